@@ -1,0 +1,17 @@
+# Build-time Info keys, baked into platform/InfoKeys from cache variables.
+set(QUORELL_APP_ENV "development" CACHE STRING "APP_ENV: development, staging or production")
+set(QUORELL_API_URL "" CACHE STRING "QUORELL_API_URL: API base URL override")
+set(QUORELL_API_BASE_URL "" CACHE STRING "API_BASE_URL: API base URL override")
+set(QUORELL_API_URL_ALT "" CACHE STRING "API_URL: API base URL override")
+set(QUORELL_DEV_SLOT "" CACHE STRING "QUORELL_DEV_SLOT: development slot")
+set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
+set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
+if(NOT QUORELL_SOURCE_SHA)
+    execute_process(COMMAND git rev-parse --short=12 HEAD
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE QUORELL_SOURCE_SHA_DETECTED
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(QUORELL_SOURCE_SHA_EFFECTIVE "${QUORELL_SOURCE_SHA_DETECTED}")
+else()
+    set(QUORELL_SOURCE_SHA_EFFECTIVE "${QUORELL_SOURCE_SHA}")
+endif()

@@ -1,0 +1,39 @@
+# quorell_layer(<name> [QT <components>] [LIBS <targets>])
+#
+# One static library per source folder. Sources are the folder's .cpp and .h
+# files (recursively); new files are picked up at the next build.
+function(quorell_layer name)
+    cmake_parse_arguments(ARG "" "" "QT;LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(target quorell_${name})
+    set(qt_targets)
+    foreach(component ${ARG_QT})
+        list(APPEND qt_targets Qt6::${component})
+    endforeach()
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_link_libraries(${target} PUBLIC ${qt_targets} ${ARG_LIBS})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+        quorell_precompile(${target})
+        if(QUORELL_UNITY)
+            set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+        endif()
+    else()
+        # A layer that has no code yet still holds its place in the graph.
+        add_library(${target} INTERFACE)
+        target_link_libraries(${target} INTERFACE ${qt_targets} ${ARG_LIBS})
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    endif()
+    add_library(quorell::${name} ALIAS ${target})
+endfunction()
+
+# Precompiled headers: the Qt and standard headers nearly every file includes.
+function(quorell_precompile target)
+    target_precompile_headers(${target} PRIVATE
+        <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QObject>
+        <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue> <QtCore/QDateTime>
+        <QCoro/QCoroTask>
+        <functional> <memory> <optional> <variant> <vector>)
+endfunction()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the run command need.
+# Quick when everything is present: it only calls apt-get for what is missing.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build ccache pkg-config git
+    qt6-base-dev qt6-websockets-dev qt6-httpserver-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    tzdata fonts-dejavu-core
+    xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "error: packages are missing and this is not root; install them with apt-get: ${missing[*]}" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,1 @@
+namespace quorell::fake { int placeholder() { return 0; } }
