@@ -1,0 +1,98 @@
+#include "base/json/Codec.h"
+
+#include "base/time/Iso8601.h"
+
+#include <QtCore/QDateTime>
+
+#include <cmath>
+#include <limits>
+
+namespace quorell::json {
+
+namespace {
+
+void expect(bool matches, const QJsonValue &value, const Location &where, const char *expected)
+{
+    if (!matches)
+        throw JsonError::wrongType(where.toString(), QLatin1String(expected), value);
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+} // namespace
+
+bool Codec<bool>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isBool(), value, where, "a boolean");
+    return value.toBool();
+}
+
+qint64 Codec<qint64>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isDouble(), value, where, "a number");
+    // Qt keeps integers that fit in 64 bits exactly; toInteger() also takes a
+    // whole double in range (1.0, 1e3), and gives the fallback for anything else.
+    const qint64 integer = value.toInteger(0);
+    const double number = value.toDouble();
+    if (integer == 0 && number != 0.0) {
+        throw JsonError::invalidValue(
+            where.toString(),
+            std::trunc(number) != number
+                ? QStringLiteral("%1 is not a whole number.").arg(numberText(number))
+                : QStringLiteral("%1 does not fit in a 64-bit integer.").arg(numberText(number)));
+    }
+    return integer;
+}
+
+int Codec<int>::read(const QJsonValue &value, const Location &where)
+{
+    const qint64 integer = Codec<qint64>::read(value, where);
+    if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max()) {
+        throw JsonError::invalidValue(where.toString(),
+                                      QStringLiteral("%1 does not fit in a 32-bit integer.").arg(integer));
+    }
+    return static_cast<int>(integer);
+}
+
+double Codec<double>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isDouble(), value, where, "a number");
+    return value.toDouble();
+}
+
+QString Codec<QString>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isString(), value, where, "a string");
+    return value.toString();
+}
+
+QDateTime Codec<QDateTime>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isString(), value, where, "a string");
+    const QString text = value.toString();
+    if (auto date = iso8601::parse(text))
+        return *date;
+    throw JsonError::invalidValue(where.toString(), QStringLiteral("Cannot decode date from: ") + text);
+}
+
+QJsonValue Codec<QDateTime>::write(const QDateTime &value)
+{
+    return iso8601::format(value, iso8601::Precision::WholeSeconds);
+}
+
+QJsonObject Codec<QJsonObject>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isObject(), value, where, "an object");
+    return value.toObject();
+}
+
+QJsonArray Codec<QJsonArray>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isArray(), value, where, "an array");
+    return value.toArray();
+}
+
+} // namespace quorell::json

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "base/json/JsonError.h"
+#include "base/json/Location.h"
+#include "base/json/RawValue.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <concepts>
+
+class QDateTime;
+
+namespace quorell::json {
+
+class Reader;
+
+// A record reads itself from a Reader over its object and writes itself to an
+// object; see Reader.h and Writer.h for the style.
+template<typename T>
+concept ReadableRecord = requires(const Reader &reader) {
+    { T::fromJson(reader) } -> std::same_as<T>;
+};
+template<typename T>
+concept WritableRecord = requires(const T &value) {
+    { value.toJson() } -> std::same_as<QJsonObject>;
+};
+
+// How one C++ type is read from and written to a JSON value. read() is given a
+// value that is neither absent nor null (see json::read); types are never
+// coerced. A type without a Codec does not compile as a field.
+template<typename T>
+struct Codec;
+
+template<>
+struct Codec<bool>
+{
+    static bool read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(bool value) { return value; }
+};
+
+// Exact 64-bit integers: digits beyond 2^53 survive reading and writing. A
+// fraction or a number outside the range is an invalid value. Qt's parser takes
+// a number with a fraction, an exponent or too many digits through a double
+// first, so such text is only as exact as a double (1.0 reads as 1, and
+// -9223372036854775809 as the minimum); plain in-range digits are always exact.
+template<>
+struct Codec<qint64>
+{
+    static qint64 read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(qint64 value) { return value; }
+};
+
+template<>
+struct Codec<int>
+{
+    static int read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(int value) { return value; }
+};
+
+template<>
+struct Codec<double>
+{
+    static double read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(double value) { return value; }
+};
+
+template<>
+struct Codec<QString>
+{
+    static QString read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const QString &value) { return value; }
+};
+
+// A JSON string in one of the two ISO 8601 forms (iso8601::parse); written in
+// UTC with whole seconds. Anything else that is a string fails with
+// "Cannot decode date from: " and the text.
+template<>
+struct Codec<QDateTime>
+{
+    static QDateTime read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const QDateTime &value);
+};
+
+template<>
+struct Codec<QJsonObject>
+{
+    static QJsonObject read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const QJsonObject &value) { return value; }
+};
+
+template<>
+struct Codec<QJsonArray>
+{
+    static QJsonArray read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const QJsonArray &value) { return value; }
+};
+
+// Any JSON value but null, as it is.
+template<>
+struct Codec<QJsonValue>
+{
+    static QJsonValue read(const QJsonValue &value, const Location &) { return value; }
+    static QJsonValue write(const QJsonValue &value) { return value; }
+};
+
+// Reads a value at where: absent and null are errors here; the callers that
+// allow them (Reader::optional, Reader::valueOr) never get this far.
+template<typename T>
+T read(const QJsonValue &value, const Location &where)
+{
+    if (value.isUndefined())
+        throw JsonError::missingKey(where.toString());
+    if (value.isNull())
+        throw JsonError::nullValue(where.toString());
+    return Codec<T>::read(value, where);
+}
+
+template<typename T>
+QJsonValue write(const T &value)
+{
+    return Codec<T>::write(value);
+}
+
+// Every element or none: one element that does not read fails the list.
+template<typename T>
+struct Codec<QList<T>>
+{
+    static QList<T> read(const QJsonValue &value, const Location &where)
+    {
+        if (!value.isArray())
+            throw JsonError::wrongType(where.toString(), QStringLiteral("an array"), value);
+        const QJsonArray array = value.toArray();
+        const QString path = where.toString();
+        QList<T> result;
+        result.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i)
+            result.append(json::read<T>(array.at(i), Location(path, i)));
+        return result;
+    }
+    static QJsonValue write(const QList<T> &values)
+    {
+        QJsonArray array;
+        for (const T &value : values)
+            array.append(json::write(value));
+        return array;
+    }
+};
+
+// An object whose every value is a T.
+template<typename T>
+struct Codec<QMap<QString, T>>
+{
+    static QMap<QString, T> read(const QJsonValue &value, const Location &where)
+    {
+        if (!value.isObject())
+            throw JsonError::wrongType(where.toString(), QStringLiteral("an object"), value);
+        const QJsonObject object = value.toObject();
+        const QString path = where.toString();
+        QMap<QString, T> result;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = it.key();
+            result.insert(key, json::read<T>(it.value(), Location(path, key)));
+        }
+        return result;
+    }
+    static QJsonValue write(const QMap<QString, T> &values)
+    {
+        QJsonObject object;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            object.insert(it.key(), json::write(it.value()));
+        return object;
+    }
+};
+
+template<RawValueEnum E>
+struct Codec<E>
+{
+    static E read(const QJsonValue &value, const Location &where)
+    {
+        if (!value.isString())
+            throw JsonError::wrongType(where.toString(), QStringLiteral("a string"), value);
+        const QString raw = value.toString();
+        if (const auto known = fromRawValue<E>(raw))
+            return *known;
+        throw JsonError::invalidValue(where.toString(),
+                                      QStringLiteral("\"%1\" is not one of the known values.").arg(raw));
+    }
+    static QJsonValue write(E value) { return QJsonValue(rawValue(value)); }
+};
+
+// Records nest as objects; errors inside carry the nested path. read() is
+// defined in Reader.h, which every record's source includes.
+template<typename T>
+    requires ReadableRecord<T> || WritableRecord<T>
+struct Codec<T>
+{
+    static T read(const QJsonValue &value, const Location &where)
+        requires ReadableRecord<T>;
+    static QJsonValue write(const T &value)
+        requires WritableRecord<T>
+    {
+        return value.toJson();
+    }
+};
+
+// The elements of array that read as T, in order; the others are skipped.
+template<typename T>
+QList<T> lossyElements(const QJsonArray &array, const QString &path)
+{
+    QList<T> result;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        try {
+            result.append(json::read<T>(array.at(i), Location(path, i)));
+        } catch (const JsonError &) {
+        }
+    }
+    return result;
+}
+
+} // namespace quorell::json

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/json/Reader.h"
+
+#include <QtCore/QByteArray>
+
+namespace quorell::json {
+
+// Parses any JSON text, a bare string, number, boolean or null included.
+// Text that is not JSON (an empty body, trailing garbage) is a Malformed error.
+QJsonValue parse(const QByteArray &json);
+
+// Compact UTF-8 JSON text of a value of any kind.
+QByteArray encodeValue(const QJsonValue &value);
+
+// The whole document as a T: decode<Wyrle>(body), decode<QList<Wyrle>>(body).
+template<typename T>
+T decode(const QByteArray &json)
+{
+    return read<T>(parse(json), Location(QString()));
+}
+
+// A top-level array of T that tolerates bad elements: when the whole array
+// does not read, the elements that read are kept and the others dropped. Text
+// that is not JSON, or not an array, fails with the whole-array error.
+template<typename T>
+QList<T> decodeLossyArray(const QByteArray &json)
+{
+    try {
+        return decode<QList<T>>(json);
+    } catch (const JsonError &) {
+        const QJsonValue value = parse(json);
+        if (!value.isArray())
+            throw;
+        return lossyElements<T>(value.toArray(), QString());
+    }
+}
+
+// Compact JSON text of a record, list, map or any other type with a Codec.
+template<typename T>
+QByteArray encode(const T &value)
+{
+    return encodeValue(write(value));
+}
+
+} // namespace quorell::json

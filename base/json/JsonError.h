@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/error/Error.h"
+
+class QJsonValue;
+
+namespace quorell::json {
+
+// Why a JSON document could not be read as the expected value. The path names
+// where it happened, in the form "settings.budget_caps.x" or "items[3].id"; it
+// is empty for the document as a whole.
+class JsonError final : public Error
+{
+public:
+    enum class Kind {
+        MissingKey,   // a required key is not there
+        NullValue,    // null where a value is required
+        WrongType,    // e.g. a string where a number belongs
+        InvalidValue, // the right type, but a value the reader refuses
+        Malformed,    // not JSON text at all
+    };
+
+    static JsonError missingKey(QString path);
+    static JsonError nullValue(QString path);
+    // expected reads like "a string"; the found type is taken from the value.
+    static JsonError wrongType(QString path, QString expected, const QJsonValue &found);
+    static JsonError invalidValue(QString path, QString description);
+    static JsonError malformed(QString description);
+
+    Kind kind() const { return m_kind; }
+    const QString &path() const { return m_path; }
+    // The expected type, the reason a value is invalid, or the parser's complaint.
+    const QString &description() const { return m_description; }
+    const QString &found() const { return m_found; }
+
+    QString typeName() const override { return QStringLiteral("DecodingError"); }
+    QString message() const override;
+
+private:
+    JsonError(Kind kind, QString path, QString description, QString found = {});
+
+    Kind m_kind;
+    QString m_path;
+    QString m_description;
+    QString m_found;
+};
+
+// "a string", "a number", "null", ...: a JSON value's type as a message names it.
+QString describeType(const QJsonValue &value);
+
+} // namespace quorell::json

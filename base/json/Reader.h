@@ -1,0 +1,120 @@
+#pragma once
+
+#include "base/json/Codec.h"
+
+#include <optional>
+#include <type_traits>
+
+namespace quorell::json {
+
+// Reads the fields of one JSON object, knowing its path for error messages.
+// Absent and null are alike; a present value of the wrong type is always an
+// error, optional keys included. A record reads like its table:
+//
+//     Wyrle Wyrle::fromJson(const json::Reader &r)
+//     {
+//         return Wyrle{
+//             .id = r.required<QString>("id"),
+//             .iconSymbol = r.optional<QString>("icon_symbol"),
+//             .memberIds = r.valueOr<QStringList>("member_ids", {}),
+//             .threadCount = r.valueOr<qint64>("thread_count", 0),
+//             .settings = r.objectOrJsonText<WyrleSettings>("settings"),
+//             .createdAt = r.required<QDateTime>("created_at"),
+//         };
+//     }
+class Reader
+{
+public:
+    explicit Reader(QJsonObject object, QString path = {});
+
+    const QJsonObject &object() const { return m_object; }
+    // "" for the top level.
+    const QString &path() const { return m_path; }
+    QString pathOf(QAnyStringView key) const;
+
+    // Absent or null fails.
+    template<typename T>
+    T required(QAnyStringView key) const
+    {
+        return json::read<T>(lookup(key), Location(m_path, key));
+    }
+
+    // Absent or null gives nullopt.
+    template<typename T>
+    std::optional<T> optional(QAnyStringView key) const
+    {
+        const QJsonValue value = lookup(key);
+        if (value.isUndefined() || value.isNull())
+            return std::nullopt;
+        return Codec<T>::read(value, Location(m_path, key));
+    }
+
+    // Absent or null gives fallback. The type is always spelled out:
+    // valueOr<qint64>("count", 0), never a deduced int.
+    template<typename T>
+    T valueOr(QAnyStringView key, std::type_identity_t<T> fallback) const
+    {
+        auto value = optional<T>(key);
+        return value ? std::move(*value) : std::move(fallback);
+    }
+
+    // The elements that read as T; absent, null or not an array gives an empty
+    // list. Never fails.
+    template<typename T>
+    QList<T> lossyList(QAnyStringView key) const
+    {
+        const QJsonValue value = lookup(key);
+        if (!value.isArray())
+            return {};
+        return lossyElements<T>(value.toArray(), pathOf(key));
+    }
+
+    // optional<T>, with any failure taken as absent. Never fails.
+    template<typename T>
+    std::optional<T> tolerant(QAnyStringView key) const
+    {
+        try {
+            return optional<T>(key);
+        } catch (const JsonError &) {
+            return std::nullopt;
+        }
+    }
+
+    // A value that may arrive as an object or as a string holding its JSON
+    // text, in three tries: the object; else the string parsed as JSON; else
+    // absent. An object that does not read is absent too. Never fails.
+    template<typename T>
+    std::optional<T> objectOrJsonText(QAnyStringView key) const
+    {
+        const std::optional<QJsonValue> candidate = objectOrParsedText(key);
+        if (!candidate)
+            return std::nullopt;
+        try {
+            return json::read<T>(*candidate, Location(m_path, key));
+        } catch (const JsonError &) {
+            return std::nullopt;
+        }
+    }
+
+    // A rule of the record's own failed: an invalid value at this object.
+    [[noreturn]] void fail(const QString &description) const;
+
+private:
+    QJsonValue lookup(QAnyStringView key) const;
+    std::optional<QJsonValue> objectOrParsedText(QAnyStringView key) const;
+
+    QJsonObject m_object;
+    QString m_path;
+};
+
+template<typename T>
+    requires ReadableRecord<T> || WritableRecord<T>
+T Codec<T>::read(const QJsonValue &value, const Location &where)
+    requires ReadableRecord<T>
+{
+    if (!value.isObject())
+        throw JsonError::wrongType(where.toString(), QStringLiteral("an object"), value);
+    return T::fromJson(Reader(value.toObject(), where.toString()));
+}
+
+} // namespace quorell::json

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <optional>
+
+// Internet date-times (RFC 3339) on the wire, read strictly: a zone is always
+// required, digits are ASCII, "T" and "Z" are upper case, every field is range
+// checked (leap years included; second 60 is refused). Results are in UTC
+// (Qt::UTC) with millisecond precision: further fraction digits are dropped.
+// Qt's ISODate is not used because it takes zone-less text as local time.
+namespace quorell::iso8601 {
+
+enum class Precision { WholeSeconds, Milliseconds };
+
+// Exactly YYYY-MM-DDTHH:MM:SS.f...(Z|±HH:MM), with one or more fraction digits.
+std::optional<QDateTime> parseWithFractionalSeconds(QStringView text);
+// Exactly YYYY-MM-DDTHH:MM:SS(Z|±HH:MM), no fraction.
+std::optional<QDateTime> parseWithoutFractionalSeconds(QStringView text);
+// The first form, else the second.
+std::optional<QDateTime> parse(QStringView text);
+
+// 2026-12-16T19:13:19Z or 2026-12-16T19:13:19.123Z, converted to UTC first.
+// An invalid date gives an empty text.
+QString format(const QDateTime &value, Precision precision = Precision::WholeSeconds);
+
+} // namespace quorell::iso8601
+
+namespace quorell {
+
+// Absent text gives absent; otherwise iso8601::parse, absent when it fails. No
+// trimming: surrounding blanks do not parse.
+std::optional<QDateTime> parseISO8601Timestamp(const std::optional<QString> &text);
+
+} // namespace quorell

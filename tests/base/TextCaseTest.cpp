@@ -1,0 +1,94 @@
+// Full case folding for case-insensitive keys, and the strict UUID text.
+
+#include "base/text/CaseFolding.h"
+#include "base/text/Uuid.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QSet>
+
+using namespace quorell;
+
+TEST(TextCase, FoldsFullyAndTheSameInEveryLocale)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *folded;
+    };
+    const Case cases[] = {
+        {u"Straße", u"strasse"},                 // simple folding would keep ß
+        {u"STRASSE", u"strasse"},
+        {u"\u1E9E", u"ss"},                      // capital sharp s
+        {u"\u0130stanbul", u"i\u0307stanbul"},   // no Turkish rule
+        {u"I", u"i"},
+        {u"\uFB01le", u"file"},                  // ligature
+        {u"\u0149", u"\u02BCn"},
+        {u"\u0390", u"\u03B9\u0308\u0301"},      // expands to three
+        {u"ΣΑΣ ς", u"σασ σ"},
+        {u"\u01C4", u"\u01C6"},
+        {u"\U00010400x", u"\U00010428x"},        // outside the BMP
+        {u"\U0001F600 \u00E9", u"\U0001F600 \u00E9"},
+        {u"", u""},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toUtf8().constData());
+        EXPECT_EQ(text::caseFolded(text), QString::fromUtf16(c.folded));
+    }
+    EXPECT_EQ(text::caseFolded(u"MASSE"), text::caseFolded(u"Maße"));
+}
+
+TEST(TextCase, UuidTextIsStrict)
+{
+    const char *accepted[] = {
+        "123e4567-e89b-12d3-a456-426614174000",
+        "123E4567-E89B-12D3-A456-426614174000",
+        "123e4567-E89B-12d3-A456-426614174000",
+        "00000000-0000-0000-0000-000000000000",
+    };
+    for (const char *text : accepted) {
+        SCOPED_TRACE(text);
+        const QString string = QLatin1String(text);
+        EXPECT_TRUE(text::isUuid(string));
+        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::Lower), string.toLower());
+        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::Upper), string.toUpper());
+    }
+    const char16_t *rejected[] = {
+        u"",
+        u"{123e4567-e89b-12d3-a456-426614174000}",
+        u"urn:uuid:123e4567-e89b-12d3-a456-426614174000",
+        u"123e4567e89b12d3a456426614174000",
+        u"123e4567-e89b-12d3-a456-42661417400",
+        u"123e4567-e89b-12d3-a456-4266141740000",
+        u"123e4567-e89b-12d3a-456-426614174000",
+        u"123e4567-e89b-12d3-a456_426614174000",
+        u"123g4567-e89b-12d3-a456-426614174000",
+        u" 123e4567-e89b-12d3-a456-426614174000",
+        u"123e4567-e89b-12d3-a456-42661417400 ",
+        u"\uFF11\uFF12\uFF13e4567-e89b-12d3-a456-426614174000", // full-width digits
+    };
+    for (const char16_t *text : rejected) {
+        const QString string = QString::fromUtf16(text);
+        SCOPED_TRACE(string.toUtf8().constData());
+        EXPECT_FALSE(text::isUuid(string));
+        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::Lower), std::nullopt);
+    }
+}
+
+TEST(TextCase, NewUuidsAreRandomVersionFourInTheAskedCase)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 50; ++i) {
+        const QString lower = text::newUuid(text::LetterCase::Lower);
+        const QString upper = text::newUuid(text::LetterCase::Upper);
+        for (const QString &uuid : {lower, upper}) {
+            EXPECT_TRUE(text::isUuid(uuid)) << qPrintable(uuid);
+            EXPECT_EQ(uuid[14], u'4');
+            seen.insert(uuid.toLower());
+        }
+        EXPECT_EQ(lower, lower.toLower());
+        EXPECT_EQ(upper, upper.toUpper());
+    }
+    EXPECT_EQ(seen.size(), 100);
+}

@@ -1,0 +1,60 @@
+// Counting and cutting by grapheme clusters and by Unicode scalars.
+
+#include "base/text/Graphemes.h"
+#include "base/text/Scalars.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+TEST(TextLength, GraphemeClustersCountAsOne)
+{
+    struct Case
+    {
+        const char16_t *text;
+        qsizetype graphemes;
+        qsizetype scalars;
+        const char16_t *firstTwo;
+    };
+    const Case cases[] = {
+        {u"", 0, 0, u""},
+        {u"abc", 3, 3, u"ab"},
+        {u"e\u0301e\u0301e\u0301", 3, 6, u"e\u0301e\u0301"},                       // combining marks
+        {u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!", 2, 8,      // ZWJ family
+         u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!"},
+        {u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EF", 3, 5,                // two flags, a lone indicator
+         u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA"},
+        {u"\U0001F44D\U0001F3FDx", 2, 3, u"\U0001F44D\U0001F3FDx"},                 // skin tone
+        {u"\U0001F3F3\uFE0F\u200D\U0001F308a", 2, 5, u"\U0001F3F3\uFE0F\u200D\U0001F308a"}, // rainbow flag
+        {u"\r\nx", 2, 3, u"\r\nx"},
+        {u"\u1100\u1161\u11A8\u1100", 2, 4, u"\u1100\u1161\u11A8\u1100"},           // Hangul jamo
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toUtf8().toHex(' ').constData());
+        EXPECT_EQ(text::graphemeCount(text), c.graphemes);
+        EXPECT_EQ(text::scalarCount(text), c.scalars);
+        EXPECT_EQ(text::truncatedToGraphemes(text, 2), QString::fromUtf16(c.firstTwo));
+        EXPECT_EQ(text::truncatedToGraphemes(text, 0), QString());
+        EXPECT_EQ(text::truncatedToGraphemes(text, 100), text);
+    }
+}
+
+TEST(TextLength, ScalarCutNeverSplitsASurrogatePair)
+{
+    const QString text = QString::fromUtf16(u"a\U0001F600b\U0001F600");
+    ASSERT_EQ(text.size(), 6);
+    const char16_t *expected[] = {u"", u"a", u"a\U0001F600", u"a\U0001F600b", u"a\U0001F600b\U0001F600"};
+    for (qsizetype n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const QString cut = text::truncatedToScalars(text, n);
+        EXPECT_EQ(cut, QString::fromUtf16(expected[n]));
+        EXPECT_FALSE(!cut.isEmpty() && cut.back().isHighSurrogate());
+    }
+    EXPECT_EQ(text::truncatedToScalars(text, 99), text);
+
+    // A lone surrogate is one scalar and is kept whole.
+    const QString lone = QString(QChar(0xD83D)) + QLatin1Char('x') + QChar(0xDE00);
+    EXPECT_EQ(text::scalarCount(lone), 3);
+    EXPECT_EQ(text::truncatedToScalars(lone, 1), QString(QChar(0xD83D)));
+}
