@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+
+#include <QtCore/QDateTime>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+
+namespace quorell {
+
+// The source of time, injected wherever time is read or waited on, so that
+// tests never wait real time. Main thread only.
+class Clock
+{
+public:
+    // A point of continuous time, from an arbitrary origin.
+    using Instant = std::chrono::steady_clock::time_point;
+
+    virtual ~Clock() = default;
+
+    // Wall time, UTC, millisecond precision: only for dates that are stored,
+    // sent or shown. It may jump when the user sets the system clock.
+    virtual QDateTime now() const = 0;
+    // Continuous time for ages, cadences and time-outs: never goes back.
+    virtual Instant monotonicNow() const = 0;
+
+    // Completes after the duration (at once when it is not positive). When
+    // the token fires the timer stops at once and the sleep throws Cancelled
+    // on the next event-loop turn. An already cancelled token throws here.
+    QCoro::Task<void> sleep(std::chrono::milliseconds duration, CancellationToken token = {});
+
+    // The real clock of the process, for the composition root.
+    static Clock &system();
+
+protected:
+    // A positive duration and a token not yet cancelled.
+    virtual QCoro::Task<void> doSleep(std::chrono::milliseconds duration, CancellationToken token) = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override;
+    Instant monotonicNow() const override;
+
+protected:
+    QCoro::Task<void> doSleep(std::chrono::milliseconds duration, CancellationToken token) override;
+};
+
+} // namespace quorell

@@ -1,0 +1,101 @@
+#include "base/error/AreaError.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+using namespace quorell;
+
+namespace {
+
+// An area whose cases carry data.
+struct Quota
+{
+    int limitMb;
+};
+struct Rejected
+{
+    QString fileName;
+};
+struct Offline
+{
+};
+
+class SampleUploadError final : public AreaError<std::variant<Quota, Rejected, Offline>>
+{
+public:
+    using AreaError::AreaError;
+    QString typeName() const override { return QStringLiteral("SampleUploadError"); }
+    QString message() const override
+    {
+        return std::visit(Overloaded{
+                              [](const Quota &c) { return QStringLiteral("Files are limited to %1 MB.").arg(c.limitMb); },
+                              [](const Rejected &c) {
+                                  return QStringLiteral("\u201C%1\u201D was not accepted.").arg(c.fileName);
+                              },
+                              [](const Offline &) { return QStringLiteral("You are offline."); },
+                          },
+            errorCase());
+    }
+};
+
+// An area whose cases are a plain enum.
+enum class SampleDeckCase { Empty, TooManySlides };
+
+class SampleDeckError final : public AreaError<SampleDeckCase>
+{
+public:
+    using AreaError::AreaError;
+    QString typeName() const override { return QStringLiteral("SampleDeckError"); }
+    QString message() const override
+    {
+        switch (errorCase()) {
+        case SampleDeckCase::Empty:
+            return QStringLiteral("The deck has no slides.");
+        case SampleDeckCase::TooManySlides:
+            return QStringLiteral("The deck has too many slides.");
+        }
+        Q_UNREACHABLE();
+    }
+};
+
+} // namespace
+
+TEST(ErrorArea, EachCaseYieldsItsSentenceUnderTheAreaName)
+{
+    const struct
+    {
+        SampleUploadError error;
+        QString message;
+    } cases[] = {
+        {SampleUploadError(Quota{50}), QStringLiteral("Files are limited to 50 MB.")},
+        {SampleUploadError(Rejected{QStringLiteral("a.png")}), QStringLiteral("\u201Ca.png\u201D was not accepted.")},
+        {SampleUploadError(Offline{}), QStringLiteral("You are offline.")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.error.typeName(), QStringLiteral("SampleUploadError"));
+        EXPECT_EQ(c.error.message(), c.message);
+        EXPECT_EQ(QString::fromUtf8(c.error.what()), QStringLiteral("SampleUploadError: ") + c.message);
+    }
+    EXPECT_EQ(SampleDeckError(SampleDeckCase::Empty).message(), QStringLiteral("The deck has no slides."));
+}
+
+TEST(ErrorArea, CallersReachTheCaseAndItsData)
+{
+    try {
+        throw SampleUploadError(Rejected{QStringLiteral("b.pdf")});
+    } catch (const SampleUploadError &e) {
+        ASSERT_NE(e.caseAs<Rejected>(), nullptr);
+        EXPECT_EQ(e.caseAs<Rejected>()->fileName, QStringLiteral("b.pdf"));
+        EXPECT_EQ(e.caseAs<Quota>(), nullptr);
+    }
+    const SampleDeckError deck(SampleDeckCase::TooManySlides);
+    EXPECT_EQ(deck.errorCase(), SampleDeckCase::TooManySlides);
+}
+
+TEST(ErrorArea, ErrorMessageOfAnyExceptionIsASentenceAndNeverForeignText)
+{
+    EXPECT_EQ(errorMessage(std::make_exception_ptr(SampleUploadError(Offline{}))), QStringLiteral("You are offline."));
+    EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("token=abc"))),
+        QStringLiteral("Something went wrong."));
+}
