@@ -1,1 +1,55 @@
-int main() { return 0; }
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/QuitOnSignals.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTextStream>
+
+#include <cstdio>
+
+using namespace quorell::fake;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorell-fakebackend"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A local stand-in for the Quorell backend on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Serve the seeded demo workspace."));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    parser.addOption(demo);
+    parser.addOption(port);
+    parser.process(app);
+
+    QTextStream err(stderr);
+    if (!parser.isSet(demo)) {
+        err << "Nothing to serve: pass --demo.\n";
+        return 2;
+    }
+    bool portOk = false;
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    if (!portOk || portNumber > 65535) {
+        err << "The port must be a number from 0 to 65535.\n";
+        return 2;
+    }
+
+    QuitOnSignals quitOnSignals;
+    FakeBackend backend;
+    serveDemo(backend);
+    // One line per request: method, path and status, never a header.
+    QObject::connect(&backend, &FakeBackend::replied,
+        [](const QByteArray &method, const QByteArray &path, int status) {
+            std::fprintf(stderr, "%s %s %d\n", method.constData(), path.constData(), status);
+        });
+    if (!backend.listen(static_cast<quint16>(portNumber))) {
+        err << "Cannot listen on 127.0.0.1:" << portNumber << ": " << backend.errorString() << '\n';
+        return 1;
+    }
+    std::printf("listening on %s\n", backend.baseUrl().toString().toUtf8().constData());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/net/HttpHeaders.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QUrl>
+
+namespace quorell::net {
+
+// A complete HTTP response, whatever its status: 4xx and 5xx are answers
+// for the caller to read, not transport failures.
+struct HttpResponse
+{
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+    QUrl url; // after any redirect that was followed
+};
+
+} // namespace quorell::net

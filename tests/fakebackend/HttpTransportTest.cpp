@@ -1,0 +1,336 @@
+// The HTTP transport against the fake backend on loopback.
+#include "platform/net/HttpStream.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/TransportError.h"
+#include "platform/net/UrlPath.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
+
+#include "tests/support/Async.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+
+#include <gtest/gtest.h>
+
+namespace quorell::net {
+namespace {
+
+using namespace std::chrono_literals;
+using fake::Reply;
+using test::pumpUntil;
+using test::runTask;
+
+using Code = TransportError::Code;
+
+template <typename T>
+std::optional<Code> transportErrorOf(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const TransportError &error) {
+        return error.code();
+    }
+    return std::nullopt;
+}
+
+// Reads a stream to its end, keeping what came before a failure.
+QCoro::Task<void> drain(HttpStream &stream, QByteArray &into)
+{
+    while (const std::optional<QByteArray> chunk = co_await stream.next())
+        into += *chunk;
+}
+
+class HttpTransportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(backend.listen()); }
+
+    HttpRequest request(const QByteArray &method, const QByteArray &path) const
+    {
+        HttpRequest request;
+        request.method = method;
+        request.url = backend.baseUrl().resolved(QUrl(QString::fromLatin1(path)));
+        return request;
+    }
+
+    fake::FakeBackend backend;
+    HttpTransport transport;
+};
+
+TEST_F(HttpTransportTest, ReturnsEveryStatusAsAResponse)
+{
+    const struct
+    {
+        Reply reply;
+        QByteArray body;
+    } cases[] = {
+        {Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("t1")}}), R"({"id":"t1"})"},
+        {Reply::text("made", "text/plain", 201), "made"},
+        {Reply::empty(204), ""},
+        {Reply::empty(200), ""},
+        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("bad")}}, 400), R"({"detail":"bad"})"},
+        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}, 401), R"({"detail":"expired"})"},
+        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}}, 403), R"({"detail":"no"})"},
+        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("gone")}}, 404), R"({"detail":"gone"})"},
+        {Reply::empty(409), ""},
+        {Reply::text("slow down", "text/plain", 429), "slow down"},
+        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("oops")}}, 500), R"({"detail":"oops"})"},
+        {Reply::empty(503), ""},
+    };
+    for (const auto &c : cases) {
+        fake::Reply reply = c.reply;
+        backend.on("GET", "/api/v1/thing").once(reply.withHeader("X-Request-Id", "rid-7"));
+        const HttpResponse response = runTask(transport.send(request("GET", "/api/v1/thing")));
+        EXPECT_EQ(response.status, c.reply.status);
+        EXPECT_EQ(response.body, c.body) << c.reply.status;
+        EXPECT_EQ(response.headers.value("x-request-id"), QByteArray("rid-7")) << c.reply.status;
+        EXPECT_EQ(response.url, backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/thing"))));
+    }
+}
+
+TEST_F(HttpTransportTest, SendsMethodHeadersAndBodyAsGiven)
+{
+    const QByteArray methods[] = {"GET", "POST", "PUT", "PATCH", "DELETE"};
+    for (const QByteArray &method : methods) {
+        backend.on(method, "/api/v1/x").always(Reply::empty(204));
+        HttpRequest sent = request(method, "/api/v1/x");
+        sent.headers = {{"Authorization", "Bearer id-token"}, {"X-Wyrle-Key", "account-key"},
+            {"Idempotency-Key", "idem-1"}, {"X-Installation-Id", "inst"}};
+        if (method != "GET") {
+            sent.headers.set("Content-Type", "application/json");
+            sent.body = R"({"title":"Plan"})";
+        }
+        EXPECT_EQ(runTask(transport.send(sent)).status, 204);
+
+        const fake::Request received = backend.requests().last();
+        EXPECT_EQ(received.method, method);
+        EXPECT_EQ(received.target, "/api/v1/x");
+        EXPECT_EQ(received.header("authorization"), "Bearer id-token");
+        EXPECT_EQ(received.header("x-wyrle-key"), "account-key");
+        EXPECT_EQ(received.header("Idempotency-Key"), "idem-1");
+        EXPECT_EQ(received.header("X-Installation-Id"), "inst");
+        EXPECT_EQ(received.body, sent.body) << method.constData();
+    }
+
+    backend.on("HEAD", "/api/v1/x").always(Reply::text("not sent"));
+    const HttpResponse head = runTask(transport.send(request("HEAD", "/api/v1/x")));
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+}
+
+TEST_F(HttpTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
+{
+    backend.on("GET", "/api/v1/threads/{id}/messages").always(Reply::json(QJsonArray()));
+
+    const struct
+    {
+        QString id;
+        QByteArray encoded;
+    } cases[] = {
+        {QStringLiteral("a/b c?#%"), "a%2Fb%20c%3F%23%25"},
+        {QStringLiteral("3f2a-9c1e_x.y~z"), "3f2a-9c1e_x.y~z"},
+        {QStringLiteral("café☕"), "caf%C3%A9%E2%98%95"},
+        {QStringLiteral("..."), "..."},
+    };
+    for (const auto &c : cases) {
+        HttpRequest sent;
+        sent.url = appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), c.id, QStringLiteral("messages")});
+        sent.url.setQuery(QStringLiteral("limit=50&before=a%26b%3Dc%2B%20d"), QUrl::StrictMode);
+        EXPECT_EQ(runTask(transport.send(sent)).status, 200) << c.encoded.constData();
+
+        const fake::Request received = backend.requests().last();
+        EXPECT_EQ(received.target, "/api/v1/threads/" + c.encoded + "/messages?limit=50&before=a%26b%3Dc%2B%20d");
+        EXPECT_EQ(received.pathParams.value(QStringLiteral("id")), c.id);
+    }
+
+    // A dot segment would be normalised away on the way out: never sent.
+    HttpRequest dots;
+    dots.url = appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), QStringLiteral(".."), QStringLiteral("messages")});
+    EXPECT_EQ(transportErrorOf(transport.send(dots)), Code::badURL);
+}
+
+TEST_F(HttpTransportTest, CancellingAHeldRequestEndsItAtOnceAndDropsTheConnection)
+{
+    const auto gate = backend.on("GET", "/api/v1/slow").hold();
+    CancellationSource source;
+    auto task = transport.send(request("GET", "/api/v1/slow"), source.token());
+    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    source.cancel();
+    EXPECT_THROW(runTask(std::move(task)), Cancelled);
+    EXPECT_LT(elapsed.elapsed(), 1000);
+    EXPECT_TRUE(pumpUntil([&] { return gate->clientDisconnected(); }));
+}
+
+TEST_F(HttpTransportTest, AnAlreadyCancelledTokenSendsNothing)
+{
+    CancellationSource source;
+    source.cancel();
+    EXPECT_THROW(runTask(transport.send(request("GET", "/api/v1/x"), source.token())), Cancelled);
+    test::pumpEvents();
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(HttpTransportTest, ATransferTimeoutIsATimeoutNotACancellation)
+{
+    const auto gate = backend.on("GET", "/api/v1/slow").hold();
+    HttpRequest sent = request("GET", "/api/v1/slow");
+    sent.transferTimeout = 200ms;
+    CancellationSource untouched;
+    EXPECT_EQ(transportErrorOf(transport.send(sent, untouched.token())), Code::timedOut);
+    EXPECT_TRUE(gate->hasArrived());
+    EXPECT_FALSE(untouched.isCancelled());
+}
+
+TEST_F(HttpTransportTest, ABodyCutShortIsALostConnection)
+{
+    backend.on("GET", "/api/v1/cut").always(Reply::text(QByteArray(4000, 'x')).droppingAfter(1000));
+    EXPECT_EQ(transportErrorOf(transport.send(request("GET", "/api/v1/cut"))), Code::networkConnectionLost);
+}
+
+TEST_F(HttpTransportTest, AClosedPortCannotBeConnectedTo)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        closedPort = server.serverPort();
+    }
+    HttpRequest sent;
+    sent.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/x").arg(closedPort));
+    EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::cannotConnectToHost);
+}
+
+TEST_F(HttpTransportTest, OnlyHttpAddressesAreRequested)
+{
+    for (const QString &address : {QString(), QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("file:///etc/hosts"),
+             QStringLiteral("/api/v1/relative")}) {
+        HttpRequest sent;
+        sent.url = QUrl(address);
+        EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badURL) << address.toStdString();
+    }
+}
+
+TEST_F(HttpTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
+{
+    backend.on("GET", "/api/v1/old").always(Reply::empty(302).withHeader("Location", "/api/v1/new"));
+    backend.on("GET", "/api/v1/new").always(Reply::text("moved"));
+    HttpRequest sent = request("GET", "/api/v1/old");
+    sent.headers.set("Authorization", "Bearer id-token");
+    const HttpResponse response = runTask(transport.send(sent));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "moved");
+    EXPECT_EQ(response.url.path(), QStringLiteral("/api/v1/new"));
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token");
+
+    fake::FakeBackend elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.on("GET", "/steal").always(Reply::text("got it"));
+    backend.on("GET", "/api/v1/away")
+        .always(Reply::empty(302).withHeader("Location", elsewhere.baseUrl().toEncoded() + "/steal"));
+    sent.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/away")));
+    EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badServerResponse);
+    test::pumpEvents();
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST_F(HttpTransportTest, AStreamHandsOutEventsAsTheyArrive)
+{
+    // The second event is far off: the first must come through on its own.
+    backend.on("GET", "/api/v1/turns/t1/stream")
+        .always(Reply::eventStream({{0ms, "event: catchup\ndata: {}\n\n"}, {60s, "event: fact\ndata: 2\n\n"}}));
+    HttpRequest sent = request("GET", "/api/v1/turns/t1/stream");
+    sent.headers.set("Accept", "text/event-stream");
+
+    auto stream = runTask(transport.open(sent));
+    EXPECT_EQ(stream->status(), 200);
+    EXPECT_EQ(stream->headers().value("content-type"), QByteArray("text/event-stream"));
+    EXPECT_EQ(runTask(stream->next()), QByteArray("event: catchup\ndata: {}\n\n"));
+    ASSERT_EQ(backend.openConnections(), 1);
+
+    stream.reset(); // dropping the stream ends the transfer
+    EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
+}
+
+TEST_F(HttpTransportTest, AStreamReadsToItsEndInEitherFraming)
+{
+    const QList<Reply::Part> parts{{0ms, "data: 1\n\n"}, {20ms, "data: 2\n\n"}, {20ms, "data: 3\n\n"}};
+    for (const auto framing : {Reply::Framing::chunked, Reply::Framing::closeDelimited}) {
+        backend.on("GET", "/api/v1/events").once(Reply::eventStream(parts, framing));
+        auto stream = runTask(transport.open(request("GET", "/api/v1/events")));
+        QByteArray body;
+        runTask(drain(*stream, body));
+        EXPECT_EQ(body, "data: 1\n\ndata: 2\n\ndata: 3\n\n");
+        EXPECT_EQ(runTask(stream->next()), std::nullopt); // stays at the end
+    }
+}
+
+TEST_F(HttpTransportTest, AStreamCutShortDeliversWhatCameThenFails)
+{
+    backend.on("GET", "/api/v1/events")
+        .always(Reply::eventStream({{0ms, "data: 1\n\n"}, {10ms, "data: 2\n\n"}}).droppingAfter(13));
+    auto stream = runTask(transport.open(request("GET", "/api/v1/events")));
+    QByteArray body;
+    try {
+        runTask(drain(*stream, body));
+        ADD_FAILURE() << "the stream ended normally";
+    } catch (const TransportError &error) {
+        EXPECT_EQ(error.code(), Code::networkConnectionLost);
+    }
+    EXPECT_EQ(body, "data: 1\n\ndata");
+}
+
+TEST_F(HttpTransportTest, CancellingAWaitingStreamThrowsCancelled)
+{
+    backend.on("GET", "/api/v1/events").always(Reply::eventStream({{0ms, "data: 1\n\n"}, {60s, "data: 2\n\n"}}));
+    CancellationSource source;
+    auto stream = runTask(transport.open(request("GET", "/api/v1/events"), source.token()));
+    EXPECT_EQ(runTask(stream->next()), QByteArray("data: 1\n\n"));
+    auto waiting = stream->next();
+    source.cancel();
+    EXPECT_THROW(runTask(std::move(waiting)), Cancelled);
+    EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
+}
+
+TEST_F(HttpTransportTest, ADownloadCutShortResumesWithARange)
+{
+    QByteArray blob;
+    for (int i = 0; i < 50'000; ++i)
+        blob += static_cast<char>(i * 7 % 251);
+    backend.on("GET", "/api/v1/files/f1")
+        .once([blob](const fake::Request &request) { return fake::rangeReply(blob, request).droppingAfter(20'000); })
+        .always(fake::servingRanges(blob));
+
+    auto first = runTask(transport.open(request("GET", "/api/v1/files/f1")));
+    EXPECT_EQ(first->headers().value("Content-Length"), QByteArray("50000"));
+    QByteArray received;
+    EXPECT_EQ(transportErrorOf(drain(*first, received)), Code::networkConnectionLost);
+    ASSERT_EQ(received, blob.left(20'000));
+
+    HttpRequest resume = request("GET", "/api/v1/files/f1");
+    resume.headers.set("Range", "bytes=" + QByteArray::number(received.size()) + '-');
+    const HttpResponse rest = runTask(transport.send(resume));
+    EXPECT_EQ(rest.status, 206);
+    EXPECT_EQ(rest.headers.value("content-range"), QByteArray("bytes 20000-49999/50000"));
+    EXPECT_EQ(received + rest.body, blob);
+}
+
+TEST_F(HttpTransportTest, ATransportGoingAwayEndsItsRequests)
+{
+    const auto gate = backend.on("GET", "/api/v1/slow").hold();
+    auto owned = std::make_unique<HttpTransport>();
+    auto task = owned->send(request("GET", "/api/v1/slow"));
+    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+    owned.reset();
+    EXPECT_THROW(runTask(std::move(task)), Cancelled);
+}
+
+} // namespace
+} // namespace quorell::net

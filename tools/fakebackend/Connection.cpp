@@ -1,0 +1,93 @@
+#include "tools/fakebackend/Connection.h"
+
+#include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/ReplyWriter.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
+#include <QtNetwork/QTcpSocket>
+
+namespace quorell::fake {
+
+Connection::Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, QObject *parent)
+    : QObject(parent), m_socket(socket), m_dispatcher(dispatcher)
+{
+    m_socket->setParent(this);
+    // Parts go out as written; Nagle would hold small ones back until the
+    // client's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readRequests);
+    connect(m_socket, &QTcpSocket::disconnected, this, &Connection::onDisconnected);
+}
+
+Connection::~Connection() = default;
+
+void Connection::readRequests()
+{
+    m_parser.append(m_socket->readAll());
+    if (m_busy || m_closed)
+        return;
+    switch (m_parser.parse()) {
+    case RequestParser::State::needMore:
+        return;
+    case RequestParser::State::failed:
+        refuse(m_parser.errorStatus());
+        return;
+    case RequestParser::State::complete:
+        break;
+    }
+    m_current = m_parser.takeRequest();
+    m_busy = true;
+    RequestDispatcher::Outcome outcome = m_dispatcher.dispatch(m_current);
+    if (auto *reply = std::get_if<Reply>(&outcome)) {
+        answer(*reply);
+        return;
+    }
+    m_heldGate = std::get<std::shared_ptr<Gate>>(std::move(outcome));
+    m_heldGate->attach([self = QPointer<Connection>(this)](const Reply &reply) {
+        if (self && !self->m_closed)
+            self->answer(reply);
+    });
+}
+
+void Connection::answer(const Reply &reply)
+{
+    m_dispatcher.replying(m_current, reply.status);
+    write(reply, m_current.method != "HEAD", m_parser.keepAlive());
+}
+
+void Connection::write(const Reply &reply, bool sendBody, bool keepAlive)
+{
+    m_writer = new ReplyWriter(*m_socket, reply, sendBody, keepAlive, this);
+    connect(m_writer, &ReplyWriter::finished, this, &Connection::replyFinished);
+    m_writer->start();
+}
+
+void Connection::replyFinished(bool keptOpen)
+{
+    m_writer->deleteLater();
+    m_writer = nullptr;
+    m_heldGate.reset();
+    m_busy = false;
+    if (keptOpen)
+        readRequests();
+}
+
+void Connection::refuse(int status)
+{
+    m_busy = true;
+    write(Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("The request could not be read.")}}, status),
+        true, false);
+}
+
+void Connection::onDisconnected()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_heldGate && !m_heldGate->isReleased())
+        m_heldGate->markClientDisconnected();
+    Q_EMIT closed();
+}
+
+} // namespace quorell::fake

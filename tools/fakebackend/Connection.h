@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tools/fakebackend/Reply.h"
+#include "tools/fakebackend/RequestParser.h"
+
+#include <QtCore/QObject>
+
+#include <memory>
+#include <variant>
+
+class QTcpSocket;
+
+namespace quorell::fake {
+
+class Gate;
+class ReplyWriter;
+
+// What a connection asks of the server for each complete request.
+class RequestDispatcher
+{
+public:
+    using Outcome = std::variant<Reply, std::shared_ptr<Gate>>;
+
+    // Records the request and decides what answers it.
+    virtual Outcome dispatch(Request &request) = 0;
+    // The reply's head is about to go out.
+    virtual void replying(const Request &request, int status) = 0;
+
+protected:
+    ~RequestDispatcher() = default;
+};
+
+// One client connection: reads requests one after another (keep-alive and
+// pipelining), answers each in turn, and closes where HTTP or the script
+// says so. Emits closed() once; the server deletes it then.
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes the socket as a child.
+    Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, QObject *parent = nullptr);
+    ~Connection() override;
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    void readRequests();
+    void answer(const Reply &reply);
+    void write(const Reply &reply, bool sendBody, bool keepAlive);
+    void replyFinished(bool keptOpen);
+    void refuse(int status);
+    void onDisconnected();
+
+    QTcpSocket *m_socket;
+    RequestDispatcher &m_dispatcher;
+    RequestParser m_parser;
+    Request m_current;
+    bool m_busy = false;
+    bool m_closed = false;
+    std::shared_ptr<Gate> m_heldGate;
+    ReplyWriter *m_writer = nullptr;
+};
+
+} // namespace quorell::fake

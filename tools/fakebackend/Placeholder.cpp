@@ -1,1 +1,0 @@
-namespace quorell::fake { int placeholder() { return 0; } }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+
+class QJsonDocument;
+
+namespace quorell::fake {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One request exactly as it came off the wire. Held in memory for tests only:
+// it keeps every header, secrets included, so nothing may print or save it
+// whole; summary() is the one printable form.
+struct Request
+{
+    QByteArray method;
+    QByteArray target; // raw request target, percent-encoding untouched
+    QByteArray version; // "HTTP/1.1"
+    HeaderList headers; // in arrival order, names as sent
+    QByteArray body;
+    // Values of the route pattern's {name} segments, percent-decoded.
+    QHash<QString, QString> pathParams;
+
+    // The target before "?" and after it, both still encoded.
+    QByteArray path() const;
+    QByteArray query() const;
+
+    // Case-insensitive; the first field of that name, empty when absent.
+    QByteArray header(QByteArrayView name) const;
+    bool hasHeader(QByteArrayView name) const;
+
+    QJsonDocument json() const;
+
+    // Method and path only: never a header, a query or the body.
+    QString summary() const;
+};
+
+} // namespace quorell::fake
