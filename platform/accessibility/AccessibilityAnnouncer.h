@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace quorell {
+
+enum class AnnouncementPriority { Low, Default, High };
+
+// Speaks a short text through the screen reader without moving focus.
+// Main thread only.
+class AccessibilityAnnouncer
+{
+public:
+    virtual ~AccessibilityAnnouncer() = default;
+
+    virtual void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::Default) = 0;
+};
+
+} // namespace quorell

@@ -1,0 +1,44 @@
+#include "platform/clipboard/SystemClipboard.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+namespace quorell {
+
+namespace {
+
+QClipboard *systemClipboard()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<QMimeData> clipboardMimeData(const QString &text, bool concealed)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    if (concealed)
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    return data;
+}
+
+bool SystemClipboard::setText(const QString &text, bool concealed)
+{
+    QClipboard *clipboard = systemClipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setMimeData(clipboardMimeData(text, concealed).release());
+    // The clipboard answers with what it now holds; a refused write leaves
+    // something else there.
+    return clipboard->text() == text;
+}
+
+QString SystemClipboard::text() const
+{
+    const QClipboard *clipboard = systemClipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+} // namespace quorell

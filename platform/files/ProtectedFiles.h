@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace quorell {
+
+// Private files and folders of the user. Folders are 0700 and files 0600;
+// nothing here follows a symbolic link to a place the link chooses. Every
+// failure throws ProtectedFileError.
+//
+// These checks guard against links and names, not against another user: the
+// folders are private, so only the user's own processes can race them.
+namespace ProtectedFiles {
+
+// folder + "/" + name, for a name that comes from outside (a file name, an
+// id). Rejects names that could leave the folder: empty, ".", "..", or any
+// name containing "/" or NUL.
+QString childPath(const QString &folder, const QString &name);
+
+// Creates the folder and any missing parents as 0700. An existing folder must
+// be a real folder (not a link) that belongs to the user; it is set to 0700.
+void ensureFolder(const QString &path);
+
+// Replaces the file atomically with data: a 0600 file, flushed to disk with
+// its folder. A link planted at the path is replaced, never written through.
+void write(const QString &path, const QByteArray &data);
+
+// The file's content, or nothing when there is no file. Refuses a link.
+std::optional<QByteArray> read(const QString &path);
+
+// Removes the file; a link is removed itself. A missing file is fine.
+void remove(const QString &path);
+
+// Removes the folder and everything in it without descending through a link:
+// links inside are removed, their targets left alone. A missing folder is
+// fine; a file or link at the path is removed itself.
+void removeTree(const QString &path);
+
+} // namespace ProtectedFiles
+
+} // namespace quorell

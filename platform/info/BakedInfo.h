@@ -1,0 +1,21 @@
+#pragma once
+
+namespace quorell::detail {
+
+// The values CMake bakes into the build (UTF-8; empty means not set).
+struct BakedInfo
+{
+    const char *appEnv;
+    const char *quorellApiUrl;
+    const char *apiBaseUrl;
+    const char *apiUrl;
+    const char *devSlot;
+    const char *sourceSha;
+    const char *version;
+    const char *buildNumber;
+};
+
+// Defined in the generated InfoKeys.cpp.
+extern const BakedInfo bakedInfo;
+
+} // namespace quorell::detail

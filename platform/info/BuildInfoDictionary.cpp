@@ -1,0 +1,71 @@
+#include "platform/info/BuildInfoDictionary.h"
+
+#include "platform/info/BakedInfo.h"
+
+namespace quorell {
+
+namespace {
+
+BuildInfoDictionary::Values bakedValues()
+{
+    const auto &baked = detail::bakedInfo;
+    return {
+        {
+            {InfoKey::appEnv, QString::fromUtf8(baked.appEnv)},
+            {InfoKey::quorellApiUrl, QString::fromUtf8(baked.quorellApiUrl)},
+            {InfoKey::apiBaseUrl, QString::fromUtf8(baked.apiBaseUrl)},
+            {InfoKey::apiUrl, QString::fromUtf8(baked.apiUrl)},
+            {InfoKey::devSlot, QString::fromUtf8(baked.devSlot)},
+            {InfoKey::sourceSha, QString::fromUtf8(baked.sourceSha)},
+        },
+        QString::fromUtf8(baked.version),
+        QString::fromUtf8(baked.buildNumber),
+    };
+}
+
+std::optional<QString> processEnvironment(const QString &name)
+{
+    const QByteArray native = name.toLatin1();
+    if (!qEnvironmentVariableIsSet(native.constData()))
+        return std::nullopt;
+    return qEnvironmentVariable(native.constData());
+}
+
+bool isOverridable(const QString &key)
+{
+    return key == InfoKey::quorellApiUrl || key == InfoKey::devSlot;
+}
+
+} // namespace
+
+BuildInfoDictionary::BuildInfoDictionary()
+    : BuildInfoDictionary(bakedValues(), processEnvironment)
+{
+}
+
+BuildInfoDictionary::BuildInfoDictionary(Values values, Environment environment)
+    : m_values(std::move(values))
+    , m_environment(std::move(environment))
+    , m_developmentBuild(m_values.keys.value(InfoKey::appEnv) == QLatin1String("development"))
+{
+}
+
+std::optional<QString> BuildInfoDictionary::value(const QString &key) const
+{
+    if (m_developmentBuild && isOverridable(key) && m_environment) {
+        if (auto fromEnvironment = m_environment(key); fromEnvironment && !fromEnvironment->isEmpty())
+            return fromEnvironment;
+    }
+    const QString baked = m_values.keys.value(key);
+    if (baked.isEmpty())
+        return std::nullopt;
+    return baked;
+}
+
+const InfoDictionary &buildInfo()
+{
+    static const BuildInfoDictionary dictionary;
+    return dictionary;
+}
+
+} // namespace quorell

@@ -1,0 +1,217 @@
+#include "platform/files/AppFolders.h"
+#include "platform/files/ProtectedFileError.h"
+#include "platform/files/ProtectedFiles.h"
+#include "tests/platform/FileMode.h"
+#include "tests/platform/ScopedEnvironment.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace quorell;
+using namespace quorell::test;
+using Kind = ProtectedFileError::Kind;
+
+namespace {
+
+class ProtectedFilesTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void makeFile(const QString &relative, const QByteArray &content, int mode = 0644) const
+    {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path(relative)).constData(), mode_t(mode)), 0);
+    }
+    void makeFolder(const QString &relative) const { ASSERT_TRUE(QDir().mkpath(path(relative))); }
+    void makeLink(const QString &target, const QString &relativeLink) const
+    {
+        ASSERT_TRUE(QFile::link(path(target), path(relativeLink)));
+    }
+    QByteArray contentOf(const QString &relative) const
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    template <typename Fn>
+    static Kind failureKind(Fn &&fn)
+    {
+        try {
+            fn();
+        } catch (const ProtectedFileError &error) {
+            return error.kind();
+        }
+        ADD_FAILURE() << "no ProtectedFileError";
+        return Kind::InvalidName;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(ProtectedFilesTest, ChildPathKeepsOutsideNamesInsideTheFolder)
+{
+    const QString folder = path(QStringLiteral("assets"));
+    for (const QString &name : {QStringLiteral("a.json"), QStringLiteral(".hidden"), QStringLiteral("..a"),
+             QStringLiteral("a..b"), QStringLiteral("with space"), QStringLiteral("\u00fcn\u00efcode")}) {
+        EXPECT_EQ(ProtectedFiles::childPath(folder, name), folder + QLatin1Char('/') + name);
+    }
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+             QStringLiteral("/etc"), QStringLiteral("../x"), QStringLiteral("x/.."), withNul}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(folder, name); }), Kind::InvalidName);
+    }
+}
+
+TEST_F(ProtectedFilesTest, EnsureFolderCreatesPrivateFoldersAndRefusesALink)
+{
+    ProtectedFiles::ensureFolder(path(QStringLiteral("a/b/c")));
+    EXPECT_EQ(fileMode(path(QStringLiteral("a"))), 0700);
+    EXPECT_EQ(fileMode(path(QStringLiteral("a/b/c"))), 0700);
+
+    makeFolder(QStringLiteral("loose"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("loose"))).constData(), 0755), 0);
+    ProtectedFiles::ensureFolder(path(QStringLiteral("loose")));
+    EXPECT_EQ(fileMode(path(QStringLiteral("loose"))), 0700);
+
+    makeFolder(QStringLiteral("elsewhere"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(), 0755), 0);
+    makeLink(QStringLiteral("elsewhere"), QStringLiteral("planted"));
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("planted"))); }),
+        Kind::FolderUnavailable);
+    EXPECT_EQ(fileMode(path(QStringLiteral("elsewhere"))), 0755);
+
+    makeFile(QStringLiteral("file"), "x");
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("file"))); }),
+        Kind::FolderUnavailable);
+}
+
+TEST_F(ProtectedFilesTest, WriteReplacesAtomicallyAsAPrivateFile)
+{
+    const QString target = path(QStringLiteral("snapshot.json"));
+    ProtectedFiles::write(target, "first");
+    EXPECT_EQ(fileMode(target), 0600);
+    EXPECT_EQ(ProtectedFiles::read(target), QByteArray("first"));
+
+    makeFile(QStringLiteral("loose.json"), "old", 0644);
+    ProtectedFiles::write(path(QStringLiteral("loose.json")), "new");
+    EXPECT_EQ(fileMode(path(QStringLiteral("loose.json"))), 0600);
+    EXPECT_EQ(contentOf(QStringLiteral("loose.json")), QByteArray("new"));
+
+    // No temporary file is left beside the target.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(ProtectedFilesTest, WriteReplacesAPlantedLinkInsteadOfWritingThroughIt)
+{
+    makeFile(QStringLiteral("outside.txt"), "precious", 0644);
+    makeLink(QStringLiteral("outside.txt"), QStringLiteral("target.json"));
+
+    ProtectedFiles::write(path(QStringLiteral("target.json")), "ours");
+
+    EXPECT_EQ(contentOf(QStringLiteral("outside.txt")), QByteArray("precious"));
+    EXPECT_EQ(fileMode(path(QStringLiteral("outside.txt"))), 0644);
+    EXPECT_FALSE(isSymLink(path(QStringLiteral("target.json"))));
+    EXPECT_EQ(fileMode(path(QStringLiteral("target.json"))), 0600);
+    EXPECT_EQ(contentOf(QStringLiteral("target.json")), QByteArray("ours"));
+}
+
+TEST_F(ProtectedFilesTest, ReadGivesNothingForAMissingFileAndRefusesLinksAndFolders)
+{
+    EXPECT_EQ(ProtectedFiles::read(path(QStringLiteral("missing"))), std::nullopt);
+
+    makeFile(QStringLiteral("outside.txt"), "precious");
+    makeLink(QStringLiteral("outside.txt"), QStringLiteral("link"));
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("link"))); }), Kind::ReadFailed);
+
+    makeFolder(QStringLiteral("folder"));
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("folder"))); }), Kind::ReadFailed);
+
+    // A FIFO would block a plain open until someone writes to it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("fifo"))); }), Kind::ReadFailed);
+
+    makeFile(QStringLiteral("empty"), {});
+    EXPECT_EQ(ProtectedFiles::read(path(QStringLiteral("empty"))), QByteArray());
+}
+
+TEST_F(ProtectedFilesTest, ErrorsNameTheFileButNotItsFolder)
+{
+    const QString target = path(QStringLiteral("no-such-folder/snapshot.json"));
+    try {
+        ProtectedFiles::write(target, "x");
+        FAIL() << "write into a missing folder succeeded";
+    } catch (const ProtectedFileError &error) {
+        EXPECT_EQ(error.kind(), Kind::WriteFailed);
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Quorell couldn\u2019t save \u201Csnapshot.json\u201D")))
+            << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(m_dir.path()));
+    }
+}
+
+TEST_F(ProtectedFilesTest, RemoveTakesTheLinkNotItsTarget)
+{
+    makeFile(QStringLiteral("outside.txt"), "precious");
+    makeLink(QStringLiteral("outside.txt"), QStringLiteral("link"));
+    ProtectedFiles::remove(path(QStringLiteral("link")));
+    EXPECT_FALSE(isSymLink(path(QStringLiteral("link"))));
+    EXPECT_EQ(contentOf(QStringLiteral("outside.txt")), QByteArray("precious"));
+
+    ProtectedFiles::remove(path(QStringLiteral("link"))); // already gone: fine
+    makeFolder(QStringLiteral("folder"));
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }), Kind::RemoveFailed);
+}
+
+TEST_F(ProtectedFilesTest, RemoveTreeNeverDescendsThroughLinks)
+{
+    makeFolder(QStringLiteral("outside/inner"));
+    makeFile(QStringLiteral("outside/inner/keep.txt"), "keep");
+    makeFile(QStringLiteral("outside.txt"), "keep too");
+
+    makeFolder(QStringLiteral("QuorellAssetFiles/a/b/c"));
+    makeFile(QStringLiteral("QuorellAssetFiles/a/b/c/deep.bin"), "x");
+    makeFile(QStringLiteral("QuorellAssetFiles/.hidden"), "x");
+    makeLink(QStringLiteral("outside"), QStringLiteral("QuorellAssetFiles/folder-link"));
+    makeLink(QStringLiteral("outside.txt"), QStringLiteral("QuorellAssetFiles/a/file-link"));
+    makeLink(QStringLiteral("nowhere"), QStringLiteral("QuorellAssetFiles/dangling"));
+
+    ProtectedFiles::removeTree(path(QStringLiteral("QuorellAssetFiles")));
+
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("QuorellAssetFiles"))));
+    EXPECT_EQ(contentOf(QStringLiteral("outside/inner/keep.txt")), QByteArray("keep"));
+    EXPECT_EQ(contentOf(QStringLiteral("outside.txt")), QByteArray("keep too"));
+
+    // A link at the top is removed itself; a missing folder is fine.
+    makeLink(QStringLiteral("outside"), QStringLiteral("QuorellAssetPreviews"));
+    ProtectedFiles::removeTree(path(QStringLiteral("QuorellAssetPreviews")));
+    EXPECT_FALSE(isSymLink(path(QStringLiteral("QuorellAssetPreviews"))));
+    EXPECT_EQ(contentOf(QStringLiteral("outside/inner/keep.txt")), QByteArray("keep"));
+    ProtectedFiles::removeTree(path(QStringLiteral("QuorellAssetPreviews")));
+}
+
+TEST_F(ProtectedFilesTest, StandardFoldersArePerUserAndPrivate)
+{
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+    environment.set("XDG_CACHE_HOME", QFile::encodeName(path(QStringLiteral("cache"))));
+
+    const AppFolders folders = AppFolders::standard();
+
+    EXPECT_TRUE(folders.appData.startsWith(path(QStringLiteral("data/")))) << folders.appData.toStdString();
+    EXPECT_TRUE(folders.temporary.startsWith(path(QStringLiteral("cache/")))) << folders.temporary.toStdString();
+    EXPECT_EQ(fileMode(folders.appData), 0700);
+    EXPECT_EQ(fileMode(folders.temporary), 0700);
+    EXPECT_EQ(fileMode(QFileInfo(folders.temporary).absolutePath()), 0700);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/clipboard/Clipboard.h"
+
+#include <QtCore/QList>
+
+namespace quorell::test {
+
+// A clipboard in memory that keeps every write; it can be made to refuse.
+class RecordingClipboard final : public Clipboard
+{
+public:
+    struct Write
+    {
+        QString text;
+        bool concealed;
+
+        friend bool operator==(const Write &, const Write &) = default;
+    };
+
+    bool setText(const QString &text, bool concealed) override
+    {
+        if (m_refuses)
+            return false;
+        m_writes.append({text, concealed});
+        m_text = text;
+        return true;
+    }
+    QString text() const override { return m_text; }
+
+    void setRefuses(bool refuses) { m_refuses = refuses; }
+    const QList<Write> &writes() const { return m_writes; }
+
+private:
+    QList<Write> m_writes;
+    QString m_text;
+    bool m_refuses = false;
+};
+
+} // namespace quorell::test
