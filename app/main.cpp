@@ -1,12 +1,17 @@
+#include "app/MainWindow.h"
+#include "platform/logging/MessageHandler.h"
+
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMainWindow>
 
 int main(int argc, char **argv)
 {
+    quorell::installLogMessageHandler();
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("main"));
-    window.resize(820, 620);
+    // Settings and per-user folders live under these names.
+    QApplication::setOrganizationName(QStringLiteral("Quorell"));
+    QApplication::setApplicationName(QStringLiteral("Quorell"));
+
+    quorell::MainWindow window;
     window.show();
     return app.exec();
 }
