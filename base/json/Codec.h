@@ -135,11 +135,10 @@ struct Codec<QList<T>>
         if (!value.isArray())
             throw JsonError::wrongType(where.toString(), QStringLiteral("an array"), value);
         const QJsonArray array = value.toArray();
-        const QString path = where.toString();
         QList<T> result;
         result.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i)
-            result.append(json::read<T>(array.at(i), Location(path, i)));
+            result.append(json::read<T>(array.at(i), Location(where, i)));
         return result;
     }
     static QJsonValue write(const QList<T> &values)
@@ -160,11 +159,10 @@ struct Codec<QMap<QString, T>>
         if (!value.isObject())
             throw JsonError::wrongType(where.toString(), QStringLiteral("an object"), value);
         const QJsonObject object = value.toObject();
-        const QString path = where.toString();
         QMap<QString, T> result;
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QString key = it.key();
-            result.insert(key, json::read<T>(it.value(), Location(path, key)));
+            result.insert(key, json::read<T>(it.value(), Location(where, key)));
         }
         return result;
     }
@@ -210,12 +208,12 @@ struct Codec<T>
 
 // The elements of array that read as T, in order; the others are skipped.
 template<typename T>
-QList<T> lossyElements(const QJsonArray &array, const QString &path)
+QList<T> lossyElements(const QJsonArray &array, const Location &where)
 {
     QList<T> result;
     for (qsizetype i = 0; i < array.size(); ++i) {
         try {
-            result.append(json::read<T>(array.at(i), Location(path, i)));
+            result.append(json::read<T>(array.at(i), Location(where, i)));
         } catch (const JsonError &) {
         }
     }

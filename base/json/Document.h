@@ -17,7 +17,7 @@ QByteArray encodeValue(const QJsonValue &value);
 template<typename T>
 T decode(const QByteArray &json)
 {
-    return read<T>(parse(json), Location(QString()));
+    return read<T>(parse(json), Location::root());
 }
 
 // A top-level array of T that tolerates bad elements: when the whole array
@@ -32,7 +32,7 @@ QList<T> decodeLossyArray(const QByteArray &json)
         const QJsonValue value = parse(json);
         if (!value.isArray())
             throw;
-        return lossyElements<T>(value.toArray(), QString());
+        return lossyElements<T>(value.toArray(), Location::root());
     }
 }
 

@@ -2,17 +2,35 @@
 
 namespace quorell::json {
 
+const Location &Location::root()
+{
+    static const Location top;
+    return top;
+}
+
 QString Location::toString() const
 {
+    QString path;
+    appendTo(path);
+    return path;
+}
+
+void Location::appendTo(QString &path) const
+{
     switch (m_kind) {
-    case Kind::Self:
-        break;
+    case Kind::Root:
+        return;
     case Kind::Key:
-        return m_parent.isEmpty() ? m_key.toString() : m_parent + u'.' + m_key.toString();
+        m_parent->appendTo(path);
+        if (!path.isEmpty())
+            path += u'.';
+        path += m_key.toString();
+        return;
     case Kind::Index:
-        return m_parent + u'[' + QString::number(m_index) + u']';
+        m_parent->appendTo(path);
+        path += u'[' + QString::number(m_index) + u']';
+        return;
     }
-    return m_parent;
 }
 
 } // namespace quorell::json

@@ -5,29 +5,35 @@
 
 namespace quorell::json {
 
-// Where a value sits in a document: its parent's path plus a key or an index.
-// The path text is built only when an error names it or a nested reader needs
-// it, so reading a leaf costs nothing. Holds references: pass it as an argument
-// only, never store it.
+// Where a value sits in a document: a chain of keys and indexes back to the
+// top level. The path text is built only when an error names it, so reading
+// nested records and list elements costs no string work. Links point at the
+// caller's Location: pass one as an argument only, never store it beyond the
+// read it belongs to.
 class Location
 {
 public:
-    // The value at path itself ("" is the top level).
-    explicit Location(const QString &path) noexcept : m_parent(path) {}
-    Location(const QString &parent, QAnyStringView key) noexcept
-        : m_parent(parent), m_key(key), m_kind(Kind::Key) {}
-    Location(const QString &parent, qsizetype index) noexcept
-        : m_parent(parent), m_index(index), m_kind(Kind::Index) {}
+    // The top level ("").
+    static const Location &root();
 
+    Location(const Location &parent, QAnyStringView key) noexcept
+        : m_parent(&parent), m_key(key), m_kind(Kind::Key) {}
+    Location(const Location &parent, qsizetype index) noexcept
+        : m_parent(&parent), m_index(index), m_kind(Kind::Index) {}
+
+    // "wyrles[2].settings.budget_caps"; "" for the top level.
     QString toString() const;
 
 private:
-    enum class Kind { Self, Key, Index };
+    enum class Kind { Root, Key, Index };
 
-    const QString &m_parent;
+    Location() noexcept = default;
+    void appendTo(QString &path) const;
+
+    const Location *m_parent = nullptr;
     QAnyStringView m_key;
     qsizetype m_index = 0;
-    Kind m_kind = Kind::Self;
+    Kind m_kind = Kind::Root;
 };
 
 } // namespace quorell::json

@@ -5,20 +5,20 @@
 
 namespace quorell::json {
 
-Reader::Reader(QJsonObject object, QString path)
+Reader::Reader(QJsonObject object, const Location &where)
     : m_object(std::move(object))
-    , m_path(std::move(path))
+    , m_where(&where)
 {
 }
 
 QString Reader::pathOf(QAnyStringView key) const
 {
-    return Location(m_path, key).toString();
+    return Location(*m_where, key).toString();
 }
 
 void Reader::fail(const QString &description) const
 {
-    throw JsonError::invalidValue(m_path, description);
+    throw JsonError::invalidValue(path(), description);
 }
 
 QJsonValue Reader::lookup(QAnyStringView key) const

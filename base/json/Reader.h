@@ -25,18 +25,19 @@ namespace quorell::json {
 class Reader
 {
 public:
-    explicit Reader(QJsonObject object, QString path = {});
+    // where must outlive the reader: a reader lives for one fromJson call.
+    explicit Reader(QJsonObject object, const Location &where = Location::root());
 
     const QJsonObject &object() const { return m_object; }
     // "" for the top level.
-    const QString &path() const { return m_path; }
+    QString path() const { return m_where->toString(); }
     QString pathOf(QAnyStringView key) const;
 
     // Absent or null fails.
     template<typename T>
     T required(QAnyStringView key) const
     {
-        return json::read<T>(lookup(key), Location(m_path, key));
+        return json::read<T>(lookup(key), Location(*m_where, key));
     }
 
     // Absent or null gives nullopt.
@@ -46,7 +47,7 @@ public:
         const QJsonValue value = lookup(key);
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        return Codec<T>::read(value, Location(m_path, key));
+        return Codec<T>::read(value, Location(*m_where, key));
     }
 
     // Absent or null gives fallback. The type is always spelled out:
@@ -66,7 +67,7 @@ public:
         const QJsonValue value = lookup(key);
         if (!value.isArray())
             return {};
-        return lossyElements<T>(value.toArray(), pathOf(key));
+        return lossyElements<T>(value.toArray(), Location(*m_where, key));
     }
 
     // optional<T>, with any failure taken as absent. Never fails.
@@ -90,7 +91,7 @@ public:
         if (!candidate)
             return std::nullopt;
         try {
-            return json::read<T>(*candidate, Location(m_path, key));
+            return json::read<T>(*candidate, Location(*m_where, key));
         } catch (const JsonError &) {
             return std::nullopt;
         }
@@ -104,7 +105,7 @@ private:
     std::optional<QJsonValue> objectOrParsedText(QAnyStringView key) const;
 
     QJsonObject m_object;
-    QString m_path;
+    const Location *m_where;
 };
 
 template<typename T>
@@ -114,7 +115,7 @@ T Codec<T>::read(const QJsonValue &value, const Location &where)
 {
     if (!value.isObject())
         throw JsonError::wrongType(where.toString(), QStringLiteral("an object"), value);
-    return T::fromJson(Reader(value.toObject(), where.toString()));
+    return T::fromJson(Reader(value.toObject(), where));
 }
 
 } // namespace quorell::json

@@ -212,8 +212,10 @@ TEST(JsonRecord, ErrorsNameTheNestedPathAndTheCase)
 
 TEST(JsonRecord, ReaderPathPrefixesNestedRecordsAndMaps)
 {
+    const json::Location wyrles(json::Location::root(), "wyrles");
+    const json::Location element(wyrles, 2);
     const json::Reader r(QJsonDocument::fromJson(R"({"settings":{"budget_caps":{"a":1,"x":"9"}}})").object(),
-                         QStringLiteral("wyrles[2]"));
+                         element);
     try {
         r.required<Settings>("settings");
         FAIL() << "a string among the budget caps must fail";
