@@ -1,0 +1,103 @@
+#include "models/chat/ChatMessage.h"
+
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+#include "models/common/ValueHash.h"
+
+namespace quorell {
+
+namespace {
+
+const AnyCodable *metadataValue(const ChatMessage &message, const QString &key)
+{
+    if (!message.metadata)
+        return nullptr;
+    const auto it = message.metadata->constFind(key);
+    return it == message.metadata->cend() ? nullptr : &it.value();
+}
+
+template<typename T>
+const T *metadataAs(const ChatMessage &message, const QString &key)
+{
+    const AnyCodable *value = metadataValue(message, key);
+    return value ? std::get_if<T>(&value->value) : nullptr;
+}
+
+} // namespace
+
+ChatMessage ChatMessage::fromJson(const json::Reader &r)
+{
+    return ChatMessage{
+        .id = r.required<QString>("id"),
+        .threadId = r.required<QString>("thread_id"),
+        .role = r.required<QString>("role"),
+        .content = r.required<QString>("content"),
+        .metadata = r.optional<QMap<QString, AnyCodable>>("metadata"),
+        .tokenUsage = r.optional<TokenUsage>("token_usage"),
+        .createdAt = r.optional<QDateTime>("created_at"),
+        .isEncrypted = r.optional<bool>("is_encrypted"),
+        .keyFingerprint = r.optional<QString>("key_fingerprint"),
+        .authorId = r.optional<QString>("author_id"),
+        .authorType = r.optional<QString>("author_type"),
+        .parentMessageId = r.optional<QString>("parent_message_id"),
+    };
+}
+
+QJsonObject ChatMessage::toJson() const
+{
+    json::Writer w;
+    w.always("id", id);
+    w.always("thread_id", threadId);
+    w.always("role", role);
+    w.always("content", content);
+    w.whenPresent("metadata", metadata);
+    w.whenPresent("token_usage", tokenUsage);
+    w.whenPresent("created_at", createdAt);
+    w.whenPresent("is_encrypted", isEncrypted);
+    w.whenPresent("key_fingerprint", keyFingerprint);
+    w.whenPresent("author_id", authorId);
+    w.whenPresent("author_type", authorType);
+    w.whenPresent("parent_message_id", parentMessageId);
+    return w.object();
+}
+
+bool ChatMessage::isIntermediate() const
+{
+    const bool *flag = metadataAs<bool>(*this, QStringLiteral("is_intermediate"));
+    return flag && *flag;
+}
+
+std::optional<QString> ChatMessage::turnId() const
+{
+    if (const QString *text = metadataAs<QString>(*this, QStringLiteral("turn_id")))
+        return *text;
+    return std::nullopt;
+}
+
+bool ChatMessage::isCancelledTurnOutcome() const
+{
+    const QString *outcome = metadataAs<QString>(*this, QStringLiteral("turn_outcome"));
+    return role == QLatin1String("assistant") && outcome && *outcome == QLatin1String("cancelled");
+}
+
+QStringList ChatMessage::fileAttachmentIds() const
+{
+    QStringList ids;
+    if (const auto *elements = metadataAs<AnyCodable::Array>(*this, QStringLiteral("file_attachment_ids"))) {
+        for (const AnyCodable &element : *elements) {
+            if (const QString *text = std::get_if<QString>(&element.value))
+                ids.append(*text);
+        }
+    }
+    return ids;
+}
+
+size_t qHash(const ChatMessage &message, size_t seed)
+{
+    return hashing::hashFields(seed, message.id, message.threadId, message.role, message.content,
+                               message.metadata, message.tokenUsage, message.createdAt,
+                               message.isEncrypted, message.keyFingerprint, message.authorId,
+                               message.authorType, message.parentMessageId);
+}
+
+} // namespace quorell

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/chat/MessageDetails.h"
+#include "models/chat/ProviderRecoveryAction.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace quorell {
+
+// Why a message sent into a running turn did not reach it in time.
+enum class SentIntoRunLate {
+    // The turn had finished; the message is being sent again as a new one.
+    sendingAsNew,
+    // Too late and not delivered (another author's message, or refused).
+    notDelivered,
+};
+
+// One message of a thread in the form the screens use. The thread service's
+// message mapping fills it from a ChatMessage; the chat screen then fills, on a
+// copy, the sender name, the Slack origin and the sent-into-run fields. No JSON
+// form. Identified by id; equality and hashing cover every field.
+struct EnhancedChatMessage
+{
+    QString id{};
+    QString threadId{};
+    // "user", "assistant" or "system", as the backend gives it.
+    QString role{};
+    // Tool-call and thought markup removed.
+    QString content{};
+    std::optional<QString> agentRole{};
+    std::optional<QString> model{};
+    std::optional<QString> provider{};
+    std::optional<qint64> tokens{};
+    std::optional<double> cost{};
+    std::optional<QStringList> thoughts{};
+    std::optional<QList<ToolCallDetail>> toolCalls{};
+    std::optional<QList<FileAttachmentDetail>> attachments{};
+    std::optional<QList<ParsedImage>> images{};
+    std::optional<QList<GeneratedFile>> generatedFiles{};
+    std::optional<QDateTime> createdAt{};
+    std::optional<QString> authorId{};
+    std::optional<QString> authorType{};
+    bool isTrustedTaskSource{false};
+    std::optional<QString> parentMessageId{};
+    std::optional<QString> senderName{};
+    bool isFromSlack{false};
+    // A user message sent into an agent's running turn: that agent's name
+    // ("The agent" when it is not found).
+    std::optional<QString> sentIntoRunAgentName{};
+    bool sentIntoRunPending{false};
+    bool sentIntoRunMayAnswerNext{false};
+    std::optional<SentIntoRunLate> sentIntoRunLate{};
+    bool answersSentIntoRun{false};
+    bool isIntermediate{false};
+    bool isError{false};
+    // Valid actions only, in the order the metadata lists them; never absent.
+    QList<ProviderRecoveryAction> recoveryActions{};
+    std::optional<QString> errorCode{};
+    std::optional<QString> failedProvider{};
+    std::optional<QString> turnId{};
+    std::optional<QString> agentRunId{};
+    bool isStopLine{false};
+    std::optional<QString> stopLine{};
+
+    bool operator==(const EnhancedChatMessage &) const = default;
+};
+
+size_t qHash(const EnhancedChatMessage &message, size_t seed = 0);
+
+} // namespace quorell

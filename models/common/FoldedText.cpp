@@ -1,0 +1,152 @@
+#include "models/common/FoldedText.h"
+
+#include "base/text/CaseFolding.h"
+
+#include <QtCore/QChar>
+#include <QtCore/QTextBoundaryFinder>
+
+#include <optional>
+
+namespace quorell {
+
+namespace {
+
+// One user-perceived character, folded: full-width and half-width forms to
+// their ordinary forms, letter case folded, then decomposed with every
+// non-spacing mark (the diacritics) dropped.
+QString foldedCharacter(QStringView character)
+{
+    QString widened;
+    for (const char32_t c : character.toUcs4()) {
+        const QChar::Decomposition tag = QChar::decompositionTag(c);
+        if (tag == QChar::Wide || tag == QChar::Narrow)
+            widened += QChar::decomposition(c);
+        else
+            widened += QString::fromUcs4(&c, 1);
+    }
+    const QString decomposed = text::caseFolded(widened).normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const char32_t c : decomposed.toUcs4()) {
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            folded += QString::fromUcs4(&c, 1);
+    }
+    return folded;
+}
+
+bool isCasedLetter(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Letter_Uppercase || category == QChar::Letter_Lowercase
+        || category == QChar::Letter_Titlecase;
+}
+
+// Appends the fold of one character. Most characters are a single UTF-16 unit
+// with nothing to decompose and fold to one unit; they skip the general path,
+// which keeps search over many texts quick.
+void appendFolded(QString &out, QStringView character)
+{
+    if (character.size() == 1) {
+        const QChar c = character.front();
+        if (c.unicode() < 0x80) {
+            out += c.toLower();
+            return;
+        }
+        if (!c.isSurrogate() && c.decompositionTag() == QChar::NoDecomposition
+            && c.category() != QChar::Mark_NonSpacing) {
+            // Only cased letters have full foldings to several characters (ß).
+            const QChar single = isCasedLetter(c) ? QChar() : c.toCaseFolded();
+            const QString folded = single.isNull() ? text::caseFolded(character) : QString(single);
+            if (folded.size() == 1 && folded.front().decompositionTag() != QChar::Canonical
+                && folded.front().category() != QChar::Mark_NonSpacing) {
+                out += folded;
+                return;
+            }
+        }
+    }
+    out += foldedCharacter(character);
+}
+
+// Walks the user-perceived characters of a text. Plain ASCII that no mark
+// follows is its own character, so the boundary finder runs only where needed.
+class CharacterWalker
+{
+public:
+    explicit CharacterWalker(QStringView text) : m_text(text) {}
+
+    // The end of the character that starts at start.
+    qsizetype endOf(qsizetype start)
+    {
+        const qsizetype next = start + 1;
+        const bool asciiAlone = m_text[start].unicode() < 0x80 && m_text[start] != u'\r'
+            && (next == m_text.size() || m_text[next].unicode() < 0x80);
+        if (asciiAlone)
+            return next;
+        if (!m_finder)
+            m_finder.emplace(QTextBoundaryFinder::Grapheme, m_text.data(), m_text.size());
+        m_finder->setPosition(start);
+        const qsizetype end = m_finder->toNextBoundary();
+        return end == -1 ? m_text.size() : end;
+    }
+
+private:
+    QStringView m_text;
+    std::optional<QTextBoundaryFinder> m_finder;
+};
+
+} // namespace
+
+FoldedText::FoldedText(QStringView original)
+{
+    m_folded.reserve(original.size());
+    m_originalStartAt.fill(-1, original.size() + 1);
+    m_originalEndAt.fill(-1, original.size() + 1);
+    CharacterWalker walker(original);
+    for (qsizetype start = 0; start < original.size();) {
+        const qsizetype end = walker.endOf(start);
+        const qsizetype at = m_folded.size();
+        appendFolded(m_folded, original.sliced(start, end - start));
+        // A character that folds to nothing (a stray mark) belongs to no match.
+        if (m_folded.size() > at) {
+            if (m_folded.size() >= m_originalStartAt.size()) {
+                m_originalStartAt.resize(m_folded.size() + 1, -1);
+                m_originalEndAt.resize(m_folded.size() + 1, -1);
+            }
+            m_originalStartAt[at] = start;
+            m_originalEndAt[m_folded.size()] = end;
+        }
+        start = end;
+    }
+    m_originalStartAt.resize(m_folded.size() + 1);
+    m_originalEndAt.resize(m_folded.size() + 1);
+}
+
+QString FoldedText::fold(QStringView text)
+{
+    return FoldedText(text).folded();
+}
+
+QList<TextRange> FoldedText::occurrences(QStringView term) const
+{
+    QList<TextRange> found;
+    const QString needle = fold(term);
+    if (needle.isEmpty())
+        return found;
+    qsizetype from = 0;
+    for (qsizetype at; (at = m_folded.indexOf(needle, from)) != -1;) {
+        const qsizetype end = at + needle.size();
+        const qsizetype originalStart = m_originalStartAt[at];
+        const qsizetype originalEnd = m_originalEndAt[end];
+        // A match that starts or ends inside a character's fold ("s" in the
+        // "ss" of "ß") is no occurrence.
+        if (originalStart == -1 || originalEnd == -1) {
+            from = at + 1;
+            continue;
+        }
+        found.append(TextRange{originalStart, originalEnd - originalStart});
+        from = end;
+    }
+    return found;
+}
+
+} // namespace quorell

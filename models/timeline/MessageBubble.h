@@ -1,0 +1,76 @@
+#pragma once
+
+#include "models/assets/AssetEnums.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/chat/MessageDetails.h"
+#include "models/chat/ProviderRecoveryAction.h"
+#include "models/tasks/CreateTaskDraft.h"
+#include "models/timeline/TurnReceipt.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace quorell {
+
+// One message of a thread's timeline, with the texts its views read. The
+// texts are derived from the fields on every read. Identified by id.
+struct MessageBubbleViewModel
+{
+    QString id{};
+    QString messageId{};
+    QString threadId{};
+    // As received: "user", "assistant" or another word.
+    QString role{};
+    QString content{};
+    std::optional<QString> agentRole{};
+    std::optional<qint64> tokens{};
+    std::optional<QList<FileAttachmentDetail>> attachments{};
+    std::optional<QList<ParsedImage>> images{};
+    std::optional<QDateTime> createdAt{};
+    std::optional<QString> authorId{};
+    // "agent" for agents.
+    std::optional<QString> authorType{};
+    // Needed before the bubble offers tasks.
+    bool isTrustedTaskSource{false};
+    std::optional<QString> parentMessageId{};
+    std::optional<QString> senderName{};
+    bool isFromSlack{false};
+    // The agent whose running turn this user message was sent into.
+    std::optional<QString> sentIntoRunAgentName{};
+    bool sentIntoRunPending{false};
+    bool sentIntoRunMayAnswerNext{false};
+    std::optional<SentIntoRunLate> sentIntoRunLate{};
+    bool answersSentIntoRun{false};
+    bool isIntermediate{false};
+    bool isStreaming{false};
+    bool isError{false};
+    QList<ProviderRecoveryAction> recoveryActions{};
+    std::optional<ProviderSetupPrompt> providerSetupPrompt{};
+    bool isStopLine{false};
+    std::optional<QString> stopLine{};
+    std::optional<TurnReceipt> receipt{};
+
+    QString accessibilityLabel() const;
+    std::optional<QString> accessibilityHint() const;
+    // The sentence under a message sent into agentName's running turn.
+    QString sentIntoRunText(const QString &agentName) const;
+    // "Token usage: 3 tokens".
+    std::optional<QString> tokenUsageText() const;
+    // A trusted agent's final reply with open list items. Parses the content
+    // on every read.
+    bool canCreateTasks() const;
+    QList<CreateTaskDraft> taskDrafts() const;
+
+    // "User message. From Ana", "Assistant message. From Scout", "System message".
+    static QString speakerLabel(const QString &role, const std::optional<QString> &agentRole,
+                                const std::optional<QString> &senderName);
+    // The content on one line, or "Empty message.".
+    static QString spokenContent(const QString &content);
+
+    bool operator==(const MessageBubbleViewModel &) const = default;
+};
+
+} // namespace quorell

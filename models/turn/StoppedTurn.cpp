@@ -1,0 +1,296 @@
+#include "models/turn/StoppedTurn.h"
+
+#include "base/time/Iso8601.h"
+#include "models/chat/ChatMessage.h"
+#include "models/turn/DisplayRedaction.h"
+#include "models/turn/TurnFact.h"
+#include "models/turn/TurnRendererReducer.h"
+#include "models/turn/TurnStatusLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorell {
+
+namespace {
+
+constexpr double plainRecordAge = 7 * 24 * 3600;
+
+QString plural(qint64 count, const char *unit)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(unit)
+        + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// Seconds below a minute, else hours and minutes, in full unit words.
+QString durationText(double seconds)
+{
+    if (seconds < 60)
+        return plural(std::max<qint64>(1, qint64(std::round(seconds))), "second");
+    const qint64 totalMinutes = qint64(std::round(seconds / 60));
+    const qint64 hours = totalMinutes / 60;
+    const qint64 minutes = totalMinutes % 60;
+    QStringList parts;
+    if (hours > 0)
+        parts.append(plural(hours, "hour"));
+    if (minutes > 0 || hours == 0)
+        parts.append(plural(minutes, "minute"));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString shownToolName(QString name)
+{
+    return redactedForDisplay(name.replace(QLatin1Char('_'), QLatin1Char(' ')), 200);
+}
+
+bool isTool(const TurnTraceStep &step)
+{
+    return step.kind == TurnTraceStep::Kind::tool;
+}
+
+std::optional<QDateTime> parsed(const std::optional<TurnStateSnapshot> &snapshot,
+                                std::optional<QString> TurnStateSnapshot::*field)
+{
+    return snapshot ? parseISO8601Timestamp((*snapshot).*field) : std::nullopt;
+}
+
+QString lastAnswer(const FinishedTurn &finished)
+{
+    return finished.last ? finished.last->state.answer : QString();
+}
+
+// Replays a cancelled turn's facts through the reducer, as the live stream
+// would have shown them, noting the trace as it stood at the stop request.
+struct Replay
+{
+    TurnRendererState state{TurnRendererState::initialRunning()};
+    std::optional<QList<TurnTraceStep>> stepsAtStop{};
+    std::optional<QString> answerOwnerTurnId{};
+
+    void apply(const TurnProgressEvent &event) { state = applying(state, {event}); }
+
+    void run(const FinishedTurn &finished, const QString &turnId)
+    {
+        const QString answer = lastAnswer(finished);
+        if (!answer.isEmpty())
+            apply(progress::AnswerDelta{answer});
+
+        const ProgressCallbacks callbacks{
+            .planningDelta = [this](const QString &text) { apply(progress::PlanningDelta{text}); },
+            .toolEvent = [this](const TurnToolActivity &activity) { apply(progressEvent(activity)); },
+            .tasksUpdated = [this](const QList<AgentTask> &tasks) { apply(progress::TasksUpdated{tasks}); },
+            .answerDelta = [this](const QString &text) { apply(progress::AnswerDelta{text}); },
+            .answerReset = [this] { apply(progress::AnswerReset{}); },
+            .statusUpdate =
+                [this](const QString &note, const std::optional<QDateTime> &at, const QString &id) {
+                    apply(progress::StatusUpdate{note, at, id});
+                },
+            .threadStateUpdateStarted = [this] { apply(progress::ThreadStateUpdateStarted{}); },
+            .steeringReply = {},
+            .factAnswerOwnership =
+                [this](const QString &id) {
+                    answerOwnerTurnId = id;
+                    apply(progress::FactStreamTookOver{id});
+                },
+            .snapshot = {},
+            .heard = {},
+        };
+
+        const std::optional<TurnStateSnapshot> &start = finished.first ? finished.first : finished.last;
+        FactCursor cursor = FactCursor::startingOn(start ? start->turnId : turnId);
+        const std::optional<QDateTime> cancelRequestedAt =
+            parsed(finished.last, &TurnStateSnapshot::cancelRequestedAt);
+        for (const TurnFact &fact : finished.facts) {
+            if (cancelRequestedAt && !stepsAtStop) {
+                const std::optional<QDateTime> at = parseISO8601Timestamp(fact.at);
+                if (at && *at > *cancelRequestedAt)
+                    stepsAtStop = state.trace;
+            }
+            applyFact(fact, cursor, callbacks);
+        }
+
+        // The facts wrote another turn's answer: the last snapshot's stands.
+        if (answerOwnerTurnId && (!finished.last || *answerOwnerTurnId != finished.last->turnId)) {
+            apply(progress::AnswerReset{});
+            if (!answer.isEmpty())
+                apply(progress::AnswerDelta{answer});
+        }
+        state.status = QStringLiteral("cancelled");
+        state.isTerminal = true;
+    }
+};
+
+} // namespace
+
+QString stopLine(const std::optional<double> &elapsedSeconds, const QList<TurnTraceStep> &steps,
+                 const QStringList &toolsInProgress, bool sawWholeRun, const QString &agentName)
+{
+    const QString head = elapsedSeconds
+        ? QStringLiteral("You stopped this after ") + durationText(*elapsedSeconds)
+        : QStringLiteral("You stopped this");
+
+    QList<TurnTraceStep> toolSteps;
+    std::copy_if(steps.cbegin(), steps.cend(), std::back_inserter(toolSteps), isTool);
+
+    std::optional<QString> running;
+    const auto runningStep = std::find_if(toolSteps.crbegin(), toolSteps.crend(), [](const TurnTraceStep &s) {
+        return s.outcome == TurnTraceStep::Outcome::running;
+    });
+    if (runningStep != toolSteps.crend())
+        running = runningStep->text;
+    else if (!toolsInProgress.isEmpty())
+        running = toolsInProgress.last();
+    if (running) {
+        const QString name = shownToolName(*running);
+        if (name.isEmpty())
+            return head + QStringLiteral(" while a step was running. It may have finished.");
+        return head + QStringLiteral(" while ") + agentName + QStringLiteral(" was on “") + name
+            + QStringLiteral("”. It may have finished.");
+    }
+
+    QStringList done;
+    for (const TurnTraceStep &step : std::as_const(toolSteps)) {
+        if (step.outcome != TurnTraceStep::Outcome::succeeded)
+            continue;
+        QString name = shownToolName(step.text);
+        if (name.isEmpty())
+            name = QStringLiteral("a step");
+        if (!done.contains(name))
+            done.append(name);
+    }
+    if (!done.isEmpty()) {
+        QString line = head + QStringLiteral(". Done before you stopped: ") + done.mid(0, 5).join(QStringLiteral(", "));
+        if (done.size() > 5)
+            line += QStringLiteral(", and ") + QString::number(done.size() - 5) + QStringLiteral(" more");
+        return line + QLatin1Char('.');
+    }
+    if (toolSteps.isEmpty() && sawWholeRun)
+        return head + QStringLiteral(", before ") + agentName + QStringLiteral(" took any steps.");
+    return head + QLatin1Char('.');
+}
+
+std::optional<QDateTime> earliestDate(const QList<QDateTime> &dates)
+{
+    if (dates.isEmpty())
+        return std::nullopt;
+    return *std::min_element(dates.cbegin(), dates.cend());
+}
+
+std::optional<std::pair<StoppedTurn, std::optional<WorkTrace>>>
+StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
+                     const std::optional<ChatMessage> &existingMessage, const FinishedTurn &finished,
+                     const QString &agentName, const QDateTime &now)
+{
+    const std::optional<TurnStateSnapshot> &start = finished.first ? finished.first : finished.last;
+    const std::optional<TurnStateSnapshot> &last = finished.last;
+
+    std::optional<QDateTime> runStart = parsed(start, &TurnStateSnapshot::runStartedAt);
+    if (!runStart)
+        runStart = parsed(last, &TurnStateSnapshot::runStartedAt);
+    if (!runStart) {
+        QList<QDateTime> candidates;
+        for (const TurnFact &fact : finished.facts) {
+            if (const auto at = parseISO8601Timestamp(fact.at))
+                candidates.append(*at);
+        }
+        if (const auto startedAt = parsed(start, &TurnStateSnapshot::startedAt))
+            candidates.append(*startedAt);
+        runStart = earliestDate(candidates);
+    }
+    const std::optional<QDateTime> finishedAt = parsed(last, &TurnStateSnapshot::finishedAt);
+    std::optional<QDateTime> stop = parsed(last, &TurnStateSnapshot::cancelRequestedAt);
+    if (!stop)
+        stop = finishedAt;
+    const std::optional<double> elapsed = nonNegativeInterval(runStart, stop);
+
+    StoppedTurn record{
+        .turnId = turnId,
+        .turnIds = {turnId},
+        .threadId = threadId,
+        .createdAt = existingMessage && existingMessage->createdAt ? *existingMessage->createdAt
+                                                                   : finishedAt.value_or(now),
+        .authorId = existingMessage ? existingMessage->authorId : std::nullopt,
+    };
+    if (start)
+        record.turnIds.insert(start->turnId);
+    if (last)
+        record.turnIds.insert(last->turnId);
+
+    const auto plainRecord = [&]() -> std::optional<std::pair<StoppedTurn, std::optional<WorkTrace>>> {
+        record.line = stopLine(elapsed, {}, {}, false, agentName);
+        record.text = existingMessage ? existingMessage->content : QString();
+        return std::pair{record, std::optional<WorkTrace>()};
+    };
+
+    const bool hasTerminalFact = std::any_of(finished.facts.cbegin(), finished.facts.cend(),
+                                             [](const TurnFact &f) { return f.kind == QLatin1String("terminal"); });
+    if (!hasTerminalFact) {
+        if (!finished.facts.isEmpty() || !last || last->status != QLatin1String("cancelled")) {
+            if (!last && existingMessage)
+                return plainRecord();
+            return std::nullopt;
+        }
+        // A cancelled turn whose facts are gone: only an old one is shown.
+        if (finishedAt && double(finishedAt->msecsTo(now)) / 1000.0 > plainRecordAge)
+            return plainRecord();
+        return std::nullopt;
+    }
+    if (finished.terminalOutcome() != QStringLiteral("cancelled"))
+        return std::nullopt;
+
+    Replay replay;
+    replay.run(finished, turnId);
+    const bool sawWholeRun = !start || !start->continuesFromTurnId
+        || std::any_of(finished.facts.cbegin(), finished.facts.cend(),
+                       [&](const TurnFact &f) { return start->rootTurnId == f.turnId; });
+    record.line = stopLine(elapsed, replay.stepsAtStop.value_or(replay.state.trace), {}, sawWholeRun, agentName);
+    record.text = publishableSegmentText(replay.state);
+
+    QStringList otherIds;
+    for (const QString &id : std::as_const(record.turnIds)) {
+        if (id != turnId)
+            otherIds.append(id);
+    }
+    const WorkTrace trace = WorkTrace::build(turnId, otherIds, replay.state, runStart,
+                                             finishedAt.value_or(now), false, std::nullopt);
+    return std::pair{record, std::optional<WorkTrace>(trace)};
+}
+
+ChatMessage StoppedTurn::message(const std::optional<ChatMessage> &existing) const
+{
+    const QString localId = QStringLiteral("cancelled-") + turnId;
+    const QDateTime created = existing && existing->createdAt ? *existing->createdAt : createdAt;
+    if (text.isEmpty()) {
+        return ChatMessage{
+            .id = localId,
+            .threadId = threadId,
+            .role = QStringLiteral("assistant"),
+            .content = line,
+            .metadata = QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), AnyCodable{turnId}},
+                                                  {QStringLiteral("is_local_cancelled"), AnyCodable{true}}},
+            .createdAt = created,
+            .isEncrypted = false,
+            .authorId = authorId,
+            .authorType = QStringLiteral("agent"),
+        };
+    }
+    QMap<QString, AnyCodable> metadata = existing && existing->metadata
+        ? *existing->metadata
+        : QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), AnyCodable{turnId}}};
+    metadata.insert(QStringLiteral("stop_line"), AnyCodable{line});
+    return ChatMessage{
+        .id = existing ? existing->id : localId,
+        .threadId = threadId,
+        .role = QStringLiteral("assistant"),
+        .content = text,
+        .metadata = metadata,
+        .tokenUsage = existing ? existing->tokenUsage : std::nullopt,
+        .createdAt = created,
+        .isEncrypted = false,
+        .authorId = existing && existing->authorId ? existing->authorId : authorId,
+        .authorType = QStringLiteral("agent"),
+        .parentMessageId = existing ? existing->parentMessageId : std::nullopt,
+    };
+}
+
+} // namespace quorell

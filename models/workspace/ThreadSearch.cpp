@@ -1,0 +1,107 @@
+#include "models/workspace/ThreadSearch.h"
+
+#include "base/json/Reader.h"
+#include "models/common/CollapsedWhitespace.h"
+#include "models/common/LoneSurrogates.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// A quoted phrase (capture 1, possibly empty) or a bare word (capture 2).
+const QRegularExpression &termPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re("([^"]*)"|(\S+))re"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+// The words of piece, quotes removed, joined by single blanks.
+QString termFrom(QStringView piece)
+{
+    QString unquoted = piece.toString();
+    unquoted.remove(u'"');
+    return text::collapsedWhitespace(unquoted);
+}
+
+} // namespace
+
+ThreadSearchQuery::ThreadSearchQuery(QStringView typed)
+{
+    const QRegularExpression &pattern = termPattern();
+    if (!pattern.isValid())
+        return;
+    // Matched on a copy with the same offsets; terms are cut from typed itself.
+    const QString subject = text::withLoneSurrogatesReplaced(typed);
+    auto matches = pattern.globalMatch(subject);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const int group = match.capturedStart(1) != -1 ? 1 : 2;
+        if (match.capturedStart(group) == -1)
+            continue;
+        const QString term =
+            termFrom(typed.sliced(match.capturedStart(group), match.capturedLength(group)));
+        if (!term.isEmpty())
+            terms.append(term);
+    }
+}
+
+HighlightedText ThreadSearchQuery::highlighted(QStringView text) const
+{
+    HighlightedText result{.text = text.toString(), .strongRanges = {}};
+    if (terms.isEmpty())
+        return result;
+    const FoldedText folded(text);
+    for (const QString &term : terms)
+        result.strongRanges.append(folded.occurrences(term));
+    return result;
+}
+
+ThreadSearchResult ThreadSearchResult::fromJson(const json::Reader &r)
+{
+    return ThreadSearchResult{
+        .threadId = r.required<QString>("thread_id"),
+        .wyrleId = r.optional<QString>("wyrle_id"),
+        .title = r.optional<QString>("title"),
+        .lastMessageAt = r.optional<QDateTime>("last_message_at"),
+        .excerpt = r.optional<QString>("excerpt"),
+    };
+}
+
+QHash<QString, QString> ThreadSearchResult::excerptsByThreadId(const QList<ThreadSearchResult> &results)
+{
+    QHash<QString, QString> excerpts;
+    for (const ThreadSearchResult &result : results) {
+        if (result.excerpt && !excerpts.contains(result.threadId))
+            excerpts.insert(result.threadId, *result.excerpt);
+    }
+    return excerpts;
+}
+
+std::optional<std::pair<Thread, Wyrle>> resolvedWithWyrle(const Thread &thread, const QList<Wyrle> &wyrles)
+{
+    std::optional<QString> targetId = thread.wyrleId;
+    if (!targetId) {
+        const auto defaultWyrle = std::find_if(wyrles.cbegin(), wyrles.cend(),
+                                               [](const Wyrle &w) { return w.isDefault; });
+        if (defaultWyrle == wyrles.cend())
+            return std::nullopt;
+        targetId = defaultWyrle->id;
+    }
+    const auto target = std::find_if(wyrles.cbegin(), wyrles.cend(),
+                                     [&](const Wyrle &w) { return w.id == *targetId; });
+    if (target == wyrles.cend())
+        return std::nullopt;
+    if (thread.wyrleId)
+        return std::pair{thread, *target};
+    return std::pair{thread.withWyrleIdAndTitle(targetId, thread.title), *target};
+}
+
+} // namespace quorell

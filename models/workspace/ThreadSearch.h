@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/common/FoldedText.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace quorell {
+
+namespace json { class Reader; }
+struct Thread;
+struct Wyrle;
+
+// A text with the ranges to be shown strongly emphasised (bold). Ranges are in
+// UTF-16 units, in the order they were marked; ranges of different terms may
+// overlap.
+struct HighlightedText
+{
+    QString text{};
+    QList<TextRange> strongRanges{};
+
+    bool operator==(const HighlightedText &) const = default;
+};
+
+// A typed search query: quoted phrases and bare words, quotes removed and
+// whitespace runs collapsed to single blanks. Terms keep their letter case and
+// order, repeats included.
+struct ThreadSearchQuery
+{
+    QStringList terms{};
+
+    ThreadSearchQuery() = default;
+    explicit ThreadSearchQuery(QStringView typed);
+
+    // text with every occurrence of every term marked, ignoring letter case,
+    // diacritics and width. Costs one fold of text plus one scan per term.
+    HighlightedText highlighted(QStringView text) const;
+
+    bool operator==(const ThreadSearchQuery &) const = default;
+};
+
+// One hit of the server's thread search. Read only; identified by `threadId`.
+struct ThreadSearchResult
+{
+    QString threadId{};
+    std::optional<QString> wyrleId{};
+    std::optional<QString> title{};
+    std::optional<QDateTime> lastMessageAt{};
+    std::optional<QString> excerpt{};
+
+    static ThreadSearchResult fromJson(const json::Reader &r);
+
+    // Thread id to excerpt, the first result of a thread winning; results
+    // without an excerpt (an empty one counts) add nothing.
+    static QHash<QString, QString> excerptsByThreadId(const QList<ThreadSearchResult> &results);
+
+    bool operator==(const ThreadSearchResult &) const = default;
+};
+
+// The thread and the wyrle to open it in: its own wyrle, or the default wyrle
+// for a thread without one (the thread then carries that wyrle's id). Absent
+// when that wyrle is not in the list.
+std::optional<std::pair<Thread, Wyrle>> resolvedWithWyrle(const Thread &thread,
+                                                           const QList<Wyrle> &wyrles);
+
+} // namespace quorell

@@ -1,0 +1,227 @@
+// The thread record: defaults, nested records, the detail and local fields
+// that never travel, and failures that name the first bad key.
+
+#include "models/workspace/Thread.h"
+
+#include "base/json/Document.h"
+#include "base/time/Iso8601.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QJsonDocument>
+
+using namespace quorell;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QDateTime at(const char *text)
+{
+    return *iso8601::parse(s(text));
+}
+
+QByteArray threadJson(const QByteArray &extra = {})
+{
+    return R"({"id":"t1","user_id":"u1","created_at":"2026-03-01T10:00:00Z")" + extra + "}";
+}
+
+QJsonObject object(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+} // namespace
+
+TEST(ThreadRecord, MinimalObjectReadsWithDefaults)
+{
+    const Thread t = json::decode<Thread>(threadJson());
+    EXPECT_EQ(t.id, s("t1"));
+    EXPECT_EQ(t.createdAt, at("2026-03-01T10:00:00Z"));
+    EXPECT_FALSE(t.isPinned);
+    EXPECT_FALSE(t.isArchived);
+    EXPECT_EQ(t.messageCount, 0);
+    EXPECT_EQ(t.surfaceType, s("discussion"));
+    EXPECT_FALSE(t.agentHandoffs);
+    EXPECT_FALSE(t.hasDraft);
+    const Thread expected{.id = s("t1"), .userId = s("u1"), .createdAt = at("2026-03-01T10:00:00Z"),
+                          .surfaceType = s("discussion")};
+    EXPECT_EQ(t, expected) << "every other field absent";
+
+    const Thread nulls = json::decode<Thread>(
+        threadJson(R"(,"is_pinned":null,"message_count":null,"surface_type":null,"title":null,)"
+                   R"("updated_at":null,"latest_turn":null,"has_draft":null,"agent_handoffs":null)"));
+    EXPECT_EQ(nulls, expected) << "null reads like absent";
+
+    EXPECT_EQ(json::decode<Thread>(threadJson(R"(,"surface_type":"")")).surfaceType, s(""));
+}
+
+TEST(ThreadRecord, NestedRecordsReadWithTheirDefaults)
+{
+    const Thread t = json::decode<Thread>(threadJson(
+        R"(,"claude":{"provider_account_id":"pa"},"claude_context":{"used_tokens":10,"max_tokens":200},)"
+        R"("latest_turn":{"turn_id":"tu","status":"running",)"
+        R"("local_agent":{"state":"asleep","agent_id":null}},)"
+        R"("structured_preview":{"task_open_count":1,"task_in_progress_count":2,"task_done_count":3,)"
+        R"("decision_open_count":4,"decision_revisiting_count":5,"decision_decided_count":6})"));
+    ASSERT_TRUE(t.claude);
+    EXPECT_EQ(*t.claude, (ThreadClaude{.providerAccountId = s("pa"), .permissions = s("ask_first")}));
+    EXPECT_EQ(t.claudeContext, (ClaudeContext{10, 200}));
+    EXPECT_EQ(t.structuredPreview, (ThreadStructuredPreview{1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(t.latestTurn && t.latestTurn->localAgent);
+    EXPECT_EQ(t.latestTurn->localAgent->agentId, std::nullopt);
+    EXPECT_TRUE(t.latestTurn->localAgent->namesItsMac) << "the key was there, even as null";
+
+    const Thread stateOnly = json::decode<Thread>(
+        threadJson(R"(,"latest_turn":{"turn_id":"tu","status":"x","local_agent":{"state":"asleep"}})"));
+    EXPECT_FALSE(stateOnly.latestTurn->localAgent->namesItsMac);
+}
+
+TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
+{
+    struct Case
+    {
+        QByteArray json;
+        const char *path;
+    };
+    const QList<Case> cases = {
+        {R"({"id":"t1","created_at":"2026-03-01T10:00:00Z","title":1})", "user_id"},
+        {threadJson(R"(,"is_pinned":"yes")"), "is_pinned"},
+        {threadJson(R"(,"title":1,"summary":2)"), "title"},
+        {threadJson(R"(,"message_count":1.5)"), "message_count"},
+        {threadJson(R"(,"agent_handoffs":"x","summary":2)"), "agent_handoffs"},
+        {R"({"id":"t1","user_id":"u1","created_at":"2026-03-01 10:00"})", "created_at"},
+        {threadJson(R"(,"updated_at":"2026-03-01T10:00:00")"), "updated_at"},
+        {threadJson(R"(,"claude":{})"), "claude.provider_account_id"},
+        {threadJson(R"(,"claude":{"provider_account_id":"p","folder":{"id":"f"}})"), "claude.folder.name"},
+        {threadJson(R"(,"claude_context":{"used_tokens":1})"), "claude_context.max_tokens"},
+        {threadJson(R"(,"structured_preview":{"task_open_count":1})"),
+         "structured_preview.task_in_progress_count"},
+        {threadJson(R"(,"latest_turn":{"turn_id":"x"})"), "latest_turn.status"},
+        {threadJson(R"(,"latest_turn":{"turn_id":"x","status":"s","local_agent":{}})"),
+         "latest_turn.local_agent.state"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json.constData());
+        try {
+            json::decode<Thread>(c.json);
+            ADD_FAILURE() << "read a bad thread";
+        } catch (const json::JsonError &error) {
+            EXPECT_EQ(error.path(), s(c.path));
+        }
+    }
+
+    try {
+        json::decode<Thread>(threadJson(R"(,"last_message_at":"yesterday")"));
+        ADD_FAILURE();
+    } catch (const json::JsonError &error) {
+        EXPECT_TRUE(error.message().contains(s("Cannot decode date from: yesterday")))
+            << error.message().toStdString();
+    }
+}
+
+TEST(ThreadRecord, WritingLeavesOutAbsentLocalAndDetailFields)
+{
+    Thread t = json::decode<Thread>(threadJson(
+        R"(,"title":"Plan","wyrle_id":"w1","agent_id":"a","agent_name":"Ann","agent_model":"m",)"
+        R"("is_pinned":true,)"
+        R"("is_archived":true,"message_count":9007199254740993,"updated_at":"2026-03-02T10:00:00Z",)"
+        R"("last_message_at":"2026-03-02T09:00:00.250Z","surface_type":"kanban",)"
+        R"("claude":{"provider_account_id":"pa","model":"opus","effort":"high","permissions":"auto",)"
+        R"("folder":{"id":"f","name":"src"}},"claude_context":{"used_tokens":1,"max_tokens":2},)"
+        R"("agent_handoffs":true,"summary":"S","has_draft":true,)"
+        R"("latest_turn":{"turn_id":"x","status":"done"})"));
+    t.initialAction = s("camera");
+    t.initialUserMessage =
+        ChatMessage{.id = s("m1"), .threadId = s("t1"), .role = s("user"), .content = s("hi")};
+
+    const QJsonObject written = t.toJson();
+    for (const char *key : {"summary", "latest_turn", "has_draft", "structured_preview"})
+        EXPECT_FALSE(written.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(written.value(QLatin1String("message_count")).toInteger(), 9007199254740993LL);
+
+    Thread expected = t;
+    expected.summary.reset();
+    expected.latestTurn.reset();
+    expected.hasDraft = false;
+    expected.initialAction.reset();
+    expected.initialUserMessage.reset();
+    expected.lastMessageAt = at("2026-03-02T09:00:00Z"); // written in whole seconds
+    EXPECT_EQ(json::decode<Thread>(QJsonDocument(written).toJson()), expected);
+
+    const QJsonObject minimal = json::decode<Thread>(threadJson()).toJson();
+    EXPECT_FALSE(minimal.contains(QLatin1String("updated_at")));
+    EXPECT_EQ(minimal, object(R"({"id":"t1","user_id":"u1","created_at":"2026-03-01T10:00:00Z",)"
+                              R"("is_pinned":false,"is_archived":false,"message_count":0,)"
+                              R"("surface_type":"discussion","agent_handoffs":false})"));
+}
+
+TEST(ThreadRecord, SurfaceKindParsesExactTextOnly)
+{
+    struct Case
+    {
+        std::optional<QString> surfaceType;
+        std::optional<ThreadSurfaceKind> kind;
+        bool structured;
+    };
+    const QList<Case> cases = {
+        {s("kanban"), ThreadSurfaceKind::kanban, true},
+        {s("tasks"), ThreadSurfaceKind::tasks, true},
+        {s("decisions"), ThreadSurfaceKind::decisions, true},
+        {s("discussion"), ThreadSurfaceKind::discussion, false},
+        {s("Kanban"), std::nullopt, false},
+        {s(" kanban"), std::nullopt, false},
+        {s(""), std::nullopt, false},
+        {std::nullopt, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        const Thread t{.id = s("t"), .surfaceType = c.surfaceType};
+        EXPECT_EQ(t.surfaceKind(), c.kind) << c.surfaceType.value_or(s("<absent>")).toStdString();
+        EXPECT_EQ(t.hasStructuredSurface(), c.structured);
+    }
+}
+
+TEST(ThreadRecord, CopyWithWyrleAndTitleKeepsEverythingElse)
+{
+    Thread t = json::decode<Thread>(threadJson(R"(,"wyrle_id":"w1","title":"Old","summary":"S")"));
+    t.initialAction = s("text");
+    const Thread moved = t.withWyrleIdAndTitle(s("w2"), s("New"));
+    EXPECT_EQ(moved.wyrleId, s("w2"));
+    EXPECT_EQ(moved.title, s("New"));
+    EXPECT_EQ(moved.summary, s("S"));
+    EXPECT_EQ(moved.initialAction, s("text"));
+
+    const Thread cleared = t.withWyrleIdAndTitle(std::nullopt, std::nullopt);
+    EXPECT_EQ(cleared.wyrleId, std::nullopt);
+    EXPECT_EQ(cleared.title, std::nullopt);
+    EXPECT_EQ(cleared.withWyrleIdAndTitle(s("w1"), s("Old")), t);
+}
+
+TEST(ThreadRecord, EqualityAndHashCoverLocalAndDetailFields)
+{
+    const Thread base = json::decode<Thread>(threadJson());
+    Thread withMessage = base;
+    withMessage.initialUserMessage = ChatMessage{.id = s("m1")};
+    Thread withDraft = base;
+    withDraft.hasDraft = true;
+    Thread withPresence = base;
+    withPresence.latestTurn = LatestTurn{.turnId = s("x"), .status = s("s"),
+                                         .localAgent = LocalAgentPresence{.state = s("asleep")}};
+    Thread namingMac = withPresence;
+    namingMac.latestTurn->localAgent->namesItsMac = true;
+
+    const QList<Thread> distinct = {base, withMessage, withDraft, withPresence, namingMac};
+    for (qsizetype i = 0; i < distinct.size(); ++i) {
+        for (qsizetype j = 0; j < distinct.size(); ++j) {
+            EXPECT_EQ(distinct[i] == distinct[j], i == j) << i << " vs " << j;
+            if (i != j) {
+                EXPECT_NE(qHash(distinct[i]), qHash(distinct[j])) << i << " vs " << j;
+            }
+        }
+    }
+    Thread same = withMessage;
+    EXPECT_EQ(qHash(same), qHash(withMessage));
+}

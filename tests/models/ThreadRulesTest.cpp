@@ -1,0 +1,219 @@
+// Thread list rules (stale copies, recency, archived refresh), presence rules
+// and the suggested title of a new thread.
+
+#include "models/workspace/ThreadRules.h"
+
+#include "base/json/Document.h"
+#include "base/time/Iso8601.h"
+#include "models/workspace/Thread.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QDateTime at(const char *time)
+{
+    return *iso8601::parse(s("2026-03-01T") + s(time) + s("Z"));
+}
+
+// A thread with an id, an optional update time, a marker title to tell
+// copies apart, and an archive flag.
+Thread thread(const char *id, const char *updated, const char *title, bool archived = true)
+{
+    return Thread{.id = s(id), .userId = s("u"), .title = s(title), .isArchived = archived,
+                  .createdAt = at("08:00:00"),
+                  .updatedAt = updated ? std::optional(at(updated)) : std::nullopt};
+}
+
+QStringList titles(const QList<Thread> &threads)
+{
+    QStringList result;
+    for (const Thread &t : threads)
+        result.append(t.title.value_or(QString()));
+    return result;
+}
+
+LocalAgentPresence presence(const QByteArray &json)
+{
+    return json::decode<LocalAgentPresence>(json);
+}
+
+} // namespace
+
+TEST(ThreadRules, WasUpdatedBeforeNeedsBothDates)
+{
+    const Thread early = thread("a", "09:00:00", "early");
+    const Thread late = thread("a", "10:00:00", "late");
+    const Thread undated = thread("a", nullptr, "undated");
+    EXPECT_TRUE(wasUpdatedBefore(early, late));
+    EXPECT_FALSE(wasUpdatedBefore(late, early));
+    EXPECT_FALSE(wasUpdatedBefore(early, early));
+    EXPECT_FALSE(wasUpdatedBefore(undated, late));
+    EXPECT_FALSE(wasUpdatedBefore(late, undated));
+}
+
+TEST(ThreadRules, IsMoreRecentUsesLastMessageElseCreation)
+{
+    Thread createdNoon = thread("a", nullptr, "a");
+    createdNoon.createdAt = at("12:00:00");
+    Thread messagedAtEleven = thread("b", nullptr, "b");
+    messagedAtEleven.createdAt = at("07:00:00");
+    messagedAtEleven.lastMessageAt = at("11:00:00");
+    EXPECT_TRUE(isMoreRecent(createdNoon, messagedAtEleven));
+    EXPECT_FALSE(isMoreRecent(messagedAtEleven, createdNoon));
+    EXPECT_FALSE(isMoreRecent(createdNoon, createdNoon));
+}
+
+TEST(ThreadRules, NewestCopyTables)
+{
+    struct Case
+    {
+        const char *label;
+        QList<Thread> threads;
+        const char *latestOfA; // title, or nullptr for none
+    };
+    const QList<Case> cases = {
+        {"equal dates keep the first", {thread("a", "10:00:00", "A"), thread("a", "10:00:00", "A2")}, "A"},
+        {"a dated copy beats an undated one", {thread("a", nullptr, "A"), thread("a", "09:00:00", "A2")}, "A2"},
+        {"undated copies keep the first", {thread("a", nullptr, "A"), thread("a", nullptr, "A2")}, "A"},
+        {"newest wins wherever it is",
+         {thread("b", "23:00:00", "B"), thread("a", "09:00:00", "A"), thread("a", "11:00:00", "A2"),
+          thread("a", "10:00:00", "A3")},
+         "A2"},
+        {"an undated copy never replaces a dated one",
+         {thread("a", "09:00:00", "A"), thread("a", nullptr, "A2")}, "A"},
+        {"no copy", {thread("b", "09:00:00", "B")}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<Thread> copy = latestCopy(u"a", c.threads);
+        const auto byId = latestById(c.threads);
+        if (!c.latestOfA) {
+            EXPECT_EQ(copy, std::nullopt);
+            EXPECT_FALSE(byId.contains(s("a")));
+            continue;
+        }
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->title, s(c.latestOfA));
+        EXPECT_EQ(byId.value(s("a")).title, s(c.latestOfA));
+    }
+}
+
+TEST(ThreadRules, ArchivedRefreshKeepsFresherArchivedCopiesOnly)
+{
+    const QList<Thread> archived = {
+        thread("undated", nullptr, "undated-kept"),
+        thread("unarchived", "09:00:00", "unarchived-old"),
+        thread("same", "09:00:00", "same-kept"),
+        thread("renamed", "09:00:00", "renamed-old"),
+        thread("alone", "09:00:00", "alone-kept"),
+        thread("stale-flag", "09:00:00", "stale-flag-dropped", false),
+    };
+    const QList<Thread> fresher = {
+        thread("undated", "12:00:00", "undated-fresh", false),
+        thread("unarchived", "10:00:00", "unarchived-active", false),
+        thread("same", "09:00:00", "same-fresh", false),
+        thread("renamed", "10:00:00", "renamed-new"),
+        thread("renamed", "09:30:00", "renamed-older"),
+        thread("extra", "10:00:00", "extra-not-added"),
+    };
+    EXPECT_EQ(titles(archivedRefreshed(archived, fresher)),
+              (QStringList{s("undated-kept"), s("same-kept"), s("renamed-new"), s("alone-kept")}));
+    EXPECT_TRUE(archivedRefreshed({}, fresher).isEmpty());
+}
+
+TEST(ThreadRules, AsleepOnThisMac)
+{
+    const LocalAgentPresence anyMac = presence(R"({"state":"asleep","agent_id":null})");
+    const LocalAgentPresence noMac = presence(R"({"state":"asleep"})");
+    const LocalAgentPresence mine = presence(R"({"state":"asleep","agent_id":"mac-1"})");
+    const LocalAgentPresence capital = presence(R"({"state":"Asleep","agent_id":null})");
+    const LocalAgentPresence awake = presence(R"({"state":"online","agent_id":"mac-1"})");
+
+    struct Case
+    {
+        const char *label;
+        const LocalAgentPresence &presence;
+        std::optional<QString> thisMac;
+        bool expected;
+    };
+    const QList<Case> cases = {
+        {"names no particular Mac", anyMac, s("mac-9"), true},
+        {"this Mac has no agent", anyMac, std::nullopt, false},
+        {"no agent_id key at all", noMac, s("mac-1"), false},
+        {"names this Mac", mine, s("mac-1"), true},
+        {"names another Mac", mine, s("mac-2"), false},
+        {"state compared exactly", capital, s("mac-1"), false},
+        {"awake", awake, s("mac-1"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isAsleepOnThisMac(c.presence, c.thisMac), c.expected) << c.label;
+}
+
+TEST(ThreadRules, AsleepAfterAllowsAMinuteOfGrace)
+{
+    const LocalAgentPresence seenAtTen =
+        presence(R"({"state":"asleep","last_seen_at":"2026-03-01T10:00:00Z"})");
+    struct Case
+    {
+        const char *heardAt;
+        bool expected;
+    };
+    for (const Case &c : QList<Case>{{"10:01:00", true}, {"10:01:00.500", false}, {"09:00:00", true},
+                                     {"10:00:59.999", true}, {"11:00:00", false}}) {
+        EXPECT_EQ(isAsleepAfter(seenAtTen, at(c.heardAt)), c.expected) << c.heardAt;
+    }
+    // The same instant written with an offset.
+    const LocalAgentPresence offset =
+        presence(R"({"state":"asleep","last_seen_at":"2026-03-01T12:00:00.000+02:00"})");
+    EXPECT_TRUE(isAsleepAfter(offset, at("10:01:00")));
+    EXPECT_FALSE(isAsleepAfter(offset, at("10:01:01")));
+
+    EXPECT_TRUE(isAsleepAfter(seenAtTen, std::nullopt));
+    EXPECT_TRUE(isAsleepAfter(presence(R"({"state":"asleep","last_seen_at":"yesterday"})"), at("23:00:00")));
+    EXPECT_TRUE(isAsleepAfter(presence(R"({"state":"asleep"})"), at("23:00:00")));
+    EXPECT_FALSE(isAsleepAfter(presence(R"({"state":"ASLEEP"})"), std::nullopt));
+}
+
+TEST(ThreadRules, SuggestedTitleTakesTheFirstLineCutAtAWord)
+{
+    const QString sixtyOne = QString(61, u'x');
+    // 55 letters, a blank, then 14 more letters: the last blank among the
+    // first 60 characters is the 56th.
+    const QString seventy = QString(55, u'a') + u' ' + QString(14, u'b');
+    // A word that ends exactly at character 60, then a blank.
+    const QString wordEndsAtSixty = QString(30, u'a') + u' ' + QString(29, u'b') + u' ' + s("tail");
+    // Grapheme clusters, not UTF-16 units: each flag is four units.
+    QString flags;
+    for (int i = 0; i < 61; ++i)
+        flags += s("🇫🇷");
+
+    struct Case
+    {
+        const char *label;
+        QString text;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"first non-blank line, blanks collapsed", s("\n  \n Hello   world \nsecond line"), s("Hello world")},
+        {"empty", s(""), s("New Thread")},
+        {"blanks and line breaks only", s("  \n\t\r\n \u2028 "), s("New Thread")},
+        {"crlf ends the line", s("one\r\ntwo"), s("one")},
+        {"line separator ends the line", s("one\u2028two"), s("one")},
+        {"no blank: first 60 kept", sixtyOne, QString(60, u'x')},
+        {"cut before the last blank", seventy, QString(55, u'a')},
+        {"exactly 60 kept whole", QString(60, u'y'), QString(60, u'y')},
+        {"61st is a blank: still cut back", wordEndsAtSixty, QString(30, u'a')},
+        {"counted in characters", flags, flags.left(240)},
+        {"tabs and NBSP collapse", s("a\t\u00a0b"), s("a b")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(suggestedTitle(c.text), c.expected) << c.label;
+}

@@ -1,0 +1,194 @@
+// Workspace MCP keys: scope strings, a key's tool access, and the records of
+// keys, their calls and the one reply that carries a key's secret.
+
+#include "models/workspace/WorkspaceMcpToken.h"
+
+#include "base/json/Document.h"
+#include "models/common/EnumCases.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSet>
+
+using namespace quorell;
+
+namespace {
+
+using A = WorkspaceMCPToolAccess;
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray metadataJson(const QByteArray &extra = {})
+{
+    return R"({"id":"k1","wyrle_id":"w1","scopes":["tools:github:read"],"status":"active")" + extra + "}";
+}
+
+WorkspaceMCPTokenMetadata withScopes(QStringList scopes)
+{
+    return WorkspaceMCPTokenMetadata{.id = s("k"), .wyrleId = s("w"), .scopes = std::move(scopes),
+                                     .status = s("active")};
+}
+
+QJsonObject object(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+template<typename T>
+bool reads(const QByteArray &json)
+{
+    try {
+        json::decode<T>(json);
+        return true;
+    } catch (const json::JsonError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+TEST(WorkspaceMcpToken, ScopeStringsAndDisplayNamesInDeclarationOrder)
+{
+    const QList<std::tuple<A, const char *, const char *>> table = {
+        {A::githubRead, "tools:github:read", "Read GitHub"},
+        {A::githubWrite, "tools:github:write", "Change GitHub"},
+        {A::googleWorkspaceRead, "tools:google_workspace:read", "Read Google Workspace"},
+        {A::googleWorkspaceWrite, "tools:google_workspace:write", "Change Google Workspace"},
+        {A::linearRead, "tools:linear:read", "Read Linear"},
+        {A::linearWrite, "tools:linear:write", "Change Linear"},
+        {A::notionRead, "tools:notion:read", "Read Notion"},
+        {A::notionWrite, "tools:notion:write", "Change Notion"},
+        {A::figmaRead, "tools:figma:read", "Read Figma"},
+        {A::figmaWrite, "tools:figma:write", "Comment in Figma"},
+        {A::slackRead, "tools:slack:read", "Read Slack"},
+        {A::slackWrite, "tools:slack:write", "Post in Slack summary channels"},
+        {A::mcpServers, "tools:mcp", "Use MCP servers"},
+    };
+    const auto cases = allCases<A>();
+    ASSERT_EQ(qsizetype(cases.size()), table.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const auto &[access, scope, name] = table[i];
+        EXPECT_EQ(cases[i], access);
+        EXPECT_EQ(json::rawValue(access), QLatin1String(scope));
+        EXPECT_EQ(displayName(access), s(name));
+        EXPECT_EQ(json::fromRawValue<A>(s(scope)), access);
+    }
+    EXPECT_EQ(QSet<A>(cases.begin(), cases.end()).size(), table.size()) << "one set entry per case";
+    for (const char *other :
+         {"TOOLS:GITHUB:READ", " tools:mcp", "tools:mcp ", "write:assets", "tools:github", ""}) {
+        EXPECT_EQ(json::fromRawValue<A>(s(other)), std::nullopt) << other;
+    }
+}
+
+TEST(WorkspaceMcpToken, ToolAccessFollowsDeclarationOrderOnce)
+{
+    const QStringList scopes = {s("tools:slack:write"), s("write:assets"), s("tools:github:read"),
+                                s("tools:slack:write")};
+    EXPECT_EQ(withScopes(scopes).toolAccess(), (QList<A>{A::githubRead, A::slackWrite}));
+    const QStringList nearMisses = {s("TOOLS:SLACK:WRITE"), s(" tools:mcp"), s("tools:mcp ")};
+    EXPECT_TRUE(withScopes(nearMisses).toolAccess().isEmpty());
+    EXPECT_TRUE(withScopes({}).toolAccess().isEmpty());
+    EXPECT_EQ(withScopes({s("tools:mcp"), s("write:tasks")}).toolAccess(), QList<A>{A::mcpServers});
+}
+
+TEST(WorkspaceMcpToken, MetadataKindAndReplacementFlags)
+{
+    struct Case
+    {
+        QByteArray extra;
+        bool userKey;
+        bool needsReplacement;
+    };
+    const QList<Case> cases = {
+        {"", true, false},
+        {R"(,"token_kind":null,"needs_replacement":null)", true, false},
+        {R"(,"token_kind":"user","needs_replacement":false)", true, false},
+        {R"(,"token_kind":"automation","needs_replacement":true)", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.extra.constData());
+        const auto m = json::decode<WorkspaceMCPTokenMetadata>(metadataJson(c.extra));
+        EXPECT_EQ(m.isUserKey(), c.userKey);
+        EXPECT_EQ(m.needsReplacement(), c.needsReplacement);
+    }
+}
+
+TEST(WorkspaceMcpToken, RecordsRoundTripAndCompareByEveryField)
+{
+    const QByteArray fullMetadata = metadataJson(
+        R"(,"thread_id":"t","label":"Editor","expires_at":"e","revoked_at":"r","created_at":"c",)"
+        R"("token_kind":"automation","scheduled_task_id":"st","agent_id":"a","needs_replacement":false)");
+    const auto metadata = json::decode<WorkspaceMCPTokenMetadata>(fullMetadata);
+    EXPECT_EQ(metadata.toJson(), object(fullMetadata));
+    EXPECT_EQ(json::decode<WorkspaceMCPTokenMetadata>(metadataJson()).toJson(), object(metadataJson()));
+
+    auto noFlag = metadata;
+    noFlag.needsReplacementFlag.reset();
+    EXPECT_NE(metadata, noFlag) << "absent and false differ as values";
+    EXPECT_NE(qHash(metadata), qHash(noFlag));
+    EXPECT_EQ(qHash(metadata), qHash(json::decode<WorkspaceMCPTokenMetadata>(fullMetadata)));
+
+    const QByteArray call = R"({"id":"c1","token_id":"k1","token_label":"Editor","wyrle_id":"w1",)"
+                            R"("tool":"slack.post","status":"approval_pending",)"
+                            R"("arguments":"{\"channel\":\"x\"}",)"
+                            R"("argument_names":["channel"],"created_at":"c"})";
+    const auto toolCall = json::decode<WorkspaceMCPToolCall>(call);
+    EXPECT_EQ(toolCall.arguments, s(R"({"channel":"x"})"));
+    EXPECT_EQ(toolCall.toJson(), object(call));
+    auto withoutArguments = toolCall;
+    withoutArguments.arguments.reset();
+    EXPECT_NE(toolCall, withoutArguments);
+    EXPECT_EQ(json::decode<WorkspaceMCPToolCall>(QJsonDocument(withoutArguments.toJson()).toJson()),
+              withoutArguments);
+}
+
+TEST(WorkspaceMcpToken, MintReplyCarriesTheSecretAndTheMetadataIdentity)
+{
+    const QByteArray mint = R"({"token":"fixture-not-a-secret","server_url":"https://mcp.example/w1",)"
+                            R"("metadata":)" + metadataJson() + "}";
+    const auto reply = json::decode<MintWorkspaceMCPTokenResponse>(mint);
+    EXPECT_EQ(reply.expiresAt, std::nullopt);
+    EXPECT_EQ(reply.id(), s("k1"));
+    EXPECT_EQ(reply.metadata.toolAccess(), QList<A>{A::githubRead});
+    EXPECT_EQ(reply.toJson(), object(mint));
+    EXPECT_FALSE(reply.metadata.toJson().contains(QLatin1String("token")))
+        << "metadata never holds the secret";
+}
+
+TEST(WorkspaceMcpToken, MissingOrWrongTypedKeysFail)
+{
+    struct Case
+    {
+        const char *label;
+        bool (*reads)(const QByteArray &);
+        QByteArray json;
+    };
+    const QList<Case> cases = {
+        {"metadata without status", reads<WorkspaceMCPTokenMetadata>, R"({"id":"k","wyrle_id":"w","scopes":[]})"},
+        {"metadata without scopes", reads<WorkspaceMCPTokenMetadata>,
+         R"({"id":"k","wyrle_id":"w","status":"active"})"},
+        {"scope that is not text", reads<WorkspaceMCPTokenMetadata>,
+         R"({"id":"k","wyrle_id":"w","scopes":[1],"status":"a"})"},
+        {"replacement flag as text", reads<WorkspaceMCPTokenMetadata>,
+         metadataJson(R"(,"needs_replacement":"true")")},
+        {"call without argument names", reads<WorkspaceMCPToolCall>,
+         R"({"id":"c","token_id":"k","wyrle_id":"w","tool":"t","status":"s","created_at":"c"})"},
+        {"mint without token", reads<MintWorkspaceMCPTokenResponse>,
+         R"({"server_url":"u","metadata":)" + metadataJson() + "}"},
+        {"mint with bad metadata", reads<MintWorkspaceMCPTokenResponse>,
+         R"({"token":"t","server_url":"u","metadata":{"id":"k"}})"},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(c.reads(c.json)) << c.label;
+
+    EXPECT_TRUE(reads<WorkspaceMCPTokenMetadata>(R"({"id":"k","wyrle_id":"w","scopes":[],"status":"active"})"))
+        << "an empty scope list is fine";
+    EXPECT_TRUE(reads<WorkspaceMCPToolCall>(
+        R"({"id":"c","token_id":"k","wyrle_id":"w","tool":"t","status":"s",)"
+        R"("argument_names":[],"created_at":"c"})"))
+        << "arguments may be missing";
+}
