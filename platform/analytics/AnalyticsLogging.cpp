@@ -1,0 +1,10 @@
+#include "platform/analytics/AnalyticsLogging.h"
+
+#include "platform/logging/LoggingCategory.h"
+
+namespace quorell {
+
+QUORELL_LOGGING_CATEGORY(lcAnalytics, "analytics")
+QUORELL_LOGGING_CATEGORY(lcCrashReports, "crashreports")
+
+} // namespace quorell

@@ -1,0 +1,86 @@
+#include "services/diagnostics/QADiagnosticsReport.h"
+
+#include "base/text/Whitespace.h"
+#include "base/time/Iso8601.h"
+#include "services/diagnostics/QAObservationLog.h"
+
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+namespace quorell {
+
+namespace {
+
+QString timeText(const QDateTime &time)
+{
+    return iso8601::format(time, iso8601::Precision::Milliseconds);
+}
+
+QString entryLine(const QAObservationLog::Entry &entry)
+{
+    QString line = timeText(entry.observedAt) + QStringLiteral("  ") + json::rawValue(entry.source) + QStringLiteral(": ") + entry.text;
+    if (!entry.serverTimes.isEmpty())
+        line += QStringLiteral(" [server ") + entry.serverTimes.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return line;
+}
+
+void appendTurnLines(QStringList &lines, const QString &threadId, const QAObservationLog &log)
+{
+    const QString notYetKnown = QStringLiteral("not yet known");
+    lines << QStringLiteral("Turn: ") + log.turnId().value_or(notYetKnown);
+    lines << QStringLiteral("Run: ") + log.agentRunId().value_or(notYetKnown);
+    if (const auto &status = log.lastServerStatus()) {
+        lines << QStringLiteral("Last server status: ") + status->status + QStringLiteral(", first received ")
+                + timeText(status->firstReceivedAt) + QStringLiteral(", last confirmed ") + timeText(status->lastConfirmedAt)
+                + QStringLiteral(" (client clock)");
+    } else {
+        lines << QStringLiteral("Last server status: none received yet");
+    }
+    lines << QString();
+    lines << QStringLiteral("Observations for thread ") + threadId
+            + QStringLiteral(", oldest first (client clock; at most %1, this launch only):").arg(QAObservationLog::entryLimit);
+    for (const QAObservationLog::Entry &entry : log.entries())
+        lines << entryLine(entry);
+}
+
+} // namespace
+
+std::optional<QString> apiOrigin(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
+        return std::nullopt;
+    QString origin = parsed.scheme() + QStringLiteral("://") + parsed.host();
+    if (parsed.port() != -1)
+        origin += QLatin1Char(':') + QString::number(parsed.port());
+    return origin;
+}
+
+QString qaDiagnosticsReport(const QADiagnosticsInput &input)
+{
+    const QString unknown = QStringLiteral("unknown");
+    const QString sourceSha = text::trimWhitespaceAndNewlines(input.sourceSha.value_or(QString()));
+    QStringList lines{
+        QStringLiteral("Quorell QA diagnostics"),
+        QStringLiteral("Copied at: ") + timeText(input.copiedAt) + QStringLiteral(" (client clock)"),
+        QStringLiteral("App: ") + input.appVersion.value_or(unknown) + QStringLiteral(" (") + input.build.value_or(unknown)
+            + QStringLiteral("), ") + input.environment,
+        QStringLiteral("Source SHA: ") + (sourceSha.isEmpty() ? QStringLiteral("not embedded in this build") : sourceSha),
+        QStringLiteral("API origin: ") + apiOrigin(input.apiBaseUrl).value_or(unknown),
+        QStringLiteral("Thread: ") + input.threadId.value_or(QStringLiteral("none open")),
+    };
+    if (input.threadId) {
+        std::optional<QString> agent = input.log ? input.log->agentId() : std::nullopt;
+        lines << QStringLiteral("Agent: ") + agent.value_or(input.fallbackAgentId.value_or(unknown));
+        lines << QStringLiteral("Transport: unknown");
+        if (input.log) {
+            appendTurnLines(lines, *input.threadId, *input.log);
+        } else {
+            lines << QStringLiteral("Turn: none observed for this thread since launch");
+            lines << QStringLiteral("Run: none observed for this thread since launch");
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace quorell
