@@ -4,6 +4,8 @@
 
 #include <QtCore/QTimer>
 
+#include <time.h>
+
 namespace quorell {
 
 using namespace std::chrono_literals;
@@ -14,6 +16,13 @@ QCoro::Task<void> Clock::sleep(std::chrono::milliseconds duration, CancellationT
     if (duration <= 0ms)
         co_return;
     co_await doSleep(duration, std::move(token));
+}
+
+ContinuousClock::time_point ContinuousClock::now() noexcept
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
 }
 
 Clock &Clock::system()
@@ -29,7 +38,7 @@ QDateTime SystemClock::now() const
 
 Clock::Instant SystemClock::monotonicNow() const
 {
-    return std::chrono::steady_clock::now();
+    return ContinuousClock::now();
 }
 
 QCoro::Task<void> SystemClock::doSleep(std::chrono::milliseconds duration, CancellationToken token)

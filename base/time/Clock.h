@@ -9,13 +9,26 @@
 
 namespace quorell {
 
+// Time that keeps running while the machine sleeps (CLOCK_BOOTTIME), so an
+// age measured across a suspend is the real age.
+struct ContinuousClock
+{
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ContinuousClock>;
+    static constexpr bool is_steady = true;
+
+    static time_point now() noexcept;
+};
+
 // The source of time, injected wherever time is read or waited on, so that
 // tests never wait real time. Main thread only.
 class Clock
 {
 public:
     // A point of continuous time, from an arbitrary origin.
-    using Instant = std::chrono::steady_clock::time_point;
+    using Instant = ContinuousClock::time_point;
 
     virtual ~Clock() = default;
 

@@ -25,9 +25,10 @@ const std::array<QRegularExpression, 6> &rules()
     const QString bareName = QStringLiteral(R"re([\w.-]*?)re") + secretWords;
     thread_local const std::array<QRegularExpression, 6> table{
         // Header lines.
-        rule(QStringLiteral(R"re((?<before>\b(?:Proxy-)?(?:Authorization|X-Wyrle-Key|X-Api-Key|Api-Key|)re"
+        rule(QStringLiteral(R"re((?<before>(?:\b|(?<=\\[nrt]))(?:Proxy-)?(?:Authorization|X-Wyrle-Key|X-Api-Key|Api-Key|)re"
                             R"re(Set-Cookie|Cookie)\s*[:=]\s*)[^\r\n",;]+)re")),
-        rule(QStringLiteral(R"re((?<before>\bBearer\s+)[A-Za-z0-9\-._~+/]+=*)re")),
+        // A word boundary, or an escaped line break or tab in JSON text.
+        rule(QStringLiteral(R"re((?<before>(?:\b|(?<=\\[nrt]))Bearer\s+)[A-Za-z0-9\-._~+/]+=*)re")),
         // "name": "value", also with ',' or '=' between as in printed pairs.
         rule(QStringLiteral(R"re((?<before>(?<!\\)")re") + quotedName
             + QStringLiteral(R"re("\s*[:=,]\s*")(?:[^"\\]|\\.)*(?<after>"))re")),

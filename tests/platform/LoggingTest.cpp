@@ -21,6 +21,9 @@ TEST(Redaction, RemovesSecretsAndKeepsTheRest)
         // Bearer tokens and secret headers; the installation id is not secret.
         {"Authorization: Bearer eyJhbGciOi.abc-def_123", "Authorization: <redacted>"},
         {"sent with Bearer abc.def/ghi+jk== to /chat", "sent with Bearer <redacted> to /chat"},
+        // Inside escaped JSON text, after an escaped line break.
+        {R"({"detail":"failed\nBearer abc123\tAuthorization: Basic xyz"})",
+         R"({"detail":"failed\nBearer <redacted>\tAuthorization: <redacted>"})"},
         {"X-Wyrle-Key: q83vEjRWeJASNFZ4kBI0VniQEjRWeJA=", "X-Wyrle-Key: <redacted>"},
         {"x-wyrle-key=abc; X-Installation-Id: 1f2e", "x-wyrle-key=<redacted>; X-Installation-Id: 1f2e"},
         {"Cookie: session=abc\nnext line", "Cookie: <redacted>\nnext line"},
