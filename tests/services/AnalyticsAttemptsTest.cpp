@@ -1,7 +1,7 @@
 #include "tests/services/AnalyticsTestFixture.h"
 
 #include "base/text/Uuid.h"
-#include "services/analytics/SettingsPane.h"
+#include "models/navigation/SettingsPane.h"
 
 #include <QtCore/QStringList>
 

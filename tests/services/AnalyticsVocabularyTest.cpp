@@ -1,9 +1,9 @@
+#include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/analytics/AnalyticsSurface.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/FeatureAction.h"
 #include "services/analytics/ProviderSetupVocabulary.h"
-#include "services/analytics/SettingsPane.h"
 
 #include <gtest/gtest.h>
 
