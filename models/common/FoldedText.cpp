@@ -5,6 +5,7 @@
 #include <QtCore/QChar>
 #include <QtCore/QTextBoundaryFinder>
 
+#include <algorithm>
 #include <optional>
 
 namespace quorell {
@@ -98,6 +99,14 @@ private:
 
 FoldedText::FoldedText(QStringView original)
 {
+    // CR LF is one character, so a text holding CR takes the general path.
+    const bool plainAscii = std::all_of(original.begin(), original.end(),
+                                        [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+    if (plainAscii) {
+        m_sameOffsets = true;
+        m_folded = original.toString().toLower();
+        return;
+    }
     m_folded.reserve(original.size());
     m_originalStartAt.fill(-1, original.size() + 1);
     m_originalEndAt.fill(-1, original.size() + 1);
@@ -128,15 +137,19 @@ QString FoldedText::fold(QStringView text)
 
 QList<TextRange> FoldedText::occurrences(QStringView term) const
 {
+    return occurrencesOfFolded(fold(term));
+}
+
+QList<TextRange> FoldedText::occurrencesOfFolded(QStringView needle) const
+{
     QList<TextRange> found;
-    const QString needle = fold(term);
     if (needle.isEmpty())
         return found;
     qsizetype from = 0;
     for (qsizetype at; (at = m_folded.indexOf(needle, from)) != -1;) {
         const qsizetype end = at + needle.size();
-        const qsizetype originalStart = m_originalStartAt[at];
-        const qsizetype originalEnd = m_originalEndAt[end];
+        const qsizetype originalStart = m_sameOffsets ? at : m_originalStartAt[at];
+        const qsizetype originalEnd = m_sameOffsets ? end : m_originalEndAt[end];
         // A match that starts or ends inside a character's fold ("s" in the
         // "ss" of "ß") is no occurrence.
         if (originalStart == -1 || originalEnd == -1) {

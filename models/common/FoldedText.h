@@ -31,9 +31,14 @@ public:
     // The occurrences of term in the original text, left to right; each search
     // goes on right after the previous occurrence, so they never overlap.
     QList<TextRange> occurrences(QStringView term) const;
+    // The same for a term already folded with fold().
+    QList<TextRange> occurrencesOfFolded(QStringView foldedTerm) const;
 
 private:
     QString m_folded;
+    // Plain ASCII folds unit for unit: offsets map to themselves and the two
+    // tables below stay empty.
+    bool m_sameOffsets = false;
     // For each position of m_folded (and its end): the original offset where a
     // character's fold starts there, or -1; the original offset where one ends
     // there, or -1.

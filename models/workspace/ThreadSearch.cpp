@@ -48,19 +48,21 @@ ThreadSearchQuery::ThreadSearchQuery(QStringView typed)
             continue;
         const QString term =
             termFrom(typed.sliced(match.capturedStart(group), match.capturedLength(group)));
-        if (!term.isEmpty())
-            terms.append(term);
+        if (!term.isEmpty()) {
+            m_terms.append(term);
+            m_foldedTerms.append(FoldedText::fold(term));
+        }
     }
 }
 
 HighlightedText ThreadSearchQuery::highlighted(QStringView text) const
 {
     HighlightedText result{.text = text.toString(), .strongRanges = {}};
-    if (terms.isEmpty())
+    if (m_terms.isEmpty())
         return result;
     const FoldedText folded(text);
-    for (const QString &term : terms)
-        result.strongRanges.append(folded.occurrences(term));
+    for (const QString &term : m_foldedTerms)
+        result.strongRanges.append(folded.occurrencesOfFolded(term));
     return result;
 }
 

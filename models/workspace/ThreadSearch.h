@@ -31,18 +31,24 @@ struct HighlightedText
 // A typed search query: quoted phrases and bare words, quotes removed and
 // whitespace runs collapsed to single blanks. Terms keep their letter case and
 // order, repeats included.
-struct ThreadSearchQuery
+class ThreadSearchQuery
 {
-    QStringList terms{};
-
+public:
     ThreadSearchQuery() = default;
     explicit ThreadSearchQuery(QStringView typed);
 
+    const QStringList &terms() const { return m_terms; }
+
     // text with every occurrence of every term marked, ignoring letter case,
-    // diacritics and width. Costs one fold of text plus one scan per term.
+    // diacritics and width. Costs one fold of text plus one scan per term: the
+    // terms are folded once, when the query is made.
     HighlightedText highlighted(QStringView text) const;
 
-    bool operator==(const ThreadSearchQuery &) const = default;
+    friend bool operator==(const ThreadSearchQuery &a, const ThreadSearchQuery &b) { return a.m_terms == b.m_terms; }
+
+private:
+    QStringList m_terms;
+    QStringList m_foldedTerms;
 };
 
 // One hit of the server's thread search. Read only; identified by `threadId`.

@@ -21,7 +21,7 @@ QString s(const char *text)
 
 QStringList terms(const char *typed)
 {
-    return ThreadSearchQuery(s(typed)).terms;
+    return ThreadSearchQuery(s(typed)).terms();
 }
 
 ThreadSearchResult hit(const char *threadId, std::optional<QString> excerpt)
@@ -62,7 +62,7 @@ TEST(ThreadSearch, QueryParsingTable)
         EXPECT_EQ(terms(c.typed), c.expected);
     }
     const QString broken = s("abc ") + QChar(0xD800) + s(" \"d e\"");
-    EXPECT_EQ(ThreadSearchQuery(broken).terms, (QStringList{s("abc"), QString(QChar(0xD800)), s("d e")}))
+    EXPECT_EQ(ThreadSearchQuery(broken).terms(), (QStringList{s("abc"), QString(QChar(0xD800)), s("d e")}))
         << "a lone surrogate does not stop the parse";
 
     EXPECT_EQ(ThreadSearchQuery(u"a  b"), ThreadSearchQuery(u"a b"));
