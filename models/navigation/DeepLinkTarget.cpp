@@ -2,6 +2,7 @@
 
 #include "base/text/Uuid.h"
 #include "base/text/Whitespace.h"
+#include "models/providers/ProviderCatalog.h"
 
 #include <QtCore/QList>
 #include <QtCore/QUrl>
@@ -122,7 +123,7 @@ std::optional<std::optional<QString>> soleItem(const QList<QueryItem> &items, QL
     return items.first().value;
 }
 
-std::optional<DeepLinkTarget> addProviderKey(const LinkParts &link, const DeepLinkEnvironment &environment)
+std::optional<DeepLinkTarget> addProviderKey(const LinkParts &link)
 {
     if (link.items.size() > 1)
         return std::nullopt;
@@ -131,12 +132,8 @@ std::optional<DeepLinkTarget> addProviderKey(const LinkParts &link, const DeepLi
         const QueryItem &item = link.items.first();
         if (item.name != QLatin1String("provider"))
             return std::nullopt;
-        if (item.value) {
-            // Unknown providers still open the form, just without a choice.
-            const QString provider = text::trimWhitespaceAndNewlines(*item.value).toLower();
-            if (!provider.isEmpty() && environment.providerSlugs.contains(provider))
-                target.provider = provider;
-        }
+        // Unknown providers still open the form, just without a choice.
+        target.provider = ProviderCatalog::normalizedSlug(item.value);
     }
     return DeepLinkTarget{target};
 }
@@ -193,7 +190,7 @@ std::optional<DeepLinkTarget> DeepLinkTarget::fromUrl(const QString &url, const 
     if (!link->plain)
         return std::nullopt;
     if (route("providers", "add") || route("settings", "providers/add"))
-        return addProviderKey(*link, environment);
+        return addProviderKey(*link);
     if (route("providers", "edit") || route("settings", "providers/edit"))
         return editProviderKey(*link);
     if (route("agents", "edit"))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <optional>
 #include <variant>
@@ -14,9 +13,6 @@ struct DeepLinkEnvironment
     // The development slot the build names (Info key "QUORELL_DEV_SLOT"):
     // when set to N, the scheme "quorell.devN" is accepted besides "quorell".
     std::optional<int> devSlot{};
-    // The provider catalog's slugs: an add-key link keeps its provider only
-    // when it is one of them.
-    QStringList providerSlugs{};
 };
 
 // A place in the application that a link asks it to open. Ids are UUIDs in

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/assets/AssetEnums.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/chat/MessageDetails.h"
 #include "models/chat/ProviderRecoveryAction.h"
+#include "models/providers/ProviderSetupPrompt.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/timeline/TurnReceipt.h"
 

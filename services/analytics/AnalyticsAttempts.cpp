@@ -4,8 +4,8 @@
 #include "services/analytics/AnalyticsService.h"
 
 #include "base/text/Uuid.h"
+#include "models/navigation/SettingsPane.h"
 #include "services/analytics/AnalyticsSchema.h"
-#include "services/analytics/SettingsPane.h"
 
 namespace quorell {
 

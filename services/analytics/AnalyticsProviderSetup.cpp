@@ -2,7 +2,7 @@
 // AI-connection screens.
 #include "services/analytics/AnalyticsService.h"
 
-#include "services/analytics/ProviderCatalog.h"
+#include "models/providers/ProviderCatalog.h"
 
 namespace quorell {
 

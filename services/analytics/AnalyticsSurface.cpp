@@ -1,7 +1,7 @@
 #include "services/analytics/AnalyticsSurface.h"
 
+#include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
-#include "services/analytics/SettingsPane.h"
 
 namespace quorell {
 
@@ -31,6 +31,8 @@ std::optional<AnalyticsSurface> surfaceForTab(const WorkspaceTabType &tab)
         return S::agents;
     case K::wyrlePeople:
         return S::people;
+    // The connected-apps page of a workspace is its own surface, not the
+    // settings pane of the same name.
     case K::connectedApps:
         return S::connections;
     case K::scheduledTasks:
@@ -38,24 +40,21 @@ std::optional<AnalyticsSurface> surfaceForTab(const WorkspaceTabType &tab)
     case K::activity:
         return S::activity;
     case K::profile:
-        return S::settingsAccount;
     case K::settings:
-        return std::nullopt;
     case K::providerKeys:
-        return S::settingsAiConnections;
     case K::budget:
     case K::usage:
-        return S::settingsUsage;
     case K::learningAndSkills:
-        return S::settingsLearning;
     case K::localCodeFiles:
     case K::fileAccess:
-        return S::settingsThisMac;
     case K::terms:
     case K::privacy:
-        return S::settingsAbout;
+        break;
     }
-    return std::nullopt;
+    const std::optional<SettingsPane> pane = settingsPane(tab);
+    if (!pane)
+        return std::nullopt;
+    return surfaceForSettingsPane(*pane);
 }
 
 AnalyticsSurface surfaceForSettingsPane(SettingsPane pane)

@@ -1,6 +1,6 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 
-#include "services/analytics/ProviderCatalog.h"
+#include "models/providers/ProviderCatalog.h"
 
 namespace quorell {
 

@@ -1,7 +1,7 @@
 #include "services/analytics/ProviderSetupVocabulary.h"
 
 #include "base/text/Whitespace.h"
-#include "services/analytics/ProviderCatalog.h"
+#include "models/providers/ProviderCatalog.h"
 
 namespace quorell {
 

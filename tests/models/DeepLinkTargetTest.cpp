@@ -14,10 +14,6 @@ const QString upperId = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
 const QString lowerId = upperId.toLower();
 const QString roleId = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
 
-const DeepLinkEnvironment catalog{.devSlot = std::nullopt,
-                                  .providerSlugs = {QStringLiteral("openai"), QStringLiteral("anthropic"),
-                                                    QStringLiteral("azure_openai")}};
-
 DeepLinkTarget add(std::optional<QString> provider = std::nullopt)
 {
     return DeepLinkTarget{DeepLinkTarget::AddProviderKey{std::move(provider)}};
@@ -34,7 +30,7 @@ struct Case
     std::optional<DeepLinkTarget> expected;
 };
 
-void expectTargets(const QList<Case> &cases, const DeepLinkEnvironment &environment = catalog)
+void expectTargets(const QList<Case> &cases, const DeepLinkEnvironment &environment = {})
 {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.link.toStdString());
@@ -53,6 +49,7 @@ TEST(DeepLinkTarget, AddProviderKeyTakesAtMostOneProviderItem)
         {QStringLiteral("quorell://settings/providers/add"), add()},
         {QStringLiteral("quorell://providers/add?provider=openai"), add(QStringLiteral("openai"))},
         {QStringLiteral("quorell://providers/add?provider=%20OpenAI%0A"), add(QStringLiteral("openai"))},
+        {QStringLiteral("quorell://settings/providers/add?provider=Hermes"), add(QStringLiteral("hermes"))},
         {QStringLiteral("quorell://providers/add?provider=azure_open"), add()},
         {QStringLiteral("quorell://providers/add?provider=unknown"), add()},
         {QStringLiteral("quorell://providers/add?provider="), add()},
@@ -61,8 +58,6 @@ TEST(DeepLinkTarget, AddProviderKeyTakesAtMostOneProviderItem)
         {QStringLiteral("quorell://providers/add?model=x"), std::nullopt},
         {QStringLiteral("quorell://providers/add?provider=openai&"), std::nullopt},
     });
-    // Without the catalog's slugs no provider is kept, but the form still opens.
-    expectTargets({{QStringLiteral("quorell://providers/add?provider=openai"), add()}}, {});
 }
 
 TEST(DeepLinkTarget, EditProviderKeyNeedsExactlyOneTrimmedUuid)
@@ -144,7 +139,7 @@ TEST(DeepLinkTarget, TheseRoutesTakeOnlyPlainLinks)
 TEST(DeepLinkTarget, DevelopmentSchemeOnlyForTheBuildsSlot)
 {
     const QString tail = QStringLiteral("://providers/edit?account_id=") + lowerId;
-    const DeepLinkEnvironment slotTwo{.devSlot = 2, .providerSlugs = {}};
+    const DeepLinkEnvironment slotTwo{.devSlot = 2};
     expectTargets({{QStringLiteral("quorell.dev2") + tail, edit()},
                    {QStringLiteral("quorell.dev3") + tail, std::nullopt},
                    {QStringLiteral("quorell.dev") + tail, std::nullopt},

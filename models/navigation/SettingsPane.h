@@ -3,8 +3,11 @@
 #include "base/json/RawValue.h"
 
 #include <array>
+#include <optional>
 
 namespace quorell {
+
+class WorkspaceTabType;
 
 // The panes of the settings window, in the window's order.
 enum class SettingsPane { aiConnections, connectedApps, learning, usage, thisMac, appearance, notifications, account, about };
@@ -24,5 +27,9 @@ constexpr auto rawValues(SettingsPane)
         {P::about, "about"},
     });
 }
+
+// The settings pane a workspace page stands for, by its kind alone; none for
+// the generic settings page, the automations and every page of a wyrle or thread.
+std::optional<SettingsPane> settingsPane(const WorkspaceTabType &tab);
 
 } // namespace quorell
