@@ -15,8 +15,9 @@ namespace {
 
 const QRegularExpression &mentionPattern()
 {
-    // \s is Unicode whitespace, as people type it.
-    static const QRegularExpression pattern(QStringLiteral(R"re(@([^\s@]+))re"),
+    // \s is Unicode whitespace, as people type it; PCRE2 also counts U+180E,
+    // which Unicode no longer does, so it is let back in.
+    static const QRegularExpression pattern(QStringLiteral(R"re(@((?:[^\s@]|\x{180E})+))re"),
                                             QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }

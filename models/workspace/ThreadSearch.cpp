@@ -16,9 +16,11 @@ namespace quorell {
 namespace {
 
 // A quoted phrase (capture 1, possibly empty) or a bare word (capture 2).
+// PCRE2's Unicode \s also takes U+180E, which Unicode no longer counts as
+// whitespace, so a bare word may hold it.
 const QRegularExpression &termPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"re("([^"]*)"|(\S+))re"),
+    static const QRegularExpression pattern(QStringLiteral(R"re("([^"]*)"|((?:\S|\x{180E})+))re"),
                                             QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }

@@ -68,6 +68,8 @@ TEST(MentionResolution, TokensAreTrimmedAndLocatedInUtf16Units)
         // The emoji is two UTF-16 units, so the token starts at 4, not 3.
         {"😀 @Zoë", {{s("Zoë"), 4}}},
         {"@a\u00a0@b", {{s("a"), 1}, {s("b"), 4}}},
+        // U+180E is no whitespace (Unicode 6.3 on), so it does not end a token.
+        {"@a\u180eb c", {{s("a\u180eb"), 1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

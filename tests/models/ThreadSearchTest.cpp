@@ -55,6 +55,7 @@ TEST(ThreadSearch, QueryParsingTable)
         {"phrase over several lines", "\"one\n  two\r\nthree\"", {s("one two three")}},
         {"case and repeats kept", "Draft draft Draft", {s("Draft"), s("draft"), s("Draft")}},
         {"unicode whitespace separates", "a\u3000b\u00a0c", {s("a"), s("b"), s("c")}},
+        {"U+180E is no whitespace", "a\u180eb c", {s("a\u180eb"), s("c")}},
         {"nothing typed", "  \t\n ", {}},
     };
     for (const Case &c : cases) {
