@@ -79,14 +79,13 @@ QJsonObject ToolCallDetail::toJson() const
 
 GeneratedFile GeneratedFile::fromJson(const json::Reader &r)
 {
-    // Only the exact word "image" makes an image; every other word is a file,
-    // so an unknown kind never hides a file. A non-text kind still fails.
-    const std::optional<QString> kind = r.optional<QString>("kind");
     return GeneratedFile{
         .id = r.required<QString>("id"),
         .name = r.required<QString>("name"),
         .url = r.optional<QUrl>("url"),
-        .kind = kind == QLatin1String("image") ? Kind::image : Kind::file,
+        // Only the exact word "image" makes an image; every other word is a
+        // file, so an unknown kind never hides a file. A non-text kind fails.
+        .kind = r.optional<QString>("kind") == QLatin1String("image") ? Kind::image : Kind::file,
     };
 }
 

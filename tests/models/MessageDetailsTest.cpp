@@ -89,6 +89,13 @@ TEST(MessageDetails, GeneratedFileIsAnImageOnlyForTheExactWord)
     }
     expectFails<GeneratedFile>({R"({"id":"g1","name":"a","kind":3})", R"({"id":"g1","name":"a","kind":{}})",
                                 R"({"id":"g1"})"});
+    // "kind" is read last: a record missing its id fails on the id first.
+    try {
+        json::decode<GeneratedFile>(R"({"name":"a","kind":3})");
+        ADD_FAILURE() << "read without an id";
+    } catch (const json::JsonError &error) {
+        EXPECT_EQ(error.path(), QLatin1String("id"));
+    }
     // Any scheme reads; the link is filtered where it is opened.
     EXPECT_EQ(json::decode<GeneratedFile>(R"({"id":"g1","name":"a","url":"file:///etc/passwd"})").url,
               QUrl(QStringLiteral("file:///etc/passwd")));
