@@ -50,7 +50,23 @@ std::optional<QString> apiOrigin(const QString &url)
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty())
         return std::nullopt;
-    QString origin = parsed.scheme() + QStringLiteral("://") + parsed.host();
+    // Scheme and host as written: QUrl lowercases both, rewrites IPv4
+    // shorthand and drops the brackets of an IPv6 address. A URL with a host
+    // has "//" right after its scheme's colon.
+    const QStringView text(url);
+    const qsizetype schemeEnd = text.indexOf(QLatin1Char(':'));
+    QStringView authority = text.mid(schemeEnd + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        if (authority.at(i) == QLatin1Char('/') || authority.at(i) == QLatin1Char('?') || authority.at(i) == QLatin1Char('#')) {
+            authority = authority.left(i);
+            break;
+        }
+    }
+    authority = authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1);
+    const qsizetype hostEnd = authority.startsWith(QLatin1Char('[')) ? authority.indexOf(QLatin1Char(']')) + 1
+                                                                     : authority.indexOf(QLatin1Char(':'));
+    const QStringView host = hostEnd > 0 ? authority.left(hostEnd) : authority;
+    QString origin = text.left(schemeEnd).toString() + QStringLiteral("://") + host.toString();
     if (parsed.port() != -1)
         origin += QLatin1Char(':') + QString::number(parsed.port());
     return origin;

@@ -125,6 +125,12 @@ TEST(QaReport, ApiOriginOfABaseUrl)
         {"https://api.example.test/api/v1", QStringLiteral("https://api.example.test")},
         {"http://127.0.0.1:8080/api/v1", QStringLiteral("http://127.0.0.1:8080")},
         {"https://api.example.test:443", QStringLiteral("https://api.example.test:443")},
+        // Scheme and host are printed as written.
+        {"HTTPS://Api.Example.TEST:8443/api/v1", QStringLiteral("HTTPS://Api.Example.TEST:8443")},
+        {"http://[::1]:8080/api/v1", QStringLiteral("http://[::1]:8080")},
+        {"http://127.1/api/v1", QStringLiteral("http://127.1")},
+        {"http://user:pw@host.test:81/?q=1", QStringLiteral("http://host.test:81")},
+        {"https://host.test#top", QStringLiteral("https://host.test")},
         {"api.example.test/api/v1", std::nullopt},
         {"localhost:8080", std::nullopt},
         {"https://", std::nullopt},
