@@ -25,7 +25,12 @@ std::optional<QString> leadingSentence(QStringView text)
 {
     const QString whole = text.toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, whole);
-    const qsizetype end = finder.toNextBoundary();
+    // Qt reports the line breaks before a text's first sentence as a segment
+    // of their own; they are no sentence.
+    qsizetype end = 0;
+    do {
+        end = finder.toNextBoundary();
+    } while (end > 0 && text::isBlank(text.first(end)));
     if (end <= 0)
         return std::nullopt;
     // A text of one sentence has no leading sentence.

@@ -28,6 +28,9 @@ TEST(LeadingSentence, TakesTheFirstOfSeveralSentences)
         // Ends without punctuation before more text.
         {"No punctuation here\nNext line.", std::nullopt},
         {"\u4f60\u597d\u3002\u518d\u89c1\u3002", "\u4f60\u597d\u3002"},
+        // Line breaks ahead of the first sentence are not a sentence.
+        {"\n\nFirst one. Second one.", "First one."},
+        {"\n\nOnly one.", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
