@@ -35,4 +35,27 @@ QString truncatedToGraphemes(QStringView text, qsizetype maximum)
     return text.first(end).toString();
 }
 
+bool standsAlone(QChar unit)
+{
+    const char16_t u = unit.unicode();
+    if (u < 0x80)
+        return u != u'\r';
+    if (unit.isSurrogate())
+        return false;
+    switch (unit.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return false;
+    default:
+        break;
+    }
+    const bool hangul = (u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F)
+        || (u >= 0xAC00 && u <= 0xD7FF);
+    // Spacing or extending although not marks, and a prepended letter.
+    const bool joining = u == 0x0E33 || u == 0x0EB3 || u == 0xFF9E || u == 0xFF9F || u == 0x0D4E;
+    return !hangul && !joining;
+}
+
 } // namespace quorell::text

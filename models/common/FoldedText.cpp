@@ -1,8 +1,10 @@
 #include "models/common/FoldedText.h"
 
 #include "base/text/CaseFolding.h"
+#include "base/text/Graphemes.h"
 
 #include <QtCore/QChar>
+#include <QtCore/QHash>
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
@@ -35,41 +37,34 @@ QString foldedCharacter(QStringView character)
     return folded;
 }
 
-bool isCasedLetter(QChar c)
+// The fold of a single UTF-16 unit that is a whole character, remembered:
+// titles and excerpts repeat the same few letters. Main thread only, like
+// every caller of search.
+const QString &foldedUnit(QChar c)
 {
-    const QChar::Category category = c.category();
-    return category == QChar::Letter_Uppercase || category == QChar::Letter_Lowercase
-        || category == QChar::Letter_Titlecase;
+    thread_local QHash<char16_t, QString> folds;
+    const auto known = folds.constFind(c.unicode());
+    if (known != folds.cend())
+        return *known;
+    return *folds.insert(c.unicode(), foldedCharacter(QStringView(&c, 1)));
 }
 
-// Appends the fold of one character. Most characters are a single UTF-16 unit
-// with nothing to decompose and fold to one unit; they skip the general path,
-// which keeps search over many texts quick.
+// Appends the fold of one character.
 void appendFolded(QString &out, QStringView character)
 {
     if (character.size() == 1) {
         const QChar c = character.front();
-        if (c.unicode() < 0x80) {
+        if (c.unicode() < 0x80)
             out += c.toLower();
-            return;
-        }
-        if (!c.isSurrogate() && c.decompositionTag() == QChar::NoDecomposition
-            && c.category() != QChar::Mark_NonSpacing) {
-            // Only cased letters have full foldings to several characters (ß).
-            const QChar single = isCasedLetter(c) ? QChar() : c.toCaseFolded();
-            const QString folded = single.isNull() ? text::caseFolded(character) : QString(single);
-            if (folded.size() == 1 && folded.front().decompositionTag() != QChar::Canonical
-                && folded.front().category() != QChar::Mark_NonSpacing) {
-                out += folded;
-                return;
-            }
-        }
+        else
+            out += foldedUnit(c);
+        return;
     }
     out += foldedCharacter(character);
 }
 
-// Walks the user-perceived characters of a text. Plain ASCII that no mark
-// follows is its own character, so the boundary finder runs only where needed.
+// Walks the user-perceived characters of a text. Units that stand alone are
+// their own characters, so the boundary finder runs only where needed.
 class CharacterWalker
 {
 public:
@@ -79,9 +74,7 @@ public:
     qsizetype endOf(qsizetype start)
     {
         const qsizetype next = start + 1;
-        const bool asciiAlone = m_text[start].unicode() < 0x80 && m_text[start] != u'\r'
-            && (next == m_text.size() || m_text[next].unicode() < 0x80);
-        if (asciiAlone)
+        if (text::standsAlone(m_text[start]) && (next == m_text.size() || text::standsAlone(m_text[next])))
             return next;
         if (!m_finder)
             m_finder.emplace(QTextBoundaryFinder::Grapheme, m_text.data(), m_text.size());
@@ -104,7 +97,8 @@ FoldedText::FoldedText(QStringView original)
                                         [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
     if (plainAscii) {
         m_sameOffsets = true;
-        m_folded = original.toString().toLower();
+        m_folded.resize(original.size());
+        std::transform(original.begin(), original.end(), m_folded.begin(), [](QChar c) { return c.toLower(); });
         return;
     }
     m_folded.reserve(original.size());

@@ -58,3 +58,33 @@ TEST(TextLength, ScalarCutNeverSplitsASurrogatePair)
     EXPECT_EQ(text::scalarCount(lone), 3);
     EXPECT_EQ(text::truncatedToScalars(lone, 1), QString(QChar(0xD83D)));
 }
+
+// Checked against the boundary finder over the whole basic plane: a unit that
+// stands alone is a cluster of its own beside itself, ASCII, a letter that
+// marks could follow, and the neighbours that join most.
+TEST(TextLength, UnitsThatStandAloneAreClustersOfTheirOwn)
+{
+    const QList<QChar> neighbours{QChar(u'a'), QChar(0x0915), QChar(0x1100), QChar(0xAC00), QChar(0x0D4E),
+                                  QChar(0x0E01), QChar(0x200D), QChar(0x0301)};
+    qsizetype alone = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QChar unit(static_cast<char16_t>(u));
+        if (!text::standsAlone(unit))
+            continue;
+        ++alone;
+        for (const QChar neighbour : neighbours) {
+            if (!text::standsAlone(neighbour))
+                continue;
+            for (const QString &pair : {QString(unit) + neighbour, QString(neighbour) + unit, QString(unit) + unit}) {
+                if (text::graphemeCount(pair) != 2) {
+                    ADD_FAILURE() << "U+" << std::hex << unsigned(u) << " joins its neighbour U+" << unsigned(neighbour.unicode());
+                    return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(alone, 50000);
+    for (const char16_t joining : {u'\r', char16_t(0x0301), char16_t(0x200D), char16_t(0x1100), char16_t(0xAC00),
+                                   char16_t(0x0E33), char16_t(0xFF9E), char16_t(0xD83D)})
+        EXPECT_FALSE(text::standsAlone(QChar(joining))) << std::hex << int(joining);
+}
