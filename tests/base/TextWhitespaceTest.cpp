@@ -2,9 +2,12 @@
 
 #include "base/text/Whitespace.h"
 
+#include "tests/support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorell;
+using test::u8;
 
 TEST(TextWhitespace, TheThreeSetsDiffer)
 {
@@ -68,16 +71,15 @@ TEST(TextWhitespace, SplitLinesTakesCrLfAsOneBreak)
         const char16_t *text;
         QStringList lines;
     };
-    const auto l = [](const char *s) { return QString::fromUtf8(s); };
     const Case cases[] = {
-        {u"", {l("")}},
-        {u"a", {l("a")}},
+        {u"", {u8("")}},
+        {u"a", {u8("a")}},
         {u"a\r\nb\rc\nd\u2028e\u0085f\u000Bg\u000Ch\u2029i",
-         {l("a"), l("b"), l("c"), l("d"), l("e"), l("f"), l("g"), l("h"), l("i")}},
-        {u"a\n\nb", {l("a"), l(""), l("b")}},
-        {u"a\n\rb", {l("a"), l(""), l("b")}},
-        {u"a\r\n", {l("a"), l("")}},
-        {u"a\u00A0b\tc", {l("a\u00A0b\tc")}},
+         {u8("a"), u8("b"), u8("c"), u8("d"), u8("e"), u8("f"), u8("g"), u8("h"), u8("i")}},
+        {u"a\n\nb", {u8("a"), u8(""), u8("b")}},
+        {u"a\n\rb", {u8("a"), u8(""), u8("b")}},
+        {u"a\r\n", {u8("a"), u8("")}},
+        {u"a\u00A0b\tc", {u8("a\u00A0b\tc")}},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);

@@ -7,13 +7,14 @@
 #include "models/chat/StartTurnResponse.h"
 
 #include "base/json/Document.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
 using namespace quorell;
+using test::object;
 
 namespace {
 
@@ -21,11 +22,6 @@ namespace {
 QByteArray messageJson(const QByteArray &extra = {})
 {
     return R"({"id":"m1","thread_id":"t1","role":"assistant","content":"Hello")" + extra + "}";
-}
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
 }
 
 } // namespace

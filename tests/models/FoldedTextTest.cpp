@@ -2,23 +2,20 @@
 // back onto whole characters of the original text.
 
 #include "models/common/FoldedText.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorell;
+using test::u8;
 
 namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The original pieces the occurrences cover.
 QStringList found(const QString &text, const char *term)
 {
     QStringList pieces;
-    for (const TextRange &range : FoldedText(text).occurrences(s(term)))
+    for (const TextRange &range : FoldedText(text).occurrences(u8(term)))
         pieces.append(text.sliced(range.start, range.length));
     return pieces;
 }
@@ -35,36 +32,36 @@ TEST(FoldedText, OccurrencesIgnoreCaseDiacriticsAndWidth)
         QStringList expected;
     };
     const QList<Case> cases = {
-        {"case and accents", "Café CAFE cafe", "cafe", {s("Café"), s("CAFE"), s("cafe")}},
-        {"accented term", "resume résumé", "RÉSUMÉ", {s("resume"), s("résumé")}},
-        {"decomposed accent stays with its letter", "Cafe\u0301!", "cafe", {s("Cafe\u0301")}},
-        {"full-width letters", "ＡＢＣ abc", "abc", {s("ＡＢＣ"), s("abc")}},
-        {"half-width katakana", "ｶﾀｶﾅ", "カタカナ", {s("ｶﾀｶﾅ")}},
-        {"voiced kana lose their mark", "ガ", "カ", {s("ガ")}},
-        {"full case folding", "STRASSE Straße", "strasse", {s("STRASSE"), s("Straße")}},
+        {"case and accents", "Café CAFE cafe", "cafe", {u8("Café"), u8("CAFE"), u8("cafe")}},
+        {"accented term", "resume résumé", "RÉSUMÉ", {u8("resume"), u8("résumé")}},
+        {"decomposed accent stays with its letter", "Cafe\u0301!", "cafe", {u8("Cafe\u0301")}},
+        {"full-width letters", "ＡＢＣ abc", "abc", {u8("ＡＢＣ"), u8("abc")}},
+        {"half-width katakana", "ｶﾀｶﾅ", "カタカナ", {u8("ｶﾀｶﾅ")}},
+        {"voiced kana lose their mark", "ガ", "カ", {u8("ガ")}},
+        {"full case folding", "STRASSE Straße", "strasse", {u8("STRASSE"), u8("Straße")}},
         {"no match inside a folded character", "Maße", "s", {}},
-        {"cyrillic", "Привет ПРИВЕТ", "привет", {s("Привет"), s("ПРИВЕТ")}},
-        {"cased symbols", "Ⓐ Ⅻ", "ⓐ ⅻ", {s("Ⓐ Ⅻ")}},
-        {"greek final sigma", "ΟΔΟΣ οδος", "οδοσ", {s("ΟΔΟΣ"), s("οδος")}},
-        {"non-overlapping, left to right", "aaaa", "aa", {s("aa"), s("aa")}},
-        {"emoji kept whole", "👍🏽 ok 👍", "👍", {s("👍")}},
-        {"surrogate pairs", "𝒜 x 𝒜", "𝒜", {s("𝒜"), s("𝒜")}},
+        {"cyrillic", "Привет ПРИВЕТ", "привет", {u8("Привет"), u8("ПРИВЕТ")}},
+        {"cased symbols", "Ⓐ Ⅻ", "ⓐ ⅻ", {u8("Ⓐ Ⅻ")}},
+        {"greek final sigma", "ΟΔΟΣ οδος", "οδοσ", {u8("ΟΔΟΣ"), u8("οδος")}},
+        {"non-overlapping, left to right", "aaaa", "aa", {u8("aa"), u8("aa")}},
+        {"emoji kept whole", "👍🏽 ok 👍", "👍", {u8("👍")}},
+        {"surrogate pairs", "𝒜 x 𝒜", "𝒜", {u8("𝒜"), u8("𝒜")}},
         {"crlf is one character", "a\r\nb", "\n", {}},
         {"nothing", "", "a", {}},
         {"term that folds to nothing", "a\u0301", "\u0301", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(found(s(c.text), c.term), c.expected);
+        EXPECT_EQ(found(u8(c.text), c.term), c.expected);
     }
 }
 
 TEST(FoldedText, RangesAreUtf16OffsetsOfTheOriginal)
 {
-    const QString text = s("😀 Éclair, ÉCLAIR");
-    EXPECT_EQ(FoldedText(text).occurrences(s("eclair")),
+    const QString text = u8("😀 Éclair, ÉCLAIR");
+    EXPECT_EQ(FoldedText(text).occurrences(u8("eclair")),
               (QList<TextRange>{{3, 6}, {11, 6}}));
     // A stray mark at the start folds to nothing and belongs to no match.
-    EXPECT_EQ(FoldedText(s("\u0301ab")).occurrences(s("ab")), (QList<TextRange>{{1, 2}}));
-    EXPECT_EQ(FoldedText::fold(s("ＡÉß")), s("aess"));
+    EXPECT_EQ(FoldedText(u8("\u0301ab")).occurrences(u8("ab")), (QList<TextRange>{{1, 2}}));
+    EXPECT_EQ(FoldedText::fold(u8("ＡÉß")), u8("aess"));
 }

@@ -4,32 +4,23 @@
 #include "models/workspace/Members.h"
 
 #include "base/json/Document.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QJsonDocument>
 
 #include <functional>
 
 using namespace quorell;
+using test::object;
+using test::u8;
 
 namespace {
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 WyrleMember member(QString userId, std::optional<QString> name = {}, std::optional<QString> email = {})
 {
     return WyrleMember{.userId = std::move(userId), .role = QStringLiteral("member"),
                        .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"), .email = std::move(email),
                        .name = std::move(name)};
-}
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -113,16 +104,16 @@ TEST(Members, DisplayNamePrefersNameThenEmailThenMember)
         QString expected;
     };
     const QList<Case> cases = {
-        {s("Ann"), s("a@b.c"), s("Ann")},
-        {s(""), s("a@b.c"), s("a@b.c")},
-        {std::nullopt, s("a@b.c"), s("a@b.c")},
-        {s("   "), s("a@b.c"), s("   ")},
-        {s(""), s(""), s("Member")},
-        {std::nullopt, std::nullopt, s("Member")},
+        {u8("Ann"), u8("a@b.c"), u8("Ann")},
+        {u8(""), u8("a@b.c"), u8("a@b.c")},
+        {std::nullopt, u8("a@b.c"), u8("a@b.c")},
+        {u8("   "), u8("a@b.c"), u8("   ")},
+        {u8(""), u8(""), u8("Member")},
+        {std::nullopt, std::nullopt, u8("Member")},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(member(s("u"), c.name, c.email).displayName(), c.expected);
-        const ThreadParticipant participant{.userId = s("u"), .addedBy = s("v"), .addedAt = s("t"),
+        EXPECT_EQ(member(u8("u"), c.name, c.email).displayName(), c.expected);
+        const ThreadParticipant participant{.userId = u8("u"), .addedBy = u8("v"), .addedAt = u8("t"),
                                             .name = c.name, .email = c.email};
         EXPECT_EQ(participant.ownDisplayName(), c.expected);
     }
@@ -130,40 +121,40 @@ TEST(Members, DisplayNamePrefersNameThenEmailThenMember)
 
 TEST(Members, ExcludingUserComparesIdsIgnoringCaseAndKeepsOrder)
 {
-    const QList<WyrleMember> members = {member(s("x")), member(s("abc")), member(s("")), member(s("y"))};
-    EXPECT_EQ(WyrleMember::excludingUser(members, s("ABC")),
-              (QList<WyrleMember>{member(s("x")), member(s("")), member(s("y"))}));
+    const QList<WyrleMember> members = {member(u8("x")), member(u8("abc")), member(u8("")), member(u8("y"))};
+    EXPECT_EQ(WyrleMember::excludingUser(members, u8("ABC")),
+              (QList<WyrleMember>{member(u8("x")), member(u8("")), member(u8("y"))}));
     EXPECT_EQ(WyrleMember::excludingUser(members, std::nullopt), members);
-    EXPECT_EQ(WyrleMember::excludingUser(members, s("")), members) << "the empty id is not excluded";
-    EXPECT_EQ(WyrleMember::excludingUser(members, s("nobody")), members);
+    EXPECT_EQ(WyrleMember::excludingUser(members, u8("")), members) << "the empty id is not excluded";
+    EXPECT_EQ(WyrleMember::excludingUser(members, u8("nobody")), members);
 }
 
 TEST(Members, ParticipantLabelTakesTheFirstMatchingMembersName)
 {
-    const ThreadParticipant named{.userId = s("U1"), .addedBy = s("v"), .addedAt = s("t"),
-                                  .name = s("Own Name"), .email = {}};
-    const QList<WyrleMember> members = {member(s("u0"), s("Zed")), member(s("u1"), std::nullopt, s("first@x")),
-                                        member(s("U1"), s("Second"))};
-    EXPECT_EQ(named.displayName(members), s("first@x")) << "member wins over the participant's own name";
-    EXPECT_EQ(named.displayName({}), s("Own Name"));
-    EXPECT_EQ(named.displayName({member(s("u2"), s("Other"))}), s("Own Name"));
+    const ThreadParticipant named{.userId = u8("U1"), .addedBy = u8("v"), .addedAt = u8("t"),
+                                  .name = u8("Own Name"), .email = {}};
+    const QList<WyrleMember> members = {member(u8("u0"), u8("Zed")), member(u8("u1"), std::nullopt, u8("first@x")),
+                                        member(u8("U1"), u8("Second"))};
+    EXPECT_EQ(named.displayName(members), u8("first@x")) << "member wins over the participant's own name";
+    EXPECT_EQ(named.displayName({}), u8("Own Name"));
+    EXPECT_EQ(named.displayName({member(u8("u2"), u8("Other"))}), u8("Own Name"));
 
-    const ThreadParticipant anonymous{.userId = s(""), .addedBy = s("v"), .addedAt = s("t"), .name = {},
-                                      .email = s("me@x")};
-    EXPECT_EQ(anonymous.displayName({member(s(""), s("Empty Id Member"))}), s("me@x"))
+    const ThreadParticipant anonymous{.userId = u8(""), .addedBy = u8("v"), .addedAt = u8("t"), .name = {},
+                                      .email = u8("me@x")};
+    EXPECT_EQ(anonymous.displayName({member(u8(""), u8("Empty Id Member"))}), u8("me@x"))
         << "an empty user id matches nobody";
 }
 
 TEST(Members, EqualityAndHashCoverOptionalPresence)
 {
-    const WyrleMember absent = member(s("u"));
-    const WyrleMember empty = member(s("u"), s(""));
+    const WyrleMember absent = member(u8("u"));
+    const WyrleMember empty = member(u8("u"), u8(""));
     EXPECT_NE(absent, empty);
     EXPECT_NE(qHash(absent), qHash(empty));
-    EXPECT_EQ(qHash(member(s("u"), s("Ann"))), qHash(member(s("u"), s("Ann"))));
+    EXPECT_EQ(qHash(member(u8("u"), u8("Ann"))), qHash(member(u8("u"), u8("Ann"))));
 
-    const ThreadParticipant p{.userId = s("u"), .addedBy = s("v"), .addedAt = s("t"), .name = {}, .email = {}};
+    const ThreadParticipant p{.userId = u8("u"), .addedBy = u8("v"), .addedAt = u8("t"), .name = {}, .email = {}};
     ThreadParticipant withEmail = p;
-    withEmail.email = s("");
+    withEmail.email = u8("");
     EXPECT_NE(p, withEmail);
 }

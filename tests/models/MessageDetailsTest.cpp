@@ -5,20 +5,16 @@
 #include "models/chat/MessageDetails.h"
 
 #include "base/json/Document.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
 using namespace quorell;
+using test::object;
 
 namespace {
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 template<typename T>
 void expectFails(std::initializer_list<const char *> documents)

@@ -4,12 +4,14 @@
 #include "models/workspace/ProviderAccount.h"
 
 #include "base/json/Document.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
 
 using namespace quorell;
+using test::object;
 
 namespace {
 
@@ -17,11 +19,6 @@ QByteArray accountJson(const QByteArray &extra = {})
 {
     return R"({"id":"pa1","provider":"openai","display_name":"Work","status":"healthy","scopes":["chat"])" + extra
            + "}";
-}
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
 }
 
 ProviderAccount account(const char *provider, const char *status, QStringList scopes,

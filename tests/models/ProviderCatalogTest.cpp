@@ -5,21 +5,18 @@
 #include "models/providers/OpenAICompatibleServerPreset.h"
 #include "models/providers/ProviderCatalog.h"
 #include "models/providers/ProviderSetupPrompt.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorell;
+using test::u8;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 std::optional<QString> opt(const char *text)
 {
-    return text ? std::optional<QString>(s(text)) : std::nullopt;
+    return text ? std::optional<QString>(u8(text)) : std::nullopt;
 }
 
 } // namespace
@@ -27,29 +24,30 @@ std::optional<QString> opt(const char *text)
 TEST(ProviderCatalog, RowsInOrderWithLocalServersAndKeyPages)
 {
     EXPECT_EQ(ProviderCatalog::slugs(),
-              QStringList({s("openai"), s("codex"), s("anthropic"), s("google"), s("mistral"), s("openrouter"),
-                           s("azure_openai"), s("vertex"), s("bedrock"), s("openclaw"), s("hermes"),
-                           s("openai_compatible")}));
+              QStringList({u8("openai"), u8("codex"), u8("anthropic"), u8("google"), u8("mistral"), u8("openrouter"),
+                           u8("azure_openai"), u8("vertex"), u8("bedrock"), u8("openclaw"), u8("hermes"),
+                           u8("openai_compatible")}));
     for (const ProviderCatalog::Entry &row : ProviderCatalog::entries()) {
         SCOPED_TRACE(row.slug.toStdString());
-        const bool local = row.slug == s("openclaw") || row.slug == s("hermes") || row.slug == s("openai_compatible");
+        const bool local =
+            row.slug == u8("openclaw") || row.slug == u8("hermes") || row.slug == u8("openai_compatible");
         EXPECT_EQ(row.isLocalServer, local);
         EXPECT_FALSE(row.displayName.isEmpty());
-        const bool withoutPage = local || row.slug == s("vertex") || row.slug == s("bedrock");
+        const bool withoutPage = local || row.slug == u8("vertex") || row.slug == u8("bedrock");
         EXPECT_EQ(row.keyConsoleURL.has_value(), !withoutPage);
         if (row.keyConsoleURL) {
-            EXPECT_EQ(row.keyConsoleURL->scheme(), s("https"));
+            EXPECT_EQ(row.keyConsoleURL->scheme(), u8("https"));
         }
     }
-    EXPECT_EQ(ProviderCatalog::entry(s("codex"))->keyConsoleURL, ProviderCatalog::entry(s("openai"))->keyConsoleURL);
-    EXPECT_EQ(ProviderCatalog::entry(s("openai_compatible"))->displayName, s("OpenAI-compatible server"));
+    EXPECT_EQ(ProviderCatalog::entry(u8("codex"))->keyConsoleURL, ProviderCatalog::entry(u8("openai"))->keyConsoleURL);
+    EXPECT_EQ(ProviderCatalog::entry(u8("openai_compatible"))->displayName, u8("OpenAI-compatible server"));
 }
 
 TEST(ProviderCatalog, EntryIsExactWhileNormalizedSlugTrimsAndLowercases)
 {
-    EXPECT_FALSE(ProviderCatalog::entry(s("OpenAI")));
-    EXPECT_FALSE(ProviderCatalog::entry(s(" openai")));
-    EXPECT_EQ(ProviderCatalog::entry(s("bedrock"))->displayName, s("Amazon Bedrock"));
+    EXPECT_FALSE(ProviderCatalog::entry(u8("OpenAI")));
+    EXPECT_FALSE(ProviderCatalog::entry(u8(" openai")));
+    EXPECT_EQ(ProviderCatalog::entry(u8("bedrock"))->displayName, u8("Amazon Bedrock"));
 
     const struct
     {
@@ -67,7 +65,7 @@ TEST(ProviderCatalog, EntryIsExactWhileNormalizedSlugTrimsAndLowercases)
         {opt("claude_agent"), std::nullopt},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.text.value_or(s("<absent>")).toStdString());
+        SCOPED_TRACE(c.text.value_or(u8("<absent>")).toStdString());
         EXPECT_EQ(ProviderCatalog::normalizedSlug(c.text), c.expected);
     }
 }
@@ -81,17 +79,17 @@ TEST(OpenAICompatibleServerPreset, LoopbackPresetsNeedNoKeyAndHostedOnesDo)
     for (qsizetype i = 0; i < presets.size(); ++i) {
         const OpenAICompatibleServerPreset &preset = presets.at(i);
         SCOPED_TRACE(preset.name.toStdString());
-        EXPECT_EQ(preset.name, s(names[i]));
+        EXPECT_EQ(preset.name, u8(names[i]));
         const bool loopback = i < 5;
         EXPECT_EQ(preset.needsKey, !loopback);
-        EXPECT_TRUE(preset.baseURL.startsWith(loopback ? s("http://127.0.0.1:") : s("https://")));
+        EXPECT_TRUE(preset.baseURL.startsWith(loopback ? u8("http://127.0.0.1:") : u8("https://")));
         EXPECT_FALSE(preset.baseURL.endsWith(QLatin1Char('/')));
         // Each base URL finds its own preset, so no two presets share one.
         EXPECT_EQ(OpenAICompatibleServerPreset::matching(preset.baseURL), preset);
     }
-    EXPECT_EQ(presets.at(0).baseURL, s("http://127.0.0.1:11434"));
-    EXPECT_TRUE(presets.at(5).baseURL.endsWith(s("/openai/v1")));
-    EXPECT_TRUE(presets.at(9).baseURL.endsWith(s("/inference/v1")));
+    EXPECT_EQ(presets.at(0).baseURL, u8("http://127.0.0.1:11434"));
+    EXPECT_TRUE(presets.at(5).baseURL.endsWith(u8("/openai/v1")));
+    EXPECT_TRUE(presets.at(9).baseURL.endsWith(u8("/inference/v1")));
 }
 
 TEST(OpenAICompatibleServerPreset, MatchingIgnoresCaseBlanksAndTrailingSlashesOnly)
@@ -112,11 +110,11 @@ TEST(OpenAICompatibleServerPreset, MatchingIgnoresCaseBlanksAndTrailingSlashesOn
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::optional<OpenAICompatibleServerPreset> found = OpenAICompatibleServerPreset::matching(s(c.typed));
+        const std::optional<OpenAICompatibleServerPreset> found = OpenAICompatibleServerPreset::matching(u8(c.typed));
         EXPECT_EQ(found ? std::optional<QString>(found->name) : std::nullopt, opt(c.expected));
     }
     const QString groq = OpenAICompatibleServerPreset::all().at(5).baseURL;
-    EXPECT_EQ(OpenAICompatibleServerPreset::matching(groq.toUpper() + s("/"))->name, s("Groq"));
+    EXPECT_EQ(OpenAICompatibleServerPreset::matching(groq.toUpper() + u8("/"))->name, u8("Groq"));
     EXPECT_FALSE(OpenAICompatibleServerPreset::matching(groq.chopped(3)));
 }
 
@@ -207,20 +205,20 @@ TEST(ProviderSetupPrompt, MessageNamesTheKnownProviderOrFallsBackToTheGenericSen
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason, .failedProviderSlug = opt("anthropic")}).message(),
-                  s(c.named));
-        EXPECT_EQ(ProviderSetupPrompt{.reason = c.reason}.message(), s(c.generic));
+                  u8(c.named));
+        EXPECT_EQ(ProviderSetupPrompt{.reason = c.reason}.message(), u8(c.generic));
         // A slug the catalog lacks (built by hand, bypassing the normalising
         // constructor) gives the generic sentence.
         EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason, .failedProviderSlug = opt("Anthropic")}).message(),
-                  s(c.generic));
+                  u8(c.generic));
         // The server's own words win for every reason.
         EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason, .failedProviderSlug = opt("anthropic"),
                                        .serverMessage = opt("Quota spent.")})
                       .message(),
-                  s("Quota spent."));
+                  u8("Quota spent."));
     }
     const std::optional<ProviderSetupPrompt> blankMessage =
         ProviderSetupPrompt::fromErrorCode(opt("provider_invalid_key"), opt("nope"), opt("   "));
     ASSERT_TRUE(blankMessage);
-    EXPECT_EQ(blankMessage->message(), s("A provider turned down your key."));
+    EXPECT_EQ(blankMessage->message(), u8("A provider turned down your key."));
 }

@@ -3,6 +3,7 @@
 #include "models/workspace/Role.h"
 
 #include "base/json/Document.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 using namespace quorell;
+using test::object;
 
 namespace {
 
@@ -19,11 +21,6 @@ QByteArray roleJson(const QByteArray &extra = {})
     return R"({"id":"r1","wyrle_id":"w1","name":"Scout","created_by":"u1",)"
            R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-01T11:00:00Z")"
            + extra + "}";
-}
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
 }
 
 } // namespace

@@ -5,23 +5,21 @@
 
 #include "base/json/Document.h"
 #include "base/time/Iso8601.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
 
 using namespace quorell;
+using test::object;
+using test::u8;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QDateTime at(const char *text)
 {
-    return *iso8601::parse(s(text));
+    return *iso8601::parse(u8(text));
 }
 
 QByteArray threadJson(const QByteArray &extra = {})
@@ -29,26 +27,21 @@ QByteArray threadJson(const QByteArray &extra = {})
     return R"({"id":"t1","user_id":"u1","created_at":"2026-03-01T10:00:00Z")" + extra + "}";
 }
 
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 } // namespace
 
 TEST(ThreadRecord, MinimalObjectReadsWithDefaults)
 {
     const Thread t = json::decode<Thread>(threadJson());
-    EXPECT_EQ(t.id, s("t1"));
+    EXPECT_EQ(t.id, u8("t1"));
     EXPECT_EQ(t.createdAt, at("2026-03-01T10:00:00Z"));
     EXPECT_FALSE(t.isPinned);
     EXPECT_FALSE(t.isArchived);
     EXPECT_EQ(t.messageCount, 0);
-    EXPECT_EQ(t.surfaceType, s("discussion"));
+    EXPECT_EQ(t.surfaceType, u8("discussion"));
     EXPECT_FALSE(t.agentHandoffs);
     EXPECT_FALSE(t.hasDraft);
-    const Thread expected{.id = s("t1"), .userId = s("u1"), .createdAt = at("2026-03-01T10:00:00Z"),
-                          .surfaceType = s("discussion")};
+    const Thread expected{.id = u8("t1"), .userId = u8("u1"), .createdAt = at("2026-03-01T10:00:00Z"),
+                          .surfaceType = u8("discussion")};
     EXPECT_EQ(t, expected) << "every other field absent";
 
     const Thread nulls = json::decode<Thread>(
@@ -56,7 +49,7 @@ TEST(ThreadRecord, MinimalObjectReadsWithDefaults)
                    R"("updated_at":null,"latest_turn":null,"has_draft":null,"agent_handoffs":null)"));
     EXPECT_EQ(nulls, expected) << "null reads like absent";
 
-    EXPECT_EQ(json::decode<Thread>(threadJson(R"(,"surface_type":"")")).surfaceType, s(""));
+    EXPECT_EQ(json::decode<Thread>(threadJson(R"(,"surface_type":"")")).surfaceType, u8(""));
 }
 
 TEST(ThreadRecord, NestedRecordsReadWithTheirDefaults)
@@ -68,7 +61,7 @@ TEST(ThreadRecord, NestedRecordsReadWithTheirDefaults)
         R"("structured_preview":{"task_open_count":1,"task_in_progress_count":2,"task_done_count":3,)"
         R"("decision_open_count":4,"decision_revisiting_count":5,"decision_decided_count":6})"));
     ASSERT_TRUE(t.claude);
-    EXPECT_EQ(*t.claude, (ThreadClaude{.providerAccountId = s("pa"), .permissions = s("ask_first")}));
+    EXPECT_EQ(*t.claude, (ThreadClaude{.providerAccountId = u8("pa"), .permissions = u8("ask_first")}));
     EXPECT_EQ(t.claudeContext, (ClaudeContext{10, 200}));
     EXPECT_EQ(t.structuredPreview, (ThreadStructuredPreview{1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(t.latestTurn && t.latestTurn->localAgent);
@@ -110,7 +103,7 @@ TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
             json::decode<Thread>(c.json);
             ADD_FAILURE() << "read a bad thread";
         } catch (const json::JsonError &error) {
-            EXPECT_EQ(error.path(), s(c.path));
+            EXPECT_EQ(error.path(), u8(c.path));
         }
     }
 
@@ -118,7 +111,7 @@ TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
         json::decode<Thread>(threadJson(R"(,"last_message_at":"yesterday")"));
         ADD_FAILURE();
     } catch (const json::JsonError &error) {
-        EXPECT_TRUE(error.message().contains(s("Cannot decode date from: yesterday")))
+        EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: yesterday")))
             << error.message().toStdString();
     }
 }
@@ -134,9 +127,9 @@ TEST(ThreadRecord, WritingLeavesOutAbsentLocalAndDetailFields)
         R"("folder":{"id":"f","name":"src"}},"claude_context":{"used_tokens":1,"max_tokens":2},)"
         R"("agent_handoffs":true,"summary":"S","has_draft":true,)"
         R"("latest_turn":{"turn_id":"x","status":"done"})"));
-    t.initialAction = s("camera");
+    t.initialAction = u8("camera");
     t.initialUserMessage =
-        ChatMessage{.id = s("m1"), .threadId = s("t1"), .role = s("user"), .content = s("hi")};
+        ChatMessage{.id = u8("m1"), .threadId = u8("t1"), .role = u8("user"), .content = u8("hi")};
 
     const QJsonObject written = t.toJson();
     for (const char *key : {"summary", "latest_turn", "has_draft", "structured_preview"})
@@ -168,18 +161,18 @@ TEST(ThreadRecord, SurfaceKindParsesExactTextOnly)
         bool structured;
     };
     const QList<Case> cases = {
-        {s("kanban"), ThreadSurfaceKind::kanban, true},
-        {s("tasks"), ThreadSurfaceKind::tasks, true},
-        {s("decisions"), ThreadSurfaceKind::decisions, true},
-        {s("discussion"), ThreadSurfaceKind::discussion, false},
-        {s("Kanban"), std::nullopt, false},
-        {s(" kanban"), std::nullopt, false},
-        {s(""), std::nullopt, false},
+        {u8("kanban"), ThreadSurfaceKind::kanban, true},
+        {u8("tasks"), ThreadSurfaceKind::tasks, true},
+        {u8("decisions"), ThreadSurfaceKind::decisions, true},
+        {u8("discussion"), ThreadSurfaceKind::discussion, false},
+        {u8("Kanban"), std::nullopt, false},
+        {u8(" kanban"), std::nullopt, false},
+        {u8(""), std::nullopt, false},
         {std::nullopt, std::nullopt, false},
     };
     for (const Case &c : cases) {
-        const Thread t{.id = s("t"), .surfaceType = c.surfaceType};
-        EXPECT_EQ(t.surfaceKind(), c.kind) << c.surfaceType.value_or(s("<absent>")).toStdString();
+        const Thread t{.id = u8("t"), .surfaceType = c.surfaceType};
+        EXPECT_EQ(t.surfaceKind(), c.kind) << c.surfaceType.value_or(u8("<absent>")).toStdString();
         EXPECT_EQ(t.hasStructuredSurface(), c.structured);
     }
 }
@@ -187,29 +180,29 @@ TEST(ThreadRecord, SurfaceKindParsesExactTextOnly)
 TEST(ThreadRecord, CopyWithWyrleAndTitleKeepsEverythingElse)
 {
     Thread t = json::decode<Thread>(threadJson(R"(,"wyrle_id":"w1","title":"Old","summary":"S")"));
-    t.initialAction = s("text");
-    const Thread moved = t.withWyrleIdAndTitle(s("w2"), s("New"));
-    EXPECT_EQ(moved.wyrleId, s("w2"));
-    EXPECT_EQ(moved.title, s("New"));
-    EXPECT_EQ(moved.summary, s("S"));
-    EXPECT_EQ(moved.initialAction, s("text"));
+    t.initialAction = u8("text");
+    const Thread moved = t.withWyrleIdAndTitle(u8("w2"), u8("New"));
+    EXPECT_EQ(moved.wyrleId, u8("w2"));
+    EXPECT_EQ(moved.title, u8("New"));
+    EXPECT_EQ(moved.summary, u8("S"));
+    EXPECT_EQ(moved.initialAction, u8("text"));
 
     const Thread cleared = t.withWyrleIdAndTitle(std::nullopt, std::nullopt);
     EXPECT_EQ(cleared.wyrleId, std::nullopt);
     EXPECT_EQ(cleared.title, std::nullopt);
-    EXPECT_EQ(cleared.withWyrleIdAndTitle(s("w1"), s("Old")), t);
+    EXPECT_EQ(cleared.withWyrleIdAndTitle(u8("w1"), u8("Old")), t);
 }
 
 TEST(ThreadRecord, EqualityAndHashCoverLocalAndDetailFields)
 {
     const Thread base = json::decode<Thread>(threadJson());
     Thread withMessage = base;
-    withMessage.initialUserMessage = ChatMessage{.id = s("m1")};
+    withMessage.initialUserMessage = ChatMessage{.id = u8("m1")};
     Thread withDraft = base;
     withDraft.hasDraft = true;
     Thread withPresence = base;
-    withPresence.latestTurn = LatestTurn{.turnId = s("x"), .status = s("s"),
-                                         .localAgent = LocalAgentPresence{.state = s("asleep")}};
+    withPresence.latestTurn = LatestTurn{.turnId = u8("x"), .status = u8("s"),
+                                         .localAgent = LocalAgentPresence{.state = u8("asleep")}};
     Thread namingMac = withPresence;
     namingMac.latestTurn->localAgent->namesItsMac = true;
 

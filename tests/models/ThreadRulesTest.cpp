@@ -6,28 +6,25 @@
 #include "base/json/Document.h"
 #include "base/time/Iso8601.h"
 #include "models/workspace/Thread.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorell;
+using test::u8;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QDateTime at(const char *time)
 {
-    return *iso8601::parse(s("2026-03-01T") + s(time) + s("Z"));
+    return *iso8601::parse(u8("2026-03-01T") + u8(time) + u8("Z"));
 }
 
 // A thread with an id, an optional update time, a marker title to tell
 // copies apart, and an archive flag.
 Thread thread(const char *id, const char *updated, const char *title, bool archived = true)
 {
-    return Thread{.id = s(id), .userId = s("u"), .title = s(title), .isArchived = archived,
+    return Thread{.id = u8(id), .userId = u8("u"), .title = u8(title), .isArchived = archived,
                   .createdAt = at("08:00:00"),
                   .updatedAt = updated ? std::optional(at(updated)) : std::nullopt};
 }
@@ -97,12 +94,12 @@ TEST(ThreadRules, NewestCopyTables)
         const auto byId = latestById(c.threads);
         if (!c.latestOfA) {
             EXPECT_EQ(copy, std::nullopt);
-            EXPECT_FALSE(byId.contains(s("a")));
+            EXPECT_FALSE(byId.contains(u8("a")));
             continue;
         }
         ASSERT_TRUE(copy);
-        EXPECT_EQ(copy->title, s(c.latestOfA));
-        EXPECT_EQ(byId.value(s("a")).title, s(c.latestOfA));
+        EXPECT_EQ(copy->title, u8(c.latestOfA));
+        EXPECT_EQ(byId.value(u8("a")).title, u8(c.latestOfA));
     }
 }
 
@@ -125,7 +122,7 @@ TEST(ThreadRules, ArchivedRefreshKeepsFresherArchivedCopiesOnly)
         thread("extra", "10:00:00", "extra-not-added"),
     };
     EXPECT_EQ(titles(archivedRefreshed(archived, fresher)),
-              (QStringList{s("undated-kept"), s("same-kept"), s("renamed-new"), s("alone-kept")}));
+              (QStringList{u8("undated-kept"), u8("same-kept"), u8("renamed-new"), u8("alone-kept")}));
     EXPECT_TRUE(archivedRefreshed({}, fresher).isEmpty());
 }
 
@@ -145,13 +142,13 @@ TEST(ThreadRules, AsleepOnThisMac)
         bool expected;
     };
     const QList<Case> cases = {
-        {"names no particular Mac", anyMac, s("mac-9"), true},
+        {"names no particular Mac", anyMac, u8("mac-9"), true},
         {"this Mac has no agent", anyMac, std::nullopt, false},
-        {"no agent_id key at all", noMac, s("mac-1"), false},
-        {"names this Mac", mine, s("mac-1"), true},
-        {"names another Mac", mine, s("mac-2"), false},
-        {"state compared exactly", capital, s("mac-1"), false},
-        {"awake", awake, s("mac-1"), false},
+        {"no agent_id key at all", noMac, u8("mac-1"), false},
+        {"names this Mac", mine, u8("mac-1"), true},
+        {"names another Mac", mine, u8("mac-2"), false},
+        {"state compared exactly", capital, u8("mac-1"), false},
+        {"awake", awake, u8("mac-1"), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isAsleepOnThisMac(c.presence, c.thisMac), c.expected) << c.label;
@@ -189,11 +186,11 @@ TEST(ThreadRules, SuggestedTitleTakesTheFirstLineCutAtAWord)
     // first 60 characters is the 56th.
     const QString seventy = QString(55, u'a') + u' ' + QString(14, u'b');
     // A word that ends exactly at character 60, then a blank.
-    const QString wordEndsAtSixty = QString(30, u'a') + u' ' + QString(29, u'b') + u' ' + s("tail");
+    const QString wordEndsAtSixty = QString(30, u'a') + u' ' + QString(29, u'b') + u' ' + u8("tail");
     // Grapheme clusters, not UTF-16 units: each flag is four units.
     QString flags;
     for (int i = 0; i < 61; ++i)
-        flags += s("🇫🇷");
+        flags += u8("🇫🇷");
 
     struct Case
     {
@@ -202,17 +199,17 @@ TEST(ThreadRules, SuggestedTitleTakesTheFirstLineCutAtAWord)
         QString expected;
     };
     const QList<Case> cases = {
-        {"first non-blank line, blanks collapsed", s("\n  \n Hello   world \nsecond line"), s("Hello world")},
-        {"empty", s(""), s("New Thread")},
-        {"blanks and line breaks only", s("  \n\t\r\n \u2028 "), s("New Thread")},
-        {"crlf ends the line", s("one\r\ntwo"), s("one")},
-        {"line separator ends the line", s("one\u2028two"), s("one")},
+        {"first non-blank line, blanks collapsed", u8("\n  \n Hello   world \nsecond line"), u8("Hello world")},
+        {"empty", u8(""), u8("New Thread")},
+        {"blanks and line breaks only", u8("  \n\t\r\n \u2028 "), u8("New Thread")},
+        {"crlf ends the line", u8("one\r\ntwo"), u8("one")},
+        {"line separator ends the line", u8("one\u2028two"), u8("one")},
         {"no blank: first 60 kept", sixtyOne, QString(60, u'x')},
         {"cut before the last blank", seventy, QString(55, u'a')},
         {"exactly 60 kept whole", QString(60, u'y'), QString(60, u'y')},
         {"61st is a blank: still cut back", wordEndsAtSixty, QString(30, u'a')},
         {"counted in characters", flags, flags.left(240)},
-        {"tabs and NBSP collapse", s("a\t\u00a0b"), s("a b")},
+        {"tabs and NBSP collapse", u8("a\t\u00a0b"), u8("a b")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(suggestedTitle(c.text), c.expected) << c.label;

@@ -4,12 +4,12 @@
 
 #include "base/time/Iso8601.h"
 #include "models/turn/TurnRendererState.h"
+#include "tests/support/TestText.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <optional>
-#include <ostream>
 
 namespace quorell::test {
 
@@ -24,11 +24,6 @@ inline QDateTime at(double seconds)
 inline QString isoAt(double seconds)
 {
     return iso8601::format(at(seconds), iso8601::Precision::Milliseconds);
-}
-
-inline QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 inline TurnTraceStep toolStep(qint64 id, const char *name, std::optional<double> started,
@@ -59,10 +54,3 @@ inline TurnTraceStep noteStep(qint64 id, TurnTraceStep::Kind kind, const char *t
 }
 
 } // namespace quorell::test
-
-// Readable failures for the texts these tests compare; internal to each test
-// file so that it never meets another printer at link time.
-static inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}

@@ -4,19 +4,18 @@
 #include "models/workspace/Usage.h"
 
 #include "base/json/Document.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
 
 using namespace quorell;
+using test::object;
+using test::reads;
+using test::u8;
 
 namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray usageRow(const QByteArray &extra = {})
 {
@@ -37,22 +36,6 @@ QByteArray remaining(const QByteArray &extra)
     return R"({"provider":"openai","usage_to_date_usd":1.5)" + extra + "}";
 }
 
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-template<typename T>
-bool reads(const QByteArray &json)
-{
-    try {
-        json::decode<T>(json);
-        return true;
-    } catch (const json::JsonError &) {
-        return false;
-    }
-}
-
 } // namespace
 
 TEST(Usage, RowCostSourceFollowsTheCost)
@@ -71,7 +54,7 @@ TEST(Usage, RowCostSourceFollowsTheCost)
         {R"(,"cost_usd":1,"cost_source":null)", "catalog_estimated"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(json::decode<UsageEntryResponse>(usageRow(c.extra)).costSource, s(c.costSource))
+        EXPECT_EQ(json::decode<UsageEntryResponse>(usageRow(c.extra)).costSource, u8(c.costSource))
             << c.extra.constData();
     }
 }
@@ -79,8 +62,8 @@ TEST(Usage, RowCostSourceFollowsTheCost)
 TEST(Usage, RowDefaultsAreWrittenBackExplicitly)
 {
     const UsageEntryResponse row = json::decode<UsageEntryResponse>(usageRow());
-    EXPECT_EQ(row.observedAt, s("2026-03-01T10:00:00Z"));
-    EXPECT_EQ(row.finalizedAt, s("2026-03-01T10:00:00Z"));
+    EXPECT_EQ(row.observedAt, u8("2026-03-01T10:00:00Z"));
+    EXPECT_EQ(row.finalizedAt, u8("2026-03-01T10:00:00Z"));
     EXPECT_EQ(row.toJson(), object(usageRow(
         R"(,"provider":"unknown","executor":"quorell","usage_source":"quorell_estimated",)"
         R"("completeness":"partial","cost_source":"unknown",)"
@@ -89,8 +72,8 @@ TEST(Usage, RowDefaultsAreWrittenBackExplicitly)
 
     const UsageEntryResponse observed =
         json::decode<UsageEntryResponse>(usageRow(R"(,"observed_at":"2026-03-01T10:00:05Z")"));
-    EXPECT_EQ(observed.observedAt, s("2026-03-01T10:00:05Z"));
-    EXPECT_EQ(observed.finalizedAt, s("2026-03-01T10:00:00Z"));
+    EXPECT_EQ(observed.observedAt, u8("2026-03-01T10:00:05Z"));
+    EXPECT_EQ(observed.finalizedAt, u8("2026-03-01T10:00:00Z"));
 
     const QByteArray full = usageRow(
         R"(,"wyrle_id":"w","thread_id":"t","provider":"anthropic","provider_account_id":"pa","cost_usd":0.5,)"
@@ -157,11 +140,11 @@ TEST(Usage, RemainingReadingDerivesBreakdownAndEnforcement)
         SCOPED_TRACE(c.extra.constData());
         const RemainingResponse r = json::decode<RemainingResponse>(remaining(c.extra));
         EXPECT_EQ(r.accountingBreakdownAvailable, c.breakdown);
-        EXPECT_EQ(r.enforcementScope, s(c.scope));
+        EXPECT_EQ(r.enforcementScope, u8(c.scope));
         EXPECT_EQ(r.knownCostEntries, c.extra.contains("\"known_cost_entries\":1") ? 1 : 0);
         const QJsonObject written = r.toJson();
         EXPECT_EQ(written.value(QLatin1String("accounting_breakdown_available")).toBool(), c.breakdown);
-        EXPECT_EQ(written.value(QLatin1String("enforcement_scope")).toString(), s(c.scope));
+        EXPECT_EQ(written.value(QLatin1String("enforcement_scope")).toString(), u8(c.scope));
     }
 }
 

@@ -5,23 +5,18 @@
 
 #include "base/json/Document.h"
 #include "models/common/EnumCases.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
-
 using namespace quorell;
+using test::object;
 
 namespace {
 
 QByteArray userJson(const QByteArray &extra = {})
 {
     return R"({"id":"u1","email":"ada@example.com")" + extra + "}";
-}
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "base/json/Document.h"
 #include "models/common/EnumCases.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,13 @@
 #include <QtCore/QSet>
 
 using namespace quorell;
+using test::object;
+using test::reads;
+using test::u8;
 
 namespace {
 
 using A = WorkspaceMCPToolAccess;
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray metadataJson(const QByteArray &extra = {})
 {
@@ -29,24 +28,8 @@ QByteArray metadataJson(const QByteArray &extra = {})
 
 WorkspaceMCPTokenMetadata withScopes(QStringList scopes)
 {
-    return WorkspaceMCPTokenMetadata{.id = s("k"), .wyrleId = s("w"), .scopes = std::move(scopes),
-                                     .status = s("active")};
-}
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-template<typename T>
-bool reads(const QByteArray &json)
-{
-    try {
-        json::decode<T>(json);
-        return true;
-    } catch (const json::JsonError &) {
-        return false;
-    }
+    return WorkspaceMCPTokenMetadata{.id = u8("k"), .wyrleId = u8("w"), .scopes = std::move(scopes),
+                                     .status = u8("active")};
 }
 
 } // namespace
@@ -74,25 +57,25 @@ TEST(WorkspaceMcpToken, ScopeStringsAndDisplayNamesInDeclarationOrder)
         const auto &[access, scope, name] = table[i];
         EXPECT_EQ(cases[i], access);
         EXPECT_EQ(json::rawValue(access), QLatin1String(scope));
-        EXPECT_EQ(displayName(access), s(name));
-        EXPECT_EQ(json::fromRawValue<A>(s(scope)), access);
+        EXPECT_EQ(displayName(access), u8(name));
+        EXPECT_EQ(json::fromRawValue<A>(u8(scope)), access);
     }
     EXPECT_EQ(QSet<A>(cases.begin(), cases.end()).size(), table.size()) << "one set entry per case";
     for (const char *other :
          {"TOOLS:GITHUB:READ", " tools:mcp", "tools:mcp ", "write:assets", "tools:github", ""}) {
-        EXPECT_EQ(json::fromRawValue<A>(s(other)), std::nullopt) << other;
+        EXPECT_EQ(json::fromRawValue<A>(u8(other)), std::nullopt) << other;
     }
 }
 
 TEST(WorkspaceMcpToken, ToolAccessFollowsDeclarationOrderOnce)
 {
-    const QStringList scopes = {s("tools:slack:write"), s("write:assets"), s("tools:github:read"),
-                                s("tools:slack:write")};
+    const QStringList scopes = {u8("tools:slack:write"), u8("write:assets"), u8("tools:github:read"),
+                                u8("tools:slack:write")};
     EXPECT_EQ(withScopes(scopes).toolAccess(), (QList<A>{A::githubRead, A::slackWrite}));
-    const QStringList nearMisses = {s("TOOLS:SLACK:WRITE"), s(" tools:mcp"), s("tools:mcp ")};
+    const QStringList nearMisses = {u8("TOOLS:SLACK:WRITE"), u8(" tools:mcp"), u8("tools:mcp ")};
     EXPECT_TRUE(withScopes(nearMisses).toolAccess().isEmpty());
     EXPECT_TRUE(withScopes({}).toolAccess().isEmpty());
-    EXPECT_EQ(withScopes({s("tools:mcp"), s("write:tasks")}).toolAccess(), QList<A>{A::mcpServers});
+    EXPECT_EQ(withScopes({u8("tools:mcp"), u8("write:tasks")}).toolAccess(), QList<A>{A::mcpServers});
 }
 
 TEST(WorkspaceMcpToken, MetadataKindAndReplacementFlags)
@@ -137,7 +120,7 @@ TEST(WorkspaceMcpToken, RecordsRoundTripAndCompareByEveryField)
                             R"("arguments":"{\"channel\":\"x\"}",)"
                             R"("argument_names":["channel"],"created_at":"c"})";
     const auto toolCall = json::decode<WorkspaceMCPToolCall>(call);
-    EXPECT_EQ(toolCall.arguments, s(R"({"channel":"x"})"));
+    EXPECT_EQ(toolCall.arguments, u8(R"({"channel":"x"})"));
     EXPECT_EQ(toolCall.toJson(), object(call));
     auto withoutArguments = toolCall;
     withoutArguments.arguments.reset();
@@ -152,7 +135,7 @@ TEST(WorkspaceMcpToken, MintReplyCarriesTheSecretAndTheMetadataIdentity)
                             R"("metadata":)" + metadataJson() + "}";
     const auto reply = json::decode<MintWorkspaceMCPTokenResponse>(mint);
     EXPECT_EQ(reply.expiresAt, std::nullopt);
-    EXPECT_EQ(reply.id(), s("k1"));
+    EXPECT_EQ(reply.id(), u8("k1"));
     EXPECT_EQ(reply.metadata.toolAccess(), QList<A>{A::githubRead});
     EXPECT_EQ(reply.toJson(), object(mint));
     EXPECT_FALSE(reply.metadata.toJson().contains(QLatin1String("token")))

@@ -2,21 +2,18 @@
 // (thread pages by thread id, tabs by id).
 
 #include "models/workspace/WorkspaceTab.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorell;
+using test::u8;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 Thread thread(const char *id, std::optional<QString> title)
 {
-    return Thread{.id = s(id), .userId = s("u"), .title = std::move(title)};
+    return Thread{.id = u8(id), .userId = u8("u"), .title = std::move(title)};
 }
 
 } // namespace
@@ -31,21 +28,21 @@ TEST(WorkspaceTab, EveryKindYieldsItsIdAndTitle)
         const char *title;
     };
     const QList<Case> cases = {
-        {T::thread(thread("t-1", s("Plan"))), "t-1", "Plan"},
+        {T::thread(thread("t-1", u8("Plan"))), "t-1", "Plan"},
         {T::thread(thread("t-2", std::nullopt)), "t-2", "Untitled"},
-        {T::thread(thread("t-3", s(""))), "t-3", ""},
-        {T::draftThread(s("w")), "draft-thread-w", "New Thread"},
-        {T::addRole(s("w")), "add-role-w", "New Agent"},
-        {T::editRole(s("r")), nullptr, nullptr},
-        {T::memoryList(s("w")), "memory-list-w", "Memory"},
-        {T::wyrleSettings(s("w")), nullptr, nullptr},
-        {T::hub(s("w")), "hub-w", "Hub"},
-        {T::hub(s("")), "hub-", "Hub"},
-        {T::hub(s(" W/1 ")), "hub- W/1 ", "Hub"},
-        {T::assets(s("w")), "assets-w", "Assets"},
-        {T::tasks(s("w")), "tasks-w", "Tasks"},
-        {T::wyrleAgents(s("w")), "wyrle-agents-w", "Agents"},
-        {T::wyrlePeople(s("w")), "wyrle-people-w", "People"},
+        {T::thread(thread("t-3", u8(""))), "t-3", ""},
+        {T::draftThread(u8("w")), "draft-thread-w", "New Thread"},
+        {T::addRole(u8("w")), "add-role-w", "New Agent"},
+        {T::editRole(u8("r")), nullptr, nullptr},
+        {T::memoryList(u8("w")), "memory-list-w", "Memory"},
+        {T::wyrleSettings(u8("w")), nullptr, nullptr},
+        {T::hub(u8("w")), "hub-w", "Hub"},
+        {T::hub(u8("")), "hub-", "Hub"},
+        {T::hub(u8(" W/1 ")), "hub- W/1 ", "Hub"},
+        {T::assets(u8("w")), "assets-w", "Assets"},
+        {T::tasks(u8("w")), "tasks-w", "Tasks"},
+        {T::wyrleAgents(u8("w")), "wyrle-agents-w", "Agents"},
+        {T::wyrlePeople(u8("w")), "wyrle-people-w", "People"},
         {T::profile(), "profile", "Profile"},
         {T::settings(), "settings", "Settings"},
         {T::providerKeys(), "provider-keys", "AI connections"},
@@ -68,46 +65,46 @@ TEST(WorkspaceTab, EveryKindYieldsItsIdAndTitle)
             continue;
         }
         ASSERT_TRUE(tab);
-        EXPECT_EQ(tab->id(), s(c.id));
-        EXPECT_EQ(tab->title(), s(c.title));
+        EXPECT_EQ(tab->id(), u8(c.id));
+        EXPECT_EQ(tab->title(), u8(c.title));
         EXPECT_EQ(tab->type(), c.type);
     }
 }
 
 TEST(WorkspaceTab, ThreadPagesAreEqualByThreadIdAlone)
 {
-    Thread before = thread("t", s("Old title"));
+    Thread before = thread("t", u8("Old title"));
     Thread after = before;
-    after.title = s("New title");
+    after.title = u8("New title");
     after.isPinned = true;
-    after.latestTurn = LatestTurn{.turnId = s("turn"), .status = s("running")};
+    after.latestTurn = LatestTurn{.turnId = u8("turn"), .status = u8("running")};
 
     const auto a = WorkspaceTabType::thread(before);
     const auto b = WorkspaceTabType::thread(after);
     EXPECT_EQ(a, b);
     EXPECT_EQ(WorkspaceTab::from(a), WorkspaceTab::from(b));
     EXPECT_NE(WorkspaceTab::from(a)->title(), WorkspaceTab::from(b)->title());
-    EXPECT_EQ(a.threadPayload()->title, s("Old title")) << "the page keeps its own copy";
+    EXPECT_EQ(a.threadPayload()->title, u8("Old title")) << "the page keeps its own copy";
 
-    EXPECT_NE(WorkspaceTabType::thread(thread("t", s("Same"))),
-              WorkspaceTabType::thread(thread("T", s("Same"))));
+    EXPECT_NE(WorkspaceTabType::thread(thread("t", u8("Same"))),
+              WorkspaceTabType::thread(thread("T", u8("Same"))));
 }
 
 TEST(WorkspaceTab, KindsDifferByCaseAndPayload)
 {
     using T = WorkspaceTabType;
-    EXPECT_EQ(T::hub(s("w")), T::hub(s("w")));
-    EXPECT_NE(T::hub(s("w")), T::hub(s("W")));
-    EXPECT_NE(T::draftThread(s("w")), T::addRole(s("w")));
-    EXPECT_NE(T::editRole(s("x")), T::memoryList(s("x")));
-    EXPECT_NE(T::thread(thread("w", std::nullopt)), T::hub(s("w")));
+    EXPECT_EQ(T::hub(u8("w")), T::hub(u8("w")));
+    EXPECT_NE(T::hub(u8("w")), T::hub(u8("W")));
+    EXPECT_NE(T::draftThread(u8("w")), T::addRole(u8("w")));
+    EXPECT_NE(T::editRole(u8("x")), T::memoryList(u8("x")));
+    EXPECT_NE(T::thread(thread("w", std::nullopt)), T::hub(u8("w")));
     EXPECT_EQ(T::privacy(), T::privacy());
     EXPECT_NE(T::privacy(), T::terms());
-    EXPECT_NE(WorkspaceTab::from(T::draftThread(s("w")))->id(), WorkspaceTab::from(T::addRole(s("w")))->id());
+    EXPECT_NE(WorkspaceTab::from(T::draftThread(u8("w")))->id(), WorkspaceTab::from(T::addRole(u8("w")))->id());
 
-    EXPECT_EQ(T::editRole(s("r")).roleId(), s("r"));
-    EXPECT_EQ(T::editRole(s("r")).wyrleId(), std::nullopt);
-    EXPECT_EQ(T::tasks(s("w")).wyrleId(), s("w"));
+    EXPECT_EQ(T::editRole(u8("r")).roleId(), u8("r"));
+    EXPECT_EQ(T::editRole(u8("r")).wyrleId(), std::nullopt);
+    EXPECT_EQ(T::tasks(u8("w")).wyrleId(), u8("w"));
     EXPECT_EQ(T::profile().wyrleId(), std::nullopt);
     EXPECT_EQ(T::profile().threadPayload(), nullptr);
 }
@@ -115,7 +112,7 @@ TEST(WorkspaceTab, KindsDifferByCaseAndPayload)
 TEST(WorkspaceTab, TabsAreEqualByIdAlone)
 {
     // A thread whose id happens to spell another page's id.
-    const auto threadTab = WorkspaceTab::from(WorkspaceTabType::thread(thread("profile", s("Odd"))));
+    const auto threadTab = WorkspaceTab::from(WorkspaceTabType::thread(thread("profile", u8("Odd"))));
     const auto profileTab = WorkspaceTab::from(WorkspaceTabType::profile());
     EXPECT_EQ(threadTab, profileTab);
     EXPECT_NE(threadTab->type(), profileTab->type());

@@ -5,14 +5,14 @@
 
 #include "base/json/Document.h"
 #include "base/time/Iso8601.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QJsonDocument>
 
 #include <functional>
 
 using namespace quorell;
+using test::object;
 
 namespace {
 
@@ -22,11 +22,6 @@ QByteArray wyrleJson(const QByteArray &extra = {})
     return R"({"id":"w1","name":"Studio","owner_id":"u1",)"
            R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-02T10:00:00.250Z")"
            + extra + "}";
-}
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
 }
 
 } // namespace
