@@ -108,15 +108,24 @@ struct Codec<QJsonValue>
     static QJsonValue write(const QJsonValue &value) { return value; }
 };
 
-// Reads a value at where: absent and null are errors here; the callers that
-// allow them (Reader::optional, Reader::valueOr) never get this far.
+// A codec that declares `static constexpr bool readsNull = true` takes JSON
+// null as a value of its own (a JSON value of any shape does), so its lists,
+// maps and required keys accept null.
+template<typename T>
+concept ReadsNull = Codec<T>::readsNull;
+
+// Reads a value at where: absent is an error here, and so is null unless the
+// type reads it; the callers that allow both (Reader::optional,
+// Reader::valueOr) never get this far.
 template<typename T>
 T read(const QJsonValue &value, const Location &where)
 {
     if (value.isUndefined())
         throw JsonError::missingKey(where.toString());
-    if (value.isNull())
-        throw JsonError::nullValue(where.toString());
+    if constexpr (!ReadsNull<T>) {
+        if (value.isNull())
+            throw JsonError::nullValue(where.toString());
+    }
     return Codec<T>::read(value, where);
 }
 
