@@ -2,6 +2,7 @@
 #include "base/async/TaskHandle.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
 
 #include <QtCore/QTimer>
 
@@ -13,13 +14,6 @@ using namespace quorell;
 using namespace quorell::test;
 
 namespace {
-
-class SampleError final : public Error
-{
-public:
-    QString typeName() const override { return QStringLiteral("SampleError"); }
-    QString message() const override { return QStringLiteral("The sample failed."); }
-};
 
 // Collects what is logged under quorell.async while it lives.
 class AsyncLog

@@ -1,6 +1,7 @@
 #include "base/async/SharedCompletion.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@ using namespace quorell;
 using namespace quorell::test;
 
 namespace {
-
-class SampleError final : public Error
-{
-public:
-    QString typeName() const override { return QStringLiteral("SampleError"); }
-    QString message() const override { return QStringLiteral("It failed."); }
-};
 
 // What one waiter saw.
 struct Outcome

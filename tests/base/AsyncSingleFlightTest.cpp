@@ -1,6 +1,7 @@
 #include "base/async/SingleFlight.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@ using namespace quorell;
 using namespace quorell::test;
 
 namespace {
-
-class SampleError final : public Error
-{
-public:
-    QString typeName() const override { return QStringLiteral("SampleError"); }
-    QString message() const override { return QStringLiteral("It failed."); }
-};
 
 // A backend request the test answers by hand.
 struct FakeRequest
@@ -35,24 +29,7 @@ struct FakeRequest
     }
 };
 
-struct Outcome
-{
-    bool done = false;
-    std::optional<QString> value;
-    QString errorType;
-    const void *errorObject = nullptr;
-};
-
-QCoro::Task<void> collect(QCoro::Task<QString> task, Outcome &out)
-{
-    try {
-        out.value = co_await std::move(task);
-    } catch (const Error &e) {
-        out.errorType = e.typeName();
-        out.errorObject = &e;
-    }
-    out.done = true;
-}
+using Outcome = TaskOutcome<QString>;
 
 } // namespace
 

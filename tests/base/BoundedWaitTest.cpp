@@ -1,6 +1,7 @@
 #include "base/async/BoundedWait.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@ using namespace quorell::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-class SampleError final : public Error
-{
-public:
-    QString typeName() const override { return QStringLiteral("SampleError"); }
-    QString message() const override { return QStringLiteral("The report was refused."); }
-};
 
 // An operation that takes `duration` on the fake clock, then succeeds or
 // fails; a stubborn one ignores its token.
@@ -42,21 +36,7 @@ struct Operation
     }
 };
 
-struct Outcome
-{
-    bool done = false;
-    QString errorType;
-};
-
-QCoro::Task<void> collect(QCoro::Task<void> task, Outcome &out)
-{
-    try {
-        co_await std::move(task);
-    } catch (const Error &error) {
-        out.errorType = error.typeName();
-    }
-    out.done = true;
-}
+using Outcome = TaskOutcome<void>;
 
 } // namespace
 

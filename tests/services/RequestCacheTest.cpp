@@ -1,6 +1,7 @@
 #include "services/cache/KeyedFreshRequestCache.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ using namespace quorell::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-class SampleError final : public Error
-{
-public:
-    QString typeName() const override { return QStringLiteral("SampleError"); }
-    QString message() const override { return QStringLiteral("The server is busy."); }
-};
 
 // Backend reads that the test answers by hand, one answer per request.
 struct ScriptedLoads
