@@ -26,4 +26,8 @@ bool isBlank(QStringView text);
 // Empty lines are kept; a text ending in a line break ends with an empty line.
 QStringList splitLines(QStringView text);
 
+// text split at whitespace and line breaks, empty pieces dropped, the rest
+// joined with one blank: runs become one blank, both ends are trimmed.
+QString collapsedWhitespace(QStringView text);
+
 } // namespace quorell::text

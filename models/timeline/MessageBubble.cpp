@@ -2,7 +2,6 @@
 
 #include "base/text/Uuid.h"
 #include "base/text/Whitespace.h"
-#include "models/common/CollapsedWhitespace.h"
 #include "models/timeline/TaskDrafts.h"
 #include "models/timeline/TrimmedText.h"
 

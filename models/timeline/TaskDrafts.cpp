@@ -4,7 +4,6 @@
 #include "base/text/Graphemes.h"
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
-#include "models/common/CollapsedWhitespace.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>

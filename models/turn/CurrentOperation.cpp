@@ -3,7 +3,7 @@
 #include "base/text/Whitespace.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/common/AnyCodable.h"
-#include "models/common/StringOrder.h"
+#include "base/text/StringOrder.h"
 #include "models/timeline/StatusWord.h"
 #include "models/turn/DisplayRedaction.h"
 #include "models/turn/TurnRendererState.h"

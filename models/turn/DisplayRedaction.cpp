@@ -2,7 +2,6 @@
 
 #include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
-#include "models/common/CollapsedWhitespace.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>

@@ -1,7 +1,6 @@
 #include "models/turn/LeadingSentence.h"
 
 #include "base/text/Whitespace.h"
-#include "models/common/CollapsedWhitespace.h"
 
 #include <QtCore/QTextBoundaryFinder>
 

@@ -1,7 +1,7 @@
 #include "models/turn/TurnRendererReducer.h"
 
 #include "base/text/Graphemes.h"
-#include "models/common/StringOrder.h"
+#include "base/text/StringOrder.h"
 #include "models/turn/CurrentOperation.h"
 
 #include <algorithm>

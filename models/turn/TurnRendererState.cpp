@@ -4,7 +4,7 @@
 #include "base/text/Whitespace.h"
 #include "base/time/Iso8601.h"
 #include "models/chat/TurnStateSnapshot.h"
-#include "models/common/StringOrder.h"
+#include "base/text/StringOrder.h"
 #include "models/text/AgentMarkupSanitizer.h"
 #include "models/timeline/StatusWord.h"
 #include "models/turn/CurrentOperation.h"

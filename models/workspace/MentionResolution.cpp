@@ -2,7 +2,7 @@
 
 #include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
-#include "models/common/LoneSurrogates.h"
+#include "base/text/LoneSurrogates.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>

@@ -3,7 +3,6 @@
 #include "base/text/Graphemes.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Iso8601.h"
-#include "models/common/CollapsedWhitespace.h"
 #include "models/workspace/Thread.h"
 
 #include <QtCore/QDateTime>

@@ -1,8 +1,8 @@
 #include "models/workspace/ThreadSearch.h"
 
 #include "base/json/Reader.h"
-#include "models/common/CollapsedWhitespace.h"
-#include "models/common/LoneSurrogates.h"
+#include "base/text/Whitespace.h"
+#include "base/text/LoneSurrogates.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 

@@ -10,8 +10,8 @@ namespace quorell {
 
 namespace {
 
-// Texts are redacted before escaping too: once escaped, a token that
-// follows a line break ("\\nBearer ...") no longer looks like one.
+// Texts are redacted before escaping too: escaping can change the shape a
+// secret is recognised by (a quote inside a value becomes \\").
 QJsonValue jsonValue(const AnalyticsValue &value)
 {
     if (const QString *text = value.text())

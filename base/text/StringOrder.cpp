@@ -1,4 +1,4 @@
-#include "models/common/StringOrder.h"
+#include "base/text/StringOrder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "models/common/LoneSurrogates.h"
+#include "base/text/LoneSurrogates.h"
 
 namespace quorell::text {
 
