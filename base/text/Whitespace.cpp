@@ -80,4 +80,17 @@ QString collapsedWhitespace(QStringView text)
     return result;
 }
 
+std::optional<QString> trimmedNonEmpty(QStringView text)
+{
+    QString trimmed = trimWhitespaceAndNewlines(text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
+{
+    return text ? trimmedNonEmpty(QStringView(*text)) : std::nullopt;
+}
+
 } // namespace quorell::text

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtCore/QString>
+
+#include <optional>
 #include <QtCore/QStringList>
 
 // The three whitespace sets. They differ: a line break is whitespace but not a
@@ -29,5 +31,11 @@ QStringList splitLines(QStringView text);
 // text split at whitespace and line breaks, empty pieces dropped, the rest
 // joined with one blank: runs become one blank, both ends are trimmed.
 QString collapsedWhitespace(QStringView text);
+
+// text trimmed of whitespace and line breaks; absent when nothing is left
+// (or when text is absent).
+std::optional<QString> trimmedNonEmpty(QStringView text);
+inline std::optional<QString> trimmedNonEmpty(const QString &text) { return trimmedNonEmpty(QStringView(text)); }
+std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text);
 
 } // namespace quorell::text

@@ -2,7 +2,6 @@
 
 #include "base/text/Whitespace.h"
 #include "models/timeline/StatusWord.h"
-#include "models/timeline/TrimmedText.h"
 #include "models/turn/RunRecords.h"
 
 #include <QtCore/QSet>
@@ -111,7 +110,7 @@ QList<ApprovalCardAction> ApprovalCardAction::offered(const QStringList &actionW
                                                       const std::optional<QString> &kind)
 {
     // An answer must name its turn and the version it answers.
-    const std::optional<QString> trimmedTurnId = trimmedNonEmpty(turnId);
+    const std::optional<QString> trimmedTurnId = text::trimmedNonEmpty(turnId);
     if (!trimmedTurnId || !evidenceVersion || *evidenceVersion <= 0)
         return {};
     QSet<QString> words;
@@ -132,7 +131,7 @@ QList<ApprovalCardAction> ApprovalCardAction::offered(const QStringList &actionW
         ApprovalCardAction action;
         action.id = QStringLiteral("approval-action:") + approvalId + QLatin1Char(':') + choice;
         action.approvalId = approvalId;
-        action.runId = trimmedNonEmpty(runId);
+        action.runId = text::trimmedNonEmpty(runId);
         action.turnId = *trimmedTurnId;
         action.expectedVersion = *evidenceVersion;
         action.choice = choice;
@@ -221,11 +220,11 @@ ApprovalCardViewModel ApprovalCardViewModel::make(const HermesApprovalRequest &r
     const QString trimmedId = text::trimWhitespaceAndNewlines(request.id);
     card.approvalId = trimmedId.isEmpty() ? QStringLiteral("local-approval") : trimmedId;
     card.id = QStringLiteral("approval:") + card.approvalId;
-    card.runId = trimmedNonEmpty(request.runId);
-    card.turnId = trimmedNonEmpty(turnId);
-    card.title = trimmedNonEmpty(request.title).value_or(QStringLiteral("Approval required"));
-    card.description = trimmedNonEmpty(request.description);
-    card.toolName = trimmedNonEmpty(request.toolName);
+    card.runId = text::trimmedNonEmpty(request.runId);
+    card.turnId = text::trimmedNonEmpty(turnId);
+    card.title = text::trimmedNonEmpty(request.title).value_or(QStringLiteral("Approval required"));
+    card.description = text::trimmedNonEmpty(request.description);
+    card.toolName = text::trimmedNonEmpty(request.toolName);
     card.detailsMissing = detailsAreMissing(request.detailsMissing, card.title, card.description, card.toolName);
     card.kind = request.kind;
     card.actions = request.actions;

@@ -3,7 +3,6 @@
 #include "base/text/Uuid.h"
 #include "base/text/Whitespace.h"
 #include "models/timeline/TaskDrafts.h"
-#include "models/timeline/TrimmedText.h"
 
 #include <QtCore/QStringList>
 
@@ -49,7 +48,7 @@ QString MessageBubbleViewModel::speakerLabel(const QString &role, const std::opt
     const QString trimmedRole = text::trimWhitespaceAndNewlines(role);
     const QString normalizedRole = trimmedRole.toLower();
     const auto withAuthor = [](const QString &kind, const std::optional<QString> &author) {
-        const std::optional<QString> name = trimmedNonEmpty(author);
+        const std::optional<QString> name = text::trimmedNonEmpty(author);
         return name ? kind + QStringLiteral(". From ") + *name : kind;
     };
     if (normalizedRole == QLatin1String("user"))

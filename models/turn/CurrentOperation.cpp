@@ -77,14 +77,6 @@ std::optional<QString> joinedStrings(const AnyCodable::Array &values)
     return parts.join(QLatin1Char(' '));
 }
 
-std::optional<QString> nonEmptyTrimmed(const QString &text)
-{
-    QString trimmed = text::trimWhitespaceAndNewlines(text);
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
 bool containsAny(const QString &text, std::initializer_list<const char *> words)
 {
     return std::any_of(words.begin(), words.end(),
@@ -190,7 +182,7 @@ std::optional<QString> toolArgumentText(const AnyCodable *details, const QString
     if (!details)
         return std::nullopt;
     if (const QString *string = std::get_if<QString>(&details->value))
-        return nonEmptyTrimmed(*string);
+        return text::trimmedNonEmpty(*string);
     if (const AnyCodable::Array *list = std::get_if<AnyCodable::Array>(&details->value))
         return joinedStrings(*list);
     if (const AnyCodable::Object *object = std::get_if<AnyCodable::Object>(&details->value)) {
@@ -200,7 +192,7 @@ std::optional<QString> toolArgumentText(const AnyCodable *details, const QString
                 continue;
             // A string ends the search even when blank; an empty list does not.
             if (const QString *string = std::get_if<QString>(&found->value))
-                return nonEmptyTrimmed(*string);
+                return text::trimmedNonEmpty(*string);
             if (const AnyCodable::Array *list = std::get_if<AnyCodable::Array>(&found->value)) {
                 if (auto joined = joinedStrings(*list))
                     return joined;
