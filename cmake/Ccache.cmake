@@ -6,8 +6,6 @@ if(QUORELL_CCACHE)
         ${CMAKE_COMMAND} -E env
         CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         CCACHE_NOHASHDIR=true
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
         ${QUORELL_CCACHE})
-    # Lets ccache see through the precompiled header.
-    add_compile_options(-fpch-preprocess)
 endif()

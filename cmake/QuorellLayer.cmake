@@ -18,10 +18,7 @@ function(quorell_layer name)
         add_library(${target} STATIC ${sources})
         target_link_libraries(${target} PUBLIC ${qt_targets} ${ARG_LIBS})
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-        quorell_precompile(${target})
-        if(QUORELL_UNITY)
-            set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
-        endif()
+        quorell_build_defaults(${target})
     else()
         # A layer that has no code yet still holds its place in the graph.
         add_library(${target} INTERFACE)
@@ -31,11 +28,11 @@ function(quorell_layer name)
     add_library(quorell::${name} ALIAS ${target})
 endfunction()
 
-# Precompiled headers: the Qt and standard headers nearly every file includes.
-function(quorell_precompile target)
-    target_precompile_headers(${target} PRIVATE
-        <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QObject>
-        <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue> <QtCore/QDateTime>
-        <QCoro/QCoroTask>
-        <functional> <memory> <optional> <variant> <vector>)
+# Unity batches when QUORELL_UNITY is on: a clean build compiles a few large
+# files instead of many small ones, and a one-file edit still rebuilds only
+# its batch.
+function(quorell_build_defaults target)
+    if(QUORELL_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORELL_UNITY_BATCH})
+    endif()
 endfunction()

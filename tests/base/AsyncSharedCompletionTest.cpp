@@ -11,7 +11,7 @@ using namespace quorell::test;
 namespace {
 
 // What one waiter saw.
-struct Outcome
+struct AwaitOutcome
 {
     bool done = false;
     int resumptions = 0;
@@ -20,7 +20,7 @@ struct Outcome
     const void *errorObject = nullptr;
 };
 
-QCoro::Task<void> await(SharedCompletion<QString> completion, CancellationToken token, Outcome &out,
+QCoro::Task<void> await(SharedCompletion<QString> completion, CancellationToken token, AwaitOutcome &out,
     std::function<void()> then = {})
 {
     try {
@@ -40,7 +40,7 @@ QCoro::Task<void> await(SharedCompletion<QString> completion, CancellationToken 
 TEST(AsyncSharedCompletion, EveryWaiterGetsTheValueAndTheFirstResultWins)
 {
     SharedCompletion<QString> completion;
-    Outcome first, second;
+    AwaitOutcome first, second;
     await(completion, {}, first);
     await(completion, {}, second);
     EXPECT_FALSE(first.done);
@@ -53,7 +53,7 @@ TEST(AsyncSharedCompletion, EveryWaiterGetsTheValueAndTheFirstResultWins)
 
     completion.finish(QStringLiteral("later"));
     completion.fail(std::make_exception_ptr(SampleError()));
-    Outcome late;
+    AwaitOutcome late;
     await(completion, {}, late);
     EXPECT_TRUE(late.done);
     EXPECT_EQ(late.value, QStringLiteral("value"));
@@ -62,7 +62,7 @@ TEST(AsyncSharedCompletion, EveryWaiterGetsTheValueAndTheFirstResultWins)
 TEST(AsyncSharedCompletion, OneErrorObjectIsRethrownToEveryWaiter)
 {
     SharedCompletion<QString> completion;
-    Outcome first, second;
+    AwaitOutcome first, second;
     await(completion, {}, first);
     await(completion, {}, second);
     completion.fail(std::make_exception_ptr(SampleError()));
@@ -77,7 +77,7 @@ TEST(AsyncSharedCompletion, CancellingOneWaiterLeavesTheOthersWaiting)
 {
     SharedCompletion<QString> completion;
     CancellationSource leaving;
-    Outcome stays, leaves;
+    AwaitOutcome stays, leaves;
     await(completion, {}, stays);
     await(completion, leaving.token(), leaves);
 
@@ -98,7 +98,7 @@ TEST(AsyncSharedCompletion, AWaiterCancelledByAnotherDuringDeliveryStillGetsTheV
 {
     SharedCompletion<QString> completion;
     CancellationSource second;
-    Outcome a, b;
+    AwaitOutcome a, b;
     await(completion, {}, a, [&] { second.cancel(); });
     await(completion, second.token(), b);
 
@@ -116,7 +116,7 @@ TEST(AsyncSharedCompletion, AnAlreadyCancelledTokenThrowsWithoutWaitingEvenWhenF
         SharedCompletion<QString> completion;
         if (finished)
             completion.finish(QStringLiteral("value"));
-        Outcome out;
+        AwaitOutcome out;
         await(completion, source.token(), out);
         EXPECT_TRUE(out.done);
         EXPECT_EQ(out.errorType, QStringLiteral("CancellationError"));

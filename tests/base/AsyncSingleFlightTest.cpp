@@ -29,7 +29,7 @@ struct FakeRequest
     }
 };
 
-using Outcome = TaskOutcome<QString>;
+using FlightOutcome = TaskOutcome<QString>;
 
 } // namespace
 
@@ -37,7 +37,7 @@ TEST(AsyncSingleFlight, ThreeCallersShareOneRunAndTheNextCallStartsAnew)
 {
     SingleFlight<QString> flight;
     FakeRequest request;
-    Outcome outcomes[3];
+    FlightOutcome outcomes[3];
     for (auto &out : outcomes)
         collect(flight.run(request.starter()), out);
     EXPECT_EQ(request.starts, 1);
@@ -49,7 +49,7 @@ TEST(AsyncSingleFlight, ThreeCallersShareOneRunAndTheNextCallStartsAnew)
     EXPECT_FALSE(flight.isRunning());
 
     FakeRequest next;
-    Outcome again;
+    FlightOutcome again;
     collect(flight.run(next.starter()), again);
     EXPECT_EQ(next.starts, 1);
     next.answer.finish(QStringLiteral("fresh"));
@@ -61,7 +61,7 @@ TEST(AsyncSingleFlight, ACancelledCallerLeavesAtOnceWhileTheRequestGoesOnForTheO
     SingleFlight<QString> flight;
     FakeRequest request;
     CancellationSource second;
-    Outcome first, leaving, third;
+    FlightOutcome first, leaving, third;
     collect(flight.run(request.starter()), first);
     collect(flight.run(request.starter(), second.token()), leaving);
     collect(flight.run(request.starter()), third);
@@ -83,7 +83,7 @@ TEST(AsyncSingleFlight, TheRequestGoesOnWhenEveryCallerLeft)
     SingleFlight<QString> flight;
     FakeRequest request;
     CancellationSource caller;
-    Outcome out;
+    FlightOutcome out;
     collect(flight.run(request.starter(), caller.token()), out);
     caller.cancel();
     pumpEvents();
@@ -91,7 +91,7 @@ TEST(AsyncSingleFlight, TheRequestGoesOnWhenEveryCallerLeft)
     EXPECT_TRUE(flight.isRunning());
     EXPECT_FALSE(request.lastToken.isCancelled());
 
-    Outcome joiner;
+    FlightOutcome joiner;
     collect(flight.run(request.starter()), joiner);
     EXPECT_EQ(request.starts, 1);
     request.answer.finish(QStringLiteral("threads"));
@@ -102,7 +102,7 @@ TEST(AsyncSingleFlight, AFailureReachesEveryCallerAsTheSameError)
 {
     SingleFlight<QString> flight;
     FakeRequest request;
-    Outcome first, second;
+    FlightOutcome first, second;
     collect(flight.run(request.starter()), first);
     collect(flight.run(request.starter()), second);
     request.answer.fail(std::make_exception_ptr(SampleError()));
@@ -138,7 +138,7 @@ TEST(AsyncSingleFlight, KeysFlyApartAndDestroyingTheTableCancelsTheirRequests)
 {
     auto flights = std::make_unique<KeyedSingleFlight<QString, QString>>();
     FakeRequest threadA, threadB;
-    Outcome a1, a2, b;
+    FlightOutcome a1, a2, b;
     collect(flights->run(QStringLiteral("a"), threadA.starter()), a1);
     collect(flights->run(QStringLiteral("a"), threadB.starter()), a2);
     collect(flights->run(QStringLiteral("b"), threadB.starter()), b);

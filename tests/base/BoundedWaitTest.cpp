@@ -36,7 +36,7 @@ struct Operation
     }
 };
 
-using Outcome = TaskOutcome<void>;
+using WaitOutcome = TaskOutcome<void>;
 
 } // namespace
 
@@ -63,7 +63,7 @@ TEST(BoundedWait, EndsWithTheOperationOrTheLimitWhicheverComesFirst)
         SCOPED_TRACE(c.name);
         FakeClock clock;
         Operation operation{.duration = c.duration, .fails = c.fails, .stubborn = c.stubborn, .token = {}};
-        Outcome out;
+        WaitOutcome out;
         collect(withBoundedWait(clock, 2s, operation.run(clock)), out);
         pumpEvents();
         if (c.doneAfter > 0ms) {

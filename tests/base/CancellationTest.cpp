@@ -1,5 +1,7 @@
 #include "base/async/Cancellation.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace quorell;

@@ -43,14 +43,14 @@ struct Settings
     bool operator==(const Settings &) const = default;
 };
 
-struct Item
+struct RecordItem
 {
     QString id{};
     qint64 size = 0;
 
-    static Item fromJson(const json::Reader &r)
+    static RecordItem fromJson(const json::Reader &r)
     {
-        return Item{.id = r.required<QString>("id"), .size = r.valueOr<qint64>("size", 0)};
+        return RecordItem{.id = r.required<QString>("id"), .size = r.valueOr<qint64>("size", 0)};
     }
     QJsonObject toJson() const
     {
@@ -59,7 +59,7 @@ struct Item
         w.always("size", size);
         return w.object();
     }
-    bool operator==(const Item &) const = default;
+    bool operator==(const RecordItem &) const = default;
 };
 
 struct Space
@@ -70,7 +70,7 @@ struct Space
     QStringList memberIds{};
     qint64 threadCount = 0;
     std::optional<Settings> settings{};
-    QList<Item> items{};
+    QList<RecordItem> items{};
     bool isDefault = false;
     QDateTime createdAt{};
     std::optional<QDateTime> typedAt{};
@@ -84,7 +84,7 @@ struct Space
             .memberIds = r.valueOr<QStringList>("member_ids", {}),
             .threadCount = r.valueOr<qint64>("thread_count", 0),
             .settings = r.objectOrJsonText<Settings>("settings"),
-            .items = r.valueOr<QList<Item>>("items", {}),
+            .items = r.valueOr<QList<RecordItem>>("items", {}),
             .isDefault = r.valueOr<bool>("is_default", false),
             .createdAt = r.required<QDateTime>("created_at"),
             .typedAt = r.optional<QDateTime>("typed_at"),
@@ -157,7 +157,7 @@ TEST(JsonRecord, FullRecordRoundTripsWithItsDateForms)
         .memberIds = {QStringLiteral("u1"), QStringLiteral("u2")},
         .threadCount = 9007199254740993LL,
         .settings = Settings{.budgetCaps = QMap<QString, double>{{QStringLiteral("x"), 2.5}}},
-        .items = {Item{QStringLiteral("a"), 1}},
+        .items = {RecordItem{QStringLiteral("a"), 1}},
         .isDefault = true,
         .createdAt = QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19), Qt::OffsetFromUTC, 3600),
         .typedAt = QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19, 123), Qt::UTC),
@@ -275,14 +275,14 @@ TEST(JsonRecord, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
         "not_list": {"id": "a"}
     })").object());
 
-    EXPECT_EQ(r.tolerant<Item>("good"), Item{QStringLiteral("a")});
-    EXPECT_EQ(r.tolerant<Item>("bad"), std::nullopt);
-    EXPECT_EQ(r.tolerant<Item>("scalar"), std::nullopt);
-    EXPECT_EQ(r.tolerant<Item>("absent"), std::nullopt);
-    EXPECT_THROW(r.optional<Item>("bad"), json::JsonError) << "only the tolerant form swallows";
+    EXPECT_EQ(r.tolerant<RecordItem>("good"), RecordItem{QStringLiteral("a")});
+    EXPECT_EQ(r.tolerant<RecordItem>("bad"), std::nullopt);
+    EXPECT_EQ(r.tolerant<RecordItem>("scalar"), std::nullopt);
+    EXPECT_EQ(r.tolerant<RecordItem>("absent"), std::nullopt);
+    EXPECT_THROW(r.optional<RecordItem>("bad"), json::JsonError) << "only the tolerant form swallows";
 
-    EXPECT_EQ(r.lossyList<Item>("items"), (QList<Item>{Item{QStringLiteral("a")}, Item{QStringLiteral("b"), 2}}));
-    EXPECT_TRUE(r.lossyList<Item>("not_list").isEmpty());
-    EXPECT_TRUE(r.lossyList<Item>("absent").isEmpty());
-    EXPECT_THROW(r.required<QList<Item>>("items"), json::JsonError) << "a strict list fails on one bad element";
+    EXPECT_EQ(r.lossyList<RecordItem>("items"), (QList<RecordItem>{RecordItem{QStringLiteral("a")}, RecordItem{QStringLiteral("b"), 2}}));
+    EXPECT_TRUE(r.lossyList<RecordItem>("not_list").isEmpty());
+    EXPECT_TRUE(r.lossyList<RecordItem>("absent").isEmpty());
+    EXPECT_THROW(r.required<QList<RecordItem>>("items"), json::JsonError) << "a strict list fails on one bad element";
 }

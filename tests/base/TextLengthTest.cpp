@@ -3,6 +3,8 @@
 #include "base/text/Graphemes.h"
 #include "base/text/Scalars.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace quorell;

@@ -4,6 +4,8 @@
 
 #include "models/navigation/DeepLinkTarget.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace quorell;

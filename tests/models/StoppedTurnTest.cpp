@@ -16,7 +16,7 @@ using Outcome = TurnTraceStep::Outcome;
 
 namespace {
 
-const QString agent = u8("Ada");
+const QString stoppingAgent = u8("Ada");
 
 TurnStateSnapshot snapshot(const char *turnId, const char *status)
 {
@@ -57,7 +57,7 @@ TEST(StoppedTurn, StopLineHead)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(stopLine(c.elapsed, {}, {}, false, agent), u8(c.line));
+        EXPECT_EQ(stopLine(c.elapsed, {}, {}, false, stoppingAgent), u8(c.line));
     }
 }
 
@@ -98,7 +98,7 @@ TEST(StoppedTurn, StopLineNamesWhatWasRunningOrDone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stopLine(std::nullopt, c.steps, c.toolsInProgress, c.sawWholeRun, agent), u8(c.line));
+        EXPECT_EQ(stopLine(std::nullopt, c.steps, c.toolsInProgress, c.sawWholeRun, stoppingAgent), u8(c.line));
     }
 }
 
@@ -124,7 +124,7 @@ TEST(StoppedTurn, RebuildGivesNoneUnlessCancelled)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(StoppedTurn::rebuild(u8("th"), u8("t1"), c.existing, c.turn, agent, at(100)));
+        EXPECT_FALSE(StoppedTurn::rebuild(u8("th"), u8("t1"), c.existing, c.turn, stoppingAgent, at(100)));
     }
 }
 
@@ -133,7 +133,7 @@ TEST(StoppedTurn, RebuildPlainRecords)
     // Only a message is left of the turn.
     const ChatMessage answer{.id = u8("m1"), .content = u8("partial"), .createdAt = at(50), .authorId = u8("agent-1")};
     const auto fromMessage = StoppedTurn::rebuild(u8("th"), u8("t1"), answer,
-                                                  FinishedTurn{.facts = {fact("t1", 1, 1, "text")}}, agent, at(100));
+                                                  FinishedTurn{.facts = {fact("t1", 1, 1, "text")}}, stoppingAgent, at(100));
     ASSERT_TRUE(fromMessage);
     EXPECT_EQ(fromMessage->first.text, u8("partial"));
     EXPECT_EQ(fromMessage->first.line, u8("You stopped this."));
@@ -147,9 +147,9 @@ TEST(StoppedTurn, RebuildPlainRecords)
     last.cancelRequestedAt = isoAt(95);
     last.finishedAt = isoAt(100);
     const double week = 7 * 24 * 3600;
-    EXPECT_FALSE(StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, {std::nullopt, last, {}}, agent,
+    EXPECT_FALSE(StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, {std::nullopt, last, {}}, stoppingAgent,
                                       at(100 + week)));
-    const auto old = StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, {std::nullopt, last, {}}, agent,
+    const auto old = StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, {std::nullopt, last, {}}, stoppingAgent,
                                           at(101 + week));
     ASSERT_TRUE(old);
     EXPECT_EQ(old->first.line, u8("You stopped this after 2 minutes."));
@@ -174,7 +174,7 @@ TEST(StoppedTurn, FullRebuildReplaysTheFacts)
         fact("t1", 5, 21, "activity", {.tool = u8("run_tests"), .status = u8("done")}),
         cancelledAt("t1", 6, 25),
     }};
-    const auto rebuilt = StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, turn, agent, at(1000));
+    const auto rebuilt = StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, turn, stoppingAgent, at(1000));
     ASSERT_TRUE(rebuilt);
     const StoppedTurn &stopped = rebuilt->first;
     EXPECT_EQ(stopped.line,
@@ -210,7 +210,7 @@ TEST(StoppedTurn, FullRebuildOfAContinuation)
         fact("t1", 1, 3, "text", {.delta = u8("draft from the facts")}),
         cancelledAt("t1", 2, 4),
     }};
-    const auto rebuilt = StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, turn, agent, at(1000));
+    const auto rebuilt = StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, turn, stoppingAgent, at(1000));
     ASSERT_TRUE(rebuilt);
     // The facts belong to another slice than the last snapshot: its answer stands.
     EXPECT_EQ(rebuilt->first.text, QString(170, u'w'));
@@ -224,7 +224,7 @@ TEST(StoppedTurn, FullRebuildOfAContinuation)
     // A fact of the root turn shows the whole run was seen.
     FinishedTurn withRoot = turn;
     withRoot.facts.prepend(fact("t0", 1, 2.5, "update", {.delta = u8("started")}));
-    EXPECT_EQ(StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, withRoot, agent, at(1000))->first.line,
+    EXPECT_EQ(StoppedTurn::rebuild(u8("th"), u8("t1"), std::nullopt, withRoot, stoppingAgent, at(1000))->first.line,
               u8("You stopped this after 1 minute, before Ada took any steps."));
 }
 

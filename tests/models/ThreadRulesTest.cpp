@@ -15,7 +15,7 @@ using test::u8;
 
 namespace {
 
-QDateTime at(const char *time)
+QDateTime ruleDate(const char *time)
 {
     return *iso8601::parse(u8("2026-03-01T") + u8(time) + u8("Z"));
 }
@@ -25,8 +25,8 @@ QDateTime at(const char *time)
 Thread thread(const char *id, const char *updated, const char *title, bool archived = true)
 {
     return Thread{.id = u8(id), .userId = u8("u"), .title = u8(title), .isArchived = archived,
-                  .createdAt = at("08:00:00"),
-                  .updatedAt = updated ? std::optional(at(updated)) : std::nullopt};
+                  .createdAt = ruleDate("08:00:00"),
+                  .updatedAt = updated ? std::optional(ruleDate(updated)) : std::nullopt};
 }
 
 QStringList titles(const QList<Thread> &threads)
@@ -59,10 +59,10 @@ TEST(ThreadRules, WasUpdatedBeforeNeedsBothDates)
 TEST(ThreadRules, IsMoreRecentUsesLastMessageElseCreation)
 {
     Thread createdNoon = thread("a", nullptr, "a");
-    createdNoon.createdAt = at("12:00:00");
+    createdNoon.createdAt = ruleDate("12:00:00");
     Thread messagedAtEleven = thread("b", nullptr, "b");
-    messagedAtEleven.createdAt = at("07:00:00");
-    messagedAtEleven.lastMessageAt = at("11:00:00");
+    messagedAtEleven.createdAt = ruleDate("07:00:00");
+    messagedAtEleven.lastMessageAt = ruleDate("11:00:00");
     EXPECT_TRUE(isMoreRecent(createdNoon, messagedAtEleven));
     EXPECT_FALSE(isMoreRecent(messagedAtEleven, createdNoon));
     EXPECT_FALSE(isMoreRecent(createdNoon, createdNoon));
@@ -165,17 +165,17 @@ TEST(ThreadRules, AsleepAfterAllowsAMinuteOfGrace)
     };
     for (const Case &c : QList<Case>{{"10:01:00", true}, {"10:01:00.500", false}, {"09:00:00", true},
                                      {"10:00:59.999", true}, {"11:00:00", false}}) {
-        EXPECT_EQ(isAsleepAfter(seenAtTen, at(c.heardAt)), c.expected) << c.heardAt;
+        EXPECT_EQ(isAsleepAfter(seenAtTen, ruleDate(c.heardAt)), c.expected) << c.heardAt;
     }
     // The same instant written with an offset.
     const LocalAgentPresence offset =
         presence(R"({"state":"asleep","last_seen_at":"2026-03-01T12:00:00.000+02:00"})");
-    EXPECT_TRUE(isAsleepAfter(offset, at("10:01:00")));
-    EXPECT_FALSE(isAsleepAfter(offset, at("10:01:01")));
+    EXPECT_TRUE(isAsleepAfter(offset, ruleDate("10:01:00")));
+    EXPECT_FALSE(isAsleepAfter(offset, ruleDate("10:01:01")));
 
     EXPECT_TRUE(isAsleepAfter(seenAtTen, std::nullopt));
-    EXPECT_TRUE(isAsleepAfter(presence(R"({"state":"asleep","last_seen_at":"yesterday"})"), at("23:00:00")));
-    EXPECT_TRUE(isAsleepAfter(presence(R"({"state":"asleep"})"), at("23:00:00")));
+    EXPECT_TRUE(isAsleepAfter(presence(R"({"state":"asleep","last_seen_at":"yesterday"})"), ruleDate("23:00:00")));
+    EXPECT_TRUE(isAsleepAfter(presence(R"({"state":"asleep"})"), ruleDate("23:00:00")));
     EXPECT_FALSE(isAsleepAfter(presence(R"({"state":"ASLEEP"})"), std::nullopt));
 }
 

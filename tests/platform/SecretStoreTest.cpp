@@ -15,7 +15,7 @@
 
 using namespace quorell;
 using namespace quorell::test;
-using Kind = SecretStoreError::Kind;
+using SecretKind = SecretStoreError::Kind;
 
 namespace {
 
@@ -36,7 +36,7 @@ SecretStoreError failureOf(QCoro::Task<T> task)
         return error;
     }
     ADD_FAILURE() << "no SecretStoreError";
-    return SecretStoreError(Kind::Other);
+    return SecretStoreError(SecretKind::Other);
 }
 
 QStringList filesUnder(const QString &folder)
@@ -56,27 +56,27 @@ TEST(SecretStoreError, KeychainFailuresMapToWhatTheUserCanDo)
     {
         int code;
         const char *text;
-        Kind expected;
+        SecretKind expected;
     };
     const Case cases[] = {
-        {QKeychain::NoBackendAvailable, "", Kind::NoBackend},
-        {QKeychain::OtherError, "Could not connect: No such file or directory", Kind::NoBackend},
-        {QKeychain::OtherError, "Cannot autolaunch D-Bus without X11 $DISPLAY", Kind::NoBackend},
+        {QKeychain::NoBackendAvailable, "", SecretKind::NoBackend},
+        {QKeychain::OtherError, "Could not connect: No such file or directory", SecretKind::NoBackend},
+        {QKeychain::OtherError, "Cannot autolaunch D-Bus without X11 $DISPLAY", SecretKind::NoBackend},
         {QKeychain::OtherError,
             "GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown: The name org.freedesktop.secrets was not "
             "provided by any .service files",
-            Kind::NoBackend},
-        {QKeychain::AccessDenied, "Cannot get secret of a locked object", Kind::AccessDenied},
-        {QKeychain::AccessDeniedByUser, "", Kind::AccessDenied},
-        {QKeychain::OtherError, "Unknown error", Kind::Other},
-        {QKeychain::CouldNotDeleteEntry, "Could not delete", Kind::Other},
+            SecretKind::NoBackend},
+        {QKeychain::AccessDenied, "Cannot get secret of a locked object", SecretKind::AccessDenied},
+        {QKeychain::AccessDeniedByUser, "", SecretKind::AccessDenied},
+        {QKeychain::OtherError, "Unknown error", SecretKind::Other},
+        {QKeychain::CouldNotDeleteEntry, "Could not delete", SecretKind::Other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(detail::keychainFailure(c.code, QString::fromUtf8(c.text)).kind(), c.expected);
     }
 
-    EXPECT_EQ(SecretStoreError(Kind::NoBackend).message(),
+    EXPECT_EQ(SecretStoreError(SecretKind::NoBackend).message(),
         QStringLiteral("No secure storage is available. Start your desktop\u2019s keyring (Secret Service) and "
                        "try again."));
     EXPECT_TRUE(detail::keychainFailure(QKeychain::OtherError, QStringLiteral("Unknown error"))
@@ -105,10 +105,10 @@ void expectNoBackendAndNothingInTheClear(const char *desktop, const char *kdeSes
 
     KeychainSecretStore store;
     const SecretStoreError writeError = failureOf(store.write(service, account, secretBytes));
-    EXPECT_EQ(writeError.kind(), Kind::NoBackend) << writeError.what();
+    EXPECT_EQ(writeError.kind(), SecretKind::NoBackend) << writeError.what();
     EXPECT_FALSE(QByteArray(writeError.what()).contains("sk-test-secret-value"));
-    EXPECT_EQ(failureOf(store.read(service, account)).kind(), Kind::NoBackend);
-    EXPECT_EQ(failureOf(store.remove(service, account)).kind(), Kind::NoBackend);
+    EXPECT_EQ(failureOf(store.read(service, account)).kind(), SecretKind::NoBackend);
+    EXPECT_EQ(failureOf(store.remove(service, account)).kind(), SecretKind::NoBackend);
 
     // QtKeychain's insecure fallback would have written a settings file.
     EXPECT_EQ(filesUnder(home.path()), QStringList());
@@ -212,6 +212,9 @@ TEST(KeychainSecretStore, RoundTripsThroughAPrivateKeyring)
     ASSERT_EQ(keyring.state(), QProcess::Running) << keyring.readAllStandardError().toStdString();
 
     environment.insert(QStringLiteral("QUORELL_TEST_KEYRING_CHILD"), QStringLiteral("1"));
+    // The child runs its one test whole, whatever shard this process is.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -242,8 +245,8 @@ TEST(FakeSecretStore, FinishesLaterAndFailsWhenAsked)
     EXPECT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(runTask(store.read(service, account)), secretBytes);
 
-    store.setFailure(Kind::AccessDenied);
-    EXPECT_EQ(failureOf(store.read(service, account)).kind(), Kind::AccessDenied);
+    store.setFailure(SecretKind::AccessDenied);
+    EXPECT_EQ(failureOf(store.read(service, account)).kind(), SecretKind::AccessDenied);
     store.setFailure(std::nullopt);
     runTask(store.remove(service, account));
     EXPECT_EQ(store.secret(service, account), std::nullopt);
