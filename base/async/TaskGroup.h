@@ -21,13 +21,13 @@ public:
     template <TaskFactory Factory>
     TaskHandle startNow(Factory factory)
     {
-        return detail::launchTask(adopt(), std::move(factory), detail::TaskStart::Now);
+        return detail::launchTask(adopt(), std::move(factory), detail::TaskStart::now);
     }
 
     template <TaskFactory Factory>
     TaskHandle startLater(Factory factory)
     {
-        return detail::launchTask(adopt(), std::move(factory), detail::TaskStart::Later);
+        return detail::launchTask(adopt(), std::move(factory), detail::TaskStart::later);
     }
 
     // Cancels the children running now; the group takes new ones afterwards.

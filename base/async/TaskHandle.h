@@ -32,7 +32,7 @@ struct TaskState
 TaskHandle makeTaskHandle(std::shared_ptr<TaskState> state);
 void finishTask(TaskState &state);
 
-enum class TaskStart { Now, Later };
+enum class TaskStart { now, later };
 
 } // namespace detail
 
@@ -77,7 +77,7 @@ namespace detail {
 template <typename Factory>
 QCoro::Task<void> driveTask(std::shared_ptr<TaskState> state, Factory factory, TaskStart start)
 {
-    if (start == TaskStart::Later)
+    if (start == TaskStart::later)
         co_await nextEventLoopTurn();
     try {
         const CancellationToken token = state->source.token();
@@ -103,7 +103,7 @@ TaskHandle launchTask(std::shared_ptr<TaskState> state, Factory factory, TaskSta
 template <TaskFactory Factory>
 TaskHandle startTaskNow(Factory factory)
 {
-    return detail::launchTask(std::make_shared<detail::TaskState>(), std::move(factory), detail::TaskStart::Now);
+    return detail::launchTask(std::make_shared<detail::TaskState>(), std::move(factory), detail::TaskStart::now);
 }
 
 // Starts a task once the current call has returned to the event loop; a task
@@ -113,7 +113,7 @@ TaskHandle startTaskNow(Factory factory)
 template <TaskFactory Factory>
 TaskHandle startTaskLater(Factory factory)
 {
-    return detail::launchTask(std::make_shared<detail::TaskState>(), std::move(factory), detail::TaskStart::Later);
+    return detail::launchTask(std::make_shared<detail::TaskState>(), std::move(factory), detail::TaskStart::later);
 }
 
 } // namespace quorell

@@ -14,7 +14,7 @@ namespace {
 void expect(bool matches, const QJsonValue &value, const Location &where, const char *expected)
 {
     if (!matches)
-        throw JsonError::wrongType(where.toString(), QLatin1String(expected), value);
+        throw JSONError::wrongType(where.toString(), QLatin1String(expected), value);
 }
 
 QString numberText(double value)
@@ -38,7 +38,7 @@ qint64 Codec<qint64>::read(const QJsonValue &value, const Location &where)
     const qint64 integer = value.toInteger(0);
     const double number = value.toDouble();
     if (integer == 0 && number != 0.0) {
-        throw JsonError::invalidValue(
+        throw JSONError::invalidValue(
             where.toString(),
             std::trunc(number) != number
                 ? QStringLiteral("%1 is not a whole number.").arg(numberText(number))
@@ -51,7 +51,7 @@ int Codec<int>::read(const QJsonValue &value, const Location &where)
 {
     const qint64 integer = Codec<qint64>::read(value, where);
     if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max()) {
-        throw JsonError::invalidValue(where.toString(),
+        throw JSONError::invalidValue(where.toString(),
                                       QStringLiteral("%1 does not fit in a 32-bit integer.").arg(integer));
     }
     return static_cast<int>(integer);
@@ -75,12 +75,12 @@ QDateTime Codec<QDateTime>::read(const QJsonValue &value, const Location &where)
     const QString text = value.toString();
     if (auto date = iso8601::parse(text))
         return *date;
-    throw JsonError::invalidValue(where.toString(), QStringLiteral("Cannot decode date from: ") + text);
+    throw JSONError::invalidValue(where.toString(), QStringLiteral("Cannot decode date from: ") + text);
 }
 
 QJsonValue Codec<QDateTime>::write(const QDateTime &value)
 {
-    return iso8601::format(value, iso8601::Precision::WholeSeconds);
+    return iso8601::format(value, iso8601::Precision::wholeSeconds);
 }
 
 QJsonObject Codec<QJsonObject>::read(const QJsonValue &value, const Location &where)

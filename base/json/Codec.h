@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/json/JsonError.h"
+#include "base/json/JSONError.h"
 #include "base/json/Location.h"
 #include "base/json/RawValue.h"
 
@@ -121,10 +121,10 @@ template<typename T>
 T read(const QJsonValue &value, const Location &where)
 {
     if (value.isUndefined())
-        throw JsonError::missingKey(where.toString());
+        throw JSONError::missingKey(where.toString());
     if constexpr (!ReadsNull<T>) {
         if (value.isNull())
-            throw JsonError::nullValue(where.toString());
+            throw JSONError::nullValue(where.toString());
     }
     return Codec<T>::read(value, where);
 }
@@ -142,7 +142,7 @@ struct Codec<QList<T>>
     static QList<T> read(const QJsonValue &value, const Location &where)
     {
         if (!value.isArray())
-            throw JsonError::wrongType(where.toString(), QStringLiteral("an array"), value);
+            throw JSONError::wrongType(where.toString(), QStringLiteral("an array"), value);
         const QJsonArray array = value.toArray();
         QList<T> result;
         result.reserve(array.size());
@@ -166,7 +166,7 @@ struct Codec<QMap<QString, T>>
     static QMap<QString, T> read(const QJsonValue &value, const Location &where)
     {
         if (!value.isObject())
-            throw JsonError::wrongType(where.toString(), QStringLiteral("an object"), value);
+            throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);
         const QJsonObject object = value.toObject();
         QMap<QString, T> result;
         for (auto it = object.begin(); it != object.end(); ++it) {
@@ -190,11 +190,11 @@ struct Codec<E>
     static E read(const QJsonValue &value, const Location &where)
     {
         if (!value.isString())
-            throw JsonError::wrongType(where.toString(), QStringLiteral("a string"), value);
+            throw JSONError::wrongType(where.toString(), QStringLiteral("a string"), value);
         const QString raw = value.toString();
         if (const auto known = fromRawValue<E>(raw))
             return *known;
-        throw JsonError::invalidValue(where.toString(),
+        throw JSONError::invalidValue(where.toString(),
                                       QStringLiteral("\"%1\" is not one of the known values.").arg(raw));
     }
     static QJsonValue write(E value) { return QJsonValue(rawValue(value)); }
@@ -223,7 +223,7 @@ QList<T> lossyElements(const QJsonArray &array, const Location &where)
     for (qsizetype i = 0; i < array.size(); ++i) {
         try {
             result.append(json::read<T>(array.at(i), Location(where, i)));
-        } catch (const JsonError &) {
+        } catch (const JSONError &) {
         }
     }
     return result;

@@ -13,12 +13,12 @@ QJsonValue parse(const QByteArray &json)
     const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
     if (error.error != QJsonParseError::NoError) {
         const qsizetype offset = qBound(qsizetype(0), qsizetype(error.offset) - 1, json.size());
-        throw JsonError::malformed(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(offset));
+        throw JSONError::malformed(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(offset));
     }
     const QJsonArray wrapper = document.array();
     // "" gives [] and "1,2" gives two elements: neither is one JSON text.
     if (wrapper.size() != 1)
-        throw JsonError::malformed(wrapper.isEmpty() ? QStringLiteral("no value")
+        throw JSONError::malformed(wrapper.isEmpty() ? QStringLiteral("no value")
                                                      : QStringLiteral("more than one value"));
     return wrapper.first();
 }

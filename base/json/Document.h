@@ -28,7 +28,7 @@ QList<T> decodeLossyArray(const QByteArray &json)
 {
     try {
         return decode<QList<T>>(json);
-    } catch (const JsonError &) {
+    } catch (const JSONError &) {
         const QJsonValue value = parse(json);
         if (!value.isArray())
             throw;

@@ -18,15 +18,15 @@ QString Location::toString() const
 void Location::appendTo(QString &path) const
 {
     switch (m_kind) {
-    case Kind::Root:
+    case Kind::root:
         return;
-    case Kind::Key:
+    case Kind::key:
         m_parent->appendTo(path);
         if (!path.isEmpty())
             path += u'.';
         path += m_key.toString();
         return;
-    case Kind::Index:
+    case Kind::index:
         m_parent->appendTo(path);
         path += u'[' + QString::number(m_index) + u']';
         return;

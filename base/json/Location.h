@@ -17,15 +17,15 @@ public:
     static const Location &root();
 
     Location(const Location &parent, QAnyStringView key) noexcept
-        : m_parent(&parent), m_key(key), m_kind(Kind::Key) {}
+        : m_parent(&parent), m_key(key), m_kind(Kind::key) {}
     Location(const Location &parent, qsizetype index) noexcept
-        : m_parent(&parent), m_index(index), m_kind(Kind::Index) {}
+        : m_parent(&parent), m_index(index), m_kind(Kind::index) {}
 
     // "wyrles[2].settings.budget_caps"; "" for the top level.
     QString toString() const;
 
 private:
-    enum class Kind { Root, Key, Index };
+    enum class Kind { root, key, index };
 
     Location() noexcept = default;
     void appendTo(QString &path) const;
@@ -33,7 +33,7 @@ private:
     const Location *m_parent = nullptr;
     QAnyStringView m_key;
     qsizetype m_index = 0;
-    Kind m_kind = Kind::Root;
+    Kind m_kind = Kind::root;
 };
 
 } // namespace quorell::json

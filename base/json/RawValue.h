@@ -19,11 +19,11 @@ struct RawValue
 // An enumeration with a table of raw strings, declared next to it and found by
 // argument-dependent lookup:
 //
-//     enum class WyrleType { Personal, Shared };
+//     enum class WyrleType { personal, shared };
 //     constexpr auto rawValues(WyrleType)
 //     {
 //         return std::to_array<json::RawValue<WyrleType>>(
-//             {{WyrleType::Personal, "personal"}, {WyrleType::Shared, "shared"}});
+//             {{WyrleType::personal, "personal"}, {WyrleType::shared, "shared"}});
 //     }
 //
 // Such an enumeration reads and writes itself as its raw string; any other

@@ -18,7 +18,7 @@ QString Reader::pathOf(QAnyStringView key) const
 
 void Reader::fail(const QString &description) const
 {
-    throw JsonError::invalidValue(path(), description);
+    throw JSONError::invalidValue(path(), description);
 }
 
 QJsonValue Reader::lookup(QAnyStringView key) const
@@ -35,7 +35,7 @@ std::optional<QJsonValue> Reader::objectOrParsedText(QAnyStringView key) const
         return std::nullopt;
     try {
         return parse(value.toString().toUtf8());
-    } catch (const JsonError &) {
+    } catch (const JSONError &) {
         return std::nullopt;
     }
 }

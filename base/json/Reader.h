@@ -76,7 +76,7 @@ public:
     {
         try {
             return optional<T>(key);
-        } catch (const JsonError &) {
+        } catch (const JSONError &) {
             return std::nullopt;
         }
     }
@@ -92,7 +92,7 @@ public:
             return std::nullopt;
         try {
             return json::read<T>(*candidate, Location(*m_where, key));
-        } catch (const JsonError &) {
+        } catch (const JSONError &) {
             return std::nullopt;
         }
     }
@@ -114,7 +114,7 @@ T Codec<T>::read(const QJsonValue &value, const Location &where)
     requires ReadableRecord<T>
 {
     if (!value.isObject())
-        throw JsonError::wrongType(where.toString(), QStringLiteral("an object"), value);
+        throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);
     return T::fromJson(Reader(value.toObject(), where));
 }
 

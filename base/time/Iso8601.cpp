@@ -80,7 +80,7 @@ QString format(const QDateTime &value, Precision precision)
     const QTime time = utc.time();
     QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(),
                                      date.day(), time.hour(), time.minute(), time.second());
-    if (precision == Precision::Milliseconds)
+    if (precision == Precision::milliseconds)
         text += QString::asprintf(".%03d", time.msec());
     return text + u'Z';
 }

@@ -12,7 +12,7 @@
 // Qt's ISODate is not used because it takes zone-less text as local time.
 namespace quorell::iso8601 {
 
-enum class Precision { WholeSeconds, Milliseconds };
+enum class Precision { wholeSeconds, milliseconds };
 
 // Exactly YYYY-MM-DDTHH:MM:SS.f...(Z|±HH:MM), with one or more fraction digits.
 std::optional<QDateTime> parseWithFractionalSeconds(QStringView text);
@@ -23,7 +23,7 @@ std::optional<QDateTime> parse(QStringView text);
 
 // 2026-12-16T19:13:19Z or 2026-12-16T19:13:19.123Z, converted to UTC first.
 // An invalid date gives an empty text.
-QString format(const QDateTime &value, Precision precision = Precision::WholeSeconds);
+QString format(const QDateTime &value, Precision precision = Precision::wholeSeconds);
 
 } // namespace quorell::iso8601
 

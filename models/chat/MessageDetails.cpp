@@ -2,7 +2,7 @@
 
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
-#include "models/common/UrlCodec.h"
+#include "models/common/URLCodec.h"
 #include "models/common/ValueHash.h"
 
 #include <QtCore/QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/common/AnyJsonCodec.h"
+#include "models/common/AnyJSONCodec.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -1,6 +1,6 @@
 #include "models/common/AnyCodableValue.h"
 
-#include "models/common/AnyJsonAlgorithms.h"
+#include "models/common/AnyJSONAlgorithms.h"
 
 #include <QtCore/QHashFunctions>
 

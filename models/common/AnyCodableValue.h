@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/common/AnyJsonCodec.h"
-#include "models/common/JsonNull.h"
+#include "models/common/AnyJSONCodec.h"
+#include "models/common/JSONNull.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -13,13 +13,13 @@ namespace quorell {
 
 // A JSON value of any shape inside a tool call's arguments and result, and in
 // the parameters of tool plan steps. Reading never fails (null is kept as
-// JsonNull). Equality and hashing go by canonicalText(): the text "1" equals
+// JSONNull). Equality and hashing go by canonicalText(): the text "1" equals
 // the integer 1, the integer 1 differs from the double 1.0.
 struct AnyCodableValue
 {
     using Array = QList<AnyCodableValue>;
     using Object = QMap<QString, AnyCodableValue>;
-    using Value = std::variant<QString, qint64, double, bool, Object, Array, JsonNull>;
+    using Value = std::variant<QString, qint64, double, bool, Object, Array, JSONNull>;
 
     Value value{};
 

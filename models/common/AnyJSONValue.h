@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/common/AnyJsonCodec.h"
-#include "models/common/JsonNull.h"
+#include "models/common/AnyJSONCodec.h"
+#include "models/common/JSONNull.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -12,7 +12,7 @@
 namespace quorell {
 
 // A JSON value whose structure no record fixes: an agent's tool settings, a
-// surface artifact's payload. Reading never fails (null is kept as JsonNull).
+// surface artifact's payload. Reading never fails (null is kept as JSONNull).
 // Equality and hashing go by canonicalText(), so the integer 1 equals the text
 // "1" and true equals "true", while 1 and 1.0 differ. Distinct from
 // AnyCodableValue and AnyCodable, whose rules differ in small ways.
@@ -20,7 +20,7 @@ struct AnyJSONValue
 {
     using Array = QList<AnyJSONValue>;
     using Object = QMap<QString, AnyJSONValue>;
-    using Value = std::variant<JsonNull, QString, qint64, double, bool, Array, Object>;
+    using Value = std::variant<JSONNull, QString, qint64, double, bool, Array, Object>;
 
     Value value{};
 

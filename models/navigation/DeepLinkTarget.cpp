@@ -1,6 +1,6 @@
 #include "models/navigation/DeepLinkTarget.h"
 
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "models/providers/ProviderCatalog.h"
 
@@ -105,7 +105,7 @@ std::optional<QString> uuidOf(const std::optional<QString> &value)
 {
     if (!value)
         return std::nullopt;
-    return text::normalizedUuid(*value, text::LetterCase::Lower);
+    return text::normalizedUuid(*value, text::LetterCase::lower);
 }
 
 std::optional<QString> trimmedUuidOf(const std::optional<QString> &value)

@@ -1,6 +1,6 @@
 #include "models/timeline/MessageBubble.h"
 
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "models/timeline/TaskDrafts.h"
 

@@ -4,7 +4,7 @@
 
 namespace quorell {
 
-enum class AnnouncementPriority { Low, Default, High };
+enum class AnnouncementPriority { low, standard, high };
 
 // Speaks a short text through the screen reader without moving focus.
 // Main thread only.
@@ -13,7 +13,7 @@ class AccessibilityAnnouncer
 public:
     virtual ~AccessibilityAnnouncer() = default;
 
-    virtual void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::Default) = 0;
+    virtual void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::standard) = 0;
 };
 
 } // namespace quorell

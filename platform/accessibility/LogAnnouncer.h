@@ -11,7 +11,7 @@ namespace quorell {
 class LogAnnouncer final : public AccessibilityAnnouncer
 {
 public:
-    void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::Default) override;
+    void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::standard) override;
 };
 
 } // namespace quorell

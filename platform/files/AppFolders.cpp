@@ -12,7 +12,7 @@ AppFolders AppFolders::standard()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (data.isEmpty() || cache.isEmpty()) {
-        throw ProtectedFileError(ProtectedFileError::Kind::FolderUnavailable, QStringLiteral("Quorell"),
+        throw ProtectedFileError(ProtectedFileError::Kind::folderUnavailable, QStringLiteral("Quorell"),
             QStringLiteral("the home folder is unknown"));
     }
     AppFolders folders{data, cache + QStringLiteral("/tmp")};

@@ -14,18 +14,18 @@ QString ProtectedFileError::message() const
     const QString name = QStringLiteral("\u201C%1\u201D").arg(m_fileName);
     QString sentence;
     switch (m_kind) {
-    case Kind::InvalidName:
+    case Kind::invalidName:
         return QStringLiteral("%1 can\u2019t be used as a file name.").arg(name);
-    case Kind::FolderUnavailable:
+    case Kind::folderUnavailable:
         sentence = QStringLiteral("Quorell couldn\u2019t prepare the folder %1").arg(name);
         break;
-    case Kind::ReadFailed:
+    case Kind::readFailed:
         sentence = QStringLiteral("Quorell couldn\u2019t read %1").arg(name);
         break;
-    case Kind::WriteFailed:
+    case Kind::writeFailed:
         sentence = QStringLiteral("Quorell couldn\u2019t save %1").arg(name);
         break;
-    case Kind::RemoveFailed:
+    case Kind::removeFailed:
         sentence = QStringLiteral("Quorell couldn\u2019t remove %1").arg(name);
         break;
     }

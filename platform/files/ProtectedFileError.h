@@ -10,11 +10,11 @@ class ProtectedFileError final : public Error
 {
 public:
     enum class Kind {
-        InvalidName,     // a name from outside that would leave its folder
-        FolderUnavailable,
-        ReadFailed,
-        WriteFailed,
-        RemoveFailed,
+        invalidName,     // a name from outside that would leave its folder
+        folderUnavailable,
+        readFailed,
+        writeFailed,
+        removeFailed,
     };
 
     ProtectedFileError(Kind kind, QString fileName, QString reason = {});

@@ -70,10 +70,10 @@ QList<QByteArray> entriesOf(int folderFd, const QString &path)
 {
     Descriptor listFd(::dup(folderFd));
     if (listFd.get() < 0)
-        fail(Kind::RemoveFailed, path, errno);
+        fail(Kind::removeFailed, path, errno);
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(listFd.get()), ::closedir);
     if (!dir)
-        fail(Kind::RemoveFailed, path, errno);
+        fail(Kind::removeFailed, path, errno);
     listFd.release(); // the DIR owns it now
     QList<QByteArray> names;
     while (const dirent *entry = ::readdir(dir.get())) {
@@ -94,13 +94,13 @@ void clearFolder(int folderFd, const QString &path)
         if (::unlinkat(folderFd, name.constData(), 0) == 0 || errno == ENOENT)
             continue;
         if (errno != EISDIR)
-            fail(Kind::RemoveFailed, childName, errno);
+            fail(Kind::removeFailed, childName, errno);
         const Descriptor child(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (child.get() < 0)
-            fail(Kind::RemoveFailed, childName, errno);
+            fail(Kind::removeFailed, childName, errno);
         clearFolder(child.get(), childName);
         if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-            fail(Kind::RemoveFailed, childName, errno);
+            fail(Kind::removeFailed, childName, errno);
     }
 }
 
@@ -110,7 +110,7 @@ QString childPath(const QString &folder, const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
-        throw ProtectedFileError(Kind::InvalidName, name);
+        throw ProtectedFileError(Kind::invalidName, name);
     }
     return folder + QLatin1Char('/') + name;
 }
@@ -127,21 +127,21 @@ void ensureFolder(const QString &path)
         if (::stat(native.constData(), &info) == 0)
             continue;
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            fail(Kind::FolderUnavailable, prefix, errno);
+            fail(Kind::folderUnavailable, prefix, errno);
     }
 
     const QByteArray native = QFile::encodeName(clean);
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
-        fail(Kind::FolderUnavailable, clean, errno);
+        fail(Kind::folderUnavailable, clean, errno);
     if (S_ISLNK(info.st_mode))
-        fail(Kind::FolderUnavailable, clean, ELOOP);
+        fail(Kind::folderUnavailable, clean, ELOOP);
     if (!S_ISDIR(info.st_mode))
-        fail(Kind::FolderUnavailable, clean, ENOTDIR);
+        fail(Kind::folderUnavailable, clean, ENOTDIR);
     if (info.st_uid != ::geteuid())
-        throw ProtectedFileError(Kind::FolderUnavailable, nameOf(clean), QStringLiteral("it belongs to another user"));
+        throw ProtectedFileError(Kind::folderUnavailable, nameOf(clean), QStringLiteral("it belongs to another user"));
     if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
-        fail(Kind::FolderUnavailable, clean, errno);
+        fail(Kind::folderUnavailable, clean, errno);
 }
 
 void write(const QString &path, const QByteArray &data)
@@ -151,20 +151,20 @@ void write(const QString &path, const QByteArray &data)
     if (::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
         // QSaveFile would write to the link's target; replace the link instead.
         if (::unlink(native.constData()) != 0 && errno != ENOENT)
-            fail(Kind::WriteFailed, path, errno);
+            fail(Kind::writeFailed, path, errno);
         qCWarning(lcFiles).noquote() << "Replaced a symbolic link at" << nameOf(path);
     }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(Kind::WriteFailed, path, errno);
+        fail(Kind::writeFailed, path, errno);
     // Before any byte is written: QSaveFile starts from 0666 & ~umask.
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail(Kind::WriteFailed, path, errno);
+        fail(Kind::writeFailed, path, errno);
     if (file.write(data) != data.size())
-        fail(Kind::WriteFailed, path, errno);
+        fail(Kind::writeFailed, path, errno);
     if (!file.commit()) // flushes the file to disk, then renames it into place
-        fail(Kind::WriteFailed, path, errno);
+        fail(Kind::writeFailed, path, errno);
     syncFolder(QFileInfo(path).absolutePath());
 }
 
@@ -175,28 +175,28 @@ std::optional<QByteArray> read(const QString &path)
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        fail(Kind::ReadFailed, path, errno);
+        fail(Kind::readFailed, path, errno);
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        fail(Kind::ReadFailed, path, errno);
+        fail(Kind::readFailed, path, errno);
     if (!S_ISREG(info.st_mode))
-        throw ProtectedFileError(Kind::ReadFailed, nameOf(path), QStringLiteral("it isn\u2019t a regular file"));
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), QStringLiteral("it isn\u2019t a regular file"));
 
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        fail(Kind::ReadFailed, path, errno);
+        fail(Kind::readFailed, path, errno);
     fd.release();
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ProtectedFileError(Kind::ReadFailed, nameOf(path), file.errorString());
+        throw ProtectedFileError(Kind::readFailed, nameOf(path), file.errorString());
     return content;
 }
 
 void remove(const QString &path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        fail(Kind::RemoveFailed, path, errno);
+        fail(Kind::removeFailed, path, errno);
 }
 
 void removeTree(const QString &path)
@@ -205,13 +205,13 @@ void removeTree(const QString &path)
     if (::unlink(native.constData()) == 0 || errno == ENOENT)
         return;
     if (errno != EISDIR)
-        fail(Kind::RemoveFailed, path, errno);
+        fail(Kind::removeFailed, path, errno);
     const Descriptor folder(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0)
-        fail(Kind::RemoveFailed, path, errno);
+        fail(Kind::removeFailed, path, errno);
     clearFolder(folder.get(), path);
     if (::rmdir(native.constData()) != 0 && errno != ENOENT)
-        fail(Kind::RemoveFailed, path, errno);
+        fail(Kind::removeFailed, path, errno);
 }
 
 } // namespace quorell::ProtectedFiles

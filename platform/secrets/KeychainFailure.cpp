@@ -32,14 +32,14 @@ SecretStoreError keychainFailure(int code, const QString &errorText)
     using Kind = SecretStoreError::Kind;
     switch (code) {
     case QKeychain::NoBackendAvailable:
-        return SecretStoreError(Kind::NoBackend);
+        return SecretStoreError(Kind::noBackend);
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        return SecretStoreError(Kind::AccessDenied);
+        return SecretStoreError(Kind::accessDenied);
     default:
         if (isMissingService(errorText))
-            return SecretStoreError(Kind::NoBackend);
-        return SecretStoreError(Kind::Other, errorText);
+            return SecretStoreError(Kind::noBackend);
+        return SecretStoreError(Kind::other, errorText);
     }
 }
 

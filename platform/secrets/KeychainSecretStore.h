@@ -6,7 +6,7 @@ namespace quorell {
 
 // The desktop keyring through QtKeychain (the Secret Service API, e.g.
 // GNOME Keyring or KWallet). Its plaintext fallback is always off: without a
-// keyring every operation fails with SecretStoreError::Kind::NoBackend.
+// keyring every operation fails with SecretStoreError::Kind::noBackend.
 class KeychainSecretStore final : public SecretStore
 {
 public:

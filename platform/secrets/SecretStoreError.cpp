@@ -11,13 +11,13 @@ SecretStoreError::SecretStoreError(Kind kind, QString detail)
 QString SecretStoreError::message() const
 {
     switch (m_kind) {
-    case Kind::NoBackend:
+    case Kind::noBackend:
         return QStringLiteral("No secure storage is available. Start your desktop\u2019s keyring "
                               "(Secret Service) and try again.");
-    case Kind::AccessDenied:
+    case Kind::accessDenied:
         return QStringLiteral("Quorell wasn\u2019t allowed to use your keyring. Unlock it, allow "
                               "access and try again.");
-    case Kind::Other:
+    case Kind::other:
         break;
     }
     if (m_detail.isEmpty())

@@ -10,9 +10,9 @@ class SecretStoreError final : public Error
 {
 public:
     enum class Kind {
-        NoBackend,    // no Secret Service (keyring) is running or reachable
-        AccessDenied, // the keyring is locked or refused us
-        Other,
+        noBackend,    // no Secret Service (keyring) is running or reachable
+        accessDenied, // the keyring is locked or refused us
+        other,
     };
 
     explicit SecretStoreError(Kind kind, QString detail = {});

@@ -3,7 +3,7 @@
 // and turn attempts have files of their own.
 #include "services/analytics/AnalyticsService.h"
 
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 #include "models/navigation/SettingsPane.h"
 #include "services/analytics/AnalyticsSchema.h"
 
@@ -45,7 +45,7 @@ AnalyticsService::OpenAttempt AnalyticsService::newAttempt() const
 
 QString AnalyticsService::openNewAttempt(OpenAttempt attempt)
 {
-    const QString id = text::newUuid(text::LetterCase::Lower);
+    const QString id = text::newUuid(text::LetterCase::lower);
     m_openAttempts.insert(id, std::move(attempt));
     return id;
 }

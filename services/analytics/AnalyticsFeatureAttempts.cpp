@@ -2,14 +2,14 @@
 // gesture to its result.
 #include "services/analytics/AnalyticsService.h"
 
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 
 namespace quorell {
 
 FeatureAttempt AnalyticsService::startFeatureAttempt(FeatureAction action, AnalyticsEntryPoint entryPoint,
     const std::optional<QString> &flowId)
 {
-    const QString id = text::newUuid(text::LetterCase::Lower);
+    const QString id = text::newUuid(text::LetterCase::lower);
     const AnalyticsParameters parameters{
         {QStringLiteral("feature"), featureName(action)},
         {QStringLiteral("action"), actionName(action)},

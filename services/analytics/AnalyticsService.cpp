@@ -1,7 +1,7 @@
 #include "services/analytics/AnalyticsService.h"
 
 #include "base/text/Graphemes.h"
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 #include "base/time/Iso8601.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/analytics/AnalyticsLogging.h"
@@ -62,7 +62,7 @@ void AnalyticsService::setEnabled(bool enabled)
 void AnalyticsService::startSession()
 {
     const QDateTime now = m_clock.now();
-    m_sessionId = text::newUuid(text::LetterCase::Upper);
+    m_sessionId = text::newUuid(text::LetterCase::upper);
     m_sessionStartTime = now;
     m_sessionStartedAt = m_clock.monotonicNow();
     m_sessionEventCount = 0;
@@ -70,7 +70,7 @@ void AnalyticsService::startSession()
     m_client.logEvent(QStringLiteral("session_start"),
         {
             {QStringLiteral("session_id"), *m_sessionId},
-            {QStringLiteral("timestamp"), iso8601::format(now, iso8601::Precision::WholeSeconds)},
+            {QStringLiteral("timestamp"), iso8601::format(now, iso8601::Precision::wholeSeconds)},
         });
 }
 

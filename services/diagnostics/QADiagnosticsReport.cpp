@@ -13,7 +13,7 @@ namespace {
 
 QString timeText(const QDateTime &time)
 {
-    return iso8601::format(time, iso8601::Precision::Milliseconds);
+    return iso8601::format(time, iso8601::Precision::milliseconds);
 }
 
 QString entryLine(const QAObservationLog::Entry &entry)

@@ -27,7 +27,7 @@ public:
 
     // The catalog's JSON: {"symbols": [[name, keywords?, ...], ...]}; extra
     // strings and other keys are ignored, empty rows skipped. Throws
-    // JsonError when the text is not of that shape.
+    // JSONError when the text is not of that shape.
     static SymbolCatalog fromJson(const QByteArray &json);
     // The catalog that ships with the app, decoded on first use.
     static const SymbolCatalog &shared();

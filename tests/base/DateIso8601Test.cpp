@@ -125,14 +125,14 @@ TEST(DateIso8601, WritesUtcWithWholeSecondsOrMilliseconds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.whole);
         EXPECT_EQ(iso8601::format(c.value), QLatin1String(c.whole));
-        EXPECT_EQ(iso8601::format(c.value, iso8601::Precision::Milliseconds), QLatin1String(c.millis));
+        EXPECT_EQ(iso8601::format(c.value, iso8601::Precision::milliseconds), QLatin1String(c.millis));
     }
 
     // Local time (a half-hour zone with daylight saving in the second run) is
     // converted, and the millisecond form reads back to the same instant.
     for (const QDate day : {QDate(2026, 1, 15), QDate(2026, 7, 15)}) {
         const QDateTime local(day, QTime(10, 20, 30, 456), Qt::LocalTime);
-        const QString millis = iso8601::format(local, iso8601::Precision::Milliseconds);
+        const QString millis = iso8601::format(local, iso8601::Precision::milliseconds);
         EXPECT_TRUE(millis.endsWith(u'Z'));
         EXPECT_EQ(iso8601::parse(millis), local);
         EXPECT_EQ(iso8601::parse(iso8601::format(local)), local.addMSecs(-456));

@@ -40,7 +40,7 @@ public:
 };
 
 // An area whose cases are a plain enum.
-enum class SampleDeckCase { Empty, TooManySlides };
+enum class SampleDeckCase { empty, tooManySlides };
 
 class SampleDeckError final : public AreaError<SampleDeckCase>
 {
@@ -50,9 +50,9 @@ public:
     QString message() const override
     {
         switch (errorCase()) {
-        case SampleDeckCase::Empty:
+        case SampleDeckCase::empty:
             return QStringLiteral("The deck has no slides.");
-        case SampleDeckCase::TooManySlides:
+        case SampleDeckCase::tooManySlides:
             return QStringLiteral("The deck has too many slides.");
         }
         Q_UNREACHABLE();
@@ -77,7 +77,7 @@ TEST(ErrorArea, EachCaseYieldsItsSentenceUnderTheAreaName)
         EXPECT_EQ(c.error.message(), c.message);
         EXPECT_EQ(QString::fromUtf8(c.error.what()), QStringLiteral("SampleUploadError: ") + c.message);
     }
-    EXPECT_EQ(SampleDeckError(SampleDeckCase::Empty).message(), QStringLiteral("The deck has no slides."));
+    EXPECT_EQ(SampleDeckError(SampleDeckCase::empty).message(), QStringLiteral("The deck has no slides."));
 }
 
 TEST(ErrorArea, CallersReachTheCaseAndItsData)
@@ -89,8 +89,8 @@ TEST(ErrorArea, CallersReachTheCaseAndItsData)
         EXPECT_EQ(e.caseAs<Rejected>()->fileName, QStringLiteral("b.pdf"));
         EXPECT_EQ(e.caseAs<Quota>(), nullptr);
     }
-    const SampleDeckError deck(SampleDeckCase::TooManySlides);
-    EXPECT_EQ(deck.errorCase(), SampleDeckCase::TooManySlides);
+    const SampleDeckError deck(SampleDeckCase::tooManySlides);
+    EXPECT_EQ(deck.errorCase(), SampleDeckCase::tooManySlides);
 }
 
 TEST(ErrorArea, ErrorMessageOfAnyExceptionIsASentenceAndNeverForeignText)

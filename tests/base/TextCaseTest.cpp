@@ -1,7 +1,7 @@
 // Full case folding for case-insensitive keys, and the strict UUID text.
 
 #include "base/text/CaseFolding.h"
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ TEST(TextCase, UuidTextIsStrict)
         SCOPED_TRACE(text);
         const QString string = QLatin1String(text);
         EXPECT_TRUE(text::isUuid(string));
-        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::Lower), string.toLower());
-        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::Upper), string.toUpper());
+        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::lower), string.toLower());
+        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::upper), string.toUpper());
     }
     const char16_t *rejected[] = {
         u"",
@@ -72,7 +72,7 @@ TEST(TextCase, UuidTextIsStrict)
         const QString string = QString::fromUtf16(text);
         SCOPED_TRACE(string.toUtf8().constData());
         EXPECT_FALSE(text::isUuid(string));
-        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::Lower), std::nullopt);
+        EXPECT_EQ(text::normalizedUuid(string, text::LetterCase::lower), std::nullopt);
     }
 }
 
@@ -80,8 +80,8 @@ TEST(TextCase, NewUuidsAreRandomVersionFourInTheAskedCase)
 {
     QSet<QString> seen;
     for (int i = 0; i < 50; ++i) {
-        const QString lower = text::newUuid(text::LetterCase::Lower);
-        const QString upper = text::newUuid(text::LetterCase::Upper);
+        const QString lower = text::newUuid(text::LetterCase::lower);
+        const QString upper = text::newUuid(text::LetterCase::upper);
         for (const QString &uuid : {lower, upper}) {
             EXPECT_TRUE(text::isUuid(uuid)) << qPrintable(uuid);
             EXPECT_EQ(uuid[14], u'4');

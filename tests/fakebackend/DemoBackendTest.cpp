@@ -1,4 +1,4 @@
-#include "platform/net/HttpTransport.h"
+#include "platform/net/HTTPTransport.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 
@@ -13,8 +13,8 @@
 namespace quorell::fake {
 namespace {
 
-using net::HttpRequest;
-using net::HttpResponse;
+using net::HTTPRequest;
+using net::HTTPResponse;
 using test::runTask;
 
 TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
@@ -22,9 +22,9 @@ TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
     FakeBackend backend;
     serveDemo(backend);
     ASSERT_TRUE(backend.listen());
-    net::HttpTransport transport;
+    net::HTTPTransport transport;
     auto call = [&](const QByteArray &method, const QString &path, const QByteArray &body = {}) {
-        HttpRequest request;
+        HTTPRequest request;
         request.method = method;
         request.url = backend.baseUrl().resolved(QUrl(path));
         request.headers.set("Authorization", "Bearer demo");
@@ -33,11 +33,11 @@ TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
         return runTask(transport.send(request));
     };
 
-    HttpRequest anonymous;
+    HTTPRequest anonymous;
     anonymous.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/wyrles")));
     EXPECT_EQ(runTask(transport.send(anonymous)).status, 401);
 
-    const HttpResponse bootstrap = call("GET", QStringLiteral("/api/v1/auth/workspace-bootstrap"));
+    const HTTPResponse bootstrap = call("GET", QStringLiteral("/api/v1/auth/workspace-bootstrap"));
     ASSERT_EQ(bootstrap.status, 200);
     const QJsonObject workspace = QJsonDocument::fromJson(bootstrap.body).object();
     EXPECT_EQ(workspace[QStringLiteral("bootstrap_version")].toInt(), 2);
@@ -54,7 +54,7 @@ TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
     };
     const qsizetype before = threadCount();
 
-    const HttpResponse created = call("POST", threadsPath,
+    const HTTPResponse created = call("POST", threadsPath,
         QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("New")}})
             .toJson());
     ASSERT_EQ(created.status, 201);

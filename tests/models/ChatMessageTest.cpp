@@ -82,7 +82,7 @@ TEST(ChatMessage, AMissingOrMistypedValueFailsTheWholeMessage)
     };
     for (const char *json : broken) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<ChatMessage>(QByteArray(json)), json::JsonError);
+        EXPECT_THROW(json::decode<ChatMessage>(QByteArray(json)), json::JSONError);
     }
 }
 
@@ -168,7 +168,7 @@ TEST(TokenUsage, WritesOnlyTheCountsItHolds)
     const auto usage = json::decode<TokenUsage>(R"({"total_tokens":5,"prompt_tokens":null})");
     EXPECT_EQ(usage, (TokenUsage{std::nullopt, std::nullopt, 5}));
     EXPECT_EQ(usage.toJson(), object(R"({"total_tokens":5})"));
-    EXPECT_THROW(json::decode<TokenUsage>(R"({"total_tokens":1.5})"), json::JsonError);
+    EXPECT_THROW(json::decode<TokenUsage>(R"({"total_tokens":1.5})"), json::JSONError);
 }
 
 TEST(AgentTask, NeedsAllThreeKeysAndWritesThemAll)
@@ -179,7 +179,7 @@ TEST(AgentTask, NeedsAllThreeKeysAndWritesThemAll)
     for (const char *json : {R"({"id":"k","title":"Draft"})", R"({"id":"k","completed":true})",
                              R"({"id":"k","title":"Draft","completed":"true"})"}) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<AgentTask>(QByteArray(json)), json::JsonError);
+        EXPECT_THROW(json::decode<AgentTask>(QByteArray(json)), json::JSONError);
     }
 }
 
@@ -192,8 +192,8 @@ TEST(StartTurnResponse, ReadsTheReplyWithOrWithoutTheUnarchivedFlag)
     const auto unarchived = json::decode<StartTurnResponse>(
         R"({"turn_id":"u","thread_id":"t","status":"queued","thread_unarchived":true})");
     EXPECT_EQ(unarchived.threadUnarchived, true);
-    EXPECT_THROW(json::decode<StartTurnResponse>(R"({"turn_id":"u","thread_id":"t"})"), json::JsonError);
+    EXPECT_THROW(json::decode<StartTurnResponse>(R"({"turn_id":"u","thread_id":"t"})"), json::JSONError);
     EXPECT_THROW(json::decode<StartTurnResponse>(
                      R"({"turn_id":"u","thread_id":"t","status":"queued","thread_unarchived":1})"),
-                 json::JsonError);
+                 json::JSONError);
 }

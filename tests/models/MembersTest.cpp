@@ -91,7 +91,7 @@ TEST(Members, MissingNullOrWrongTypedFieldsFailTheRecord)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_THROW(c.decode(), json::JsonError);
+        EXPECT_THROW(c.decode(), json::JSONError);
     }
 }
 

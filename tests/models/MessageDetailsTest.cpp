@@ -21,7 +21,7 @@ void expectFails(std::initializer_list<const char *> documents)
 {
     for (const char *json : documents) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<T>(QByteArray(json)), json::JsonError);
+        EXPECT_THROW(json::decode<T>(QByteArray(json)), json::JSONError);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(MessageDetails, GeneratedFileIsAnImageOnlyForTheExactWord)
     try {
         json::decode<GeneratedFile>(R"({"name":"a","kind":3})");
         ADD_FAILURE() << "read without an id";
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         EXPECT_EQ(error.path(), QLatin1String("id"));
     }
     // Any scheme reads; the link is filtered where it is opened.

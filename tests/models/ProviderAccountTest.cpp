@@ -78,15 +78,15 @@ TEST(ProviderAccount, WrongTypesFailTheAccountEvenForOptionalKeys)
     };
     for (const char *member : failingMembers) {
         SCOPED_TRACE(member);
-        EXPECT_THROW(json::decode<ProviderAccount>(accountJson(member)), json::JsonError);
+        EXPECT_THROW(json::decode<ProviderAccount>(accountJson(member)), json::JSONError);
     }
     for (const char *key : {"id", "provider", "display_name", "status", "scopes"}) {
         SCOPED_TRACE(key);
         QJsonObject without = object(accountJson());
         without.remove(QLatin1String(key));
-        EXPECT_THROW(json::decode<ProviderAccount>(QJsonDocument(without).toJson()), json::JsonError);
+        EXPECT_THROW(json::decode<ProviderAccount>(QJsonDocument(without).toJson()), json::JSONError);
         without.insert(QLatin1String(key), QJsonValue::Null);
-        EXPECT_THROW(json::decode<ProviderAccount>(QJsonDocument(without).toJson()), json::JsonError);
+        EXPECT_THROW(json::decode<ProviderAccount>(QJsonDocument(without).toJson()), json::JSONError);
     }
 }
 

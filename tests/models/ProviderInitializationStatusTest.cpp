@@ -65,12 +65,12 @@ TEST(ProviderInitializationStatus, FailsOnMissingIdOrBadStatusOrModels)
     const auto missingId = [] {
         try {
             json::decode<ProviderInitializationStatus>(R"({"status":"ready","account_id":null})");
-        } catch (const json::JsonError &error) {
+        } catch (const json::JSONError &error) {
             return error;
         }
-        return json::JsonError::malformed(QStringLiteral("no error"));
+        return json::JSONError::malformed(QStringLiteral("no error"));
     }();
-    EXPECT_EQ(missingId.kind(), json::JsonError::Kind::InvalidValue);
+    EXPECT_EQ(missingId.kind(), json::JSONError::Kind::invalidValue);
     EXPECT_EQ(missingId.path(), QString());
     EXPECT_EQ(missingId.description(), QStringLiteral("Missing provider_account_id / account_id"));
 
@@ -87,7 +87,7 @@ TEST(ProviderInitializationStatus, FailsOnMissingIdOrBadStatusOrModels)
     };
     for (const char *json : failing) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<ProviderInitializationStatus>(json), json::JsonError);
+        EXPECT_THROW(json::decode<ProviderInitializationStatus>(json), json::JSONError);
     }
 }
 

@@ -52,7 +52,7 @@ TEST(Role, FullRoleRoundTripsWithFreeFormToolConfig)
         R"("persona":{"strengths":["patient"],"values":[],"tone":["dry","warm"],"limitations":[]}})");
     const Role role = json::decode<Role>(full);
     ASSERT_TRUE(role.settings && role.settings->toolConfig);
-    EXPECT_EQ(role.settings->toolConfig->value(QStringLiteral("none")).value, AnyJSONValue::Value(JsonNull{}));
+    EXPECT_EQ(role.settings->toolConfig->value(QStringLiteral("none")).value, AnyJSONValue::Value(JSONNull{}));
     EXPECT_EQ(role.maxTokens, 9007199254740993LL);
     EXPECT_EQ(role.isDefault, false);
 
@@ -87,13 +87,13 @@ TEST(Role, AnyBadValueAtAnyDepthFailsTheRole)
     };
     for (const char *member : failingMembers) {
         SCOPED_TRACE(member);
-        EXPECT_THROW(json::decode<Role>(roleJson(member)), json::JsonError);
+        EXPECT_THROW(json::decode<Role>(roleJson(member)), json::JSONError);
     }
     for (const char *key : {"id", "wyrle_id", "name", "created_by", "created_at", "updated_at"}) {
         SCOPED_TRACE(key);
         QJsonObject withoutKey = object(roleJson());
         withoutKey.remove(QLatin1String(key));
-        EXPECT_THROW(json::decode<Role>(QJsonDocument(withoutKey).toJson()), json::JsonError);
+        EXPECT_THROW(json::decode<Role>(QJsonDocument(withoutKey).toJson()), json::JSONError);
     }
 }
 

@@ -59,7 +59,7 @@ TEST(RunRecords, ApprovalRequestDefaultsAndFailures)
                             R"({"approval_id":"a1","title":"t","actions":"approve"})",
                             R"({"approval_id":"a1","title":"t","run_id":3})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(decoded<HermesApprovalRequest>(bad), json::JsonError);
+        EXPECT_THROW(decoded<HermesApprovalRequest>(bad), json::JSONError);
     }
 }
 
@@ -96,8 +96,8 @@ TEST(RunRecords, TimelineTimestampIsKeptAsText)
         EXPECT_EQ(event.timestamp, c.text ? std::optional<QString>(u8(*c.text)) : std::nullopt);
         EXPECT_EQ(json::decode<HermesRunTimelineEvent>(json::encode(event)), event);
     }
-    EXPECT_THROW(decoded<HermesRunTimelineEvent>(R"({"id":"e1","event":"x","message":4})"), json::JsonError);
-    EXPECT_THROW(decoded<HermesRunTimelineEvent>(R"({"id":2,"event":"x"})"), json::JsonError);
+    EXPECT_THROW(decoded<HermesRunTimelineEvent>(R"({"id":"e1","event":"x","message":4})"), json::JSONError);
+    EXPECT_THROW(decoded<HermesRunTimelineEvent>(R"({"id":2,"event":"x"})"), json::JSONError);
 }
 
 TEST(RunRecords, ArtifactTitles)
@@ -135,8 +135,8 @@ TEST(RunRecords, ArtifactDecodingRefusesWrongTypes)
     EXPECT_EQ(artifact.number, 4);
     EXPECT_EQ(artifact.title, std::nullopt);
     EXPECT_EQ(json::decode<RunArtifact>(json::encode(artifact)), artifact);
-    EXPECT_THROW(decoded<RunArtifact>(R"({"artifact_id":"x","kind":"k","number":"4"})"), json::JsonError);
-    EXPECT_THROW(decoded<RunArtifact>(R"({"artifact_id":"x"})"), json::JsonError);
+    EXPECT_THROW(decoded<RunArtifact>(R"({"artifact_id":"x","kind":"k","number":"4"})"), json::JSONError);
+    EXPECT_THROW(decoded<RunArtifact>(R"({"artifact_id":"x"})"), json::JSONError);
 }
 
 TEST(RunRecords, PullRequestReference)

@@ -102,7 +102,7 @@ TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
         try {
             json::decode<Thread>(c.json);
             ADD_FAILURE() << "read a bad thread";
-        } catch (const json::JsonError &error) {
+        } catch (const json::JSONError &error) {
             EXPECT_EQ(error.path(), u8(c.path));
         }
     }
@@ -110,7 +110,7 @@ TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
     try {
         json::decode<Thread>(threadJson(R"(,"last_message_at":"yesterday")"));
         ADD_FAILURE();
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: yesterday")))
             << error.message().toStdString();
     }

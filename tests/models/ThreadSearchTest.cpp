@@ -96,12 +96,12 @@ TEST(ThreadSearch, ResultReadsOptionalFieldsAndDatesStrictly)
 
     for (const QByteArray &bad : {QByteArray(R"({"title":"x"})"), QByteArray(R"({"thread_id":7})"),
                                   QByteArray(R"({"thread_id":"t","excerpt":1})")}) {
-        EXPECT_THROW(json::decode<ThreadSearchResult>(bad), json::JsonError) << bad.constData();
+        EXPECT_THROW(json::decode<ThreadSearchResult>(bad), json::JSONError) << bad.constData();
     }
     try {
         json::decode<ThreadSearchResult>(R"({"thread_id":"t","last_message_at":"2026-03-01"})");
         ADD_FAILURE();
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: 2026-03-01")));
     }
 }

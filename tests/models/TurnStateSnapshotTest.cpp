@@ -175,7 +175,7 @@ TEST(TurnStateSnapshot, TheEnvelopeIsStrict)
     };
     for (const char *json : broken) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<TurnStateSnapshot>(QByteArray(json)), json::JsonError);
+        EXPECT_THROW(json::decode<TurnStateSnapshot>(QByteArray(json)), json::JSONError);
     }
 
     const auto snapshot = json::decode<TurnStateSnapshot>(snapshotJson(

@@ -23,7 +23,7 @@ inline QDateTime at(double seconds)
 // The same instant as the backend writes it.
 inline QString isoAt(double seconds)
 {
-    return iso8601::format(at(seconds), iso8601::Precision::Milliseconds);
+    return iso8601::format(at(seconds), iso8601::Precision::milliseconds);
 }
 
 inline TurnTraceStep toolStep(qint64 id, const char *name, std::optional<double> started,

@@ -37,12 +37,12 @@ TEST(User, OnlyIdAndEmailAreRequiredAndWritten)
     for (const char *json : {R"({"email":"a@b"})", R"({"id":"u1"})", R"({"id":null,"email":"a@b"})",
                              R"({"id":1,"email":"a@b"})"}) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<User>(json), json::JsonError);
+        EXPECT_THROW(json::decode<User>(json), json::JSONError);
     }
     for (const char *member : {R"(,"name":7)", R"(,"created_at":"yesterday")", R"(,"updated_at":"2026-03-01")",
                                R"(,"created_at":1767225600)"}) {
         SCOPED_TRACE(member);
-        EXPECT_THROW(json::decode<User>(userJson(member)), json::JsonError);
+        EXPECT_THROW(json::decode<User>(userJson(member)), json::JSONError);
     }
 }
 
@@ -133,6 +133,6 @@ TEST(User, StatsNeedAllFourNumbers)
                              R"({"sessions_count":"3","messages_count":1,"total_cost":2.5,"total_tokens":1})",
                              R"({"sessions_count":3,"messages_count":1,"total_cost":"2.5","total_tokens":1})"}) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<UserStats>(json), json::JsonError);
+        EXPECT_THROW(json::decode<UserStats>(json), json::JSONError);
     }
 }

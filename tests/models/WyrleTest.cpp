@@ -79,8 +79,8 @@ TEST(Wyrle, OnlyTheExactWordSharedIsShared)
 
     // On its own the kind is strict.
     EXPECT_EQ(json::decode<WyrleType>(R"("shared")"), WyrleType::shared);
-    EXPECT_THROW(json::decode<WyrleType>(R"("Shared")"), json::JsonError);
-    EXPECT_THROW(json::decode<WyrleType>(R"("team")"), json::JsonError);
+    EXPECT_THROW(json::decode<WyrleType>(R"("Shared")"), json::JSONError);
+    EXPECT_THROW(json::decode<WyrleType>(R"("team")"), json::JSONError);
 }
 
 TEST(Wyrle, SettingsArriveAsObjectOrJsonTextAndNeverFailTheWyrle)
@@ -157,7 +157,7 @@ TEST(Wyrle, BadRequiredOrWronglyTypedKeysFailTheWholeRecord)
     };
     for (const char *json : failing) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(json::decode<Wyrle>(json), json::JsonError);
+        EXPECT_THROW(json::decode<Wyrle>(json), json::JSONError);
     }
     const char *failingMembers[] = {
         R"(,"wyrle_type":1)",     R"(,"wyrle_type":{"kind":"shared"})", R"(,"thread_count":"3")",
@@ -166,7 +166,7 @@ TEST(Wyrle, BadRequiredOrWronglyTypedKeysFailTheWholeRecord)
     };
     for (const char *member : failingMembers) {
         SCOPED_TRACE(member);
-        EXPECT_THROW(json::decode<Wyrle>(wyrleJson(member)), json::JsonError);
+        EXPECT_THROW(json::decode<Wyrle>(wyrleJson(member)), json::JSONError);
     }
 }
 

@@ -52,7 +52,7 @@ protected:
             return error.kind();
         }
         ADD_FAILURE() << "no ProtectedFileError";
-        return Kind::InvalidName;
+        return Kind::invalidName;
     }
 
     QTemporaryDir m_dir;
@@ -71,7 +71,7 @@ TEST_F(ProtectedFilesTest, ChildPathKeepsOutsideNamesInsideTheFolder)
     for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
              QStringLiteral("/etc"), QStringLiteral("../x"), QStringLiteral("x/.."), withNul}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(folder, name); }), Kind::InvalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(folder, name); }), Kind::invalidName);
     }
 }
 
@@ -90,12 +90,12 @@ TEST_F(ProtectedFilesTest, EnsureFolderCreatesPrivateFoldersAndRefusesALink)
     ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(), 0755), 0);
     makeLink(QStringLiteral("elsewhere"), QStringLiteral("planted"));
     EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("planted"))); }),
-        Kind::FolderUnavailable);
+        Kind::folderUnavailable);
     EXPECT_EQ(fileMode(path(QStringLiteral("elsewhere"))), 0755);
 
     makeFile(QStringLiteral("file"), "x");
     EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("file"))); }),
-        Kind::FolderUnavailable);
+        Kind::folderUnavailable);
 }
 
 TEST_F(ProtectedFilesTest, WriteReplacesAtomicallyAsAPrivateFile)
@@ -134,14 +134,14 @@ TEST_F(ProtectedFilesTest, ReadGivesNothingForAMissingFileAndRefusesLinksAndFold
 
     makeFile(QStringLiteral("outside.txt"), "precious");
     makeLink(QStringLiteral("outside.txt"), QStringLiteral("link"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("link"))); }), Kind::ReadFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("link"))); }), Kind::readFailed);
 
     makeFolder(QStringLiteral("folder"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("folder"))); }), Kind::ReadFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("folder"))); }), Kind::readFailed);
 
     // A FIFO would block a plain open until someone writes to it.
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("fifo"))); }), Kind::ReadFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("fifo"))); }), Kind::readFailed);
 
     makeFile(QStringLiteral("empty"), {});
     EXPECT_EQ(ProtectedFiles::read(path(QStringLiteral("empty"))), QByteArray());
@@ -154,7 +154,7 @@ TEST_F(ProtectedFilesTest, ErrorsNameTheFileButNotItsFolder)
         ProtectedFiles::write(target, "x");
         FAIL() << "write into a missing folder succeeded";
     } catch (const ProtectedFileError &error) {
-        EXPECT_EQ(error.kind(), Kind::WriteFailed);
+        EXPECT_EQ(error.kind(), Kind::writeFailed);
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Quorell couldn\u2019t save \u201Csnapshot.json\u201D")))
             << error.message().toStdString();
         EXPECT_FALSE(error.message().contains(m_dir.path()));
@@ -171,7 +171,7 @@ TEST_F(ProtectedFilesTest, RemoveTakesTheLinkNotItsTarget)
 
     ProtectedFiles::remove(path(QStringLiteral("link"))); // already gone: fine
     makeFolder(QStringLiteral("folder"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }), Kind::RemoveFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }), Kind::removeFailed);
 }
 
 TEST_F(ProtectedFilesTest, RemoveTreeNeverDescendsThroughLinks)

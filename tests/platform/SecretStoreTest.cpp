@@ -36,7 +36,7 @@ SecretStoreError failureOf(QCoro::Task<T> task)
         return error;
     }
     ADD_FAILURE() << "no SecretStoreError";
-    return SecretStoreError(SecretKind::Other);
+    return SecretStoreError(SecretKind::other);
 }
 
 QStringList filesUnder(const QString &folder)
@@ -59,24 +59,24 @@ TEST(SecretStoreError, KeychainFailuresMapToWhatTheUserCanDo)
         SecretKind expected;
     };
     const Case cases[] = {
-        {QKeychain::NoBackendAvailable, "", SecretKind::NoBackend},
-        {QKeychain::OtherError, "Could not connect: No such file or directory", SecretKind::NoBackend},
-        {QKeychain::OtherError, "Cannot autolaunch D-Bus without X11 $DISPLAY", SecretKind::NoBackend},
+        {QKeychain::NoBackendAvailable, "", SecretKind::noBackend},
+        {QKeychain::OtherError, "Could not connect: No such file or directory", SecretKind::noBackend},
+        {QKeychain::OtherError, "Cannot autolaunch D-Bus without X11 $DISPLAY", SecretKind::noBackend},
         {QKeychain::OtherError,
             "GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown: The name org.freedesktop.secrets was not "
             "provided by any .service files",
-            SecretKind::NoBackend},
-        {QKeychain::AccessDenied, "Cannot get secret of a locked object", SecretKind::AccessDenied},
-        {QKeychain::AccessDeniedByUser, "", SecretKind::AccessDenied},
-        {QKeychain::OtherError, "Unknown error", SecretKind::Other},
-        {QKeychain::CouldNotDeleteEntry, "Could not delete", SecretKind::Other},
+            SecretKind::noBackend},
+        {QKeychain::AccessDenied, "Cannot get secret of a locked object", SecretKind::accessDenied},
+        {QKeychain::AccessDeniedByUser, "", SecretKind::accessDenied},
+        {QKeychain::OtherError, "Unknown error", SecretKind::other},
+        {QKeychain::CouldNotDeleteEntry, "Could not delete", SecretKind::other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(detail::keychainFailure(c.code, QString::fromUtf8(c.text)).kind(), c.expected);
     }
 
-    EXPECT_EQ(SecretStoreError(SecretKind::NoBackend).message(),
+    EXPECT_EQ(SecretStoreError(SecretKind::noBackend).message(),
         QStringLiteral("No secure storage is available. Start your desktop\u2019s keyring (Secret Service) and "
                        "try again."));
     EXPECT_TRUE(detail::keychainFailure(QKeychain::OtherError, QStringLiteral("Unknown error"))
@@ -105,10 +105,10 @@ void expectNoBackendAndNothingInTheClear(const char *desktop, const char *kdeSes
 
     KeychainSecretStore store;
     const SecretStoreError writeError = failureOf(store.write(service, account, secretBytes));
-    EXPECT_EQ(writeError.kind(), SecretKind::NoBackend) << writeError.what();
+    EXPECT_EQ(writeError.kind(), SecretKind::noBackend) << writeError.what();
     EXPECT_FALSE(QByteArray(writeError.what()).contains("sk-test-secret-value"));
-    EXPECT_EQ(failureOf(store.read(service, account)).kind(), SecretKind::NoBackend);
-    EXPECT_EQ(failureOf(store.remove(service, account)).kind(), SecretKind::NoBackend);
+    EXPECT_EQ(failureOf(store.read(service, account)).kind(), SecretKind::noBackend);
+    EXPECT_EQ(failureOf(store.remove(service, account)).kind(), SecretKind::noBackend);
 
     // QtKeychain's insecure fallback would have written a settings file.
     EXPECT_EQ(filesUnder(home.path()), QStringList());
@@ -245,8 +245,8 @@ TEST(FakeSecretStore, FinishesLaterAndFailsWhenAsked)
     EXPECT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(runTask(store.read(service, account)), secretBytes);
 
-    store.setFailure(SecretKind::AccessDenied);
-    EXPECT_EQ(failureOf(store.read(service, account)).kind(), SecretKind::AccessDenied);
+    store.setFailure(SecretKind::accessDenied);
+    EXPECT_EQ(failureOf(store.read(service, account)).kind(), SecretKind::accessDenied);
     store.setFailure(std::nullopt);
     runTask(store.remove(service, account));
     EXPECT_EQ(store.secret(service, account), std::nullopt);

@@ -1,6 +1,6 @@
 #include "tests/services/AnalyticsTestFixture.h"
 
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 #include "models/navigation/SettingsPane.h"
 
 #include <QtCore/QStringList>
@@ -28,7 +28,7 @@ TEST_F(AnalyticsAttempts, FeatureAttemptSendsIntentThenOneResult)
     const FeatureAttempt attempt =
         service().startFeatureAttempt(FeatureAction::memoryAdd, AnalyticsEntryPoint::sidebar, std::nullopt);
     EXPECT_EQ(attempt.action, FeatureAction::memoryAdd);
-    EXPECT_EQ(text::normalizedUuid(attempt.id, text::LetterCase::Lower), attempt.id) << "attempt ids are lower case";
+    EXPECT_EQ(text::normalizedUuid(attempt.id, text::LetterCase::lower), attempt.id) << "attempt ids are lower case";
     const auto intent = client.last(QStringLiteral("action_intent"));
     EXPECT_EQ(text(intent[QStringLiteral("feature")]), QStringLiteral("memory"));
     EXPECT_EQ(text(intent[QStringLiteral("action")]), QStringLiteral("add"));

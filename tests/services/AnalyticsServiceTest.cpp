@@ -1,6 +1,6 @@
 #include "tests/services/AnalyticsTestFixture.h"
 
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 #include "platform/net/TransportError.h"
 #include "tests/support/Async.h"
 

@@ -20,15 +20,15 @@ using Outcome = Journeys::ConversationOutcome;
 
 Call begin(const char *name, quint64 id = 0)
 {
-    return {Kind::Begin, QString::fromLatin1(name), id, {}};
+    return {Kind::begin, QString::fromLatin1(name), id, {}};
 }
 Call end(const char *name, quint64 id = 0, const char *message = "")
 {
-    return {Kind::End, QString::fromLatin1(name), id, QString::fromLatin1(message)};
+    return {Kind::end, QString::fromLatin1(name), id, QString::fromLatin1(message)};
 }
 Call event(const char *name, quint64 id = 0)
 {
-    return {Kind::Event, QString::fromLatin1(name), id, {}};
+    return {Kind::event, QString::fromLatin1(name), id, {}};
 }
 
 const QString threadA = QStringLiteral("thread-a");

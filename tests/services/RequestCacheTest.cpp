@@ -323,17 +323,17 @@ TEST_F(RequestCacheTest, AnAlreadyCancelledCallerStillStartsTheRequestThatFillsT
 
 TEST_F(RequestCacheTest, StoresAFillUnlessTheKeyMovedOn)
 {
-    enum class Meanwhile { Nothing, Invalidated, RequestRunning, FetchedAfterTicket, FetchedBeforeTicket };
+    enum class Meanwhile { nothing, invalidated, requestRunning, fetchedAfterTicket, fetchedBeforeTicket };
     const struct
     {
         Meanwhile meanwhile;
         bool stored;
     } cases[] = {
-        {Meanwhile::Nothing, true},
-        {Meanwhile::Invalidated, false},
-        {Meanwhile::RequestRunning, false},
-        {Meanwhile::FetchedAfterTicket, false},
-        {Meanwhile::FetchedBeforeTicket, true},
+        {Meanwhile::nothing, true},
+        {Meanwhile::invalidated, false},
+        {Meanwhile::requestRunning, false},
+        {Meanwhile::fetchedAfterTicket, false},
+        {Meanwhile::fetchedBeforeTicket, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.meanwhile));
@@ -349,19 +349,19 @@ TEST_F(RequestCacheTest, StoresAFillUnlessTheKeyMovedOn)
             }
             return out;
         };
-        if (c.meanwhile == Meanwhile::FetchedBeforeTicket)
+        if (c.meanwhile == Meanwhile::fetchedBeforeTicket)
             readValue();
         clock.advance(1s);
         const FillTicket ticket = cache.fillTicket(threads);
         Outcome running;
         switch (c.meanwhile) {
-        case Meanwhile::Invalidated:
+        case Meanwhile::invalidated:
             cache.invalidate(threads);
             break;
-        case Meanwhile::RequestRunning:
+        case Meanwhile::requestRunning:
             collect(cache.value(threads, {.maxAge = 30s}, loads.loader()), running);
             break;
-        case Meanwhile::FetchedAfterTicket:
+        case Meanwhile::fetchedAfterTicket:
             readValue();
             break;
         default:
@@ -369,7 +369,7 @@ TEST_F(RequestCacheTest, StoresAFillUnlessTheKeyMovedOn)
         }
         clock.advance(1s);
         cache.storeFill(threads, QStringLiteral("bootstrap"), ticket);
-        if (c.meanwhile == Meanwhile::RequestRunning) {
+        if (c.meanwhile == Meanwhile::requestRunning) {
             pumpEvents();
             loads.answers.last().finish(QStringLiteral("fetched"));
             pumpEvents();

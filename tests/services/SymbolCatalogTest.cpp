@@ -1,6 +1,6 @@
 #include "services/symbols/SymbolCatalog.h"
 
-#include "base/json/JsonError.h"
+#include "base/json/JSONError.h"
 
 #include <QtCore/QSet>
 
@@ -46,7 +46,7 @@ TEST(SymbolCatalog, RejectsTextNotOfItsShape)
 {
     for (const char *json : {"{}", "[]", "{\"symbols\": [[\"star\", 3]]}", "{\"symbols\": [\"star\"]}", "not json"}) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(SymbolCatalog::fromJson(QByteArray(json)), json::JsonError);
+        EXPECT_THROW(SymbolCatalog::fromJson(QByteArray(json)), json::JSONError);
     }
 }
 

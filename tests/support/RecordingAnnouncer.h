@@ -18,7 +18,7 @@ public:
         friend bool operator==(const Announcement &, const Announcement &) = default;
     };
 
-    void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::Default) override
+    void announce(const QString &text, AnnouncementPriority priority = AnnouncementPriority::standard) override
     {
         m_announcements.append({text, priority});
     }

@@ -11,20 +11,20 @@ SignpostId RecordingSignposter::freshId()
 SignpostInterval RecordingSignposter::beginInterval(const QString &name, SignpostId id)
 {
     const std::lock_guard lock(m_mutex);
-    m_calls.append({Kind::Begin, name, id.value, {}});
+    m_calls.append({Kind::begin, name, id.value, {}});
     return {name, id, 0};
 }
 
 void RecordingSignposter::endInterval(const SignpostInterval &interval, const QString &message)
 {
     const std::lock_guard lock(m_mutex);
-    m_calls.append({Kind::End, interval.name, interval.id.value, message});
+    m_calls.append({Kind::end, interval.name, interval.id.value, message});
 }
 
 void RecordingSignposter::emitEvent(const QString &name, SignpostId id)
 {
     const std::lock_guard lock(m_mutex);
-    m_calls.append({Kind::Event, name, id.value, {}});
+    m_calls.append({Kind::event, name, id.value, {}});
 }
 
 QList<RecordingSignposter::Call> RecordingSignposter::calls() const

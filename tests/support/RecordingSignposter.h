@@ -13,7 +13,7 @@ namespace quorell::test {
 class RecordingSignposter final : public Signposter
 {
 public:
-    enum class Kind { Begin, End, Event };
+    enum class Kind { begin, end, event };
     struct Call
     {
         Kind kind;

@@ -26,7 +26,7 @@ bool reads(const QByteArray &json)
     try {
         json::decode<T>(json);
         return true;
-    } catch (const json::JsonError &) {
+    } catch (const json::JSONError &) {
         return false;
     }
 }

@@ -1,8 +1,8 @@
 // The HTTP transport against the fake backend on loopback.
-#include "platform/net/HttpStream.h"
-#include "platform/net/HttpTransport.h"
+#include "platform/net/HTTPStream.h"
+#include "platform/net/HTTPTransport.h"
 #include "platform/net/TransportError.h"
-#include "platform/net/UrlPath.h"
+#include "platform/net/URLPath.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -39,30 +39,30 @@ std::optional<Code> transportErrorOf(QCoro::Task<T> task)
 }
 
 // Reads a stream to its end, keeping what came before a failure.
-QCoro::Task<void> drain(HttpStream &stream, QByteArray &into)
+QCoro::Task<void> drain(HTTPStream &stream, QByteArray &into)
 {
     while (const std::optional<QByteArray> chunk = co_await stream.next())
         into += *chunk;
 }
 
-class HttpTransportTest : public ::testing::Test
+class HTTPTransportTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(backend.listen()); }
 
-    HttpRequest request(const QByteArray &method, const QByteArray &path) const
+    HTTPRequest request(const QByteArray &method, const QByteArray &path) const
     {
-        HttpRequest request;
+        HTTPRequest request;
         request.method = method;
         request.url = backend.baseUrl().resolved(QUrl(QString::fromLatin1(path)));
         return request;
     }
 
     fake::FakeBackend backend;
-    HttpTransport transport;
+    HTTPTransport transport;
 };
 
-TEST_F(HttpTransportTest, ReturnsEveryStatusAsAResponse)
+TEST_F(HTTPTransportTest, ReturnsEveryStatusAsAResponse)
 {
     const struct
     {
@@ -85,7 +85,7 @@ TEST_F(HttpTransportTest, ReturnsEveryStatusAsAResponse)
     for (const auto &c : cases) {
         fake::Reply reply = c.reply;
         backend.on("GET", "/api/v1/thing").once(reply.withHeader("X-Request-Id", "rid-7"));
-        const HttpResponse response = runTask(transport.send(request("GET", "/api/v1/thing")));
+        const HTTPResponse response = runTask(transport.send(request("GET", "/api/v1/thing")));
         EXPECT_EQ(response.status, c.reply.status);
         EXPECT_EQ(response.body, c.body) << c.reply.status;
         EXPECT_EQ(response.headers.value("x-request-id"), QByteArray("rid-7")) << c.reply.status;
@@ -93,12 +93,12 @@ TEST_F(HttpTransportTest, ReturnsEveryStatusAsAResponse)
     }
 }
 
-TEST_F(HttpTransportTest, SendsMethodHeadersAndBodyAsGiven)
+TEST_F(HTTPTransportTest, SendsMethodHeadersAndBodyAsGiven)
 {
     const QByteArray methods[] = {"GET", "POST", "PUT", "PATCH", "DELETE"};
     for (const QByteArray &method : methods) {
         backend.on(method, "/api/v1/x").always(Reply::empty(204));
-        HttpRequest sent = request(method, "/api/v1/x");
+        HTTPRequest sent = request(method, "/api/v1/x");
         sent.headers = {{"Authorization", "Bearer id-token"}, {"X-Wyrle-Key", "account-key"},
             {"Idempotency-Key", "idem-1"}, {"X-Installation-Id", "inst"}};
         if (method != "GET") {
@@ -118,12 +118,12 @@ TEST_F(HttpTransportTest, SendsMethodHeadersAndBodyAsGiven)
     }
 
     backend.on("HEAD", "/api/v1/x").always(Reply::text("not sent"));
-    const HttpResponse head = runTask(transport.send(request("HEAD", "/api/v1/x")));
+    const HTTPResponse head = runTask(transport.send(request("HEAD", "/api/v1/x")));
     EXPECT_EQ(head.status, 200);
     EXPECT_TRUE(head.body.isEmpty());
 }
 
-TEST_F(HttpTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
+TEST_F(HTTPTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
 {
     backend.on("GET", "/api/v1/threads/{id}/messages").always(Reply::json(QJsonArray()));
 
@@ -138,7 +138,7 @@ TEST_F(HttpTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
         {QStringLiteral("..."), "..."},
     };
     for (const auto &c : cases) {
-        HttpRequest sent;
+        HTTPRequest sent;
         sent.url = appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), c.id, QStringLiteral("messages")});
         sent.url.setQuery(QStringLiteral("limit=50&before=a%26b%3Dc%2B%20d"), QUrl::StrictMode);
         EXPECT_EQ(runTask(transport.send(sent)).status, 200) << c.encoded.constData();
@@ -149,12 +149,12 @@ TEST_F(HttpTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
     }
 
     // A dot segment would be normalised away on the way out: never sent.
-    HttpRequest dots;
+    HTTPRequest dots;
     dots.url = appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), QStringLiteral(".."), QStringLiteral("messages")});
     EXPECT_EQ(transportErrorOf(transport.send(dots)), Code::badURL);
 }
 
-TEST_F(HttpTransportTest, CancellingAHeldRequestEndsItAtOnceAndDropsTheConnection)
+TEST_F(HTTPTransportTest, CancellingAHeldRequestEndsItAtOnceAndDropsTheConnection)
 {
     const auto gate = backend.on("GET", "/api/v1/slow").hold();
     CancellationSource source;
@@ -169,7 +169,7 @@ TEST_F(HttpTransportTest, CancellingAHeldRequestEndsItAtOnceAndDropsTheConnectio
     EXPECT_TRUE(pumpUntil([&] { return gate->clientDisconnected(); }));
 }
 
-TEST_F(HttpTransportTest, AnAlreadyCancelledTokenSendsNothing)
+TEST_F(HTTPTransportTest, AnAlreadyCancelledTokenSendsNothing)
 {
     CancellationSource source;
     source.cancel();
@@ -178,10 +178,10 @@ TEST_F(HttpTransportTest, AnAlreadyCancelledTokenSendsNothing)
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
-TEST_F(HttpTransportTest, ATransferTimeoutIsATimeoutNotACancellation)
+TEST_F(HTTPTransportTest, ATransferTimeoutIsATimeoutNotACancellation)
 {
     const auto gate = backend.on("GET", "/api/v1/slow").hold();
-    HttpRequest sent = request("GET", "/api/v1/slow");
+    HTTPRequest sent = request("GET", "/api/v1/slow");
     sent.transferTimeout = 200ms;
     CancellationSource untouched;
     EXPECT_EQ(transportErrorOf(transport.send(sent, untouched.token())), Code::timedOut);
@@ -189,13 +189,13 @@ TEST_F(HttpTransportTest, ATransferTimeoutIsATimeoutNotACancellation)
     EXPECT_FALSE(untouched.isCancelled());
 }
 
-TEST_F(HttpTransportTest, ABodyCutShortIsALostConnection)
+TEST_F(HTTPTransportTest, ABodyCutShortIsALostConnection)
 {
     backend.on("GET", "/api/v1/cut").always(Reply::text(QByteArray(4000, 'x')).droppingAfter(1000));
     EXPECT_EQ(transportErrorOf(transport.send(request("GET", "/api/v1/cut"))), Code::networkConnectionLost);
 }
 
-TEST_F(HttpTransportTest, AClosedPortCannotBeConnectedTo)
+TEST_F(HTTPTransportTest, AClosedPortCannotBeConnectedTo)
 {
     quint16 closedPort = 0;
     {
@@ -203,28 +203,28 @@ TEST_F(HttpTransportTest, AClosedPortCannotBeConnectedTo)
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         closedPort = server.serverPort();
     }
-    HttpRequest sent;
+    HTTPRequest sent;
     sent.url = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/x").arg(closedPort));
     EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::cannotConnectToHost);
 }
 
-TEST_F(HttpTransportTest, OnlyHttpAddressesAreRequested)
+TEST_F(HTTPTransportTest, OnlyHttpAddressesAreRequested)
 {
     for (const QString &address : {QString(), QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("file:///etc/hosts"),
              QStringLiteral("/api/v1/relative")}) {
-        HttpRequest sent;
+        HTTPRequest sent;
         sent.url = QUrl(address);
         EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badURL) << address.toStdString();
     }
 }
 
-TEST_F(HttpTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
+TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
 {
     backend.on("GET", "/api/v1/old").always(Reply::empty(302).withHeader("Location", "/api/v1/new"));
     backend.on("GET", "/api/v1/new").always(Reply::text("moved"));
-    HttpRequest sent = request("GET", "/api/v1/old");
+    HTTPRequest sent = request("GET", "/api/v1/old");
     sent.headers.set("Authorization", "Bearer id-token");
-    const HttpResponse response = runTask(transport.send(sent));
+    const HTTPResponse response = runTask(transport.send(sent));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "moved");
     EXPECT_EQ(response.url.path(), QStringLiteral("/api/v1/new"));
@@ -241,12 +241,12 @@ TEST_F(HttpTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
-TEST_F(HttpTransportTest, AStreamHandsOutEventsAsTheyArrive)
+TEST_F(HTTPTransportTest, AStreamHandsOutEventsAsTheyArrive)
 {
     // The second event is far off: the first must come through on its own.
     backend.on("GET", "/api/v1/turns/t1/stream")
         .always(Reply::eventStream({{0ms, "event: catchup\ndata: {}\n\n"}, {60s, "event: fact\ndata: 2\n\n"}}));
-    HttpRequest sent = request("GET", "/api/v1/turns/t1/stream");
+    HTTPRequest sent = request("GET", "/api/v1/turns/t1/stream");
     sent.headers.set("Accept", "text/event-stream");
 
     auto stream = runTask(transport.open(sent));
@@ -259,7 +259,7 @@ TEST_F(HttpTransportTest, AStreamHandsOutEventsAsTheyArrive)
     EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
 }
 
-TEST_F(HttpTransportTest, AStreamReadsToItsEndInEitherFraming)
+TEST_F(HTTPTransportTest, AStreamReadsToItsEndInEitherFraming)
 {
     const QList<Reply::Part> parts{{0ms, "data: 1\n\n"}, {20ms, "data: 2\n\n"}, {20ms, "data: 3\n\n"}};
     for (const auto framing : {Reply::Framing::chunked, Reply::Framing::closeDelimited}) {
@@ -272,7 +272,7 @@ TEST_F(HttpTransportTest, AStreamReadsToItsEndInEitherFraming)
     }
 }
 
-TEST_F(HttpTransportTest, AStreamCutShortDeliversWhatCameThenFails)
+TEST_F(HTTPTransportTest, AStreamCutShortDeliversWhatCameThenFails)
 {
     backend.on("GET", "/api/v1/events")
         .always(Reply::eventStream({{0ms, "data: 1\n\n"}, {10ms, "data: 2\n\n"}}).droppingAfter(13));
@@ -287,7 +287,7 @@ TEST_F(HttpTransportTest, AStreamCutShortDeliversWhatCameThenFails)
     EXPECT_EQ(body, "data: 1\n\ndata");
 }
 
-TEST_F(HttpTransportTest, CancellingAWaitingStreamThrowsCancelled)
+TEST_F(HTTPTransportTest, CancellingAWaitingStreamThrowsCancelled)
 {
     backend.on("GET", "/api/v1/events").always(Reply::eventStream({{0ms, "data: 1\n\n"}, {60s, "data: 2\n\n"}}));
     CancellationSource source;
@@ -299,7 +299,7 @@ TEST_F(HttpTransportTest, CancellingAWaitingStreamThrowsCancelled)
     EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
 }
 
-TEST_F(HttpTransportTest, ADownloadCutShortResumesWithARange)
+TEST_F(HTTPTransportTest, ADownloadCutShortResumesWithARange)
 {
     QByteArray blob;
     for (int i = 0; i < 50'000; ++i)
@@ -314,18 +314,18 @@ TEST_F(HttpTransportTest, ADownloadCutShortResumesWithARange)
     EXPECT_EQ(transportErrorOf(drain(*first, received)), Code::networkConnectionLost);
     ASSERT_EQ(received, blob.left(20'000));
 
-    HttpRequest resume = request("GET", "/api/v1/files/f1");
+    HTTPRequest resume = request("GET", "/api/v1/files/f1");
     resume.headers.set("Range", "bytes=" + QByteArray::number(received.size()) + '-');
-    const HttpResponse rest = runTask(transport.send(resume));
+    const HTTPResponse rest = runTask(transport.send(resume));
     EXPECT_EQ(rest.status, 206);
     EXPECT_EQ(rest.headers.value("content-range"), QByteArray("bytes 20000-49999/50000"));
     EXPECT_EQ(received + rest.body, blob);
 }
 
-TEST_F(HttpTransportTest, ATransportGoingAwayEndsItsRequests)
+TEST_F(HTTPTransportTest, ATransportGoingAwayEndsItsRequests)
 {
     const auto gate = backend.on("GET", "/api/v1/slow").hold();
-    auto owned = std::make_unique<HttpTransport>();
+    auto owned = std::make_unique<HTTPTransport>();
     auto task = owned->send(request("GET", "/api/v1/slow"));
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
     owned.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/HttpHeaders.h"
+#include "platform/net/HTTPHeaders.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QUrl>
@@ -9,10 +9,10 @@ namespace quorell::net {
 
 // A complete HTTP response, whatever its status: 4xx and 5xx are answers
 // for the caller to read, not transport failures.
-struct HttpResponse
+struct HTTPResponse
 {
     int status = 0;
-    HttpHeaders headers;
+    HTTPHeaders headers;
     QByteArray body;
     QUrl url; // after any redirect that was followed
 };

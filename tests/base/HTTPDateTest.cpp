@@ -1,12 +1,12 @@
 // The HTTP "Date" header form. Suite name holds "Date" for the second-zone run.
 
-#include "base/time/HttpDate.h"
+#include "base/time/HTTPDate.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorell;
 
-TEST(DateHttp, ParsesOnlyTheFixedEnglishForm)
+TEST(HTTPDate, ParsesOnlyTheFixedEnglishForm)
 {
     const auto parsed = parseHttpDate(u"Sun, 06 Nov 1994 08:49:37 GMT");
     ASSERT_TRUE(parsed);
@@ -43,7 +43,7 @@ TEST(DateHttp, ParsesOnlyTheFixedEnglishForm)
     }
 }
 
-TEST(DateHttp, FormatsInGmtAndRoundTrips)
+TEST(HTTPDate, FormatsInGmtAndRoundTrips)
 {
     EXPECT_EQ(formatHttpDate(QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37, 900), Qt::UTC)),
               QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT"));

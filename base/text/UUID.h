@@ -8,7 +8,7 @@
 // joined by "-", either letter case. No braces, no "urn:uuid:", no other length.
 namespace quorell::text {
 
-enum class LetterCase { Lower, Upper };
+enum class LetterCase { lower, upper };
 
 bool isUuid(QStringView text);
 // text in the given letter case, or absent when it is not a UUID.

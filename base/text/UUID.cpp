@@ -1,4 +1,4 @@
-#include "base/text/Uuid.h"
+#include "base/text/UUID.h"
 
 #include <QtCore/QUuid>
 
@@ -8,7 +8,7 @@ namespace {
 
 QString inCase(const QString &text, LetterCase letterCase)
 {
-    return letterCase == LetterCase::Upper ? text.toUpper() : text.toLower();
+    return letterCase == LetterCase::upper ? text.toUpper() : text.toLower();
 }
 
 bool isHexDigit(QChar c)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/HttpHeaders.h"
+#include "platform/net/HTTPHeaders.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QUrl>
@@ -16,15 +16,15 @@ namespace detail { class ReplyState; }
 // A response whose body arrives bit by bit, for server-sent events and large
 // downloads. The status and headers are known from the start; the body comes
 // through next(). Destroying the stream aborts a transfer still running.
-class HttpStream
+class HTTPStream
 {
 public:
-    ~HttpStream();
-    HttpStream(const HttpStream &) = delete;
-    HttpStream &operator=(const HttpStream &) = delete;
+    ~HTTPStream();
+    HTTPStream(const HTTPStream &) = delete;
+    HTTPStream &operator=(const HTTPStream &) = delete;
 
     int status() const { return m_status; }
-    const HttpHeaders &headers() const { return m_headers; }
+    const HTTPHeaders &headers() const { return m_headers; }
     const QUrl &url() const { return m_url; }
 
     // The body bytes that arrived since the last call, waiting for some when
@@ -35,13 +35,13 @@ public:
     QCoro::Task<std::optional<QByteArray>> next();
 
 private:
-    friend class HttpTransport;
+    friend class HTTPTransport;
     // Reads the head of a reply that has one.
-    explicit HttpStream(std::shared_ptr<detail::ReplyState> state);
+    explicit HTTPStream(std::shared_ptr<detail::ReplyState> state);
 
     std::shared_ptr<detail::ReplyState> m_state;
     int m_status = 0;
-    HttpHeaders m_headers;
+    HTTPHeaders m_headers;
     QUrl m_url;
 };
 

@@ -10,12 +10,12 @@
 namespace quorell::json {
 
 template<typename T>
-concept AnyJsonType = requires(const QJsonValue &json, const T &value) {
+concept AnyJSONType = requires(const QJsonValue &json, const T &value) {
     { T::fromJson(json) } -> std::same_as<T>;
     { value.toJson() } -> std::same_as<QJsonValue>;
 };
 
-template<AnyJsonType T>
+template<AnyJSONType T>
 struct Codec<T>
 {
     static constexpr bool readsNull = true;

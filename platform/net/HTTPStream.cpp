@@ -1,4 +1,4 @@
-#include "platform/net/HttpStream.h"
+#include "platform/net/HTTPStream.h"
 
 #include "base/async/Cancellation.h"
 #include "platform/net/detail/ReplyState.h"
@@ -9,7 +9,7 @@
 
 namespace quorell::net {
 
-HttpStream::HttpStream(std::shared_ptr<detail::ReplyState> state)
+HTTPStream::HTTPStream(std::shared_ptr<detail::ReplyState> state)
     : m_state(std::move(state))
 {
     const QNetworkReply *reply = m_state->reply();
@@ -19,12 +19,12 @@ HttpStream::HttpStream(std::shared_ptr<detail::ReplyState> state)
     m_url = reply->url();
 }
 
-HttpStream::~HttpStream()
+HTTPStream::~HTTPStream()
 {
     m_state->cancel();
 }
 
-QCoro::Task<std::optional<QByteArray>> HttpStream::next()
+QCoro::Task<std::optional<QByteArray>> HTTPStream::next()
 {
     // The frame keeps the state: the stream itself may be gone when we resume.
     const std::shared_ptr<detail::ReplyState> state = m_state;

@@ -24,16 +24,16 @@ QJsonValue parsed(const char *json)
 }
 
 template<typename Any>
-class AnyJsonTypes : public ::testing::Test
+class AnyJSONTypes : public ::testing::Test
 {
 };
 
 using Types = ::testing::Types<AnyJSONValue, AnyCodableValue, AnyCodable>;
-TYPED_TEST_SUITE(AnyJsonTypes, Types);
+TYPED_TEST_SUITE(AnyJSONTypes, Types);
 
 } // namespace
 
-TYPED_TEST(AnyJsonTypes, ReadsEachScalarAsItsOwnKind)
+TYPED_TEST(AnyJSONTypes, ReadsEachScalarAsItsOwnKind)
 {
     using Any = TypeParam;
     struct Case
@@ -62,7 +62,7 @@ TYPED_TEST(AnyJsonTypes, ReadsEachScalarAsItsOwnKind)
     }
 }
 
-TYPED_TEST(AnyJsonTypes, WritesNestedValuesBackUnchanged)
+TYPED_TEST(AnyJSONTypes, WritesNestedValuesBackUnchanged)
 {
     using Any = TypeParam;
     for (const char *json : {R"([1,"a",[false,[2.5]],{"k":"v"}])",
@@ -75,7 +75,7 @@ TYPED_TEST(AnyJsonTypes, WritesNestedValuesBackUnchanged)
     }
 }
 
-TYPED_TEST(AnyJsonTypes, ArraysAndObjectsHoldTheirElementsRead)
+TYPED_TEST(AnyJSONTypes, ArraysAndObjectsHoldTheirElementsRead)
 {
     using Any = TypeParam;
     const Any value = Any::fromJson(parsed(R"([1,"a",[false],{"k":2.5}])"));
@@ -92,7 +92,7 @@ TYPED_TEST(AnyJsonTypes, ArraysAndObjectsHoldTheirElementsRead)
     EXPECT_TRUE(object->value(QStringLiteral("k")).value == typename Any::Value(2.5));
 }
 
-TYPED_TEST(AnyJsonTypes, EqualityAndHashGoByCanonicalText)
+TYPED_TEST(AnyJSONTypes, EqualityAndHashGoByCanonicalText)
 {
     using Any = TypeParam;
     struct Case
@@ -129,7 +129,7 @@ TYPED_TEST(AnyJsonTypes, EqualityAndHashGoByCanonicalText)
     EXPECT_EQ(set.size(), 2);
 }
 
-TYPED_TEST(AnyJsonTypes, DoublesRenderShortestWithAFraction)
+TYPED_TEST(AnyJSONTypes, DoublesRenderShortestWithAFraction)
 {
     using Any = TypeParam;
     struct Case
@@ -154,32 +154,32 @@ TYPED_TEST(AnyJsonTypes, DoublesRenderShortestWithAFraction)
               QLatin1String(R"({"a":true,"b":[1,"x",0.2]})"));
 }
 
-TYPED_TEST(AnyJsonTypes, ReadsNullMembersOfRecordsInsteadOfFailing)
+TYPED_TEST(AnyJSONTypes, ReadsNullMembersOfRecordsInsteadOfFailing)
 {
     using Any = TypeParam;
     const auto map = json::decode<QMap<QString, Any>>(R"({"a":null,"b":1})");
     EXPECT_EQ(map.size(), 2);
     EXPECT_EQ(json::decode<QList<Any>>("[null,2]").size(), 2);
-    EXPECT_THROW(json::decode<QList<Any>>("{}"), json::JsonError);
-    EXPECT_THROW((json::decode<QMap<QString, Any>>("[]")), json::JsonError);
+    EXPECT_THROW(json::decode<QList<Any>>("{}"), json::JSONError);
+    EXPECT_THROW((json::decode<QMap<QString, Any>>("[]")), json::JSONError);
 }
 
-TEST(AnyJsonNull, ValuesWithANullKindKeepAndWriteNull)
+TEST(AnyJSONNull, ValuesWithANullKindKeepAndWriteNull)
 {
     for (const char *json : {"null", R"([1,"a",null,[false]])", R"({"a":null,"b":{"c":null}})"}) {
         SCOPED_TRACE(json);
         EXPECT_EQ(AnyJSONValue::fromJson(parsed(json)).toJson(), parsed(json));
         EXPECT_EQ(AnyCodableValue::fromJson(parsed(json)).toJson(), parsed(json));
     }
-    EXPECT_TRUE(std::holds_alternative<JsonNull>(AnyJSONValue::fromJson(parsed("null")).value));
-    EXPECT_TRUE(std::holds_alternative<JsonNull>(AnyCodableValue::fromJson(parsed("null")).value));
+    EXPECT_TRUE(std::holds_alternative<JSONNull>(AnyJSONValue::fromJson(parsed("null")).value));
+    EXPECT_TRUE(std::holds_alternative<JSONNull>(AnyCodableValue::fromJson(parsed("null")).value));
     // A value made in code without a value is null too.
     EXPECT_EQ(AnyJSONValue{}.toJson(), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(AnyJSONValue::fromJson(parsed("[null]")), AnyJSONValue::fromJson(parsed("[null]")));
     EXPECT_NE(AnyJSONValue::fromJson(parsed("[null]")), AnyJSONValue::fromJson(parsed(R"([""])")));
 }
 
-TEST(AnyJsonNull, AnyCodableReadsNullAsEmptyText)
+TEST(AnyJSONNull, AnyCodableReadsNullAsEmptyText)
 {
     EXPECT_TRUE(AnyCodable::fromJson(parsed("null")).value == AnyCodable::Value(QString()));
     EXPECT_EQ(AnyCodable::fromJson(parsed(R"([1,null,{"a":null}])")).toJson(),

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorell;
-using K = json::JsonError::Kind;
+using K = json::JSONError::Kind;
 
 namespace {
 
@@ -31,7 +31,7 @@ Item item(const char *id)
 
 } // namespace
 
-TEST(JsonDocument, ParseTakesAnyJsonTextAndRefusesTheRest)
+TEST(JSONDocument, ParseTakesAnyJsonTextAndRefusesTheRest)
 {
     struct Case
     {
@@ -48,9 +48,9 @@ TEST(JsonDocument, ParseTakesAnyJsonTextAndRefusesTheRest)
         try {
             json::parse(c.text);
             EXPECT_TRUE(c.valid);
-        } catch (const json::JsonError &error) {
+        } catch (const json::JSONError &error) {
             EXPECT_FALSE(c.valid);
-            EXPECT_EQ(error.kind(), K::Malformed);
+            EXPECT_EQ(error.kind(), K::malformed);
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("The data is not valid JSON: ")));
         }
     }
@@ -58,7 +58,7 @@ TEST(JsonDocument, ParseTakesAnyJsonTextAndRefusesTheRest)
     EXPECT_TRUE(json::parse("null").isNull());
 }
 
-TEST(JsonDocument, DecodeChecksTheTopLevelShape)
+TEST(JSONDocument, DecodeChecksTheTopLevelShape)
 {
     EXPECT_EQ(json::decode<Item>(R"({"id":"a","other":1})"), item("a"));
     EXPECT_EQ(json::decode<QList<Item>>(R"([{"id":"a"},{"id":"b"}])"), (QList<Item>{item("a"), item("b")}));
@@ -66,25 +66,25 @@ TEST(JsonDocument, DecodeChecksTheTopLevelShape)
     try {
         json::decode<Item>("[]");
         FAIL();
-    } catch (const json::JsonError &error) {
-        EXPECT_EQ(error.kind(), K::WrongType);
+    } catch (const json::JSONError &error) {
+        EXPECT_EQ(error.kind(), K::wrongType);
         EXPECT_EQ(error.message(), QStringLiteral("Expected an object at the top level but found an array."));
     }
     try {
         json::decode<Item>("null");
         FAIL();
-    } catch (const json::JsonError &error) {
-        EXPECT_EQ(error.kind(), K::NullValue);
+    } catch (const json::JSONError &error) {
+        EXPECT_EQ(error.kind(), K::nullValue);
     }
     try {
         json::decode<QList<Item>>(R"([{"id":"a"},{}])");
         FAIL();
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         EXPECT_EQ(error.path(), QStringLiteral("[1].id"));
     }
 }
 
-TEST(JsonDocument, LossyArrayKeepsTheElementsThatDecode)
+TEST(JSONDocument, LossyArrayKeepsTheElementsThatDecode)
 {
     EXPECT_EQ(json::decodeLossyArray<Item>(R"([{"id":"a"},{"id":2},null,"x",{"id":"b"}])"),
               (QList<Item>{item("a"), item("b")}));
@@ -97,19 +97,19 @@ TEST(JsonDocument, LossyArrayKeepsTheElementsThatDecode)
         QByteArray text;
         K kind;
     };
-    const Case failing[] = {{"", K::Malformed}, {"[{]", K::Malformed}, {"{}", K::WrongType}, {"null", K::NullValue}};
+    const Case failing[] = {{"", K::malformed}, {"[{]", K::malformed}, {"{}", K::wrongType}, {"null", K::nullValue}};
     for (const Case &c : failing) {
         SCOPED_TRACE(c.text.constData());
         try {
             json::decodeLossyArray<Item>(c.text);
             ADD_FAILURE();
-        } catch (const json::JsonError &error) {
+        } catch (const json::JSONError &error) {
             EXPECT_EQ(error.kind(), c.kind);
         }
     }
 }
 
-TEST(JsonDocument, EncodeIsCompactForEveryKindOfValue)
+TEST(JSONDocument, EncodeIsCompactForEveryKindOfValue)
 {
     EXPECT_EQ(json::encode(item("a")), QByteArray(R"({"id":"a"})"));
     EXPECT_EQ(json::encode(QList<Item>{item("a")}), QByteArray(R"([{"id":"a"}])"));
@@ -121,7 +121,7 @@ TEST(JsonDocument, EncodeIsCompactForEveryKindOfValue)
 
 // Dates through the JSON reader and writer; run again under a zone with a
 // half-hour offset to catch any use of local time.
-TEST(JsonDate, ReadsBothFormsAndWritesUtc)
+TEST(JSONDate, ReadsBothFormsAndWritesUtc)
 {
     const json::Reader r(json::decode<QJsonObject>(
         R"({"a":"2026-12-16T19:13:19.5+05:30","b":"2026-12-16T19:13:19Z",)"
@@ -134,8 +134,8 @@ TEST(JsonDate, ReadsBothFormsAndWritesUtc)
         try {
             r.required<QDateTime>(QLatin1String(key));
             ADD_FAILURE() << key;
-        } catch (const json::JsonError &error) {
-            EXPECT_EQ(error.kind(), K::InvalidValue);
+        } catch (const json::JSONError &error) {
+            EXPECT_EQ(error.kind(), K::invalidValue);
             EXPECT_TRUE(error.message().contains(QStringLiteral("Cannot decode date from: ")
                                                  + r.object().value(QLatin1String(key)).toString()));
         }
@@ -144,7 +144,7 @@ TEST(JsonDate, ReadsBothFormsAndWritesUtc)
     const QDateTime local(QDate(2026, 7, 1), QTime(12, 0, 0, 999), Qt::LocalTime);
     json::Writer w;
     w.always("whole", local);
-    w.always("millis", local, iso8601::Precision::Milliseconds);
+    w.always("millis", local, iso8601::Precision::milliseconds);
     const QJsonObject written = w.object();
     const QDateTime utc = local.toUTC();
     EXPECT_EQ(written.value(QLatin1String("whole")).toString(), utc.toString(Qt::ISODate));

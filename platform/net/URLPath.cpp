@@ -1,4 +1,4 @@
-#include "platform/net/UrlPath.h"
+#include "platform/net/URLPath.h"
 
 #include <QtCore/QUrl>
 

@@ -1,4 +1,4 @@
-#include "platform/net/UrlPath.h"
+#include "platform/net/URLPath.h"
 
 #include <QtCore/QUrl>
 
@@ -7,7 +7,7 @@
 namespace quorell::net {
 namespace {
 
-TEST(NetUrlPath, EncodesEverythingOutsideUnreservedAsOneSegment)
+TEST(URLPath, EncodesEverythingOutsideUnreservedAsOneSegment)
 {
     const struct
     {
@@ -28,7 +28,7 @@ TEST(NetUrlPath, EncodesEverythingOutsideUnreservedAsOneSegment)
         EXPECT_EQ(encodePathSegment(c.segment), c.encoded) << c.segment.toStdString();
 }
 
-TEST(NetUrlPath, AppendsSegmentsToTheBasePath)
+TEST(URLPath, AppendsSegmentsToTheBasePath)
 {
     const struct
     {
@@ -52,7 +52,7 @@ TEST(NetUrlPath, AppendsSegmentsToTheBasePath)
     }
 }
 
-TEST(NetUrlPath, RefusesSegmentsThatWouldAddressAnotherPath)
+TEST(URLPath, RefusesSegmentsThatWouldAddressAnotherPath)
 {
     const QUrl base(QStringLiteral("https://api.example.com/api/v1"));
     for (const QString &id : {QString(), QStringLiteral("."), QStringLiteral("..")}) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
-#include "platform/net/HttpRequest.h"
-#include "platform/net/HttpResponse.h"
+#include "platform/net/HTTPRequest.h"
+#include "platform/net/HTTPResponse.h"
 
 #include <QCoro/QCoroTask>
 
@@ -12,7 +12,7 @@ class QNetworkAccessManager;
 
 namespace quorell::net {
 
-class HttpStream;
+class HTTPStream;
 namespace detail { class ReplyState; }
 
 // HTTP over one QNetworkAccessManager, main thread only. Redirects are
@@ -23,24 +23,24 @@ namespace detail { class ReplyState; }
 // quorell::Cancelled; a request that cannot complete throws TransportError,
 // a transfer timeout as TransportError::timedOut. Any HTTP status, 4xx and
 // 5xx included, is a response.
-class HttpTransport
+class HTTPTransport
 {
 public:
-    HttpTransport();
-    ~HttpTransport();
-    HttpTransport(const HttpTransport &) = delete;
-    HttpTransport &operator=(const HttpTransport &) = delete;
+    HTTPTransport();
+    ~HTTPTransport();
+    HTTPTransport(const HTTPTransport &) = delete;
+    HTTPTransport &operator=(const HTTPTransport &) = delete;
 
     // The whole response. The transport may go away meanwhile: the call then
     // ends with Cancelled.
-    QCoro::Task<HttpResponse> send(HttpRequest request, CancellationToken token = {});
+    QCoro::Task<HTTPResponse> send(HTTPRequest request, CancellationToken token = {});
     // The response once its status and headers are in; the body follows
-    // through HttpStream::next(). The token stays in charge for the stream's
+    // through HTTPStream::next(). The token stays in charge for the stream's
     // whole life.
-    QCoro::Task<std::unique_ptr<HttpStream>> open(HttpRequest request, CancellationToken token = {});
+    QCoro::Task<std::unique_ptr<HTTPStream>> open(HTTPRequest request, CancellationToken token = {});
 
 private:
-    std::shared_ptr<detail::ReplyState> start(const HttpRequest &request, const CancellationToken &token);
+    std::shared_ptr<detail::ReplyState> start(const HTTPRequest &request, const CancellationToken &token);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };

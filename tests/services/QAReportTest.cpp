@@ -25,7 +25,7 @@ QADiagnosticsInput input()
 
 } // namespace
 
-TEST(QaReport, WithoutAThreadItEndsAfterSixLines)
+TEST(QAReport, WithoutAThreadItEndsAfterSixLines)
 {
     QADiagnosticsInput in = input();
     in.appVersion.reset();
@@ -40,7 +40,7 @@ TEST(QaReport, WithoutAThreadItEndsAfterSixLines)
         "Thread: none open");
 }
 
-TEST(QaReport, ThreadWithoutALogSaysNothingWasObserved)
+TEST(QAReport, ThreadWithoutALogSaysNothingWasObserved)
 {
     QADiagnosticsInput in = input();
     in.threadId = QStringLiteral("th-1");
@@ -58,7 +58,7 @@ TEST(QaReport, ThreadWithoutALogSaysNothingWasObserved)
         "Run: none observed for this thread since launch");
 }
 
-TEST(QaReport, ThreadWithItsObservations)
+TEST(QAReport, ThreadWithItsObservations)
 {
     FakeClock clock(QDateTime(QDate(2025, 1, 31), QTime(9, 0, 0), Qt::UTC));
     QAObservationLog log(clock, QStringLiteral("agent-7"));
@@ -102,7 +102,7 @@ TEST(QaReport, ThreadWithItsObservations)
         "cancel_requested_at 2025-01-31T09:00:01Z, finished_at 2025-01-31T09:00:02Z]");
 }
 
-TEST(QaReport, EmptyLogStillHasItsHeading)
+TEST(QAReport, EmptyLogStillHasItsHeading)
 {
     FakeClock clock;
     QAObservationLog log(clock, std::nullopt);
@@ -119,7 +119,7 @@ TEST(QaReport, EmptyLogStillHasItsHeading)
         "Observations for thread th-2, oldest first (client clock; at most 100, this launch only):")));
 }
 
-TEST(QaReport, ApiOriginOfABaseUrl)
+TEST(QAReport, ApiOriginOfABaseUrl)
 {
     const std::pair<const char *, std::optional<QString>> cases[] = {
         {"https://api.example.test/api/v1", QStringLiteral("https://api.example.test")},

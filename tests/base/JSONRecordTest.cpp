@@ -15,10 +15,10 @@ using namespace quorell;
 
 namespace {
 
-enum class Kind { Personal, Shared };
+enum class Kind { personal, shared };
 constexpr auto rawValues(Kind)
 {
-    return std::to_array<json::RawValue<Kind>>({{Kind::Personal, "personal"}, {Kind::Shared, "shared"}});
+    return std::to_array<json::RawValue<Kind>>({{Kind::personal, "personal"}, {Kind::shared, "shared"}});
 }
 
 struct Settings
@@ -65,7 +65,7 @@ struct RecordItem
 struct Space
 {
     QString id{};
-    Kind kind = Kind::Personal;
+    Kind kind = Kind::personal;
     std::optional<QString> icon{};
     QStringList memberIds{};
     qint64 threadCount = 0;
@@ -79,7 +79,7 @@ struct Space
     {
         return Space{
             .id = r.required<QString>("id"),
-            .kind = r.valueOr<Kind>("kind", Kind::Personal),
+            .kind = r.valueOr<Kind>("kind", Kind::personal),
             .icon = r.optional<QString>("icon"),
             .memberIds = r.valueOr<QStringList>("member_ids", {}),
             .threadCount = r.valueOr<qint64>("thread_count", 0),
@@ -102,7 +102,7 @@ struct Space
         w.always("items", items);
         w.always("is_default", isDefault);
         w.always("created_at", createdAt);
-        w.whenPresent("typed_at", typedAt, iso8601::Precision::Milliseconds);
+        w.whenPresent("typed_at", typedAt, iso8601::Precision::milliseconds);
         return w.object();
     }
     bool operator==(const Space &) const = default;
@@ -113,15 +113,15 @@ QByteArray minimalSpace(const QByteArray &extra = {})
     return R"({"id":"s1","created_at":"2026-12-16T19:13:19Z")" + extra + "}";
 }
 
-json::JsonError decodeError(const QByteArray &text)
+json::JSONError decodeError(const QByteArray &text)
 {
     try {
         json::decode<Space>(text);
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         return error;
     }
     ADD_FAILURE() << "decoded without error: " << text.constData();
-    return json::JsonError::malformed({});
+    return json::JSONError::malformed({});
 }
 
 QDateTime utc(const char *text)
@@ -131,7 +131,7 @@ QDateTime utc(const char *text)
 
 } // namespace
 
-TEST(JsonRecord, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
+TEST(JSONRecord, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
 {
     for (const QByteArray &nulls : {QByteArray(),
                                    QByteArray(R"(,"kind":null,"icon":null,"member_ids":null,"thread_count":null,)"
@@ -148,11 +148,11 @@ TEST(JsonRecord, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
     }
 }
 
-TEST(JsonRecord, FullRecordRoundTripsWithItsDateForms)
+TEST(JSONRecord, FullRecordRoundTripsWithItsDateForms)
 {
     const Space space{
         .id = QStringLiteral("s1"),
-        .kind = Kind::Shared,
+        .kind = Kind::shared,
         .icon = QString(), // present but empty: still written
         .memberIds = {QStringLiteral("u1"), QStringLiteral("u2")},
         .threadCount = 9007199254740993LL,
@@ -172,45 +172,45 @@ TEST(JsonRecord, FullRecordRoundTripsWithItsDateForms)
     EXPECT_EQ(json::decode<Space>(bytes), space);
 }
 
-TEST(JsonRecord, ErrorsNameTheNestedPathAndTheCase)
+TEST(JSONRecord, ErrorsNameTheNestedPathAndTheCase)
 {
     struct Case
     {
         const char *extra;
-        json::JsonError::Kind kind;
+        json::JSONError::Kind kind;
         const char *path;
         const char *messagePart;
     };
-    using K = json::JsonError::Kind;
+    using K = json::JSONError::Kind;
     const Case cases[] = {
-        {R"(,"items":[{"id":"a"},{"id":"b"},{"id":"c"},{"size":4}])", K::MissingKey, "items[3].id",
+        {R"(,"items":[{"id":"a"},{"id":"b"},{"id":"c"},{"size":4}])", K::missingKey, "items[3].id",
          R"(Missing value for "items[3].id".)"},
-        {R"(,"items":[{"id":null}])", K::NullValue, "items[0].id", "where a value is required"},
-        {R"(,"items":[{"id":"a","size":"4"}])", K::WrongType, "items[0].size",
+        {R"(,"items":[{"id":null}])", K::nullValue, "items[0].id", "where a value is required"},
+        {R"(,"items":[{"id":"a","size":"4"}])", K::wrongType, "items[0].size",
          R"(Expected a number for "items[0].size" but found a string.)"},
-        {R"(,"thread_count":"3")", K::WrongType, "thread_count", "but found a string"},
-        {R"(,"is_default":1)", K::WrongType, "is_default", "Expected a boolean"},
-        {R"(,"member_ids":["a",2])", K::WrongType, "member_ids[1]", "found a number"},
-        {R"(,"kind":"Shared")", K::InvalidValue, "kind", R"("Shared" is not one of the known values.)"},
-        {R"(,"kind":7)", K::WrongType, "kind", "Expected a string"},
-        {R"(,"typed_at":"2026-12-16")", K::InvalidValue, "typed_at", "Cannot decode date from: 2026-12-16"},
-        {R"(,"typed_at":1700000000)", K::WrongType, "typed_at", "Expected a string"},
+        {R"(,"thread_count":"3")", K::wrongType, "thread_count", "but found a string"},
+        {R"(,"is_default":1)", K::wrongType, "is_default", "Expected a boolean"},
+        {R"(,"member_ids":["a",2])", K::wrongType, "member_ids[1]", "found a number"},
+        {R"(,"kind":"Shared")", K::invalidValue, "kind", R"("Shared" is not one of the known values.)"},
+        {R"(,"kind":7)", K::wrongType, "kind", "Expected a string"},
+        {R"(,"typed_at":"2026-12-16")", K::invalidValue, "typed_at", "Cannot decode date from: 2026-12-16"},
+        {R"(,"typed_at":1700000000)", K::wrongType, "typed_at", "Expected a string"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.extra);
-        const json::JsonError error = decodeError(minimalSpace(c.extra));
+        const json::JSONError error = decodeError(minimalSpace(c.extra));
         EXPECT_EQ(error.kind(), c.kind);
         EXPECT_EQ(error.path(), QLatin1String(c.path));
         EXPECT_TRUE(error.message().contains(QLatin1String(c.messagePart))) << qPrintable(error.message());
         EXPECT_EQ(error.typeName(), QStringLiteral("DecodingError"));
     }
 
-    const json::JsonError missing = decodeError(R"({"id":"s1"})");
-    EXPECT_EQ(missing.kind(), json::JsonError::Kind::MissingKey);
+    const json::JSONError missing = decodeError(R"({"id":"s1"})");
+    EXPECT_EQ(missing.kind(), json::JSONError::Kind::missingKey);
     EXPECT_EQ(missing.path(), QStringLiteral("created_at"));
 }
 
-TEST(JsonRecord, ReaderPathPrefixesNestedRecordsAndMaps)
+TEST(JSONRecord, ReaderPathPrefixesNestedRecordsAndMaps)
 {
     const json::Location wyrles(json::Location::root(), "wyrles");
     const json::Location element(wyrles, 2);
@@ -219,21 +219,21 @@ TEST(JsonRecord, ReaderPathPrefixesNestedRecordsAndMaps)
     try {
         r.required<Settings>("settings");
         FAIL() << "a string among the budget caps must fail";
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         EXPECT_EQ(error.path(), QStringLiteral("wyrles[2].settings.budget_caps.x"));
         EXPECT_EQ(error.message(),
                   QStringLiteral(R"(Expected a number for "wyrles[2].settings.budget_caps.x" but found a string.)"));
     }
     try {
         r.fail(QStringLiteral("Missing provider_account_id / account_id"));
-    } catch (const json::JsonError &error) {
-        EXPECT_EQ(error.kind(), json::JsonError::Kind::InvalidValue);
+    } catch (const json::JSONError &error) {
+        EXPECT_EQ(error.kind(), json::JSONError::Kind::invalidValue);
         EXPECT_EQ(error.path(), QStringLiteral("wyrles[2]"));
         EXPECT_TRUE(error.message().endsWith(QStringLiteral("Missing provider_account_id / account_id")));
     }
 }
 
-TEST(JsonRecord, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
+TEST(JSONRecord, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
 {
     const Settings autoRoute{.autoRouteEnabled = true};
     struct Case
@@ -265,7 +265,7 @@ TEST(JsonRecord, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
     }
 }
 
-TEST(JsonRecord, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
+TEST(JSONRecord, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
 {
     const json::Reader r(QJsonDocument::fromJson(R"({
         "good": {"id": "a"},
@@ -279,10 +279,10 @@ TEST(JsonRecord, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
     EXPECT_EQ(r.tolerant<RecordItem>("bad"), std::nullopt);
     EXPECT_EQ(r.tolerant<RecordItem>("scalar"), std::nullopt);
     EXPECT_EQ(r.tolerant<RecordItem>("absent"), std::nullopt);
-    EXPECT_THROW(r.optional<RecordItem>("bad"), json::JsonError) << "only the tolerant form swallows";
+    EXPECT_THROW(r.optional<RecordItem>("bad"), json::JSONError) << "only the tolerant form swallows";
 
     EXPECT_EQ(r.lossyList<RecordItem>("items"), (QList<RecordItem>{RecordItem{QStringLiteral("a")}, RecordItem{QStringLiteral("b"), 2}}));
     EXPECT_TRUE(r.lossyList<RecordItem>("not_list").isEmpty());
     EXPECT_TRUE(r.lossyList<RecordItem>("absent").isEmpty());
-    EXPECT_THROW(r.required<QList<RecordItem>>("items"), json::JsonError) << "a strict list fails on one bad element";
+    EXPECT_THROW(r.required<QList<RecordItem>>("items"), json::JSONError) << "a strict list fails on one bad element";
 }

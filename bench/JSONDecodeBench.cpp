@@ -53,5 +53,5 @@ void JsonDecode_records(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(JsonDecode_floor)->Name("JsonDecode/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonDecode_records)->Name("JsonDecode/records")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecode_floor)->Name("JSONDecode/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecode_records)->Name("JSONDecode/records")->Arg(10000)->Unit(benchmark::kMillisecond);

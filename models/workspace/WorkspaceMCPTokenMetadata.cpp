@@ -1,4 +1,4 @@
-#include "models/workspace/WorkspaceMcpToken.h"
+#include "models/workspace/WorkspaceMCPTokenMetadata.h"
 
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"

@@ -1,4 +1,4 @@
-#include "platform/net/HttpHeaders.h"
+#include "platform/net/HTTPHeaders.h"
 
 namespace quorell::net {
 
@@ -9,28 +9,28 @@ bool sameName(const QByteArray &a, QByteArrayView b)
 }
 } // namespace
 
-HttpHeaders::HttpHeaders(std::initializer_list<Field> fields)
+HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields)
     : m_fields(fields)
 {
 }
 
-void HttpHeaders::set(const QByteArray &name, const QByteArray &value)
+void HTTPHeaders::set(const QByteArray &name, const QByteArray &value)
 {
     remove(name);
     add(name, value);
 }
 
-void HttpHeaders::add(const QByteArray &name, const QByteArray &value)
+void HTTPHeaders::add(const QByteArray &name, const QByteArray &value)
 {
     m_fields.append({name, value});
 }
 
-void HttpHeaders::remove(QByteArrayView name)
+void HTTPHeaders::remove(QByteArrayView name)
 {
     m_fields.removeIf([name](const Field &field) { return sameName(field.first, name); });
 }
 
-std::optional<QByteArray> HttpHeaders::value(QByteArrayView name) const
+std::optional<QByteArray> HTTPHeaders::value(QByteArrayView name) const
 {
     for (const auto &[fieldName, value] : m_fields) {
         if (sameName(fieldName, name))

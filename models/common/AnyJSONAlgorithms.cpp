@@ -1,4 +1,4 @@
-#include "models/common/AnyJsonAlgorithms.h"
+#include "models/common/AnyJSONAlgorithms.h"
 
 #include "base/json/Document.h"
 

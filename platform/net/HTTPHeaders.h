@@ -11,13 +11,13 @@ namespace quorell::net {
 
 // HTTP header fields in order, names compared without case. Values may hold
 // secrets (Authorization, the account key): never log them.
-class HttpHeaders
+class HTTPHeaders
 {
 public:
     using Field = std::pair<QByteArray, QByteArray>;
 
-    HttpHeaders() = default;
-    HttpHeaders(std::initializer_list<Field> fields);
+    HTTPHeaders() = default;
+    HTTPHeaders(std::initializer_list<Field> fields);
 
     // Replaces every field of that name.
     void set(const QByteArray &name, const QByteArray &value);

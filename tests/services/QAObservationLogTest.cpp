@@ -20,7 +20,7 @@ TurnStateSnapshot snapshot(const char *turnId, const char *status)
     return s;
 }
 
-class QaObservationLog : public ::testing::Test
+class QAObservationLogTest : public ::testing::Test
 {
 protected:
     FakeClock clock;
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(QaObservationLog, KeepsTheNewestHundredEntries)
+TEST_F(QAObservationLogTest, KeepsTheNewestHundredEntries)
 {
     for (int i = 1; i <= 101; ++i)
         log.record(Source::localAction, QStringLiteral("action %1").arg(i));
@@ -39,7 +39,7 @@ TEST_F(QaObservationLog, KeepsTheNewestHundredEntries)
     EXPECT_EQ(log.entries().last().observedAt, clock.now());
 }
 
-TEST_F(QaObservationLog, RepeatedServerReportsOnlyConfirmTheStatus)
+TEST_F(QAObservationLogTest, RepeatedServerReportsOnlyConfirmTheStatus)
 {
     const QDateTime first = clock.now();
     TurnStateSnapshot running = snapshot("t1", "running");
@@ -75,7 +75,7 @@ TEST_F(QaObservationLog, RepeatedServerReportsOnlyConfirmTheStatus)
     EXPECT_EQ(log.turnId(), QStringLiteral("t2"));
 }
 
-TEST_F(QaObservationLog, RunIdKeepsTheLastNonEmptyValue)
+TEST_F(QAObservationLogTest, RunIdKeepsTheLastNonEmptyValue)
 {
     TurnStateSnapshot s = snapshot("t1", "running");
     log.observeServerState(s);
@@ -91,7 +91,7 @@ TEST_F(QaObservationLog, RunIdKeepsTheLastNonEmptyValue)
     EXPECT_EQ(log.entries().size(), 1) << "the run id alone is no news";
 }
 
-TEST_F(QaObservationLog, RenderedEndIsRecordedOncePerTurn)
+TEST_F(QAObservationLogTest, RenderedEndIsRecordedOncePerTurn)
 {
     log.observeRendered(QStringLiteral("completed"));
     log.observeRendered(QStringLiteral("completed"));
@@ -106,7 +106,7 @@ TEST_F(QaObservationLog, RenderedEndIsRecordedOncePerTurn)
                          QStringLiteral("client rendered: completed turn"), QStringLiteral("client rendered: failed turn")}));
 }
 
-TEST_F(QaObservationLog, SourceNamesParseBack)
+TEST_F(QAObservationLogTest, SourceNamesParseBack)
 {
     EXPECT_EQ(json::fromRawValue<Source>(u"request returned"), Source::requestReturned);
     EXPECT_EQ(json::fromRawValue<Source>(u"request_returned"), std::nullopt);

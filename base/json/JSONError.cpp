@@ -1,10 +1,10 @@
-#include "base/json/JsonError.h"
+#include "base/json/JSONError.h"
 
 #include <QtCore/QJsonValue>
 
 namespace quorell::json {
 
-JsonError::JsonError(Kind kind, QString path, QString description, QString found)
+JSONError::JSONError(Kind kind, QString path, QString description, QString found)
     : m_kind(kind)
     , m_path(std::move(path))
     , m_description(std::move(description))
@@ -12,45 +12,45 @@ JsonError::JsonError(Kind kind, QString path, QString description, QString found
 {
 }
 
-JsonError JsonError::missingKey(QString path)
+JSONError JSONError::missingKey(QString path)
 {
-    return JsonError(Kind::MissingKey, std::move(path), {});
+    return JSONError(Kind::missingKey, std::move(path), {});
 }
 
-JsonError JsonError::nullValue(QString path)
+JSONError JSONError::nullValue(QString path)
 {
-    return JsonError(Kind::NullValue, std::move(path), {});
+    return JSONError(Kind::nullValue, std::move(path), {});
 }
 
-JsonError JsonError::wrongType(QString path, QString expected, const QJsonValue &found)
+JSONError JSONError::wrongType(QString path, QString expected, const QJsonValue &found)
 {
-    return JsonError(Kind::WrongType, std::move(path), std::move(expected), describeType(found));
+    return JSONError(Kind::wrongType, std::move(path), std::move(expected), describeType(found));
 }
 
-JsonError JsonError::invalidValue(QString path, QString description)
+JSONError JSONError::invalidValue(QString path, QString description)
 {
-    return JsonError(Kind::InvalidValue, std::move(path), std::move(description));
+    return JSONError(Kind::invalidValue, std::move(path), std::move(description));
 }
 
-JsonError JsonError::malformed(QString description)
+JSONError JSONError::malformed(QString description)
 {
-    return JsonError(Kind::Malformed, {}, std::move(description));
+    return JSONError(Kind::malformed, {}, std::move(description));
 }
 
-QString JsonError::message() const
+QString JSONError::message() const
 {
     const QString where = m_path.isEmpty() ? QStringLiteral("at the top level")
                                            : QStringLiteral("for \"%1\"").arg(m_path);
     switch (m_kind) {
-    case Kind::MissingKey:
+    case Kind::missingKey:
         return QStringLiteral("Missing value %1.").arg(where);
-    case Kind::NullValue:
+    case Kind::nullValue:
         return QStringLiteral("Null value %1, where a value is required.").arg(where);
-    case Kind::WrongType:
+    case Kind::wrongType:
         return QStringLiteral("Expected %1 %2 but found %3.").arg(m_description, where, m_found);
-    case Kind::InvalidValue:
+    case Kind::invalidValue:
         return QStringLiteral("Invalid value %1: %2").arg(where, m_description);
-    case Kind::Malformed:
+    case Kind::malformed:
         return QStringLiteral("The data is not valid JSON: %1.").arg(m_description);
     }
     return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/HttpHeaders.h"
+#include "platform/net/HTTPHeaders.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QUrl>
@@ -11,11 +11,11 @@ namespace quorell::net {
 
 inline constexpr std::chrono::milliseconds kDefaultTransferTimeout{60'000};
 
-struct HttpRequest
+struct HTTPRequest
 {
     QByteArray method = QByteArrayLiteral("GET");
     QUrl url; // http or https; build paths with appendingPathSegments
-    HttpHeaders headers;
+    HTTPHeaders headers;
     QByteArray body;
     // How long the transfer may go without progress before it fails with
     // TransportError::timedOut. Nothing waits forever: zero or less means

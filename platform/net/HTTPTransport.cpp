@@ -1,6 +1,6 @@
-#include "platform/net/HttpTransport.h"
+#include "platform/net/HTTPTransport.h"
 
-#include "platform/net/HttpStream.h"
+#include "platform/net/HTTPStream.h"
 #include "platform/net/TransportError.h"
 #include "platform/net/detail/ReplyState.h"
 
@@ -16,7 +16,7 @@ namespace quorell::net {
 
 namespace {
 
-QNetworkRequest networkRequest(const HttpRequest &request)
+QNetworkRequest networkRequest(const HTTPRequest &request)
 {
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : request.headers.fields()) {
@@ -55,23 +55,23 @@ bool isHttpUrl(const QUrl &url)
 
 } // namespace
 
-HttpTransport::HttpTransport()
+HTTPTransport::HTTPTransport()
     : m_manager(std::make_unique<QNetworkAccessManager>())
 {
 }
 
-HttpTransport::~HttpTransport() = default;
+HTTPTransport::~HTTPTransport() = default;
 
-QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request, CancellationToken token)
+QCoro::Task<HTTPResponse> HTTPTransport::send(HTTPRequest request, CancellationToken token)
 {
-    const std::unique_ptr<HttpStream> stream = co_await open(std::move(request), std::move(token));
-    HttpResponse response{stream->status(), stream->headers(), {}, stream->url()};
+    const std::unique_ptr<HTTPStream> stream = co_await open(std::move(request), std::move(token));
+    HTTPResponse response{stream->status(), stream->headers(), {}, stream->url()};
     while (const std::optional<QByteArray> chunk = co_await stream->next())
         response.body += *chunk;
     co_return response;
 }
 
-QCoro::Task<std::unique_ptr<HttpStream>> HttpTransport::open(HttpRequest request, CancellationToken token)
+QCoro::Task<std::unique_ptr<HTTPStream>> HTTPTransport::open(HTTPRequest request, CancellationToken token)
 {
     // Only this part runs before the first suspension and may use the
     // transport; what follows holds the reply's state alone.
@@ -83,10 +83,10 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpTransport::open(HttpRequest request
     const QNetworkReply *reply = state->reply();
     if (state->isCancelled() || !reply || (reply->isFinished() && reply->bytesAvailable() == 0))
         state->throwIfFailed();
-    co_return std::unique_ptr<HttpStream>(new HttpStream(state));
+    co_return std::unique_ptr<HTTPStream>(new HTTPStream(state));
 }
 
-std::shared_ptr<detail::ReplyState> HttpTransport::start(const HttpRequest &request, const CancellationToken &token)
+std::shared_ptr<detail::ReplyState> HTTPTransport::start(const HTTPRequest &request, const CancellationToken &token)
 {
     token.throwIfCancelled();
     if (!isHttpUrl(request.url))

@@ -14,14 +14,14 @@
 #include <limits>
 
 using namespace quorell;
-using K = json::JsonError::Kind;
+using K = json::JSONError::Kind;
 
 namespace {
 
-enum class Color { Red, Blue };
+enum class Color { red, blue };
 constexpr auto rawValues(Color)
 {
-    return std::to_array<json::RawValue<Color>>({{Color::Red, "red"}, {Color::Blue, "blue"}});
+    return std::to_array<json::RawValue<Color>>({{Color::red, "red"}, {Color::blue, "blue"}});
 }
 
 struct Pair
@@ -41,7 +41,7 @@ std::optional<K> errorKind(F &&f)
 {
     try {
         f();
-    } catch (const json::JsonError &error) {
+    } catch (const json::JSONError &error) {
         return error.kind();
     }
     return std::nullopt;
@@ -52,12 +52,12 @@ template<typename T>
 void checkType(const char *good, const T &expected, const T &fallback, std::initializer_list<const char *> wrong)
 {
     const json::Reader absent(QJsonObject{});
-    EXPECT_EQ(errorKind([&] { absent.required<T>("v"); }), K::MissingKey);
+    EXPECT_EQ(errorKind([&] { absent.required<T>("v"); }), K::missingKey);
     EXPECT_EQ(absent.optional<T>("v"), std::nullopt);
     EXPECT_EQ(absent.valueOr<T>("v", fallback), fallback);
 
     const json::Reader null = readerOf("null");
-    EXPECT_EQ(errorKind([&] { null.required<T>("v"); }), K::NullValue);
+    EXPECT_EQ(errorKind([&] { null.required<T>("v"); }), K::nullValue);
     EXPECT_EQ(null.optional<T>("v"), std::nullopt);
     EXPECT_EQ(null.valueOr<T>("v", fallback), fallback);
 
@@ -69,15 +69,15 @@ void checkType(const char *good, const T &expected, const T &fallback, std::init
     for (const char *text : wrong) {
         SCOPED_TRACE(text);
         const json::Reader r = readerOf(text);
-        EXPECT_EQ(errorKind([&] { r.required<T>("v"); }), K::WrongType);
-        EXPECT_EQ(errorKind([&] { r.optional<T>("v"); }), K::WrongType);
-        EXPECT_EQ(errorKind([&] { r.valueOr<T>("v", fallback); }), K::WrongType);
+        EXPECT_EQ(errorKind([&] { r.required<T>("v"); }), K::wrongType);
+        EXPECT_EQ(errorKind([&] { r.optional<T>("v"); }), K::wrongType);
+        EXPECT_EQ(errorKind([&] { r.valueOr<T>("v", fallback); }), K::wrongType);
     }
 }
 
 } // namespace
 
-TEST(JsonValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
+TEST(JSONValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
 {
     // Never coerced: a number is no string, a string no number, a bool no number.
     {
@@ -120,7 +120,7 @@ TEST(JsonValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
     {
         SCOPED_TRACE("QStringList");
         checkType<QStringList>("[\"a\"]", {QStringLiteral("a")}, {}, {"\"a\"", "{\"a\":\"a\"}", "[1]"});
-        EXPECT_EQ(errorKind([] { readerOf("[\"a\",null]").optional<QStringList>("v"); }), K::NullValue);
+        EXPECT_EQ(errorKind([] { readerOf("[\"a\",null]").optional<QStringList>("v"); }), K::nullValue);
     }
     {
         SCOPED_TRACE("QMap");
@@ -128,7 +128,7 @@ TEST(JsonValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
     }
     {
         SCOPED_TRACE("enum");
-        checkType<Color>("\"blue\"", Color::Blue, Color::Red, {"1", "[\"blue\"]"});
+        checkType<Color>("\"blue\"", Color::blue, Color::red, {"1", "[\"blue\"]"});
     }
     {
         SCOPED_TRACE("record");
@@ -136,7 +136,7 @@ TEST(JsonValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
     }
 }
 
-TEST(JsonValue, InvalidValuesOfTheRightType)
+TEST(JSONValue, InvalidValuesOfTheRightType)
 {
     struct Case
     {
@@ -164,15 +164,15 @@ TEST(JsonValue, InvalidValuesOfTheRightType)
         try {
             c.read(readerOf(c.text));
             ADD_FAILURE() << "read without error";
-        } catch (const json::JsonError &error) {
-            EXPECT_EQ(error.kind(), K::InvalidValue);
+        } catch (const json::JSONError &error) {
+            EXPECT_EQ(error.kind(), K::invalidValue);
             EXPECT_EQ(error.path(), QStringLiteral("v"));
             EXPECT_TRUE(error.message().contains(QLatin1String(c.messagePart))) << qPrintable(error.message());
         }
     }
 }
 
-TEST(JsonValue, SixtyFourBitIntegersSurviveExactly)
+TEST(JSONValue, SixtyFourBitIntegersSurviveExactly)
 {
     const qint64 values[] = {9007199254740993LL, -9007199254740993LL, std::numeric_limits<qint64>::max(),
                              std::numeric_limits<qint64>::min(), 0};
@@ -194,20 +194,20 @@ TEST(JsonValue, SixtyFourBitIntegersSurviveExactly)
     EXPECT_EQ(readerOf("3").required<double>("v"), 3.0);
 }
 
-TEST(JsonValue, EnumsWriteTheirRawStrings)
+TEST(JSONValue, EnumsWriteTheirRawStrings)
 {
-    EXPECT_EQ(json::rawValue(Color::Blue), QLatin1String("blue"));
-    EXPECT_EQ(json::fromRawValue<Color>(u"red"), Color::Red);
+    EXPECT_EQ(json::rawValue(Color::blue), QLatin1String("blue"));
+    EXPECT_EQ(json::fromRawValue<Color>(u"red"), Color::red);
     EXPECT_EQ(json::fromRawValue<Color>(u"RED"), std::nullopt);
-    EXPECT_EQ(json::encode(QList<Color>{Color::Red, Color::Blue}), QByteArray(R"(["red","blue"])"));
+    EXPECT_EQ(json::encode(QList<Color>{Color::red, Color::blue}), QByteArray(R"(["red","blue"])"));
 }
 
-TEST(JsonValue, WhenPresentWritesOnlyPresentValues)
+TEST(JSONValue, WhenPresentWritesOnlyPresentValues)
 {
     json::Writer w;
     w.whenPresent("absent_string", std::optional<QString>());
     w.whenPresent("absent_list", std::optional<QStringList>());
-    w.whenPresent("absent_date", std::optional<QDateTime>(), iso8601::Precision::Milliseconds);
+    w.whenPresent("absent_date", std::optional<QDateTime>(), iso8601::Precision::milliseconds);
     w.whenPresent("zero", std::optional<qint64>(0));
     w.whenPresent("false", std::optional<bool>(false));
     w.whenPresent("empty", std::optional<QStringList>(QStringList()));

@@ -9,23 +9,23 @@ namespace quorell::json {
 // Why a JSON document could not be read as the expected value. The path names
 // where it happened, in the form "settings.budget_caps.x" or "items[3].id"; it
 // is empty for the document as a whole.
-class JsonError final : public Error
+class JSONError final : public Error
 {
 public:
     enum class Kind {
-        MissingKey,   // a required key is not there
-        NullValue,    // null where a value is required
-        WrongType,    // e.g. a string where a number belongs
-        InvalidValue, // the right type, but a value the reader refuses
-        Malformed,    // not JSON text at all
+        missingKey,   // a required key is not there
+        nullValue,    // null where a value is required
+        wrongType,    // e.g. a string where a number belongs
+        invalidValue, // the right type, but a value the reader refuses
+        malformed,    // not JSON text at all
     };
 
-    static JsonError missingKey(QString path);
-    static JsonError nullValue(QString path);
+    static JSONError missingKey(QString path);
+    static JSONError nullValue(QString path);
     // expected reads like "a string"; the found type is taken from the value.
-    static JsonError wrongType(QString path, QString expected, const QJsonValue &found);
-    static JsonError invalidValue(QString path, QString description);
-    static JsonError malformed(QString description);
+    static JSONError wrongType(QString path, QString expected, const QJsonValue &found);
+    static JSONError invalidValue(QString path, QString description);
+    static JSONError malformed(QString description);
 
     Kind kind() const { return m_kind; }
     const QString &path() const { return m_path; }
@@ -37,7 +37,7 @@ public:
     QString message() const override;
 
 private:
-    JsonError(Kind kind, QString path, QString description, QString found = {});
+    JSONError(Kind kind, QString path, QString description, QString found = {});
 
     Kind m_kind;
     QString m_path;

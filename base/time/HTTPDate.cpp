@@ -1,4 +1,4 @@
-#include "base/time/HttpDate.h"
+#include "base/time/HTTPDate.h"
 
 #include "base/time/DateScanner.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/error/AreaError.h" // Overloaded
-#include "models/common/JsonNull.h"
+#include "models/common/JSONNull.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -15,7 +15,7 @@
 
 // The reading, writing and canonical text shared by the three any-JSON types
 // (AnyJSONValue, AnyCodableValue, AnyCodable). Each type has a nested Array,
-// Object and Value; a type whose Value has no JsonNull reads null as "".
+// Object and Value; a type whose Value has no JSONNull reads null as "".
 // Included only by their sources.
 namespace quorell::anyjson {
 
@@ -57,8 +57,8 @@ Any read(const QJsonValue &json)
     case QJsonValue::Undefined:
         break;
     }
-    if constexpr (std::is_constructible_v<typename Any::Value, JsonNull>)
-        return Any{JsonNull{}};
+    if constexpr (std::is_constructible_v<typename Any::Value, JSONNull>)
+        return Any{JSONNull{}};
     else
         return Any{QString()};
 }
@@ -84,7 +84,7 @@ QJsonValue write(const Any &any)
                     object.insert(it.key(), write(it.value()));
                 return QJsonValue(object);
             },
-            [](JsonNull) -> QJsonValue { return QJsonValue(QJsonValue::Null); },
+            [](JSONNull) -> QJsonValue { return QJsonValue(QJsonValue::Null); },
         },
         any.value);
 }
@@ -112,7 +112,7 @@ QString canonicalText(const Any &any, bool nested = false)
                     parts.append(quoted(it.key()) + QLatin1Char(':') + canonicalText(it.value(), true));
                 return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
             },
-            [](JsonNull) -> QString { return QStringLiteral("null"); },
+            [](JSONNull) -> QString { return QStringLiteral("null"); },
         },
         any.value);
 }

@@ -1,7 +1,7 @@
 // Workspace MCP keys: scope strings, a key's tool access, and the records of
 // keys, their calls and the one reply that carries a key's secret.
 
-#include "models/workspace/WorkspaceMcpToken.h"
+#include "models/workspace/WorkspaceMCPTokenMetadata.h"
 
 #include "base/json/Document.h"
 #include "models/common/EnumCases.h"
@@ -34,7 +34,7 @@ WorkspaceMCPTokenMetadata withScopes(QStringList scopes)
 
 } // namespace
 
-TEST(WorkspaceMcpToken, ScopeStringsAndDisplayNamesInDeclarationOrder)
+TEST(WorkspaceMCPTokenMetadata, ScopeStringsAndDisplayNamesInDeclarationOrder)
 {
     const QList<std::tuple<A, const char *, const char *>> table = {
         {A::githubRead, "tools:github:read", "Read GitHub"},
@@ -67,7 +67,7 @@ TEST(WorkspaceMcpToken, ScopeStringsAndDisplayNamesInDeclarationOrder)
     }
 }
 
-TEST(WorkspaceMcpToken, ToolAccessFollowsDeclarationOrderOnce)
+TEST(WorkspaceMCPTokenMetadata, ToolAccessFollowsDeclarationOrderOnce)
 {
     const QStringList scopes = {u8("tools:slack:write"), u8("write:assets"), u8("tools:github:read"),
                                 u8("tools:slack:write")};
@@ -78,7 +78,7 @@ TEST(WorkspaceMcpToken, ToolAccessFollowsDeclarationOrderOnce)
     EXPECT_EQ(withScopes({u8("tools:mcp"), u8("write:tasks")}).toolAccess(), QList<A>{A::mcpServers});
 }
 
-TEST(WorkspaceMcpToken, MetadataKindAndReplacementFlags)
+TEST(WorkspaceMCPTokenMetadata, MetadataKindAndReplacementFlags)
 {
     struct Case
     {
@@ -100,7 +100,7 @@ TEST(WorkspaceMcpToken, MetadataKindAndReplacementFlags)
     }
 }
 
-TEST(WorkspaceMcpToken, RecordsRoundTripAndCompareByEveryField)
+TEST(WorkspaceMCPTokenMetadata, RecordsRoundTripAndCompareByEveryField)
 {
     const QByteArray fullMetadata = metadataJson(
         R"(,"thread_id":"t","label":"Editor","expires_at":"e","revoked_at":"r","created_at":"c",)"
@@ -129,7 +129,7 @@ TEST(WorkspaceMcpToken, RecordsRoundTripAndCompareByEveryField)
               withoutArguments);
 }
 
-TEST(WorkspaceMcpToken, MintReplyCarriesTheSecretAndTheMetadataIdentity)
+TEST(WorkspaceMCPTokenMetadata, MintReplyCarriesTheSecretAndTheMetadataIdentity)
 {
     const QByteArray mint = R"({"token":"fixture-not-a-secret","server_url":"https://mcp.example/w1",)"
                             R"("metadata":)" + metadataJson() + "}";
@@ -142,7 +142,7 @@ TEST(WorkspaceMcpToken, MintReplyCarriesTheSecretAndTheMetadataIdentity)
         << "metadata never holds the secret";
 }
 
-TEST(WorkspaceMcpToken, MissingOrWrongTypedKeysFail)
+TEST(WorkspaceMCPTokenMetadata, MissingOrWrongTypedKeysFail)
 {
     struct Case
     {

@@ -1,15 +1,15 @@
-#include "models/common/UrlCodec.h"
+#include "models/common/URLCodec.h"
 
 namespace quorell::json {
 
 QUrl Codec<QUrl>::read(const QJsonValue &value, const Location &where)
 {
     if (!value.isString())
-        throw JsonError::wrongType(where.toString(), QStringLiteral("a string"), value);
+        throw JSONError::wrongType(where.toString(), QStringLiteral("a string"), value);
     const QString text = value.toString();
     const QUrl url(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
-        throw JsonError::invalidValue(where.toString(), QStringLiteral("\"%1\" is not a URL.").arg(text));
+        throw JSONError::invalidValue(where.toString(), QStringLiteral("\"%1\" is not a URL.").arg(text));
     return url;
 }
 

@@ -3,9 +3,9 @@
 namespace quorell {
 
 // The null of a JSON value held in code (the any-JSON types that keep it).
-struct JsonNull
+struct JSONNull
 {
-    friend constexpr bool operator==(JsonNull, JsonNull) noexcept { return true; }
+    friend constexpr bool operator==(JSONNull, JSONNull) noexcept { return true; }
 };
 
 } // namespace quorell
