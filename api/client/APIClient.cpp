@@ -1,0 +1,185 @@
+#include "api/client/APIClient.h"
+
+#include "api/client/AppEnvironment.h"
+#include "api/client/InstallationId.h"
+#include "api/client/ServerClock.h"
+#include "api/client/ServerErrorMessage.h"
+#include "base/text/UUID.h"
+#include "base/time/Clock.h"
+#include "platform/net/HTTPTransport.h"
+
+namespace quorell {
+
+namespace {
+
+APIError noAuthToken()
+{
+    return APIError(apierror::NoAuthToken{});
+}
+
+APIError keyUnavailable()
+{
+    return APIError(apierror::EncryptionKeyUnavailable{});
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+// A request on its way, with the uid it is bound to (none without a bearer
+// token).
+struct APIClient::Built
+{
+    net::HTTPRequest request;
+    std::optional<QString> boundUid;
+    HTTPMethod method = HTTPMethod::get;
+};
+
+APIClient::APIClient(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+    Q_ASSERT(m_deps.currentFirebaseUserID && m_deps.idToken && m_deps.userKeyBase64 && m_deps.isFirebaseUserChanged);
+}
+
+APIClient::~APIClient() = default;
+
+void APIClient::refuseArrayModes(APIDecodeMode mode)
+{
+    if (mode == APIDecodeMode::strictArray)
+        throw APIError(apierror::UnsupportedDecodeMode{
+            QStringLiteral("Use requestArray(_:body:) for strict array endpoints")});
+    if (mode == APIDecodeMode::resilientArray)
+        throw APIError(apierror::UnsupportedDecodeMode{
+            QStringLiteral("Use requestArray(_:body:) for resilient array endpoints")});
+}
+
+QCoro::Task<QByteArray> APIClient::requestData(APIRequestSpec spec, std::optional<QString> expectedUserID,
+    CancellationToken token)
+{
+    RequestOptions options;
+    options.expectedUserID = std::move(expectedUserID);
+    co_return co_await send(std::move(spec), std::nullopt, std::move(options), std::move(token));
+}
+
+void APIClient::addWriteRequestHeaders(net::HTTPHeaders &headers)
+{
+    headers.set(QByteArrayLiteral("X-Installation-Id"), m_deps.installationId.value().toUtf8());
+    headers.set(QByteArrayLiteral("X-Request-Id"), text::newUuid(text::LetterCase::upper).toLatin1());
+}
+
+void APIClient::validateTransferResponse(const net::HTTPResponse &response,
+    const std::optional<QString> &expectedUserID) const
+{
+    const std::optional<QString> current = m_deps.currentFirebaseUserID();
+    if (!current || current != expectedUserID)
+        throw noAuthToken();
+    if (isSuccess(response.status))
+        return;
+    if (response.status == 401)
+        throw APIError(apierror::Unauthorized{});
+    throw APIError(apierror::HTTPError{response.status, serverErrorMessage(response.body, false)});
+}
+
+QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
+    CancellationToken token)
+{
+    Built built = co_await build(spec, std::move(body), options.expectedUserID);
+
+    token.throwIfCancelled();
+    if (options.shouldProceed && !co_await options.shouldProceed())
+        throw noAuthToken();
+    token.throwIfCancelled();
+
+    const QDateTime start = m_deps.clock.now();
+    const net::HTTPResponse response = co_await m_deps.transport.send(built.request, token);
+
+    if (built.boundUid)
+        requireSameUser(built.boundUid);
+    const std::optional<QByteArray> date = response.headers.value("Date");
+    m_deps.serverClock.observe(date ? std::optional<QString>(QString::fromLatin1(*date)) : std::nullopt, start,
+        m_deps.clock.now());
+    if (!isSuccess(response.status))
+        throw errorForStatus(response.status, response.body, options.includesDetailError);
+    co_return QByteArray(response.body);
+}
+
+QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::optional<QByteArray> body,
+    const std::optional<QString> &expectedUserID)
+{
+    const QString baseURL = apiBaseURL(currentAppEnvironment(m_deps.info), m_deps.info);
+    const QUrl url(baseURL + spec.path, QUrl::StrictMode);
+    if (!url.isValid())
+        throw APIError(apierror::InvalidURL{});
+
+    Built built;
+    built.method = spec.method;
+    built.request.url = url;
+    built.request.method = json::rawValue(spec.method).latin1();
+    net::HTTPHeaders &headers = built.request.headers;
+    headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
+    headers.set(QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1"));
+    if (spec.method != HTTPMethod::get)
+        addWriteRequestHeaders(headers);
+    if (spec.headers) {
+        for (auto it = spec.headers->cbegin(); it != spec.headers->cend(); ++it)
+            headers.set(it.key(), it.value());
+    }
+
+    if (spec.policy.requiresAuth) {
+        built.boundUid = expectedUserID ? expectedUserID : m_deps.currentFirebaseUserID();
+        if (!built.boundUid)
+            throw noAuthToken();
+        requireSameUser(built.boundUid);
+        const std::optional<QString> idToken = co_await m_deps.idToken(*built.boundUid);
+        if (!idToken)
+            throw noAuthToken();
+        requireSameUser(built.boundUid);
+        headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + idToken->toUtf8());
+    }
+
+    co_await addAccountKey(spec.policy, built);
+
+    if (body)
+        built.request.body = std::move(*body);
+    if (built.boundUid)
+        requireSameUser(built.boundUid);
+    co_return std::move(built);
+}
+
+// The account-key header rule.
+QCoro::Task<void> APIClient::addAccountKey(const EndpointPolicy &policy, Built &built)
+{
+    if (policy.requiresEncryptionKey && !policy.includeEncryptionKey)
+        throw keyUnavailable();
+    if (policy.includeEncryptionKey) {
+        std::exception_ptr failure;
+        try {
+            const QString key = co_await m_deps.userKeyBase64(built.boundUid);
+            built.request.headers.set(QByteArrayLiteral("X-Wyrle-Key"), key.toUtf8());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (m_deps.isFirebaseUserChanged(failure))
+                throw noAuthToken();
+            const bool mayGoWithout = !policy.requiresEncryptionKey
+                && (built.method == HTTPMethod::get || policy.keyOptionalForWrite);
+            if (!mayGoWithout)
+                throw keyUnavailable();
+        }
+    }
+    if (built.boundUid)
+        requireSameUser(built.boundUid);
+}
+
+void APIClient::requireSameUser(const std::optional<QString> &boundUid) const
+{
+    const std::optional<QString> current = m_deps.currentFirebaseUserID();
+    if (!current || current != boundUid)
+        throw noAuthToken();
+}
+
+} // namespace quorell

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/error/AreaError.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace quorell {
+
+// The cases of APIError: first those that carry values, then those that
+// carry none. The order is the error code analytics reports.
+namespace apierror {
+
+// A transport failure that a caller wrapped itself; the client lets
+// transport errors through unwrapped.
+struct NetworkError { std::shared_ptr<const Error> underlying; };
+struct HTTPError { int statusCode = 0; std::optional<QString> message; };
+// A 2xx body that did not decode as the reply type.
+struct DecodingError { std::shared_ptr<const Error> underlying; };
+struct UnsupportedDecodeMode { QString text; };
+struct InvalidPathSegment { QString segment; };
+struct InvalidMimeType { QString mimeType; };
+struct RunKeyExpired { bool renewable = true; };
+struct InvalidURL {};
+struct InvalidResponse {};
+struct Unauthorized {};
+struct NoAuthToken {};
+struct SupersededRequest {};
+struct EncryptionKeyUnavailable {};
+
+using Case = std::variant<NetworkError, HTTPError, DecodingError, UnsupportedDecodeMode, InvalidPathSegment,
+    InvalidMimeType, RunKeyExpired, InvalidURL, InvalidResponse, Unauthorized, NoAuthToken, SupersededRequest,
+    EncryptionKeyUnavailable>;
+
+} // namespace apierror
+
+// Every failure the API client reports, but transport failures and
+// cancellation, which reach callers unchanged. Matched by case:
+// `if (const auto *http = error.caseAs<apierror::HTTPError>()) ...`.
+class APIError final : public AreaError<apierror::Case>
+{
+public:
+    using AreaError::AreaError;
+
+    QString typeName() const override { return QStringLiteral("APIError"); }
+    QString message() const override;
+    // The case's position in apierror::Case, from 0.
+    qint64 errorCode() const override { return static_cast<qint64>(errorCase().index()); }
+    std::optional<int> httpStatus() const override;
+    // A wrapped transport failure gives its own; an HTTP status its status's.
+    ErrorCategory category() const override;
+};
+
+} // namespace quorell

@@ -1,0 +1,73 @@
+#include "api/client/AppEnvironment.h"
+
+#include "base/text/Whitespace.h"
+#include "platform/info/InfoDictionary.h"
+
+namespace quorell {
+
+namespace {
+
+// The deployment's backend origins.
+QString backendOrigin(AppEnvironment environment)
+{
+    switch (environment) {
+    case AppEnvironment::development:
+        return QStringLiteral("https://api.dev.quorell.app");
+    case AppEnvironment::staging:
+        return QStringLiteral("https://api.staging.quorell.app");
+    case AppEnvironment::production:
+        break;
+    }
+    return QStringLiteral("https://api.quorell.app");
+}
+
+QString trimmedSlashes(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u'/')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u'/')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+AppEnvironment currentAppEnvironment(const InfoDictionary &info)
+{
+    return parseAppEnvironment(info.value(InfoKey::appEnv));
+}
+
+AppEnvironment parseAppEnvironment(const std::optional<QString> &name)
+{
+    if (!name)
+        return AppEnvironment::production;
+    const QString word = text::trimWhitespaceAndNewlines(*name).toLower();
+    if (word == QLatin1String("development"))
+        return AppEnvironment::development;
+    if (word == QLatin1String("staging"))
+        return AppEnvironment::staging;
+    return AppEnvironment::production;
+}
+
+std::optional<QString> apiBaseURLOverride(const InfoDictionary &info)
+{
+    for (const QLatin1String key : {InfoKey::quorellApiUrl, InfoKey::apiBaseUrl, InfoKey::apiUrl}) {
+        const std::optional<QString> value = info.value(key);
+        if (!value)
+            continue;
+        const QString trimmed = trimmedSlashes(text::trimWhitespaceAndNewlines(*value));
+        if (trimmed.isEmpty() || trimmed.contains(QLatin1String("$(")))
+            continue;
+        return trimmed;
+    }
+    return std::nullopt;
+}
+
+QString apiBaseURL(AppEnvironment environment, const InfoDictionary &info)
+{
+    return apiBaseURLOverride(info).value_or(backendOrigin(environment)) + QStringLiteral("/api/v1");
+}
+
+} // namespace quorell

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "api/client/APIClient.h"
+#include "api/client/InstallationId.h"
+#include "api/client/ServerClock.h"
+#include "platform/net/HTTPTransport.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QHash>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell::test {
+
+// What the key source throws: the account key service's changed-user error,
+// and any other failure.
+struct KeyUserChanged : std::exception {};
+struct KeyNotFound : std::exception {};
+
+// An APIClient against the fake backend on loopback, with a signed-in user
+// whose token and key the test controls.
+class APIClientFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(backend.listen());
+        info.set(InfoKey::quorellApiUrl, backend.baseUrl().toString());
+        client = std::make_unique<APIClient>(APIClient::Dependencies{
+            .transport = transport,
+            .clock = clock,
+            .serverClock = serverClock,
+            .info = info,
+            .installationId = installationId,
+            .currentFirebaseUserID = [this] { return signedIn; },
+            .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
+                tokenAsked.append(uid);
+                if (onTokenAsked)
+                    onTokenAsked();
+                co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
+                                                                  : std::nullopt;
+            },
+            .userKeyBase64 = [this](std::optional<QString> uid) -> QCoro::Task<QString> {
+                keyAsked.append(uid);
+                if (keyFailure)
+                    std::rethrow_exception(keyFailure);
+                co_return QString(key);
+            },
+            .isFirebaseUserChanged =
+                [](const std::exception_ptr &error) {
+                    try {
+                        std::rethrow_exception(error);
+                    } catch (const KeyUserChanged &) {
+                        return true;
+                    } catch (...) {
+                        return false;
+                    }
+                },
+        });
+    }
+
+    // The one request the backend received.
+    const fake::Request &sent() const
+    {
+        EXPECT_EQ(backend.requests().size(), 1);
+        return backend.requests().last();
+    }
+
+    fake::FakeBackend backend;
+    net::HTTPTransport transport;
+    FakeClock clock;
+    ServerClock serverClock;
+    FakeInfoDictionary info;
+    FakeUserDefaults defaults;
+    InstallationId installationId{defaults};
+
+    std::optional<QString> signedIn = QStringLiteral("uid-1");
+    QHash<QString, QString> tokens{{QStringLiteral("uid-1"), QStringLiteral("id-token-1")},
+        {QStringLiteral("uid-2"), QStringLiteral("id-token-2")}};
+    QString key = QStringLiteral("a2V5LWJ5dGVz");
+    std::exception_ptr keyFailure;
+    std::function<void()> onTokenAsked;
+    QList<QString> tokenAsked;
+    QList<std::optional<QString>> keyAsked;
+
+    std::unique_ptr<APIClient> client;
+};
+
+// The APIError a task ends with; nothing when it succeeds. Other errors
+// go through.
+template<typename T>
+std::optional<APIError> apiErrorOf(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const APIError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace quorell::test

@@ -1,0 +1,72 @@
+#include "api/client/APIError.h"
+#include "platform/net/TransportError.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using namespace quorell::apierror;
+
+TEST(APIError, SentencesOfEveryCase)
+{
+    const auto transport = std::make_shared<const net::TransportError>(net::TransportError::Code::timedOut);
+    const auto json = std::make_shared<const json::JSONError>(json::JSONError::missingKey(QStringLiteral("id")));
+    const struct
+    {
+        APIError error;
+        QString message;
+    } cases[] = {
+        {APIError(NetworkError{transport}), QStringLiteral("Network error: The request timed out.")},
+        {APIError(HTTPError{500, std::nullopt}), QStringLiteral("HTTP 500: Unknown error")},
+        {APIError(HTTPError{500, QStringLiteral("busy")}), QStringLiteral("HTTP 500: busy")},
+        {APIError(HTTPError{404, QString()}), QStringLiteral("HTTP 404: ")},
+        {APIError(HTTPError{418, QStringLiteral("%1 %2")}), QStringLiteral("HTTP 418: %1 %2")},
+        {APIError(DecodingError{json}), QStringLiteral("Failed to decode response: ") + json->message()},
+        {APIError(UnsupportedDecodeMode{QStringLiteral("exactly this")}), QStringLiteral("exactly this")},
+        {APIError(InvalidPathSegment{QStringLiteral(" a b ")}),
+            QStringLiteral("Unable to encode URL path segment:  a b ")},
+        {APIError(InvalidMimeType{QStringLiteral("x/")}), QStringLiteral("Invalid MIME type: x/")},
+        {APIError(RunKeyExpired{true}),
+            QStringLiteral("Your answer wasn't sent: this run's encryption key expired after 24 hours. Answer from a "
+                           "device signed in with your encryption key, or stop the run.")},
+        {APIError(RunKeyExpired{false}),
+            QStringLiteral("Your answer wasn't sent: this run's encryption key expired after 24 hours and can't be "
+                           "renewed. Stop the run and send your message again.")},
+        {APIError(InvalidURL{}), QStringLiteral("Invalid URL")},
+        {APIError(InvalidResponse{}), QStringLiteral("Invalid server response")},
+        {APIError(Unauthorized{}), QStringLiteral("Unauthorized - please sign in again")},
+        {APIError(NoAuthToken{}), QStringLiteral("No authentication token available")},
+        {APIError(SupersededRequest{}), QStringLiteral("A newer request superseded this response")},
+        {APIError(EncryptionKeyUnavailable{}), QStringLiteral("The account encryption key is unavailable")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.error.message(), c.message);
+        EXPECT_EQ(c.error.typeName(), QStringLiteral("APIError"));
+    }
+}
+
+TEST(APIError, DescribesItselfForReports)
+{
+    const auto timedOut = std::make_shared<const net::TransportError>(net::TransportError::Code::timedOut);
+    const struct
+    {
+        APIError error;
+        qint64 code;
+        std::optional<int> status;
+        ErrorCategory category;
+    } cases[] = {
+        {APIError(NetworkError{timedOut}), 0, std::nullopt, timedOut->category()},
+        {APIError(HTTPError{404, std::nullopt}), 1, 404, ErrorCategory::notFound},
+        {APIError(HTTPError{503, std::nullopt}), 1, 503, ErrorCategory::serverError},
+        {APIError(HTTPError{422, std::nullopt}), 1, 422, ErrorCategory::invalidConfiguration},
+        {APIError(RunKeyExpired{}), 6, std::nullopt, ErrorCategory::unknown},
+        {APIError(Unauthorized{}), 9, std::nullopt, ErrorCategory::authRequired},
+        {APIError(NoAuthToken{}), 10, std::nullopt, ErrorCategory::authRequired},
+        {APIError(EncryptionKeyUnavailable{}), 12, std::nullopt, ErrorCategory::unknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error.message().toStdString());
+        EXPECT_EQ(c.error.errorCode(), c.code);
+        EXPECT_EQ(c.error.httpStatus(), c.status);
+        EXPECT_EQ(c.error.category(), c.category);
+    }
+}

@@ -1,0 +1,80 @@
+#include "api/client/AppEnvironment.h"
+#include "tests/support/FakeInfoDictionary.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+TEST(AppEnvironment, ParsesTwoFullWordsAndElseProduction)
+{
+    const struct
+    {
+        std::optional<QString> name;
+        AppEnvironment expected;
+    } cases[] = {
+        {std::nullopt, AppEnvironment::production},
+        {QStringLiteral(" Staging\n"), AppEnvironment::staging},
+        {QStringLiteral("STAGING"), AppEnvironment::staging},
+        {QStringLiteral("development"), AppEnvironment::development},
+        {QStringLiteral("\tDevelopment "), AppEnvironment::development},
+        {QStringLiteral("dev"), AppEnvironment::production},
+        {QStringLiteral("stage"), AppEnvironment::production},
+        {QStringLiteral("42"), AppEnvironment::production},
+        {QString(), AppEnvironment::production},
+        {QStringLiteral("production"), AppEnvironment::production},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseAppEnvironment(c.name), c.expected) << c.name.value_or(QStringLiteral("<none>")).toStdString();
+
+    test::FakeInfoDictionary info;
+    EXPECT_EQ(currentAppEnvironment(info), AppEnvironment::production);
+    info.set(InfoKey::appEnv, QStringLiteral(" Staging\n"));
+    EXPECT_EQ(currentAppEnvironment(info), AppEnvironment::staging);
+}
+
+TEST(AppEnvironment, BaseURLOverrideTakesTheFirstUsableKey)
+{
+    const struct
+    {
+        QString quorellApiUrl;
+        QString apiBaseUrl;
+        QString apiUrl;
+        std::optional<QString> expected;
+    } cases[] = {
+        {{}, {}, {}, std::nullopt},
+        {QStringLiteral("https://a.test/"), QStringLiteral("https://b.test"), {}, QStringLiteral("https://a.test")},
+        {QStringLiteral("/https://a.test//"), {}, {}, QStringLiteral("https://a.test")},
+        {QStringLiteral(" \nhttps://a.test/ \n"), {}, {}, QStringLiteral("https://a.test")},
+        {QStringLiteral("$(API_URL)"), QStringLiteral("https://b.test"), {}, QStringLiteral("https://b.test")},
+        {QStringLiteral("https://$(HOST)"), {}, QStringLiteral("https://c.test"), QStringLiteral("https://c.test")},
+        {QStringLiteral("///"), QStringLiteral(" \n "), QStringLiteral("https://c.test"),
+            QStringLiteral("https://c.test")},
+        {QStringLiteral("/"), QStringLiteral("\n"), QStringLiteral("$("), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        test::FakeInfoDictionary info({{InfoKey::quorellApiUrl, c.quorellApiUrl}, {InfoKey::apiBaseUrl, c.apiBaseUrl},
+            {InfoKey::apiUrl, c.apiUrl}});
+        EXPECT_EQ(apiBaseURLOverride(info), c.expected) << c.quorellApiUrl.toStdString();
+    }
+}
+
+TEST(AppEnvironment, BaseURLEndsInOneSlashBeforeTheAPIPrefix)
+{
+    test::FakeInfoDictionary info({{InfoKey::apiBaseUrl, QStringLiteral("http://127.0.0.1:9/")}});
+    for (const AppEnvironment environment :
+        {AppEnvironment::development, AppEnvironment::staging, AppEnvironment::production})
+        EXPECT_EQ(apiBaseURL(environment, info), QStringLiteral("http://127.0.0.1:9/api/v1"));
+
+    const test::FakeInfoDictionary none;
+    QStringList origins;
+    for (const AppEnvironment environment :
+        {AppEnvironment::development, AppEnvironment::staging, AppEnvironment::production}) {
+        const QString url = apiBaseURL(environment, none);
+        EXPECT_TRUE(url.startsWith(QLatin1String("https://"))) << url.toStdString();
+        EXPECT_TRUE(url.endsWith(QLatin1String("/api/v1"))) << url.toStdString();
+        EXPECT_FALSE(url.contains(QLatin1String("//api/v1")));
+        origins.append(url);
+    }
+    origins.removeDuplicates();
+    EXPECT_EQ(origins.size(), 3);
+}
