@@ -118,6 +118,7 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
     built.method = spec.method;
     built.request.url = url;
     built.request.method = json::rawValue(spec.method).latin1();
+    built.request.transferTimeout = std::chrono::seconds(60);
     net::HTTPHeaders &headers = built.request.headers;
     headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     headers.set(QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1"));

@@ -2,10 +2,9 @@
 
 namespace quorell {
 
-using namespace apierror;
-
 QString APIError::message() const
 {
+    using namespace apierror;
     return std::visit(
         Overloaded{
             [](const NetworkError &c) {
@@ -41,13 +40,14 @@ QString APIError::message() const
 
 std::optional<int> APIError::httpStatus() const
 {
-    if (const auto *http = caseAs<HTTPError>())
+    if (const auto *http = caseAs<apierror::HTTPError>())
         return http->statusCode;
     return std::nullopt;
 }
 
 ErrorCategory APIError::category() const
 {
+    using namespace apierror;
     if (const auto *network = caseAs<NetworkError>())
         return network->underlying ? network->underlying->category() : ErrorCategory::unknown;
     if (const auto *http = caseAs<HTTPError>())

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 using namespace quorell;
-using namespace quorell::apierror;
 
 TEST(APIError, SentencesOfEveryCase)
 {
+    using namespace apierror;
     const auto transport = std::make_shared<const net::TransportError>(net::TransportError::Code::timedOut);
     const auto json = std::make_shared<const json::JSONError>(json::JSONError::missingKey(QStringLiteral("id")));
     const struct
@@ -46,6 +46,7 @@ TEST(APIError, SentencesOfEveryCase)
 
 TEST(APIError, DescribesItselfForReports)
 {
+    using namespace apierror;
     const auto timedOut = std::make_shared<const net::TransportError>(net::TransportError::Code::timedOut);
     const struct
     {
