@@ -7,18 +7,18 @@ namespace quorell {
 
 namespace {
 
-// The deployment's backend origins.
-QString backendOrigin(AppEnvironment environment)
+// The deployment's backend origin of an environment, from the build.
+QString backendOrigin(AppEnvironment environment, const InfoDictionary &info)
 {
     switch (environment) {
     case AppEnvironment::development:
-        return QStringLiteral("https://api.dev.quorell.app");
+        return info.value(InfoKey::developmentOrigin).value_or(QString());
     case AppEnvironment::staging:
-        return QStringLiteral("https://api.staging.quorell.app");
+        return info.value(InfoKey::stagingOrigin).value_or(QString());
     case AppEnvironment::production:
         break;
     }
-    return QStringLiteral("https://api.quorell.app");
+    return info.value(InfoKey::productionOrigin).value_or(QString());
 }
 
 QString trimmedSlashes(const QString &text)
@@ -67,7 +67,7 @@ std::optional<QString> apiBaseURLOverride(const InfoDictionary &info)
 
 QString apiBaseURL(AppEnvironment environment, const InfoDictionary &info)
 {
-    return apiBaseURLOverride(info).value_or(backendOrigin(environment)) + QStringLiteral("/api/v1");
+    return apiBaseURLOverride(info).value_or(backendOrigin(environment, info)) + QStringLiteral("/api/v1");
 }
 
 } // namespace quorell

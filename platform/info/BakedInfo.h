@@ -11,6 +11,9 @@ struct BakedInfo
     const char *apiUrl;
     const char *devSlot;
     const char *sourceSha;
+    const char *developmentOrigin;
+    const char *stagingOrigin;
+    const char *productionOrigin;
     const char *version;
     const char *buildNumber;
 };

@@ -14,6 +14,10 @@ inline constexpr QLatin1String apiBaseUrl{"API_BASE_URL"};
 inline constexpr QLatin1String apiUrl{"API_URL"};
 inline constexpr QLatin1String devSlot{"QUORELL_DEV_SLOT"};
 inline constexpr QLatin1String sourceSha{"QUORELL_SOURCE_SHA"};
+// The backend origin of each environment, set by the deployment.
+inline constexpr QLatin1String developmentOrigin{"QUORELL_DEVELOPMENT_ORIGIN"};
+inline constexpr QLatin1String stagingOrigin{"QUORELL_STAGING_ORIGIN"};
+inline constexpr QLatin1String productionOrigin{"QUORELL_PRODUCTION_ORIGIN"};
 } // namespace InfoKey
 
 // Build-time configuration: the Info keys above plus the version. A key that

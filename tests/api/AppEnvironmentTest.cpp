@@ -65,16 +65,14 @@ TEST(AppEnvironment, BaseURLEndsInOneSlashBeforeTheAPIPrefix)
         {AppEnvironment::development, AppEnvironment::staging, AppEnvironment::production})
         EXPECT_EQ(apiBaseURL(environment, info), QStringLiteral("http://127.0.0.1:9/api/v1"));
 
-    const test::FakeInfoDictionary none;
-    QStringList origins;
-    for (const AppEnvironment environment :
-        {AppEnvironment::development, AppEnvironment::staging, AppEnvironment::production}) {
-        const QString url = apiBaseURL(environment, none);
-        EXPECT_TRUE(url.startsWith(QLatin1String("https://"))) << url.toStdString();
-        EXPECT_TRUE(url.endsWith(QLatin1String("/api/v1"))) << url.toStdString();
-        EXPECT_FALSE(url.contains(QLatin1String("//api/v1")));
-        origins.append(url);
-    }
-    origins.removeDuplicates();
-    EXPECT_EQ(origins.size(), 3);
+}
+
+TEST(AppEnvironment, WithoutAnOverrideEachEnvironmentUsesTheOriginTheBuildSets)
+{
+    const test::FakeInfoDictionary info({{InfoKey::developmentOrigin, QStringLiteral("https://dev.example.test")},
+        {InfoKey::stagingOrigin, QStringLiteral("https://staging.example.test")},
+        {InfoKey::productionOrigin, QStringLiteral("https://example.test")}});
+    EXPECT_EQ(apiBaseURL(AppEnvironment::development, info), QStringLiteral("https://dev.example.test/api/v1"));
+    EXPECT_EQ(apiBaseURL(AppEnvironment::staging, info), QStringLiteral("https://staging.example.test/api/v1"));
+    EXPECT_EQ(apiBaseURL(AppEnvironment::production, info), QStringLiteral("https://example.test/api/v1"));
 }
