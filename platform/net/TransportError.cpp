@@ -4,7 +4,7 @@ namespace quorell::net {
 
 QString TransportError::message() const
 {
-    switch (m_code) {
+    switch (code()) {
     case Code::timedOut:
         return QStringLiteral("The request timed out.");
     case Code::cannotConnectToHost:

@@ -20,7 +20,9 @@ ErrorFacts apiFacts(Api apiCase, std::optional<qint64> status = {}, std::optiona
     return {QStringLiteral("APIError"), 1, apiCase, status, transport};
 }
 
-class LongNamedError final : public AreaError<int>
+enum class LongNamedCase { only };
+
+class LongNamedError final : public AreaError<LongNamedCase>
 {
 public:
     using AreaError::AreaError;
@@ -115,7 +117,7 @@ TEST(AnalyticsErrorParameters, DomainCodeAndStatusButNeverTheMessage)
     EXPECT_EQ(transport, (AnalyticsParameters{{QStringLiteral("error_domain"), QStringLiteral("URLError")},
                              {QStringLiteral("error_code"), -1001}}));
 
-    const AnalyticsParameters longName = analyticsErrorParameters(std::make_exception_ptr(LongNamedError(0)));
+    const AnalyticsParameters longName = analyticsErrorParameters(std::make_exception_ptr(LongNamedError(LongNamedCase::only)));
     EXPECT_EQ(longName.value(QStringLiteral("error_domain")), AnalyticsValue(QString(100, QLatin1Char('D'))));
     EXPECT_EQ(longName.value(QStringLiteral("error_code")), AnalyticsValue(1));
     for (const AnalyticsValue &value : longName)
