@@ -31,4 +31,48 @@ QString TransportError::message() const
     return QStringLiteral("A network error occurred.");
 }
 
+qint64 TransportError::errorCode() const
+{
+    switch (code()) {
+    case Code::timedOut:
+        return -1001;
+    case Code::cannotConnectToHost:
+        return -1004;
+    case Code::networkConnectionLost:
+        return -1005;
+    case Code::cannotFindHost:
+        return -1003;
+    case Code::secureConnectionFailed:
+        return -1200;
+    case Code::badServerResponse:
+        return -1011;
+    case Code::cannotParseResponse:
+        return -1017;
+    case Code::badURL:
+        return -1000;
+    case Code::notConnectedToInternet:
+        return -1009;
+    case Code::userAuthenticationRequired:
+        return -1013;
+    case Code::unknown:
+        break;
+    }
+    return -1;
+}
+
+ErrorCategory TransportError::category() const
+{
+    switch (code()) {
+    case Code::timedOut:
+        return ErrorCategory::timeout;
+    case Code::notConnectedToInternet:
+    case Code::networkConnectionLost:
+    case Code::cannotConnectToHost:
+    case Code::cannotFindHost:
+        return ErrorCategory::network;
+    default:
+        return ErrorCategory::unknown;
+    }
+}
+
 } // namespace quorell::net

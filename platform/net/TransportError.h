@@ -29,6 +29,11 @@ public:
     Code code() const { return errorCase(); }
     QString typeName() const override { return QStringLiteral("URLError"); }
     QString message() const override;
+    // The platform's URL error code (-1001 for timedOut, ...), so that reports
+    // group the same failure under the same number on every platform.
+    qint64 errorCode() const override;
+    // timeout, network for the failures of the connection itself, else unknown.
+    ErrorCategory category() const override;
 };
 
 } // namespace quorell::net
