@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
-#include "base/error/Error.h"
+#include "base/error/AreaError.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,8 +13,9 @@ namespace quorell {
 class Clock;
 
 // A bounded wait's operation failed, or was still running when time was up.
-// The two are not told apart: the caller only learns it did not finish well.
-class BoundedWaitFailed final : public Error
+// The two are not told apart: the caller only learns it did not finish well,
+// so it is no timeout in reports either.
+class BoundedWaitFailed final : public AreaError<>
 {
 public:
     QString typeName() const override { return QStringLiteral("BoundedWaitError"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/error/Error.h"
+#include "base/error/AreaError.h"
 
 #include <functional>
 #include <memory>
@@ -8,8 +8,10 @@
 namespace quorell {
 
 // The error of an operation that was cancelled on purpose. A network reply
-// that we aborted maps to it too; a transfer timeout does not.
-class Cancelled final : public Error
+// that we aborted maps to it too; a transfer timeout does not. It is no
+// failure: callers catch it first and report a cancellation, so it claims no
+// category (unknown).
+class Cancelled final : public AreaError<>
 {
 public:
     QString typeName() const override { return QStringLiteral("CancellationError"); }

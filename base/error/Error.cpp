@@ -15,14 +15,12 @@ const char *Error::what() const noexcept
 
 QString errorMessage(const std::exception_ptr &error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const Error &e) {
-        return e.message();
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong.");
+    return readError(error, [](const Error &e) { return e.message(); }, QStringLiteral("Something went wrong."));
+}
+
+ErrorCategory errorCategory(const std::exception_ptr &error)
+{
+    return readError(error, [](const Error &e) { return e.category(); }, ErrorCategory::unknown);
 }
 
 } // namespace quorell

@@ -5,7 +5,7 @@
 namespace quorell::json {
 
 JSONError::JSONError(Kind kind, QString path, QString description, QString found)
-    : m_kind(kind)
+    : AreaError(kind)
     , m_path(std::move(path))
     , m_description(std::move(description))
     , m_found(std::move(found))
@@ -41,7 +41,7 @@ QString JSONError::message() const
 {
     const QString where = m_path.isEmpty() ? QStringLiteral("at the top level")
                                            : QStringLiteral("for \"%1\"").arg(m_path);
-    switch (m_kind) {
+    switch (kind()) {
     case Kind::missingKey:
         return QStringLiteral("Missing value %1.").arg(where);
     case Kind::nullValue:

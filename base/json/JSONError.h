@@ -1,24 +1,26 @@
 #pragma once
 
-#include "base/error/Error.h"
+#include "base/error/AreaError.h"
 
 class QJsonValue;
 
 namespace quorell::json {
 
+enum class JSONErrorKind {
+    missingKey,   // a required key is not there
+    nullValue,    // null where a value is required
+    wrongType,    // e.g. a string where a number belongs
+    invalidValue, // the right type, but a value the reader refuses
+    malformed,    // not JSON text at all
+};
+
 // Why a JSON document could not be read as the expected value. The path names
 // where it happened, in the form "settings.budget_caps.x" or "items[3].id"; it
 // is empty for the document as a whole.
-class JSONError final : public Error
+class JSONError final : public AreaError<JSONErrorKind>
 {
 public:
-    enum class Kind {
-        missingKey,   // a required key is not there
-        nullValue,    // null where a value is required
-        wrongType,    // e.g. a string where a number belongs
-        invalidValue, // the right type, but a value the reader refuses
-        malformed,    // not JSON text at all
-    };
+    using Kind = JSONErrorKind;
 
     static JSONError missingKey(QString path);
     static JSONError nullValue(QString path);
@@ -27,7 +29,7 @@ public:
     static JSONError invalidValue(QString path, QString description);
     static JSONError malformed(QString description);
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return errorCase(); }
     const QString &path() const { return m_path; }
     // The expected type, the reason a value is invalid, or the parser's complaint.
     const QString &description() const { return m_description; }
@@ -39,7 +41,6 @@ public:
 private:
     JSONError(Kind kind, QString path, QString description, QString found = {});
 
-    Kind m_kind;
     QString m_path;
     QString m_description;
     QString m_found;

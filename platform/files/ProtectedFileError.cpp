@@ -3,7 +3,7 @@
 namespace quorell {
 
 ProtectedFileError::ProtectedFileError(Kind kind, QString fileName, QString reason)
-    : m_kind(kind)
+    : AreaError(kind)
     , m_fileName(std::move(fileName))
     , m_reason(std::move(reason))
 {
@@ -13,7 +13,7 @@ QString ProtectedFileError::message() const
 {
     const QString name = QStringLiteral("\u201C%1\u201D").arg(m_fileName);
     QString sentence;
-    switch (m_kind) {
+    switch (kind()) {
     case Kind::invalidName:
         return QStringLiteral("%1 can\u2019t be used as a file name.").arg(name);
     case Kind::folderUnavailable:

@@ -1,32 +1,33 @@
 #pragma once
 
-#include "base/error/Error.h"
+#include "base/error/AreaError.h"
 
 namespace quorell {
 
+enum class ProtectedFileErrorKind {
+    invalidName, // a name from outside that would leave its folder
+    folderUnavailable,
+    readFailed,
+    writeFailed,
+    removeFailed,
+};
+
 // A failure of a private file or folder. The sentence names the file by its
 // name only, never by its full path.
-class ProtectedFileError final : public Error
+class ProtectedFileError final : public AreaError<ProtectedFileErrorKind>
 {
 public:
-    enum class Kind {
-        invalidName,     // a name from outside that would leave its folder
-        folderUnavailable,
-        readFailed,
-        writeFailed,
-        removeFailed,
-    };
+    using Kind = ProtectedFileErrorKind;
 
     ProtectedFileError(Kind kind, QString fileName, QString reason = {});
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return errorCase(); }
     QString fileName() const { return m_fileName; }
 
     QString typeName() const override { return QStringLiteral("ProtectedFileError"); }
     QString message() const override;
 
 private:
-    Kind m_kind;
     QString m_fileName;
     QString m_reason;
 };

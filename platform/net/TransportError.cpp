@@ -4,7 +4,7 @@ namespace quorell::net {
 
 QString TransportError::message() const
 {
-    switch (m_code) {
+    switch (code()) {
     case Code::timedOut:
         return QStringLiteral("The request timed out.");
     case Code::cannotConnectToHost:
@@ -29,6 +29,50 @@ QString TransportError::message() const
         break;
     }
     return QStringLiteral("A network error occurred.");
+}
+
+qint64 TransportError::errorCode() const
+{
+    switch (code()) {
+    case Code::timedOut:
+        return -1001;
+    case Code::cannotConnectToHost:
+        return -1004;
+    case Code::networkConnectionLost:
+        return -1005;
+    case Code::cannotFindHost:
+        return -1003;
+    case Code::secureConnectionFailed:
+        return -1200;
+    case Code::badServerResponse:
+        return -1011;
+    case Code::cannotParseResponse:
+        return -1017;
+    case Code::badURL:
+        return -1000;
+    case Code::notConnectedToInternet:
+        return -1009;
+    case Code::userAuthenticationRequired:
+        return -1013;
+    case Code::unknown:
+        break;
+    }
+    return -1;
+}
+
+ErrorCategory TransportError::category() const
+{
+    switch (code()) {
+    case Code::timedOut:
+        return ErrorCategory::timeout;
+    case Code::notConnectedToInternet:
+    case Code::networkConnectionLost:
+    case Code::cannotConnectToHost:
+    case Code::cannotFindHost:
+        return ErrorCategory::network;
+    default:
+        return ErrorCategory::unknown;
+    }
 }
 
 } // namespace quorell::net

@@ -3,14 +3,14 @@
 namespace quorell {
 
 SecretStoreError::SecretStoreError(Kind kind, QString detail)
-    : m_kind(kind)
+    : AreaError(kind)
     , m_detail(std::move(detail))
 {
 }
 
 QString SecretStoreError::message() const
 {
-    switch (m_kind) {
+    switch (kind()) {
     case Kind::noBackend:
         return QStringLiteral("No secure storage is available. Start your desktop\u2019s keyring "
                               "(Secret Service) and try again.");

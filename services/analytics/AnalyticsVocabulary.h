@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error/ErrorCategory.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QMap>
@@ -16,22 +17,9 @@ namespace quorell {
 // A map of texts, as health-check details and account configurations come.
 using TextMap = QMap<QString, QString>;
 
-// Why an attempt failed ("failure_category"; "none" when it did not fail).
-enum class AnalyticsFailureCategory {
-    notFound,
-    authRequired,
-    authRejected,
-    permissionRequired,
-    relayOffline,
-    network,
-    timeout,
-    invalidConfiguration,
-    serverError,
-    refused,
-    verificationFailed,
-    notReady,
-    unknown,
-};
+// Why an attempt failed ("failure_category"; "none" when it did not fail): the
+// category an error gives itself, under its analytics name.
+using AnalyticsFailureCategory = ErrorCategory;
 
 constexpr auto rawValues(AnalyticsFailureCategory)
 {

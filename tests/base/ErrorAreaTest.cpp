@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
 #include <variant>
 
 using namespace quorell;
@@ -98,4 +100,35 @@ TEST(ErrorArea, ErrorMessageOfAnyExceptionIsASentenceAndNeverForeignText)
     EXPECT_EQ(errorMessage(std::make_exception_ptr(SampleUploadError(Offline{}))), QStringLiteral("You are offline."));
     EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("token=abc"))),
         QStringLiteral("Something went wrong."));
+}
+
+TEST(ErrorArea, CasesAreCountedFromOneAndNothingMoreIsClaimed)
+{
+    const std::pair<qint64, qint64> codes[] = {
+        {SampleUploadError(Quota{50}).errorCode(), 1},
+        {SampleUploadError(Offline{}).errorCode(), 3},
+        {SampleDeckError(SampleDeckCase::empty).errorCode(), 1},
+        {SampleDeckError(SampleDeckCase::tooManySlides).errorCode(), 2},
+    };
+    for (const auto &[code, expected] : codes)
+        EXPECT_EQ(code, expected);
+
+    const SampleUploadError upload(Quota{50});
+    EXPECT_EQ(upload.httpStatus(), std::nullopt);
+    EXPECT_EQ(upload.category(), ErrorCategory::unknown);
+}
+
+TEST(ErrorArea, CategoryOfAnyExceptionComesFromTheErrorOrIsUnknown)
+{
+    class SampleGoneError final : public AreaError<>
+    {
+    public:
+        QString typeName() const override { return QStringLiteral("SampleGoneError"); }
+        QString message() const override { return QStringLiteral("It is gone."); }
+        ErrorCategory category() const override { return ErrorCategory::notFound; }
+    };
+    EXPECT_EQ(errorCategory(std::make_exception_ptr(SampleGoneError())), ErrorCategory::notFound);
+    EXPECT_EQ(SampleGoneError().errorCode(), 1);
+    EXPECT_EQ(errorCategory(std::make_exception_ptr(std::runtime_error("gone"))), ErrorCategory::unknown);
+    EXPECT_EQ(errorCategory(std::exception_ptr()), ErrorCategory::unknown);
 }

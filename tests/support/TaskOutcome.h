@@ -3,7 +3,7 @@
 // A failure to hand to code under test, and a way to watch a task end
 // without waiting for it.
 
-#include "base/error/Error.h"
+#include "base/error/AreaError.h"
 
 #include <QCoro/QCoroTask>
 
@@ -11,7 +11,7 @@
 
 namespace quorell::test {
 
-class SampleError final : public Error
+class SampleError final : public AreaError<>
 {
 public:
     QString typeName() const override { return QStringLiteral("SampleError"); }
