@@ -47,8 +47,6 @@ public:
 
     QString typeName() const override { return QStringLiteral("APIError"); }
     QString message() const override;
-    // The case's position in apierror::Case, from 0.
-    qint64 errorCode() const override { return static_cast<qint64>(errorCase().index()); }
     std::optional<int> httpStatus() const override;
     // A wrapped transport failure gives its own; an HTTP status its status's.
     ErrorCategory category() const override;

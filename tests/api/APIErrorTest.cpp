@@ -55,14 +55,14 @@ TEST(APIError, DescribesItselfForReports)
         std::optional<int> status;
         ErrorCategory category;
     } cases[] = {
-        {APIError(NetworkError{timedOut}), 0, std::nullopt, timedOut->category()},
-        {APIError(HTTPError{404, std::nullopt}), 1, 404, ErrorCategory::notFound},
-        {APIError(HTTPError{503, std::nullopt}), 1, 503, ErrorCategory::serverError},
-        {APIError(HTTPError{422, std::nullopt}), 1, 422, ErrorCategory::invalidConfiguration},
-        {APIError(RunKeyExpired{}), 6, std::nullopt, ErrorCategory::unknown},
-        {APIError(Unauthorized{}), 9, std::nullopt, ErrorCategory::authRequired},
-        {APIError(NoAuthToken{}), 10, std::nullopt, ErrorCategory::authRequired},
-        {APIError(EncryptionKeyUnavailable{}), 12, std::nullopt, ErrorCategory::unknown},
+        {APIError(NetworkError{timedOut}), 1, std::nullopt, timedOut->category()},
+        {APIError(HTTPError{404, std::nullopt}), 2, 404, ErrorCategory::notFound},
+        {APIError(HTTPError{503, std::nullopt}), 2, 503, ErrorCategory::serverError},
+        {APIError(HTTPError{422, std::nullopt}), 2, 422, ErrorCategory::invalidConfiguration},
+        {APIError(RunKeyExpired{}), 7, std::nullopt, ErrorCategory::unknown},
+        {APIError(Unauthorized{}), 10, std::nullopt, ErrorCategory::authRequired},
+        {APIError(NoAuthToken{}), 11, std::nullopt, ErrorCategory::authRequired},
+        {APIError(EncryptionKeyUnavailable{}), 13, std::nullopt, ErrorCategory::unknown},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.error.message().toStdString());
