@@ -31,18 +31,6 @@ struct AppRoot::Objects
         : info(std::move(platform.info))
         , userDefaults(std::move(platform.userDefaults))
         , secrets(std::move(platform.secrets))
-        , journeys(signposter, runLoop)
-        , analytics(AnalyticsService::Dependencies{
-              .client = analyticsClient,
-              .crashReports = crashReports,
-              // Read only while an attempt starts or ends, never while the members are made.
-              .currentAccount = [this] { return currentAccount.accountId(); },
-              .info = *info,
-              .clock = clock,
-              .activity = &activity,
-          })
-        , metricReporter(analytics, metricSource)
-        , currentAccount([this](AccountScope &scope) { makeAccountObjects(scope); })
     {
         activity.followApplication();
     }
@@ -54,20 +42,28 @@ struct AppRoot::Objects
     NotificationBus notifications;
     RunLoopObservers runLoop;
     LogSignposter signposter;
+    Journeys journeys{signposter, runLoop};
     std::unique_ptr<InfoDictionary> info;
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
-    Journeys journeys;
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;
-    AnalyticsService analytics;
+    AnalyticsService analytics{{
+        .client = analyticsClient,
+        .crashReports = crashReports,
+        // Read only while an attempt starts or ends, never while the members are made.
+        .currentAccount = [this] { return currentAccount.accountId(); },
+        .info = *info,
+        .clock = clock,
+        .activity = &activity,
+    }};
     SystemMetricPayloadSource metricSource;
-    MetricPayloadReporter metricReporter;
+    MetricPayloadReporter metricReporter{analytics, metricSource};
     LogAnnouncer announcer;
     SystemClipboard clipboard;
     LiveActivityService liveActivities;
-    CurrentAccount currentAccount;
+    CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
     MainWindow mainWindow;
 };
 
