@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/async/Guarded.h"
+
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QObject>
 
@@ -43,6 +45,8 @@ public:
         requires std::invocable<Handler &, const N &>
     QMetaObject::Connection observe(const QObject *context, Handler handler)
     {
+        static_assert(!detail::isCoroutineTask<std::invoke_result_t<Handler &, const N &>>,
+            "start a coroutine handler as a task");
         return observeType(typeid(N), QLatin1StringView(N::name), context,
             [handler = std::move(handler)](const void *notification) mutable {
                 std::invoke(handler, *static_cast<const N *>(notification));

@@ -33,17 +33,17 @@ void CurrentAccount::signIn(const QString &accountId)
     if (m_scope && m_scope->accountId() == accountId)
         return;
     const bool wasSignedIn = tearDown();
-    auto scope = std::make_unique<AccountScope>(accountId);
+    // In place while it is built: its objects see their account signed in.
+    m_scope = std::make_unique<AccountScope>(accountId);
     try {
         if (m_build)
-            m_build(*scope);
+            m_build(*m_scope);
     } catch (...) {
-        scope.reset();
+        tearDown();
         if (wasSignedIn)
             Q_EMIT changed();
         throw;
     }
-    m_scope = std::move(scope);
     Q_EMIT changed();
 }
 

@@ -39,7 +39,7 @@ protected:
     AccountWyrleCache *cache = nullptr;
     int loads = 0;
     CurrentAccount account{[this](AccountScope &scope) {
-        log << QStringLiteral("build %1").arg(scope.accountId());
+        log << QStringLiteral("build %1").arg(account.accountId().value_or(QString()));
         scope.make<AccountProbe>(log, QStringLiteral("credentials"));
         scope.make<AccountProbe>(log, QStringLiteral("client"));
         cache = &scope.make<AccountWyrleCache>(clock);
