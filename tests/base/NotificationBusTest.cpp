@@ -25,7 +25,7 @@ struct ThreadListShouldRefresh
 };
 
 // Not a notification: no name, so the bus takes none of it.
-struct Unnamed
+struct UnnamedPayload
 {
     int value = 0;
 };
@@ -33,7 +33,7 @@ struct Unnamed
 } // namespace
 
 static_assert(Notification<TasksDidChange>);
-static_assert(!Notification<Unnamed>);
+static_assert(!Notification<UnnamedPayload>);
 static_assert(!Notification<QString>);
 
 TEST(NotificationBus, PostDeliversAtOnceToObserversOfThatTypeInTheOrderTheyObserved)

@@ -1,6 +1,7 @@
 #include "services/account/CurrentAccount.h"
 
 #include "base/async/SharedCompletion.h"
+#include "base/async/TaskHandle.h"
 #include "services/account/AccountScope.h"
 #include "services/cache/KeyedFreshRequestCache.h"
 #include "tests/support/Async.h"
