@@ -1,3 +1,4 @@
+#include "app/AppRoot.h"
 #include "app/MainWindow.h"
 #include "platform/logging/MessageHandler.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quorell"));
     QApplication::setApplicationName(QStringLiteral("Quorell"));
 
-    quorell::MainWindow window;
-    window.show();
+    quorell::AppRoot root(quorell::AppRoot::systemPlatform());
+    root.mainWindow().show();
     return app.exec();
 }

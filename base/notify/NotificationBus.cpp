@@ -2,6 +2,8 @@
 
 #include "base/async/Guarded.h"
 
+#include <exception>
+
 namespace quorell {
 
 NotificationBus::NotificationBus(QObject *parent)
@@ -9,27 +11,22 @@ NotificationBus::NotificationBus(QObject *parent)
 {
 }
 
-void NotificationBus::post(const QString &name, const QVariantMap &payload)
-{
-    Q_EMIT posted(name, payload, QPrivateSignal());
-}
-
-QMetaObject::Connection NotificationBus::observe(const QString &name, const QObject *context, Handler handler)
+QMetaObject::Connection NotificationBus::observeType(const std::type_info &type, QLatin1StringView name,
+    const QObject *context, std::function<void(const void *)> deliver)
 {
     Q_ASSERT(context);
-    // One signal for every name keeps a single delivery order: the order of observing.
     return connect(this, &NotificationBus::posted, context,
-        guarded([name, handler = std::move(handler)](const QString &postedName, const QVariantMap &payload) {
-            if (postedName == name)
-                handler(payload);
-        }),
+        [&type, origin = QStringLiteral("an observer of %1").arg(name), deliver = std::move(deliver)](
+            const std::type_info *postedType, const void *notification) {
+            if (*postedType != type)
+                return;
+            try {
+                deliver(notification);
+            } catch (...) {
+                reportEscapedError(std::current_exception(), origin);
+            }
+        },
         Qt::DirectConnection);
-}
-
-NotificationBus &NotificationBus::instance()
-{
-    static NotificationBus bus;
-    return bus;
 }
 
 } // namespace quorell

@@ -25,12 +25,6 @@ ContinuousClock::time_point ContinuousClock::now() noexcept
     return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
 }
 
-Clock &Clock::system()
-{
-    static SystemClock clock;
-    return clock;
-}
-
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTimeUtc();

@@ -43,14 +43,12 @@ public:
     // on the next event-loop turn. An already cancelled token throws here.
     QCoro::Task<void> sleep(std::chrono::milliseconds duration, CancellationToken token = {});
 
-    // The real clock of the process, for the composition root.
-    static Clock &system();
-
 protected:
     // A positive duration and a token not yet cancelled.
     virtual QCoro::Task<void> doSleep(std::chrono::milliseconds duration, CancellationToken token) = 0;
 };
 
+// The real clock; the composition root makes the one of the process.
 class SystemClock final : public Clock
 {
 public:

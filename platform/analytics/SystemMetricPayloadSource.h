@@ -16,7 +16,4 @@ public:
     void unsubscribe(MetricPayloadSubscriber *) override {}
 };
 
-// The process-wide metrics service.
-MetricPayloadSource &systemMetricPayloadSource();
-
 } // namespace quorell

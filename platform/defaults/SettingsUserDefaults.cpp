@@ -65,10 +65,4 @@ void SettingsUserDefaults::erase(const QString &key)
     m_settings->remove(key);
 }
 
-UserDefaults &standardUserDefaults()
-{
-    static SettingsUserDefaults defaults;
-    return defaults;
-}
-
 } // namespace quorell

@@ -37,8 +37,4 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
-// The process-wide store of the user's defaults (created on first use, on
-// the main thread).
-UserDefaults &standardUserDefaults();
-
 } // namespace quorell

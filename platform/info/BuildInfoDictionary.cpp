@@ -65,10 +65,4 @@ std::optional<QString> BuildInfoDictionary::value(const QString &key) const
     return baked;
 }
 
-const InfoDictionary &buildInfo()
-{
-    static const BuildInfoDictionary dictionary;
-    return dictionary;
-}
-
 } // namespace quorell

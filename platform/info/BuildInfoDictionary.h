@@ -42,7 +42,4 @@ private:
     bool m_developmentBuild = false;
 };
 
-// The process-wide dictionary of this build.
-const InfoDictionary &buildInfo();
-
 } // namespace quorell

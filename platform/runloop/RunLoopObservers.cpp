@@ -59,17 +59,9 @@ void RunLoopObservers::Registration::reset()
 RunLoopObservers::RunLoopObservers(QObject *parent)
     : QObject(parent)
 {
+    Q_ASSERT(onMainThread());
     connect(QCoreApplication::eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, this,
         &RunLoopObservers::runPass, Qt::DirectConnection);
-}
-
-RunLoopObservers &RunLoopObservers::instance()
-{
-    Q_ASSERT(onMainThread());
-    static QPointer<RunLoopObservers> observers;
-    if (!observers)
-        observers = new RunLoopObservers(QCoreApplication::instance());
-    return *observers;
 }
 
 RunLoopObservers::Registration RunLoopObservers::observe(int order, std::function<void()> work)
@@ -81,13 +73,13 @@ void RunLoopObservers::runOnce(int order, std::function<void()> work)
 {
     if (!onMainThread()) {
         // The posted call wakes the loop; the work runs at the pass after it.
+        // Dropped unrun when the observers are gone by then.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [order, work = std::move(work)]() mutable { runOnce(order, std::move(work)); },
+            this, [this, order, work = std::move(work)]() mutable { runOnce(order, std::move(work)); },
             Qt::QueuedConnection);
         return;
     }
-    instance().add(order, false, std::move(work));
+    add(order, false, std::move(work));
     wakeUp();
 }
 

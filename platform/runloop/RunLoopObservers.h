@@ -40,16 +40,16 @@ public:
         quint64 m_id = 0;
     };
 
-    // The main thread's observers, made on first use (on the main thread,
-    // once the application exists) and owned by the application.
-    static RunLoopObservers &instance();
+    // Watches the main thread's loop: made on the main thread once the
+    // application exists. The composition root makes the one of the process.
+    explicit RunLoopObservers(QObject *parent = nullptr);
 
     // Runs work at every pass until the registration is dropped.
     [[nodiscard]] Registration observe(int order, std::function<void()> work);
 
     // Any thread: runs work once, on the main thread, at the first pass after
     // it was added, and wakes the loop so that the pass comes soon.
-    static void runOnce(int order, std::function<void()> work);
+    void runOnce(int order, std::function<void()> work);
     // Any thread: makes the main loop do another pass soon, even when idle.
     static void wakeUp();
 
@@ -61,8 +61,6 @@ private:
         bool repeats;
         std::shared_ptr<std::function<void()>> work;
     };
-
-    explicit RunLoopObservers(QObject *parent);
 
     quint64 add(int order, bool repeats, std::function<void()> work);
     void remove(quint64 id);

@@ -42,10 +42,4 @@ void LogSignposter::emitEvent(const QString &name, SignpostId id)
     qCDebug(lcSignpost).noquote() << "event" << name << id.value;
 }
 
-Signposter &signposter()
-{
-    static LogSignposter instance;
-    return instance;
-}
-
 } // namespace quorell

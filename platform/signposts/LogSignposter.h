@@ -21,7 +21,4 @@ private:
     std::atomic<quint64> m_lastId{0};
 };
 
-// The process-wide signposter.
-Signposter &signposter();
-
 } // namespace quorell

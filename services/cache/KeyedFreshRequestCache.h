@@ -39,7 +39,7 @@ class KeyedFreshRequestCache
 public:
     using Result = FreshValue<Value>;
 
-    explicit KeyedFreshRequestCache(Clock &clock = Clock::system());
+    explicit KeyedFreshRequestCache(Clock &clock);
     KeyedFreshRequestCache(const KeyedFreshRequestCache &) = delete;
     KeyedFreshRequestCache &operator=(const KeyedFreshRequestCache &) = delete;
     // Cancels the requests in flight; their callers get Cancelled.

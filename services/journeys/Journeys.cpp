@@ -1,7 +1,6 @@
 #include "services/journeys/Journeys.h"
 
 #include "platform/runloop/RunLoopObservers.h"
-#include "platform/signposts/LogSignposter.h"
 #include "services/journeys/ChunkClaim.h"
 
 #include <utility>
@@ -59,6 +58,7 @@ struct Journeys::State
     };
 
     Signposter &signposter;
+    RunLoopObservers &runLoop;
     VisibleThread visibleThread;
     std::optional<SignpostInterval> launch;
     std::optional<PendingWyrle> wyrle;
@@ -71,18 +71,12 @@ struct Journeys::State
     }
 };
 
-Journeys::Journeys(Signposter &signposter, VisibleThread visibleThread)
-    : m_state(std::make_shared<State>(State{signposter, std::move(visibleThread), {}, {}, {}, 0}))
+Journeys::Journeys(Signposter &signposter, RunLoopObservers &runLoop, VisibleThread visibleThread)
+    : m_state(std::make_shared<State>(State{signposter, runLoop, std::move(visibleThread), {}, {}, {}, 0}))
 {
 }
 
 Journeys::~Journeys() = default;
-
-Journeys &Journeys::shared()
-{
-    static Journeys journeys(signposter(), {});
-    return journeys;
-}
 
 void Journeys::setVisibleThread(VisibleThread visibleThread)
 {
@@ -91,7 +85,7 @@ void Journeys::setVisibleThread(VisibleThread visibleThread)
 
 void Journeys::afterNextRunLoopPass(std::function<void()> work)
 {
-    RunLoopObservers::runOnce(deferredEndOrder, std::move(work));
+    m_state->runLoop.runOnce(deferredEndOrder, std::move(work));
 }
 
 void Journeys::beginLaunch()
@@ -240,7 +234,7 @@ void Journeys::endWhenShown(State &state, const QString &threadId, const Signpos
 void Journeys::endWhenShownAfterNextPass(const QString &threadId, const SignpostInterval &interval,
     const QString &message)
 {
-    // Journeys made for a test may be gone by then; the shared one never is.
+    // The journeys may be gone by then.
     afterNextRunLoopPass([state = std::weak_ptr(m_state), threadId, interval, message] {
         if (const auto alive = state.lock())
             endWhenShown(*alive, threadId, interval, message);

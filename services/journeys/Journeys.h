@@ -11,6 +11,7 @@
 namespace quorell {
 
 struct ChunkClaim;
+class RunLoopObservers;
 
 // The user journeys whose speed matters, as signpost intervals: launch,
 // opening a wyrle or a conversation, a sent message with its acceptance and
@@ -55,19 +56,18 @@ public:
         std::optional<SignpostInterval> reply;
     };
 
-    Journeys(Signposter &signposter, VisibleThread visibleThread);
+    // Both outlive the journeys. No conversation counts as on screen until
+    // the app state sets its reader.
+    Journeys(Signposter &signposter, RunLoopObservers &runLoop, VisibleThread visibleThread = {});
     Journeys(const Journeys &) = delete;
     Journeys &operator=(const Journeys &) = delete;
     ~Journeys();
 
-    // The process-wide journeys over the log signposter. No conversation
-    // counts as on screen until the app state sets its reader.
-    static Journeys &shared();
     void setVisibleThread(VisibleThread visibleThread);
 
     // Any thread: runs work once on the main thread when the main loop is
     // next about to wait, after the tick coalescers of that pass.
-    static void afterNextRunLoopPass(std::function<void()> work);
+    void afterNextRunLoopPass(std::function<void()> work);
 
     void beginLaunch();
     // Hands the open launch interval to the first composer shown.

@@ -9,8 +9,8 @@ namespace {
 constexpr int coalescerOrder = 0;
 } // namespace
 
-RunLoopTickCoalescer::RunLoopTickCoalescer()
-    : m_observer(RunLoopObservers::instance().observe(coalescerOrder, [this] { runPending(); }))
+RunLoopTickCoalescer::RunLoopTickCoalescer(RunLoopObservers &runLoop)
+    : m_observer(runLoop.observe(coalescerOrder, [this] { runPending(); }))
 {
 }
 

@@ -14,7 +14,8 @@ namespace quorell {
 class RunLoopTickCoalescer
 {
 public:
-    RunLoopTickCoalescer();
+    // The observers outlive the coalescer.
+    explicit RunLoopTickCoalescer(RunLoopObservers &runLoop);
     RunLoopTickCoalescer(const RunLoopTickCoalescer &) = delete;
     RunLoopTickCoalescer &operator=(const RunLoopTickCoalescer &) = delete;
 

@@ -2,12 +2,6 @@
 
 namespace quorell {
 
-LiveActivityService &LiveActivityService::shared()
-{
-    static LiveActivityService service;
-    return service;
-}
-
 void LiveActivityService::stopAll()
 {
 }

@@ -40,7 +40,7 @@ SymbolCatalog SymbolCatalog::fromJson(const QByteArray &json)
     return SymbolCatalog(std::move(entries));
 }
 
-const SymbolCatalog &SymbolCatalog::shared()
+const SymbolCatalog &SymbolCatalog::bundled()
 {
     static const SymbolCatalog catalog = [] {
         try {

@@ -29,8 +29,9 @@ public:
     // strings and other keys are ignored, empty rows skipped. Throws
     // JSONError when the text is not of that shape.
     static SymbolCatalog fromJson(const QByteArray &json);
-    // The catalog that ships with the app, decoded on first use.
-    static const SymbolCatalog &shared();
+    // The catalog that ships with the app, decoded on first use. A constant:
+    // it holds no time and nothing that changes, so it needs no owner.
+    static const SymbolCatalog &bundled();
 
     const QList<Entry> &entries() const { return m_entries; }
 

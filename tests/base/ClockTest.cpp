@@ -38,7 +38,6 @@ TEST(Clock, SystemClockWallDateIsUtcWithMilliseconds)
     const QDateTime now = clock.now();
     EXPECT_EQ(now.timeSpec(), Qt::UTC);
     EXPECT_LE(qAbs(now.msecsTo(QDateTime::currentDateTimeUtc())), 1000);
-    EXPECT_EQ(&Clock::system(), &Clock::system());
 }
 
 TEST(Clock, SystemClockSleepsForRealWithoutEndingEarly)

@@ -1,32 +1,60 @@
 #include "base/notify/NotificationBus.h"
 
+#include <QtCore/QStringList>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace quorell;
 
 namespace {
-const QString kTasksDidChange = QStringLiteral("tasksDidChange");
-const QString kThreadListShouldRefresh = QStringLiteral("threadListShouldRefresh");
+
+struct TasksDidChange
+{
+    static constexpr QLatin1StringView name{"tasksDidChange"};
+    QString wyrleId;
+};
+
+struct ThreadListShouldRefresh
+{
+    static constexpr QLatin1StringView name{"threadListShouldRefresh"};
+    QString wyrleId;
+    bool committed = false;
+};
+
+// Not a notification: no name, so the bus takes none of it.
+struct UnnamedPayload
+{
+    int value = 0;
+};
+
 } // namespace
 
-TEST(NotificationBus, PostDeliversAtOnceToObserversOfThatNameInTheOrderTheyObserved)
+static_assert(Notification<TasksDidChange>);
+static_assert(!Notification<UnnamedPayload>);
+static_assert(!Notification<QString>);
+
+TEST(NotificationBus, PostDeliversAtOnceToObserversOfThatTypeInTheOrderTheyObserved)
 {
     NotificationBus bus;
     QObject context;
     QStringList calls;
-    QVariantMap received;
-    bus.observe(kTasksDidChange, &context, [&](const QVariantMap &payload) {
+    ThreadListShouldRefresh received;
+    bus.observe<ThreadListShouldRefresh>(&context, [&](const ThreadListShouldRefresh &n) {
         calls << QStringLiteral("first");
-        received = payload;
+        received = n;
     });
-    bus.observe(kThreadListShouldRefresh, &context, [&](const QVariantMap &) { calls << QStringLiteral("other"); });
-    bus.observe(kTasksDidChange, &context, [&](const QVariantMap &) { calls << QStringLiteral("second"); });
+    bus.observe<TasksDidChange>(&context, [&](const TasksDidChange &) { calls << QStringLiteral("other"); });
+    bus.observe<ThreadListShouldRefresh>(&context, [&](const ThreadListShouldRefresh &) {
+        calls << QStringLiteral("second");
+    });
 
-    bus.post(kTasksDidChange, {{QStringLiteral("wyrleId"), QStringLiteral("w1")}});
+    bus.post(ThreadListShouldRefresh{.wyrleId = QStringLiteral("w1"), .committed = true});
     EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
-    EXPECT_EQ(received.value(QStringLiteral("wyrleId")).toString(), QStringLiteral("w1"));
+    EXPECT_EQ(received.wyrleId, QStringLiteral("w1"));
+    EXPECT_TRUE(received.committed);
 }
 
 TEST(NotificationBus, ObservationEndsWithItsContextOrItsConnection)
@@ -36,13 +64,13 @@ TEST(NotificationBus, ObservationEndsWithItsContextOrItsConnection)
     QObject longLived;
     int shortCalls = 0;
     int cutCalls = 0;
-    bus.observe(kTasksDidChange, shortLived.get(), [&](const QVariantMap &) { ++shortCalls; });
-    const auto cut = bus.observe(kTasksDidChange, &longLived, [&](const QVariantMap &) { ++cutCalls; });
+    bus.observe<TasksDidChange>(shortLived.get(), [&](const TasksDidChange &) { ++shortCalls; });
+    const auto cut = bus.observe<TasksDidChange>(&longLived, [&](const TasksDidChange &) { ++cutCalls; });
 
-    bus.post(kTasksDidChange);
+    bus.post(TasksDidChange{});
     shortLived.reset();
     QObject::disconnect(cut);
-    bus.post(kTasksDidChange);
+    bus.post(TasksDidChange{});
     EXPECT_EQ(shortCalls, 1);
     EXPECT_EQ(cutCalls, 1);
 }
@@ -52,8 +80,8 @@ TEST(NotificationBus, AThrowingObserverDoesNotStopTheOthers)
     NotificationBus bus;
     QObject context;
     bool laterCalled = false;
-    bus.observe(kTasksDidChange, &context, [](const QVariantMap &) { throw std::runtime_error("observer failed"); });
-    bus.observe(kTasksDidChange, &context, [&](const QVariantMap &) { laterCalled = true; });
-    EXPECT_NO_THROW(bus.post(kTasksDidChange));
+    bus.observe<TasksDidChange>(&context, [](const TasksDidChange &) { throw std::runtime_error("observer failed"); });
+    bus.observe<TasksDidChange>(&context, [&](const TasksDidChange &) { laterCalled = true; });
+    EXPECT_NO_THROW(bus.post(TasksDidChange{}));
     EXPECT_TRUE(laterCalled);
 }

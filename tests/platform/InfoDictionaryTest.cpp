@@ -73,6 +73,7 @@ TEST(BuildInfoDictionary, CarriesVersionAndTheGeneratedBuildValues)
     EXPECT_EQ(fixed.buildNumber(), QStringLiteral("56"));
 
     // The generated file links and carries a version and a build number.
-    EXPECT_FALSE(buildInfo().version().isEmpty());
-    EXPECT_FALSE(buildInfo().buildNumber().isEmpty());
+    const BuildInfoDictionary generated;
+    EXPECT_FALSE(generated.version().isEmpty());
+    EXPECT_FALSE(generated.buildNumber().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "services/journeys/Journeys.h"
 
+#include "platform/runloop/RunLoopObservers.h"
 #include "services/journeys/ChunkClaim.h"
 #include "tests/services/RunLoopPasses.h"
 #include "tests/support/RecordingSignposter.h"
@@ -38,8 +39,9 @@ class JourneyTest : public ::testing::Test
 {
 protected:
     RecordingSignposter signposts;
+    RunLoopObservers runLoop;
     std::optional<QString> visibleThread;
-    Journeys journeys{signposts, [this] { return visibleThread; }};
+    Journeys journeys{signposts, runLoop, [this] { return visibleThread; }};
 
     QList<Call> takeCalls()
     {
@@ -51,7 +53,7 @@ protected:
     void drawn()
     {
         bool done = false;
-        Journeys::afterNextRunLoopPass([&] { done = true; });
+        journeys.afterNextRunLoopPass([&] { done = true; });
         runLoopUntil([&] { return done; });
     }
 };
@@ -226,7 +228,8 @@ TEST_F(JourneyTest, RelayRunsAndFramesFromAnotherThreadEndOnTheMainThread)
 TEST(Journeys, DeferredEndsOfJourneysGoneMeanwhileAreDropped)
 {
     RecordingSignposter signposts;
-    auto journeys = std::make_unique<Journeys>(signposts, [] { return std::optional(threadA); });
+    RunLoopObservers runLoop;
+    auto journeys = std::make_unique<Journeys>(signposts, runLoop, [] { return std::optional(threadA); });
     journeys->endStreamChunk(journeys->beginStreamChunk(), ChunkClaim{threadA});
     journeys.reset();
     runLoopPasses(2);

@@ -15,8 +15,8 @@ using namespace quorell::test;
 TEST(RunLoopObservers, RunByOrderAndOneShotsRunOnce)
 {
     QStringList ran;
-    auto &observers = RunLoopObservers::instance();
-    RunLoopObservers::runOnce(2000001, [&] { ran << QStringLiteral("once"); });
+    RunLoopObservers observers;
+    observers.runOnce(2000001, [&] { ran << QStringLiteral("once"); });
     const auto late = observers.observe(5, [&] { ran << QStringLiteral("five"); });
     const auto early = observers.observe(0, [&] { ran << QStringLiteral("zero"); });
 
@@ -28,7 +28,7 @@ TEST(RunLoopObservers, RunByOrderAndOneShotsRunOnce)
 TEST(RunLoopObservers, ChangesDuringAPassTakeEffectFromTheNextPass)
 {
     QStringList ran;
-    auto &observers = RunLoopObservers::instance();
+    RunLoopObservers observers;
     RunLoopObservers::Registration dropped;
     RunLoopObservers::Registration added;
     const auto changer = observers.observe(0, [&] {
@@ -46,7 +46,7 @@ TEST(RunLoopObservers, ChangesDuringAPassTakeEffectFromTheNextPass)
 TEST(RunLoopObservers, AnObserverErrorLeavesTheOthersRunning)
 {
     bool ranAfter = false;
-    auto &observers = RunLoopObservers::instance();
+    RunLoopObservers observers;
     const auto failing = observers.observe(0, [] { throw std::runtime_error("layout failed"); });
     const auto after = observers.observe(1, [&] { ranAfter = true; });
     runLoopPasses(1);
@@ -55,8 +55,9 @@ TEST(RunLoopObservers, AnObserverErrorLeavesTheOthersRunning)
 
 TEST(RunLoopObservers, OneShotsFromAnotherThreadRunOnTheMainThread)
 {
+    RunLoopObservers observers;
     QThread *ranOn = nullptr;
-    std::thread worker([&] { RunLoopObservers::runOnce(0, [&] { ranOn = QThread::currentThread(); }); });
+    std::thread worker([&] { observers.runOnce(0, [&] { ranOn = QThread::currentThread(); }); });
     worker.join();
     EXPECT_TRUE(runLoopUntil([&] { return ranOn != nullptr; }));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());

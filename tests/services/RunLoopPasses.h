@@ -15,13 +15,12 @@
 namespace quorell::test {
 
 // Runs the main event loop for real, checking done at the end of each pass
-// (after the run-loop observers), until it holds. Nothing here wakes the
+// (after the run-loop observers made before this call), until it holds. Nothing here wakes the
 // loop: a pass that nobody woke it for never comes, and the test fails at
 // the deadline instead.
 inline bool runLoopUntil(const std::function<bool()> &done,
     std::chrono::milliseconds deadline = std::chrono::seconds(5))
 {
-    RunLoopObservers::instance(); // connected first, so its observers run before the check
     QEventLoop loop;
     bool met = false;
     const auto check = QObject::connect(QCoreApplication::eventDispatcher(),

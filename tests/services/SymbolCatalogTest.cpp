@@ -92,7 +92,7 @@ TEST(SymbolCatalog, StopsAtTheResultLimit)
 
 TEST(SymbolCatalog, TheShippedCatalogDecodesWithUniqueNames)
 {
-    const auto &entries = SymbolCatalog::shared().entries();
+    const auto &entries = SymbolCatalog::bundled().entries();
     ASSERT_GT(entries.size(), 100);
     QSet<QString> names;
     for (const auto &entry : entries) {
@@ -100,5 +100,5 @@ TEST(SymbolCatalog, TheShippedCatalogDecodesWithUniqueNames)
         names.insert(entry.name);
     }
     EXPECT_EQ(names.size(), entries.size());
-    EXPECT_EQ(SymbolCatalog::shared().search(QStringLiteral("chat")).first(), QStringLiteral("text.bubble"));
+    EXPECT_EQ(SymbolCatalog::bundled().search(QStringLiteral("chat")).first(), QStringLiteral("text.bubble"));
 }

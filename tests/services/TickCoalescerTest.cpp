@@ -2,6 +2,7 @@
 
 #include "services/journeys/Journeys.h"
 #include "tests/services/RunLoopPasses.h"
+#include "tests/support/RecordingSignposter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ struct PassLog
 
 TEST(TickCoalescer, RunsOnlyTheLastWorkOfAPassOnce)
 {
-    RunLoopTickCoalescer coalescer;
+    RunLoopObservers runLoop;
+    RunLoopTickCoalescer coalescer(runLoop);
     PassLog log;
     coalescer.schedule(log.work(QStringLiteral("A")));
     coalescer.schedule(log.work(QStringLiteral("B")));
@@ -49,7 +51,8 @@ TEST(TickCoalescer, RunsOnlyTheLastWorkOfAPassOnce)
 
 TEST(TickCoalescer, WorkScheduledWhileWorkRunsRunsAtTheNextPass)
 {
-    RunLoopTickCoalescer coalescer;
+    RunLoopObservers runLoop;
+    RunLoopTickCoalescer coalescer(runLoop);
     PassLog log;
     // Nothing else wakes the loop: the second pass comes only if scheduling woke it.
     coalescer.schedule([&] {
@@ -62,9 +65,12 @@ TEST(TickCoalescer, WorkScheduledWhileWorkRunsRunsAtTheNextPass)
 
 TEST(TickCoalescer, RunsBeforeTheDeferredJourneyEndsOfTheSamePass)
 {
-    RunLoopTickCoalescer coalescer;
+    RunLoopObservers runLoop;
+    RunLoopTickCoalescer coalescer(runLoop);
     PassLog log;
-    Journeys::afterNextRunLoopPass(log.work(QStringLiteral("journey")));
+    RecordingSignposter signposts;
+    Journeys journeys(signposts, runLoop);
+    journeys.afterNextRunLoopPass(log.work(QStringLiteral("journey")));
     coalescer.schedule(log.work(QStringLiteral("sync")));
     log.runUntil(2);
     EXPECT_EQ(log.ran, (QStringList{QStringLiteral("sync@1"), QStringLiteral("journey@1")}));
@@ -72,8 +78,9 @@ TEST(TickCoalescer, RunsBeforeTheDeferredJourneyEndsOfTheSamePass)
 
 TEST(TickCoalescer, DroppingItDropsPendingWorkUnrun)
 {
+    RunLoopObservers runLoop;
     PassLog log;
-    auto coalescer = std::make_unique<RunLoopTickCoalescer>();
+    auto coalescer = std::make_unique<RunLoopTickCoalescer>(runLoop);
     coalescer->schedule(log.work(QStringLiteral("A")));
     coalescer.reset();
     runLoopPasses(2);

@@ -1,0 +1,101 @@
+#include "app/AppRoot.h"
+
+#include "app/MainWindow.h"
+#include "base/notify/NotificationBus.h"
+#include "base/time/Clock.h"
+#include "platform/accessibility/LogAnnouncer.h"
+#include "platform/analytics/ApplicationActivity.h"
+#include "platform/analytics/LogAnalyticsClient.h"
+#include "platform/analytics/LogCrashReportClient.h"
+#include "platform/analytics/SystemMetricPayloadSource.h"
+#include "platform/clipboard/SystemClipboard.h"
+#include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/info/BuildInfoDictionary.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "platform/secrets/KeychainSecretStore.h"
+#include "platform/signposts/LogSignposter.h"
+#include "services/account/CurrentAccount.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/diagnostics/MetricPayloadReporter.h"
+#include "services/journeys/Journeys.h"
+#include "services/liveactivity/LiveActivityService.h"
+
+#include <utility>
+
+namespace quorell {
+
+// Members are made in this order and destroyed in the reverse one.
+struct AppRoot::Objects
+{
+    explicit Objects(Platform platform)
+        : info(std::move(platform.info))
+        , userDefaults(std::move(platform.userDefaults))
+        , secrets(std::move(platform.secrets))
+    {
+        activity.followApplication();
+    }
+
+    // The signed-in account's objects, each after those it uses.
+    void makeAccountObjects(AccountScope &) {}
+
+    SystemClock clock;
+    NotificationBus notifications;
+    RunLoopObservers runLoop;
+    LogSignposter signposter;
+    Journeys journeys{signposter, runLoop};
+    std::unique_ptr<InfoDictionary> info;
+    std::unique_ptr<UserDefaults> userDefaults;
+    std::unique_ptr<SecretStore> secrets;
+    LogAnalyticsClient analyticsClient;
+    LogCrashReportClient crashReports;
+    ApplicationActivity activity;
+    AnalyticsService analytics{{
+        .client = analyticsClient,
+        .crashReports = crashReports,
+        // Read only while an attempt starts or ends, never while the members are made.
+        .currentAccount = [this] { return currentAccount.accountId(); },
+        .info = *info,
+        .clock = clock,
+        .activity = &activity,
+    }};
+    SystemMetricPayloadSource metricSource;
+    MetricPayloadReporter metricReporter{analytics, metricSource};
+    LogAnnouncer announcer;
+    SystemClipboard clipboard;
+    LiveActivityService liveActivities;
+    CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
+    MainWindow mainWindow;
+};
+
+AppRoot::Platform AppRoot::systemPlatform()
+{
+    return Platform{
+        .info = std::make_unique<BuildInfoDictionary>(),
+        .userDefaults = std::make_unique<SettingsUserDefaults>(),
+        .secrets = std::make_unique<KeychainSecretStore>(),
+    };
+}
+
+AppRoot::AppRoot(Platform platform)
+    : m_objects(std::make_unique<Objects>(std::move(platform)))
+{
+}
+
+AppRoot::~AppRoot() = default;
+
+Clock &AppRoot::clock() { return m_objects->clock; }
+NotificationBus &AppRoot::notifications() { return m_objects->notifications; }
+RunLoopObservers &AppRoot::runLoop() { return m_objects->runLoop; }
+Signposter &AppRoot::signposter() { return m_objects->signposter; }
+Journeys &AppRoot::journeys() { return m_objects->journeys; }
+const InfoDictionary &AppRoot::info() { return *m_objects->info; }
+UserDefaults &AppRoot::userDefaults() { return *m_objects->userDefaults; }
+SecretStore &AppRoot::secrets() { return *m_objects->secrets; }
+AnalyticsService &AppRoot::analytics() { return m_objects->analytics; }
+AccessibilityAnnouncer &AppRoot::announcer() { return m_objects->announcer; }
+Clipboard &AppRoot::clipboard() { return m_objects->clipboard; }
+LiveActivityService &AppRoot::liveActivities() { return m_objects->liveActivities; }
+CurrentAccount &AppRoot::currentAccount() { return m_objects->currentAccount; }
+MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
+
+} // namespace quorell

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/defaults/UserDefaults.h"
+#include "platform/info/InfoDictionary.h"
+#include "platform/secrets/SecretStore.h"
+
+#include <memory>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class Clipboard;
+class Clock;
+class CurrentAccount;
+class Journeys;
+class LiveActivityService;
+class MainWindow;
+class NotificationBus;
+class RunLoopObservers;
+class Signposter;
+
+// The composition root: makes the one of each process-wide object, in
+// dependency order, and passes each to the objects that use it; nothing else
+// in the app makes or looks up a process-wide object. Destroyed in reverse
+// order: the main window first, then the signed-in account, then the rest.
+// Made on the main thread once the application exists.
+class AppRoot final
+{
+public:
+    // What keeps state outside the process; tests pass doubles.
+    struct Platform
+    {
+        std::unique_ptr<InfoDictionary> info;
+        std::unique_ptr<UserDefaults> userDefaults;
+        std::unique_ptr<SecretStore> secrets;
+    };
+
+    // This build's Info keys, the user's settings and the desktop keyring.
+    // The application's organization and name must be set first.
+    static Platform systemPlatform();
+
+    explicit AppRoot(Platform platform);
+    AppRoot(const AppRoot &) = delete;
+    AppRoot &operator=(const AppRoot &) = delete;
+    ~AppRoot();
+
+    Clock &clock();
+    NotificationBus &notifications();
+    RunLoopObservers &runLoop();
+    Signposter &signposter();
+    Journeys &journeys();
+    const InfoDictionary &info();
+    UserDefaults &userDefaults();
+    SecretStore &secrets();
+    AnalyticsService &analytics();
+    AccessibilityAnnouncer &announcer();
+    Clipboard &clipboard();
+    LiveActivityService &liveActivities();
+    CurrentAccount &currentAccount();
+    MainWindow &mainWindow();
+
+private:
+    struct Objects;
+
+    std::unique_ptr<Objects> m_objects;
+};
+
+} // namespace quorell

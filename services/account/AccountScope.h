@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
+#include "services/account/AccountHandle.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quorell {
+
+// Everything that belongs to one signed-in account (its credentials, API
+// client, stores, services and caches) lives here, made after the account was
+// adopted and gone before another account's objects are made. Main thread only.
+//
+// Teardown, in this order:
+// 1. the account's token fires: every handle stops being current, requests
+//    and sleeps given the token end with Cancelled;
+// 2. the account's tasks are cancelled;
+// 3. the objects are destroyed newest first, so each one goes before the
+//    objects it was made with (services, then stores, then the client, then
+//    the credentials).
+class AccountScope final
+{
+public:
+    explicit AccountScope(QString accountId);
+    AccountScope(const AccountScope &) = delete;
+    AccountScope &operator=(const AccountScope &) = delete;
+    ~AccountScope();
+
+    const QString &accountId() const { return m_accountId; }
+    AccountHandle handle() const { return AccountHandle(m_accountId, m_cancellation.token()); }
+    // Detached work of the account.
+    TaskGroup &tasks() { return m_tasks; }
+
+    // Makes an object the scope owns until teardown; make what an object
+    // uses before the object.
+    template <typename T, typename... Args>
+    T &make(Args &&...args)
+    {
+        auto owned = std::make_unique<Owned<T>>(std::forward<Args>(args)...);
+        T &object = owned->object;
+        m_objects.push_back(std::move(owned));
+        return object;
+    }
+
+private:
+    struct AnyOwned
+    {
+        virtual ~AnyOwned() = default;
+    };
+    template <typename T>
+    struct Owned final : AnyOwned
+    {
+        template <typename... Args>
+        explicit Owned(Args &&...args) : object(std::forward<Args>(args)...)
+        {
+        }
+        T object;
+    };
+
+    QString m_accountId;
+    CancellationSource m_cancellation;
+    TaskGroup m_tasks;
+    std::vector<std::unique_ptr<AnyOwned>> m_objects;
+};
+
+} // namespace quorell

@@ -1,0 +1,88 @@
+#include "app/AppRoot.h"
+
+#include "app/MainWindow.h"
+#include "base/notify/NotificationBus.h"
+#include "base/time/Clock.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/account/CurrentAccount.h"
+#include "services/journeys/Journeys.h"
+#include "services/liveactivity/LiveActivityService.h"
+#include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/FakeUserDefaults.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorell;
+
+namespace {
+
+struct RootProbeNotification
+{
+    static constexpr QLatin1StringView name{"rootProbe"};
+    int value = 0;
+};
+
+std::unique_ptr<AppRoot> makeTestRoot()
+{
+    return std::make_unique<AppRoot>(AppRoot::Platform{
+        .info = std::make_unique<test::FakeInfoDictionary>(),
+        .userDefaults = std::make_unique<test::FakeUserDefaults>(),
+        .secrets = std::make_unique<test::FakeSecretStore>(),
+    });
+}
+
+// Runs the main loop until work scheduled after its next pass has run.
+bool runUntilAfterNextPass(Journeys &journeys)
+{
+    bool ran = false;
+    QEventLoop loop;
+    journeys.afterNextRunLoopPass([&] {
+        ran = true;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ran;
+}
+
+} // namespace
+
+TEST(AppRoot, TwoRootsInOneProcessShareNothing)
+{
+    const auto first = makeTestRoot();
+    const auto second = makeTestRoot();
+    EXPECT_NE(&first->clock(), &second->clock());
+    EXPECT_NE(&first->runLoop(), &second->runLoop());
+    EXPECT_NE(&first->journeys(), &second->journeys());
+    EXPECT_NE(&first->liveActivities(), &second->liveActivities());
+    EXPECT_NE(&first->mainWindow(), &second->mainWindow());
+
+    QObject context;
+    int heardBySecond = 0;
+    second->notifications().observe<RootProbeNotification>(&context,
+        [&](const RootProbeNotification &) { ++heardBySecond; });
+    first->notifications().post(RootProbeNotification{1});
+    EXPECT_EQ(heardBySecond, 0);
+
+    first->liveActivities().setEndLeftovers(true);
+    EXPECT_FALSE(second->liveActivities().endLeftovers());
+
+    first->currentAccount().signIn(QStringLiteral("A"));
+    EXPECT_FALSE(second->currentAccount().accountId());
+}
+
+TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)
+{
+    const auto root = makeTestRoot();
+    EXPECT_EQ(root->mainWindow().objectName(), QStringLiteral("main"));
+
+    // Journeys end their deferred intervals through the root's run-loop observers.
+    EXPECT_TRUE(runUntilAfterNextPass(root->journeys()));
+    EXPECT_FALSE(root->currentAccount().scope());
+}
