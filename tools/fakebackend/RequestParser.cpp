@@ -74,7 +74,9 @@ RequestParser::RequestParser(BodyPolicy needsWholeBody, qint64 maxWholeBody, qin
 
 void RequestParser::append(const QByteArray &bytes)
 {
-    m_buffer += bytes;
+    // After a failure the rest of the stream is noise until the close.
+    if (m_errorStatus == 0)
+        m_buffer += bytes;
 }
 
 RequestParser::State RequestParser::parse()
