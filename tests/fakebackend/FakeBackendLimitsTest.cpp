@@ -166,6 +166,8 @@ TEST_F(FakeBackendLimitsTest, ClosesConnectionsThatStayIdleButNotOnesBeingAnswer
     backend.on("GET", "/quick").always(Reply::text("quick"));
     const auto gate = backend.on("GET", "/held").hold();
 
+    QElapsedTimer clock;
+    clock.start();
     RawClient silent(backend.port());
     RawClient halfway(backend.port());
     halfway.send("GET /quick HTTP/1.1\r\nHo");
@@ -175,13 +177,11 @@ TEST_F(FakeBackendLimitsTest, ClosesConnectionsThatStayIdleButNotOnesBeingAnswer
     waiting.send(get("/held"));
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
 
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_TRUE(silent.waitForClose());
     EXPECT_TRUE(halfway.waitForClose());
     EXPECT_TRUE(answered.waitForClose());
     EXPECT_TRUE(answered.received().endsWith("\r\n\r\nquick"));
-    EXPECT_GE(clock.elapsed(), 50);
+    EXPECT_GE(clock.elapsed(), 90); // a coarse timer may fire 5% early
 
     // Held past several time-outs, the reply still goes out; idle after it,
     // the connection closes.
