@@ -42,6 +42,14 @@ QByteArray sha256Hex(const QByteArray &data)
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
 
+// Real time, but well under a second: what a time-out or back-off does in it.
+void runEventLoopFor(std::chrono::milliseconds span)
+{
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 class FakeBackendLimitsTest : public ::testing::Test
 {
 protected:
@@ -185,9 +193,7 @@ TEST_F(FakeBackendLimitsTest, ClosesConnectionsThatStayIdleButNotOnesBeingAnswer
 
     // Held past several time-outs, the reply still goes out; idle after it,
     // the connection closes.
-    QEventLoop pause;
-    QTimer::singleShot(300ms, &pause, &QEventLoop::quit);
-    pause.exec();
+    runEventLoopFor(300ms);
     EXPECT_TRUE(waiting.isOpen());
     gate->release(Reply::text("late"));
     EXPECT_TRUE(waiting.waitForClose());
@@ -248,9 +254,7 @@ TEST_F(FakeBackendLimitsTest, WaitsOutADescriptorShortageAndThenAcceptsAgain)
         DescriptorShortage shortage;
         ASSERT_TRUE(shortage.isLowered());
         const auto cpuBefore = processCpuTime();
-        QEventLoop starved;
-        QTimer::singleShot(300ms, &starved, &QEventLoop::quit);
-        starved.exec();
+        runEventLoopFor(300ms);
         const auto cpuSpent = processCpuTime() - cpuBefore;
         shortage.end();
         EXPECT_EQ(backend.openConnections(), 0);
