@@ -1,6 +1,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Fixtures.h"
 
 #include "tests/support/Async.h"
 
@@ -17,13 +18,17 @@ using net::HTTPRequest;
 using net::HTTPResponse;
 using test::runTask;
 
-TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
+class DemoBackendTest : public ::testing::Test
 {
-    FakeBackend backend;
-    serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    net::HTTPTransport transport;
-    auto call = [&](const QByteArray &method, const QString &path, const QByteArray &body = {}) {
+protected:
+    void SetUp() override
+    {
+        serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+    }
+
+    HTTPResponse call(const QByteArray &method, const QString &path, const QByteArray &body = {})
+    {
         HTTPRequest request;
         request.method = method;
         request.url = backend.baseUrl().resolved(QUrl(path));
@@ -31,8 +36,49 @@ TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
         request.headers.set("Content-Type", "application/json");
         request.body = body;
         return runTask(transport.send(request));
-    };
+    }
+    QJsonDocument callJson(const QString &path) { return QJsonDocument::fromJson(call("GET", path).body); }
 
+    FakeBackend backend;
+    net::HTTPTransport transport;
+};
+
+TEST_F(DemoBackendTest, ServesTheSeedOfTheSharedFixtures)
+{
+    const QJsonArray wyrles = fixture(QStringLiteral("demo/wyrles.json")).array();
+    const QJsonArray threads = fixture(QStringLiteral("demo/threads.json")).array();
+    ASSERT_FALSE(wyrles.isEmpty());
+    ASSERT_FALSE(threads.isEmpty());
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me")), fixture(QStringLiteral("demo/user.json")));
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), wyrles);
+
+    const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    const QJsonObject byWyrle = workspace[QStringLiteral("threads_by_wyrle_id")].toObject();
+    EXPECT_EQ(byWyrle.size(), wyrles.size());
+    qsizetype grouped = 0;
+    for (const QJsonValue &wyrle : wyrles) {
+        const QString wyrleId = wyrle[QStringLiteral("id")].toString();
+        const QJsonArray ofWyrle = byWyrle[wyrleId].toArray();
+        EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads")).array(), ofWyrle);
+        for (const QJsonValue &thread : ofWyrle) {
+            EXPECT_EQ(thread[QStringLiteral("wyrle_id")].toString(), wyrleId);
+            EXPECT_TRUE(threads.contains(thread));
+        }
+        grouped += ofWyrle.size();
+    }
+    EXPECT_EQ(grouped, threads.size());
+
+    // Newest first.
+    const QJsonArray recent = workspace[QStringLiteral("recent_threads")].toArray();
+    ASSERT_EQ(recent.size(), threads.size());
+    for (qsizetype i = 1; i < recent.size(); ++i) {
+        EXPECT_GE(recent[i - 1][QStringLiteral("created_at")].toString(),
+            recent[i][QStringLiteral("created_at")].toString());
+    }
+}
+
+TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
+{
     HTTPRequest anonymous;
     anonymous.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/wyrles")));
     EXPECT_EQ(runTask(transport.send(anonymous)).status, 401);
@@ -43,7 +89,7 @@ TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
     EXPECT_EQ(workspace[QStringLiteral("bootstrap_version")].toInt(), 2);
     EXPECT_TRUE(workspace[QStringLiteral("user")][QStringLiteral("id")].isString());
 
-    const QJsonArray wyrles = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles")).body).array();
+    const QJsonArray wyrles = callJson(QStringLiteral("/api/v1/wyrles")).array();
     ASSERT_EQ(wyrles.size(), 2);
     const QString wyrleId = wyrles[1][QStringLiteral("id")].toString();
     const QString threadsPath = QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads");
@@ -60,6 +106,7 @@ TEST(DemoBackend, ServesASignedInWorkspaceThatThreadCreationChanges)
     ASSERT_EQ(created.status, 201);
     EXPECT_EQ(QJsonDocument::fromJson(created.body)[QStringLiteral("title")].toString(), QStringLiteral("New"));
     EXPECT_EQ(threadCount(), before + 1);
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles"))[1][QStringLiteral("thread_count")].toInteger(), before + 1);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/wyrles/unknown/threads")).status, 404);
 }
 

@@ -3,13 +3,12 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
+#include "tests/fakebackend/RawClient.h"
 #include "tests/support/Async.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtNetwork/QHostAddress>
-#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -17,57 +16,10 @@ namespace quorell::fake {
 namespace {
 
 using namespace std::chrono_literals;
+using test::bodyOf;
+using test::get;
 using test::pumpUntil;
-
-class RawClient
-{
-public:
-    explicit RawClient(quint16 port)
-    {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        pumpUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState; });
-    }
-
-    void send(const QByteArray &bytes) { m_socket.write(bytes); }
-
-    // Reads until the bytes received so far satisfy the predicate.
-    bool waitFor(const std::function<bool(const QByteArray &)> &enough)
-    {
-        return pumpUntil([&] {
-            m_received += m_socket.readAll();
-            return enough(m_received);
-        });
-    }
-    bool waitForText(const QByteArray &text)
-    {
-        return waitFor([&](const QByteArray &received) { return received.contains(text); });
-    }
-    bool waitForClose()
-    {
-        return pumpUntil([&] {
-            m_received += m_socket.readAll();
-            return m_socket.state() == QAbstractSocket::UnconnectedState;
-        });
-    }
-    const QByteArray &received() const { return m_received; }
-    bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
-    void close() { m_socket.abort(); }
-
-private:
-    QTcpSocket m_socket;
-    QByteArray m_received;
-};
-
-QByteArray get(const QByteArray &target, const QByteArray &extraHeaders = {})
-{
-    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
-}
-
-// The body of the one complete response in bytes (Content-Length framing).
-QByteArray bodyOf(const QByteArray &response)
-{
-    return response.mid(response.indexOf("\r\n\r\n") + 4);
-}
+using test::RawClient;
 
 class FakeBackendTest : public ::testing::Test
 {

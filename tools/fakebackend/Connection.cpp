@@ -9,24 +9,36 @@
 
 namespace quorell::fake {
 
-Connection::Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, QObject *parent)
-    : QObject(parent), m_socket(socket), m_dispatcher(dispatcher)
+Connection::Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, const Limits &limits, QObject *parent)
+    : QObject(parent),
+      m_socket(socket),
+      m_dispatcher(dispatcher),
+      m_parser([&dispatcher](const Request &head) { return dispatcher.needsBody(head); }, limits.maxBodyBytes,
+          limits.recordedBodyBytes)
 {
     m_socket->setParent(this);
     // Parts go out as written; Nagle would hold small ones back until the
     // client's delayed ACK.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(limits.idleTimeout);
+    connect(&m_idle, &QTimer::timeout, m_socket, [this] { m_socket->disconnectFromHost(); });
     connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readRequests);
     connect(m_socket, &QTcpSocket::disconnected, this, &Connection::onDisconnected);
+    m_idle.start();
 }
 
 Connection::~Connection() = default;
 
 void Connection::readRequests()
 {
-    m_parser.append(m_socket->readAll());
-    if (m_busy || m_closed)
+    if (m_closed)
         return;
+    m_parser.append(m_socket->readAll());
+    if (m_busy)
+        return;
+    // Idle means neither answering nor hearing anything.
+    m_idle.start();
     switch (m_parser.parse()) {
     case RequestParser::State::needMore:
         return;
@@ -38,6 +50,7 @@ void Connection::readRequests()
     }
     m_current = m_parser.takeRequest();
     m_busy = true;
+    m_idle.stop();
     RequestDispatcher::Outcome outcome = m_dispatcher.dispatch(m_current);
     if (auto *reply = std::get_if<Reply>(&outcome)) {
         answer(*reply);
@@ -69,13 +82,16 @@ void Connection::replyFinished(bool keptOpen)
     m_writer = nullptr;
     m_heldGate.reset();
     m_busy = false;
+    // The next pipelined request is answered from the event loop: answering
+    // it from inside this reply's end would nest one level per request.
     if (keptOpen)
-        readRequests();
+        QMetaObject::invokeMethod(this, &Connection::readRequests, Qt::QueuedConnection);
 }
 
 void Connection::refuse(int status)
 {
     m_busy = true;
+    m_idle.stop();
     write(Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("The request could not be read.")}}, status),
         true, false);
 }
@@ -85,6 +101,7 @@ void Connection::onDisconnected()
     if (m_closed)
         return;
     m_closed = true;
+    m_idle.stop();
     if (m_heldGate && !m_heldGate->isReleased())
         m_heldGate->markClientDisconnected();
     Q_EMIT closed();

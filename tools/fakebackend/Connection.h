@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tools/fakebackend/Limits.h"
 #include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/RequestParser.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 
 #include <memory>
 #include <variant>
@@ -21,6 +23,8 @@ class RequestDispatcher
 public:
     using Outcome = std::variant<Reply, std::shared_ptr<Gate>>;
 
+    // Whether what answers this head may read the whole body.
+    virtual bool needsBody(const Request &head) = 0;
     // Records the request and decides what answers it.
     virtual Outcome dispatch(Request &request) = 0;
     // The reply's head is about to go out.
@@ -32,13 +36,14 @@ protected:
 
 // One client connection: reads requests one after another (keep-alive and
 // pipelining), answers each in turn, and closes where HTTP or the script
-// says so. Emits closed() once; the server deletes it then.
+// says so, or once it has been idle for the limit's time. Emits closed()
+// once; the server deletes it then.
 class Connection : public QObject
 {
     Q_OBJECT
 public:
     // Takes the socket as a child.
-    Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, QObject *parent = nullptr);
+    Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, const Limits &limits, QObject *parent = nullptr);
     ~Connection() override;
 
 Q_SIGNALS:
@@ -56,6 +61,7 @@ private:
     RequestDispatcher &m_dispatcher;
     RequestParser m_parser;
     Request m_current;
+    QTimer m_idle;
     bool m_busy = false;
     bool m_closed = false;
     std::shared_ptr<Gate> m_heldGate;

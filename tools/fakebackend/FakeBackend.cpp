@@ -6,11 +6,17 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpSocket>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorell::fake {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The longest pause between tries to accept while descriptors are out.
+constexpr std::chrono::milliseconds kLongestAcceptPause = 500ms;
 
 Reply detailReply(const QString &detail, int status)
 {
@@ -23,6 +29,9 @@ FakeBackend::FakeBackend(QObject *parent)
     : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeBackend::acceptConnections);
+    connect(&m_server, &QTcpServer::acceptError, this, &FakeBackend::backOff);
+    m_resumeAccepting.setSingleShot(true);
+    connect(&m_resumeAccepting, &QTimer::timeout, &m_server, &QTcpServer::resumeAccepting);
 }
 
 FakeBackend::~FakeBackend() = default;
@@ -73,12 +82,18 @@ QList<Request> FakeBackend::requests(QByteArrayView method, QByteArrayView rawPa
     return matching;
 }
 
+bool FakeBackend::needsBody(const Request &head)
+{
+    const std::optional<Router::Match> match = m_router.match(head.method, head.path());
+    return match && match->route->nextNeedsBody();
+}
+
 RequestDispatcher::Outcome FakeBackend::dispatch(Request &request)
 {
     const std::optional<Router::Match> match = m_router.match(request.method, request.path());
     if (match)
         request.pathParams = match->params;
-    m_requests.append(request);
+    record(request);
     if (!match)
         return detailReply(QStringLiteral("Not Found"), 404);
 
@@ -88,6 +103,8 @@ RequestDispatcher::Outcome FakeBackend::dispatch(Request &request)
                 + QLatin1Char(' ') + QString::fromLatin1(match->route->pattern()),
             500);
     }
+    if (auto *reply = std::get_if<Reply>(&*responder))
+        return *reply;
     if (auto *gate = std::get_if<std::shared_ptr<Gate>>(&*responder)) {
         (*gate)->arrive(request);
         return *gate;
@@ -108,16 +125,38 @@ void FakeBackend::replying(const Request &request, int status)
     Q_EMIT replied(request.method, request.path(), status);
 }
 
+void FakeBackend::record(const Request &request)
+{
+    Request kept = request;
+    if (kept.body.size() > m_limits.recordedBodyBytes)
+        kept.body.truncate(m_limits.recordedBodyBytes);
+    m_requests.append(std::move(kept));
+    const qsizetype excess = m_requests.size() - std::max<qsizetype>(m_limits.recordedRequests, 0);
+    if (excess > 0)
+        m_requests.remove(0, excess);
+}
+
 void FakeBackend::acceptConnections()
 {
+    m_acceptPause = kFirstAcceptPause;
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        auto *connection = new Connection(socket, *this, this);
+        auto *connection = new Connection(socket, *this, m_limits, this);
         ++m_connections;
         connect(connection, &Connection::closed, this, [this, connection] {
             --m_connections;
             connection->deleteLater();
         });
     }
+}
+
+void FakeBackend::backOff()
+{
+    // Out of descriptors, the pending connection stays ready: trying again at
+    // once would spin, and never trying again (what QTcpServer does on its
+    // own) would leave the server deaf. The pause doubles while it lasts.
+    m_server.pauseAccepting();
+    m_resumeAccepting.start(m_acceptPause);
+    m_acceptPause = std::min(m_acceptPause * 2, kLongestAcceptPause);
 }
 
 } // namespace quorell::fake

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/fakebackend/Connection.h"
+#include "tools/fakebackend/Limits.h"
 #include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/Request.h"
 #include "tools/fakebackend/Route.h"
@@ -8,14 +9,19 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QTcpServer>
+
+#include <chrono>
 
 namespace quorell::fake {
 
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests and the demo. Routes
-// answer by script (Route), every request is recorded exactly as sent, and
-// unknown paths get a 404 JSON body. Lives on the thread that made it.
+// answer by script (Route), the newest requests are recorded exactly as sent
+// (within Limits), and unknown paths get a 404 JSON body. When descriptors
+// run out it stops accepting for a while rather than retry at once. Lives on
+// the thread that made it.
 class FakeBackend : public QObject, private RequestDispatcher
 {
     Q_OBJECT
@@ -25,6 +31,10 @@ public:
 
     // Binds 127.0.0.1 only; port 0 picks a free one.
     bool listen(quint16 port = 0);
+    // The record's bounds apply at once, the others to connections accepted
+    // from now on.
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
     QString errorString() const;
     quint16 port() const;
     QUrl baseUrl() const; // http://127.0.0.1:PORT
@@ -34,7 +44,8 @@ public:
     // "/api/v1/threads/{id}/messages"; the same route on every call.
     Route &on(const QByteArray &method, const QByteArray &pathPattern);
 
-    // Every complete request, in arrival order.
+    // The newest Limits::recordedRequests complete requests, in arrival
+    // order, each body cut to Limits::recordedBodyBytes.
     const QList<Request> &requests() const { return m_requests; }
     // Those of one method and raw path (the query left out).
     QList<Request> requests(QByteArrayView method, QByteArrayView rawPath) const;
@@ -46,14 +57,23 @@ Q_SIGNALS:
     void replied(const QByteArray &method, const QByteArray &path, int status);
 
 private:
+    bool needsBody(const Request &head) override;
     Outcome dispatch(Request &request) override;
     void replying(const Request &request, int status) override;
+    void record(const Request &request);
     void acceptConnections();
+    void backOff();
 
     QTcpServer m_server;
     Router m_router;
+    Limits m_limits;
     QList<Request> m_requests;
     int m_connections = 0;
+    QTimer m_resumeAccepting;
+    // Pauses between tries to accept while descriptors are out: short at
+    // first, so a passing shortage costs little, then longer.
+    static constexpr std::chrono::milliseconds kFirstAcceptPause{10};
+    std::chrono::milliseconds m_acceptPause = kFirstAcceptPause;
 };
 
 } // namespace quorell::fake

@@ -21,7 +21,11 @@ struct Request
     QByteArray target; // raw request target, percent-encoding untouched
     QByteArray version; // "HTTP/1.1"
     HeaderList headers; // in arrival order, names as sent
+    // The body; where the backend did not keep it whole (see Limits), only
+    // its first bytes.
     QByteArray body;
+    qint64 bodySize = 0; // of the whole body
+    QByteArray bodySha256; // of the whole body, in lower-case hex
     // Values of the route pattern's {name} segments, percent-decoded.
     QHash<QString, QString> pathParams;
 
@@ -33,6 +37,7 @@ struct Request
     QByteArray header(QByteArrayView name) const;
     bool hasHeader(QByteArrayView name) const;
 
+    bool hasWholeBody() const { return body.size() == bodySize; }
     QJsonDocument json() const;
 
     // Method and path only: never a header, a query or the body.

@@ -11,7 +11,6 @@ namespace quorell::fake {
 namespace {
 
 constexpr qsizetype kMaxHeadBytes = 64 * 1024;
-constexpr qint64 kMaxBodyBytes = 64 * 1024 * 1024;
 constexpr qsizetype kMaxHeaderFields = 200;
 
 bool isTokenChar(char c)
@@ -68,9 +67,16 @@ bool hasBareLineFeed(const QByteArray &buffer, qsizetype length)
 
 } // namespace
 
+RequestParser::RequestParser(BodyPolicy needsWholeBody, qint64 maxWholeBody, qint64 keptPrefix)
+    : m_needsWholeBody(std::move(needsWholeBody)), m_maxWholeBody(maxWholeBody), m_keptPrefix(keptPrefix)
+{
+}
+
 void RequestParser::append(const QByteArray &bytes)
 {
-    m_buffer += bytes;
+    // After a failure the rest of the stream is noise until the close.
+    if (m_errorStatus == 0)
+        m_buffer += bytes;
 }
 
 RequestParser::State RequestParser::parse()
@@ -95,17 +101,30 @@ RequestParser::State RequestParser::parse()
             return State::failed;
         m_haveHead = true;
     }
-    if (m_buffer.size() < m_contentLength)
-        return State::needMore;
-    m_request.body = m_buffer.left(m_contentLength);
-    m_buffer.remove(0, m_contentLength);
-    return State::complete;
+    return readBody() ? State::complete : State::needMore;
+}
+
+bool RequestParser::readBody()
+{
+    const qint64 take = std::min<qint64>(m_contentLength - m_bodyRead, m_buffer.size());
+    const QByteArrayView chunk(m_buffer.constData(), take);
+    m_bodyHash.addData(chunk);
+    const qint64 keep = std::clamp<qint64>(m_bodyKept - m_request.body.size(), 0, take);
+    m_request.body.append(chunk.first(keep));
+    m_bodyRead += take;
+    m_buffer.remove(0, take);
+    if (m_bodyRead < m_contentLength)
+        return false;
+    m_request.bodySize = m_contentLength;
+    m_request.bodySha256 = m_bodyHash.result().toHex();
+    return true;
 }
 
 Request RequestParser::takeRequest()
 {
     m_haveHead = false;
     m_contentLength = 0;
+    m_bodyRead = 0;
     m_keepAlive = m_request.version == "HTTP/1.1" ? !hasConnectionOption(m_request, "close")
                                                    : hasConnectionOption(m_request, "keep-alive");
     return std::exchange(m_request, Request());
@@ -202,11 +221,18 @@ bool RequestParser::readFraming()
     if (length) {
         bool ok = false;
         m_contentLength = length->toLongLong(&ok);
-        if (!ok || m_contentLength > kMaxBodyBytes) {
+        if (!ok) {
             fail(413);
             return false;
         }
     }
+    const bool whole = m_needsWholeBody(m_request);
+    if (whole && m_contentLength > m_maxWholeBody) {
+        fail(413);
+        return false;
+    }
+    m_bodyKept = whole ? m_contentLength : std::min(m_contentLength, m_keptPrefix);
+    m_bodyHash.reset();
     return true;
 }
 

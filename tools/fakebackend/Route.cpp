@@ -6,13 +6,6 @@
 
 namespace quorell::fake {
 
-namespace {
-Handler fixed(Reply reply)
-{
-    return [reply = std::move(reply)](const Request &) { return reply; };
-}
-} // namespace
-
 Route::Route(QByteArray method, QByteArray pattern)
     : m_method(std::move(method)), m_pattern(std::move(pattern))
 {
@@ -20,18 +13,20 @@ Route::Route(QByteArray method, QByteArray pattern)
 
 Route &Route::always(Reply reply)
 {
-    return always(fixed(std::move(reply)));
+    m_always = Responder(std::move(reply));
+    return *this;
 }
 
 Route &Route::always(Handler handler)
 {
-    m_always = std::move(handler);
+    m_always = Responder(std::move(handler));
     return *this;
 }
 
 Route &Route::once(Reply reply)
 {
-    return once(fixed(std::move(reply)));
+    m_queue.emplace_back(std::move(reply));
+    return *this;
 }
 
 Route &Route::once(Handler handler)
@@ -47,6 +42,12 @@ std::shared_ptr<Gate> Route::hold()
     return gate;
 }
 
+bool Route::nextNeedsBody() const
+{
+    const Responder *next = !m_queue.empty() ? &m_queue.front() : m_always ? &*m_always : nullptr;
+    return next && !std::holds_alternative<Reply>(*next);
+}
+
 std::optional<Route::Responder> Route::takeResponder()
 {
     ++m_calls;
@@ -55,9 +56,7 @@ std::optional<Route::Responder> Route::takeResponder()
         m_queue.pop_front();
         return next;
     }
-    if (m_always)
-        return Responder(m_always);
-    return std::nullopt;
+    return m_always;
 }
 
 } // namespace quorell::fake

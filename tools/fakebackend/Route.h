@@ -20,7 +20,7 @@ class Gate;
 class Route
 {
 public:
-    using Responder = std::variant<Handler, std::shared_ptr<Gate>>;
+    using Responder = std::variant<Reply, Handler, std::shared_ptr<Gate>>;
 
     Route(QByteArray method, QByteArray pattern);
 
@@ -34,6 +34,9 @@ public:
     const QByteArray &method() const { return m_method; }
     const QByteArray &pattern() const { return m_pattern; }
     int calls() const { return m_calls; }
+    // Whether the next call may read the whole body: a handler or a gate
+    // answers it, not a fixed reply.
+    bool nextNeedsBody() const;
 
     // Counts a call and gives what answers it.
     std::optional<Responder> takeResponder();
@@ -42,7 +45,7 @@ private:
     QByteArray m_method;
     QByteArray m_pattern;
     std::deque<Responder> m_queue;
-    Handler m_always;
+    std::optional<Responder> m_always;
     int m_calls = 0;
 };
 

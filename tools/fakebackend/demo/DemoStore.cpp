@@ -1,0 +1,80 @@
+#include "tools/fakebackend/demo/DemoStore.h"
+
+#include "tools/fakebackend/Fixtures.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QList>
+
+#include <algorithm>
+
+namespace quorell::fake::demo {
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kWyrleId = QStringLiteral("wyrle_id");
+
+QDateTime threadCreatedAt(const QJsonValue &thread)
+{
+    return QDateTime::fromString(thread[QStringLiteral("created_at")].toString(), Qt::ISODateWithMs);
+}
+
+} // namespace
+
+DemoStore DemoStore::seeded()
+{
+    DemoStore store;
+    store.m_user = fixture(QStringLiteral("demo/user.json")).object();
+    store.m_wyrles = fixture(QStringLiteral("demo/wyrles.json")).array();
+    // Every wyrle has a list, empty or not: that is how a wyrle is known.
+    for (const QJsonValue &wyrle : std::as_const(store.m_wyrles))
+        store.m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
+    for (const QJsonValue &thread : fixture(QStringLiteral("demo/threads.json")).array())
+        store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread);
+    return store;
+}
+
+QString DemoStore::userId() const
+{
+    return m_user[kId].toString();
+}
+
+QJsonObject DemoStore::threadsByWyrle() const
+{
+    QJsonObject object;
+    for (auto it = m_threadsByWyrle.cbegin(); it != m_threadsByWyrle.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+QJsonArray DemoStore::recentThreads() const
+{
+    QList<QJsonValue> all;
+    for (const QJsonArray &threads : m_threadsByWyrle) {
+        for (const QJsonValue &thread : threads)
+            all.append(thread);
+    }
+    std::stable_sort(all.begin(), all.end(),
+        [](const QJsonValue &a, const QJsonValue &b) { return threadCreatedAt(a) > threadCreatedAt(b); });
+    QJsonArray sorted;
+    for (const QJsonValue &thread : std::as_const(all))
+        sorted.append(thread);
+    return sorted;
+}
+
+void DemoStore::addThread(const QJsonObject &thread)
+{
+    const QString wyrleId = thread[kWyrleId].toString();
+    QJsonArray &threads = m_threadsByWyrle[wyrleId];
+    threads.append(thread);
+    for (qsizetype i = 0; i < m_wyrles.size(); ++i) {
+        QJsonObject wyrle = m_wyrles[i].toObject();
+        if (wyrle[kId].toString() == wyrleId) {
+            wyrle[QStringLiteral("thread_count")] = threads.size();
+            m_wyrles[i] = wyrle;
+        }
+    }
+}
+
+} // namespace quorell::fake::demo

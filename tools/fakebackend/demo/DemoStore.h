@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+namespace quorell::fake::demo {
+
+// The demo workspace that the routes of every area share: the signed-in
+// user, the wyrles and their threads, seeded from the demo fixtures and
+// changed by what the routes write.
+class DemoStore
+{
+public:
+    // From fixtures/demo: user.json, wyrles.json, threads.json.
+    static DemoStore seeded();
+
+    const QJsonObject &user() const { return m_user; }
+    QString userId() const;
+    const QJsonArray &wyrles() const { return m_wyrles; }
+    bool hasWyrle(const QString &wyrleId) const { return m_threadsByWyrle.contains(wyrleId); }
+    // Of one wyrle, oldest first.
+    QJsonArray threads(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId); }
+    // Keyed by wyrle id.
+    QJsonObject threadsByWyrle() const;
+    // Of every wyrle, newest first.
+    QJsonArray recentThreads() const;
+
+    // Appends a thread to the wyrle it names and counts it there.
+    void addThread(const QJsonObject &thread);
+
+private:
+    QJsonObject m_user;
+    QJsonArray m_wyrles;
+    QHash<QString, QJsonArray> m_threadsByWyrle;
+};
+
+} // namespace quorell::fake::demo

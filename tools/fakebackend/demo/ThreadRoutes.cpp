@@ -1,0 +1,74 @@
+#include "tools/fakebackend/demo/ThreadRoutes.h"
+
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/SignedIn.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QUrlQuery>
+#include <QtCore/QUuid>
+
+namespace quorell::fake::demo {
+
+namespace {
+
+const QString kWyrleIdParam = QStringLiteral("wyrle_id");
+
+Reply listThreads(const DemoStore &store, const Request &request)
+{
+    const QString wyrleId = request.pathParams.value(kWyrleIdParam);
+    if (!store.hasWyrle(wyrleId))
+        return detail(QStringLiteral("Wyrle not found"), 404);
+    const QUrlQuery query(QString::fromLatin1(request.query()));
+    const bool includeArchived = query.queryItemValue(QStringLiteral("include_archived")) == QLatin1String("true");
+    QJsonArray threads;
+    for (const QJsonValue &thread : store.threads(wyrleId)) {
+        if (includeArchived || !thread[QStringLiteral("is_archived")].toBool())
+            threads.append(thread);
+    }
+    return Reply::json(threads);
+}
+
+Reply createThread(DemoStore &store, const Request &request)
+{
+    const QString wyrleId = request.pathParams.value(kWyrleIdParam);
+    if (!store.hasWyrle(wyrleId))
+        return detail(QStringLiteral("Wyrle not found"), 404);
+    const QJsonDocument body = request.json();
+    const QJsonValue bodyWyrle = body[QStringLiteral("wyrle_id")];
+    const QJsonValue title = body[QStringLiteral("title")];
+    if (!body.isObject() || bodyWyrle.toString() != wyrleId || !(title.isUndefined() || title.isString()))
+        return detail(QStringLiteral("Invalid thread request"), 422);
+
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    QJsonObject created{
+        {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("user_id"), store.userId()},
+        {QStringLiteral("wyrle_id"), wyrleId},
+        {QStringLiteral("is_pinned"), false},
+        {QStringLiteral("is_archived"), false},
+        {QStringLiteral("message_count"), 0},
+        {QStringLiteral("created_at"), now},
+        {QStringLiteral("updated_at"), now},
+        {QStringLiteral("agent_handoffs"), false},
+    };
+    if (title.isString())
+        created.insert(QStringLiteral("title"), title);
+    store.addThread(created);
+    return Reply::json(created, 201);
+}
+
+} // namespace
+
+void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+{
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn([store](const Request &request) {
+        return listThreads(*store, request);
+    }));
+    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn([store](const Request &request) {
+        return createThread(*store, request);
+    }));
+}
+
+} // namespace quorell::fake::demo
