@@ -2,7 +2,7 @@
 
 #include "models/chat/AgentTask.h"
 #include "models/common/AnyCodable.h"
-#include "models/turn/RunRecords.h"
+#include "models/chat/RunRecords.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

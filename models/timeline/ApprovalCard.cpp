@@ -1,8 +1,8 @@
 #include "models/timeline/ApprovalCard.h"
 
 #include "base/text/Whitespace.h"
-#include "models/timeline/StatusWord.h"
-#include "models/turn/RunRecords.h"
+#include "models/common/StatusWord.h"
+#include "models/chat/RunRecords.h"
 
 #include <QtCore/QSet>
 

@@ -5,8 +5,8 @@
 #include "models/timeline/ApprovalRecordLine.h"
 
 #include "models/activity/ApprovalRecord.h"
-#include "models/timeline/RunDisplayStatus.h"
-#include "models/turn/RunRecords.h"
+#include "models/turn/RunDisplayStatus.h"
+#include "models/chat/RunRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // rules, the sleeping Mac, and the "visibly working" test of the timeline.
 
 #include "models/timeline/ActiveRun.h"
-#include "models/timeline/RunDisplayStatus.h"
+#include "models/turn/RunDisplayStatus.h"
 
 #include "models/common/EnumCases.h"
 #include "models/turn/TurnRendererState.h"

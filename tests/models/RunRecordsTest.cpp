@@ -1,6 +1,6 @@
 // Approval requests, artifacts and run timeline events inside a turn state.
 
-#include "models/turn/RunRecords.h"
+#include "models/chat/RunRecords.h"
 
 #include "base/json/Document.h"
 #include "TurnTestSupport.h"

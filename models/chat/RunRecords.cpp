@@ -1,4 +1,4 @@
-#include "models/turn/RunRecords.h"
+#include "models/chat/RunRecords.h"
 
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"

@@ -1,4 +1,4 @@
-#include "models/timeline/StatusWord.h"
+#include "models/common/StatusWord.h"
 
 #include "base/text/Whitespace.h"
 
