@@ -14,7 +14,7 @@ using test::u8;
 
 namespace {
 
-const QString agent = u8("Ada");
+const QString agentName = u8("Ada");
 
 TurnRendererState withAnswer(const QString &answer)
 {
@@ -50,7 +50,7 @@ TEST(StatusLine, FixedTextsByStatus)
     const TurnRendererState state = withAnswer(u8("First sentence. Second one."));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(statusLineText(state, agent, c.status, c.agentsOff), u8(c.text));
+        EXPECT_EQ(statusLineText(state, agentName, c.status, c.agentsOff), u8(c.text));
     }
 }
 
@@ -87,7 +87,7 @@ TEST(StatusLine, ActiveStatusTexts)
         SCOPED_TRACE(c.name);
         for (const RunDisplayStatus status : {RunDisplayStatus::pending, RunDisplayStatus::starting,
                                               RunDisplayStatus::running, RunDisplayStatus::finalizing})
-            EXPECT_EQ(statusLineText(c.state, agent, status, false), u8(c.text));
+            EXPECT_EQ(statusLineText(c.state, agentName, status, false), u8(c.text));
     }
 }
 

@@ -14,8 +14,8 @@ using Outcome = TurnTraceStep::Outcome;
 
 namespace {
 
-const QString T = u8("T");
-const QString S = u8("S");
+const QString turnT = u8("T");
+const QString turnS = u8("S");
 
 TurnProgressEvent answer(const char *text)
 {
@@ -61,13 +61,13 @@ TEST(TurnRendererReducer, EmptyEventsOnlyRefreshTheOperation)
 TEST(TurnRendererReducer, AnswerSegmentsCloseAroundToolsAndNotes)
 {
     const TurnRendererState state =
-        run({answer("Let me look. "), started("bash", 1, T), finished("bash", 2, T), answer("Found it."),
-             note("Checked tests", 3, T)});
+        run({answer("Let me look. "), started("bash", 1, turnT), finished("bash", 2, turnT), answer("Found it."),
+             note("Checked tests", 3, turnT)});
     const QList<TurnTraceStep> expected = {
-        {0, Kind::said, u8("Let me look."), at(1), std::nullopt, std::nullopt, T},
-        {1, Kind::tool, u8("bash"), at(1), at(2), Outcome::succeeded, T},
-        {2, Kind::said, u8("Found it."), at(3), std::nullopt, std::nullopt, T},
-        {3, Kind::update, u8("Checked tests"), at(3), std::nullopt, std::nullopt, T},
+        {0, Kind::said, u8("Let me look."), at(1), std::nullopt, std::nullopt, turnT},
+        {1, Kind::tool, u8("bash"), at(1), at(2), Outcome::succeeded, turnT},
+        {2, Kind::said, u8("Found it."), at(3), std::nullopt, std::nullopt, turnT},
+        {3, Kind::update, u8("Checked tests"), at(3), std::nullopt, std::nullopt, turnT},
     };
     EXPECT_EQ(state.trace, expected);
     EXPECT_EQ(state.answer, u8("Let me look. Found it."));
@@ -78,7 +78,7 @@ TEST(TurnRendererReducer, AnswerSegmentsCloseAroundToolsAndNotes)
 
 TEST(TurnRendererReducer, MarkupOnlySegmentClosesNothing)
 {
-    const TurnRendererState state = run({answer("[TOOL_CALL: x][/TOOL_CALL]"), note("n", 1, T)});
+    const TurnRendererState state = run({answer("[TOOL_CALL: x][/TOOL_CALL]"), note("n", 1, turnT)});
     ASSERT_EQ(state.trace.size(), 1);
     EXPECT_EQ(state.trace.first().kind, Kind::update);
     EXPECT_EQ(state.answerSegmentStart, state.answer.size());
@@ -87,7 +87,7 @@ TEST(TurnRendererReducer, MarkupOnlySegmentClosesNothing)
 TEST(TurnRendererReducer, ResetStartsTheAnswerAgain)
 {
     const TurnRendererState state =
-        run({answer("Old text"), progress::AnswerReset{}, answer("New text"), note("n", 1, T)});
+        run({answer("Old text"), progress::AnswerReset{}, answer("New text"), note("n", 1, turnT)});
     ASSERT_EQ(state.trace.size(), 2);
     EXPECT_EQ(state.trace.first().text, u8("New text"));
     EXPECT_EQ(state.answer, u8("New text"));
@@ -105,20 +105,20 @@ TEST(TurnRendererReducer, UndatedStartOfARunningToolIsIgnored)
 
     // An undated start of a new tool still counts, until facts own the trace.
     EXPECT_EQ(run({started("grep", std::nullopt)}).trace.size(), 1);
-    EXPECT_TRUE(run({progress::FactStreamTookOver{T}, started("grep", std::nullopt)}).trace.isEmpty());
+    EXPECT_TRUE(run({progress::FactStreamTookOver{turnT}, started("grep", std::nullopt)}).trace.isEmpty());
 }
 
 TEST(TurnRendererReducer, FinishClosesTheFirstMatchingRunningStep)
 {
     const TurnRendererState state =
-        run({started("bash", 1, T), started("bash", 2, T), started("read", 3, T), finished("bash", 4, T)});
+        run({started("bash", 1, turnT), started("bash", 2, turnT), started("read", 3, turnT), finished("bash", 4, turnT)});
     EXPECT_EQ(state.trace.at(0).outcome, Outcome::succeeded);
     EXPECT_EQ(state.trace.at(0).finishedAt, at(4));
     EXPECT_EQ(state.trace.at(1).outcome, Outcome::running);
     EXPECT_EQ(state.toolsInProgress, QStringList({u8("bash"), u8("read")}));
     EXPECT_EQ(state.currentOperation, u8("Using tool: read"));
 
-    const TurnRendererState next = applying(state, {finished("read", 5, T, true)});
+    const TurnRendererState next = applying(state, {finished("read", 5, turnT, true)});
     EXPECT_EQ(next.trace.at(2).outcome, Outcome::failed);
     EXPECT_EQ(next.toolsInProgress, QStringList({u8("bash")}));
     EXPECT_EQ(next.currentOperation, u8("Using tool: bash"));
@@ -149,12 +149,12 @@ TEST(TurnRendererReducer, FinishWithoutARunningStepStillClearsTheTool)
 
 TEST(TurnRendererReducer, FactStreamTakeOverKeepsOtherTurnsDatedSteps)
 {
-    TurnRendererState state = run({started("snap_tool", std::nullopt), started("t_tool", 1, T),
-                                   started("s_tool", 2, S), note("s note", 3, S)});
+    TurnRendererState state = run({started("snap_tool", std::nullopt), started("t_tool", 1, turnT),
+                                   started("s_tool", 2, turnS), note("s note", 3, turnS)});
     state.trace.append(test::toolStep(99, "plain_tool", 4, std::nullopt, Outcome::running));
     state.toolsInProgress.append(u8("plain_tool"));
 
-    const TurnRendererState next = applying(state, {progress::FactStreamTookOver{T}});
+    const TurnRendererState next = applying(state, {progress::FactStreamTookOver{turnT}});
     EXPECT_TRUE(next.factsOwnTrace);
     QList<QString> texts;
     QList<qint64> ids;
