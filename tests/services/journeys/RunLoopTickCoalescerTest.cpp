@@ -1,0 +1,81 @@
+#include "services/journeys/RunLoopTickCoalescer.h"
+
+#include "services/journeys/Journeys.h"
+#include "tests/support/RunLoopPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+// Records which work ran in which pass of the loop.
+struct PassLog
+{
+    int pass = 1;
+    QStringList ran;
+
+    std::function<void()> work(const QString &name)
+    {
+        return [this, name] { ran << QStringLiteral("%1@%2").arg(name).arg(pass); };
+    }
+    // Runs passes until `count` pieces of work ran.
+    void runUntil(qsizetype count)
+    {
+        runLoopUntil([&] {
+            if (ran.size() >= count)
+                return true;
+            ++pass;
+            return false;
+        });
+    }
+};
+
+} // namespace
+
+TEST(TickCoalescer, RunsOnlyTheLastWorkOfAPassOnce)
+{
+    RunLoopTickCoalescer coalescer;
+    PassLog log;
+    coalescer.schedule(log.work(QStringLiteral("A")));
+    coalescer.schedule(log.work(QStringLiteral("B")));
+    log.runUntil(1);
+    runLoopPasses(2);
+    EXPECT_EQ(log.ran, QStringList{QStringLiteral("B@1")});
+}
+
+TEST(TickCoalescer, WorkScheduledWhileWorkRunsRunsAtTheNextPass)
+{
+    RunLoopTickCoalescer coalescer;
+    PassLog log;
+    // Nothing else wakes the loop: the second pass comes only if scheduling woke it.
+    coalescer.schedule([&] {
+        log.work(QStringLiteral("A"))();
+        coalescer.schedule(log.work(QStringLiteral("C")));
+    });
+    log.runUntil(2);
+    EXPECT_EQ(log.ran, (QStringList{QStringLiteral("A@1"), QStringLiteral("C@2")}));
+}
+
+TEST(TickCoalescer, RunsBeforeTheDeferredJourneyEndsOfTheSamePass)
+{
+    RunLoopTickCoalescer coalescer;
+    PassLog log;
+    Journeys::afterNextRunLoopPass(log.work(QStringLiteral("journey")));
+    coalescer.schedule(log.work(QStringLiteral("sync")));
+    log.runUntil(2);
+    EXPECT_EQ(log.ran, (QStringList{QStringLiteral("sync@1"), QStringLiteral("journey@1")}));
+}
+
+TEST(TickCoalescer, DroppingItDropsPendingWorkUnrun)
+{
+    PassLog log;
+    auto coalescer = std::make_unique<RunLoopTickCoalescer>();
+    coalescer->schedule(log.work(QStringLiteral("A")));
+    coalescer.reset();
+    runLoopPasses(2);
+    EXPECT_TRUE(log.ran.isEmpty());
+}
