@@ -7,11 +7,10 @@
 #include "models/chat/StartTurnResponse.h"
 
 #include "base/json/Document.h"
+#include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QSet>
 
 using namespace quorell;
 using test::object;
@@ -149,18 +148,14 @@ TEST(ChatMessage, DerivedValuesReadOnlyTheExpectedKinds)
 TEST(ChatMessage, EqualityAndHashCoverEveryField)
 {
     const ChatMessage base = json::decode<ChatMessage>(messageJson(R"(,"metadata":{"a":1,"b":"x"})"));
-    ChatMessage otherFingerprint = base;
-    otherFingerprint.keyFingerprint = QStringLiteral("fp");
-    EXPECT_NE(otherFingerprint, base);
-    ChatMessage otherMetadata = base;
-    otherMetadata.metadata->insert(QStringLiteral("a"), AnyCodable{qint64(2)});
-    EXPECT_NE(otherMetadata, base);
+    test::FieldCheck(base)
+        .field("keyFingerprint", &ChatMessage::keyFingerprint, QStringLiteral("fp"))
+        .change("metadata", [](ChatMessage &m) { m.metadata->insert(QStringLiteral("a"), AnyCodable{qint64(2)}); });
 
     // Metadata compares by canonical text, in any key order.
     const ChatMessage reordered = json::decode<ChatMessage>(messageJson(R"(,"metadata":{"b":"x","a":"1"})"));
     EXPECT_EQ(reordered, base);
     EXPECT_EQ(qHash(reordered, 3), qHash(base, 3));
-    EXPECT_EQ((QSet<ChatMessage>{base, reordered, otherFingerprint}).size(), 2);
 }
 
 TEST(TokenUsage, WritesOnlyTheCountsItHolds)

@@ -3,12 +3,11 @@
 
 #include "models/chat/EnhancedChatMessage.h"
 
+#include "tests/support/FieldCheck.h"
+
 #include <gtest/gtest.h>
 
-#include <QtCore/QSet>
 #include <QtCore/QTimeZone>
-
-#include <functional>
 
 using namespace quorell;
 
@@ -32,31 +31,18 @@ EnhancedChatMessage sample()
 
 TEST(EnhancedChatMessage, AnyChangedFieldMakesANewValue)
 {
-    struct Case
-    {
-        const char *field;
-        std::function<void(EnhancedChatMessage &)> change;
-    };
-    const Case cases[] = {
-        {"sentIntoRunPending", [](auto &m) { m.sentIntoRunPending = true; }},
-        {"sentIntoRunLate", [](auto &m) { m.sentIntoRunLate = SentIntoRunLate::notDelivered; }},
-        {"senderName", [](auto &m) { m.senderName = QStringLiteral("Ada"); }},
-        {"cost", [](auto &m) { m.cost = 0.0; }},
-        {"thoughts", [](auto &m) { m.thoughts = QStringList(); }},
-        {"images", [](auto &m) { m.images = QList<ParsedImage>(); }},
-        {"recovery label", [](auto &m) { m.recoveryActions[0].label = QStringLiteral("Add"); }},
-        {"recovery order", [](auto &m) { m.recoveryActions.prepend(m.recoveryActions.first()); }},
-        {"createdAt", [](auto &m) { m.createdAt = m.createdAt->addMSecs(1); }},
-        {"stopLine", [](auto &m) { m.stopLine = QString(); }},
-    };
     const EnhancedChatMessage base = sample();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.field);
-        EnhancedChatMessage changed = base;
-        c.change(changed);
-        EXPECT_NE(changed, base);
-        EXPECT_EQ((QSet<EnhancedChatMessage>{base, changed}).size(), 2);
-    }
+    test::FieldCheck(base)
+        .field("sentIntoRunPending", &EnhancedChatMessage::sentIntoRunPending, true)
+        .field("sentIntoRunLate", &EnhancedChatMessage::sentIntoRunLate, SentIntoRunLate::notDelivered)
+        .field("senderName", &EnhancedChatMessage::senderName, QStringLiteral("Ada"))
+        .field("cost", &EnhancedChatMessage::cost, 0.0)
+        .field("thoughts", &EnhancedChatMessage::thoughts, QStringList())
+        .field("images", &EnhancedChatMessage::images, QList<ParsedImage>())
+        .change("recovery label", [](auto &m) { m.recoveryActions[0].label = QStringLiteral("Add"); })
+        .change("recovery order", [](auto &m) { m.recoveryActions.prepend(m.recoveryActions.first()); })
+        .field("createdAt", &EnhancedChatMessage::createdAt, base.createdAt->addMSecs(1))
+        .field("stopLine", &EnhancedChatMessage::stopLine, QString());
 }
 
 TEST(EnhancedChatMessage, SameInstantInAnotherZoneIsEqual)

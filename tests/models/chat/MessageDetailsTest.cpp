@@ -5,11 +5,10 @@
 #include "models/chat/MessageDetails.h"
 
 #include "base/json/Document.h"
+#include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QSet>
 
 using namespace quorell;
 using test::object;
@@ -154,13 +153,7 @@ TEST(MessageDetails, RecordsCompareAndHashByEveryField)
     const auto sameArgs = json::decode<ToolCallDetail>(R"({"id":"c","name":"n","args":{"n":"1"},"status":"pending"})");
     EXPECT_EQ(call, sameArgs);
     EXPECT_EQ(qHash(call, 1), qHash(sameArgs, 1));
-    ToolCallDetail withResult = call;
-    withResult.result = AnyCodableValue{1.0};
-    EXPECT_NE(withResult, call);
-
-    const FileAttachmentDetail a{.id = QStringLiteral("f"), .name = QStringLiteral("a")};
-    FileAttachmentDetail b = a;
-    b.height = 2;
-    EXPECT_NE(a, b);
-    EXPECT_EQ((QSet<FileAttachmentDetail>{a, b, a}).size(), 2);
+    test::FieldCheck(call).field("result", &ToolCallDetail::result, AnyCodableValue{1.0});
+    test::FieldCheck(FileAttachmentDetail{.id = QStringLiteral("f"), .name = QStringLiteral("a")})
+        .field("height", &FileAttachmentDetail::height, 2);
 }

@@ -4,6 +4,8 @@
 #include "models/timeline/ArtifactCardViewModel.h"
 #include "models/timeline/AssetTimelineCardViewModel.h"
 
+#include "tests/support/FieldCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCryptographicHash>
@@ -151,13 +153,9 @@ TEST(ArtifactCard, LocalIdIsStableAndTellsFilesApart)
 
 TEST(ArtifactCard, AssetCardsCompareEveryField)
 {
-    AssetTimelineCardViewModel card{.id = QStringLiteral("asset:1"), .assetId = QStringLiteral("a1"),
-                                    .assetType = AssetType{QStringLiteral("deck")}, .status = AssetStatus::proposed};
-    AssetTimelineCardViewModel other = card;
-    EXPECT_EQ(card, other);
-    other.proposalStatus = AssetProposalStatus::open;
-    EXPECT_NE(card, other);
-    other = card;
-    other.laterMessageCount = 2;
-    EXPECT_NE(card, other);
+    test::FieldCheck(AssetTimelineCardViewModel{.id = QStringLiteral("asset:1"), .assetId = QStringLiteral("a1"),
+                                                .assetType = AssetType{QStringLiteral("deck")},
+                                                .status = AssetStatus::proposed})
+        .field("proposalStatus", &AssetTimelineCardViewModel::proposalStatus, AssetProposalStatus::open)
+        .field("laterMessageCount", &AssetTimelineCardViewModel::laterMessageCount, 2);
 }

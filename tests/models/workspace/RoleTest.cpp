@@ -3,13 +3,12 @@
 #include "models/workspace/Role.h"
 
 #include "base/json/Document.h"
+#include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
-
-#include <functional>
 
 using namespace quorell;
 using test::object;
@@ -121,18 +120,12 @@ TEST(Role, EqualityAndHashCoverEveryFieldInOrder)
     EXPECT_EQ(base, same);
     EXPECT_EQ(qHash(base), qHash(same));
 
-    const std::function<void(Role &)> changes[] = {
-        [](Role &r) { r.isDefault = false; },
-        [](Role &r) { r.temperature = 0.0; },
-        [](Role &r) { r.settings->persona->strengths = {QStringLiteral("b"), QStringLiteral("a")}; },
-        [](Role &r) { r.settings->toolConfig->insert(QStringLiteral("n"), AnyJSONValue{1.0}); },
-        [](Role &r) { r.settings->autonomousMaxSteps = 0; },
-        [](Role &r) { r.createdBy = QStringLiteral("u2"); },
-    };
-    for (const auto &change : changes) {
-        Role other = base;
-        change(other);
-        EXPECT_NE(other, base);
-        EXPECT_NE(qHash(other), qHash(base));
-    }
+    test::FieldCheck(base)
+        .field("isDefault", &Role::isDefault, false)
+        .field("temperature", &Role::temperature, 0.0)
+        .change("settings.persona.strengths order",
+                [](Role &r) { r.settings->persona->strengths = {QStringLiteral("b"), QStringLiteral("a")}; })
+        .change("settings.toolConfig", [](Role &r) { r.settings->toolConfig->insert(QStringLiteral("n"), AnyJSONValue{1.0}); })
+        .change("settings.autonomousMaxSteps", [](Role &r) { r.settings->autonomousMaxSteps = 0; })
+        .field("createdBy", &Role::createdBy, QStringLiteral("u2"));
 }

@@ -5,6 +5,7 @@
 
 #include "base/json/Document.h"
 #include "base/time/Iso8601.h"
+#include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -196,25 +197,14 @@ TEST(ThreadRecord, CopyWithWyrleAndTitleKeepsEverythingElse)
 TEST(ThreadRecord, EqualityAndHashCoverLocalAndDetailFields)
 {
     const Thread base = json::decode<Thread>(threadJson());
-    Thread withMessage = base;
-    withMessage.initialUserMessage = ChatMessage{.id = u8("m1")};
-    Thread withDraft = base;
-    withDraft.hasDraft = true;
+    const LatestTurn presence{.turnId = u8("x"), .status = u8("s"),
+                              .localAgent = LocalAgentPresence{.state = u8("asleep")}};
+    test::FieldCheck(base)
+        .field("initialUserMessage", &Thread::initialUserMessage, ChatMessage{.id = u8("m1")})
+        .field("hasDraft", &Thread::hasDraft, true)
+        .field("latestTurn", &Thread::latestTurn, presence);
     Thread withPresence = base;
-    withPresence.latestTurn = LatestTurn{.turnId = u8("x"), .status = u8("s"),
-                                         .localAgent = LocalAgentPresence{.state = u8("asleep")}};
-    Thread namingMac = withPresence;
-    namingMac.latestTurn->localAgent->namesItsMac = true;
-
-    const QList<Thread> distinct = {base, withMessage, withDraft, withPresence, namingMac};
-    for (qsizetype i = 0; i < distinct.size(); ++i) {
-        for (qsizetype j = 0; j < distinct.size(); ++j) {
-            EXPECT_EQ(distinct[i] == distinct[j], i == j) << i << " vs " << j;
-            if (i != j) {
-                EXPECT_NE(qHash(distinct[i]), qHash(distinct[j])) << i << " vs " << j;
-            }
-        }
-    }
-    Thread same = withMessage;
-    EXPECT_EQ(qHash(same), qHash(withMessage));
+    withPresence.latestTurn = presence;
+    test::FieldCheck(withPresence).change("latestTurn.localAgent.namesItsMac",
+                                          [](Thread &t) { t.latestTurn->localAgent->namesItsMac = true; });
 }

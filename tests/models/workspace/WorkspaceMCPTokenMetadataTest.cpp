@@ -5,11 +5,11 @@
 
 #include "base/json/Document.h"
 #include "models/common/EnumCases.h"
+#include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 
 using namespace quorell;
@@ -109,10 +109,21 @@ TEST(WorkspaceMCPTokenMetadata, RecordsRoundTripAndCompareByEveryField)
     EXPECT_EQ(metadata.toJson(), object(fullMetadata));
     EXPECT_EQ(json::decode<WorkspaceMCPTokenMetadata>(metadataJson()).toJson(), object(metadataJson()));
 
-    auto noFlag = metadata;
-    noFlag.needsReplacementFlag.reset();
-    EXPECT_NE(metadata, noFlag) << "absent and false differ as values";
-    EXPECT_NE(qHash(metadata), qHash(noFlag));
+    using M = WorkspaceMCPTokenMetadata;
+    test::FieldCheck(metadata, test::JSONRoundTrip::checked)
+        .field("id", &M::id, u8("k2"))
+        .field("wyrleId", &M::wyrleId, u8("w2"))
+        .field("threadId", &M::threadId, std::nullopt)
+        .field("label", &M::label, u8(""))
+        .field("scopes", &M::scopes, {})
+        .field("expiresAt", &M::expiresAt, std::nullopt)
+        .field("revokedAt", &M::revokedAt, u8("r2"))
+        .field("createdAt", &M::createdAt, std::nullopt)
+        .field("status", &M::status, u8("revoked"))
+        .field("tokenKind", &M::tokenKind, u8("user"))
+        .field("scheduledTaskId", &M::scheduledTaskId, std::nullopt)
+        .field("agentId", &M::agentId, u8("b"))
+        .field("needsReplacementFlag (absent and false differ)", &M::needsReplacementFlag, std::nullopt);
     EXPECT_EQ(qHash(metadata), qHash(json::decode<WorkspaceMCPTokenMetadata>(fullMetadata)));
 
     const QByteArray call = R"({"id":"c1","token_id":"k1","token_label":"Editor","wyrle_id":"w1",)"
@@ -122,11 +133,17 @@ TEST(WorkspaceMCPTokenMetadata, RecordsRoundTripAndCompareByEveryField)
     const auto toolCall = json::decode<WorkspaceMCPToolCall>(call);
     EXPECT_EQ(toolCall.arguments, u8(R"({"channel":"x"})"));
     EXPECT_EQ(toolCall.toJson(), object(call));
-    auto withoutArguments = toolCall;
-    withoutArguments.arguments.reset();
-    EXPECT_NE(toolCall, withoutArguments);
-    EXPECT_EQ(json::decode<WorkspaceMCPToolCall>(QJsonDocument(withoutArguments.toJson()).toJson()),
-              withoutArguments);
+    using C = WorkspaceMCPToolCall;
+    test::FieldCheck(toolCall, test::JSONRoundTrip::checked)
+        .field("id", &C::id, u8("c2"))
+        .field("tokenId", &C::tokenId, u8("k2"))
+        .field("tokenLabel", &C::tokenLabel, std::nullopt)
+        .field("wyrleId", &C::wyrleId, u8("w2"))
+        .field("tool", &C::tool, u8("slack.read"))
+        .field("status", &C::status, u8("completed"))
+        .field("arguments", &C::arguments, std::nullopt)
+        .field("argumentNames", &C::argumentNames, {})
+        .field("createdAt", &C::createdAt, u8("d"));
 }
 
 TEST(WorkspaceMCPTokenMetadata, MintReplyCarriesTheSecretAndTheMetadataIdentity)

@@ -5,11 +5,10 @@
 
 #include "base/json/Document.h"
 #include "base/time/Iso8601.h"
+#include "tests/support/FieldCheck.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace quorell;
 using test::object;
@@ -177,21 +176,14 @@ TEST(Wyrle, EqualityAndHashCoverEveryField)
     EXPECT_EQ(base, same);
     EXPECT_EQ(qHash(base), qHash(same));
 
-    const std::function<void(Wyrle &)> changes[] = {
-        [](Wyrle &w) { w.name = QStringLiteral("Other"); },
-        [](Wyrle &w) { w.wyrleType = WyrleType::shared; },
-        [](Wyrle &w) { w.avatar = QString(); },
-        [](Wyrle &w) { w.memberIds = {QStringLiteral("u1")}; },
-        [](Wyrle &w) { w.threadCount = 1; },
-        [](Wyrle &w) { w.settings->notificationPrivacy = false; },
-        [](Wyrle &w) { w.settings.reset(); },
-        [](Wyrle &w) { w.isDefault = true; },
-        [](Wyrle &w) { w.updatedAt = w.updatedAt.addSecs(1); },
-    };
-    for (const auto &change : changes) {
-        Wyrle other = base;
-        change(other);
-        EXPECT_NE(other, base);
-        EXPECT_NE(qHash(other), qHash(base));
-    }
+    test::FieldCheck(base)
+        .field("name", &Wyrle::name, QStringLiteral("Other"))
+        .field("wyrleType", &Wyrle::wyrleType, WyrleType::shared)
+        .field("avatar", &Wyrle::avatar, QString())
+        .field("memberIds", &Wyrle::memberIds, {QStringLiteral("u1")})
+        .field("threadCount", &Wyrle::threadCount, 1)
+        .change("settings.notificationPrivacy", [](Wyrle &w) { w.settings->notificationPrivacy = false; })
+        .field("settings", &Wyrle::settings, std::nullopt)
+        .field("isDefault", &Wyrle::isDefault, true)
+        .field("updatedAt", &Wyrle::updatedAt, base.updatedAt.addSecs(1));
 }
