@@ -49,7 +49,7 @@ ErrorFacts errorFacts(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const net::TransportError &transport) {
-        return {transport.typeName(), urlErrorCode(transport.code()), ErrorFacts::ApiCase::none, std::nullopt, transport.code()};
+        return {transport.typeName(), urlErrorCode(transport.code()), ErrorFacts::APICase::none, std::nullopt, transport.code()};
     } catch (const Error &areaError) {
         return {areaError.typeName()};
     } catch (...) {
@@ -68,7 +68,7 @@ AnalyticsParameters analyticsErrorParameters(const ErrorFacts &facts)
         {QStringLiteral("error_domain"), text::truncatedToGraphemes(facts.domain, 100)},
         {QStringLiteral("error_code"), facts.code},
     };
-    if (facts.apiCase == ErrorFacts::ApiCase::httpError && facts.statusCode)
+    if (facts.apiCase == ErrorFacts::APICase::httpError && facts.statusCode)
         parameters.insert(QStringLiteral("status_code"), *facts.statusCode);
     return parameters;
 }

@@ -15,11 +15,11 @@ namespace quorell {
 struct ErrorFacts
 {
     // How an API client request failed; none for any other error.
-    enum class ApiCase { none, networkError, httpError, unauthorized, noAuthToken, other };
+    enum class APICase { none, networkError, httpError, unauthorized, noAuthToken, other };
 
     QString domain{};
     qint64 code = 1;
-    ApiCase apiCase = ApiCase::none;
+    APICase apiCase = APICase::none;
     // The response status of an httpError.
     std::optional<qint64> statusCode{};
     // The transport error the failure is, or the one a networkError wraps.

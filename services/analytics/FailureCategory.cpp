@@ -47,17 +47,17 @@ AnalyticsFailureCategory failureCategoryForTransport(std::optional<net::Transpor
 
 AnalyticsFailureCategory failureCategoryForFacts(const ErrorFacts &facts)
 {
-    using Api = ErrorFacts::ApiCase;
+    using API = ErrorFacts::APICase;
     switch (facts.apiCase) {
-    case Api::httpError:
+    case API::httpError:
         return facts.statusCode ? categoryForStatus(*facts.statusCode) : C::unknown;
-    case Api::unauthorized:
-    case Api::noAuthToken:
+    case API::unauthorized:
+    case API::noAuthToken:
         return C::authRequired;
-    case Api::other:
+    case API::other:
         return C::unknown;
-    case Api::networkError:
-    case Api::none:
+    case API::networkError:
+    case API::none:
         return failureCategoryForTransport(facts.transportCode);
     }
     return C::unknown;

@@ -12,10 +12,10 @@ using namespace quorell;
 namespace {
 
 using C = AnalyticsFailureCategory;
-using Api = ErrorFacts::ApiCase;
+using API = ErrorFacts::APICase;
 using Transport = net::TransportError::Code;
 
-ErrorFacts apiFacts(Api apiCase, std::optional<qint64> status = {}, std::optional<Transport> transport = {})
+ErrorFacts apiFacts(API apiCase, std::optional<qint64> status = {}, std::optional<Transport> transport = {})
 {
     return {QStringLiteral("APIError"), 1, apiCase, status, transport};
 }
@@ -30,7 +30,7 @@ public:
 
 } // namespace
 
-TEST(AnalyticsFailureCategory, HttpStatusesMapToCategories)
+TEST(FailureCategory, HttpStatusesMapToCategories)
 {
     const std::pair<qint64, C> cases[] = {
         {400, C::invalidConfiguration}, {422, C::invalidConfiguration}, {401, C::authRequired},
@@ -40,11 +40,11 @@ TEST(AnalyticsFailureCategory, HttpStatusesMapToCategories)
     };
     for (const auto &[status, expected] : cases) {
         SCOPED_TRACE(status);
-        EXPECT_EQ(failureCategoryForFacts(apiFacts(Api::httpError, status)), expected);
+        EXPECT_EQ(failureCategoryForFacts(apiFacts(API::httpError, status)), expected);
     }
 }
 
-TEST(AnalyticsFailureCategory, ApiCasesAndTransportFailures)
+TEST(FailureCategory, ApiCasesAndTransportFailures)
 {
     struct Case
     {
@@ -53,17 +53,17 @@ TEST(AnalyticsFailureCategory, ApiCasesAndTransportFailures)
         C expected;
     };
     const Case cases[] = {
-        {"wrapped timeout", apiFacts(Api::networkError, {}, Transport::timedOut), C::timeout},
-        {"wrapped lost connection", apiFacts(Api::networkError, {}, Transport::networkConnectionLost), C::network},
-        {"wrapped other transport", apiFacts(Api::networkError, {}, Transport::secureConnectionFailed), C::unknown},
-        {"wrapped non-transport", apiFacts(Api::networkError), C::unknown},
-        {"unauthorized", apiFacts(Api::unauthorized), C::authRequired},
-        {"no token", apiFacts(Api::noAuthToken), C::authRequired},
-        {"other API case", apiFacts(Api::other, 503), C::unknown},
-        {"offline", {QStringLiteral("URLError"), -1009, Api::none, {}, Transport::notConnectedToInternet}, C::network},
-        {"no host", {QStringLiteral("URLError"), -1003, Api::none, {}, Transport::cannotFindHost}, C::network},
-        {"refused", {QStringLiteral("URLError"), -1004, Api::none, {}, Transport::cannotConnectToHost}, C::network},
-        {"bad response", {QStringLiteral("URLError"), -1011, Api::none, {}, Transport::badServerResponse}, C::unknown},
+        {"wrapped timeout", apiFacts(API::networkError, {}, Transport::timedOut), C::timeout},
+        {"wrapped lost connection", apiFacts(API::networkError, {}, Transport::networkConnectionLost), C::network},
+        {"wrapped other transport", apiFacts(API::networkError, {}, Transport::secureConnectionFailed), C::unknown},
+        {"wrapped non-transport", apiFacts(API::networkError), C::unknown},
+        {"unauthorized", apiFacts(API::unauthorized), C::authRequired},
+        {"no token", apiFacts(API::noAuthToken), C::authRequired},
+        {"other API case", apiFacts(API::other, 503), C::unknown},
+        {"offline", {QStringLiteral("URLError"), -1009, API::none, {}, Transport::notConnectedToInternet}, C::network},
+        {"no host", {QStringLiteral("URLError"), -1003, API::none, {}, Transport::cannotFindHost}, C::network},
+        {"refused", {QStringLiteral("URLError"), -1004, API::none, {}, Transport::cannotConnectToHost}, C::network},
+        {"bad response", {QStringLiteral("URLError"), -1011, API::none, {}, Transport::badServerResponse}, C::unknown},
         {"not a request", {QStringLiteral("SomeError")}, C::unknown},
     };
     for (const Case &c : cases) {
@@ -73,7 +73,7 @@ TEST(AnalyticsFailureCategory, ApiCasesAndTransportFailures)
     EXPECT_EQ(failureCategoryForTransport(std::nullopt), C::unknown);
 }
 
-TEST(AnalyticsFailureCategory, AnyErrorIsClassifiedAndNeverFails)
+TEST(FailureCategory, AnyErrorIsClassifiedAndNeverFails)
 {
     EXPECT_EQ(analyticsFailureCategory(std::make_exception_ptr(net::TransportError(Transport::timedOut))), C::timeout);
     EXPECT_EQ(analyticsFailureCategory(std::make_exception_ptr(net::TransportError(Transport::cannotFindHost))), C::network);
@@ -84,7 +84,7 @@ TEST(AnalyticsFailureCategory, AnyErrorIsClassifiedAndNeverFails)
     EXPECT_EQ(analyticsFailureCategory(std::exception_ptr()), C::unknown);
 }
 
-TEST(AnalyticsFailureCategory, HealthStatusOfAProbe)
+TEST(FailureCategory, HealthStatusOfAProbe)
 {
     struct Case
     {
@@ -108,7 +108,7 @@ TEST(AnalyticsFailureCategory, HealthStatusOfAProbe)
     }
 }
 
-TEST(AnalyticsErrorParameters, DomainCodeAndStatusButNeverTheMessage)
+TEST(ErrorFacts, DomainCodeAndStatusButNeverTheMessage)
 {
     const AnalyticsParameters transport =
         analyticsErrorParameters(std::make_exception_ptr(net::TransportError(Transport::timedOut)));
@@ -125,6 +125,6 @@ TEST(AnalyticsErrorParameters, DomainCodeAndStatusButNeverTheMessage)
     EXPECT_EQ(foreign.value(QStringLiteral("error_domain")), AnalyticsValue(QStringLiteral("UnknownError")));
     EXPECT_FALSE(foreign.contains(QStringLiteral("status_code")));
 
-    EXPECT_EQ(analyticsErrorParameters(apiFacts(Api::httpError, 503)).value(QStringLiteral("status_code")), AnalyticsValue(503));
-    EXPECT_FALSE(analyticsErrorParameters(apiFacts(Api::unauthorized)).contains(QStringLiteral("status_code")));
+    EXPECT_EQ(analyticsErrorParameters(apiFacts(API::httpError, 503)).value(QStringLiteral("status_code")), AnalyticsValue(503));
+    EXPECT_FALSE(analyticsErrorParameters(apiFacts(API::unauthorized)).contains(QStringLiteral("status_code")));
 }

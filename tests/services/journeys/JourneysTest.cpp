@@ -34,7 +34,7 @@ Call event(const char *name, quint64 id = 0)
 const QString threadA = QStringLiteral("thread-a");
 const QString threadB = QStringLiteral("thread-b");
 
-class JourneyTest : public ::testing::Test
+class JourneysTest : public ::testing::Test
 {
 protected:
     RecordingSignposter signposts;
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(JourneyTest, LaunchIsHandedToTheFirstComposerOnly)
+TEST_F(JourneysTest, LaunchIsHandedToTheFirstComposerOnly)
 {
     journeys.beginLaunch();
     const auto launch = journeys.takeLaunch();
@@ -68,26 +68,26 @@ TEST_F(JourneyTest, LaunchIsHandedToTheFirstComposerOnly)
     EXPECT_EQ(takeCalls(), (QList<Call>{begin("Launch"), end("Launch")}));
 }
 
-TEST_F(JourneyTest, ANewerConversationSupersedesTheOlderAndItsLateToken)
+TEST_F(JourneysTest, ANewerConversationSupersedesTheOlderAndItsLateToken)
 {
     journeys.beginOpenConversation(threadA);
     const auto tokenA = journeys.openConversationInterval(threadA);
     EXPECT_FALSE(journeys.openConversationInterval(threadB));
     journeys.beginOpenConversation(threadA); // the same thread chosen again
     journeys.beginOpenConversation(threadB);
-    journeys.endOpenConversation(tokenA, Outcome::NotLoaded);
-    journeys.endOpenConversation(std::nullopt, Outcome::Left);
+    journeys.endOpenConversation(tokenA, Outcome::notLoaded);
+    journeys.endOpenConversation(std::nullopt, Outcome::left);
 
     EXPECT_EQ(takeCalls(), (QList<Call>{begin("OpenConversation"), end("OpenConversation", 0, "superseded"),
                                begin("OpenConversation"), end("OpenConversation", 0, "superseded"),
                                begin("OpenConversation")}));
     const auto tokenB = journeys.openConversationInterval(threadB);
-    journeys.endOpenConversation(tokenB, Outcome::Left);
-    journeys.endOpenConversation(tokenB, Outcome::Left);
+    journeys.endOpenConversation(tokenB, Outcome::left);
+    journeys.endOpenConversation(tokenB, Outcome::left);
     EXPECT_EQ(takeCalls(), QList<Call>{end("OpenConversation", 0, "left")});
 }
 
-TEST_F(JourneyTest, AShownConversationEndsOnceDrawnWithItsOwnMessageOnlyWhenOnScreen)
+TEST_F(JourneysTest, AShownConversationEndsOnceDrawnWithItsOwnMessageOnlyWhenOnScreen)
 {
     const struct
     {
@@ -95,10 +95,10 @@ TEST_F(JourneyTest, AShownConversationEndsOnceDrawnWithItsOwnMessageOnlyWhenOnSc
         std::optional<QString> visible;
         const char *message;
     } cases[] = {
-        {Outcome::MessagesFetched, threadA, "messages fetched"},
-        {Outcome::MessagesOnDevice, threadA, "messages on device"},
-        {Outcome::MessagesFetched, threadB, "not on screen"},
-        {Outcome::MessagesOnDevice, std::nullopt, "not on screen"},
+        {Outcome::messagesFetched, threadA, "messages fetched"},
+        {Outcome::messagesOnDevice, threadA, "messages on device"},
+        {Outcome::messagesFetched, threadB, "not on screen"},
+        {Outcome::messagesOnDevice, std::nullopt, "not on screen"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -112,7 +112,7 @@ TEST_F(JourneyTest, AShownConversationEndsOnceDrawnWithItsOwnMessageOnlyWhenOnSc
     }
 }
 
-TEST_F(JourneyTest, OpenWyrleEndsOnlyForThePendingWyrle)
+TEST_F(JourneysTest, OpenWyrleEndsOnlyForThePendingWyrle)
 {
     const QString w1 = QStringLiteral("w1"), w2 = QStringLiteral("w2");
     journeys.beginOpenWyrle(w1);
@@ -131,7 +131,7 @@ TEST_F(JourneyTest, OpenWyrleEndsOnlyForThePendingWyrle)
                                end("OpenWyrle"), begin("OpenWyrle"), end("OpenWyrle", 0, "not loaded")}));
 }
 
-TEST_F(JourneyTest, ASendIsAcceptedStreamedAndRepliedOnce)
+TEST_F(JourneysTest, ASendIsAcceptedStreamedAndRepliedOnce)
 {
     visibleThread = threadA;
     Journeys::SendIntervals send = journeys.beginSend();
@@ -150,7 +150,7 @@ TEST_F(JourneyTest, ASendIsAcceptedStreamedAndRepliedOnce)
     EXPECT_EQ(takeCalls(), QList<Call>{end("Reply", 3, "session closed")});
 }
 
-TEST_F(JourneyTest, EndingASendEndsOnlyWhatIsStillOpen)
+TEST_F(JourneysTest, EndingASendEndsOnlyWhatIsStillOpen)
 {
     Journeys::SendIntervals failed = journeys.beginSend();
     journeys.endSend(failed, QStringLiteral("start failed"));
@@ -167,7 +167,7 @@ TEST_F(JourneyTest, EndingASendEndsOnlyWhatIsStillOpen)
                                end("Send", 3, "ended before streamed text")}));
 }
 
-TEST_F(JourneyTest, AStreamChunkEndsOnceItsClaimedConversationIsDrawn)
+TEST_F(JourneysTest, AStreamChunkEndsOnceItsClaimedConversationIsDrawn)
 {
     visibleThread = threadA;
     const SignpostInterval unclaimed = journeys.beginStreamChunk();
@@ -192,7 +192,7 @@ TEST_F(JourneyTest, AStreamChunkEndsOnceItsClaimedConversationIsDrawn)
     EXPECT_EQ(takeCalls(), (QList<Call>{end("StreamChunk", 3), end("StreamChunk", 4, "not on screen")}));
 }
 
-TEST_F(JourneyTest, ChunkClaimScopesNest)
+TEST_F(JourneysTest, ChunkClaimScopesNest)
 {
     ChunkClaim outer, inner;
     const ChunkClaimScope outerScope(outer);
@@ -203,7 +203,7 @@ TEST_F(JourneyTest, ChunkClaimScopesNest)
     EXPECT_EQ(ChunkClaimScope::current(), &outer);
 }
 
-TEST_F(JourneyTest, RelayRunsAndFramesFromAnotherThreadEndOnTheMainThread)
+TEST_F(JourneysTest, RelayRunsAndFramesFromAnotherThreadEndOnTheMainThread)
 {
     visibleThread = threadA;
     std::thread relay([&] {
