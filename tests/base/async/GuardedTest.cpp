@@ -36,7 +36,7 @@ private:
 
 } // namespace
 
-TEST(AsyncGuarded, AnErrorEscapingASlotIsLoggedByNameAndMessageAndSwallowed)
+TEST(Guarded, AnErrorEscapingASlotIsLoggedByNameAndMessageAndSwallowed)
 {
     AsyncLog log;
     QObject sender;
@@ -57,7 +57,7 @@ TEST(AsyncGuarded, AnErrorEscapingASlotIsLoggedByNameAndMessageAndSwallowed)
     EXPECT_TRUE(log.lines().first().contains(QStringLiteral("The sample failed.")));
 }
 
-TEST(AsyncGuarded, DetachedTasksReportTheirErrorsButNotCancellationOrForeignText)
+TEST(Guarded, DetachedTasksReportTheirErrorsButNotCancellationOrForeignText)
 {
     AsyncLog log;
     const auto failing = [](CancellationToken) -> QCoro::Task<void> {

@@ -37,7 +37,7 @@ QCoro::Task<void> await(SharedCompletion<QString> completion, CancellationToken 
 
 } // namespace
 
-TEST(AsyncSharedCompletion, EveryWaiterGetsTheValueAndTheFirstResultWins)
+TEST(SharedCompletion, EveryWaiterGetsTheValueAndTheFirstResultWins)
 {
     SharedCompletion<QString> completion;
     AwaitOutcome first, second;
@@ -59,7 +59,7 @@ TEST(AsyncSharedCompletion, EveryWaiterGetsTheValueAndTheFirstResultWins)
     EXPECT_EQ(late.value, QStringLiteral("value"));
 }
 
-TEST(AsyncSharedCompletion, OneErrorObjectIsRethrownToEveryWaiter)
+TEST(SharedCompletion, OneErrorObjectIsRethrownToEveryWaiter)
 {
     SharedCompletion<QString> completion;
     AwaitOutcome first, second;
@@ -73,7 +73,7 @@ TEST(AsyncSharedCompletion, OneErrorObjectIsRethrownToEveryWaiter)
     EXPECT_FALSE(first.value.has_value());
 }
 
-TEST(AsyncSharedCompletion, CancellingOneWaiterLeavesTheOthersWaiting)
+TEST(SharedCompletion, CancellingOneWaiterLeavesTheOthersWaiting)
 {
     SharedCompletion<QString> completion;
     CancellationSource leaving;
@@ -94,7 +94,7 @@ TEST(AsyncSharedCompletion, CancellingOneWaiterLeavesTheOthersWaiting)
     EXPECT_EQ(leaves.resumptions, 1);
 }
 
-TEST(AsyncSharedCompletion, AWaiterCancelledByAnotherDuringDeliveryStillGetsTheValueOnce)
+TEST(SharedCompletion, AWaiterCancelledByAnotherDuringDeliveryStillGetsTheValueOnce)
 {
     SharedCompletion<QString> completion;
     CancellationSource second;
@@ -108,7 +108,7 @@ TEST(AsyncSharedCompletion, AWaiterCancelledByAnotherDuringDeliveryStillGetsTheV
     EXPECT_EQ(b.resumptions, 1);
 }
 
-TEST(AsyncSharedCompletion, AnAlreadyCancelledTokenThrowsWithoutWaitingEvenWhenFinished)
+TEST(SharedCompletion, AnAlreadyCancelledTokenThrowsWithoutWaitingEvenWhenFinished)
 {
     CancellationSource source;
     source.cancel();
@@ -123,7 +123,7 @@ TEST(AsyncSharedCompletion, AnAlreadyCancelledTokenThrowsWithoutWaitingEvenWhenF
     }
 }
 
-TEST(AsyncSharedCompletion, VoidCompletionWorksWithRunTask)
+TEST(SharedCompletion, VoidCompletionWorksWithRunTask)
 {
     SharedCompletion<void> completion;
     QTimer::singleShot(0, [completion]() mutable { completion.finish(); });

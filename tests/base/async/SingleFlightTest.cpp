@@ -33,7 +33,7 @@ using FlightOutcome = TaskOutcome<QString>;
 
 } // namespace
 
-TEST(AsyncSingleFlight, ThreeCallersShareOneRunAndTheNextCallStartsAnew)
+TEST(SingleFlight, ThreeCallersShareOneRunAndTheNextCallStartsAnew)
 {
     SingleFlight<QString> flight;
     FakeRequest request;
@@ -56,7 +56,7 @@ TEST(AsyncSingleFlight, ThreeCallersShareOneRunAndTheNextCallStartsAnew)
     EXPECT_EQ(again.value, QStringLiteral("fresh"));
 }
 
-TEST(AsyncSingleFlight, ACancelledCallerLeavesAtOnceWhileTheRequestGoesOnForTheOthers)
+TEST(SingleFlight, ACancelledCallerLeavesAtOnceWhileTheRequestGoesOnForTheOthers)
 {
     SingleFlight<QString> flight;
     FakeRequest request;
@@ -78,7 +78,7 @@ TEST(AsyncSingleFlight, ACancelledCallerLeavesAtOnceWhileTheRequestGoesOnForTheO
     EXPECT_FALSE(leaving.value.has_value());
 }
 
-TEST(AsyncSingleFlight, TheRequestGoesOnWhenEveryCallerLeft)
+TEST(SingleFlight, TheRequestGoesOnWhenEveryCallerLeft)
 {
     SingleFlight<QString> flight;
     FakeRequest request;
@@ -98,7 +98,7 @@ TEST(AsyncSingleFlight, TheRequestGoesOnWhenEveryCallerLeft)
     EXPECT_EQ(joiner.value, QStringLiteral("threads"));
 }
 
-TEST(AsyncSingleFlight, AFailureReachesEveryCallerAsTheSameError)
+TEST(SingleFlight, AFailureReachesEveryCallerAsTheSameError)
 {
     SingleFlight<QString> flight;
     FakeRequest request;
@@ -112,7 +112,7 @@ TEST(AsyncSingleFlight, AFailureReachesEveryCallerAsTheSameError)
     EXPECT_FALSE(flight.isRunning());
 }
 
-TEST(AsyncSingleFlight, ARequestThatNeverSuspendsCompletesInsideTheCall)
+TEST(SingleFlight, ARequestThatNeverSuspendsCompletesInsideTheCall)
 {
     SingleFlight<int> flight;
     int starts = 0;
@@ -126,7 +126,7 @@ TEST(AsyncSingleFlight, ARequestThatNeverSuspendsCompletesInsideTheCall)
     EXPECT_FALSE(flight.isRunning());
 }
 
-TEST(AsyncSingleFlight, AStarterThatThrowsBeforeItsFirstAwaitFailsItsCallers)
+TEST(SingleFlight, AStarterThatThrowsBeforeItsFirstAwaitFailsItsCallers)
 {
     SingleFlight<int> flight;
     const auto starter = [](CancellationToken) -> QCoro::Task<int> { throw SampleError(); };
@@ -134,7 +134,7 @@ TEST(AsyncSingleFlight, AStarterThatThrowsBeforeItsFirstAwaitFailsItsCallers)
     EXPECT_FALSE(flight.isRunning());
 }
 
-TEST(AsyncSingleFlight, KeysFlyApartAndDestroyingTheTableCancelsTheirRequests)
+TEST(SingleFlight, KeysFlyApartAndDestroyingTheTableCancelsTheirRequests)
 {
     auto flights = std::make_unique<KeyedSingleFlight<QString, QString>>();
     FakeRequest threadA, threadB;

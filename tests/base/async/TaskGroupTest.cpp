@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-TEST(AsyncTaskGroup, CancelAllEndsTheRunningChildrenAndTheGroupTakesNewOnes)
+TEST(TaskGroup, CancelAllEndsTheRunningChildrenAndTheGroupTakesNewOnes)
 {
     FakeClock clock;
     TaskGroup group;
@@ -69,7 +69,7 @@ TEST(AsyncTaskGroup, CancelAllEndsTheRunningChildrenAndTheGroupTakesNewOnes)
     EXPECT_EQ(group.runningCount(), 0);
 }
 
-TEST(AsyncTaskGroup, AllFinishedWaitsForChildrenStartedMeanwhile)
+TEST(TaskGroup, AllFinishedWaitsForChildrenStartedMeanwhile)
 {
     FakeClock clock;
     TaskGroup group;
@@ -95,7 +95,7 @@ TEST(AsyncTaskGroup, AllFinishedWaitsForChildrenStartedMeanwhile)
     EXPECT_TRUE(allDone);
 }
 
-TEST(AsyncTaskGroup, DestroyingTheOwnerCancelsItsChildrenWhichResumeOnlyOnceItIsGone)
+TEST(TaskGroup, DestroyingTheOwnerCancelsItsChildrenWhichResumeOnlyOnceItIsGone)
 {
     FakeClock clock;
     QString report;
@@ -109,7 +109,7 @@ TEST(AsyncTaskGroup, DestroyingTheOwnerCancelsItsChildrenWhichResumeOnlyOnceItIs
     EXPECT_EQ(report, QStringLiteral("owner gone"));
 }
 
-TEST(AsyncTaskGroup, AWaitOnTheGroupEndsWhenTheGroupIsDestroyed)
+TEST(TaskGroup, AWaitOnTheGroupEndsWhenTheGroupIsDestroyed)
 {
     FakeClock clock;
     auto group = std::make_unique<TaskGroup>();

@@ -10,7 +10,7 @@
 using namespace quorell;
 using namespace quorell::test;
 
-TEST(AsyncTaskHandle, StartNowRunsInsideTheCallUpToItsFirstSuspension)
+TEST(TaskHandle, StartNowRunsInsideTheCallUpToItsFirstSuspension)
 {
     SharedCompletion<void> gate;
     QStringList steps;
@@ -28,7 +28,7 @@ TEST(AsyncTaskHandle, StartNowRunsInsideTheCallUpToItsFirstSuspension)
     EXPECT_FALSE(handle.isCancelled());
 }
 
-TEST(AsyncTaskHandle, StartLaterRunsOnlyAfterTheCurrentCallReturned)
+TEST(TaskHandle, StartLaterRunsOnlyAfterTheCurrentCallReturned)
 {
     QStringList steps;
     const TaskHandle handle = startTaskLater([&](CancellationToken) -> QCoro::Task<void> {
@@ -42,7 +42,7 @@ TEST(AsyncTaskHandle, StartLaterRunsOnlyAfterTheCurrentCallReturned)
     EXPECT_TRUE(handle.isFinished());
 }
 
-TEST(AsyncTaskHandle, ATaskCancelledBeforeItStartsNeverRuns)
+TEST(TaskHandle, ATaskCancelledBeforeItStartsNeverRuns)
 {
     bool ran = false;
     const TaskHandle handle = startTaskLater([&](CancellationToken) -> QCoro::Task<void> {
@@ -56,7 +56,7 @@ TEST(AsyncTaskHandle, ATaskCancelledBeforeItStartsNeverRuns)
     EXPECT_TRUE(handle.isFinished());
 }
 
-TEST(AsyncTaskHandle, CancelEndsASleepingTaskAndEveryWaiterSeesTheEnd)
+TEST(TaskHandle, CancelEndsASleepingTaskAndEveryWaiterSeesTheEnd)
 {
     FakeClock clock;
     bool pastSleep = false;
@@ -82,7 +82,7 @@ TEST(AsyncTaskHandle, CancelEndsASleepingTaskAndEveryWaiterSeesTheEnd)
     EXPECT_NO_THROW(runTask(handle.finished()));
 }
 
-TEST(AsyncTaskHandle, HandlesCompareByIdentity)
+TEST(TaskHandle, HandlesCompareByIdentity)
 {
     const auto noop = [](CancellationToken) -> QCoro::Task<void> { co_return; };
     const TaskHandle a = startTaskNow(noop);
@@ -101,7 +101,7 @@ TEST(AsyncTaskHandle, HandlesCompareByIdentity)
     EXPECT_NO_THROW(runTask(none.finished()));
 }
 
-TEST(AsyncTaskHandle, TheFactoryAndItsCapturesLiveExactlyAsLongAsTheTask)
+TEST(TaskHandle, TheFactoryAndItsCapturesLiveExactlyAsLongAsTheTask)
 {
     SharedCompletion<void> gate;
     auto marker = std::make_shared<QString>(QStringLiteral("captured"));

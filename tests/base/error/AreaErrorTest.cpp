@@ -61,7 +61,7 @@ public:
 
 } // namespace
 
-TEST(ErrorArea, EachCaseYieldsItsSentenceUnderTheAreaName)
+TEST(AreaError, EachCaseYieldsItsSentenceUnderTheAreaName)
 {
     const struct
     {
@@ -80,7 +80,7 @@ TEST(ErrorArea, EachCaseYieldsItsSentenceUnderTheAreaName)
     EXPECT_EQ(SampleDeckError(SampleDeckCase::empty).message(), QStringLiteral("The deck has no slides."));
 }
 
-TEST(ErrorArea, CallersReachTheCaseAndItsData)
+TEST(AreaError, CallersReachTheCaseAndItsData)
 {
     try {
         throw SampleUploadError(Rejected{QStringLiteral("b.pdf")});
@@ -93,7 +93,7 @@ TEST(ErrorArea, CallersReachTheCaseAndItsData)
     EXPECT_EQ(deck.errorCase(), SampleDeckCase::tooManySlides);
 }
 
-TEST(ErrorArea, ErrorMessageOfAnyExceptionIsASentenceAndNeverForeignText)
+TEST(AreaError, ErrorMessageOfAnyExceptionIsASentenceAndNeverForeignText)
 {
     EXPECT_EQ(errorMessage(std::make_exception_ptr(SampleUploadError(Offline{}))), QStringLiteral("You are offline."));
     EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("token=abc"))),

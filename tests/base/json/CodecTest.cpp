@@ -77,7 +77,7 @@ void checkType(const char *good, const T &expected, const T &fallback, std::init
 
 } // namespace
 
-TEST(JSONValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
+TEST(Codec, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
 {
     // Never coerced: a number is no string, a string no number, a bool no number.
     {
@@ -136,7 +136,7 @@ TEST(JSONValue, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
     }
 }
 
-TEST(JSONValue, InvalidValuesOfTheRightType)
+TEST(Codec, InvalidValuesOfTheRightType)
 {
     struct Case
     {
@@ -172,7 +172,7 @@ TEST(JSONValue, InvalidValuesOfTheRightType)
     }
 }
 
-TEST(JSONValue, SixtyFourBitIntegersSurviveExactly)
+TEST(Codec, SixtyFourBitIntegersSurviveExactly)
 {
     const qint64 values[] = {9007199254740993LL, -9007199254740993LL, std::numeric_limits<qint64>::max(),
                              std::numeric_limits<qint64>::min(), 0};
@@ -194,7 +194,7 @@ TEST(JSONValue, SixtyFourBitIntegersSurviveExactly)
     EXPECT_EQ(readerOf("3").required<double>("v"), 3.0);
 }
 
-TEST(JSONValue, EnumsWriteTheirRawStrings)
+TEST(Codec, EnumsWriteTheirRawStrings)
 {
     EXPECT_EQ(json::rawValue(Color::blue), QLatin1String("blue"));
     EXPECT_EQ(json::fromRawValue<Color>(u"red"), Color::red);
@@ -202,7 +202,7 @@ TEST(JSONValue, EnumsWriteTheirRawStrings)
     EXPECT_EQ(json::encode(QList<Color>{Color::red, Color::blue}), QByteArray(R"(["red","blue"])"));
 }
 
-TEST(JSONValue, WhenPresentWritesOnlyPresentValues)
+TEST(Codec, WhenPresentWritesOnlyPresentValues)
 {
     json::Writer w;
     w.whenPresent("absent_string", std::optional<QString>());

@@ -31,7 +31,7 @@ Item item(const char *id)
 
 } // namespace
 
-TEST(JSONDocument, ParseTakesAnyJsonTextAndRefusesTheRest)
+TEST(Document, ParseTakesAnyJsonTextAndRefusesTheRest)
 {
     struct Case
     {
@@ -58,7 +58,7 @@ TEST(JSONDocument, ParseTakesAnyJsonTextAndRefusesTheRest)
     EXPECT_TRUE(json::parse("null").isNull());
 }
 
-TEST(JSONDocument, DecodeChecksTheTopLevelShape)
+TEST(Document, DecodeChecksTheTopLevelShape)
 {
     EXPECT_EQ(json::decode<Item>(R"({"id":"a","other":1})"), item("a"));
     EXPECT_EQ(json::decode<QList<Item>>(R"([{"id":"a"},{"id":"b"}])"), (QList<Item>{item("a"), item("b")}));
@@ -84,7 +84,7 @@ TEST(JSONDocument, DecodeChecksTheTopLevelShape)
     }
 }
 
-TEST(JSONDocument, LossyArrayKeepsTheElementsThatDecode)
+TEST(Document, LossyArrayKeepsTheElementsThatDecode)
 {
     EXPECT_EQ(json::decodeLossyArray<Item>(R"([{"id":"a"},{"id":2},null,"x",{"id":"b"}])"),
               (QList<Item>{item("a"), item("b")}));
@@ -109,7 +109,7 @@ TEST(JSONDocument, LossyArrayKeepsTheElementsThatDecode)
     }
 }
 
-TEST(JSONDocument, EncodeIsCompactForEveryKindOfValue)
+TEST(Document, EncodeIsCompactForEveryKindOfValue)
 {
     EXPECT_EQ(json::encode(item("a")), QByteArray(R"({"id":"a"})"));
     EXPECT_EQ(json::encode(QList<Item>{item("a")}), QByteArray(R"([{"id":"a"}])"));
@@ -121,7 +121,7 @@ TEST(JSONDocument, EncodeIsCompactForEveryKindOfValue)
 
 // Dates through the JSON reader and writer; run again under a zone with a
 // half-hour offset to catch any use of local time.
-TEST(JSONDate, ReadsBothFormsAndWritesUtc)
+TEST(DocumentDates, ReadsBothFormsAndWritesUtc)
 {
     const json::Reader r(json::decode<QJsonObject>(
         R"({"a":"2026-12-16T19:13:19.5+05:30","b":"2026-12-16T19:13:19Z",)"

@@ -131,7 +131,7 @@ QDateTime utc(const char *text)
 
 } // namespace
 
-TEST(JSONRecord, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
+TEST(Reader, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
 {
     for (const QByteArray &nulls : {QByteArray(),
                                    QByteArray(R"(,"kind":null,"icon":null,"member_ids":null,"thread_count":null,)"
@@ -148,7 +148,7 @@ TEST(JSONRecord, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
     }
 }
 
-TEST(JSONRecord, FullRecordRoundTripsWithItsDateForms)
+TEST(Reader, FullRecordRoundTripsWithItsDateForms)
 {
     const Space space{
         .id = QStringLiteral("s1"),
@@ -172,7 +172,7 @@ TEST(JSONRecord, FullRecordRoundTripsWithItsDateForms)
     EXPECT_EQ(json::decode<Space>(bytes), space);
 }
 
-TEST(JSONRecord, ErrorsNameTheNestedPathAndTheCase)
+TEST(Reader, ErrorsNameTheNestedPathAndTheCase)
 {
     struct Case
     {
@@ -210,7 +210,7 @@ TEST(JSONRecord, ErrorsNameTheNestedPathAndTheCase)
     EXPECT_EQ(missing.path(), QStringLiteral("created_at"));
 }
 
-TEST(JSONRecord, ReaderPathPrefixesNestedRecordsAndMaps)
+TEST(Reader, ReaderPathPrefixesNestedRecordsAndMaps)
 {
     const json::Location wyrles(json::Location::root(), "wyrles");
     const json::Location element(wyrles, 2);
@@ -233,7 +233,7 @@ TEST(JSONRecord, ReaderPathPrefixesNestedRecordsAndMaps)
     }
 }
 
-TEST(JSONRecord, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
+TEST(Reader, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
 {
     const Settings autoRoute{.autoRouteEnabled = true};
     struct Case
@@ -265,7 +265,7 @@ TEST(JSONRecord, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
     }
 }
 
-TEST(JSONRecord, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
+TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
 {
     const json::Reader r(QJsonDocument::fromJson(R"({
         "good": {"id": "a"},

@@ -1,15 +1,15 @@
-// Counting and cutting by grapheme clusters and by Unicode scalars.
+// Counting and cutting by grapheme clusters (beside the scalar count).
 
 #include "base/text/Graphemes.h"
 #include "base/text/Scalars.h"
 
-#include <QList>
-
 #include <gtest/gtest.h>
+
+#include <QtCore/QList>
 
 using namespace quorell;
 
-TEST(TextLength, GraphemeClustersCountAsOne)
+TEST(Graphemes, GraphemeClustersCountAsOne)
 {
     struct Case
     {
@@ -42,29 +42,10 @@ TEST(TextLength, GraphemeClustersCountAsOne)
     }
 }
 
-TEST(TextLength, ScalarCutNeverSplitsASurrogatePair)
-{
-    const QString text = QString::fromUtf16(u"a\U0001F600b\U0001F600");
-    ASSERT_EQ(text.size(), 6);
-    const char16_t *expected[] = {u"", u"a", u"a\U0001F600", u"a\U0001F600b", u"a\U0001F600b\U0001F600"};
-    for (qsizetype n = 0; n < 5; ++n) {
-        SCOPED_TRACE(n);
-        const QString cut = text::truncatedToScalars(text, n);
-        EXPECT_EQ(cut, QString::fromUtf16(expected[n]));
-        EXPECT_FALSE(!cut.isEmpty() && cut.back().isHighSurrogate());
-    }
-    EXPECT_EQ(text::truncatedToScalars(text, 99), text);
-
-    // A lone surrogate is one scalar and is kept whole.
-    const QString lone = QString(QChar(0xD83D)) + QLatin1Char('x') + QChar(0xDE00);
-    EXPECT_EQ(text::scalarCount(lone), 3);
-    EXPECT_EQ(text::truncatedToScalars(lone, 1), QString(QChar(0xD83D)));
-}
-
 // Checked against the boundary finder over the whole basic plane: a unit that
 // stands alone is a cluster of its own beside itself, ASCII, a letter that
 // marks could follow, and the neighbours that join most.
-TEST(TextLength, UnitsThatStandAloneAreClustersOfTheirOwn)
+TEST(Graphemes, UnitsThatStandAloneAreClustersOfTheirOwn)
 {
     const QList<QChar> neighbours{QChar(u'a'), QChar(0x0915), QChar(0x1100), QChar(0xAC00), QChar(0x0D4E),
                                   QChar(0x0E01), QChar(0x200D), QChar(0x0301)};

@@ -9,7 +9,7 @@
 using namespace quorell;
 using test::u8;
 
-TEST(TextWhitespace, TheThreeSetsDiffer)
+TEST(Whitespace, TheThreeSetsDiffer)
 {
     struct Case
     {
@@ -36,7 +36,7 @@ TEST(TextWhitespace, TheThreeSetsDiffer)
     }
 }
 
-TEST(TextWhitespace, TrimmingUsesExactlyItsSet)
+TEST(Whitespace, TrimmingUsesExactlyItsSet)
 {
     struct Case
     {
@@ -64,7 +64,7 @@ TEST(TextWhitespace, TrimmingUsesExactlyItsSet)
     EXPECT_FALSE(text::isBlank(u"\u200B"));
 }
 
-TEST(TextWhitespace, SplitLinesTakesCrLfAsOneBreak)
+TEST(Whitespace, SplitLinesTakesCrLfAsOneBreak)
 {
     struct Case
     {

@@ -16,7 +16,7 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 
 } // namespace
 
-TEST(DateIso8601, AcceptsExactlyOneFormEachAndConvertsToUtc)
+TEST(Iso8601, AcceptsExactlyOneFormEachAndConvertsToUtc)
 {
     struct Case
     {
@@ -58,7 +58,7 @@ TEST(DateIso8601, AcceptsExactlyOneFormEachAndConvertsToUtc)
     }
 }
 
-TEST(DateIso8601, RefusesEverythingElse)
+TEST(Iso8601, RefusesEverythingElse)
 {
     const char16_t *rejected[] = {
         u"",
@@ -106,7 +106,7 @@ TEST(DateIso8601, RefusesEverythingElse)
     EXPECT_FALSE(parseISO8601Timestamp(std::nullopt));
 }
 
-TEST(DateIso8601, WritesUtcWithWholeSecondsOrMilliseconds)
+TEST(Iso8601, WritesUtcWithWholeSecondsOrMilliseconds)
 {
     struct Case
     {

@@ -164,7 +164,7 @@ TYPED_TEST(AnyJSONTypes, ReadsNullMembersOfRecordsInsteadOfFailing)
     EXPECT_THROW((json::decode<QMap<QString, Any>>("[]")), json::JSONError);
 }
 
-TEST(AnyJSONNull, ValuesWithANullKindKeepAndWriteNull)
+TEST(JSONNull, ValuesWithANullKindKeepAndWriteNull)
 {
     for (const char *json : {"null", R"([1,"a",null,[false]])", R"({"a":null,"b":{"c":null}})"}) {
         SCOPED_TRACE(json);
@@ -179,7 +179,7 @@ TEST(AnyJSONNull, ValuesWithANullKindKeepAndWriteNull)
     EXPECT_NE(AnyJSONValue::fromJson(parsed("[null]")), AnyJSONValue::fromJson(parsed(R"([""])")));
 }
 
-TEST(AnyJSONNull, AnyCodableReadsNullAsEmptyText)
+TEST(JSONNull, AnyCodableReadsNullAsEmptyText)
 {
     EXPECT_TRUE(AnyCodable::fromJson(parsed("null")).value == AnyCodable::Value(QString()));
     EXPECT_EQ(AnyCodable::fromJson(parsed(R"([1,null,{"a":null}])")).toJson(),

@@ -42,7 +42,7 @@ const std::optional<QString> turn = QStringLiteral(" turn-9 ");
 
 } // namespace
 
-TEST(ApprovalCardDisplayState, FollowsTheRunsStatusWord)
+TEST(ApprovalDisplayState, FollowsTheRunsStatusWord)
 {
     struct Case
     {
@@ -84,7 +84,7 @@ TEST(ApprovalCardDisplayState, FollowsTheRunsStatusWord)
 // The run status reads "approval_required" as waiting for approval, so the
 // card must stay answerable for it: otherwise the line says the run waits
 // while the card offers no button.
-TEST(ApprovalCardDisplayState, ApprovalRequiredKeepsTheCardAnswerable)
+TEST(ApprovalDisplayState, ApprovalRequiredKeepsTheCardAnswerable)
 {
     for (const char16_t *word : {u"approval_required", u"Approval-Required", u" approval required "}) {
         SCOPED_TRACE(QString::fromUtf16(word).toStdString());
@@ -98,7 +98,7 @@ TEST(ApprovalCardDisplayState, ApprovalRequiredKeepsTheCardAnswerable)
     }
 }
 
-TEST(ApprovalCard, PendingRequestOffersItsChoicesInTableOrder)
+TEST(ApprovalCardViewModel, PendingRequestOffersItsChoicesInTableOrder)
 {
     const auto card = ApprovalCardViewModel::make(
         request({QStringLiteral("REJECT"), QStringLiteral("session"), QStringLiteral("Approve-Once")}), turn,
@@ -145,7 +145,7 @@ TEST(ApprovalCard, PendingRequestOffersItsChoicesInTableOrder)
                              "State Pending. Approval ap-7. Run ID run-3"));
 }
 
-TEST(ApprovalCard, KindChangesTheLabels)
+TEST(ApprovalCardViewModel, KindChangesTheLabels)
 {
     struct Case
     {
@@ -190,7 +190,7 @@ TEST(ApprovalCard, KindChangesTheLabels)
     }
 }
 
-TEST(ApprovalCard, OneActionPerChoiceWhateverTheSpelling)
+TEST(ApprovalCardViewModel, OneActionPerChoiceWhateverTheSpelling)
 {
     const auto actions = ApprovalCardAction::offered(
         {QStringLiteral("deny"), QStringLiteral("decline"), QStringLiteral("always"), QStringLiteral("Approve Always"),
@@ -202,7 +202,7 @@ TEST(ApprovalCard, OneActionPerChoiceWhateverTheSpelling)
     EXPECT_EQ(actions[0].runId, std::nullopt);
 }
 
-TEST(ApprovalCard, NoAnswerWithoutATurnOrAPositiveVersion)
+TEST(ApprovalCardViewModel, NoAnswerWithoutATurnOrAPositiveVersion)
 {
     struct Case
     {
@@ -231,7 +231,7 @@ TEST(ApprovalCard, NoAnswerWithoutATurnOrAPositiveVersion)
     }
 }
 
-TEST(ApprovalCard, GenericPlaceholdersCountAsMissingDetails)
+TEST(ApprovalCardViewModel, GenericPlaceholdersCountAsMissingDetails)
 {
     HermesApprovalRequest generic = request({QStringLiteral("once"), QStringLiteral("deny")});
     generic.title = QStringLiteral("APPROVE HERMES ACTION?");
@@ -263,7 +263,7 @@ TEST(ApprovalCard, GenericPlaceholdersCountAsMissingDetails)
     EXPECT_TRUE(ApprovalCardViewModel::make(generic, turn, D::pending).availableActions.isEmpty());
 }
 
-TEST(ApprovalCard, DetailsAreMissingOnlyWhenEveryPartIsGeneric)
+TEST(ApprovalCardViewModel, DetailsAreMissingOnlyWhenEveryPartIsGeneric)
 {
     struct Case
     {
@@ -295,7 +295,7 @@ TEST(ApprovalCard, DetailsAreMissingOnlyWhenEveryPartIsGeneric)
     }
 }
 
-TEST(ApprovalCard, SettledStatesOfferNothing)
+TEST(ApprovalCardViewModel, SettledStatesOfferNothing)
 {
     struct Case
     {
@@ -326,7 +326,7 @@ TEST(ApprovalCard, SettledStatesOfferNothing)
               QStringLiteral("Waiting for approval details"));
 }
 
-TEST(ApprovalCard, EmptyIdsAndTextsFallBack)
+TEST(ApprovalCardViewModel, EmptyIdsAndTextsFallBack)
 {
     HermesApprovalRequest bare;
     bare.id = QStringLiteral("  ");
@@ -352,7 +352,7 @@ TEST(ApprovalCard, EmptyIdsAndTextsFallBack)
     EXPECT_EQ(actions[0].id, QStringLiteral("approval-action:local-approval:once"));
 }
 
-TEST(ApprovalCardRecord, NamesTheOtherDeviceAndTheAutomaticDecline)
+TEST(ApprovalRecordViewModel, NamesTheOtherDeviceAndTheAutomaticDecline)
 {
     const QUuid id = QUuid::fromString(QStringLiteral("6f1c2a9e-1b2c-4d3e-8f40-abcdefabcdef"));
     ApprovalRecord record{.id = id, .subject = QStringLiteral("Deploy"), .approved = true};

@@ -25,7 +25,7 @@ QString sha256Hex(const QByteArray &bytes)
 
 } // namespace
 
-TEST(ArtifactCard, GeneratedFileWithIdIsAvailableThroughTheSession)
+TEST(ArtifactCardViewModel, GeneratedFileWithIdIsAvailableThroughTheSession)
 {
     const auto card = ArtifactCardViewModel::make(QStringLiteral("  file-1 "), std::nullopt,
                                                   QStringLiteral(" report.pdf "), plainLink, std::nullopt, std::nullopt);
@@ -43,7 +43,7 @@ TEST(ArtifactCard, GeneratedFileWithIdIsAvailableThroughTheSession)
     EXPECT_EQ(card.copyValue, std::nullopt);
 }
 
-TEST(ArtifactCard, ReportedLinkAloneDoesNotMakeAFileAvailable)
+TEST(ArtifactCardViewModel, ReportedLinkAloneDoesNotMakeAFileAvailable)
 {
     for (const std::optional<QUrl> &link : {std::optional<QUrl>(plainLink), std::optional<QUrl>(secureLink)}) {
         SCOPED_TRACE(link->toString().toStdString());
@@ -59,7 +59,7 @@ TEST(ArtifactCard, ReportedLinkAloneDoesNotMakeAFileAvailable)
     }
 }
 
-TEST(ArtifactCard, InlineImageIsAvailableWithoutAnId)
+TEST(ArtifactCardViewModel, InlineImageIsAvailableWithoutAnId)
 {
     const auto image = ArtifactCardViewModel::make(QString(), QStringLiteral("stable-7"), QStringLiteral("chart.png"),
                                                    std::nullopt, std::nullopt, QStringLiteral(" img-1 "));
@@ -80,7 +80,7 @@ TEST(ArtifactCard, InlineImageIsAvailableWithoutAnId)
     EXPECT_EQ(blank.stateDetail, QStringLiteral("Available through your authenticated Quorell session."));
 }
 
-TEST(ArtifactCard, PullRequestIsAvailableOnlyThroughAnHttpsLink)
+TEST(ArtifactCardViewModel, PullRequestIsAvailableOnlyThroughAnHttpsLink)
 {
     const auto secure = ArtifactCardViewModel::make(QStringLiteral("pr-12"), std::nullopt, QStringLiteral("  "),
                                                     secureLink, pr, std::nullopt);
@@ -121,7 +121,7 @@ TEST(ArtifactCard, PullRequestIsAvailableOnlyThroughAnHttpsLink)
     EXPECT_FALSE(withImage.hasOpenAction());
 }
 
-TEST(ArtifactCard, LocalIdHashesLengthPrefixedFields)
+TEST(ArtifactCardViewModel, LocalIdHashesLengthPrefixedFields)
 {
     const QByteArray buffer("prefix:20:local-generated-file\0component-count:1:2\0string:1:a\0nil:0:\0", 69);
     EXPECT_EQ(localGeneratedFileId(QStringLiteral("a"), std::nullopt),
@@ -135,7 +135,7 @@ TEST(ArtifactCard, LocalIdHashesLengthPrefixedFields)
               QStringLiteral("local-generated-file-") + sha256Hex(withUrl));
 }
 
-TEST(ArtifactCard, LocalIdIsStableAndTellsFilesApart)
+TEST(ArtifactCardViewModel, LocalIdIsStableAndTellsFilesApart)
 {
     const QString blankNameNoUrl =
         ArtifactCardViewModel::make(QString(), std::nullopt, QStringLiteral(" "), std::nullopt, std::nullopt,
@@ -151,7 +151,7 @@ TEST(ArtifactCard, LocalIdIsStableAndTellsFilesApart)
     EXPECT_EQ(blankNameNoUrl.size(), 21 + 64);
 }
 
-TEST(ArtifactCard, AssetCardsCompareEveryField)
+TEST(ArtifactCardViewModel, AssetCardsCompareEveryField)
 {
     test::FieldCheck(AssetTimelineCardViewModel{.id = QStringLiteral("asset:1"), .assetId = QStringLiteral("a1"),
                                                 .assetType = AssetType{QStringLiteral("deck")},

@@ -6,7 +6,7 @@
 
 using namespace quorell;
 
-TEST(TimelineEntry, IdIsTheViewModelsId)
+TEST(ChatTimelineEntry, IdIsTheViewModelsId)
 {
     const QDateTime day(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
     const ChatTimelineEntry entries[] = {
@@ -27,7 +27,7 @@ TEST(TimelineEntry, IdIsTheViewModelsId)
         EXPECT_EQ(entries[i].id(), QLatin1String(ids[i]));
 }
 
-TEST(TimelineEntry, EqualOnlyForTheSameCaseAndEqualFields)
+TEST(ChatTimelineEntry, EqualOnlyForTheSameCaseAndEqualFields)
 {
     const ChatTimelineEntry handoff{HandoffDispatchTimelineViewModel{.id = QStringLiteral("x")}};
     const ChatTimelineEntry fanout{FanoutDispatchTimelineViewModel{.id = QStringLiteral("x")}};

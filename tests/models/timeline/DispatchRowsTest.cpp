@@ -17,7 +17,7 @@ Child started(const char *role)
 
 } // namespace
 
-TEST(DispatchRow, HeadlineSaysSentOnlyOnceEveryAgentStarted)
+TEST(DispatchRows, HeadlineSaysSentOnlyOnceEveryAgentStarted)
 {
     struct Case
     {
@@ -41,7 +41,7 @@ TEST(DispatchRow, HeadlineSaysSentOnlyOnceEveryAgentStarted)
     }
 }
 
-TEST(DispatchRow, SpokenLabelDependsOnReviewNotStatus)
+TEST(DispatchRows, SpokenLabelDependsOnReviewNotStatus)
 {
     FanoutDispatchTimelineViewModel row;
     row.children = {started("a"), started("b")};

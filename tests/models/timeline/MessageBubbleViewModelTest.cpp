@@ -44,7 +44,7 @@ std::optional<QString> text(std::optional<const char16_t *> t)
 
 } // namespace
 
-TEST(MessageBubble, SpeakerLabelByRole)
+TEST(MessageBubbleViewModel, SpeakerLabelByRole)
 {
     struct Case
     {
@@ -75,7 +75,7 @@ TEST(MessageBubble, SpeakerLabelByRole)
     }
 }
 
-TEST(MessageBubble, SpokenContentIsOneLine)
+TEST(MessageBubbleViewModel, SpokenContentIsOneLine)
 {
     EXPECT_EQ(MessageBubbleViewModel::spokenContent(QStringLiteral(" \n\t \u2028")), QStringLiteral("Empty message."));
     EXPECT_EQ(MessageBubbleViewModel::spokenContent(QString()), QStringLiteral("Empty message."));
@@ -83,7 +83,7 @@ TEST(MessageBubble, SpokenContentIsOneLine)
               QStringLiteral("Done. See below"));
 }
 
-TEST(MessageBubble, TokenUsageCountsItsNoun)
+TEST(MessageBubbleViewModel, TokenUsageCountsItsNoun)
 {
     MessageBubbleViewModel b = assistantReply(QStringLiteral("Hi"));
     EXPECT_EQ(b.tokenUsageText(), std::nullopt);
@@ -95,7 +95,7 @@ TEST(MessageBubble, TokenUsageCountsItsNoun)
     }
 }
 
-TEST(MessageBubble, SentIntoRunSentenceByFirstMatchingState)
+TEST(MessageBubbleViewModel, SentIntoRunSentenceByFirstMatchingState)
 {
     struct Case
     {
@@ -123,7 +123,7 @@ TEST(MessageBubble, SentIntoRunSentenceByFirstMatchingState)
     }
 }
 
-TEST(MessageBubble, AccessibilityLabelJoinsItsParts)
+TEST(MessageBubbleViewModel, AccessibilityLabelJoinsItsParts)
 {
     MessageBubbleViewModel reply = assistantReply(QStringLiteral("All done."));
     reply.tokens = 3;
@@ -148,7 +148,7 @@ TEST(MessageBubble, AccessibilityLabelJoinsItsParts)
     EXPECT_EQ(empty.accessibilityLabel(), QStringLiteral("User message. Empty message. Token usage: 1 token."));
 }
 
-TEST(MessageBubble, AccessibilityHintCollectsWhatTheBubbleHolds)
+TEST(MessageBubbleViewModel, AccessibilityHintCollectsWhatTheBubbleHolds)
 {
     MessageBubbleViewModel plain = userMessage(QStringLiteral("Hi"));
     EXPECT_EQ(plain.accessibilityHint(), std::nullopt);
@@ -175,7 +175,7 @@ TEST(MessageBubble, AccessibilityHintCollectsWhatTheBubbleHolds)
     EXPECT_EQ(dated.accessibilityHint(), QStringLiteral("Contains 1 attachment. Timestamp is shown under the reply."));
 }
 
-TEST(MessageBubble, TasksOnlyFromATrustedAgentsFinalReplyWithOpenItems)
+TEST(MessageBubbleViewModel, TasksOnlyFromATrustedAgentsFinalReplyWithOpenItems)
 {
     const QString list = QStringLiteral("Next:\n- [ ] Write tests\n- [x] Ship");
     ASSERT_TRUE(assistantReply(list).canCreateTasks());

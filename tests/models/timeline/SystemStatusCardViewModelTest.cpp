@@ -20,7 +20,7 @@ const QString fixtureSentence = QStringLiteral(
 
 } // namespace
 
-TEST(SystemStatusCard, EachStateFixesItsTraits)
+TEST(SystemStatusCardViewModel, EachStateFixesItsTraits)
 {
     struct Case
     {
@@ -58,7 +58,7 @@ TEST(SystemStatusCard, EachStateFixesItsTraits)
     }
 }
 
-TEST(SystemStatusCard, PreviewsBecomeReconnectingUnlessAllowed)
+TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
 {
     const auto hidden = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,
                                                         QString(), false);
@@ -90,7 +90,7 @@ TEST(SystemStatusCard, PreviewsBecomeReconnectingUnlessAllowed)
               State::localStallTimeout);
 }
 
-TEST(SystemStatusCard, KeyTitleAndMessageFallBack)
+TEST(SystemStatusCardViewModel, KeyTitleAndMessageFallBack)
 {
     const auto stall = SystemStatusCardViewModel::make(QStringLiteral("  stall-1 \n"), State::localStallTimeout,
                                                        std::nullopt, QStringLiteral(" \n "), false);
@@ -121,7 +121,7 @@ TEST(SystemStatusCard, KeyTitleAndMessageFallBack)
                              "unavailable; this does not change the completed run outcome.. State Error. Status d"));
 }
 
-TEST(SystemStatusCard, EnumerationsReadTheirRawValues)
+TEST(SystemStatusCardViewModel, EnumerationsReadTheirRawValues)
 {
     const auto states = allCases<State>();
     ASSERT_EQ(states.size(), 9u);

@@ -23,7 +23,7 @@ QStringList titlesOf(const QString &content)
 
 } // namespace
 
-TEST(TaskDraft, WhichLinesAreOpenItems)
+TEST(TaskDrafts, WhichLinesAreOpenItems)
 {
     struct Case
     {
@@ -65,7 +65,7 @@ TEST(TaskDraft, WhichLinesAreOpenItems)
     }
 }
 
-TEST(TaskDraft, ReadsEveryKindOfLineBreakAndAnyContext)
+TEST(TaskDrafts, ReadsEveryKindOfLineBreakAndAnyContext)
 {
     const QString content = QStringLiteral("Next steps:\r\n- One\u2028- Two\r- Three\u2029- Four\u0085- Five\x0b- Six"
                                            "\x0c- Seven\n\n```\n- Eight\n```\nDone.");
@@ -75,13 +75,13 @@ TEST(TaskDraft, ReadsEveryKindOfLineBreakAndAnyContext)
                            QStringLiteral("Seven"), QStringLiteral("Eight")}));
 }
 
-TEST(TaskDraft, DropsRepeatsKeepingTheFirstSpelling)
+TEST(TaskDrafts, DropsRepeatsKeepingTheFirstSpelling)
 {
     EXPECT_EQ(titlesOf(QStringLiteral("- Buy    milk\n- buy MILK\n* [ ] BUY MILK\n- Stra\u00dfe\n- STRASSE")),
               (QStringList{QStringLiteral("Buy milk"), QStringLiteral("Stra\u00dfe")}));
 }
 
-TEST(TaskDraft, ReturnsAtMostTwenty)
+TEST(TaskDrafts, ReturnsAtMostTwenty)
 {
     QString content;
     for (int i = 1; i <= 25; ++i)
@@ -92,7 +92,7 @@ TEST(TaskDraft, ReturnsAtMostTwenty)
     EXPECT_EQ(result.last(), QStringLiteral("Task 20"));
 }
 
-TEST(TaskDraft, CutsLongTitlesAtTwoHundredFortyScalars)
+TEST(TaskDrafts, CutsLongTitlesAtTwoHundredFortyScalars)
 {
     EXPECT_EQ(titlesOf(QStringLiteral("- ") + QString(300, QLatin1Char('a'))),
               QStringList{QString(240, QLatin1Char('a'))});
@@ -112,7 +112,7 @@ TEST(TaskDraft, CutsLongTitlesAtTwoHundredFortyScalars)
     EXPECT_EQ(rocketTitle.first().size(), 480);
 }
 
-TEST(TaskDraft, DraftsHaveFreshIdsAndNoBody)
+TEST(TaskDrafts, DraftsHaveFreshIdsAndNoBody)
 {
     const QString content = QStringLiteral("- One\n- Two");
     const QList<CreateTaskDraft> first = taskDrafts(content);

@@ -30,7 +30,7 @@ TurnStatusLineViewModel line(RunDisplayStatus status = RunDisplayStatus::running
 
 } // namespace
 
-TEST(StatusLineViewModel, SilenceNoticeAfterTwoMinutesWithoutNews)
+TEST(TurnStatusLineViewModel, SilenceNoticeAfterTwoMinutesWithoutNews)
 {
     struct Case
     {
@@ -74,7 +74,7 @@ TEST(StatusLineViewModel, SilenceNoticeAfterTwoMinutesWithoutNews)
     }
 }
 
-TEST(StatusLineViewModel, StillWorkingLineReplacesTheNoticeWhileConfirmed)
+TEST(TurnStatusLineViewModel, StillWorkingLineReplacesTheNoticeWhileConfirmed)
 {
     TurnStatusLineViewModel l = line(RunDisplayStatus::finalizing);
     l.lastHeardAt = secondsAgo(600);
@@ -101,7 +101,7 @@ TEST(StatusLineViewModel, StillWorkingLineReplacesTheNoticeWhileConfirmed)
     EXPECT_EQ(noReference.stillWorkingLine(now, 0), std::nullopt);
 }
 
-TEST(StatusLineViewModel, RecentSignalNeedsNewsNotJustAStart)
+TEST(TurnStatusLineViewModel, RecentSignalNeedsNewsNotJustAStart)
 {
     TurnStatusLineViewModel started = line(RunDisplayStatus::starting);
     started.startedAt = secondsAgo(1);
@@ -121,7 +121,7 @@ TEST(StatusLineViewModel, RecentSignalNeedsNewsNotJustAStart)
     EXPECT_FALSE(silent.hasRecentSignal(now, 0));
 }
 
-TEST(StatusLineViewModel, OnlyActiveStatusesSpeak)
+TEST(TurnStatusLineViewModel, OnlyActiveStatusesSpeak)
 {
     for (const RunDisplayStatus status : allCases<RunDisplayStatus>()) {
         SCOPED_TRACE(json::rawValue(status).latin1());

@@ -33,7 +33,7 @@ TurnStateSnapshot snapshot(const char *status)
 
 } // namespace
 
-TEST(RendererState, InitialStates)
+TEST(TurnRendererState, InitialStates)
 {
     const TurnRendererState &initial = TurnRendererState::initial();
     EXPECT_EQ(initial.status, u8("pending"));
@@ -46,7 +46,7 @@ TEST(RendererState, InitialStates)
     EXPECT_EQ(running, initial);
 }
 
-TEST(RendererState, FromSnapshotCopiesTheStateAndSortsTools)
+TEST(TurnRendererState, FromSnapshotCopiesTheStateAndSortsTools)
 {
     const TurnRendererState state = TurnRendererState::fromSnapshot(snapshot("running"), test::at(0));
     EXPECT_EQ(state.answer, u8("Hello"));
@@ -64,7 +64,7 @@ TEST(RendererState, FromSnapshotCopiesTheStateAndSortsTools)
     EXPECT_TRUE(state.trace.isEmpty());
 }
 
-TEST(RendererState, OnlyExactEndStatusesAreTerminal)
+TEST(TurnRendererState, OnlyExactEndStatusesAreTerminal)
 {
     struct Case
     {
@@ -81,7 +81,7 @@ TEST(RendererState, OnlyExactEndStatusesAreTerminal)
     }
 }
 
-TEST(RendererState, FailureReasonFromTheSnapshot)
+TEST(TurnRendererState, FailureReasonFromTheSnapshot)
 {
     TurnStateSnapshot failed = snapshot("failed");
     failed.state.errorCode = u8("claude_error");
@@ -89,7 +89,7 @@ TEST(RendererState, FailureReasonFromTheSnapshot)
               u8("Claude couldn't answer this message. You can send it again."));
 }
 
-TEST(RendererState, UnreadableConfirmationTimeIsAbsent)
+TEST(TurnRendererState, UnreadableConfirmationTimeIsAbsent)
 {
     TurnStateSnapshot s = snapshot("running");
     s.state.runningConfirmedAt = u8("yesterday");
@@ -98,7 +98,7 @@ TEST(RendererState, UnreadableConfirmationTimeIsAbsent)
     EXPECT_EQ(TurnRendererState::fromSnapshot(s, test::at(0)), expected);
 }
 
-TEST(RendererState, ActiveTurnApprovalAndFailureReason)
+TEST(TurnRendererState, ActiveTurnApprovalAndFailureReason)
 {
     const TurnStateInner inner = snapshot("running").state;
     EXPECT_TRUE(TurnRendererState::fromActiveTurn(u8("running"), 2, inner, true).approvalRequest);
@@ -128,7 +128,7 @@ TEST(RendererState, ActiveTurnApprovalAndFailureReason)
     }
 }
 
-TEST(RendererState, LatestUpdateAndEquality)
+TEST(TurnRendererState, LatestUpdateAndEquality)
 {
     TurnRendererState state = TurnRendererState::initialRunning();
     EXPECT_EQ(state.latestUpdateText(), std::nullopt);

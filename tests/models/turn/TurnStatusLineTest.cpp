@@ -25,7 +25,7 @@ TurnRendererState withAnswer(const QString &answer)
 
 } // namespace
 
-TEST(StatusLine, FixedTextsByStatus)
+TEST(TurnStatusLine, FixedTextsByStatus)
 {
     struct Case
     {
@@ -54,7 +54,7 @@ TEST(StatusLine, FixedTextsByStatus)
     }
 }
 
-TEST(StatusLine, ActiveStatusTexts)
+TEST(TurnStatusLine, ActiveStatusTexts)
 {
     TurnRendererState tool = TurnRendererState::initialRunning();
     tool.toolsInProgress = {u8("web_search")};
@@ -91,7 +91,7 @@ TEST(StatusLine, ActiveStatusTexts)
     }
 }
 
-TEST(StatusLine, StillWorking)
+TEST(TurnStatusLine, StillWorking)
 {
     const QDateTime reference = at(0);
     struct Case
@@ -126,7 +126,7 @@ TEST(StatusLine, StillWorking)
     }
 }
 
-TEST(StatusLine, PublishableSegment)
+TEST(TurnStatusLine, PublishableSegment)
 {
     const QString hundred(100, u'y');
     TurnRendererState state = withAnswer(hundred);
@@ -156,7 +156,7 @@ TEST(StatusLine, PublishableSegment)
     EXPECT_EQ(publishableSegmentText(stopped), QString(161, u'z'));
 }
 
-TEST(StatusLine, NonNegativeInterval)
+TEST(TurnStatusLine, NonNegativeInterval)
 {
     EXPECT_EQ(nonNegativeInterval(at(0), at(2.5)), 2.5);
     EXPECT_EQ(nonNegativeInterval(at(5), at(2)), 0.0);

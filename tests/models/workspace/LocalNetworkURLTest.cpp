@@ -7,7 +7,7 @@
 
 using namespace quorell;
 
-TEST(ProviderAccountLocalNetwork, ClassifiesServerUrls)
+TEST(LocalNetworkURL, ClassifiesServerUrls)
 {
     struct Case
     {
@@ -54,7 +54,7 @@ TEST(ProviderAccountLocalNetwork, ClassifiesServerUrls)
     }
 }
 
-TEST(ProviderAccountLocalNetwork, ParsesDottedQuadAndIPv6Text)
+TEST(LocalNetworkURL, ParsesDottedQuadAndIPv6Text)
 {
     EXPECT_EQ(parseIPv4Address(u"192.168.1.20"), (IPv4Address{192, 168, 1, 20}));
     EXPECT_EQ(parseIPv4Address(u"0.0.0.0"), (IPv4Address{0, 0, 0, 0}));
@@ -83,7 +83,7 @@ TEST(ProviderAccountLocalNetwork, ParsesDottedQuadAndIPv6Text)
         EXPECT_EQ(parseIPv6Address(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }
 
-TEST(ProviderAccountLocalNetwork, AddressBlocksMatchTheirPrefixBitsOnly)
+TEST(LocalNetworkURL, AddressBlocksMatchTheirPrefixBitsOnly)
 {
     const auto block = AddressBlock::fromCIDR(u"172.16.0.0/12");
     ASSERT_TRUE(block);
@@ -109,7 +109,7 @@ TEST(ProviderAccountLocalNetwork, AddressBlocksMatchTheirPrefixBitsOnly)
         EXPECT_EQ(AddressBlock::fromCIDR(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }
 
-TEST(ProviderAccountLocalNetwork, GlobalAddressesFollowTheExceptionTables)
+TEST(LocalNetworkURL, GlobalAddressesFollowTheExceptionTables)
 {
     struct Case
     {

@@ -30,7 +30,7 @@ QByteArray threadJson(const QByteArray &extra = {})
 
 } // namespace
 
-TEST(ThreadRecord, MinimalObjectReadsWithDefaults)
+TEST(Thread, MinimalObjectReadsWithDefaults)
 {
     const Thread t = json::decode<Thread>(threadJson());
     EXPECT_EQ(t.id, u8("t1"));
@@ -53,7 +53,7 @@ TEST(ThreadRecord, MinimalObjectReadsWithDefaults)
     EXPECT_EQ(json::decode<Thread>(threadJson(R"(,"surface_type":"")")).surfaceType, u8(""));
 }
 
-TEST(ThreadRecord, NestedRecordsReadWithTheirDefaults)
+TEST(Thread, NestedRecordsReadWithTheirDefaults)
 {
     const Thread t = json::decode<Thread>(threadJson(
         R"(,"claude":{"provider_account_id":"pa"},"claude_context":{"used_tokens":10,"max_tokens":200},)"
@@ -74,7 +74,7 @@ TEST(ThreadRecord, NestedRecordsReadWithTheirDefaults)
     EXPECT_FALSE(stateOnly.latestTurn->localAgent->namesItsMac);
 }
 
-TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
+TEST(Thread, FailuresNameTheFirstBadKeyInReadOrder)
 {
     struct Case
     {
@@ -117,7 +117,7 @@ TEST(ThreadRecord, FailuresNameTheFirstBadKeyInReadOrder)
     }
 }
 
-TEST(ThreadRecord, WritingLeavesOutAbsentLocalAndDetailFields)
+TEST(Thread, WritingLeavesOutAbsentLocalAndDetailFields)
 {
     Thread t = json::decode<Thread>(threadJson(
         R"(,"title":"Plan","wyrle_id":"w1","agent_id":"a","agent_name":"Ann","agent_model":"m",)"
@@ -153,7 +153,7 @@ TEST(ThreadRecord, WritingLeavesOutAbsentLocalAndDetailFields)
                               R"("surface_type":"discussion","agent_handoffs":false})"));
 }
 
-TEST(ThreadRecord, SurfaceKindParsesExactTextOnly)
+TEST(Thread, SurfaceKindParsesExactTextOnly)
 {
     struct Case
     {
@@ -178,7 +178,7 @@ TEST(ThreadRecord, SurfaceKindParsesExactTextOnly)
     }
 }
 
-TEST(ThreadRecord, CopyWithWyrleAndTitleKeepsEverythingElse)
+TEST(Thread, CopyWithWyrleAndTitleKeepsEverythingElse)
 {
     Thread t = json::decode<Thread>(threadJson(R"(,"wyrle_id":"w1","title":"Old","summary":"S")"));
     t.initialAction = u8("text");
@@ -194,7 +194,7 @@ TEST(ThreadRecord, CopyWithWyrleAndTitleKeepsEverythingElse)
     EXPECT_EQ(cleared.withWyrleIdAndTitle(u8("w1"), u8("Old")), t);
 }
 
-TEST(ThreadRecord, EqualityAndHashCoverLocalAndDetailFields)
+TEST(Thread, EqualityAndHashCoverLocalAndDetailFields)
 {
     const Thread base = json::decode<Thread>(threadJson());
     const LatestTurn presence{.turnId = u8("x"), .status = u8("s"),

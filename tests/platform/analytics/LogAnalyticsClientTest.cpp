@@ -19,7 +19,7 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 } // namespace
 
-TEST(AnalyticsLogClients, LinesAreEscapedJsonWithSecretsRedacted)
+TEST(LogAnalyticsClient, LinesAreEscapedJsonWithSecretsRedacted)
 {
     EXPECT_EQ(LogAnalyticsClient::formatLine(QStringLiteral("app_error"),
                   {{QStringLiteral("error_type"), QStringLiteral("Load \"x\"\nBearer abc.def")}, {QStringLiteral("error_code"), -1001},
@@ -31,7 +31,7 @@ TEST(AnalyticsLogClients, LinesAreEscapedJsonWithSecretsRedacted)
         R"(non-fatal {"code":-1,"domain":"QuorellError","user_info":{"context":"api_key=<redacted>\nBearer <redacted>"}})");
 }
 
-TEST(AnalyticsLogClients, EventsAreDebugLinesAndReportsAreWarnings)
+TEST(LogAnalyticsClient, EventsAreDebugLinesAndReportsAreWarnings)
 {
     captured.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);

@@ -6,7 +6,7 @@
 
 using namespace quorell;
 
-TEST(Clipboard, ConcealedTextCarriesThePasswordManagerHint)
+TEST(SystemClipboard, ConcealedTextCarriesThePasswordManagerHint)
 {
     const auto plain = clipboardMimeData(QStringLiteral("hello"), false);
     EXPECT_EQ(plain->text(), QStringLiteral("hello"));
@@ -17,7 +17,7 @@ TEST(Clipboard, ConcealedTextCarriesThePasswordManagerHint)
     EXPECT_EQ(concealed->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArrayLiteral("secret"));
 }
 
-TEST(Clipboard, WithoutAGuiApplicationNothingIsTaken)
+TEST(SystemClipboard, WithoutAGuiApplicationNothingIsTaken)
 {
     // The platform tests run under a QCoreApplication, which has no clipboard.
     SystemClipboard clipboard;

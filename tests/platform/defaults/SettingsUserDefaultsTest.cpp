@@ -77,14 +77,14 @@ struct ChangeRecorder
 
 } // namespace
 
-TEST(UserDefaults, InMemoryStoreKeepsEveryKind)
+TEST(SettingsUserDefaults, InMemoryStoreKeepsEveryKind)
 {
     FakeUserDefaults defaults;
     writeEveryKind(defaults);
     expectEveryKind(defaults);
 }
 
-TEST(UserDefaults, SettingsFileKeepsEveryKindThroughDisk)
+TEST(SettingsUserDefaults, SettingsFileKeepsEveryKindThroughDisk)
 {
     TempSettings settings;
     {
@@ -100,7 +100,7 @@ TEST(UserDefaults, SettingsFileKeepsEveryKindThroughDisk)
     expectEveryKind(reopened);
 }
 
-TEST(UserDefaults, SignalsOncePerRealChange)
+TEST(SettingsUserDefaults, SignalsOncePerRealChange)
 {
     FakeUserDefaults defaults;
     const ChangeRecorder changes(defaults);
@@ -116,7 +116,7 @@ TEST(UserDefaults, SignalsOncePerRealChange)
     EXPECT_EQ(changes.keys, (QStringList{key, key, key, key}));
 }
 
-TEST(UserDefaults, ValuesReadBackAsTextCountAsUnchanged)
+TEST(SettingsUserDefaults, ValuesReadBackAsTextCountAsUnchanged)
 {
     TempSettings settings;
     settings.open()->setBoolean(QStringLiteral("flag"), true);
@@ -137,7 +137,7 @@ TEST(UserDefaults, ValuesReadBackAsTextCountAsUnchanged)
     EXPECT_EQ(changes.keys, QStringList{QStringLiteral("flag")});
 }
 
-TEST(UserDefaults, SettingsFolderIsPrivate)
+TEST(SettingsUserDefaults, SettingsFolderIsPrivate)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("config/Quorell"));

@@ -13,7 +13,7 @@ namespace {
 
 const QString attemptIdKey = QStringLiteral("attempt_id");
 
-class AnalyticsAttempts : public AnalyticsTest
+class AnalyticsServiceAttempts : public AnalyticsTest
 {
 protected:
     QString value(const QString &event, const char *key) { return text(client.last(event)[QString::fromUtf8(key)]); }
@@ -22,7 +22,7 @@ protected:
 
 } // namespace
 
-TEST_F(AnalyticsAttempts, FeatureAttemptSendsIntentThenOneResult)
+TEST_F(AnalyticsServiceAttempts, FeatureAttemptSendsIntentThenOneResult)
 {
     account = QStringLiteral("user-a");
     const FeatureAttempt attempt =
@@ -46,7 +46,7 @@ TEST_F(AnalyticsAttempts, FeatureAttemptSendsIntentThenOneResult)
     EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("duration_ms")], AnalyticsValue(1234));
 }
 
-TEST_F(AnalyticsAttempts, FailureCategoryOfAFeatureResult)
+TEST_F(AnalyticsServiceAttempts, FailureCategoryOfAFeatureResult)
 {
     struct Case
     {
@@ -71,7 +71,7 @@ TEST_F(AnalyticsAttempts, FailureCategoryOfAFeatureResult)
     EXPECT_EQ(value(QStringLiteral("action_intent"), "flow_id"), QStringLiteral("flow-1"));
 }
 
-TEST_F(AnalyticsAttempts, OneShotActionsOpenNothing)
+TEST_F(AnalyticsServiceAttempts, OneShotActionsOpenNothing)
 {
     const FeatureAttempt stop = service().startFeatureAttempt(FeatureAction::threadStop, AnalyticsEntryPoint::menuCommand, std::nullopt);
     service().finishFeatureAttempt(stop.id, stop.action, FeatureAttemptOutcome::success, std::nullopt);
@@ -80,7 +80,7 @@ TEST_F(AnalyticsAttempts, OneShotActionsOpenNothing)
     EXPECT_FALSE(service().logAttemptEvent(QStringLiteral("action_result"), stop.id, {}));
 }
 
-TEST_F(AnalyticsAttempts, CommittedAttemptIgnoresCancelUntilItsResult)
+TEST_F(AnalyticsServiceAttempts, CommittedAttemptIgnoresCancelUntilItsResult)
 {
     const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::agentsEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
     EXPECT_EQ(service().commitFeatureAttempt(attempt), attempt);
@@ -100,7 +100,7 @@ TEST_F(AnalyticsAttempts, CommittedAttemptIgnoresCancelUntilItsResult)
     EXPECT_EQ(count("action_result"), 3);
 }
 
-TEST_F(AnalyticsAttempts, SecondCommitStartsAFreshInlineAttempt)
+TEST_F(AnalyticsServiceAttempts, SecondCommitStartsAFreshInlineAttempt)
 {
     const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::sidebar, QStringLiteral("f"));
     service().commitFeatureAttempt(attempt);
@@ -122,7 +122,7 @@ TEST_F(AnalyticsAttempts, SecondCommitStartsAFreshInlineAttempt)
     EXPECT_EQ(count("action_result"), 0);
 }
 
-TEST_F(AnalyticsAttempts, FeatureAttemptBelongsToTheAccountThatStartedIt)
+TEST_F(AnalyticsServiceAttempts, FeatureAttemptBelongsToTheAccountThatStartedIt)
 {
     account = QStringLiteral("user-a");
     const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::wyrleCreate, AnalyticsEntryPoint::switcher, std::nullopt);
@@ -138,7 +138,7 @@ TEST_F(AnalyticsAttempts, FeatureAttemptBelongsToTheAccountThatStartedIt)
     EXPECT_EQ(count("action_result"), 1);
 }
 
-TEST_F(AnalyticsAttempts, AttemptEventsGoOutOncePerAttemptAndName)
+TEST_F(AnalyticsServiceAttempts, AttemptEventsGoOutOncePerAttemptAndName)
 {
     const QString turn = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     EXPECT_TRUE(service().logAttemptEvent(QStringLiteral("turn_terminal"), turn, {}));
@@ -149,7 +149,7 @@ TEST_F(AnalyticsAttempts, AttemptEventsGoOutOncePerAttemptAndName)
     EXPECT_EQ(count("turn_terminal"), 1);
 }
 
-TEST_F(AnalyticsAttempts, AuthAttemptsOutliveAccountChanges)
+TEST_F(AnalyticsServiceAttempts, AuthAttemptsOutliveAccountChanges)
 {
     const AuthAttempt auth = service().startAuthAttempt(AuthAttemptMethod::github, AuthAttemptMode::signUp);
     EXPECT_EQ(value(QStringLiteral("auth_attempt"), "method"), QStringLiteral("github"));
@@ -185,7 +185,7 @@ TEST_F(AnalyticsAttempts, AuthAttemptsOutliveAccountChanges)
     EXPECT_EQ(value(QStringLiteral("auth_result"), "failure_category"), QStringLiteral("network"));
 }
 
-TEST_F(AnalyticsAttempts, FlowIdSendsItsEventsOnce)
+TEST_F(AnalyticsServiceAttempts, FlowIdSendsItsEventsOnce)
 {
     const QString flow = service().startFlow();
     EXPECT_TRUE(client.named(QStringLiteral("onboarding_result")).isEmpty());
@@ -198,7 +198,7 @@ TEST_F(AnalyticsAttempts, FlowIdSendsItsEventsOnce)
     EXPECT_EQ(client.last(QStringLiteral("onboarding_result"))[QStringLiteral("persisted")], AnalyticsValue(true));
 }
 
-TEST_F(AnalyticsAttempts, TurnFromSendToTerminalToRendered)
+TEST_F(AnalyticsServiceAttempts, TurnFromSendToTerminalToRendered)
 {
     const QString turn = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::localAgent, {});
     EXPECT_EQ(service().linkTurnAttempt(turn, QStringLiteral("m1")), turn);
@@ -225,7 +225,7 @@ TEST_F(AnalyticsAttempts, TurnFromSendToTerminalToRendered)
     EXPECT_EQ(service().turnAttemptId(QStringLiteral("m1")), turn) << "the attempt stays open after its terminal";
 }
 
-TEST_F(AnalyticsAttempts, FailedOrRefusedTurnIsNeverRendered)
+TEST_F(AnalyticsServiceAttempts, FailedOrRefusedTurnIsNeverRendered)
 {
     const QString failed = service().startTurnAttempt(TurnAttemptSurface::activity, TurnRoute::openclaw, {});
     service().linkTurnAttempt(failed, QStringLiteral("m1"));
@@ -240,7 +240,7 @@ TEST_F(AnalyticsAttempts, FailedOrRefusedTurnIsNeverRendered)
     EXPECT_EQ(value(QStringLiteral("turn_terminal"), "failure_category"), QStringLiteral("none"));
 }
 
-TEST_F(AnalyticsAttempts, RetryNamesTheFirstLinkedOpenAttempt)
+TEST_F(AnalyticsServiceAttempts, RetryNamesTheFirstLinkedOpenAttempt)
 {
     const QString x = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     service().linkTurnAttempt(x, QStringLiteral("m2"));
@@ -252,7 +252,7 @@ TEST_F(AnalyticsAttempts, RetryNamesTheFirstLinkedOpenAttempt)
     EXPECT_EQ(text(intent[QStringLiteral("selected_route")]), QStringLiteral("hermes"));
 }
 
-TEST_F(AnalyticsAttempts, ProviderSetupAttempts)
+TEST_F(AnalyticsServiceAttempts, ProviderSetupAttempts)
 {
     struct Case
     {
@@ -300,7 +300,7 @@ TEST_F(AnalyticsAttempts, ProviderSetupAttempts)
     EXPECT_EQ(value(QStringLiteral("provider_setup_intent"), "retry_of"), QStringLiteral("none"));
 }
 
-TEST_F(AnalyticsAttempts, SurfaceViews)
+TEST_F(AnalyticsServiceAttempts, SurfaceViews)
 {
     service().trackSettingsPaneView(SettingsPane::about, AnalyticsEntryPoint::settingsPane);
     EXPECT_EQ(value(QStringLiteral("surface_view"), "surface"), QStringLiteral("settings_about"));

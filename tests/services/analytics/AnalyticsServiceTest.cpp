@@ -26,9 +26,9 @@ const QString sessionId = QStringLiteral("session_id");
 
 } // namespace
 
-using AnalyticsEvents = AnalyticsTest;
+using AnalyticsServiceTest = AnalyticsTest;
 
-TEST_F(AnalyticsEvents, OpensOneSessionBeforeAnyEventAndStampsEvents)
+TEST_F(AnalyticsServiceTest, OpensOneSessionBeforeAnyEventAndStampsEvents)
 {
     service().logEvent(QStringLiteral("thread_created"), {{QStringLiteral("count"), 2}}, true);
 
@@ -43,7 +43,7 @@ TEST_F(AnalyticsEvents, OpensOneSessionBeforeAnyEventAndStampsEvents)
     EXPECT_EQ(service().sessionStartTime(), clock.now());
 }
 
-TEST_F(AnalyticsEvents, CallerSessionIdIsReplacedUnlessTheCallerOptsOut)
+TEST_F(AnalyticsServiceTest, CallerSessionIdIsReplacedUnlessTheCallerOptsOut)
 {
     const AnalyticsParameters given{{sessionId, QStringLiteral("mine")}, {QStringLiteral("k"), true}};
     service().logEvent(QStringLiteral("a"), given, true);
@@ -55,7 +55,7 @@ TEST_F(AnalyticsEvents, CallerSessionIdIsReplacedUnlessTheCallerOptsOut)
     EXPECT_TRUE(client.last(QStringLiteral("c")).parameters.isEmpty());
 }
 
-TEST_F(AnalyticsEvents, RotatesAtTheLimitWithoutEndingAndWarnsOncePerSession)
+TEST_F(AnalyticsServiceTest, RotatesAtTheLimitWithoutEndingAndWarnsOncePerSession)
 {
     analyticsNotices.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureNotices);
@@ -81,7 +81,7 @@ TEST_F(AnalyticsEvents, RotatesAtTheLimitWithoutEndingAndWarnsOncePerSession)
     EXPECT_NE(starts[0][sessionId], starts[1][sessionId]);
 }
 
-TEST_F(AnalyticsEvents, LifecycleEndsAndStartsSessions)
+TEST_F(AnalyticsServiceTest, LifecycleEndsAndStartsSessions)
 {
     service().logEvent(QStringLiteral("a"), {}, true);
     service().logEvent(QStringLiteral("b"), {}, true);
@@ -117,7 +117,7 @@ TEST_F(AnalyticsEvents, LifecycleEndsAndStartsSessions)
     EXPECT_EQ(client.last(QStringLiteral("session_end"))[QStringLiteral("event_count")], AnalyticsValue(0));
 }
 
-TEST_F(AnalyticsEvents, LifecycleStopsWithTheService)
+TEST_F(AnalyticsServiceTest, LifecycleStopsWithTheService)
 {
     service();
     auto other = makeService();
@@ -127,7 +127,7 @@ TEST_F(AnalyticsEvents, LifecycleStopsWithTheService)
     EXPECT_EQ(client.named(QStringLiteral("session_end")).size(), 1) << "only the living service ends its session";
 }
 
-TEST_F(AnalyticsEvents, CommonValuesComeFromTheBuild)
+TEST_F(AnalyticsServiceTest, CommonValuesComeFromTheBuild)
 {
     struct Case
     {
@@ -153,7 +153,7 @@ TEST_F(AnalyticsEvents, CommonValuesComeFromTheBuild)
     }
 }
 
-TEST_F(AnalyticsEvents, ErrorTextsAreCutAtOneHundredCharactersAsPeopleCountThem)
+TEST_F(AnalyticsServiceTest, ErrorTextsAreCutAtOneHundredCharactersAsPeopleCountThem)
 {
     const QString exactly100(100, QLatin1Char('a'));
     const QString decomposed = QStringLiteral("e\u0301"); // one character, two code units
@@ -170,7 +170,7 @@ TEST_F(AnalyticsEvents, ErrorTextsAreCutAtOneHundredCharactersAsPeopleCountThem)
         QString(97, QLatin1Char('m')) + QStringLiteral("..."));
 }
 
-TEST_F(AnalyticsEvents, ErrorsAreSentAndReportedWithTheSameKeys)
+TEST_F(AnalyticsServiceTest, ErrorsAreSentAndReportedWithTheSameKeys)
 {
     const auto error = std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut));
     service().trackError(QStringLiteral("ThreadLoad"), error, std::nullopt);
@@ -194,7 +194,7 @@ TEST_F(AnalyticsEvents, ErrorsAreSentAndReportedWithTheSameKeys)
     EXPECT_EQ(crashReports.reports().last().userInfo.value(QStringLiteral("context")), QStringLiteral("settings"));
 }
 
-TEST_F(AnalyticsEvents, SwitchedOffSendsNothingButSessionsAndCrashReports)
+TEST_F(AnalyticsServiceTest, SwitchedOffSendsNothingButSessionsAndCrashReports)
 {
     int changes = 0;
     QObject::connect(&service(), &AnalyticsService::enabledChanged, [&changes] { ++changes; });
@@ -215,7 +215,7 @@ TEST_F(AnalyticsEvents, SwitchedOffSendsNothingButSessionsAndCrashReports)
     EXPECT_EQ(crashReports.reports().size(), 1);
 }
 
-TEST_F(AnalyticsEvents, PlainEventsOfTheService)
+TEST_F(AnalyticsServiceTest, PlainEventsOfTheService)
 {
     service().trackScreenView(QStringLiteral("Threads"), std::nullopt);
     service().trackScreenView(QStringLiteral("Threads"), QStringLiteral("ThreadList"));
@@ -237,7 +237,7 @@ TEST_F(AnalyticsEvents, PlainEventsOfTheService)
     EXPECT_TRUE(memory.parameters.contains(sessionId));
 }
 
-TEST_F(AnalyticsEvents, SchemaEventsKeepOnlyTheirKeysAndAddTheCommonOnes)
+TEST_F(AnalyticsServiceTest, SchemaEventsKeepOnlyTheirKeysAndAddTheCommonOnes)
 {
     service().logSchemaEvent(QStringLiteral("provider_setup_result"),
         {{QStringLiteral("attempt_id"), QStringLiteral("a1")}, {QStringLiteral("message"), QStringLiteral("key sk-123 rejected")},

@@ -63,7 +63,7 @@ QCoro::Task<void> collect(QCoro::Task<FreshValue<QString>> task, Outcome &out)
 
 const QString threads = QStringLiteral("u1|w1");
 
-class RequestCacheTest : public ::testing::Test
+class KeyedFreshRequestCacheTest : public ::testing::Test
 {
 protected:
     FakeClock clock;
@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_F(RequestCacheTest, CallersOfOneKeyShareOneRequestAndItsStartTime)
+TEST_F(KeyedFreshRequestCacheTest, CallersOfOneKeyShareOneRequestAndItsStartTime)
 {
     const QDateTime start = clock.now();
     Outcome first, second;
@@ -112,7 +112,7 @@ TEST_F(RequestCacheTest, CallersOfOneKeyShareOneRequestAndItsStartTime)
     }
 }
 
-TEST_F(RequestCacheTest, ServesAStoredValueStrictlyWithinItsWindow)
+TEST_F(KeyedFreshRequestCacheTest, ServesAStoredValueStrictlyWithinItsWindow)
 {
     const struct
     {
@@ -146,7 +146,7 @@ TEST_F(RequestCacheTest, ServesAStoredValueStrictlyWithinItsWindow)
     }
 }
 
-TEST_F(RequestCacheTest, AWallClockSetBackDoesNotKeepAValueFresh)
+TEST_F(KeyedFreshRequestCacheTest, AWallClockSetBackDoesNotKeepAValueFresh)
 {
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #1"));
     clock.setNow(clock.now().addSecs(-3 * 3600));
@@ -154,7 +154,7 @@ TEST_F(RequestCacheTest, AWallClockSetBackDoesNotKeepAValueFresh)
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #2"));
 }
 
-TEST_F(RequestCacheTest, AZeroWindowStoresNothingButStillJoins)
+TEST_F(KeyedFreshRequestCacheTest, AZeroWindowStoresNothingButStillJoins)
 {
     Outcome first, second;
     read(first, {.maxAge = 0s});
@@ -167,7 +167,7 @@ TEST_F(RequestCacheTest, AZeroWindowStoresNothingButStillJoins)
     EXPECT_EQ(readNow(threads, {.maxAge = 0s}), QStringLiteral("u1|w1 #2"));
 }
 
-TEST_F(RequestCacheTest, BypassSkipsTheStoredValueWithoutDroppingIt)
+TEST_F(KeyedFreshRequestCacheTest, BypassSkipsTheStoredValueWithoutDroppingIt)
 {
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #1"));
 
@@ -184,7 +184,7 @@ TEST_F(RequestCacheTest, BypassSkipsTheStoredValueWithoutDroppingIt)
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #1")) << "the failure left the stored value in place";
 }
 
-TEST_F(RequestCacheTest, ForceReplacesAnUnforcedRequestWhateverItReturns)
+TEST_F(KeyedFreshRequestCacheTest, ForceReplacesAnUnforcedRequestWhateverItReturns)
 {
     loads.honoursCancellation = false;
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #1"));
@@ -207,7 +207,7 @@ TEST_F(RequestCacheTest, ForceReplacesAnUnforcedRequestWhateverItReturns)
     EXPECT_EQ(readNow(), QStringLiteral("new"));
 }
 
-TEST_F(RequestCacheTest, ForceDropsTheStoredValueAndJoinsAForcedRequest)
+TEST_F(KeyedFreshRequestCacheTest, ForceDropsTheStoredValueAndJoinsAForcedRequest)
 {
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #1"));
 
@@ -224,7 +224,7 @@ TEST_F(RequestCacheTest, ForceDropsTheStoredValueAndJoinsAForcedRequest)
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #3")) << "the forced read dropped the stored value";
 }
 
-TEST_F(RequestCacheTest, InvalidationCancelsTheCallersOfARunningRequestAndStoresNothing)
+TEST_F(KeyedFreshRequestCacheTest, InvalidationCancelsTheCallersOfARunningRequestAndStoresNothing)
 {
     loads.honoursCancellation = false;
     Outcome waiting;
@@ -238,7 +238,7 @@ TEST_F(RequestCacheTest, InvalidationCancelsTheCallersOfARunningRequestAndStores
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #2"));
 }
 
-TEST_F(RequestCacheTest, InvalidateMatchingReachesEveryKeyTheCacheKnows)
+TEST_F(KeyedFreshRequestCacheTest, InvalidateMatchingReachesEveryKeyTheCacheKnows)
 {
     const QString a1 = QStringLiteral("a|1"), a2 = QStringLiteral("a|2"), b1 = QStringLiteral("b|1");
     readNow(a1);
@@ -260,7 +260,7 @@ TEST_F(RequestCacheTest, InvalidateMatchingReachesEveryKeyTheCacheKnows)
     EXPECT_EQ(readNow(a1), QStringLiteral("a|1 #4"));
 }
 
-TEST_F(RequestCacheTest, InvalidateAllCancelsEveryRequestAndDropsEveryValue)
+TEST_F(KeyedFreshRequestCacheTest, InvalidateAllCancelsEveryRequestAndDropsEveryValue)
 {
     const QString other = QStringLiteral("u2|w1");
     readNow(other);
@@ -275,7 +275,7 @@ TEST_F(RequestCacheTest, InvalidateAllCancelsEveryRequestAndDropsEveryValue)
     EXPECT_EQ(readNow(other), QStringLiteral("u2|w1 #3"));
 }
 
-TEST_F(RequestCacheTest, ALoaderErrorReachesEveryCallerAndIsNotStored)
+TEST_F(KeyedFreshRequestCacheTest, ALoaderErrorReachesEveryCallerAndIsNotStored)
 {
     Outcome first, second;
     read(first);
@@ -287,7 +287,7 @@ TEST_F(RequestCacheTest, ALoaderErrorReachesEveryCallerAndIsNotStored)
     EXPECT_EQ(readNow(), QStringLiteral("u1|w1 #2"));
 }
 
-TEST_F(RequestCacheTest, ACancelledCallerLeavesAloneAndTheRequestGoesOn)
+TEST_F(KeyedFreshRequestCacheTest, ACancelledCallerLeavesAloneAndTheRequestGoesOn)
 {
     CancellationSource leaving;
     Outcome left, staying;
@@ -306,7 +306,7 @@ TEST_F(RequestCacheTest, ACancelledCallerLeavesAloneAndTheRequestGoesOn)
     EXPECT_EQ(readNow(), QStringLiteral("threads"));
 }
 
-TEST_F(RequestCacheTest, AnAlreadyCancelledCallerStillStartsTheRequestThatFillsTheCache)
+TEST_F(KeyedFreshRequestCacheTest, AnAlreadyCancelledCallerStillStartsTheRequestThatFillsTheCache)
 {
     CancellationSource cancelled;
     cancelled.cancel();
@@ -321,7 +321,7 @@ TEST_F(RequestCacheTest, AnAlreadyCancelledCallerStillStartsTheRequestThatFillsT
     EXPECT_EQ(readNow(), QStringLiteral("threads"));
 }
 
-TEST_F(RequestCacheTest, StoresAFillUnlessTheKeyMovedOn)
+TEST_F(KeyedFreshRequestCacheTest, StoresAFillUnlessTheKeyMovedOn)
 {
     enum class Meanwhile { nothing, invalidated, requestRunning, fetchedAfterTicket, fetchedBeforeTicket };
     const struct
@@ -382,7 +382,7 @@ TEST_F(RequestCacheTest, StoresAFillUnlessTheKeyMovedOn)
     }
 }
 
-TEST_F(RequestCacheTest, DestroyingTheCacheCancelsItsRequests)
+TEST_F(KeyedFreshRequestCacheTest, DestroyingTheCacheCancelsItsRequests)
 {
     auto owned = std::make_unique<KeyedFreshRequestCache<QString, QString>>(clock);
     Outcome waiting;

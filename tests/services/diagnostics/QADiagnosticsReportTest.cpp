@@ -25,7 +25,7 @@ QADiagnosticsInput input()
 
 } // namespace
 
-TEST(QAReport, WithoutAThreadItEndsAfterSixLines)
+TEST(QADiagnosticsReport, WithoutAThreadItEndsAfterSixLines)
 {
     QADiagnosticsInput in = input();
     in.appVersion.reset();
@@ -40,7 +40,7 @@ TEST(QAReport, WithoutAThreadItEndsAfterSixLines)
         "Thread: none open");
 }
 
-TEST(QAReport, ThreadWithoutALogSaysNothingWasObserved)
+TEST(QADiagnosticsReport, ThreadWithoutALogSaysNothingWasObserved)
 {
     QADiagnosticsInput in = input();
     in.threadId = QStringLiteral("th-1");
@@ -58,7 +58,7 @@ TEST(QAReport, ThreadWithoutALogSaysNothingWasObserved)
         "Run: none observed for this thread since launch");
 }
 
-TEST(QAReport, ThreadWithItsObservations)
+TEST(QADiagnosticsReport, ThreadWithItsObservations)
 {
     FakeClock clock(QDateTime(QDate(2025, 1, 31), QTime(9, 0, 0), Qt::UTC));
     QAObservationLog log(clock, QStringLiteral("agent-7"));
@@ -102,7 +102,7 @@ TEST(QAReport, ThreadWithItsObservations)
         "cancel_requested_at 2025-01-31T09:00:01Z, finished_at 2025-01-31T09:00:02Z]");
 }
 
-TEST(QAReport, EmptyLogStillHasItsHeading)
+TEST(QADiagnosticsReport, EmptyLogStillHasItsHeading)
 {
     FakeClock clock;
     QAObservationLog log(clock, std::nullopt);
@@ -119,7 +119,7 @@ TEST(QAReport, EmptyLogStillHasItsHeading)
         "Observations for thread th-2, oldest first (client clock; at most 100, this launch only):")));
 }
 
-TEST(QAReport, ApiOriginOfABaseUrl)
+TEST(QADiagnosticsReport, ApiOriginOfABaseUrl)
 {
     const std::pair<const char *, std::optional<QString>> cases[] = {
         {"https://api.example.test/api/v1", QStringLiteral("https://api.example.test")},

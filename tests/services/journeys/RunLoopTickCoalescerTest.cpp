@@ -36,7 +36,7 @@ struct PassLog
 
 } // namespace
 
-TEST(TickCoalescer, RunsOnlyTheLastWorkOfAPassOnce)
+TEST(RunLoopTickCoalescer, RunsOnlyTheLastWorkOfAPassOnce)
 {
     RunLoopTickCoalescer coalescer;
     PassLog log;
@@ -47,7 +47,7 @@ TEST(TickCoalescer, RunsOnlyTheLastWorkOfAPassOnce)
     EXPECT_EQ(log.ran, QStringList{QStringLiteral("B@1")});
 }
 
-TEST(TickCoalescer, WorkScheduledWhileWorkRunsRunsAtTheNextPass)
+TEST(RunLoopTickCoalescer, WorkScheduledWhileWorkRunsRunsAtTheNextPass)
 {
     RunLoopTickCoalescer coalescer;
     PassLog log;
@@ -60,7 +60,7 @@ TEST(TickCoalescer, WorkScheduledWhileWorkRunsRunsAtTheNextPass)
     EXPECT_EQ(log.ran, (QStringList{QStringLiteral("A@1"), QStringLiteral("C@2")}));
 }
 
-TEST(TickCoalescer, RunsBeforeTheDeferredJourneyEndsOfTheSamePass)
+TEST(RunLoopTickCoalescer, RunsBeforeTheDeferredJourneyEndsOfTheSamePass)
 {
     RunLoopTickCoalescer coalescer;
     PassLog log;
@@ -70,7 +70,7 @@ TEST(TickCoalescer, RunsBeforeTheDeferredJourneyEndsOfTheSamePass)
     EXPECT_EQ(log.ran, (QStringList{QStringLiteral("sync@1"), QStringLiteral("journey@1")}));
 }
 
-TEST(TickCoalescer, DroppingItDropsPendingWorkUnrun)
+TEST(RunLoopTickCoalescer, DroppingItDropsPendingWorkUnrun)
 {
     PassLog log;
     auto coalescer = std::make_unique<RunLoopTickCoalescer>();
