@@ -23,8 +23,10 @@ endif()
 # --- The tables ---------------------------------------------------------
 
 file(READ "${doc}" text)
-# A ";" would split CMake lists; no rule needs one.
+# ";" splits CMake lists and brackets stop the splitting; no rule needs them.
 string(REPLACE ";" "," text "${text}")
+string(REPLACE "[" "(" text "${text}")
+string(REPLACE "]" ")" text "${text}")
 string(FIND "${text}" "\n## Layers\n" start)
 if(start EQUAL -1)
     message(FATAL_ERROR "LayerGuard: ${doc} has no \"## Layers\" section")
