@@ -2,6 +2,8 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 
+#include "tests/support/FieldCheck.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorell;
@@ -35,9 +37,8 @@ TEST(ChatTimelineEntry, EqualOnlyForTheSameCaseAndEqualFields)
     EXPECT_NE(handoff, fanout);
 
     const ChatTimelineEntry bubble{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}};
-    ChatTimelineEntry same = bubble;
-    EXPECT_EQ(bubble, same);
-    std::get<MessageBubbleViewModel>(same.value).receipt = TurnReceipt{.turnId = QStringLiteral("t"),
-                                                                      .label = QStringLiteral("Worked")};
-    EXPECT_NE(bubble, same);
+    test::FieldCheck(bubble).change("receipt", [](ChatTimelineEntry &e) {
+        std::get<MessageBubbleViewModel>(e.value).receipt =
+            TurnReceipt{.turnId = QStringLiteral("t"), .label = QStringLiteral("Worked")};
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "models/chat/TurnStateSnapshot.h"
 #include "tests/models/TurnTestSupport.h"
+#include "tests/support/FieldCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -137,10 +138,7 @@ TEST(TurnRendererState, LatestUpdateAndEquality)
                    test::noteStep(2, TurnTraceStep::Kind::said, "words")};
     EXPECT_EQ(state.latestUpdateText(), u8("second"));
 
-    TurnRendererState other = state;
-    other.trace.removeLast();
-    EXPECT_NE(other, state);
-    other = state;
-    other.currentOperation = u8("Using tool: x");
-    EXPECT_NE(other, state);
+    test::FieldCheck(state)
+        .change("trace", [](TurnRendererState &s) { s.trace.removeLast(); })
+        .field("currentOperation", &TurnRendererState::currentOperation, u8("Using tool: x"));
 }
