@@ -1,8 +1,8 @@
 #include "models/timeline/ApprovalCardViewModel.h"
 
 #include "base/text/Whitespace.h"
-#include "models/common/StatusWord.h"
 #include "models/chat/RunRecords.h"
+#include "models/common/StatusWord.h"
 
 #include <QtCore/QSet>
 

@@ -5,8 +5,8 @@
 #include "models/timeline/ApprovalRecordViewModel.h"
 
 #include "models/activity/ApprovalRecord.h"
-#include "models/turn/RunDisplayStatus.h"
 #include "models/chat/RunRecords.h"
+#include "models/turn/RunDisplayStatus.h"
 
 #include <gtest/gtest.h>
 

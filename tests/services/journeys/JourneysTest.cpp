@@ -1,8 +1,8 @@
 #include "services/journeys/Journeys.h"
 
 #include "services/journeys/ChunkClaim.h"
-#include "tests/support/RunLoopPasses.h"
 #include "tests/support/RecordingSignposter.h"
+#include "tests/support/RunLoopPasses.h"
 
 #include <gtest/gtest.h>
 
