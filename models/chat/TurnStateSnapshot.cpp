@@ -1,7 +1,7 @@
 #include "models/chat/TurnStateSnapshot.h"
 
 #include "base/json/Reader.h"
-#include "models/timeline/StatusWord.h"
+#include "models/common/StatusWord.h"
 
 #include <limits>
 

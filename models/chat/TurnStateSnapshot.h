@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/chat/AgentTask.h"
+#include "models/chat/RunRecords.h"
 #include "models/common/AnyCodable.h"
-#include "models/turn/RunRecords.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

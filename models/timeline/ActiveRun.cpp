@@ -1,6 +1,6 @@
 #include "models/timeline/ActiveRun.h"
 
-#include "models/timeline/RunDisplayStatus.h"
+#include "models/turn/RunDisplayStatus.h"
 #include "models/turn/TurnRendererState.h"
 
 namespace quorell {

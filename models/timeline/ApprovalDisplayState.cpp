@@ -1,7 +1,7 @@
 #include "models/timeline/ApprovalDisplayState.h"
 
 #include "base/text/Whitespace.h"
-#include "models/timeline/StatusWord.h"
+#include "models/common/StatusWord.h"
 
 namespace quorell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/timeline/RunDisplayStatus.h"
+#include "models/turn/RunDisplayStatus.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -4,7 +4,7 @@
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/common/AnyCodable.h"
 #include "base/text/StringOrder.h"
-#include "models/timeline/StatusWord.h"
+#include "models/common/StatusWord.h"
 #include "models/turn/DisplayRedaction.h"
 #include "models/turn/TurnRendererState.h"
 

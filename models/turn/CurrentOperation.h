@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/chat/AgentTask.h"
-#include "models/turn/RunRecords.h"
+#include "models/chat/RunRecords.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

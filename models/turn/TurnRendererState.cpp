@@ -6,7 +6,7 @@
 #include "models/chat/TurnStateSnapshot.h"
 #include "base/text/StringOrder.h"
 #include "models/text/AgentMarkupSanitizer.h"
-#include "models/timeline/StatusWord.h"
+#include "models/common/StatusWord.h"
 #include "models/turn/CurrentOperation.h"
 #include "models/turn/TurnFailure.h"
 

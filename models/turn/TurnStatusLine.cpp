@@ -1,7 +1,7 @@
 #include "models/turn/TurnStatusLine.h"
 
 #include "base/text/Graphemes.h"
-#include "models/timeline/StatusWord.h"
+#include "models/common/StatusWord.h"
 #include "models/turn/DisplayRedaction.h"
 #include "models/turn/LeadingSentence.h"
 #include "models/turn/TurnRendererState.h"

@@ -157,16 +157,16 @@ void Journeys::endOpenConversation(const std::optional<ConversationInterval> &to
         return;
     const State::PendingConversation pending = *std::exchange(m_state->conversation, std::nullopt);
     switch (outcome) {
-    case ConversationOutcome::MessagesOnDevice:
+    case ConversationOutcome::messagesOnDevice:
         endWhenShownAfterNextPass(pending.threadId, pending.interval, Message::messagesOnDevice);
         return;
-    case ConversationOutcome::MessagesFetched:
+    case ConversationOutcome::messagesFetched:
         endWhenShownAfterNextPass(pending.threadId, pending.interval, Message::messagesFetched);
         return;
-    case ConversationOutcome::NotLoaded:
+    case ConversationOutcome::notLoaded:
         m_state->signposter.endInterval(pending.interval, Message::notLoaded);
         return;
-    case ConversationOutcome::Left:
+    case ConversationOutcome::left:
         m_state->signposter.endInterval(pending.interval, Message::left);
         return;
     }

@@ -39,10 +39,10 @@ public:
     };
 
     enum class ConversationOutcome {
-        MessagesOnDevice, // ends once drawn, "messages on device" when on screen
-        MessagesFetched,  // ends once drawn, "messages fetched" when on screen
-        NotLoaded,        // ends at once
-        Left,             // ends at once
+        messagesOnDevice, // ends once drawn, "messages on device" when on screen
+        messagesFetched,  // ends once drawn, "messages fetched" when on screen
+        notLoaded,        // ends at once
+        left,             // ends at once
     };
 
     // The signposts of one sent message; its streaming session keeps it.

@@ -1,0 +1,125 @@
+#include "models/timeline/ArtifactCardViewModel.h"
+
+#include "base/text/Whitespace.h"
+#include "models/chat/MessageDetails.h"
+#include "models/timeline/HexDigest.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QStringList>
+
+namespace quorell {
+namespace {
+
+// key ":" byte length ":" value NUL: no field can run into the next.
+void appendField(QByteArray &buffer, const char *key, const QByteArray &value)
+{
+    buffer.append(key);
+    buffer.append(':');
+    buffer.append(QByteArray::number(value.size()));
+    buffer.append(':');
+    buffer.append(value);
+    buffer.append('\0');
+}
+
+QString absoluteText(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+struct Presentation
+{
+    const char *statusLabel;
+    const char *stateDetail;
+    const char *hint;
+};
+
+const char *const unavailableHint = "No open, copy, or share action is available.";
+const char *const inlineImageHint = "Image is displayed inline.";
+
+Presentation pullRequestPresentation(bool hasSecureUrl)
+{
+    if (hasSecureUrl)
+        return {"Available", "Pull request link available.", "Open, copy link, and share actions are available."};
+    return {"Unavailable", "No pull request link is available.", unavailableHint};
+}
+
+Presentation filePresentation(bool hasInlineImage, bool hasArtifactId)
+{
+    if (hasInlineImage)
+        return {"Available", "Image available in this thread.", inlineImageHint};
+    if (hasArtifactId)
+        return {"Available", "Available through your authenticated Quorell session.",
+                "Open downloads this file with your authenticated Quorell session."};
+    return {"Unavailable", "No safe link is available from current generated-file metadata.", unavailableHint};
+}
+
+} // namespace
+
+ArtifactCardViewModel ArtifactCardViewModel::make(const QString &artifactId,
+                                                  const std::optional<QString> &cardIdentity, const QString &name,
+                                                  const std::optional<QUrl> &url,
+                                                  const std::optional<PullRequestRef> &pullRequest,
+                                                  const std::optional<QString> &inlineImageFileId)
+{
+    const bool isPullRequest = pullRequest.has_value();
+    ArtifactCardViewModel card;
+    card.name = text::trimWhitespaceAndNewlines(name);
+    if (card.name.isEmpty())
+        card.name = isPullRequest ? QStringLiteral("Pull request") : QStringLiteral("Generated file");
+    card.url = GeneratedFile::secureURL(url);
+
+    card.artifactId = text::trimWhitespaceAndNewlines(artifactId);
+    const bool hasArtifactId = !card.artifactId.isEmpty();
+    if (!hasArtifactId)
+        card.artifactId = localGeneratedFileId(card.name, url);
+
+    const QString identity = cardIdentity ? text::trimWhitespaceAndNewlines(*cardIdentity) : QString();
+    card.id = QStringLiteral("artifact:") + (identity.isEmpty() ? card.artifactId : identity);
+
+    if (inlineImageFileId) {
+        const QString trimmed = text::trimWhitespaceAndNewlines(*inlineImageFileId);
+        if (!trimmed.isEmpty())
+            card.inlineImageFileId = trimmed;
+    }
+    const bool hasInlineImage = card.inlineImageFileId.has_value();
+
+    const Presentation presentation = isPullRequest ? pullRequestPresentation(card.url.has_value())
+                                                    : filePresentation(hasInlineImage, hasArtifactId);
+    card.statusLabel = QString::fromUtf8(presentation.statusLabel);
+    card.stateDetail = QString::fromUtf8(presentation.stateDetail);
+    card.accessibilityHint = QString::fromUtf8(hasInlineImage ? inlineImageHint : presentation.hint);
+    card.hasAuthenticatedFileIdentity = !isPullRequest && hasArtifactId;
+    if (isPullRequest && card.url)
+        card.copyValue = absoluteText(*card.url);
+    card.pullRequest = pullRequest;
+
+    QStringList labelParts{isPullRequest ? QStringLiteral("Pull request") : QStringLiteral("Generated file"),
+                           card.name, QStringLiteral("State ") + card.statusLabel};
+    if (!isPullRequest)
+        labelParts.append(QStringLiteral("Artifact ") + card.artifactId);
+    card.accessibilityLabel = labelParts.join(QStringLiteral(". "));
+    return card;
+}
+
+bool ArtifactCardViewModel::hasOpenAction() const
+{
+    if (pullRequest)
+        return url.has_value();
+    return hasAuthenticatedFileIdentity || inlineImageFileId.has_value();
+}
+
+QString localGeneratedFileId(const QString &name, const std::optional<QUrl> &url)
+{
+    QByteArray buffer;
+    appendField(buffer, "prefix", QByteArrayLiteral("local-generated-file"));
+    appendField(buffer, "component-count", QByteArrayLiteral("2"));
+    appendField(buffer, "string", name.toUtf8());
+    if (url)
+        appendField(buffer, "string", absoluteText(*url).toUtf8());
+    else
+        appendField(buffer, "nil", QByteArray());
+    const QByteArray digest = QCryptographicHash::hash(buffer, QCryptographicHash::Sha256);
+    return QStringLiteral("local-generated-file-") + hexByteStrings(digest).join(QString());
+}
+
+} // namespace quorell

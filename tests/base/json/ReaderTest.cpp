@@ -1,0 +1,288 @@
+// Records written in the house style, read and written end to end: nested
+// paths in errors, defaults, tolerant and lossy fields, never a null written.
+
+#include "base/json/Document.h"
+#include "base/json/Writer.h"
+#include "base/time/Iso8601.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QJsonDocument>
+
+#include <array>
+
+using namespace quorell;
+
+namespace {
+
+enum class Kind { personal, shared };
+constexpr auto rawValues(Kind)
+{
+    return std::to_array<json::RawValue<Kind>>({{Kind::personal, "personal"}, {Kind::shared, "shared"}});
+}
+
+struct Settings
+{
+    std::optional<QMap<QString, double>> budgetCaps{};
+    std::optional<bool> autoRouteEnabled{};
+
+    static Settings fromJson(const json::Reader &r)
+    {
+        return Settings{
+            .budgetCaps = r.optional<QMap<QString, double>>("budget_caps"),
+            .autoRouteEnabled = r.optional<bool>("auto_route_enabled"),
+        };
+    }
+    QJsonObject toJson() const
+    {
+        json::Writer w;
+        w.whenPresent("budget_caps", budgetCaps);
+        w.whenPresent("auto_route_enabled", autoRouteEnabled);
+        return w.object();
+    }
+    bool operator==(const Settings &) const = default;
+};
+
+struct RecordItem
+{
+    QString id{};
+    qint64 size = 0;
+
+    static RecordItem fromJson(const json::Reader &r)
+    {
+        return RecordItem{.id = r.required<QString>("id"), .size = r.valueOr<qint64>("size", 0)};
+    }
+    QJsonObject toJson() const
+    {
+        json::Writer w;
+        w.always("id", id);
+        w.always("size", size);
+        return w.object();
+    }
+    bool operator==(const RecordItem &) const = default;
+};
+
+struct Space
+{
+    QString id{};
+    Kind kind = Kind::personal;
+    std::optional<QString> icon{};
+    QStringList memberIds{};
+    qint64 threadCount = 0;
+    std::optional<Settings> settings{};
+    QList<RecordItem> items{};
+    bool isDefault = false;
+    QDateTime createdAt{};
+    std::optional<QDateTime> typedAt{};
+
+    static Space fromJson(const json::Reader &r)
+    {
+        return Space{
+            .id = r.required<QString>("id"),
+            .kind = r.valueOr<Kind>("kind", Kind::personal),
+            .icon = r.optional<QString>("icon"),
+            .memberIds = r.valueOr<QStringList>("member_ids", {}),
+            .threadCount = r.valueOr<qint64>("thread_count", 0),
+            .settings = r.objectOrJsonText<Settings>("settings"),
+            .items = r.valueOr<QList<RecordItem>>("items", {}),
+            .isDefault = r.valueOr<bool>("is_default", false),
+            .createdAt = r.required<QDateTime>("created_at"),
+            .typedAt = r.optional<QDateTime>("typed_at"),
+        };
+    }
+    QJsonObject toJson() const
+    {
+        json::Writer w;
+        w.always("id", id);
+        w.always("kind", kind);
+        w.whenPresent("icon", icon);
+        w.always("member_ids", memberIds);
+        w.always("thread_count", threadCount);
+        w.whenPresent("settings", settings);
+        w.always("items", items);
+        w.always("is_default", isDefault);
+        w.always("created_at", createdAt);
+        w.whenPresent("typed_at", typedAt, iso8601::Precision::milliseconds);
+        return w.object();
+    }
+    bool operator==(const Space &) const = default;
+};
+
+QByteArray minimalSpace(const QByteArray &extra = {})
+{
+    return R"({"id":"s1","created_at":"2026-12-16T19:13:19Z")" + extra + "}";
+}
+
+json::JSONError decodeError(const QByteArray &text)
+{
+    try {
+        json::decode<Space>(text);
+    } catch (const json::JSONError &error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoded without error: " << text.constData();
+    return json::JSONError::malformed({});
+}
+
+QDateTime utc(const char *text)
+{
+    return *iso8601::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+TEST(Reader, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
+{
+    for (const QByteArray &nulls : {QByteArray(),
+                                   QByteArray(R"(,"kind":null,"icon":null,"member_ids":null,"thread_count":null,)"
+                                              R"("settings":null,"items":null,"is_default":null,"typed_at":null)")}) {
+        SCOPED_TRACE(nulls.constData());
+        const Space space = json::decode<Space>(minimalSpace(nulls));
+        EXPECT_EQ(space, (Space{.id = QStringLiteral("s1"), .createdAt = utc("2026-12-16T19:13:19Z")}));
+
+        const QJsonObject written = space.toJson();
+        EXPECT_EQ(written, QJsonDocument::fromJson(R"({"id":"s1","kind":"personal","member_ids":[],)"
+                                                   R"("thread_count":0,"items":[],"is_default":false,)"
+                                                   R"("created_at":"2026-12-16T19:13:19Z"})")
+                               .object());
+    }
+}
+
+TEST(Reader, FullRecordRoundTripsWithItsDateForms)
+{
+    const Space space{
+        .id = QStringLiteral("s1"),
+        .kind = Kind::shared,
+        .icon = QString(), // present but empty: still written
+        .memberIds = {QStringLiteral("u1"), QStringLiteral("u2")},
+        .threadCount = 9007199254740993LL,
+        .settings = Settings{.budgetCaps = QMap<QString, double>{{QStringLiteral("x"), 2.5}}},
+        .items = {RecordItem{QStringLiteral("a"), 1}},
+        .isDefault = true,
+        .createdAt = QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19), Qt::OffsetFromUTC, 3600),
+        .typedAt = QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19, 123), Qt::UTC),
+    };
+    const QByteArray bytes = json::encode(space);
+    EXPECT_TRUE(bytes.contains(R"("icon":"")"));
+    EXPECT_TRUE(bytes.contains(R"("thread_count":9007199254740993)"));
+    EXPECT_TRUE(bytes.contains(R"("settings":{"budget_caps":{"x":2.5}})")) << "settings nest as an object";
+    EXPECT_TRUE(bytes.contains(R"("created_at":"2026-12-16T18:13:19Z")")) << "whole seconds, in UTC";
+    EXPECT_TRUE(bytes.contains(R"("typed_at":"2026-12-16T19:13:19.123Z")"));
+
+    EXPECT_EQ(json::decode<Space>(bytes), space);
+}
+
+TEST(Reader, ErrorsNameTheNestedPathAndTheCase)
+{
+    struct Case
+    {
+        const char *extra;
+        json::JSONError::Kind kind;
+        const char *path;
+        const char *messagePart;
+    };
+    using K = json::JSONError::Kind;
+    const Case cases[] = {
+        {R"(,"items":[{"id":"a"},{"id":"b"},{"id":"c"},{"size":4}])", K::missingKey, "items[3].id",
+         R"(Missing value for "items[3].id".)"},
+        {R"(,"items":[{"id":null}])", K::nullValue, "items[0].id", "where a value is required"},
+        {R"(,"items":[{"id":"a","size":"4"}])", K::wrongType, "items[0].size",
+         R"(Expected a number for "items[0].size" but found a string.)"},
+        {R"(,"thread_count":"3")", K::wrongType, "thread_count", "but found a string"},
+        {R"(,"is_default":1)", K::wrongType, "is_default", "Expected a boolean"},
+        {R"(,"member_ids":["a",2])", K::wrongType, "member_ids[1]", "found a number"},
+        {R"(,"kind":"Shared")", K::invalidValue, "kind", R"("Shared" is not one of the known values.)"},
+        {R"(,"kind":7)", K::wrongType, "kind", "Expected a string"},
+        {R"(,"typed_at":"2026-12-16")", K::invalidValue, "typed_at", "Cannot decode date from: 2026-12-16"},
+        {R"(,"typed_at":1700000000)", K::wrongType, "typed_at", "Expected a string"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.extra);
+        const json::JSONError error = decodeError(minimalSpace(c.extra));
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.path(), QLatin1String(c.path));
+        EXPECT_TRUE(error.message().contains(QLatin1String(c.messagePart))) << qPrintable(error.message());
+        EXPECT_EQ(error.typeName(), QStringLiteral("DecodingError"));
+    }
+
+    const json::JSONError missing = decodeError(R"({"id":"s1"})");
+    EXPECT_EQ(missing.kind(), json::JSONError::Kind::missingKey);
+    EXPECT_EQ(missing.path(), QStringLiteral("created_at"));
+}
+
+TEST(Reader, ReaderPathPrefixesNestedRecordsAndMaps)
+{
+    const json::Location wyrles(json::Location::root(), "wyrles");
+    const json::Location element(wyrles, 2);
+    const json::Reader r(QJsonDocument::fromJson(R"({"settings":{"budget_caps":{"a":1,"x":"9"}}})").object(),
+                         element);
+    try {
+        r.required<Settings>("settings");
+        FAIL() << "a string among the budget caps must fail";
+    } catch (const json::JSONError &error) {
+        EXPECT_EQ(error.path(), QStringLiteral("wyrles[2].settings.budget_caps.x"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral(R"(Expected a number for "wyrles[2].settings.budget_caps.x" but found a string.)"));
+    }
+    try {
+        r.fail(QStringLiteral("Missing provider_account_id / account_id"));
+    } catch (const json::JSONError &error) {
+        EXPECT_EQ(error.kind(), json::JSONError::Kind::invalidValue);
+        EXPECT_EQ(error.path(), QStringLiteral("wyrles[2]"));
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("Missing provider_account_id / account_id")));
+    }
+}
+
+TEST(Reader, ObjectOrJsonTextTakesThreeTriesAndNeverFails)
+{
+    const Settings autoRoute{.autoRouteEnabled = true};
+    struct Case
+    {
+        const char *settings; // the JSON value under "settings", or nullptr for absent
+        std::optional<Settings> expected;
+    };
+    const Case cases[] = {
+        {nullptr, std::nullopt},
+        {"null", std::nullopt},
+        {R"({"auto_route_enabled":true})", autoRoute},
+        {"{}", Settings{}},
+        {R"("{\"auto_route_enabled\":true}")", autoRoute},
+        {R"("{}")", Settings{}},
+        {R"({"budget_caps":{"x":"1"}})", std::nullopt}, // object that does not read
+        {R"("{\"budget_caps\":{\"x\":\"1\"}}")", std::nullopt},
+        {R"("not json")", std::nullopt},
+        {R"("")", std::nullopt},
+        {R"("null")", std::nullopt},
+        {R"("[]")", std::nullopt},
+        {"42", std::nullopt},
+        {"true", std::nullopt},
+        {"[{}]", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.settings ? c.settings : "absent");
+        const QByteArray extra = c.settings ? QByteArray(R"(,"settings":)") + c.settings : QByteArray();
+        EXPECT_EQ(json::decode<Space>(minimalSpace(extra)).settings, c.expected);
+    }
+}
+
+TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
+{
+    const json::Reader r(QJsonDocument::fromJson(R"({
+        "good": {"id": "a"},
+        "bad": {"id": 1},
+        "scalar": 3,
+        "items": [{"id": "a"}, {"id": 1}, null, "x", [], {"id": "b", "size": 2}, {"size": 3}],
+        "not_list": {"id": "a"}
+    })").object());
+
+    EXPECT_EQ(r.tolerant<RecordItem>("good"), RecordItem{QStringLiteral("a")});
+    EXPECT_EQ(r.tolerant<RecordItem>("bad"), std::nullopt);
+    EXPECT_EQ(r.tolerant<RecordItem>("scalar"), std::nullopt);
+    EXPECT_EQ(r.tolerant<RecordItem>("absent"), std::nullopt);
+    EXPECT_THROW(r.optional<RecordItem>("bad"), json::JSONError) << "only the tolerant form swallows";
+
+    EXPECT_EQ(r.lossyList<RecordItem>("items"), (QList<RecordItem>{RecordItem{QStringLiteral("a")}, RecordItem{QStringLiteral("b"), 2}}));
+    EXPECT_TRUE(r.lossyList<RecordItem>("not_list").isEmpty());
+    EXPECT_TRUE(r.lossyList<RecordItem>("absent").isEmpty());
+    EXPECT_THROW(r.required<QList<RecordItem>>("items"), json::JSONError) << "a strict list fails on one bad element";
+}

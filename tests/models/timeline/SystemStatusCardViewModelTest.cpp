@@ -1,0 +1,135 @@
+// Client-side stream status cards: previews only when allowed, per-state
+// traits, fallbacks for key, title and message, and de-duplicated speech.
+
+#include "models/timeline/SystemStatusCardViewModel.h"
+
+#include "models/common/EnumCases.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+namespace {
+
+using State = SystemStatusDisplayState;
+using Semantic = SystemStatusSemanticStatus;
+using Priority = SystemStatusAccessibilityPriority;
+
+const QString fixtureSentence = QStringLiteral(
+    "Fixture-only preview; Track B must emit durable lifecycle events before Quorell can claim this state live.");
+
+} // namespace
+
+TEST(SystemStatusCardViewModel, EachStateFixesItsTraits)
+{
+    struct Case
+    {
+        State state;
+        Semantic semantic;
+        Priority priority;
+        bool blocking;
+        bool dismiss;
+        const char16_t *hint;
+    };
+    const Case cases[] = {
+        {State::localReconnecting, Semantic::info, Priority::polite, false, false,
+         u"Polite local stream status. The turn may continue without action."},
+        {State::localResuming, Semantic::info, Priority::polite, false, false,
+         u"Polite local stream status. The turn may continue without action."},
+        {State::localConnectionError, Semantic::error, Priority::assertive, true, true,
+         u"Local stream attention needed. Dismiss action available."},
+        {State::localDeliveryError, Semantic::error, Priority::assertive, true, false,
+         u"Reopen the thread to retry loading the completed response."},
+        {State::localStallTimeout, Semantic::warning, Priority::assertive, true, true,
+         u"Local stream attention needed. Dismiss action available."},
+        {State::waitingForBackendPreview, Semantic::preview, Priority::polite, false, false,
+         u"Fixture-only preview, not a durable live backend state. Track B owns durable lifecycle recovery."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(json::rawValue(c.state).latin1());
+        const auto card = SystemStatusCardViewModel::make(QStringLiteral("k"), c.state, std::nullopt, QString(), true);
+        EXPECT_EQ(card.displayState, c.state);
+        EXPECT_EQ(card.semanticStatus, c.semantic);
+        EXPECT_EQ(card.accessibilityPriority, c.priority);
+        EXPECT_EQ(card.isBlocking, c.blocking);
+        EXPECT_EQ(card.canDismiss, c.dismiss);
+        EXPECT_EQ(card.accessibilityHint, QString::fromUtf16(c.hint));
+        EXPECT_EQ(card.isFixtureOnlyPreview, c.semantic == Semantic::preview);
+    }
+}
+
+TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
+{
+    const auto hidden = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,
+                                                        QString(), false);
+    EXPECT_EQ(hidden.displayState, State::localReconnecting);
+    EXPECT_EQ(hidden.id, QStringLiteral("system-status:k1"));
+    EXPECT_EQ(hidden.title, QStringLiteral("Reconnecting stream"));
+    EXPECT_EQ(hidden.message, QStringLiteral("Trying to reattach to the current local stream."));
+    EXPECT_EQ(hidden.semanticStatus, Semantic::info);
+    EXPECT_FALSE(hidden.isFixtureOnlyPreview);
+    EXPECT_EQ(hidden.nonDurableLabel, std::nullopt);
+
+    const auto shown = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,
+                                                       QString(), true);
+    EXPECT_EQ(shown.displayState, State::recoveredPreview);
+    EXPECT_EQ(shown.title, QStringLiteral("Recovered (preview)"));
+    EXPECT_EQ(shown.message, QStringLiteral("Synthetic recovered preview."));
+    EXPECT_EQ(shown.detail, fixtureSentence);
+    EXPECT_EQ(shown.nonDurableLabel, fixtureSentence);
+    EXPECT_EQ(shown.semanticStatus, Semantic::preview);
+    // The detail and the non-durable label are one sentence, spoken once.
+    EXPECT_EQ(shown.accessibilityLabel, QStringLiteral("System status. Recovered (preview). Synthetic recovered "
+                                                       "preview.. ")
+                                            + fixtureSentence + QStringLiteral(". State Preview. Status k1"));
+
+    // Non-preview states are never changed.
+    EXPECT_EQ(SystemStatusCardViewModel::make(QStringLiteral("k"), State::localStallTimeout, std::nullopt, QString(),
+                                              false)
+                  .displayState,
+              State::localStallTimeout);
+}
+
+TEST(SystemStatusCardViewModel, KeyTitleAndMessageFallBack)
+{
+    const auto stall = SystemStatusCardViewModel::make(QStringLiteral("  stall-1 \n"), State::localStallTimeout,
+                                                       std::nullopt, QStringLiteral(" \n "), false);
+    EXPECT_EQ(stall.statusKey, QStringLiteral("stall-1"));
+    EXPECT_EQ(stall.id, QStringLiteral("system-status:stall-1"));
+    EXPECT_EQ(stall.message, QStringLiteral("No local stream progress was observed before the timeout."));
+    EXPECT_EQ(stall.accessibilityLabel,
+              QStringLiteral("System status. Stream stalled. No local stream progress was observed before the "
+                             "timeout.. A client-side timeout fired because local stream progress was not observed. "
+                             "Send again if the turn does not continue.. State Warning. Status stall-1"));
+
+    // A blank key stays as given; a blank title is used unchanged and spoken.
+    const auto error = SystemStatusCardViewModel::make(QStringLiteral("  "), State::localConnectionError,
+                                                       QStringLiteral("  "), QStringLiteral("  socket closed  "),
+                                                       false);
+    EXPECT_EQ(error.statusKey, QStringLiteral("  "));
+    EXPECT_EQ(error.id, QStringLiteral("system-status:  "));
+    EXPECT_EQ(error.title, QStringLiteral("  "));
+    EXPECT_EQ(error.message, QStringLiteral("socket closed"));
+    EXPECT_TRUE(error.accessibilityLabel.startsWith(QStringLiteral("System status.   . socket closed. ")));
+
+    // A title equal to the message is spoken once.
+    const auto same = SystemStatusCardViewModel::make(
+        QStringLiteral("d"), State::localDeliveryError,
+        QStringLiteral("The completed response could not be loaded."), QString(), false);
+    EXPECT_EQ(same.accessibilityLabel,
+              QStringLiteral("System status. The completed response could not be loaded.. Only response delivery is "
+                             "unavailable; this does not change the completed run outcome.. State Error. Status d"));
+}
+
+TEST(SystemStatusCardViewModel, EnumerationsReadTheirRawValues)
+{
+    const auto states = allCases<State>();
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ(states.front(), State::localReconnecting);
+    EXPECT_EQ(states.back(), State::waitingForBackendPreview);
+    EXPECT_EQ(json::fromRawValue<State>(u"failedToReconnectPreview"), State::failedToReconnectPreview);
+    EXPECT_EQ(json::fromRawValue<State>(u"local_reconnecting"), std::nullopt);
+    EXPECT_EQ(json::rawValue(Semantic::warning), QLatin1String("warning"));
+    EXPECT_EQ(json::fromRawValue<Priority>(u"assertive"), Priority::assertive);
+    EXPECT_EQ(json::fromRawValue<Priority>(u"Polite"), std::nullopt);
+}

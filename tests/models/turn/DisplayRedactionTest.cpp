@@ -1,0 +1,95 @@
+// One display line from agent text: blanks collapsed, credentials masked,
+// paths shortened, length capped.
+
+#include "models/turn/DisplayRedaction.h"
+
+#include "tests/models/TurnTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using test::u8;
+
+TEST(DisplayRedaction, MasksCredentials)
+{
+    struct Case
+    {
+        const char *text;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"Authorization: Bearer abc123", "Authorization=[redacted]"},
+        {"curl -H \"authorization : Basic dXNlcjpw\" https://x.io", "curl -H \"Authorization=[redacted] https://x.io"},
+        {"OPENAI_API_KEY=sk-abc", "OPENAI_API_KEY=[redacted]"},
+        {"export AWS_SECRET_KEY: 'abc/def'", "export AWS_SECRET_KEY=[redacted]"},
+        {"GITHUB_TOKEN=\"xyz\" make", "GITHUB_TOKEN=[redacted] make"},
+        {"db_password='hunter2' ok", "db_password=[redacted] ok"},
+        {"token: bearer abc", "token=[redacted]"},
+        {"run --token abc123 now", "run --token [redacted] now"},
+        {"run --api-key=abc", "run --api-key=[redacted]"},
+        {"mysql -p hunter2 db", "mysql -p [redacted] db"},
+        {"mysql -phunter2 db", "mysql -p[redacted] db"},
+        {"use sk-proj-abcdefgh12345678 here", "use [redacted] here"},
+        {"use sk-ant-api03-abcdefgh here", "use [redacted] here"},
+        {"push ghp_abcdefghijklmnop", "push [redacted]"},
+        {"github_pat_abcdefghij0123456789xy", "[redacted]"},
+        {"xoxb-1234567890-abcdef", "[redacted]"},
+        {"hf_abcdefghij12", "[redacted]"},
+        {"glpat-abcdefghij", "[redacted]"},
+        {"AKIAABCDEFGHIJKL", "[redacted]"},
+        // Too short, or not a whole word: left alone.
+        {"sk-abc", "sk-abc"},
+        {"akiaabcdefghijkl", "akiaabcdefghijkl"},
+        {"postgres://admin:pw@db.example.com/app", "postgres://[redacted]@db.example.com/app"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(redactedForDisplay(u8(c.text), 200), u8(c.shown));
+    }
+}
+
+TEST(DisplayRedaction, CollapsesBlanksAndShortensPaths)
+{
+    struct Case
+    {
+        const char *text;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {" \t\n ", ""},
+        {"  ls \t -la\n\n  now ", "ls -la now"},
+        {"cat /Users/alice/Documents/plan.md now", "cat ~/… now"},
+        {"cd /home/bob/src && ls ~/notes", "cd ~/… && ls ~/…"},
+        {"tail /tmp/build/x.log /private/tmp/a /var/folders/ab/c", "tail /tmp/… /tmp/… /tmp/…"},
+        {"open src/app/main.cpp, then", "open …/main.cpp, then"},
+        {"(see lib/util.c).", "(see …/util.c)."},
+        {"/", "…"},
+        {"https://example.com/a/b", "https://example.com/a/b"},
+        {"a/b/c/", "…/c"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(redactedForDisplay(u8(c.text), 200), u8(c.shown));
+    }
+}
+
+TEST(DisplayRedaction, CapsTheLengthInCharacters)
+{
+    EXPECT_EQ(redactedForDisplay(u"abcdefghij", 10), u8("abcdefghij"));
+    EXPECT_EQ(redactedForDisplay(u"abcdefghij", 5), u8("abcd…"));
+    // The cut is trimmed before the ellipsis.
+    EXPECT_EQ(redactedForDisplay(u"abc defgh", 5), u8("abc…"));
+    // A cluster of several code points counts as one character.
+    EXPECT_EQ(redactedForDisplay(u8("👍🏽👍🏽👍🏽"), 2), u8("👍🏽…"));
+    EXPECT_EQ(redactedForDisplay(u"abc", 1), u8("…"));
+}
+
+TEST(DisplayRedaction, LinesKeepTheLastNonBlankOnes)
+{
+    EXPECT_EQ(redactedLines(u"one\n\n  two  \n\nthree token=x\n", 72, 2),
+              QStringList({u8("two"), u8("three token=[redacted]")}));
+    EXPECT_EQ(redactedLines(u"a\r\nb\u2028c", 72, 5), QStringList({u8("a"), u8("b"), u8("c")}));
+    EXPECT_EQ(redactedLines(u"abcdef", 3, 5), QStringList({u8("ab…")}));
+    EXPECT_TRUE(redactedLines(u" \n\t\n", 72, 5).isEmpty());
+}

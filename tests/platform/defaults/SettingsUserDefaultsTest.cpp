@@ -1,0 +1,150 @@
+#include "platform/defaults/SettingsUserDefaults.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/support/TempSettings.h"
+#include "tests/platform/FileMode.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+const QByteArray binary("\x00\x01\xff\n=,\"", 7);
+const QString awkwardText = QStringLiteral("h\u00e9llo, \"world\" = [x]");
+
+void writeEveryKind(UserDefaults &defaults)
+{
+    defaults.setString(QStringLiteral("text"), awkwardText);
+    defaults.setString(QStringLiteral("text.empty"), QString());
+    defaults.setString(QStringLiteral("text.true"), QStringLiteral("true"));
+    defaults.setBoolean(QStringLiteral("flag.on"), true);
+    defaults.setBoolean(QStringLiteral("flag.off"), false);
+    defaults.setInteger(QStringLiteral("count.big"), qint64(1) << 40);
+    defaults.setInteger(QStringLiteral("count.negative"), -7);
+    defaults.setReal(QStringLiteral("ratio"), 0.1);
+    defaults.setStringList(QStringLiteral("list.empty"), {});
+    defaults.setStringList(QStringLiteral("list.one"), {QStringLiteral("a,b")});
+    defaults.setStringList(QStringLiteral("list.many"), {QStringLiteral("a"), QString(), QStringLiteral("c, d")});
+    defaults.setData(QStringLiteral("data"), binary);
+    defaults.setJson(QStringLiteral("json"), QJsonDocument(QJsonObject{{QStringLiteral("cursor"), 12}}));
+}
+
+void expectEveryKind(const UserDefaults &defaults)
+{
+    EXPECT_EQ(defaults.string(QStringLiteral("text")), awkwardText);
+    EXPECT_EQ(defaults.string(QStringLiteral("text.empty")), QString());
+    EXPECT_EQ(defaults.string(QStringLiteral("text.true")), QStringLiteral("true"));
+    EXPECT_EQ(defaults.boolean(QStringLiteral("flag.on")), true);
+    EXPECT_EQ(defaults.boolean(QStringLiteral("flag.off")), false);
+    EXPECT_EQ(defaults.integer(QStringLiteral("count.big")), qint64(1) << 40);
+    EXPECT_EQ(defaults.integer(QStringLiteral("count.negative")), -7);
+    EXPECT_EQ(defaults.real(QStringLiteral("ratio")), 0.1);
+    EXPECT_EQ(defaults.stringList(QStringLiteral("list.empty")), QStringList());
+    EXPECT_EQ(defaults.stringList(QStringLiteral("list.one")), QStringList{QStringLiteral("a,b")});
+    EXPECT_EQ(defaults.stringList(QStringLiteral("list.many")),
+        (QStringList{QStringLiteral("a"), QString(), QStringLiteral("c, d")}));
+    EXPECT_EQ(defaults.data(QStringLiteral("data")), binary);
+    const auto json = defaults.json(QStringLiteral("json"));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->object().value(QStringLiteral("cursor")).toInt(), 12);
+
+    // Absent keys and values of another kind read as nothing.
+    EXPECT_FALSE(defaults.contains(QStringLiteral("missing")));
+    EXPECT_EQ(defaults.string(QStringLiteral("missing")), std::nullopt);
+    EXPECT_EQ(defaults.boolean(QStringLiteral("text")), std::nullopt);
+    EXPECT_EQ(defaults.integer(QStringLiteral("text")), std::nullopt);
+    EXPECT_EQ(defaults.real(QStringLiteral("text")), std::nullopt);
+    EXPECT_EQ(defaults.data(QStringLiteral("count.big")), std::nullopt);
+    EXPECT_EQ(defaults.json(QStringLiteral("data")), std::nullopt);
+}
+
+// Counts valueChanged and remembers the keys.
+struct ChangeRecorder
+{
+    explicit ChangeRecorder(UserDefaults &defaults)
+    {
+        QObject::connect(&defaults, &UserDefaults::valueChanged, [this](const QString &key) { keys << key; });
+    }
+    QStringList keys;
+};
+
+} // namespace
+
+TEST(SettingsUserDefaults, InMemoryStoreKeepsEveryKind)
+{
+    FakeUserDefaults defaults;
+    writeEveryKind(defaults);
+    expectEveryKind(defaults);
+}
+
+TEST(SettingsUserDefaults, SettingsFileKeepsEveryKindThroughDisk)
+{
+    TempSettings settings;
+    {
+        const auto defaults = settings.open();
+        writeEveryKind(*defaults);
+        expectEveryKind(*defaults);
+    }
+    // QSettings shares parsed files within a process; a copy is parsed from
+    // the text on disk, where INI keeps no types.
+    const QString copy = settings.filePath() + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(settings.filePath(), copy));
+    const SettingsUserDefaults reopened(copy);
+    expectEveryKind(reopened);
+}
+
+TEST(SettingsUserDefaults, SignalsOncePerRealChange)
+{
+    FakeUserDefaults defaults;
+    const ChangeRecorder changes(defaults);
+    const QString key = QStringLiteral("quorell_room_appearance");
+
+    defaults.setString(key, QStringLiteral("dark"));
+    defaults.setString(key, QStringLiteral("dark"));
+    defaults.setString(key, QStringLiteral("light"));
+    defaults.setInteger(key, 1);
+    defaults.remove(key);
+    defaults.remove(key);
+
+    EXPECT_EQ(changes.keys, (QStringList{key, key, key, key}));
+}
+
+TEST(SettingsUserDefaults, ValuesReadBackAsTextCountAsUnchanged)
+{
+    TempSettings settings;
+    settings.open()->setBoolean(QStringLiteral("flag"), true);
+    settings.open()->setReal(QStringLiteral("ratio"), 0.1);
+    settings.open()->setStringList(QStringLiteral("list.one"), {QStringLiteral("a")});
+    settings.open()->setInteger(QStringLiteral("count"), 42);
+    const QString copy = settings.filePath() + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(settings.filePath(), copy));
+
+    SettingsUserDefaults reopened(copy);
+    const ChangeRecorder changes(reopened);
+    reopened.setBoolean(QStringLiteral("flag"), true);
+    reopened.setReal(QStringLiteral("ratio"), 0.1);
+    reopened.setStringList(QStringLiteral("list.one"), {QStringLiteral("a")});
+    reopened.setInteger(QStringLiteral("count"), 42);
+    EXPECT_TRUE(changes.keys.isEmpty()) << changes.keys.join(QLatin1Char(' ')).toStdString();
+    reopened.setBoolean(QStringLiteral("flag"), false);
+    EXPECT_EQ(changes.keys, QStringList{QStringLiteral("flag")});
+}
+
+TEST(SettingsUserDefaults, SettingsFolderIsPrivate)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/Quorell"));
+    SettingsUserDefaults defaults(folder + QStringLiteral("/Quorell.conf"));
+    defaults.setString(QStringLiteral("k"), QStringLiteral("v"));
+    defaults.sync();
+
+    EXPECT_EQ(fileMode(folder), 0700);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Quorell.conf")));
+}
