@@ -81,6 +81,12 @@ TEST(MentionResolution, TokensAreTrimmedAndLocatedInUtf16Units)
     const QString broken = u8("@al") + QChar(0xDC00) + u8(" @bob");
     EXPECT_EQ(hmr::locatedMentionTokens(broken),
               (QList<hmr::LocatedToken>{{u8("al") + QChar(0xDC00), 1}, {u8("bob"), 6}}));
+
+    // Nor does a very long word before them.
+    const QString longWord = u8("@") + QString(40000, u'w') + u8(" @bob");
+    const QList<hmr::LocatedToken> afterLong = hmr::locatedMentionTokens(longWord);
+    ASSERT_EQ(afterLong.size(), 2);
+    EXPECT_EQ(afterLong[1], (hmr::LocatedToken{u8("bob"), 40003}));
 }
 
 TEST(MentionResolution, SpellsNameChecksTheFollowingCharacter)
