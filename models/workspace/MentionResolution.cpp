@@ -1,6 +1,7 @@
 #include "models/workspace/MentionResolution.h"
 
 #include "base/text/Graphemes.h"
+#include "base/text/Normalization.h"
 #include "base/text/Whitespace.h"
 
 #include <QtCore/QTextBoundaryFinder>
@@ -36,7 +37,7 @@ QStringView trimmedToken(QStringView raw)
 // Full lowercase mapping; canonically equal texts come out equal.
 QString lowered(QStringView text)
 {
-    return text.toString().toLower().normalized(QString::NormalizationForm_C);
+    return text::boundedNormalized(text.toString().toLower(), QString::NormalizationForm_C);
 }
 
 // text starts with prefix, and the prefix ends between two whole characters.

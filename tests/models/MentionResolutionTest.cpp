@@ -89,6 +89,16 @@ TEST(MentionResolution, TokensAreTrimmedAndLocatedInUtf16Units)
     EXPECT_EQ(afterLong[1], (hmr::LocatedToken{u8("bob"), 40003}));
 }
 
+TEST(MentionResolution, NamesFullOfMarksResolveInOnePass)
+{
+    QString marks;
+    for (int i = 0; i < 125000; ++i)
+        marks.append(QChar(0x0301)).append(QChar(0x0316));
+    const QList<WyrleMember> members = {person("u1", u8("Zo") + marks), person("u2", u8("Bob"))};
+    EXPECT_EQ(hmr::mentionedMemberIds(u8("@Zo") + marks + u8(" and @bob"), members, {}),
+              (QStringList{u8("u1"), u8("u2")}));
+}
+
 TEST(MentionResolution, SpellsNameChecksTheFollowingCharacter)
 {
     struct Case
