@@ -254,11 +254,11 @@ QList<SecretField> quotedSecretFields(QStringView text)
             continue;
         p = skippingBlanks(text, p + 1);
         if (!quotedByDebug && startsWithAt(text, p, u"QVariant(")) {
-            // QVariant(QString, "value") or QVariant(int, 5).
-            const qsizetype comma = text.indexOf(u',', p);
+            // QVariant(QString, "value") or QVariant(int, 5): a short type name.
+            const qsizetype comma = text.sliced(p, std::min<qsizetype>(64, text.size() - p)).indexOf(u',');
             if (comma == -1)
                 continue;
-            p = skippingBlanks(text, comma + 1);
+            p = skippingBlanks(text, p + comma + 1);
             if (p < text.size() && text[p] != u'"') {
                 const qsizetype end = runEnd(text, p, [](QChar c) { return c != u')'; });
                 found.append(SecretField{{nameStart, nameEnd}, {p, end}, {nameEnd, end}});
@@ -376,13 +376,19 @@ qsizetype jwtEnd(QStringView text, qsizetype at)
 QList<KnownToken> knownTokens(QStringView text)
 {
     QList<KnownToken> found;
+    // A JSON Web Token that fails to end at a start fails the same way at every
+    // later start within the same run of its characters: try each run once.
+    qsizetype jwtTriedUpTo = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (!isAsciiAlphanumeric(text[at]) || !startsAsciiWord(text, at))
             continue;
-        if (const qsizetype end = jwtEnd(text, at); end != -1) {
-            found.append(KnownToken{{at, end}, 0});
-            at = end - 1;
-            continue;
+        if (at >= jwtTriedUpTo && startsWithAt(text, at, u"eyJ")) {
+            if (const qsizetype end = jwtEnd(text, at); end != -1) {
+                found.append(KnownToken{{at, end}, 0});
+                at = end - 1;
+                continue;
+            }
+            jwtTriedUpTo = runEnd(text, at, isJWTChar);
         }
         for (const TokenShape &shape : tokenShapes) {
             if (!startsWithAt(text, at, shape.prefix))

@@ -129,6 +129,13 @@ TEST(Redaction, MasksTextThatIsOddOrLong)
 
     const QString longWords = QString(1 << 17, u'a') + QStringLiteral(" key=V ") + QString(1 << 17, u'=');
     EXPECT_FALSE(redactSecrets(longWords).contains(QLatin1String("key=V")));
+
+    // Repeats that would make a scan start over at every step take one pass.
+    for (const char *piece : {"eyJ-", "\"token\":QVariant(", "Bearer ", "a://b", "-----BEGIN x", "token=\""}) {
+        SCOPED_TRACE(piece);
+        const QString repeated = QString::fromUtf8(piece).repeated(20000) + QStringLiteral(" ghp_abcdefghijklmnop");
+        EXPECT_TRUE(redactSecrets(repeated).endsWith(QLatin1String(" ghp_<redacted>")));
+    }
 }
 
 TEST(Logging, LineIsOneRedactedLineWithLevelAndCategory)
