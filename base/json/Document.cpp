@@ -6,11 +6,6 @@ namespace quorell::json {
 
 namespace {
 
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Qt keeps a whole number that fits in 64 bits as an exact integer, even one
 // it read as a double, and integer text just below -2^63 (up to -2^63 - 1024)
 // rounds to exactly -2^63 as a double: it would read as the minimum. Such text
@@ -38,7 +33,7 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
         if (c != '-')
             continue;
         qsizetype end = i + 1;
-        while (end < json.size() && isAsciiDigit(json[end]))
+        while (end < json.size() && json[end] >= '0' && json[end] <= '9')
             ++end;
         const QByteArrayView digits(json.constData() + i + 1, end - i - 1);
         const bool integerText = end == json.size() || (json[end] != '.' && json[end] != 'e' && json[end] != 'E');

@@ -3,6 +3,7 @@
 #include <QtCore/QLatin1StringView>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorell::text {
 
@@ -85,16 +86,17 @@ bool isSecretQueryName(QStringView name)
         || name.compare(QLatin1StringView("sig"), Qt::CaseInsensitive) == 0;
 }
 
-// A quoted value from `open` (its quote): the end of its inside and the end
-// past its closing quote. Backslash escapes a character; with
-// quotedByDebug the text is itself inside a QDebug string, where every quote
-// and backslash carries one more backslash. A value left open runs to the end.
+// Where a quoted value ends: its inside, and past its closing quote.
 struct QuotedEnd
 {
     qsizetype inside;
     qsizetype after;
 };
 
+// The end of a quoted value whose inside starts at `from`. A backslash escapes
+// a character; with quotedByDebug the value is inside a string QDebug quoted,
+// where every quote and backslash carries one more backslash. A value left
+// open runs to the end of the text.
 QuotedEnd quotedValueEnd(QStringView text, qsizetype from, QChar quote, bool quotedByDebug)
 {
     qsizetype at = from;

@@ -75,7 +75,7 @@ const QList<Replacement> &optionAndPathRules()
 }
 
 // The replacement with \1..\9 filled in from match.
-QString expanded(const QString &replacement, const QRegularExpressionMatch &match)
+QString expandedReplacement(const QString &replacement, const QRegularExpressionMatch &match)
 {
     QString result;
     for (qsizetype i = 0; i < replacement.size(); ++i) {
@@ -94,7 +94,7 @@ std::optional<QString> applyingRules(const QList<Replacement> &rules, QString te
 {
     for (const Replacement &r : rules) {
         std::optional<QString> replaced = text::replacedMatches(
-            r.pattern, text, [&](const QRegularExpressionMatch &match) { return expanded(r.replacement, match); });
+            r.pattern, text, [&](const QRegularExpressionMatch &match) { return expandedReplacement(r.replacement, match); });
         if (!replaced)
             return std::nullopt;
         text = std::move(*replaced);
@@ -107,12 +107,18 @@ bool isAssignedNameChar(QChar c)
     return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'_' || c == u'-';
 }
 
-bool isUnicodeWordChar(QChar c)
+// The character ending just before `at` is a letter, digit or underscore.
+bool followsWordChar(QStringView text, qsizetype at)
 {
-    return c.isLetterOrNumber() || c == u'_' || c.isSurrogate();
+    if (at == 0)
+        return false;
+    const QChar c = text[at - 1];
+    if (c.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(text[at - 2], c));
+    return c.isLetterOrNumber() || c == u'_';
 }
 
-bool isQuote(QChar c)
+bool isAssignmentQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
 }
@@ -121,16 +127,16 @@ bool isQuote(QChar c)
 // quotes, an optional quote; -1 when there is none.
 qsizetype assignedValueEnd(QStringView text, qsizetype at)
 {
-    const qsizetype start = at < text.size() && isQuote(text[at]) ? at + 1 : at;
+    const qsizetype start = at < text.size() && isAssignmentQuote(text[at]) ? at + 1 : at;
     qsizetype end = start;
-    while (end < text.size() && !text[end].isSpace() && !isQuote(text[end]))
+    while (end < text.size() && !text[end].isSpace() && !isAssignmentQuote(text[end]))
         ++end;
     if (end == start)
         return -1;
-    return end < text.size() && isQuote(text[end]) ? end + 1 : end;
+    return end < text.size() && isAssignmentQuote(text[end]) ? end + 1 : end;
 }
 
-qsizetype skippingSpace(QStringView text, qsizetype at)
+qsizetype skippingAssignmentSpace(QStringView text, qsizetype at)
 {
     while (at < text.size() && text[at].isSpace())
         ++at;
@@ -143,7 +149,7 @@ qsizetype assignedNameStart(QStringView text, qsizetype start, qsizetype end)
 {
     for (qsizetype at = start; at < end; ++at) {
         const QChar c = text[at];
-        const bool beginsWord = at == start ? (at == 0 || !isUnicodeWordChar(text[at - 1])) : text[at - 1] == u'-';
+        const bool beginsWord = at == start ? !followsWordChar(text, at) : text[at - 1] == u'-';
         if (beginsWord && (c == u'_' || (c.unicode() < 0x80 && c.isLetter())))
             return at;
     }
@@ -170,14 +176,14 @@ QString maskedAssignments(QStringView text)
         if (nameStart == -1 || text[nameEnd - 1] == u'-'
             || !text::containsSecretWord(text.sliced(nameStart, nameEnd - nameStart)))
             continue;
-        const qsizetype separator = skippingSpace(text, nameEnd);
+        const qsizetype separator = skippingAssignmentSpace(text, nameEnd);
         if (separator == text.size() || (text[separator] != u':' && text[separator] != u'='))
             continue;
-        const qsizetype value = skippingSpace(text, separator + 1);
+        const qsizetype value = skippingAssignmentSpace(text, separator + 1);
         qsizetype end = -1;
         if (text.sliced(value).startsWith(QLatin1StringView("bearer"), Qt::CaseInsensitive)
             && value + 6 < text.size() && text[value + 6].isSpace())
-            end = assignedValueEnd(text, skippingSpace(text, value + 6));
+            end = assignedValueEnd(text, skippingAssignmentSpace(text, value + 6));
         if (end == -1)
             end = assignedValueEnd(text, value);
         if (end == -1)
@@ -200,7 +206,7 @@ QString maskedCredentials(QStringView text)
 }
 
 // All masks in order; absent when a pass could not complete.
-std::optional<QString> masked(QString text)
+std::optional<QString> maskedForDisplay(QStringView text)
 {
     const std::optional<QString> headersMasked = applyingRules(headerRules(), maskedCredentials(text));
     if (!headersMasked)
@@ -234,7 +240,7 @@ QString shortenedPathToken(QStringView token)
 QString redactedForDisplay(QStringView text, qsizetype limit)
 {
     // What cannot be checked is not shown.
-    QString result = masked(text::collapsedWhitespace(text)).value_or(redactedMark);
+    QString result = maskedForDisplay(text::collapsedWhitespace(text)).value_or(redactedMark);
 
     QStringList tokens;
     for (const QStringView token : QStringView(result).split(QLatin1Char(' '), Qt::SkipEmptyParts))

@@ -46,6 +46,7 @@ TEST(DisplayRedaction, MasksCredentials)
         {"GITHUB_TOKEN_FILE=x SSH_PASSPHRASE: y", "GITHUB_TOKEN_FILE=[redacted] SSH_PASSPHRASE=[redacted]"},
         {"monkey=1 key_id=2", "monkey=1 key_id=[redacted]"},
         {"run --passwd abc", "run --passwd [redacted]"},
+        {"😀TOKEN=abc 𝐀TOKEN=abc", "😀TOKEN=[redacted] 𝐀TOKEN=abc"},
         {"see eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NSJ9.c2ln now", "see [redacted] now"},
     };
     for (const Case &c : cases) {
