@@ -35,6 +35,7 @@ qint64 Codec<qint64>::read(const QJsonValue &value, const Location &where)
     expect(value.isDouble(), value, where, "a number");
     // Qt keeps integers that fit in 64 bits exactly; toInteger() also takes a
     // whole double in range (1.0, 1e3), and gives the fallback for anything else.
+    // parse() keeps integer text below the range from reading as the minimum.
     const qint64 integer = value.toInteger(0);
     const double number = value.toDouble();
     if (integer == 0 && number != 0.0) {
@@ -80,6 +81,10 @@ QDateTime Codec<QDateTime>::read(const QJsonValue &value, const Location &where)
 
 QJsonValue Codec<QDateTime>::write(const QDateTime &value)
 {
+    // Undefined leaves the field out of an object: a date that cannot be read
+    // back is not written at all.
+    if (!iso8601::isWritable(value))
+        return QJsonValue(QJsonValue::Undefined);
     return iso8601::format(value, iso8601::Precision::wholeSeconds);
 }
 

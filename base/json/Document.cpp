@@ -4,13 +4,62 @@
 
 namespace quorell::json {
 
+namespace {
+
+// Qt keeps a whole number that fits in 64 bits as an exact integer, even one
+// it read as a double, and integer text just below -2^63 (up to -2^63 - 1024)
+// rounds to exactly -2^63 as a double: it would read as the minimum. Such text
+// is moved to the next double below, which stays out of the 64-bit range.
+QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
+{
+    const QByteArrayView lowest("9223372036854775808");
+    const QByteArrayView roundsToLowest("9223372036854776832");
+    QByteArray result;
+    qsizetype copied = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-')
+            continue;
+        qsizetype end = i + 1;
+        while (end < json.size() && json[end] >= '0' && json[end] <= '9')
+            ++end;
+        const QByteArrayView digits(json.constData() + i + 1, end - i - 1);
+        const bool integerText = end == json.size() || (json[end] != '.' && json[end] != 'e' && json[end] != 'E');
+        if (integerText && digits.size() == lowest.size() && digits.compare(lowest) > 0
+            && digits.compare(roundsToLowest) <= 0) {
+            result += QByteArrayView(json).sliced(copied, i - copied);
+            result += "-9223372036854777856";
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0)
+        return json;
+    result += QByteArrayView(json).sliced(copied);
+    return result;
+}
+
+} // namespace
+
 // QJsonDocument holds only an object or an array, so a value travels inside a
 // one-element array both ways.
 
 QJsonValue parse(const QByteArray &json)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
+    const QJsonDocument document = QJsonDocument::fromJson('[' + withNegativeOverflowKeptApart(json) + ']', &error);
     if (error.error != QJsonParseError::NoError) {
         const qsizetype offset = qBound(qsizetype(0), qsizetype(error.offset) - 1, json.size());
         throw JSONError::malformed(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(offset));

@@ -9,7 +9,9 @@ namespace quorell::json {
 
 void Writer::always(QAnyStringView key, const QDateTime &value, iso8601::Precision precision)
 {
-    insert(key, iso8601::format(value, precision));
+    // A date that cannot be read back is left out rather than written as "".
+    if (iso8601::isWritable(value))
+        insert(key, iso8601::format(value, precision));
 }
 
 void Writer::whenPresent(QAnyStringView key, const std::optional<QDateTime> &value,

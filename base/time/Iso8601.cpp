@@ -49,7 +49,10 @@ std::optional<QDateTime> parseForm(QStringView text, bool withFraction)
     const auto dateTime = utcDateTime(year, month, day, hour, minute, second, msec);
     if (!dateTime)
         return std::nullopt;
-    return dateTime->addSecs(-offsetSeconds);
+    const QDateTime instant = dateTime->addSecs(-offsetSeconds);
+    if (!isWritable(instant))
+        return std::nullopt;
+    return instant;
 }
 
 } // namespace
@@ -71,9 +74,17 @@ std::optional<QDateTime> parse(QStringView text)
     return parseWithoutFractionalSeconds(text);
 }
 
-QString format(const QDateTime &value, Precision precision)
+bool isWritable(const QDateTime &value)
 {
     if (!value.isValid())
+        return false;
+    const int year = value.toUTC().date().year();
+    return year >= 1 && year <= 9999;
+}
+
+QString format(const QDateTime &value, Precision precision)
+{
+    if (!isWritable(value))
         return {};
     const QDateTime utc = value.toUTC();
     const QDate date = utc.date();

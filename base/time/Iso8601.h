@@ -7,8 +7,10 @@
 
 // Internet date-times (RFC 3339) on the wire, read strictly: a zone is always
 // required, digits are ASCII, "T" and "Z" are upper case, every field is range
-// checked (leap years included; second 60 is refused). Results are in UTC
-// (Qt::UTC) with millisecond precision: further fraction digits are dropped.
+// checked (leap years included; second 60 is refused), and the instant must
+// lie in years 0001-9999 in UTC, so that every date read writes back. Results
+// are in UTC (Qt::UTC) with millisecond precision: further fraction digits are
+// dropped.
 // Qt's ISODate is not used because it takes zone-less text as local time.
 namespace quorell::iso8601 {
 
@@ -21,8 +23,12 @@ std::optional<QDateTime> parseWithoutFractionalSeconds(QStringView text);
 // The first form, else the second.
 std::optional<QDateTime> parse(QStringView text);
 
+// A valid date whose UTC form has a four-digit year (0001-9999).
+bool isWritable(const QDateTime &value);
+
 // 2026-12-16T19:13:19Z or 2026-12-16T19:13:19.123Z, converted to UTC first.
-// An invalid date gives an empty text.
+// A date that is not writable gives an empty text; JSON writers leave such a
+// field out.
 QString format(const QDateTime &value, Precision precision = Precision::wholeSeconds);
 
 } // namespace quorell::iso8601

@@ -2,6 +2,7 @@
 
 #include "base/text/CaseFolding.h"
 #include "base/text/Graphemes.h"
+#include "base/text/Normalization.h"
 
 #include <QtCore/QChar>
 #include <QtCore/QHash>
@@ -27,7 +28,7 @@ QString foldedCharacter(QStringView character)
         else
             widened += QString::fromUcs4(&c, 1);
     }
-    const QString decomposed = text::caseFolded(widened).normalized(QString::NormalizationForm_D);
+    const QString decomposed = text::boundedNormalized(text::caseFolded(widened), QString::NormalizationForm_D);
     QString folded;
     folded.reserve(decomposed.size());
     for (const char32_t c : decomposed.toUcs4()) {

@@ -1,9 +1,12 @@
 #include "models/text/AgentMarkupSanitizer.h"
 
+#include "base/text/SafeRegex.h"
 #include "base/text/Whitespace.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
+
+#include <utility>
 
 namespace quorell {
 
@@ -69,11 +72,15 @@ QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated)
     if (text.isEmpty())
         return text;
     QString result = text;
+    // A pass that cannot finish leaves the text as it was before it.
+    const auto replacing = [&result](const QRegularExpression &pattern, const QString &replacement) {
+        if (auto replaced = text::replacedMatches(pattern, result, [&](const QRegularExpressionMatch &) { return replacement; }))
+            result = std::move(*replaced);
+    };
     for (const QRegularExpression &pattern :
          allowUnterminated ? unterminatedPatterns() : terminatedPatterns())
-        result.remove(pattern);
-    if (newlineRuns().isValid())
-        result.replace(newlineRuns(), QStringLiteral("\n\n"));
+        replacing(pattern, QString());
+    replacing(newlineRuns(), QStringLiteral("\n\n"));
     return text::trimWhitespaceAndNewlines(result);
 }
 

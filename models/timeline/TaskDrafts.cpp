@@ -2,6 +2,7 @@
 
 #include "base/text/CaseFolding.h"
 #include "base/text/Graphemes.h"
+#include "base/text/SafeRegex.h"
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
 
@@ -17,8 +18,10 @@ constexpr qsizetype maximumTitleScalars = 240;
 const QRegularExpression &listItemPattern()
 {
     // \s and \d are Unicode-aware, as the item lines come from any language.
+    // The title ends at its last non-blank character, found without a lazy
+    // search that would re-scan every trailing blank run.
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(?:[-*+]|\d+[.)])\s+(?:\[(?<check>[ xX])\]\s*)?(?<title>.+?)\s*$)"),
+        QStringLiteral(R"(^\s*(?:[-*+]|\d+[.)])\s+(?:\[(?<check>[ xX])\]\s*)?(?<title>.*\S)\s*$)"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
@@ -26,12 +29,14 @@ const QRegularExpression &listItemPattern()
 // The title of an open item, or empty when the line holds none.
 QString openItemTitle(const QString &line)
 {
-    const QRegularExpressionMatch match = listItemPattern().match(line);
-    if (!match.hasMatch())
+    const std::optional<QRegularExpressionMatch> match = text::firstMatch(listItemPattern(), line);
+    if (!match || !match->hasMatch())
         return {};
-    if (match.captured(u"check").toLower() == QLatin1String("x"))
+    if (match->captured(u"check").toLower() == QLatin1String("x"))
         return {};
-    QString title = text::trimWhitespaceAndNewlines(match.capturedView(u"title"));
+    // Cut from the line itself: the match ran on a copy without lone surrogates.
+    const QStringView matchedTitle = QStringView(line).sliced(match->capturedStart(u"title"), match->capturedLength(u"title"));
+    QString title = text::trimWhitespaceAndNewlines(matchedTitle);
     const QLatin1String bold("**");
     if (title.startsWith(bold) && title.endsWith(bold) && text::graphemeCount(title) > 3)
         title = text::trimWhitespaceAndNewlines(QStringView(title).sliced(2, title.size() - 4));
@@ -43,9 +48,6 @@ QString openItemTitle(const QString &line)
 
 QList<CreateTaskDraft> taskDrafts(QStringView content)
 {
-    const QRegularExpression &pattern = listItemPattern();
-    if (!pattern.isValid())
-        return {};
     QList<CreateTaskDraft> drafts;
     QSet<QString> seenKeys;
     for (const QString &line : text::splitLines(content)) {

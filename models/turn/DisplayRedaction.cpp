@@ -1,10 +1,14 @@
 #include "models/turn/DisplayRedaction.h"
 
 #include "base/text/Graphemes.h"
+#include "base/text/SafeRegex.h"
+#include "base/text/Secrets.h"
 #include "base/text/Whitespace.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
+
+#include <optional>
 
 #include <utility>
 
@@ -12,59 +16,202 @@ namespace quorell {
 
 namespace {
 
+const QString redactedMark = QStringLiteral("[redacted]");
+
+QRegularExpression displayPattern(const QString &pattern)
+{
+    // \s, \b and \w as Unicode defines them, and (?i) inside the patterns.
+    QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    Q_ASSERT_X(expression.isValid(), "redactedForDisplay", qPrintable(pattern));
+    expression.optimize();
+    return expression;
+}
+
+// A pattern and its replacement, where \1 and \2 stand for capture groups.
 struct Replacement
 {
     QRegularExpression pattern;
     QString replacement;
 };
 
-Replacement rule(const char *pattern, const char *replacement)
+Replacement rule(const QString &pattern, const char *replacement)
 {
-    // \s, \b and \w as Unicode defines them, and (?i) inside the patterns.
-    QRegularExpression expression(QLatin1String(pattern), QRegularExpression::UseUnicodePropertiesOption);
-    Q_ASSERT_X(expression.isValid(), "redactedForDisplay", pattern);
-    expression.optimize();
-    return {std::move(expression), QString::fromUtf8(replacement)};
+    return {displayPattern(pattern), QString::fromUtf8(replacement)};
 }
 
-// Published token prefixes of the well-known credential families, each with
-// its character set and minimum length.
-constexpr const char *accessTokens =
-    R"(\b(?:)"
-    R"(sk-ant-[A-Za-z0-9_-]{8,})"        // Anthropic
-    R"(|sk-(?:proj-)?[A-Za-z0-9_-]{8,})" // OpenAI
-    R"(|gh[opsu]_[A-Za-z0-9_]{12,})"     // GitHub OAuth, personal, server and user tokens
-    R"(|github_pat_[A-Za-z0-9_]{20,})"   // GitHub fine-grained personal access tokens
-    R"(|xox[baprs]-[A-Za-z0-9-]{10,})"   // Slack
-    R"(|hf_[A-Za-z0-9]{10,})"            // Hugging Face
-    R"(|glpat-[A-Za-z0-9_-]{10,})"       // GitLab personal access tokens
-    R"(|npm_[A-Za-z0-9_-]{10,})"         // npm
-    R"(|pypi-[A-Za-z0-9_-]{10,})"        // PyPI
-    R"(|AKIA[A-Z0-9]{12,})"              // AWS access key ids
-    R"()\b)";
+// The secret words as an alternation for a pattern.
+QString secretWordAlternation()
+{
+    QStringList words;
+    for (const QLatin1StringView word : text::secretNameWords())
+        words.append(QRegularExpression::escape(word));
+    return QStringLiteral("(?:") + words.join(u'|') + u')';
+}
 
-const QList<Replacement> &replacements()
+// An Authorization header, its scheme word included; before the assignments,
+// which would take the scheme word for the value.
+const QList<Replacement> &headerRules()
 {
     static const QList<Replacement> rules = {
-        // User information in a URL.
-        rule(R"((?i)\b([a-z][a-z0-9+.-]*://)[^/\s'"]+@)", R"(\1[redacted]@)"),
-        // An Authorization header, its scheme word included.
-        rule(R"((?i)\bauthorization\b\s*:\s*(?:[A-Za-z][A-Za-z0-9+.-]*\s+)?["']?[^\s'"]+["']?)",
+        rule(QStringLiteral(R"((?i)\bauthorization\b\s*:\s*(?:[A-Za-z][A-Za-z0-9+.-]*\s+)?["']?[^\s'"]+["']?)"),
              "Authorization=[redacted]"),
-        // Key, token, password and secret assignments.
-        rule(R"((?i)\b([A-Za-z_][A-Za-z0-9_-]*(?:api[_-]?key|[_-]key|token|password|secret|authorization)[A-Za-z0-9_-]*|(?:api[_-]?key|key|token|password|secret|authorization)[A-Za-z0-9_-]*)\b\s*[:=]\s*(bearer\s+)?["']?[^\s'"]+["']?)",
-             R"(\1=[redacted])"),
-        // The same words as command-line options.
-        rule(R"((?i)(--?(?:api[_-]?key|key|token|password|secret|authorization)(?:=|\s+))["']?[^\s'"]+["']?)",
-             R"(\1[redacted])"),
-        // A short password option.
-        rule(R"((?i)(^|\s)(-[pP](?:=|\s*)?)["']?[^\s'"]+["']?)", R"(\1\2[redacted])"),
-        rule(accessTokens, "[redacted]"),
-        // Paths in a home folder, then temporary paths.
-        rule(R"((?:/Users/|/home/|/root/|~/)[^\s'"]+)", "~/…"),
-        rule(R"((?:/private)?/tmp/[^\s'"]+|/var/folders/[^\s'"]+)", "/tmp/…"),
     };
     return rules;
+}
+
+const QList<Replacement> &optionAndPathRules()
+{
+    static const QList<Replacement> rules = {
+        // The same words as command-line options.
+        rule(QStringLiteral(R"((?i)(--?)") + secretWordAlternation() + QStringLiteral(R"((?:=|\s+))["']?[^\s'"]+["']?)"),
+             R"(\1[redacted])"),
+        // A short password option.
+        rule(QStringLiteral(R"((?i)(^|\s)(-[pP](?:=|\s*)?)["']?[^\s'"]+["']?)"), R"(\1\2[redacted])"),
+        // Paths in a home folder, then temporary paths.
+        rule(QStringLiteral(R"((?:/Users/|/home/|/root/|~/)[^\s'"]+)"), "~/…"),
+        rule(QStringLiteral(R"((?:/private)?/tmp/[^\s'"]+|/var/folders/[^\s'"]+)"), "/tmp/…"),
+    };
+    return rules;
+}
+
+// The replacement with \1..\9 filled in from match.
+QString expandedReplacement(const QString &replacement, const QRegularExpressionMatch &match)
+{
+    QString result;
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const QChar c = replacement[i];
+        if (c == u'\\' && i + 1 < replacement.size() && replacement[i + 1].isDigit()) {
+            result += match.captured(replacement[++i].digitValue());
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
+// Each rule applied in turn; absent when one of them could not complete.
+std::optional<QString> applyingRules(const QList<Replacement> &rules, QString text)
+{
+    for (const Replacement &r : rules) {
+        std::optional<QString> replaced = text::replacedMatches(
+            r.pattern, text, [&](const QRegularExpressionMatch &match) { return expandedReplacement(r.replacement, match); });
+        if (!replaced)
+            return std::nullopt;
+        text = std::move(*replaced);
+    }
+    return text;
+}
+
+bool isAssignedNameChar(QChar c)
+{
+    return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'_' || c == u'-';
+}
+
+// The character ending just before `at` is a letter, digit or underscore.
+bool followsWordChar(QStringView text, qsizetype at)
+{
+    if (at == 0)
+        return false;
+    const QChar c = text[at - 1];
+    if (c.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(text[at - 2], c));
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+bool isAssignmentQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+// The end of a value at `at`: an optional quote, a run without blanks or
+// quotes, an optional quote; -1 when there is none.
+qsizetype assignedValueEnd(QStringView text, qsizetype at)
+{
+    const qsizetype start = at < text.size() && isAssignmentQuote(text[at]) ? at + 1 : at;
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace() && !isAssignmentQuote(text[end]))
+        ++end;
+    if (end == start)
+        return -1;
+    return end < text.size() && isAssignmentQuote(text[end]) ? end + 1 : end;
+}
+
+qsizetype skippingAssignmentSpace(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    return at;
+}
+
+// The start of the name an assignment may use inside the name-character run
+// [start, end): the first letter or underscore that begins a word there.
+qsizetype assignedNameStart(QStringView text, qsizetype start, qsizetype end)
+{
+    for (qsizetype at = start; at < end; ++at) {
+        const QChar c = text[at];
+        const bool beginsWord = at == start ? !followsWordChar(text, at) : text[at - 1] == u'-';
+        if (beginsWord && (c == u'_' || (c.unicode() < 0x80 && c.isLetter())))
+            return at;
+    }
+    return -1;
+}
+
+// Key, token, password and secret assignments (NAME=value, NAME: "value",
+// token: bearer x): the name stays, "=[redacted]" replaces the rest. A linear
+// scan, where a pattern would backtrack over long names.
+QString maskedAssignments(QStringView text)
+{
+    QList<text::TextEdit> edits;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isAssignedNameChar(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype runStart = at;
+        while (at < text.size() && isAssignedNameChar(text[at]))
+            ++at;
+        const qsizetype nameEnd = at;
+        const qsizetype nameStart = assignedNameStart(text, runStart, nameEnd);
+        if (nameStart == -1 || text[nameEnd - 1] == u'-'
+            || !text::containsSecretWord(text.sliced(nameStart, nameEnd - nameStart)))
+            continue;
+        const qsizetype separator = skippingAssignmentSpace(text, nameEnd);
+        if (separator == text.size() || (text[separator] != u':' && text[separator] != u'='))
+            continue;
+        const qsizetype value = skippingAssignmentSpace(text, separator + 1);
+        qsizetype end = -1;
+        if (text.sliced(value).startsWith(QLatin1StringView("bearer"), Qt::CaseInsensitive)
+            && value + 6 < text.size() && text[value + 6].isSpace())
+            end = assignedValueEnd(text, skippingAssignmentSpace(text, value + 6));
+        if (end == -1)
+            end = assignedValueEnd(text, value);
+        if (end == -1)
+            continue;
+        edits.append(text::TextEdit{{nameEnd, end}, QStringLiteral("=") + redactedMark});
+        at = end;
+    }
+    return text::applyingEdits(text, std::move(edits));
+}
+
+// URL user information and the tokens of well-known services.
+QString maskedCredentials(QStringView text)
+{
+    QList<text::TextEdit> edits;
+    for (const text::TextSpan span : text::urlCredentials(text))
+        edits.append(text::TextEdit{span, redactedMark});
+    for (const text::KnownToken &token : text::knownTokens(text))
+        edits.append(text::TextEdit{token.span, redactedMark});
+    return text::applyingEdits(text, std::move(edits));
+}
+
+// All masks in order; absent when a pass could not complete.
+std::optional<QString> maskedForDisplay(QStringView text)
+{
+    const std::optional<QString> headersMasked = applyingRules(headerRules(), maskedCredentials(text));
+    if (!headersMasked)
+        return std::nullopt;
+    return applyingRules(optionAndPathRules(), maskedAssignments(*headersMasked));
 }
 
 bool isTrailingPunctuation(QChar c)
@@ -92,9 +239,8 @@ QString shortenedPathToken(QStringView token)
 
 QString redactedForDisplay(QStringView text, qsizetype limit)
 {
-    QString result = text::collapsedWhitespace(text);
-    for (const Replacement &r : replacements())
-        result.replace(r.pattern, r.replacement);
+    // What cannot be checked is not shown.
+    QString result = maskedForDisplay(text::collapsedWhitespace(text)).value_or(redactedMark);
 
     QStringList tokens;
     for (const QStringView token : QStringView(result).split(QLatin1Char(' '), Qt::SkipEmptyParts))

@@ -25,11 +25,11 @@ std::optional<QString> leadingSentence(QStringView text)
     const QString whole = text.toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, whole);
     // Qt reports the line breaks before a text's first sentence as a segment
-    // of their own; they are no sentence.
+    // of their own; they are no sentence. Each segment is checked once, as the
+    // blank prefix grows, so the walk stays linear.
     qsizetype end = 0;
-    do {
-        end = finder.toNextBoundary();
-    } while (end > 0 && text::isBlank(text.first(end)));
+    for (qsizetype start = 0; (end = finder.toNextBoundary()) > 0 && text::isBlank(text.sliced(start, end - start));)
+        start = end;
     if (end <= 0)
         return std::nullopt;
     // A text of one sentence has no leading sentence.

@@ -1,10 +1,9 @@
 #include "models/workspace/MentionResolution.h"
 
 #include "base/text/Graphemes.h"
+#include "base/text/Normalization.h"
 #include "base/text/Whitespace.h"
-#include "base/text/LoneSurrogates.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
@@ -13,13 +12,10 @@ namespace quorell::HumanMentionResolver {
 
 namespace {
 
-const QRegularExpression &mentionPattern()
+// A mention runs from "@" to the next "@" or Unicode whitespace.
+bool endsMention(QChar c)
 {
-    // \s is Unicode whitespace, as people type it; PCRE2 also counts U+180E,
-    // which Unicode no longer does, so it is let back in.
-    static const QRegularExpression pattern(QStringLiteral(R"re(@((?:[^\s@]|\x{180E})+))re"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
+    return c == u'@' || text::isWhitespaceOrNewline(c.unicode());
 }
 
 bool isTrimmedPunctuation(QChar c)
@@ -41,7 +37,7 @@ QStringView trimmedToken(QStringView raw)
 // Full lowercase mapping; canonically equal texts come out equal.
 QString lowered(QStringView text)
 {
-    return text.toString().toLower().normalized(QString::NormalizationForm_C);
+    return text::boundedNormalized(text.toString().toLower(), QString::NormalizationForm_C);
 }
 
 // text starts with prefix, and the prefix ends between two whole characters.
@@ -105,22 +101,18 @@ QStringList mentionTokens(QStringView text)
 
 QList<LocatedToken> locatedMentionTokens(QStringView text)
 {
+    // One pass, whatever the text holds (lone surrogates, very long words).
     QList<LocatedToken> located;
-    const QRegularExpression &pattern = mentionPattern();
-    if (!pattern.isValid())
-        return located;
-    // Same offsets as text, but always valid for the pattern.
-    const QString subject = text::withLoneSurrogatesReplaced(text);
-    auto matches = pattern.globalMatch(subject);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (match.capturedStart(1) == -1)
-            continue;
-        const QStringView raw = text.sliced(match.capturedStart(1), match.capturedLength(1));
+    for (qsizetype at = text.indexOf(u'@'); at != -1;) {
+        const qsizetype start = at + 1;
+        qsizetype end = start;
+        while (end < text.size() && !endsMention(text[end]))
+            ++end;
+        at = text.indexOf(u'@', end);
+        const QStringView raw = text.sliced(start, end - start);
         const QStringView token = trimmedToken(raw);
-        if (token.isEmpty())
-            continue;
-        located.append(LocatedToken{token.toString(), match.capturedStart(1) + raw.indexOf(token)});
+        if (!token.isEmpty())
+            located.append(LocatedToken{token.toString(), start + (token.data() - raw.data())});
     }
     return located;
 }

@@ -2,11 +2,8 @@
 
 #include "base/json/Reader.h"
 #include "base/text/Whitespace.h"
-#include "base/text/LoneSurrogates.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
-
-#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -15,14 +12,35 @@ namespace quorell {
 
 namespace {
 
-// A quoted phrase (capture 1, possibly empty) or a bare word (capture 2).
-// PCRE2's Unicode \s also takes U+180E, which Unicode no longer counts as
-// whitespace, so a bare word may hold it.
-const QRegularExpression &termPattern()
+bool isTermBreak(QChar c)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"re("([^"]*)"|((?:\S|\x{180E})+))re"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    return pattern;
+    return text::isWhitespaceOrNewline(c.unicode());
+}
+
+// The pieces of typed, left to right: the inside of a quoted phrase (possibly
+// empty), or a bare word up to Unicode whitespace (a quote without its closing
+// partner is part of a word). One pass, whatever the text holds.
+QList<QStringView> termPieces(QStringView typed)
+{
+    QList<QStringView> pieces;
+    for (qsizetype at = 0; at < typed.size();) {
+        if (typed[at] == u'"') {
+            if (const qsizetype close = typed.indexOf(u'"', at + 1); close != -1) {
+                pieces.append(typed.sliced(at + 1, close - at - 1));
+                at = close + 1;
+                continue;
+            }
+        }
+        if (isTermBreak(typed[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < typed.size() && !isTermBreak(typed[at]))
+            ++at;
+        pieces.append(typed.sliced(start, at - start));
+    }
+    return pieces;
 }
 
 // The words of piece, quotes removed, joined by single blanks.
@@ -37,19 +55,8 @@ QString termFrom(QStringView piece)
 
 ThreadSearchQuery::ThreadSearchQuery(QStringView typed)
 {
-    const QRegularExpression &pattern = termPattern();
-    if (!pattern.isValid())
-        return;
-    // Matched on a copy with the same offsets; terms are cut from typed itself.
-    const QString subject = text::withLoneSurrogatesReplaced(typed);
-    auto matches = pattern.globalMatch(subject);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const int group = match.capturedStart(1) != -1 ? 1 : 2;
-        if (match.capturedStart(group) == -1)
-            continue;
-        const QString term =
-            termFrom(typed.sliced(match.capturedStart(group), match.capturedLength(group)));
+    for (const QStringView piece : termPieces(typed)) {
+        const QString term = termFrom(piece);
         if (!term.isEmpty()) {
             m_terms.append(term);
             m_foldedTerms.append(FoldedText::fold(term));

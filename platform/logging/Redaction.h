@@ -4,11 +4,13 @@
 
 namespace quorell {
 
-// The text with secrets replaced by "<redacted>": bearer tokens, secret
-// headers (Authorization, X-Wyrle-Key, cookies, API-key headers), JSON-ish
-// fields whose name ends in token, secret, password, key, ... (also inside
-// the escaped quotes of a QDebug string), name=value pairs of such names,
-// and the shapes of common API keys and ID tokens.
+// The text with secrets replaced by "<redacted>": the values of fields with
+// secret names (headers such as Authorization, X-Wyrle-Key and Cookie, JSON
+// and QDebug fields, QVariantMap entries, assignments, query parameters), the
+// credential after "Bearer", URL user information, private key blocks, and
+// tokens in the shapes of common services (their prefix stays). The rules are
+// base/text/Secrets.h, shared with the display redactor; they are linear scans,
+// so no text is too long or too odd to be redacted.
 QString redactSecrets(const QString &text);
 
 } // namespace quorell

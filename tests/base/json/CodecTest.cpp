@@ -194,6 +194,29 @@ TEST(Codec, SixtyFourBitIntegersSurviveExactly)
     EXPECT_EQ(readerOf("3").required<double>("v"), 3.0);
 }
 
+// Integer text just below the 64-bit range rounds to exactly -2^63 as a
+// double, which Qt would keep as the minimum.
+TEST(Codec, IntegersBelowTheRangeFailNamingTheKey)
+{
+    for (const QByteArray &digits : {QByteArray("-9223372036854775809"), QByteArray("-9223372036854776832"),
+                                    QByteArray("-9223372036854776833"), QByteArray("-99999999999999999999")}) {
+        SCOPED_TRACE(digits.constData());
+        const QJsonObject object =
+            json::decode<QJsonObject>(R"({"name":"-9223372036854775809","thread_count":)" + digits + "}");
+        try {
+            json::Reader(object).required<qint64>("thread_count");
+            ADD_FAILURE() << "read without error";
+        } catch (const json::JSONError &error) {
+            EXPECT_EQ(error.kind(), K::invalidValue);
+            EXPECT_EQ(error.path(), QStringLiteral("thread_count"));
+        }
+        // Strings are left as they are.
+        EXPECT_EQ(json::Reader(object).required<QString>("name"), QStringLiteral("-9223372036854775809"));
+    }
+    const QJsonObject lowest = json::decode<QJsonObject>(R"({"n":-9223372036854775808,"m":[-9223372036854775807]})");
+    EXPECT_EQ(json::Reader(lowest).required<qint64>("n"), std::numeric_limits<qint64>::min());
+}
+
 TEST(Codec, EnumsWriteTheirRawStrings)
 {
     EXPECT_EQ(json::rawValue(Color::blue), QLatin1String("blue"));
@@ -212,4 +235,18 @@ TEST(Codec, WhenPresentWritesOnlyPresentValues)
     w.whenPresent("false", std::optional<bool>(false));
     w.whenPresent("empty", std::optional<QStringList>(QStringList()));
     EXPECT_EQ(json::encode(w.object()), QByteArray(R"({"empty":[],"false":false,"zero":0})"));
+}
+
+// A date that would not read back (invalid, or a year outside 0001-9999 in
+// UTC) is left out rather than written as "" or as a five-digit year.
+TEST(Codec, DatesThatCannotBeReadBackAreLeftOut)
+{
+    const QDateTime tooLate(QDate(9999, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, -3600);
+    json::Writer w;
+    w.always("invalid", QDateTime());
+    w.always("too_late", tooLate);
+    w.always("invalid_millis", QDateTime(), iso8601::Precision::milliseconds);
+    w.whenPresent("too_late_millis", std::optional<QDateTime>(tooLate), iso8601::Precision::milliseconds);
+    w.always("kept", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    EXPECT_EQ(json::encode(w.object()), QByteArray(R"({"kept":"9999-12-31T23:59:59Z"})"));
 }

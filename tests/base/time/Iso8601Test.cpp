@@ -34,6 +34,8 @@ TEST(Iso8601, AcceptsExactlyOneFormEachAndConvertsToUtc)
         {u"2024-02-29T23:59:59Z", false, utc(2024, 2, 29, 23, 59, 59)},
         {u"2000-02-29T00:00:00Z", false, utc(2000, 2, 29, 0, 0, 0)},
         {u"0001-01-01T00:00:00Z", false, utc(1, 1, 1, 0, 0, 0)},
+        {u"0001-01-01T00:30:00+00:30", false, utc(1, 1, 1, 0, 0, 0)},
+        {u"9999-12-31T22:59:59.999-01:00", true, utc(9999, 12, 31, 23, 59, 59, 999)},
         {u"2026-12-16T19:13:19.5Z", true, utc(2026, 12, 16, 19, 13, 19, 500)},
         {u"2026-12-16T19:13:19.12Z", true, utc(2026, 12, 16, 19, 13, 19, 120)},
         {u"2026-12-16T19:13:19.123Z", true, utc(2026, 12, 16, 19, 13, 19, 123)},
@@ -73,6 +75,9 @@ TEST(Iso8601, RefusesEverythingElse)
         u"2026-04-31T00:00:00Z",            // day for the month
         u"2026-12-00T00:00:00Z",
         u"0000-01-01T00:00:00Z",
+        u"9999-12-31T23:59:59-01:00",       // UTC leaves years 0001-9999:
+        u"0001-01-01T00:30:00+01:00",       // it could not be written back
+        u"9999-12-31T23:59:59.999-00:01",
         u"2026-12-16T24:00:00Z",            // hour, minute, second
         u"2026-12-16T23:60:00Z",
         u"2026-12-16T23:59:60Z",
@@ -120,7 +125,12 @@ TEST(Iso8601, WritesUtcWithWholeSecondsOrMilliseconds)
         {QDateTime(QDate(2026, 1, 1), QTime(1, 2, 3, 4), Qt::OffsetFromUTC, 5 * 3600 + 1800),
          "2025-12-31T19:32:03Z", "2025-12-31T19:32:03.004Z"},
         {QDateTime(QDate(999, 3, 4), QTime(5, 6, 7), Qt::UTC), "0999-03-04T05:06:07Z", "0999-03-04T05:06:07.000Z"},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC), "9999-12-31T23:59:59Z",
+         "9999-12-31T23:59:59.999Z"},
+        // Not writable: no text rather than one that does not read back.
         {QDateTime(), "", ""},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::OffsetFromUTC, -3600), "", ""},
+        {QDateTime(QDate(1, 1, 1), QTime(0, 30), Qt::OffsetFromUTC, 3600), "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.whole);

@@ -65,3 +65,13 @@ TEST(FoldedText, RangesAreUtf16OffsetsOfTheOriginal)
     EXPECT_EQ(FoldedText(u8("\u0301ab")).occurrences(u8("ab")), (QList<TextRange>{{1, 2}}));
     EXPECT_EQ(FoldedText::fold(u8("ＡÉß")), u8("aess"));
 }
+
+TEST(FoldedText, ACharacterOfManyMarksFoldsInOnePass)
+{
+    QString text = u8("e");
+    for (int i = 0; i < 125000; ++i)
+        text.append(QChar(0x0301)).append(QChar(0x0316));
+    text += u8(" cafe");
+    EXPECT_EQ(FoldedText(text).occurrences(u8("CAFÉ")), (QList<TextRange>{{text.size() - 4, 4}}));
+    EXPECT_EQ(FoldedText(text).occurrences(u8("e")).size(), 2);
+}

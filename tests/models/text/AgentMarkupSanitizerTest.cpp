@@ -41,3 +41,9 @@ TEST(AgentMarkupSanitizer, RemovesClosedBlocksOnly)
         EXPECT_EQ(sanitizeAgentMarkup(u8(c.text), true), u8(c.withUnterminated));
     }
 }
+
+TEST(AgentMarkupSanitizer, RemovesBlocksAroundBrokenCharacters)
+{
+    const QString text = u8("<thought>x") + QChar(0xD800) + u8("</thought>ok ") + QChar(0xDC00);
+    EXPECT_EQ(sanitizeAgentMarkup(text, false), u8("ok ") + QChar(0xDC00));
+}

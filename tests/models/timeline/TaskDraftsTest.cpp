@@ -65,6 +65,14 @@ TEST(TaskDrafts, WhichLinesAreOpenItems)
     }
 }
 
+TEST(TaskDrafts, KeepsLinesWithBrokenCharactersOrLongBlankRuns)
+{
+    const QString broken = QStringLiteral("- Fix ") + QChar(0xD800) + QStringLiteral(" soon");
+    EXPECT_EQ(titlesOf(broken), QStringList{broken.sliced(2)});
+    EXPECT_EQ(titlesOf(QStringLiteral("- a") + QString(50000, u' ') + QStringLiteral("b\n- c")),
+              (QStringList{QStringLiteral("a b"), QStringLiteral("c")}));
+}
+
 TEST(TaskDrafts, ReadsEveryKindOfLineBreakAndAnyContext)
 {
     const QString content = QStringLiteral("Next steps:\r\n- One\u2028- Two\r- Three\u2029- Four\u0085- Five\x0b- Six"

@@ -41,6 +41,13 @@ TEST(DisplayRedaction, MasksCredentials)
         {"sk-abc", "sk-abc"},
         {"akiaabcdefghijkl", "akiaabcdefghijkl"},
         {"postgres://admin:pw@db.example.com/app", "postgres://[redacted]@db.example.com/app"},
+        // Names that hold a secret word somewhere; one list of words and token
+        // shapes with the log redactor.
+        {"GITHUB_TOKEN_FILE=x SSH_PASSPHRASE: y", "GITHUB_TOKEN_FILE=[redacted] SSH_PASSPHRASE=[redacted]"},
+        {"monkey=1 key_id=2", "monkey=1 key_id=[redacted]"},
+        {"run --passwd abc", "run --passwd [redacted]"},
+        {"😀TOKEN=abc 𝐀TOKEN=abc", "😀TOKEN=[redacted] 𝐀TOKEN=abc"},
+        {"see eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NSJ9.c2ln now", "see [redacted] now"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,4 +99,21 @@ TEST(DisplayRedaction, LinesKeepTheLastNonBlankOnes)
     EXPECT_EQ(redactedLines(u"a\r\nb\u2028c", 72, 5), QStringList({u8("a"), u8("b"), u8("c")}));
     EXPECT_EQ(redactedLines(u"abcdef", 3, 5), QStringList({u8("ab…")}));
     EXPECT_TRUE(redactedLines(u" \n\t\n", 72, 5).isEmpty());
+}
+
+// Text a pattern engine would refuse (a lone surrogate) or give up on (long
+// input) is still masked: what cannot be checked is not shown.
+TEST(DisplayRedaction, MasksOddAndLongText)
+{
+    const QString lone = QStringLiteral("run --token S with password=S ") + QChar(0xD800);
+    EXPECT_EQ(redactedForDisplay(lone, 200),
+              QStringLiteral("run --token [redacted] with password=[redacted] ") + QChar(0xD800));
+
+    const QString manyNames = QStringLiteral("key-").repeated(2000) + QStringLiteral(" token=SECRETVALUE");
+    EXPECT_TRUE(redactedForDisplay(manyNames, 100000).endsWith(QLatin1String(" token=[redacted]")));
+
+    const QString longName = QString(40000, u'a') + QStringLiteral("_TOKEN=SECRETVALUE");
+    EXPECT_FALSE(redactedForDisplay(longName, 100000).contains(QLatin1String("SECRETVALUE")));
+    const QString longValue = QStringLiteral("password=") + QString(40000, u'v') + QStringLiteral(" end");
+    EXPECT_EQ(redactedForDisplay(longValue, 100000), QStringLiteral("password=[redacted] end"));
 }

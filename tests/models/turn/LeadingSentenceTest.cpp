@@ -39,3 +39,9 @@ TEST(LeadingSentence, TakesTheFirstOfSeveralSentences)
         EXPECT_EQ(leadingSentence(u8(c.text)), expected);
     }
 }
+
+TEST(LeadingSentence, ManyBreaksAheadCostOnePass)
+{
+    const QString text = QString(80000, QChar(0x2029)) + u8("First one. Second one.");
+    EXPECT_EQ(leadingSentence(text), std::optional<QString>(u8("First one.")));
+}

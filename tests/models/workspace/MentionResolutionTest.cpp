@@ -81,6 +81,22 @@ TEST(MentionResolution, TokensAreTrimmedAndLocatedInUtf16Units)
     const QString broken = u8("@al") + QChar(0xDC00) + u8(" @bob");
     EXPECT_EQ(hmr::locatedMentionTokens(broken),
               (QList<hmr::LocatedToken>{{u8("al") + QChar(0xDC00), 1}, {u8("bob"), 6}}));
+
+    // Nor does a very long word before them.
+    const QString longWord = u8("@") + QString(40000, u'w') + u8(" @bob");
+    const QList<hmr::LocatedToken> afterLong = hmr::locatedMentionTokens(longWord);
+    ASSERT_EQ(afterLong.size(), 2);
+    EXPECT_EQ(afterLong[1], (hmr::LocatedToken{u8("bob"), 40003}));
+}
+
+TEST(MentionResolution, NamesFullOfMarksResolveInOnePass)
+{
+    QString marks;
+    for (int i = 0; i < 125000; ++i)
+        marks.append(QChar(0x0301)).append(QChar(0x0316));
+    const QList<WyrleMember> members = {person("u1", u8("Zo") + marks), person("u2", u8("Bob"))};
+    EXPECT_EQ(hmr::mentionedMemberIds(u8("@Zo") + marks + u8(" and @bob"), members, {}),
+              (QStringList{u8("u1"), u8("u2")}));
 }
 
 TEST(MentionResolution, SpellsNameChecksTheFollowingCharacter)

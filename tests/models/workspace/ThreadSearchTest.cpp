@@ -62,6 +62,8 @@ TEST(ThreadSearch, QueryParsingTable)
     const QString broken = u8("abc ") + QChar(0xD800) + u8(" \"d e\"");
     EXPECT_EQ(ThreadSearchQuery(broken).terms(), (QStringList{u8("abc"), QString(QChar(0xD800)), u8("d e")}))
         << "a lone surrogate does not stop the parse";
+    EXPECT_EQ(ThreadSearchQuery(QString(40000, u'x') + u8(" later")).terms().size(), 2)
+        << "a very long word does not stop the parse";
 
     EXPECT_EQ(ThreadSearchQuery(u"a  b"), ThreadSearchQuery(u"a b"));
     EXPECT_NE(ThreadSearchQuery(u"a b"), ThreadSearchQuery(u"b a"));

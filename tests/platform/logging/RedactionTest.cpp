@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDebug>
+#include <QtCore/QVariantMap>
+
 using namespace quorell;
 
 TEST(Redaction, RemovesSecretsAndKeepsTheRest)
@@ -34,7 +37,8 @@ TEST(Redaction, RemovesSecretsAndKeepsTheRest)
         {R"("{\"secret\":\"a\\\"b\"}")", R"("{\"secret\":\"<redacted>\"}")"},
         // Query strings and assignments.
         {"GET /v1/models?key=AIzaSyA-long-base64-value&alt=json", "GET /v1/models?key=<redacted>&alt=json"},
-        {"https://x.test/cb?code=1&access_token=abc&state=s", "https://x.test/cb?code=1&access_token=<redacted>&state=s"},
+        {"https://x.test/cb?code=1&access_token=abc&state=s",
+            "https://x.test/cb?code=<redacted>&access_token=<redacted>&state=s"},
         // Key shapes anywhere.
         {"using sk-ant-api03-abcdefghijklmnop for the run", "using sk-<redacted> for the run"},
         {"ghp_0123456789abcdefghijABCDEFGHIJ0123 and xoxb-1234567890-abcdefghij",
@@ -51,4 +55,93 @@ TEST(Redaction, RemovesSecretsAndKeepsTheRest)
         SCOPED_TRACE(c.input);
         EXPECT_EQ(redactSecrets(QString::fromUtf8(c.input)).toStdString(), std::string(c.expected));
     }
+}
+
+TEST(Redaction, MasksEveryCookieCredentialAndKeyShape)
+{
+    struct Case
+    {
+        const char *input;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Cookie: a=1; sessionid=S\nnext", "Cookie: <redacted>\nnext"},
+        {"Set-Cookie: sid=S; Path=/; HttpOnly", "Set-Cookie: <redacted>"},
+        {"clone https://user:S@host.test/repo.git", "clone https://<redacted>@host.test/repo.git"},
+        {"postgres://admin:p@ss@db.test/app", "postgres://<redacted>@db.test/app"},
+        {"mailto:me@host.test https://host.test/?q=a@b", "mailto:me@host.test https://host.test/?q=a@b"},
+        {"GET /oauth/cb?code=S&state=1", "GET /oauth/cb?code=<redacted>&state=1"},
+        {"blob?sv=2024&sig=S%2Bx&se=1", "blob?sv=2024&sig=<redacted>&se=1"},
+        {"s3?X-Amz-Credential=A&X-Amz-Signature=S", "s3?X-Amz-Credential=<redacted>&X-Amz-Signature=<redacted>"},
+        {"exit code=1 for task", "exit code=1 for task"},
+        {"token: S", "token: <redacted>"},
+        {"api_key = S next", "api_key = <redacted> next"},
+        {"refresh_token: 'S two'", "refresh_token: '<redacted>'"},
+        {"token: Bearer S", "token: <redacted>"},
+        {"hf_abcdefghij12 glpat-abcdefghij npm_abcdefghij12", "hf_<redacted> glpat-<redacted> npm_<redacted>"},
+        {"-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIB\n-----END RSA PRIVATE KEY----- done",
+            "-----BEGIN RSA PRIVATE KEY-----<redacted>-----END RSA PRIVATE KEY----- done"},
+        {"-----BEGIN OPENSSH PRIVATE KEY-----\nb3Blbn", "-----BEGIN OPENSSH PRIVATE KEY-----<redacted>"},
+        {"-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----",
+            "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----"},
+        // Not secret names.
+        {"monkey=3 keyboard: 4 key_id=5 tokens=6", "monkey=3 keyboard: 4 key_id=5 tokens=6"},
+        {"privateKey=S accessKey: S", "privateKey=<redacted> accessKey: <redacted>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(redactSecrets(QString::fromUtf8(c.input)).toStdString(), std::string(c.expected));
+    }
+}
+
+TEST(Redaction, MasksAVariantMapAsQDebugPrintsIt)
+{
+    QString printed;
+    QDebug(&printed) << QVariantMap{{QStringLiteral("access_token"), QStringLiteral("S3CR3T")},
+                                    {QStringLiteral("expires_in"), 3600},
+                                    {QStringLiteral("client_secret"), QStringLiteral("X9Y8")}};
+    const QString redacted = redactSecrets(printed);
+    EXPECT_FALSE(redacted.contains(QLatin1String("S3CR3T"))) << redacted.toStdString();
+    EXPECT_FALSE(redacted.contains(QLatin1String("X9Y8"))) << redacted.toStdString();
+    EXPECT_TRUE(redacted.contains(QLatin1String("3600"))) << redacted.toStdString();
+}
+
+// Text no pattern engine would take: a lone surrogate, or input long enough for
+// a backtracking search to give up. Nothing may get through.
+TEST(Redaction, MasksTextThatIsOddOrLong)
+{
+    const QString loneSurrogate = QStringLiteral("token=SECRET ") + QChar(0xD800);
+    EXPECT_FALSE(formatLogLine(QtWarningMsg, "quorell.api", loneSurrogate).contains("SECRET"));
+    EXPECT_EQ(redactSecrets(QStringLiteral("Bearer abc ") + QChar(0xDC00) + QStringLiteral(" sk-abcdefghijklmnop")),
+              QStringLiteral("Bearer <redacted> ") + QChar(0xDC00) + QStringLiteral(" sk-<redacted>"));
+
+    const QString manyNames = QStringLiteral("key-").repeated(2000) + QStringLiteral(" token=SECRETVALUE");
+    EXPECT_TRUE(redactSecrets(manyNames).endsWith(QLatin1String(" token=<redacted>")));
+
+    const QString longValue = QStringLiteral(R"({"password":")") + QString(32768, u'x') + QStringLiteral(R"(","id":1})");
+    EXPECT_EQ(redactSecrets(longValue), QStringLiteral(R"({"password":"<redacted>","id":1})"));
+
+    const QString longWords = QString(1 << 17, u'a') + QStringLiteral(" key=V ") + QString(1 << 17, u'=');
+    EXPECT_FALSE(redactSecrets(longWords).contains(QLatin1String("key=V")));
+
+    // Repeats that would make a scan start over at every step take one pass.
+    for (const char *piece : {"eyJ-", "\"token\":QVariant(", "Bearer ", "a://b", "-----BEGIN x", "token=\""}) {
+        SCOPED_TRACE(piece);
+        const QString repeated = QString::fromUtf8(piece).repeated(20000) + QStringLiteral(" ghp_abcdefghijklmnop");
+        EXPECT_TRUE(redactSecrets(repeated).endsWith(QLatin1String(" ghp_<redacted>")));
+    }
+}
+
+TEST(Logging, LineIsOneRedactedLineWithLevelAndCategory)
+{
+    EXPECT_EQ(formatLogLine(QtWarningMsg, "quorell.api", QStringLiteral("failed\nAuthorization: Bearer abc\r\nend")),
+        QByteArray("warning quorell.api: failed\\nAuthorization: <redacted>\\nend\n"));
+    EXPECT_EQ(formatLogLine(QtInfoMsg, nullptr, QStringLiteral("caf\u00e9")), QByteArray("info default: caf\xc3\xa9\n"));
+}
+
+TEST(Logging, CategoriesAreNamespacedWithDebugOffByDefault)
+{
+    EXPECT_STREQ(lcExample().categoryName(), "quorell.example");
+    EXPECT_FALSE(lcExample().isDebugEnabled());
+    EXPECT_TRUE(lcExample().isInfoEnabled());
 }

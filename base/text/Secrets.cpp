@@ -1,0 +1,473 @@
+#include "base/text/Secrets.h"
+
+#include <QtCore/QLatin1StringView>
+
+#include <algorithm>
+#include <optional>
+
+namespace quorell::text {
+
+namespace {
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+bool isAsciiWordChar(QChar c)
+{
+    return isAsciiAlphanumeric(c) || c == u'_';
+}
+
+bool isFieldNameChar(QChar c)
+{
+    return isAsciiWordChar(c) || c == u'-' || c == u'.';
+}
+
+bool isBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// An escaped line break or tab of JSON text ("\n") ends just before at.
+bool followsEscapedBreak(QStringView text, qsizetype at)
+{
+    return at >= 2 && text[at - 2] == u'\\' && QStringView(u"nrt").contains(text[at - 1]);
+}
+
+// A word may start at `at`: what precedes is no word character, or is an
+// escaped line break.
+bool startsAsciiWord(QStringView text, qsizetype at)
+{
+    return at == 0 || !isAsciiWordChar(text[at - 1]) || followsEscapedBreak(text, at);
+}
+
+qsizetype skippingBlanks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlankChar(text[at]))
+        ++at;
+    return at;
+}
+
+// The end of the run from `at` of characters that keep satisfies.
+template<typename Predicate>
+qsizetype runEnd(QStringView text, qsizetype at, Predicate keep)
+{
+    while (at < text.size() && keep(text[at]))
+        ++at;
+    return at;
+}
+
+bool startsWithAt(QStringView text, qsizetype at, QStringView prefix,
+                  Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    return text.sliced(at).startsWith(prefix, cs);
+}
+
+constexpr QLatin1StringView secretWords[] = {
+    QLatin1StringView("token"),       QLatin1StringView("secret"),     QLatin1StringView("password"),
+    QLatin1StringView("passwd"),      QLatin1StringView("passphrase"), QLatin1StringView("credential"),
+    QLatin1StringView("credentials"), QLatin1StringView("apikey"),     QLatin1StringView("api_key"),
+    QLatin1StringView("api-key"),     QLatin1StringView("key"),        QLatin1StringView("authorization"),
+    QLatin1StringView("cookie"),      QLatin1StringView("signature"),
+};
+
+// "key" is too common inside words (monkey, keyboard) to count unless it
+// stands apart.
+bool isKeyWord(QLatin1StringView word)
+{
+    return word == QLatin1StringView("key");
+}
+
+// Names that hold a secret only as parameters of a query string.
+bool isSecretQueryName(QStringView name)
+{
+    return name.compare(QLatin1StringView("code"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1StringView("sig"), Qt::CaseInsensitive) == 0;
+}
+
+// Where a quoted value ends: its inside, and past its closing quote.
+struct QuotedEnd
+{
+    qsizetype inside;
+    qsizetype after;
+};
+
+// The end of a quoted value whose inside starts at `from`. A backslash escapes
+// a character; with quotedByDebug the value is inside a string QDebug quoted,
+// where every quote and backslash carries one more backslash. A value left
+// open runs to the end of the text.
+QuotedEnd quotedValueEnd(QStringView text, qsizetype from, QChar quote, bool quotedByDebug)
+{
+    qsizetype at = from;
+    // Reads one character of the inner text, returning its length in text.
+    const auto unitAt = [&](qsizetype i, QChar &c) -> qsizetype {
+        if (quotedByDebug && text[i] == u'\\' && i + 1 < text.size()) {
+            c = text[i + 1];
+            return 2;
+        }
+        c = text[i];
+        return 1;
+    };
+    while (at < text.size()) {
+        QChar c;
+        const qsizetype length = unitAt(at, c);
+        if (c == quote && (!quotedByDebug || length == 2))
+            return {at, at + length};
+        at += length;
+        if (c == u'\\' && at < text.size()) {
+            QChar escaped;
+            at += unitAt(at, escaped);
+        }
+    }
+    return {text.size(), text.size()};
+}
+
+bool endsInIgnoringCase(QStringView name, QLatin1StringView ending)
+{
+    return name.endsWith(ending, Qt::CaseInsensitive);
+}
+
+// The value of an assignment whose separator ends just before `at`.
+std::optional<SecretField> assignmentValue(QStringView text, QStringView name, qsizetype at)
+{
+    const qsizetype start = skippingBlanks(text, at);
+    if (start == text.size())
+        return std::nullopt;
+    const QChar first = text[start];
+    if (first == u'"' || first == u'\'') {
+        const QuotedEnd end = quotedValueEnd(text, start + 1, first, false);
+        if (end.inside == start + 1)
+            return std::nullopt;
+        return SecretField{{}, {start + 1, end.inside}, {at, end.after}};
+    }
+    qsizetype end = start;
+    if (endsInIgnoringCase(name, QLatin1StringView("authorization"))) {
+        end = runEnd(text, start, [](QChar c) { return !QStringView(u"\r\n\",;\\").contains(c); });
+    } else if (endsInIgnoringCase(name, QLatin1StringView("cookie"))) {
+        end = runEnd(text, start, [](QChar c) { return !QStringView(u"\r\n\"\\").contains(c); });
+    } else {
+        const auto isValueChar = [](QChar c) { return !c.isSpace() && !QStringView(u"\"'&,;<>\\").contains(c); };
+        qsizetype valueStart = start;
+        const qsizetype scheme = start + 6;
+        if (startsWithAt(text, start, u"bearer", Qt::CaseInsensitive) && scheme < text.size()
+            && isBlankChar(text[scheme]))
+            valueStart = skippingBlanks(text, scheme);
+        end = runEnd(text, valueStart, isValueChar);
+        if (end == valueStart)
+            end = start;
+    }
+    while (end > start && isBlankChar(text[end - 1]))
+        --end;
+    if (end == start)
+        return std::nullopt;
+    return SecretField{{}, {start, end}, {at, end}};
+}
+
+} // namespace
+
+QList<QLatin1StringView> secretNameWords()
+{
+    return QList<QLatin1StringView>(std::begin(secretWords), std::end(secretWords));
+}
+
+bool isSecretName(QStringView name)
+{
+    for (const QLatin1StringView word : secretWords) {
+        if (!isKeyWord(word) && endsInIgnoringCase(name, word))
+            return true;
+    }
+    if (!endsInIgnoringCase(name, QLatin1StringView("key")))
+        return false;
+    const qsizetype at = name.size() - 3;
+    if (at == 0)
+        return true;
+    const QChar before = name[at - 1];
+    return before == u'_' || before == u'-' || before == u'.' || (name[at] == u'K' && before.isLower());
+}
+
+bool containsSecretWord(QStringView name)
+{
+    for (const QLatin1StringView word : secretWords) {
+        if (name.startsWith(word, Qt::CaseInsensitive))
+            return true;
+        for (qsizetype at = name.indexOf(word, 1, Qt::CaseInsensitive); at != -1;
+             at = name.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            if (!isKeyWord(word) || name[at - 1] == u'_' || name[at - 1] == u'-')
+                return true;
+        }
+    }
+    return false;
+}
+
+QList<SecretField> secretAssignments(QStringView text)
+{
+    QList<SecretField> found;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isFieldNameChar(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype start = at;
+        const qsizetype end = runEnd(text, at, isFieldNameChar);
+        at = end;
+        // "\ntoken=..." in JSON text: the name starts after the escape.
+        if (end - start > 1 && followsEscapedBreak(text, start + 1))
+            ++start;
+        const QStringView name = text.sliced(start, end - start);
+        const bool inQuery = start > 0 && (text[start - 1] == u'?' || text[start - 1] == u'&');
+        if (!isSecretName(name) && !(inQuery && isSecretQueryName(name)))
+            continue;
+        const qsizetype separator = skippingBlanks(text, end);
+        if (separator == text.size() || (text[separator] != u':' && text[separator] != u'='))
+            continue;
+        std::optional<SecretField> field = assignmentValue(text, name, separator + 1);
+        if (!field)
+            continue;
+        field->name = {start, end};
+        field->extent.start = end;
+        at = std::max(at, field->extent.end);
+        found.append(*field);
+    }
+    return found;
+}
+
+QList<SecretField> quotedSecretFields(QStringView text)
+{
+    QList<SecretField> found;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text[at] != u'"') {
+            ++at;
+            continue;
+        }
+        const bool quotedByDebug = at > 0 && text[at - 1] == u'\\';
+        const qsizetype nameStart = at + 1;
+        const qsizetype nameEnd =
+            runEnd(text, nameStart, [](QChar c) { return c != u'"' && c != u'\\' && !c.isSpace(); });
+        at = nameStart;
+        const QStringView close = quotedByDebug ? QStringView(u"\\\"") : QStringView(u"\"");
+        const QStringView name = text.sliced(nameStart, nameEnd - nameStart);
+        if (name.isEmpty() || !startsWithAt(text, nameEnd, close) || !isSecretName(name))
+            continue;
+        qsizetype p = skippingBlanks(text, nameEnd + close.size());
+        if (p == text.size() || !QStringView(u":=,").contains(text[p]))
+            continue;
+        p = skippingBlanks(text, p + 1);
+        if (!quotedByDebug && startsWithAt(text, p, u"QVariant(")) {
+            // QVariant(QString, "value") or QVariant(int, 5): a short type name.
+            const qsizetype comma = text.sliced(p, std::min<qsizetype>(64, text.size() - p)).indexOf(u',');
+            if (comma == -1)
+                continue;
+            p = skippingBlanks(text, p + comma + 1);
+            if (p < text.size() && text[p] != u'"') {
+                const qsizetype end = runEnd(text, p, [](QChar c) { return c != u')'; });
+                found.append(SecretField{{nameStart, nameEnd}, {p, end}, {nameEnd, end}});
+                at = end;
+                continue;
+            }
+        }
+        if (!startsWithAt(text, p, close))
+            continue;
+        const qsizetype valueStart = p + close.size();
+        const QuotedEnd end = quotedValueEnd(text, valueStart, u'"', quotedByDebug);
+        found.append(SecretField{{nameStart, nameEnd}, {valueStart, end.inside}, {nameEnd, end.after}});
+        at = std::max(end.after, valueStart);
+    }
+    return found;
+}
+
+QList<TextSpan> bearerCredentials(QStringView text)
+{
+    const auto isCredentialChar = [](QChar c) { return isAsciiAlphanumeric(c) || QStringView(u"-._~+/").contains(c); };
+    QList<TextSpan> found;
+    for (qsizetype at = 0; at + 6 < text.size(); ++at) {
+        if (!startsWithAt(text, at, u"bearer", Qt::CaseInsensitive) || !startsAsciiWord(text, at)
+            || !isBlankChar(text[at + 6]))
+            continue;
+        const qsizetype start = skippingBlanks(text, at + 6);
+        qsizetype end = runEnd(text, start, isCredentialChar);
+        if (end == start)
+            continue;
+        end = runEnd(text, end, [](QChar c) { return c == u'='; });
+        found.append({start, end});
+        at = end - 1;
+    }
+    return found;
+}
+
+namespace {
+
+enum class TokenChars { alphanumeric, word, wordAndDash, alphanumericAndDash, upperAndDigits };
+
+struct TokenShape
+{
+    QStringView prefix;
+    TokenChars chars;
+    qsizetype minimumLength; // after the prefix
+};
+
+// Published prefixes of well-known credential families.
+constexpr TokenShape tokenShapes[] = {
+    {u"sk-", TokenChars::wordAndDash, 8},          // OpenAI, Anthropic
+    {u"ghp_", TokenChars::word, 12},               // GitHub personal,
+    {u"gho_", TokenChars::word, 12},               // OAuth,
+    {u"ghs_", TokenChars::word, 12},               // server,
+    {u"ghu_", TokenChars::word, 12},               // user
+    {u"ghr_", TokenChars::word, 12},               // and refresh tokens
+    {u"github_pat_", TokenChars::word, 20},        // GitHub fine-grained tokens
+    {u"glpat-", TokenChars::wordAndDash, 10},      // GitLab
+    {u"xoxa-", TokenChars::alphanumericAndDash, 10}, // Slack
+    {u"xoxb-", TokenChars::alphanumericAndDash, 10},
+    {u"xoxo-", TokenChars::alphanumericAndDash, 10},
+    {u"xoxp-", TokenChars::alphanumericAndDash, 10},
+    {u"xoxr-", TokenChars::alphanumericAndDash, 10},
+    {u"xoxs-", TokenChars::alphanumericAndDash, 10},
+    {u"hf_", TokenChars::alphanumeric, 10},        // Hugging Face
+    {u"npm_", TokenChars::wordAndDash, 10},        // npm
+    {u"pypi-", TokenChars::wordAndDash, 10},       // PyPI
+    {u"AIza", TokenChars::wordAndDash, 16},        // Google API keys
+    {u"ya29.", TokenChars::wordAndDash, 16},       // Google OAuth
+    {u"AKIA", TokenChars::upperAndDigits, 12},     // AWS access key ids
+    {u"figd_", TokenChars::wordAndDash, 16},       // Figma
+    {u"lin_api_", TokenChars::wordAndDash, 16},    // Linear
+    {u"ntn_", TokenChars::wordAndDash, 16},        // Notion
+    {u"secret_", TokenChars::wordAndDash, 16},
+};
+
+bool isTokenChar(TokenChars chars, QChar c)
+{
+    switch (chars) {
+    case TokenChars::alphanumeric:
+        return isAsciiAlphanumeric(c);
+    case TokenChars::word:
+        return isAsciiWordChar(c);
+    case TokenChars::wordAndDash:
+        return isAsciiWordChar(c) || c == u'-';
+    case TokenChars::alphanumericAndDash:
+        return isAsciiAlphanumeric(c) || c == u'-';
+    case TokenChars::upperAndDigits:
+        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    }
+    return false;
+}
+
+bool isJWTChar(QChar c)
+{
+    return isAsciiWordChar(c) || c == u'-';
+}
+
+// The end of a JSON Web Token starting at `at` (eyJ....eyJ....sig), or -1.
+qsizetype jwtEnd(QStringView text, qsizetype at)
+{
+    qsizetype p = at;
+    for (int part = 0; part < 2; ++part) {
+        if (!startsWithAt(text, p, u"eyJ"))
+            return -1;
+        const qsizetype end = runEnd(text, p + 3, isJWTChar);
+        if (end - (p + 3) < 8 || end == text.size() || text[end] != u'.')
+            return -1;
+        p = end + 1;
+    }
+    return runEnd(text, p, isJWTChar);
+}
+
+} // namespace
+
+QList<KnownToken> knownTokens(QStringView text)
+{
+    QList<KnownToken> found;
+    // A JSON Web Token that fails to end at a start fails the same way at every
+    // later start within the same run of its characters: try each run once.
+    qsizetype jwtTriedUpTo = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!isAsciiAlphanumeric(text[at]) || !startsAsciiWord(text, at))
+            continue;
+        if (at >= jwtTriedUpTo && startsWithAt(text, at, u"eyJ")) {
+            if (const qsizetype end = jwtEnd(text, at); end != -1) {
+                found.append(KnownToken{{at, end}, 0});
+                at = end - 1;
+                continue;
+            }
+            jwtTriedUpTo = runEnd(text, at, isJWTChar);
+        }
+        for (const TokenShape &shape : tokenShapes) {
+            if (!startsWithAt(text, at, shape.prefix))
+                continue;
+            const qsizetype bodyStart = at + shape.prefix.size();
+            const qsizetype end = runEnd(text, bodyStart, [&](QChar c) { return isTokenChar(shape.chars, c); });
+            if (end - bodyStart >= shape.minimumLength) {
+                found.append(KnownToken{{at, end}, shape.prefix.size()});
+                at = end - 1;
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+QList<TextSpan> urlCredentials(QStringView text)
+{
+    QList<TextSpan> found;
+    const QStringView separator(u"://");
+    for (qsizetype at = text.indexOf(separator); at != -1; at = text.indexOf(separator, at + 1)) {
+        if (at == 0 || !isAsciiAlphanumeric(text[at - 1]))
+            continue;
+        const qsizetype start = at + separator.size();
+        // The host follows the last "@" of the authority.
+        const qsizetype authorityEnd =
+            runEnd(text, start, [](QChar c) { return !c.isSpace() && !QStringView(u"/?#'\"<>").contains(c); });
+        const qsizetype end = text.sliced(start, authorityEnd - start).lastIndexOf(u'@');
+        if (end > 0)
+            found.append({start, start + end});
+        at = std::max(at, authorityEnd - 1);
+    }
+    return found;
+}
+
+QList<TextSpan> privateKeyBodies(QStringView text)
+{
+    QList<TextSpan> found;
+    const QStringView begin(u"-----BEGIN ");
+    const QStringView dashes(u"-----");
+    for (qsizetype at = text.indexOf(begin); at != -1; at = text.indexOf(begin, at)) {
+        const qsizetype labelStart = at + begin.size();
+        const qsizetype labelEnd = text.indexOf(dashes, labelStart);
+        if (labelEnd == -1)
+            break;
+        at = labelEnd + dashes.size();
+        if (!text.sliced(labelStart, labelEnd - labelStart).endsWith(QLatin1StringView("PRIVATE KEY")))
+            continue;
+        qsizetype end = text.indexOf(QStringView(u"-----END "), at);
+        if (end == -1)
+            end = text.size();
+        found.append({at, end});
+        at = end;
+    }
+    return found;
+}
+
+QString applyingEdits(QStringView text, QList<TextEdit> edits)
+{
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const TextEdit &a, const TextEdit &b) { return a.span.start < b.span.start; });
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < edits.size()) {
+        TextEdit edit = edits[i++];
+        while (i < edits.size() && edits[i].span.start < edit.span.end)
+            edit.span.end = std::max(edit.span.end, edits[i++].span.end);
+        if (edit.span.start < copied)
+            continue;
+        result += text.sliced(copied, edit.span.start - copied);
+        result += edit.replacement;
+        copied = edit.span.end;
+    }
+    result += text.sliced(copied);
+    return result;
+}
+
+} // namespace quorell::text
