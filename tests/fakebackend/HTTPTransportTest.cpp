@@ -48,7 +48,7 @@ QCoro::Task<void> drain(HTTPStream &stream, QByteArray &into)
 }
 
 // body in zlib's gzip (windowBits 31) or zlib (15) wrapper.
-QByteArray compressed(const QByteArray &body, int windowBits = 31)
+QByteArray deflated(const QByteArray &body, int windowBits = 31)
 {
     z_stream stream{};
     deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
@@ -472,7 +472,7 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
     QByteArray text;
     for (int i = 0; i < 2000; ++i)
         text += "line " + QByteArray::number(i) + '\n';
-    const QByteArray gzip = compressed(text);
+    const QByteArray gzip = deflated(text);
     const auto inParts = [](const QByteArray &body) {
         Reply reply;
         reply.framing = Reply::Framing::chunked;
@@ -489,8 +489,8 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
     } cases[] = {
         {"gzip", Reply::text(gzip), "gzip", text},
         {"gzip in chunks", inParts(gzip), "gzip", text},
-        {"deflate", Reply::text(compressed(text, 15)), "deflate", text},
-        {"two gzip members", Reply::text(compressed("ab") + compressed("cd")), "gzip", "abcd"},
+        {"deflate", Reply::text(deflated(text, 15)), "deflate", text},
+        {"two gzip members", Reply::text(deflated("ab") + deflated("cd")), "gzip", "abcd"},
         {"empty", Reply::text({}), "gzip", ""},
         {"gzip cut in half", Reply::text(gzip.left(gzip.size() / 2)), "gzip", std::nullopt},
         {"gzip with its trailer cut", Reply::text(gzip.chopped(4)), "gzip", std::nullopt},

@@ -257,6 +257,8 @@ TEST_F(ProtectedFilesTest, RemoveTreeNeverDescendsThroughLinks)
     ProtectedFiles::removeTree(path(QStringLiteral("QuorellAssetPreviews")));
 }
 
+namespace {
+
 // Lowers the limit on open files for its life, to a few above those open now.
 class FewDescriptors
 {
@@ -278,6 +280,8 @@ public:
 private:
     rlimit m_saved{};
 };
+
+} // namespace
 
 TEST_F(ProtectedFilesTest, RemoveTreeTakesATreeDeeperThanTheDescriptorsAtHand)
 {
