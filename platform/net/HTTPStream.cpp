@@ -40,7 +40,7 @@ QCoro::Task<std::optional<QByteArray>> HTTPStream::next()
         QNetworkReply *reply = state->reply();
         if (state->isAborted() || !reply)
             state->throwIfFailed();
-        if (reply->bytesAvailable() > 0) {
+        if (state->hasBytes()) {
             const QByteArray received = reply->readAll();
             if (!m_decoder)
                 co_return received;

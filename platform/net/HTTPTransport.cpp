@@ -110,7 +110,7 @@ QCoro::Task<std::unique_ptr<HTTPStream>> HTTPTransport::openStream(HTTPRequest r
     // A reply that already ended with nothing left to hand out fails here;
     // one with body bytes fails after they are read.
     const QNetworkReply *reply = state->reply();
-    if (state->isAborted() || !reply || (reply->isFinished() && reply->bytesAvailable() == 0))
+    if (state->isAborted() || !reply || (reply->isFinished() && !state->hasBytes()))
         state->throwIfFailed();
     if (!detail::isUsableHead(state->headerFields())) {
         state->fail(TransportError::Code::badServerResponse);

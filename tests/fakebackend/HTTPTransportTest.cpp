@@ -524,9 +524,9 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
 
 TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
 {
-    // A byte every 20 ms keeps a 150 ms transfer timeout from ever firing;
-    // the whole body takes a second.
-    constexpr int kBytes = 50;
+    // A byte every 20 ms keeps a 200 ms transfer timeout from ever firing;
+    // the whole body takes 1.2 s.
+    constexpr int kBytes = 60;
     Reply trickle;
     for (int i = 0; i < kBytes; ++i)
         trickle.parts.append({20ms, "x"});
@@ -546,7 +546,7 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         HTTPRequest sent = request("GET", "/api/v1/trickle");
-        sent.transferTimeout = 150ms;
+        sent.transferTimeout = 200ms;
         sent.deadline = c.deadline;
         auto exchange = [&]() -> QCoro::Task<QByteArray> {
             if (!c.streamed)
@@ -562,7 +562,7 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
             EXPECT_EQ(runTask(exchange()), QByteArray(kBytes, 'x'));
         } else {
             EXPECT_EQ(transportErrorOf(exchange()), Code::timedOut);
-            EXPECT_LT(elapsed.elapsed(), 1000); // before the body could be complete
+            EXPECT_LT(elapsed.elapsed(), 1200); // before the body could be complete
         }
     }
 }

@@ -36,6 +36,9 @@ public:
     // The header fields of the response itself, none of a redirect followed
     // on the way; once it has a head.
     QList<HeaderField> headerFields() const;
+    // Body bytes are there to read (a reply Qt closed at its own timeout may
+    // still count some it won't hand out).
+    bool hasBytes() const { return m_reply && m_reply->isOpen() && m_reply->bytesAvailable() > 0; }
     // The status and headers are known (past any redirect being followed), or
     // the reply ended.
     bool hasHead() const;
