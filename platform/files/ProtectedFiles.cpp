@@ -6,16 +6,19 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QList>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace quorell::ProtectedFiles {
 
@@ -45,8 +48,12 @@ class Descriptor
 {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor(Descriptor &&other) noexcept : m_fd(other.release()) {}
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        Descriptor old(std::exchange(m_fd, other.release()));
+        return *this;
+    }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -58,6 +65,45 @@ public:
 private:
     int m_fd;
 };
+
+// The path as the system spells it. Text that isn't valid UTF-16 is refused:
+// every lone surrogate would be written as the same replacement character,
+// so different names would share one file.
+QByteArray nativePath(const QString &path)
+{
+    if (!QStringView(path).isValidUtf16())
+        throw ProtectedFileError(Kind::invalidName, nameOf(path));
+    return QFile::encodeName(path);
+}
+
+// A folder inside parent, opened without following a link; created as 0700
+// when missing. A link is followed only when the system owns it and we are
+// not the system (/home pointing elsewhere, say), and never as the last
+// component.
+Descriptor openFolder(int parent, const QByteArray &name, bool last)
+{
+    for (;;) {
+        Descriptor folder(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.get() >= 0)
+            return folder;
+        const int error = errno;
+        if (error == ENOENT) {
+            if (::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST)
+                fail(Kind::folderUnavailable, QFile::decodeName(name), errno);
+            continue;
+        }
+        struct stat info {};
+        const bool isLink = ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+        if (!isLink)
+            fail(Kind::folderUnavailable, QFile::decodeName(name), error);
+        if (last || info.st_uid != 0 || info.st_uid == ::geteuid())
+            fail(Kind::folderUnavailable, QFile::decodeName(name), ELOOP);
+        Descriptor target(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (target.get() < 0)
+            fail(Kind::folderUnavailable, QFile::decodeName(name), errno);
+        return target;
+    }
+}
 
 void syncFolder(const QString &folder)
 {
@@ -84,23 +130,72 @@ QList<QByteArray> entriesOf(int folderFd, const QString &path)
     return names;
 }
 
-// Empties an open folder. Entries are addressed relative to the folder's
-// descriptor and opened with O_NOFOLLOW, so a folder swapped for a link
-// while we work is never entered.
-void clearFolder(int folderFd, const QString &path)
+struct FolderId
 {
-    for (const QByteArray &name : entriesOf(folderFd, path)) {
-        const QString childName = path + QLatin1Char('/') + QFile::decodeName(name);
+    dev_t device;
+    ino_t inode;
+    friend bool operator==(const FolderId &, const FolderId &) = default;
+};
+
+FolderId idOf(int folderFd, const QString &name)
+{
+    struct stat info {};
+    if (::fstat(folderFd, &info) != 0)
+        fail(Kind::removeFailed, name, errno);
+    return {info.st_dev, info.st_ino};
+}
+
+// Removes every entry of the folder but subfolders, and names the first of
+// those, if any.
+std::optional<QByteArray> removeFilesUntilFolder(int folderFd, const QString &folderName)
+{
+    std::optional<QByteArray> subfolder;
+    for (const QByteArray &name : entriesOf(folderFd, folderName)) {
         if (::unlinkat(folderFd, name.constData(), 0) == 0 || errno == ENOENT)
             continue;
         if (errno != EISDIR)
-            fail(Kind::removeFailed, childName, errno);
-        const Descriptor child(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (child.get() < 0)
-            fail(Kind::removeFailed, childName, errno);
-        clearFolder(child.get(), childName);
-        if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-            fail(Kind::removeFailed, childName, errno);
+            fail(Kind::removeFailed, QFile::decodeName(name), errno);
+        if (!subfolder)
+            subfolder = name;
+    }
+    return subfolder;
+}
+
+// Empties an open folder depth first, holding one folder open at a time so
+// that any depth fits in few descriptors. Entries are addressed relative to
+// the open folder and opened with O_NOFOLLOW, so a folder swapped for a link
+// is never entered; climbing back through ".." checks that it leads to the
+// folder we came from.
+void clearFolder(Descriptor folder, const QString &path)
+{
+    struct Level
+    {
+        QByteArray name;
+        FolderId parent;
+    };
+    std::vector<Level> trail;
+    for (;;) {
+        const QString folderName = trail.empty() ? nameOf(path) : QFile::decodeName(trail.back().name);
+        if (const std::optional<QByteArray> sub = removeFilesUntilFolder(folder.get(), folderName)) {
+            Descriptor child(::openat(folder.get(), sub->constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (child.get() < 0)
+                fail(Kind::removeFailed, QFile::decodeName(*sub), errno);
+            trail.push_back({*sub, idOf(folder.get(), folderName)});
+            folder = std::move(child);
+            continue;
+        }
+        if (trail.empty())
+            return;
+        const Level done = trail.back();
+        trail.pop_back();
+        Descriptor parent(::openat(folder.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (parent.get() < 0)
+            fail(Kind::removeFailed, folderName, errno);
+        if (idOf(parent.get(), folderName) != done.parent)
+            throw ProtectedFileError(Kind::removeFailed, folderName, QStringLiteral("it was moved meanwhile"));
+        folder = std::move(parent);
+        if (::unlinkat(folder.get(), done.name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            fail(Kind::removeFailed, folderName, errno);
     }
 }
 
@@ -109,7 +204,7 @@ void clearFolder(int folderFd, const QString &path)
 QString childPath(const QString &folder, const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
+        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || !QStringView(name).isValidUtf16()) {
         throw ProtectedFileError(Kind::invalidName, name);
     }
     return folder + QLatin1Char('/') + name;
@@ -118,37 +213,33 @@ QString childPath(const QString &folder, const QString &name)
 void ensureFolder(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
-    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString prefix = clean.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral(".");
-    for (const QString &part : parts) {
-        prefix += QLatin1Char('/') + part;
-        const QByteArray native = QFile::encodeName(prefix);
-        struct stat info {};
-        if (::stat(native.constData(), &info) == 0)
-            continue;
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            fail(Kind::folderUnavailable, prefix, errno);
+    const QList<QByteArray> parts = nativePath(clean).split('/');
+    Descriptor folder(::open(clean.startsWith(QLatin1Char('/')) ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        fail(Kind::folderUnavailable, clean, errno);
+    qsizetype left = std::count_if(parts.cbegin(), parts.cend(), [](const QByteArray &part) { return !part.isEmpty(); });
+    for (const QByteArray &part : parts) {
+        if (!part.isEmpty())
+            folder = openFolder(folder.get(), part, --left == 0);
     }
 
-    const QByteArray native = QFile::encodeName(clean);
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0)
+    if (::fstat(folder.get(), &info) != 0)
         fail(Kind::folderUnavailable, clean, errno);
-    if (S_ISLNK(info.st_mode))
-        fail(Kind::folderUnavailable, clean, ELOOP);
-    if (!S_ISDIR(info.st_mode))
-        fail(Kind::folderUnavailable, clean, ENOTDIR);
     if (info.st_uid != ::geteuid())
         throw ProtectedFileError(Kind::folderUnavailable, nameOf(clean), QStringLiteral("it belongs to another user"));
-    if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+    if ((info.st_mode & 07777) != 0700 && ::fchmod(folder.get(), 0700) != 0)
         fail(Kind::folderUnavailable, clean, errno);
 }
 
 void write(const QString &path, const QByteArray &data)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
     struct stat info {};
-    if (::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    const bool exists = ::lstat(native.constData(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        throw ProtectedFileError(Kind::writeFailed, nameOf(path), QStringLiteral("it\u2019s a folder"));
+    if (exists && S_ISLNK(info.st_mode)) {
         // QSaveFile would write to the link's target; replace the link instead.
         if (::unlink(native.constData()) != 0 && errno != ENOENT)
             fail(Kind::writeFailed, path, errno);
@@ -171,7 +262,7 @@ void write(const QString &path, const QByteArray &data)
 std::optional<QByteArray> read(const QString &path)
 {
     // O_NONBLOCK: a FIFO planted at the path must not block the open.
-    Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -195,21 +286,21 @@ std::optional<QByteArray> read(const QString &path)
 
 void remove(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)
         fail(Kind::removeFailed, path, errno);
 }
 
 void removeTree(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
     if (::unlink(native.constData()) == 0 || errno == ENOENT)
         return;
     if (errno != EISDIR)
         fail(Kind::removeFailed, path, errno);
-    const Descriptor folder(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor folder(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0)
         fail(Kind::removeFailed, path, errno);
-    clearFolder(folder.get(), path);
+    clearFolder(std::move(folder), path);
     if (::rmdir(native.constData()) != 0 && errno != ENOENT)
         fail(Kind::removeFailed, path, errno);
 }

@@ -8,8 +8,9 @@
 namespace quorell {
 
 // Private files and folders of the user. Folders are 0700 and files 0600;
-// nothing here follows a symbolic link to a place the link chooses. Every
-// failure throws ProtectedFileError.
+// nothing here follows a symbolic link to a place the link chooses. Paths
+// must be valid UTF-16 (a lone surrogate is an invalidName): two such names
+// would land on one file. Every failure throws ProtectedFileError.
 //
 // These checks guard against links and names, not against another user: the
 // folders are private, so only the user's own processes can race them.
@@ -17,15 +18,18 @@ namespace ProtectedFiles {
 
 // folder + "/" + name, for a name that comes from outside (a file name, an
 // id). Rejects names that could leave the folder: empty, ".", "..", or any
-// name containing "/" or NUL.
+// name containing "/" or NUL; and names that aren't valid UTF-16.
 QString childPath(const QString &folder, const QString &name);
 
-// Creates the folder and any missing parents as 0700. An existing folder must
-// be a real folder (not a link) that belongs to the user; it is set to 0700.
+// Creates the folder and any missing parents as 0700, a component at a time
+// from the root without following links; only a link the system owns (uid
+// 0, when we are another user) is followed, and never the folder's own. An existing folder must be a
+// real folder that belongs to the user; it is set to 0700.
 void ensureFolder(const QString &path);
 
 // Replaces the file atomically with data: a 0600 file, flushed to disk with
-// its folder. A link planted at the path is replaced, never written through.
+// its folder. A link planted at the path is replaced, never written through;
+// a folder there is a writeFailed.
 void write(const QString &path, const QByteArray &data);
 
 // The file's content, or nothing when there is no file. Refuses a link.
@@ -36,7 +40,8 @@ void remove(const QString &path);
 
 // Removes the folder and everything in it without descending through a link:
 // links inside are removed, their targets left alone. A missing folder is
-// fine; a file or link at the path is removed itself.
+// fine; a file or link at the path is removed itself. Needs a few file
+// descriptors whatever the depth.
 void removeTree(const QString &path);
 
 } // namespace ProtectedFiles

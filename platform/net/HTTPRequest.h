@@ -10,6 +10,8 @@
 namespace quorell::net {
 
 inline constexpr std::chrono::milliseconds kDefaultTransferTimeout{60'000};
+// The default deadline in transfer timeouts.
+inline constexpr int kDefaultDeadlineFactor = 5;
 
 struct HTTPRequest
 {
@@ -21,6 +23,12 @@ struct HTTPRequest
     // TransportError::timedOut. Nothing waits forever: zero or less means
     // the default.
     std::chrono::milliseconds transferTimeout = kDefaultTransferTimeout;
+    // How long the whole exchange may take, however steadily the bytes
+    // trickle in, before it fails with TransportError::timedOut. Zero or less
+    // means kDefaultDeadlineFactor transfer timeouts: for all of send(), and
+    // for the head alone with open(), whose body is meant to last (a stream
+    // ends by its token, or by its transfer timeout when it stalls).
+    std::chrono::milliseconds deadline{0};
 };
 
 } // namespace quorell::net

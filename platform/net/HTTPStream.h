@@ -11,7 +11,10 @@
 
 namespace quorell::net {
 
-namespace detail { class ReplyState; }
+namespace detail {
+class ContentDecoder;
+class ReplyState;
+} // namespace detail
 
 // A response whose body arrives bit by bit, for server-sent events and large
 // downloads. The status and headers are known from the start; the body comes
@@ -30,16 +33,20 @@ public:
     // The body bytes that arrived since the last call, waiting for some when
     // none are there; nullopt once the body is complete. Bytes that arrived
     // before a failure are handed out first, then it throws Cancelled (the
-    // token fired or the stream was dropped) or TransportError. One call at
-    // a time.
+    // token fired or the stream was dropped) or TransportError (a coded body
+    // that is cut short or not in its coding is cannotParseResponse). One
+    // call at a time.
     QCoro::Task<std::optional<QByteArray>> next();
 
 private:
     friend class HTTPTransport;
-    // Reads the head of a reply that has one.
-    explicit HTTPStream(std::shared_ptr<detail::ReplyState> state);
+    // Reads the head of a reply that has one. With decodes, a gzip or deflate
+    // body is handed out decoded, and its Content-Length, which counts the
+    // coded bytes, is left out.
+    HTTPStream(std::shared_ptr<detail::ReplyState> state, bool decodes);
 
     std::shared_ptr<detail::ReplyState> m_state;
+    std::unique_ptr<detail::ContentDecoder> m_decoder;
     int m_status = 0;
     HTTPHeaders m_headers;
     QUrl m_url;

@@ -2,8 +2,11 @@
 
 #include "platform/net/HTTPStream.h"
 #include "platform/net/TransportError.h"
+#include "platform/net/detail/ManagerPool.h"
 #include "platform/net/detail/ReplyState.h"
+#include "platform/net/detail/ResponseHead.h"
 
+#include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -16,6 +19,24 @@ namespace quorell::net {
 
 namespace {
 
+std::chrono::milliseconds transferTimeoutOf(const HTTPRequest &request)
+{
+    const auto timeout = request.transferTimeout.count() > 0 ? request.transferTimeout : kDefaultTransferTimeout;
+    return std::min<std::chrono::milliseconds>(timeout, std::chrono::milliseconds(INT_MAX));
+}
+
+std::chrono::milliseconds deadlineOf(const HTTPRequest &request)
+{
+    return request.deadline.count() > 0 ? request.deadline : transferTimeoutOf(request) * kDefaultDeadlineFactor;
+}
+
+// Qt decodes gzip only when it chose the Accept-Encoding itself, and then
+// hands out a cut or undecodable body as a good one: the coding is ours.
+bool decodesBody(const HTTPRequest &request)
+{
+    return !request.headers.contains("Accept-Encoding");
+}
+
 QNetworkRequest networkRequest(const HTTPRequest &request)
 {
     QNetworkRequest networkRequest(request.url);
@@ -25,9 +46,10 @@ QNetworkRequest networkRequest(const HTTPRequest &request)
                                                                     : value;
         networkRequest.setRawHeader(name, joined);
     }
+    if (decodesBody(request))
+        networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    const auto timeout = request.transferTimeout.count() > 0 ? request.transferTimeout : kDefaultTransferTimeout;
-    networkRequest.setTransferTimeout(static_cast<int>(std::min<qint64>(timeout.count(), INT_MAX)));
+    networkRequest.setTransferTimeout(static_cast<int>(transferTimeoutOf(request).count()));
     return networkRequest;
 }
 
@@ -56,7 +78,7 @@ bool isHttpUrl(const QUrl &url)
 } // namespace
 
 HTTPTransport::HTTPTransport()
-    : m_manager(std::make_unique<QNetworkAccessManager>())
+    : m_managers(std::make_shared<detail::ManagerPool>())
 {
 }
 
@@ -64,7 +86,7 @@ HTTPTransport::~HTTPTransport() = default;
 
 QCoro::Task<HTTPResponse> HTTPTransport::send(HTTPRequest request, CancellationToken token)
 {
-    const std::unique_ptr<HTTPStream> stream = co_await open(std::move(request), std::move(token));
+    const std::unique_ptr<HTTPStream> stream = co_await openStream(std::move(request), std::move(token), true);
     HTTPResponse response{stream->status(), stream->headers(), {}, stream->url()};
     while (const std::optional<QByteArray> chunk = co_await stream->next())
         response.body += *chunk;
@@ -72,6 +94,13 @@ QCoro::Task<HTTPResponse> HTTPTransport::send(HTTPRequest request, CancellationT
 }
 
 QCoro::Task<std::unique_ptr<HTTPStream>> HTTPTransport::open(HTTPRequest request, CancellationToken token)
+{
+    const bool wholeExchange = request.deadline.count() > 0;
+    return openStream(std::move(request), std::move(token), wholeExchange);
+}
+
+QCoro::Task<std::unique_ptr<HTTPStream>> HTTPTransport::openStream(HTTPRequest request, CancellationToken token,
+    bool wholeExchange)
 {
     // Only this part runs before the first suspension and may use the
     // transport; what follows holds the reply's state alone.
@@ -81,9 +110,15 @@ QCoro::Task<std::unique_ptr<HTTPStream>> HTTPTransport::open(HTTPRequest request
     // A reply that already ended with nothing left to hand out fails here;
     // one with body bytes fails after they are read.
     const QNetworkReply *reply = state->reply();
-    if (state->isCancelled() || !reply || (reply->isFinished() && reply->bytesAvailable() == 0))
+    if (state->isAborted() || !reply || (reply->isFinished() && !state->hasBytes()))
         state->throwIfFailed();
-    co_return std::unique_ptr<HTTPStream>(new HTTPStream(state));
+    if (!detail::isUsableHead(state->headerFields())) {
+        state->fail(TransportError::Code::badServerResponse);
+        state->throwIfFailed();
+    }
+    if (!wholeExchange)
+        state->clearDeadline();
+    co_return std::unique_ptr<HTTPStream>(new HTTPStream(state, decodesBody(request)));
 }
 
 std::shared_ptr<detail::ReplyState> HTTPTransport::start(const HTTPRequest &request, const CancellationToken &token)
@@ -91,8 +126,15 @@ std::shared_ptr<detail::ReplyState> HTTPTransport::start(const HTTPRequest &requ
     token.throwIfCancelled();
     if (!isHttpUrl(request.url))
         throw TransportError(TransportError::Code::badURL);
-    QNetworkReply *reply = issue(*m_manager, networkRequest(request), request.method, request.body);
-    return std::make_shared<detail::ReplyState>(reply, token);
+    QNetworkAccessManager &manager = m_managers->managerFor(request.url);
+    QNetworkReply *reply = issue(manager, networkRequest(request), request.method, request.body);
+    // A head that never ends holds the manager's network thread: later
+    // requests to the origin get a fresh one.
+    auto retire = [pool = std::weak_ptr<detail::ManagerPool>(m_managers), stalled = QPointer(&manager)] {
+        if (const auto managers = pool.lock(); managers && stalled)
+            managers->retire(stalled);
+    };
+    return std::make_shared<detail::ReplyState>(reply, token, deadlineOf(request), std::move(retire));
 }
 
 } // namespace quorell::net

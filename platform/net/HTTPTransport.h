@@ -8,21 +8,25 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace quorell::net {
 
 class HTTPStream;
-namespace detail { class ReplyState; }
+namespace detail {
+class ManagerPool;
+class ReplyState;
+} // namespace detail
 
-// HTTP over one QNetworkAccessManager, main thread only. Redirects are
-// followed only within the request's origin, so headers such as
-// Authorization never travel elsewhere. Nothing here logs.
+// HTTP over QNetworkAccessManager, one per origin, main thread only.
+// Redirects are followed only within the request's origin, so headers such as
+// Authorization never travel elsewhere. Without an Accept-Encoding of the
+// caller's, gzip and deflate bodies are asked for and decoded here. Nothing
+// here logs.
 //
 // Failures: the token cancelling (at once: the reply is aborted) throws
 // quorell::Cancelled; a request that cannot complete throws TransportError,
-// a transfer timeout as TransportError::timedOut. Any HTTP status, 4xx and
-// 5xx included, is a response.
+// a transfer timeout or a missed deadline as TransportError::timedOut, a head
+// with conflicting or absurd framing as badServerResponse. Any HTTP status,
+// 4xx and 5xx included, is a response.
 class HTTPTransport
 {
 public:
@@ -40,9 +44,13 @@ public:
     QCoro::Task<std::unique_ptr<HTTPStream>> open(HTTPRequest request, CancellationToken token = {});
 
 private:
+    // wholeExchange: a default deadline covers the body too, not the head
+    // alone.
+    QCoro::Task<std::unique_ptr<HTTPStream>> openStream(HTTPRequest request, CancellationToken token, bool wholeExchange);
     std::shared_ptr<detail::ReplyState> start(const HTTPRequest &request, const CancellationToken &token);
 
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    // Shared with each request's head-stall hook, which may outlive us.
+    std::shared_ptr<detail::ManagerPool> m_managers;
 };
 
 } // namespace quorell::net

@@ -5,6 +5,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtNetwork/QNetworkReply>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace quorell::net::detail {
@@ -75,15 +77,42 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
 }
 
+bool isLocation(const QByteArray &name)
+{
+    return name.compare("location", Qt::CaseInsensitive) == 0;
+}
+
+// Qt 6.4 at times keeps the header fields of a redirect it followed and joins
+// the next response's values onto them with ", " (Location alone is
+// replaced). Tells by every field of the redirect but Location being there,
+// alone or joined onto.
+bool isJoinedOnto(const QList<ReplyState::HeaderField> &fields, const QList<ReplyState::HeaderField> &redirectFields)
+{
+    if (redirectFields.isEmpty())
+        return false;
+    return std::all_of(redirectFields.cbegin(), redirectFields.cend(), [&fields](const ReplyState::HeaderField &redirect) {
+        return isLocation(redirect.first)
+            || std::any_of(fields.cbegin(), fields.cend(), [&redirect](const ReplyState::HeaderField &field) {
+                   return field.first.compare(redirect.first, Qt::CaseInsensitive) == 0
+                       && (field.second == redirect.second || field.second.startsWith(redirect.second + ", "));
+               });
+    });
+}
+
 } // namespace
 
-ReplyState::ReplyState(QNetworkReply *reply, const CancellationToken &token)
+ReplyState::ReplyState(QNetworkReply *reply, const CancellationToken &token, std::chrono::milliseconds deadline,
+    std::function<void()> onHeadStalled)
     : m_reply(reply)
+    , m_onHeadStalled(std::move(onHeadStalled))
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyState::wake);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyState::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &ReplyState::wake);
-    connect(reply, &QNetworkReply::finished, this, &ReplyState::wake);
+    connect(reply, &QNetworkReply::finished, this, &ReplyState::onFinished);
     connect(reply, &QObject::destroyed, this, &ReplyState::wake);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { fail(Code::timedOut); });
+    m_deadline.start(std::clamp<qint64>(deadline.count(), 0, INT_MAX));
     m_registration = token.onCancel([this] { cancel(); });
 }
 
@@ -108,8 +137,10 @@ bool ReplyState::hasHead() const
 
 void ReplyState::throwIfFailed() const
 {
-    if (m_cancelled || !m_reply)
+    if (m_cancelled || (!m_reply && !m_failure))
         throw Cancelled();
+    if (m_failure)
+        throw TransportError(*m_failure);
     const NetworkError error = m_reply->error();
     if (error == NetworkError::NoError)
         return;
@@ -121,7 +152,7 @@ void ReplyState::throwIfFailed() const
 
 void ReplyState::cancel()
 {
-    if (m_cancelled)
+    if (isAborted())
         return;
     m_cancelled = true;
     m_registration.reset();
@@ -129,6 +160,53 @@ void ReplyState::cancel()
     // resumes from the event loop.
     if (m_reply && !m_reply->isFinished())
         m_reply->abort();
+    wake();
+}
+
+void ReplyState::fail(TransportError::Code code)
+{
+    if (isAborted())
+        return;
+    m_failure = code;
+    m_registration.reset();
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+    wake();
+}
+
+QList<ReplyState::HeaderField> ReplyState::headerFields() const
+{
+    QList<HeaderField> fields = m_reply->rawHeaderPairs();
+    if (!isJoinedOnto(fields, m_redirectFields))
+        return fields;
+    QList<HeaderField> own;
+    for (const auto &[name, value] : fields) {
+        const auto redirect = std::find_if(m_redirectFields.cbegin(), m_redirectFields.cend(),
+            [&name](const HeaderField &field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (redirect == m_redirectFields.cend() || (isLocation(name) && value != redirect->second))
+            own.append({name, value});
+        else if (value.startsWith(redirect->second + ", "))
+            own.append({name, value.mid(redirect->second.size() + 2)});
+    }
+    return own;
+}
+
+void ReplyState::onMetaData()
+{
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && isRedirectStatus(status.toInt()))
+        m_redirectFields = m_reply->rawHeaderPairs();
+    wake();
+}
+
+void ReplyState::onFinished()
+{
+    m_deadline.stop();
+    const bool hasStatus = m_reply && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool timedOut = m_failure ? *m_failure == Code::timedOut
+                                    : !m_cancelled && m_reply && codeFor(m_reply->error()) == Code::timedOut;
+    if (timedOut && !hasStatus && m_onHeadStalled)
+        std::exchange(m_onHeadStalled, {})();
     wake();
 }
 

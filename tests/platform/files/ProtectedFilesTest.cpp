@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -98,6 +101,20 @@ TEST_F(ProtectedFilesTest, EnsureFolderCreatesPrivateFoldersAndRefusesALink)
         Kind::folderUnavailable);
 }
 
+TEST_F(ProtectedFilesTest, EnsureFolderMakesNothingThroughALinkedParent)
+{
+    makeFolder(QStringLiteral("elsewhere/inner"));
+    makeLink(QStringLiteral("elsewhere"), QStringLiteral("linked"));
+    for (const QString &below : {QStringLiteral("linked/sub"), QStringLiteral("linked/inner/sub"),
+             QStringLiteral("linked/a/b"), QStringLiteral("linked/inner")}) {
+        SCOPED_TRACE(below.toStdString());
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below)); }), Kind::folderUnavailable);
+    }
+    EXPECT_EQ(QDir(path(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("inner")});
+    EXPECT_TRUE(QDir(path(QStringLiteral("elsewhere/inner"))).isEmpty());
+}
+
 TEST_F(ProtectedFilesTest, WriteReplacesAtomicallyAsAPrivateFile)
 {
     const QString target = path(QStringLiteral("snapshot.json"));
@@ -126,6 +143,45 @@ TEST_F(ProtectedFilesTest, WriteReplacesAPlantedLinkInsteadOfWritingThroughIt)
     EXPECT_FALSE(isSymLink(path(QStringLiteral("target.json"))));
     EXPECT_EQ(fileMode(path(QStringLiteral("target.json"))), 0600);
     EXPECT_EQ(contentOf(QStringLiteral("target.json")), QByteArray("ours"));
+}
+
+TEST_F(ProtectedFilesTest, WritingOverAFolderSaysSoAndLeavesIt)
+{
+    makeFolder(QStringLiteral("folder"));
+    makeFile(QStringLiteral("folder/inside.txt"), "kept");
+    try {
+        ProtectedFiles::write(path(QStringLiteral("folder")), "x");
+        FAIL() << "wrote over a folder";
+    } catch (const ProtectedFileError &error) {
+        EXPECT_EQ(error.kind(), Kind::writeFailed);
+        EXPECT_EQ(error.message(), QStringLiteral("Quorell couldn\u2019t save \u201Cfolder\u201D: it\u2019s a folder."));
+    }
+    EXPECT_EQ(contentOf(QStringLiteral("folder/inside.txt")), QByteArray("kept"));
+}
+
+TEST_F(ProtectedFilesTest, NamesThatAreNotValidUTF16AreRefused)
+{
+    // Encoded for the system, every lone surrogate is the same replacement
+    // character: U+D800 and U+DBFF would be one file.
+    const QString high = QString(QChar(0xD800));
+    const QString otherHigh = QString(QChar(0xDBFF));
+    const QString low = QStringLiteral("a") + QChar(0xDC00);
+    for (const QString &name : {high, otherHigh, low}) {
+        SCOPED_TRACE(name.size());
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(m_dir.path(), name); }), Kind::invalidName);
+        const QString file = m_dir.path() + QLatin1Char('/') + name;
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::write(file, "x"); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::read(file); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(file); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(file); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::removeTree(file); }), Kind::invalidName);
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+
+    // A pair is a character like any other.
+    const QString pair = QStringLiteral("\U0001F600");
+    ProtectedFiles::write(ProtectedFiles::childPath(m_dir.path(), pair), "smile");
+    EXPECT_EQ(contentOf(pair), QByteArray("smile"));
 }
 
 TEST_F(ProtectedFilesTest, ReadGivesNothingForAMissingFileAndRefusesLinksAndFolders)
@@ -199,6 +255,59 @@ TEST_F(ProtectedFilesTest, RemoveTreeNeverDescendsThroughLinks)
     EXPECT_FALSE(isSymLink(path(QStringLiteral("QuorellAssetPreviews"))));
     EXPECT_EQ(contentOf(QStringLiteral("outside/inner/keep.txt")), QByteArray("keep"));
     ProtectedFiles::removeTree(path(QStringLiteral("QuorellAssetPreviews")));
+}
+
+namespace {
+
+// Lowers the limit on open files for its life, to a few above those open now.
+class FewDescriptors
+{
+public:
+    explicit FewDescriptors(int spare)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        int highest = 0;
+        for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
+            highest = std::max(highest, entry.toInt());
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = rlim_t(highest + 1 + spare);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FewDescriptors() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    FewDescriptors(const FewDescriptors &) = delete;
+    FewDescriptors &operator=(const FewDescriptors &) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace
+
+TEST_F(ProtectedFilesTest, RemoveTreeTakesATreeDeeperThanTheDescriptorsAtHand)
+{
+    constexpr int kDepth = 3000;
+    {
+        int folder = ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(folder, 0);
+        for (int level = 0; level < kDepth; ++level) {
+            ASSERT_EQ(::mkdirat(folder, "d", 0700), 0);
+            const int child = ::openat(folder, "d", O_RDONLY | O_DIRECTORY);
+            ::close(folder);
+            ASSERT_GE(child, 0);
+            folder = child;
+            if (level % 500 == 0) {
+                const int file = ::openat(folder, "f", O_WRONLY | O_CREAT, 0600);
+                ASSERT_GE(file, 0);
+                ::close(file);
+            }
+        }
+        ::close(folder);
+    }
+    {
+        const FewDescriptors few(16);
+        ProtectedFiles::removeTree(path(QStringLiteral("d")));
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 }
 
 TEST_F(ProtectedFilesTest, StandardFoldersArePerUserAndPrivate)

@@ -14,8 +14,10 @@
 #include <QtCore/QJsonObject>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace quorell::net {
 namespace {
@@ -44,6 +46,68 @@ QCoro::Task<void> drain(HTTPStream &stream, QByteArray &into)
     while (const std::optional<QByteArray> chunk = co_await stream.next())
         into += *chunk;
 }
+
+// body in zlib's gzip (windowBits 31) or zlib (15) wrapper.
+QByteArray deflated(const QByteArray &body, int windowBits = 31)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(body.size()))) + 32, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.data()));
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A server whose first connection gets a response head that never ends, sent
+// as fast as the client takes it; later connections get a plain "ok".
+class EndlessHeadPeer : public QObject
+{
+public:
+    EndlessHeadPeer(QByteArray headStart, QByteArray filler)
+        : m_headStart(std::move(headStart))
+        , m_filler(std::move(filler))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        const bool floods = m_connections++ == 0;
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, floods] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            if (!floods) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                return;
+            }
+            socket->write(m_headStart);
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { pump(*socket); });
+            pump(*socket);
+        });
+    }
+    void pump(QTcpSocket &socket) const
+    {
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() < 256 * 1024)
+            socket.write(m_filler);
+    }
+
+    QTcpServer m_server;
+    QByteArray m_headStart;
+    QByteArray m_filler;
+    int m_connections = 0;
+};
 
 class HTTPTransportTest : public ::testing::Test
 {
@@ -229,6 +293,13 @@ TEST_F(HTTPTransportTest, FollowsRedirectsOnlyWithinTheOrigin)
     EXPECT_EQ(response.body, "moved");
     EXPECT_EQ(response.url.path(), QStringLiteral("/api/v1/new"));
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token");
+    // Qt at times keeps the redirect's fields and joins the next ones onto
+    // them; the response shows its own alone, every time.
+    for (int i = 0; i < 30; ++i) {
+        const HTTPResponse again = runTask(transport.send(sent));
+        EXPECT_EQ(again.headers.fields(),
+            (QList<HTTPHeaders::Field>{{"Content-Type", "text/plain; charset=utf-8"}, {"Content-Length", "5"}}));
+    }
 
     fake::FakeBackend elsewhere;
     ASSERT_TRUE(elsewhere.listen());
@@ -330,6 +401,170 @@ TEST_F(HTTPTransportTest, ATransportGoingAwayEndsItsRequests)
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
     owned.reset();
     EXPECT_THROW(runTask(std::move(task)), Cancelled);
+}
+
+TEST_F(HTTPTransportTest, AHeadThatNeverEndsHoldsUpNoOtherRequest)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray filler;
+    } floods[] = {
+        {"endless line", QByteArray(16 * 1024, 'a')},
+        {"endless fields", QByteArray("\r\nX-Filler: b").repeated(1024)},
+    };
+    backend.on("GET", "/api/v1/x").always(Reply::text("fine"));
+    for (const auto &flood : floods) {
+        SCOPED_TRACE(flood.name);
+        EndlessHeadPeer hostile("HTTP/1.1 200 OK\r\nX-Flood: ", flood.filler);
+        ASSERT_TRUE(hostile.listen());
+        HTTPRequest bad;
+        bad.url = hostile.url();
+        bad.transferTimeout = 300ms;
+        EXPECT_EQ(transportErrorOf(transport.send(bad)), Code::timedOut);
+
+        // Another origin answers at once, and so does this one once it behaves.
+        HTTPRequest good = request("GET", "/api/v1/x");
+        good.transferTimeout = 2s;
+        EXPECT_EQ(runTask(transport.send(good)).body, "fine");
+        EXPECT_EQ(runTask(transport.send(bad)).body, "ok");
+    }
+}
+
+TEST_F(HTTPTransportTest, AHeadThatCannotFrameItsBodyIsABadResponse)
+{
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> contentLengths;
+        QByteArray extraHeader;
+        bool usable;
+    } cases[] = {
+        {"one length", {"5"}, {}, true},
+        {"the same length twice", {"5", "5"}, {}, true},
+        {"two lengths", {"5", "7"}, {}, false},
+        {"two lengths in one field", {"5, 7"}, {}, false},
+        {"past 64 bits", {"99999999999999999999"}, {}, false},
+        {"past a terabyte", {"2000000000000"}, {}, false},
+        {"negative", {"-1"}, {}, false},
+        {"not a number", {"5x"}, {}, false},
+        {"huge header fields", {"5"}, QByteArray(80 * 1024, 'h'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply reply = Reply::text("hello");
+        for (const QByteArray &length : c.contentLengths)
+            reply.withHeader("Content-Length", length);
+        if (!c.extraHeader.isEmpty())
+            reply.withHeader("X-Big", c.extraHeader);
+        backend.on("GET", "/api/v1/framed").once(reply);
+        HTTPRequest sent = request("GET", "/api/v1/framed");
+        sent.transferTimeout = 2s;
+        if (c.usable)
+            EXPECT_EQ(runTask(transport.send(sent)).body, "hello");
+        else
+            EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::badServerResponse);
+    }
+}
+
+TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
+{
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + QByteArray::number(i) + '\n';
+    const QByteArray gzip = deflated(text);
+    const auto inParts = [](const QByteArray &body) {
+        Reply reply;
+        reply.framing = Reply::Framing::chunked;
+        for (qsizetype at = 0; at < body.size(); at += 700)
+            reply.parts.append({1ms, body.mid(at, 700)});
+        return reply;
+    };
+    const struct
+    {
+        const char *name;
+        Reply reply;
+        QByteArray coding;
+        std::optional<QByteArray> body; // nullopt: cannotParseResponse
+    } cases[] = {
+        {"gzip", Reply::text(gzip), "gzip", text},
+        {"gzip in chunks", inParts(gzip), "gzip", text},
+        {"deflate", Reply::text(deflated(text, 15)), "deflate", text},
+        {"two gzip members", Reply::text(deflated("ab") + deflated("cd")), "gzip", "abcd"},
+        {"empty", Reply::text({}), "gzip", ""},
+        {"gzip cut in half", Reply::text(gzip.left(gzip.size() / 2)), "gzip", std::nullopt},
+        {"gzip with its trailer cut", Reply::text(gzip.chopped(4)), "gzip", std::nullopt},
+        {"not gzip", Reply::text(text), "gzip", std::nullopt},
+        {"gzip and more", Reply::text(gzip + "tail"), "gzip", std::nullopt},
+        {"a coding never asked for", Reply::text(text), "br", text},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply reply = c.reply;
+        backend.on("GET", "/api/v1/coded").once(reply.withHeader("Content-Encoding", c.coding));
+        const HTTPRequest sent = request("GET", "/api/v1/coded");
+        if (!c.body) {
+            EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::cannotParseResponse);
+            continue;
+        }
+        const HTTPResponse response = runTask(transport.send(sent));
+        EXPECT_EQ(response.body, *c.body);
+        EXPECT_EQ(backend.requests().last().header("Accept-Encoding"), "gzip, deflate");
+        if (c.coding != "br") {
+            EXPECT_FALSE(response.headers.contains("Content-Length")); // it counted the coded bytes
+        }
+    }
+
+    // A caller that asks for a coding itself gets the bytes as they came.
+    backend.on("GET", "/api/v1/coded").once(Reply::text(gzip).withHeader("Content-Encoding", "gzip"));
+    HTTPRequest raw = request("GET", "/api/v1/coded");
+    raw.headers.set("Accept-Encoding", "gzip");
+    EXPECT_EQ(runTask(transport.send(raw)).body, gzip);
+}
+
+TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
+{
+    // A byte every 20 ms keeps a 200 ms transfer timeout from ever firing;
+    // the whole body takes 1.2 s.
+    constexpr int kBytes = 60;
+    Reply trickle;
+    for (int i = 0; i < kBytes; ++i)
+        trickle.parts.append({20ms, "x"});
+    backend.on("GET", "/api/v1/trickle").always(trickle);
+
+    const struct
+    {
+        const char *name;
+        bool streamed;
+        std::chrono::milliseconds deadline;
+        bool completes;
+    } cases[] = {
+        {"send, default deadline of five transfer timeouts", false, 0ms, false},
+        {"open, no deadline for the body by default", true, 0ms, true},
+        {"open, a deadline for the body", true, 300ms, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HTTPRequest sent = request("GET", "/api/v1/trickle");
+        sent.transferTimeout = 200ms;
+        sent.deadline = c.deadline;
+        auto exchange = [&]() -> QCoro::Task<QByteArray> {
+            if (!c.streamed)
+                co_return (co_await transport.send(sent)).body;
+            auto stream = co_await transport.open(sent);
+            QByteArray body;
+            co_await drain(*stream, body);
+            co_return body;
+        };
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (c.completes) {
+            EXPECT_EQ(runTask(exchange()), QByteArray(kBytes, 'x'));
+        } else {
+            EXPECT_EQ(transportErrorOf(exchange()), Code::timedOut);
+            EXPECT_LT(elapsed.elapsed(), 1200); // before the body could be complete
+        }
+    }
 }
 
 } // namespace
