@@ -26,7 +26,8 @@ SettingsUserDefaults::SettingsUserDefaults(std::unique_ptr<QSettings> settings, 
     , m_settings(std::move(settings))
 {
     try {
-        ProtectedFiles::ensureFolder(QFileInfo(m_settings->fileName()).absolutePath());
+        const QString folder = QFileInfo(m_settings->fileName()).absolutePath();
+        ProtectedFiles::ensureFolder(folder, QFileInfo(folder).absolutePath());
     } catch (const ProtectedFileError &error) {
         // QSettings still works (or fails quietly) in a folder we could not
         // tighten; the user is not blocked over it.

@@ -15,10 +15,12 @@ AppFolders AppFolders::standard()
         throw ProtectedFileError(ProtectedFileError::Kind::folderUnavailable, QStringLiteral("Quorell"),
             QStringLiteral("the home folder is unknown"));
     }
+    const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     AppFolders folders{data, cache + QStringLiteral("/tmp")};
-    ProtectedFiles::ensureFolder(folders.appData);
-    ProtectedFiles::ensureFolder(cache);
-    ProtectedFiles::ensureFolder(folders.temporary);
+    ProtectedFiles::ensureFolder(folders.appData, dataRoot);
+    ProtectedFiles::ensureFolder(cache, cacheRoot);
+    ProtectedFiles::ensureFolder(folders.temporary, cacheRoot);
     return folders;
 }
 

@@ -210,13 +210,18 @@ QString childPath(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-void ensureFolder(const QString &path)
+void ensureFolder(const QString &path, const QString &within)
 {
     const QString clean = QDir::cleanPath(path);
-    const QList<QByteArray> parts = nativePath(clean).split('/');
-    Descriptor folder(::open(clean.startsWith(QLatin1Char('/')) ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QString base = QDir::cleanPath(within);
+    const QString below = base == QLatin1String("/") ? clean.mid(1) : clean.mid(base.size() + 1);
+    if (clean == base || !clean.startsWith(base == QLatin1String("/") ? base : base + QLatin1Char('/')))
+        throw ProtectedFileError(Kind::invalidName, nameOf(clean));
+    const QList<QByteArray> parts = nativePath(below).split('/');
+    QDir().mkpath(base);
+    Descriptor folder(::open(nativePath(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
-        fail(Kind::folderUnavailable, clean, errno);
+        fail(Kind::folderUnavailable, base, errno);
     qsizetype left = std::count_if(parts.cbegin(), parts.cend(), [](const QByteArray &part) { return !part.isEmpty(); });
     for (const QByteArray &part : parts) {
         if (!part.isEmpty())

@@ -21,11 +21,14 @@ namespace ProtectedFiles {
 // name containing "/" or NUL; and names that aren't valid UTF-16.
 QString childPath(const QString &folder, const QString &name);
 
-// Creates the folder and any missing parents as 0700, a component at a time
-// from the root without following links; only a link the system owns (uid
-// 0, when we are another user) is followed, and never the folder's own. An existing folder must be a
-// real folder that belongs to the user; it is set to 0700.
-void ensureFolder(const QString &path);
+// Creates the folder and any missing parents below within as 0700, a
+// component at a time without following links; only a link the system owns
+// (uid 0, when we are another user) is followed, and never the folder's own.
+// within is the user's own layout (~/.local/share, a test's temporary
+// folder): it must exist, and links on the way to it are the user's choice.
+// An existing folder must be a real folder that belongs to the user; it is
+// set to 0700.
+void ensureFolder(const QString &path, const QString &within);
 
 // Replaces the file atomically with data: a 0600 file, flushed to disk with
 // its folder. A link planted at the path is replaced, never written through;

@@ -80,24 +80,24 @@ TEST_F(ProtectedFilesTest, ChildPathKeepsOutsideNamesInsideTheFolder)
 
 TEST_F(ProtectedFilesTest, EnsureFolderCreatesPrivateFoldersAndRefusesALink)
 {
-    ProtectedFiles::ensureFolder(path(QStringLiteral("a/b/c")));
+    ProtectedFiles::ensureFolder(path(QStringLiteral("a/b/c")), m_dir.path());
     EXPECT_EQ(fileMode(path(QStringLiteral("a"))), 0700);
     EXPECT_EQ(fileMode(path(QStringLiteral("a/b/c"))), 0700);
 
     makeFolder(QStringLiteral("loose"));
     ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("loose"))).constData(), 0755), 0);
-    ProtectedFiles::ensureFolder(path(QStringLiteral("loose")));
+    ProtectedFiles::ensureFolder(path(QStringLiteral("loose")), m_dir.path());
     EXPECT_EQ(fileMode(path(QStringLiteral("loose"))), 0700);
 
     makeFolder(QStringLiteral("elsewhere"));
     ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(), 0755), 0);
     makeLink(QStringLiteral("elsewhere"), QStringLiteral("planted"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("planted"))); }),
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("planted")), m_dir.path()); }),
         Kind::folderUnavailable);
     EXPECT_EQ(fileMode(path(QStringLiteral("elsewhere"))), 0755);
 
     makeFile(QStringLiteral("file"), "x");
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("file"))); }),
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("file")), m_dir.path()); }),
         Kind::folderUnavailable);
 }
 
@@ -108,11 +108,26 @@ TEST_F(ProtectedFilesTest, EnsureFolderMakesNothingThroughALinkedParent)
     for (const QString &below : {QStringLiteral("linked/sub"), QStringLiteral("linked/inner/sub"),
              QStringLiteral("linked/a/b"), QStringLiteral("linked/inner")}) {
         SCOPED_TRACE(below.toStdString());
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below)); }), Kind::folderUnavailable);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below), m_dir.path()); }), Kind::folderUnavailable);
     }
     EXPECT_EQ(QDir(path(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList{QStringLiteral("inner")});
     EXPECT_TRUE(QDir(path(QStringLiteral("elsewhere/inner"))).isEmpty());
+}
+
+TEST_F(ProtectedFilesTest, EnsureFolderTakesTheUsersOwnLinksOnTheWayToItsBase)
+{
+    // A dotfile manager's ~/.local/share -> elsewhere is the user's layout.
+    makeFolder(QStringLiteral("dotfiles"));
+    makeLink(QStringLiteral("dotfiles"), QStringLiteral("share"));
+    ProtectedFiles::ensureFolder(path(QStringLiteral("share/app/cache")), path(QStringLiteral("share")));
+    EXPECT_EQ(fileMode(path(QStringLiteral("dotfiles/app/cache"))), 0700);
+
+    for (const QString &outside : {path(QStringLiteral("share")), m_dir.path(), path(QStringLiteral("sharex/app"))}) {
+        SCOPED_TRACE(outside.toStdString());
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(outside, path(QStringLiteral("share"))); }),
+            Kind::invalidName);
+    }
 }
 
 TEST_F(ProtectedFilesTest, WriteReplacesAtomicallyAsAPrivateFile)
@@ -172,7 +187,7 @@ TEST_F(ProtectedFilesTest, NamesThatAreNotValidUTF16AreRefused)
         const QString file = m_dir.path() + QLatin1Char('/') + name;
         EXPECT_EQ(failureKind([&] { ProtectedFiles::write(file, "x"); }), Kind::invalidName);
         EXPECT_EQ(failureKind([&] { ProtectedFiles::read(file); }), Kind::invalidName);
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(file); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(file, m_dir.path()); }), Kind::invalidName);
         EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(file); }), Kind::invalidName);
         EXPECT_EQ(failureKind([&] { ProtectedFiles::removeTree(file); }), Kind::invalidName);
     }
