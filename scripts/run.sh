@@ -1,33 +1,75 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the fake backend in demo mode and
-# opens the app against it. Without a display it starts Xvfb on :99.
+# Installs what is missing, builds the app and the fake backend, starts the
+# fake backend in demo mode on a free port and opens the app against it.
+# Without a display the app opens on a virtual one (Xvfb) on a free number.
+# Ctrl-C or closing the window ends it; that is not a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 trap 'echo "error: the run command failed at line $LINENO" >&2' ERR
 
 scripts/deps.sh
-scripts/build.sh
+QUORELL_BUILD_TARGETS="quorell quorell-fakebackend" scripts/build.sh
 build_dir=${QUORELL_BUILD_DIR:-build}
-port=${QUORELL_FAKE_PORT:-8765}
 
+work=$(mktemp -d)
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
 trap cleanup EXIT
 
+# Waits up to five seconds for a line matching $2 in file $1, written by
+# process $3; prints it. Fails at once when the process has ended.
+await_line() {
+    local line
+    for _ in $(seq 50); do
+        line=$(grep -m1 -E "$2" "$1" 2>/dev/null || true)
+        if [[ -n $line ]]; then
+            echo "$line"
+            return 0
+        fi
+        kill -0 "$3" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 if [[ -z "${DISPLAY:-}" ]]; then
-    Xvfb :99 -screen 0 1280x900x24 >/dev/null 2>&1 &
+    # -displayfd: Xvfb takes the first free display number and writes it here.
+    # A session of its own keeps Ctrl-C from killing the display under the app.
+    setsid Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
-    export DISPLAY=:99
-    sleep 1
-    echo "No display: the app runs on Xvfb $DISPLAY"
+    if ! display=$(await_line "$work/display" '^[0-9]+$' "${pids[-1]}"); then
+        echo "error: the virtual display (Xvfb) did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$display"
+    echo "No display: the app opens on the virtual display $DISPLAY (screenshot: xwd -root -display $DISPLAY -out shot.xwd)"
 fi
 
-"$build_dir/tools/fakebackend/quorell-fakebackend" --demo --port "$port" &
+# Port 0 lets the fake backend pick a free one; a port given and taken stops here.
+port=${QUORELL_FAKE_PORT:-0}
+"$build_dir/tools/fakebackend/quorell-fakebackend" --demo --port "$port" >"$work/backend.out" &
 pids+=($!)
-for _ in $(seq 50); do
-    (echo > "/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.1
-done
+if ! listening=$(await_line "$work/backend.out" '^listening on ' "${pids[-1]}"); then
+    echo "error: the fake backend did not start on port $port (is it taken? QUORELL_FAKE_PORT picks another)" >&2
+    exit 1
+fi
+api_url=${listening#listening on }
+echo "Fake backend: $api_url (demo workspace). Stop with Ctrl-C or close the window."
 
-QUORELL_API_URL="http://127.0.0.1:$port" "$build_dir/app/quorell" "$@"
+# Ctrl-C reaches the app, which ends; the shell goes on to clean up.
+trap : INT
+status=0
+QUORELL_API_URL="$api_url" "$build_dir/app/quorell" "$@" || status=$?
+# 130 and 143: ended by Ctrl-C or a plain kill.
+if ((status == 0 || status == 130 || status == 143)); then
+    echo "The app has ended."
+    exit 0
+fi
+echo "error: the app ended with status $status" >&2
+exit "$status"

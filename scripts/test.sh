@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest.
+# Installs what is missing, builds the tests with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer into build-asan/ (or
+# $QUORELL_BUILD_DIR) and runs every test through CTest. A sanitizer report
+# fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 trap 'echo "error: the test command failed at line $LINENO" >&2' ERR
 
 scripts/deps.sh
-scripts/build.sh
-build_dir=${QUORELL_BUILD_DIR:-build}
+build_dir=${QUORELL_BUILD_DIR:-build-asan}
+QUORELL_BUILD_DIR=$build_dir scripts/build.sh -DQUORELL_SANITIZE=ON
+
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

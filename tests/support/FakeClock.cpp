@@ -1,5 +1,6 @@
 #include "tests/support/FakeClock.h"
 
+#include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 
 #include <QtCore/QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QtCore/QScopeGuard>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace quorell::test {
 
@@ -41,8 +44,15 @@ FakeClock::FakeClock(const QDateTime &wallStart)
     setNow(wallStart);
 }
 
-// Sleepers still waiting never wake; their frames hold the state, not the clock.
-FakeClock::~FakeClock() = default;
+// A sleeper still waiting ends with Cancelled, as when its token fires. Left
+// waiting, its frame would hold the state that lists its wake, and neither
+// would ever be freed.
+FakeClock::~FakeClock()
+{
+    const auto pending = std::exchange(m_state->sleepers, {});
+    for (auto sleeper : pending)
+        sleeper.wake.fail(std::make_exception_ptr(Cancelled()));
+}
 
 QDateTime FakeClock::now() const
 {

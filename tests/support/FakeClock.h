@@ -14,6 +14,7 @@ public:
     // Starts at 2024-01-02T03:04:05.006Z.
     FakeClock();
     explicit FakeClock(const QDateTime &wallStart);
+    // Sleepers still waiting end at once with Cancelled.
     ~FakeClock() override;
 
     QDateTime now() const override;

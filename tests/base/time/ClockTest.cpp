@@ -137,6 +137,19 @@ TEST(Clock, FakeClockSleepCancelledMidwayLeavesAtOnceAndNeverWakes)
     EXPECT_TRUE(sleep.cancelled);
 }
 
+TEST(Clock, FakeClockGoneEndsItsWaitingSleepersWithCancelled)
+{
+    Sleep sleep;
+    {
+        FakeClock clock;
+        sleepOn(clock, 5s, {}, sleep);
+        pumpEvents();
+        EXPECT_FALSE(sleep.done);
+    }
+    EXPECT_TRUE(sleep.cancelled);
+    EXPECT_TRUE(sleep.done);
+}
+
 TEST(Clock, FakeClockAdvancesBothTimesButSettingTheWallMovesOnlyTheWall)
 {
     FakeClock clock;
