@@ -245,6 +245,11 @@ std::chrono::milliseconds processCpuTime()
 
 TEST_F(FakeBackendLimitsTest, WaitsOutADescriptorShortageAndThenAcceptsAgain)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens descriptors of its own to check memory,
+    // and reports good objects as bad when it can't.
+    GTEST_SKIP() << "needs a build without sanitizers";
+#endif
     backend.on("GET", "/after").always(Reply::text("served"));
     // Connected by the kernel, but not accepted: the event loop has not run.
     QTcpSocket client;
