@@ -49,7 +49,12 @@ std::optional<QDateTime> parseForm(QStringView text, bool withFraction)
     const auto dateTime = utcDateTime(year, month, day, hour, minute, second, msec);
     if (!dateTime)
         return std::nullopt;
-    return dateTime->addSecs(-offsetSeconds);
+    // An offset can carry the instant out of the years 0001-9999, which this
+    // form cannot write back: "0001-01-01T00:30:00+01:00" is in year 0.
+    const QDateTime utc = dateTime->addSecs(-offsetSeconds);
+    if (utc.date().year() < 1 || utc.date().year() > 9999)
+        return std::nullopt;
+    return utc;
 }
 
 } // namespace

@@ -73,6 +73,8 @@ TEST(DateIso8601, RefusesEverythingElse)
         u"2026-04-31T00:00:00Z",            // day for the month
         u"2026-12-00T00:00:00Z",
         u"0000-01-01T00:00:00Z",
+        u"0001-01-01T00:30:00+01:00",       // the offset leaves years 0001-9999
+        u"9999-12-31T23:30:00-01:00",
         u"2026-12-16T24:00:00Z",            // hour, minute, second
         u"2026-12-16T23:60:00Z",
         u"2026-12-16T23:59:60Z",
