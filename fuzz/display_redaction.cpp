@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace quorell;
     if (size < 1)
         return 0;
-    // A limit large enough that the secret fits whole when it is not masked.
     const qsizetype limit = data[0];
     const QString input = fuzz::utf16Text(data + 1, size - 1);
 
@@ -22,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const qsizetype middle = input.size() / 2;
     const QString planted = input.left(middle) + QStringLiteral(" token=") + displaySecret + u' ' + input.mid(middle);
+    // A limit large enough that the secret would show whole if it were not masked.
     const QString shownPlanted = redactedForDisplay(planted, 4096);
     fuzz::require(!shownPlanted.contains(displaySecret), "the planted secret is shown", planted);
     return 0;
