@@ -8,7 +8,8 @@
 namespace quorell::bench {
 
 // Console output plus, at the end, each benchmark's time as a ratio to the
-// floor of its group, both measured in the same run. Names follow
+// floor of its group, both measured in the same run; with repetitions, the
+// ratio of their medians. Names follow
 // "<group>/floor[/args]" and "<group>/<subject>[/args]".
 class RatioReporter final : public benchmark::ConsoleReporter
 {
@@ -17,7 +18,12 @@ public:
     void Finalize() override;
 
 private:
-    std::map<std::string, double> m_timeByName;
+    struct Timing
+    {
+        double time = 0;
+        bool isMedian = false;
+    };
+    std::map<std::string, Timing> m_timingByName;
 };
 
 } // namespace quorell::bench

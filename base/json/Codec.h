@@ -200,14 +200,22 @@ struct Codec<E>
     static QJsonValue write(E value) { return QJsonValue(rawValue(value)); }
 };
 
-// Records nest as objects; errors inside carry the nested path. read() is
-// defined in Reader.h, which every record's source includes.
+namespace detail {
+// Defined in Reader.h, which every record's source includes.
+template<typename T>
+T readRecord(const QJsonValue &value, const Location &where);
+} // namespace detail
+
+// Records nest as objects; errors inside carry the nested path.
 template<typename T>
     requires ReadableRecord<T> || WritableRecord<T>
 struct Codec<T>
 {
     static T read(const QJsonValue &value, const Location &where)
-        requires ReadableRecord<T>;
+        requires ReadableRecord<T>
+    {
+        return detail::readRecord<T>(value, where);
+    }
     static QJsonValue write(const T &value)
         requires WritableRecord<T>
     {

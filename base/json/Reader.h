@@ -109,9 +109,7 @@ private:
 };
 
 template<typename T>
-    requires ReadableRecord<T> || WritableRecord<T>
-T Codec<T>::read(const QJsonValue &value, const Location &where)
-    requires ReadableRecord<T>
+T detail::readRecord(const QJsonValue &value, const Location &where)
 {
     if (!value.isObject())
         throw JSONError::wrongType(where.toString(), QStringLiteral("an object"), value);

@@ -11,13 +11,23 @@ QTextBoundaryFinder graphemeFinder(QStringView text)
     return QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
 }
 
+// Qt 6.4 also finds a boundary between the halves of a surrogate pair once
+// the text holds a complex script (Devanagari, Tamil, Thai, ...): skip it.
+qsizetype nextGraphemeBoundary(QTextBoundaryFinder &finder, QStringView text)
+{
+    qsizetype next = finder.toNextBoundary();
+    while (next > 0 && next < text.size() && text[next - 1].isHighSurrogate() && text[next].isLowSurrogate())
+        next = finder.toNextBoundary();
+    return next;
+}
+
 } // namespace
 
 qsizetype graphemeCount(QStringView text)
 {
     QTextBoundaryFinder finder = graphemeFinder(text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
+    while (nextGraphemeBoundary(finder, text) != -1)
         ++count;
     return count;
 }
@@ -27,7 +37,7 @@ QString truncatedToGraphemes(QStringView text, qsizetype maximum)
     QTextBoundaryFinder finder = graphemeFinder(text);
     qsizetype end = 0;
     for (qsizetype count = 0; count < maximum; ++count) {
-        const qsizetype next = finder.toNextBoundary();
+        const qsizetype next = nextGraphemeBoundary(finder, text);
         if (next == -1)
             break;
         end = next;

@@ -30,6 +30,9 @@ TEST(Graphemes, GraphemeClustersCountAsOne)
         {u"\U0001F3F3\uFE0F\u200D\U0001F308a", 2, 5, u"\U0001F3F3\uFE0F\u200D\U0001F308a"}, // rainbow flag
         {u"\r\nx", 2, 3, u"\r\nx"},
         {u"\u1100\u1161\u11A8\u1100", 2, 4, u"\u1100\u1161\u11A8\u1100"},           // Hangul jamo
+        {u"\U0001F600\u0928\u092E\u0938\u094D\u0924\u0947\U0001F600", 5, 8,           // emoji beside Devanagari
+         u"\U0001F600\u0928"},
+        {u"\U0001F600\u0E2A\u0E27\u0E31\U0001F600", 4, 5, u"\U0001F600\u0E2A"},       // and beside Thai
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
