@@ -4,6 +4,8 @@
 #include "fuzz/FuzzInput.h"
 #include "models/turn/DisplayRedaction.h"
 
+#include <algorithm>
+
 namespace {
 const QString displaySecret = QStringLiteral("Zq7Xw2Lp9Rt4Vn8K");
 }
@@ -13,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace quorell;
     if (size < 1)
         return 0;
-    const qsizetype limit = data[0];
+    // The ellipsis alone is the shortest shortened text, so limits start at 1.
+    const qsizetype limit = std::max<qsizetype>(1, data[0]);
     const QString input = fuzz::utf16Text(data + 1, size - 1);
 
     const QString shown = redactedForDisplay(input, limit);

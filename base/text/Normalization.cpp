@@ -1,6 +1,7 @@
 #include "base/text/Normalization.h"
 
 #include <QtCore/QChar>
+#include <QtCore/QList>
 
 #include <array>
 

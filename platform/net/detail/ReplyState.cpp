@@ -180,9 +180,11 @@ QList<ReplyState::HeaderField> ReplyState::headerFields() const
     if (!isJoinedOnto(fields, m_redirectFields))
         return fields;
     QList<HeaderField> own;
-    for (const auto &[name, value] : fields) {
+    for (const HeaderField &field : fields) {
+        const QByteArray &name = field.first;
+        const QByteArray &value = field.second;
         const auto redirect = std::find_if(m_redirectFields.cbegin(), m_redirectFields.cend(),
-            [&name](const HeaderField &field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
+            [&name](const HeaderField &other) { return other.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (redirect == m_redirectFields.cend() || (isLocation(name) && value != redirect->second))
             own.append({name, value});
         else if (value.startsWith(redirect->second + ", "))

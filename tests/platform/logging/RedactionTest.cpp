@@ -94,6 +94,13 @@ TEST(Redaction, MasksEveryCookieCredentialAndKeyShape)
     }
 }
 
+TEST(Redaction, ABearerCredentialThatLooksLikeAnAssignmentIsMaskedWhole)
+{
+    const QString redacted = redactSecrets(QStringLiteral("Bearer token=Zq7Xw2Lp9Rt4Vn8K next"));
+    EXPECT_FALSE(redacted.contains(QLatin1String("Zq7Xw2Lp9Rt4Vn8K"))) << redacted.toStdString();
+    EXPECT_TRUE(redacted.endsWith(QLatin1String(" next"))) << redacted.toStdString();
+}
+
 TEST(Redaction, MasksAVariantMapAsQDebugPrintsIt)
 {
     QString printed;
