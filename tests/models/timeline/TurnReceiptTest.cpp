@@ -15,15 +15,15 @@ using namespace quorell;
 
 namespace {
 
-using Kind = WorkTrace::Step::Kind;
+using StepKind = WorkTrace::Step::Kind;
 
 const QDateTime start(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 
-WorkTrace trace(QList<Kind> kinds, QStringList reasoning = {})
+WorkTrace trace(QList<StepKind> kinds, QStringList reasoning = {})
 {
     WorkTrace t;
     t.turnId = QStringLiteral("turn-4");
-    for (const Kind kind : kinds)
+    for (const StepKind kind : kinds)
         t.steps.append(WorkTrace::Step{.kind = kind});
     t.reasoning = std::move(reasoning);
     return t;
@@ -63,9 +63,9 @@ TEST(TurnReceiptElapsedPhrase, AtMostTwoUnitsWithFullNames)
 TEST(TurnReceipt, NoReceiptForARunThatOnlyRelayedMessages)
 {
     EXPECT_EQ(TurnReceipt::fromTrace(trace({})), std::nullopt);
-    EXPECT_EQ(TurnReceipt::fromTrace(trace({Kind::runMessage, Kind::runMessage})), std::nullopt);
+    EXPECT_EQ(TurnReceipt::fromTrace(trace({StepKind::runMessage, StepKind::runMessage})), std::nullopt);
 
-    WorkTrace dated = trace({Kind::runMessage});
+    WorkTrace dated = trace({StepKind::runMessage});
     dated.startedAt = start;
     dated.finishedAt = start.addSecs(30);
     dated.toolCount = 2;
@@ -84,14 +84,14 @@ TEST(TurnReceipt, SaysHowLongAndHowManySteps)
         const char16_t *label;
     };
     const Case cases[] = {
-        {"reasoning, no dates", trace({Kind::runMessage}, {QStringLiteral("why")}), std::nullopt, 0, false, u"Worked"},
-        {"42.4 seconds", trace({Kind::runMessage}, {QStringLiteral("why")}), 42400, 0, false, u"Worked 42 seconds"},
-        {"one tool", trace({Kind::tool}), std::nullopt, 1, false, u"Worked \u00b7 1 step"},
-        {"minutes and steps", trace({Kind::said}), 150000, 4, false, u"Worked 3 minutes \u00b7 4 steps"},
-        {"under half a second", trace({Kind::update}), 300, 0, false, u"Worked 1 second"},
-        {"start after finish", trace({Kind::update}), -5000, 0, false, u"Worked 1 second"},
+        {"reasoning, no dates", trace({StepKind::runMessage}, {QStringLiteral("why")}), std::nullopt, 0, false, u"Worked"},
+        {"42.4 seconds", trace({StepKind::runMessage}, {QStringLiteral("why")}), 42400, 0, false, u"Worked 42 seconds"},
+        {"one tool", trace({StepKind::tool}), std::nullopt, 1, false, u"Worked \u00b7 1 step"},
+        {"minutes and steps", trace({StepKind::said}), 150000, 4, false, u"Worked 3 minutes \u00b7 4 steps"},
+        {"under half a second", trace({StepKind::update}), 300, 0, false, u"Worked 1 second"},
+        {"start after finish", trace({StepKind::update}), -5000, 0, false, u"Worked 1 second"},
         {"late stop", trace({}), 42400, 0, true, u"Finished before your stop reached it"},
-        {"late stop with tools", trace({Kind::tool}), 42400, 3, true,
+        {"late stop with tools", trace({StepKind::tool}), 42400, 3, true,
          u"Finished before your stop reached it \u00b7 3 steps"},
     };
     for (const Case &c : cases) {
@@ -110,7 +110,7 @@ TEST(TurnReceipt, SaysHowLongAndHowManySteps)
     }
 
     // Only one date known: no duration.
-    WorkTrace halfDated = trace({Kind::tool});
+    WorkTrace halfDated = trace({StepKind::tool});
     halfDated.startedAt = start;
     EXPECT_EQ(label(halfDated), QStringLiteral("Worked"));
 }

@@ -18,7 +18,7 @@ using test::u8;
 
 namespace {
 
-QDateTime at(const char *text)
+QDateTime threadDate(const char *text)
 {
     return *iso8601::parse(u8(text));
 }
@@ -34,14 +34,14 @@ TEST(Thread, MinimalObjectReadsWithDefaults)
 {
     const Thread t = json::decode<Thread>(threadJson());
     EXPECT_EQ(t.id, u8("t1"));
-    EXPECT_EQ(t.createdAt, at("2026-03-01T10:00:00Z"));
+    EXPECT_EQ(t.createdAt, threadDate("2026-03-01T10:00:00Z"));
     EXPECT_FALSE(t.isPinned);
     EXPECT_FALSE(t.isArchived);
     EXPECT_EQ(t.messageCount, 0);
     EXPECT_EQ(t.surfaceType, u8("discussion"));
     EXPECT_FALSE(t.agentHandoffs);
     EXPECT_FALSE(t.hasDraft);
-    const Thread expected{.id = u8("t1"), .userId = u8("u1"), .createdAt = at("2026-03-01T10:00:00Z"),
+    const Thread expected{.id = u8("t1"), .userId = u8("u1"), .createdAt = threadDate("2026-03-01T10:00:00Z"),
                           .surfaceType = u8("discussion")};
     EXPECT_EQ(t, expected) << "every other field absent";
 
@@ -143,7 +143,7 @@ TEST(Thread, WritingLeavesOutAbsentLocalAndDetailFields)
     expected.hasDraft = false;
     expected.initialAction.reset();
     expected.initialUserMessage.reset();
-    expected.lastMessageAt = at("2026-03-02T09:00:00Z"); // written in whole seconds
+    expected.lastMessageAt = threadDate("2026-03-02T09:00:00Z"); // written in whole seconds
     EXPECT_EQ(json::decode<Thread>(QJsonDocument(written).toJson()), expected);
 
     const QJsonObject minimal = json::decode<Thread>(threadJson()).toJson();

@@ -18,7 +18,7 @@
 
 using namespace quorell;
 using namespace quorell::test;
-using Kind = ProtectedFileError::Kind;
+using FileErrorKind = ProtectedFileError::Kind;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     }
 
     template <typename Fn>
-    static Kind failureKind(Fn &&fn)
+    static FileErrorKind failureKind(Fn &&fn)
     {
         try {
             fn();
@@ -55,7 +55,7 @@ protected:
             return error.kind();
         }
         ADD_FAILURE() << "no ProtectedFileError";
-        return Kind::invalidName;
+        return FileErrorKind::invalidName;
     }
 
     QTemporaryDir m_dir;
@@ -74,7 +74,7 @@ TEST_F(ProtectedFilesTest, ChildPathKeepsOutsideNamesInsideTheFolder)
     for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
              QStringLiteral("/etc"), QStringLiteral("../x"), QStringLiteral("x/.."), withNul}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(folder, name); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(folder, name); }), FileErrorKind::invalidName);
     }
 }
 
@@ -93,12 +93,12 @@ TEST_F(ProtectedFilesTest, EnsureFolderCreatesPrivateFoldersAndRefusesALink)
     ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(), 0755), 0);
     makeLink(QStringLiteral("elsewhere"), QStringLiteral("planted"));
     EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("planted")), m_dir.path()); }),
-        Kind::folderUnavailable);
+        FileErrorKind::folderUnavailable);
     EXPECT_EQ(fileMode(path(QStringLiteral("elsewhere"))), 0755);
 
     makeFile(QStringLiteral("file"), "x");
     EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(QStringLiteral("file")), m_dir.path()); }),
-        Kind::folderUnavailable);
+        FileErrorKind::folderUnavailable);
 }
 
 TEST_F(ProtectedFilesTest, EnsureFolderMakesNothingThroughALinkedParent)
@@ -108,7 +108,7 @@ TEST_F(ProtectedFilesTest, EnsureFolderMakesNothingThroughALinkedParent)
     for (const QString &below : {QStringLiteral("linked/sub"), QStringLiteral("linked/inner/sub"),
              QStringLiteral("linked/a/b"), QStringLiteral("linked/inner")}) {
         SCOPED_TRACE(below.toStdString());
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below), m_dir.path()); }), Kind::folderUnavailable);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below), m_dir.path()); }), FileErrorKind::folderUnavailable);
     }
     EXPECT_EQ(QDir(path(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList{QStringLiteral("inner")});
@@ -126,7 +126,7 @@ TEST_F(ProtectedFilesTest, EnsureFolderTakesTheUsersOwnLinksOnTheWayToItsBase)
     for (const QString &outside : {path(QStringLiteral("share")), m_dir.path(), path(QStringLiteral("sharex/app"))}) {
         SCOPED_TRACE(outside.toStdString());
         EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(outside, path(QStringLiteral("share"))); }),
-            Kind::invalidName);
+            FileErrorKind::invalidName);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(ProtectedFilesTest, WritingOverAFolderSaysSoAndLeavesIt)
         ProtectedFiles::write(path(QStringLiteral("folder")), "x");
         FAIL() << "wrote over a folder";
     } catch (const ProtectedFileError &error) {
-        EXPECT_EQ(error.kind(), Kind::writeFailed);
+        EXPECT_EQ(error.kind(), FileErrorKind::writeFailed);
         EXPECT_EQ(error.message(), QStringLiteral("Quorell couldn\u2019t save \u201Cfolder\u201D: it\u2019s a folder."));
     }
     EXPECT_EQ(contentOf(QStringLiteral("folder/inside.txt")), QByteArray("kept"));
@@ -183,13 +183,13 @@ TEST_F(ProtectedFilesTest, NamesThatAreNotValidUTF16AreRefused)
     const QString low = QStringLiteral("a") + QChar(0xDC00);
     for (const QString &name : {high, otherHigh, low}) {
         SCOPED_TRACE(name.size());
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(m_dir.path(), name); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::childPath(m_dir.path(), name); }), FileErrorKind::invalidName);
         const QString file = m_dir.path() + QLatin1Char('/') + name;
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::write(file, "x"); }), Kind::invalidName);
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::read(file); }), Kind::invalidName);
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(file, m_dir.path()); }), Kind::invalidName);
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(file); }), Kind::invalidName);
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::removeTree(file); }), Kind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::write(file, "x"); }), FileErrorKind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::read(file); }), FileErrorKind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(file, m_dir.path()); }), FileErrorKind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(file); }), FileErrorKind::invalidName);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::removeTree(file); }), FileErrorKind::invalidName);
     }
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 
@@ -205,14 +205,14 @@ TEST_F(ProtectedFilesTest, ReadGivesNothingForAMissingFileAndRefusesLinksAndFold
 
     makeFile(QStringLiteral("outside.txt"), "precious");
     makeLink(QStringLiteral("outside.txt"), QStringLiteral("link"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("link"))); }), Kind::readFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("link"))); }), FileErrorKind::readFailed);
 
     makeFolder(QStringLiteral("folder"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("folder"))); }), Kind::readFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("folder"))); }), FileErrorKind::readFailed);
 
     // A FIFO would block a plain open until someone writes to it.
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("fifo"))); }), Kind::readFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::read(path(QStringLiteral("fifo"))); }), FileErrorKind::readFailed);
 
     makeFile(QStringLiteral("empty"), {});
     EXPECT_EQ(ProtectedFiles::read(path(QStringLiteral("empty"))), QByteArray());
@@ -225,7 +225,7 @@ TEST_F(ProtectedFilesTest, ErrorsNameTheFileButNotItsFolder)
         ProtectedFiles::write(target, "x");
         FAIL() << "write into a missing folder succeeded";
     } catch (const ProtectedFileError &error) {
-        EXPECT_EQ(error.kind(), Kind::writeFailed);
+        EXPECT_EQ(error.kind(), FileErrorKind::writeFailed);
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Quorell couldn\u2019t save \u201Csnapshot.json\u201D")))
             << error.message().toStdString();
         EXPECT_FALSE(error.message().contains(m_dir.path()));
@@ -242,7 +242,7 @@ TEST_F(ProtectedFilesTest, RemoveTakesTheLinkNotItsTarget)
 
     ProtectedFiles::remove(path(QStringLiteral("link"))); // already gone: fine
     makeFolder(QStringLiteral("folder"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }), Kind::removeFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }), FileErrorKind::removeFailed);
 }
 
 TEST_F(ProtectedFilesTest, RemoveTreeNeverDescendsThroughLinks)

@@ -15,21 +15,21 @@ using namespace quorell::test;
 
 namespace {
 
-using Kind = RecordingSignposter::Kind;
+using SignpostKind = RecordingSignposter::Kind;
 using Call = RecordingSignposter::Call;
-using Outcome = Journeys::ConversationOutcome;
+using ConversationOutcome = Journeys::ConversationOutcome;
 
 Call begin(const char *name, quint64 id = 0)
 {
-    return {Kind::begin, QString::fromLatin1(name), id, {}};
+    return {SignpostKind::begin, QString::fromLatin1(name), id, {}};
 }
 Call end(const char *name, quint64 id = 0, const char *message = "")
 {
-    return {Kind::end, QString::fromLatin1(name), id, QString::fromLatin1(message)};
+    return {SignpostKind::end, QString::fromLatin1(name), id, QString::fromLatin1(message)};
 }
 Call event(const char *name, quint64 id = 0)
 {
-    return {Kind::event, QString::fromLatin1(name), id, {}};
+    return {SignpostKind::event, QString::fromLatin1(name), id, {}};
 }
 
 const QString threadA = QStringLiteral("thread-a");
@@ -77,15 +77,15 @@ TEST_F(JourneysTest, ANewerConversationSupersedesTheOlderAndItsLateToken)
     EXPECT_FALSE(journeys.openConversationInterval(threadB));
     journeys.beginOpenConversation(threadA); // the same thread chosen again
     journeys.beginOpenConversation(threadB);
-    journeys.endOpenConversation(tokenA, Outcome::notLoaded);
-    journeys.endOpenConversation(std::nullopt, Outcome::left);
+    journeys.endOpenConversation(tokenA, ConversationOutcome::notLoaded);
+    journeys.endOpenConversation(std::nullopt, ConversationOutcome::left);
 
     EXPECT_EQ(takeCalls(), (QList<Call>{begin("OpenConversation"), end("OpenConversation", 0, "superseded"),
                                begin("OpenConversation"), end("OpenConversation", 0, "superseded"),
                                begin("OpenConversation")}));
     const auto tokenB = journeys.openConversationInterval(threadB);
-    journeys.endOpenConversation(tokenB, Outcome::left);
-    journeys.endOpenConversation(tokenB, Outcome::left);
+    journeys.endOpenConversation(tokenB, ConversationOutcome::left);
+    journeys.endOpenConversation(tokenB, ConversationOutcome::left);
     EXPECT_EQ(takeCalls(), QList<Call>{end("OpenConversation", 0, "left")});
 }
 
@@ -93,14 +93,14 @@ TEST_F(JourneysTest, AShownConversationEndsOnceDrawnWithItsOwnMessageOnlyWhenOnS
 {
     const struct
     {
-        Outcome outcome;
+        ConversationOutcome outcome;
         std::optional<QString> visible;
         const char *message;
     } cases[] = {
-        {Outcome::messagesFetched, threadA, "messages fetched"},
-        {Outcome::messagesOnDevice, threadA, "messages on device"},
-        {Outcome::messagesFetched, threadB, "not on screen"},
-        {Outcome::messagesOnDevice, std::nullopt, "not on screen"},
+        {ConversationOutcome::messagesFetched, threadA, "messages fetched"},
+        {ConversationOutcome::messagesOnDevice, threadA, "messages on device"},
+        {ConversationOutcome::messagesFetched, threadB, "not on screen"},
+        {ConversationOutcome::messagesOnDevice, std::nullopt, "not on screen"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
