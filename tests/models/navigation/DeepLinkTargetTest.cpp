@@ -14,7 +14,7 @@ namespace {
 
 const QString upperId = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
 const QString lowerId = upperId.toLower();
-const QString roleId = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+const QString linkedRoleId = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
 
 DeepLinkTarget add(std::optional<QString> provider = std::nullopt)
 {
@@ -81,19 +81,19 @@ TEST(DeepLinkTarget, EditProviderKeyNeedsExactlyOneTrimmedUuid)
 
 TEST(DeepLinkTarget, EditAgentNeedsTheWyrleAndRoleIdsOnce)
 {
-    const DeepLinkTarget agent{DeepLinkTarget::EditAgent{lowerId, roleId}};
+    const DeepLinkTarget agent{DeepLinkTarget::EditAgent{lowerId, linkedRoleId}};
     expectTargets({
-        {QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(upperId, roleId), agent},
-        {QStringLiteral("quorell://agents/edit?role_id=%2&wyrle_id=%1").arg(upperId, roleId.toUpper()), agent},
-        {QStringLiteral("quorell://agents/edit?role_id=%1&role_id=%2").arg(upperId, roleId), std::nullopt},
-        {QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2&x=1").arg(upperId, roleId), std::nullopt},
+        {QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(upperId, linkedRoleId), agent},
+        {QStringLiteral("quorell://agents/edit?role_id=%2&wyrle_id=%1").arg(upperId, linkedRoleId.toUpper()), agent},
+        {QStringLiteral("quorell://agents/edit?role_id=%1&role_id=%2").arg(upperId, linkedRoleId), std::nullopt},
+        {QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2&x=1").arg(upperId, linkedRoleId), std::nullopt},
         {QStringLiteral("quorell://agents/edit?wyrle_id=%1").arg(upperId), std::nullopt},
         {QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=nope").arg(upperId), std::nullopt},
         {QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id").arg(upperId), std::nullopt},
         // Only the provider routes trim; here surrounding blanks spoil an id.
-        {QStringLiteral("quorell://agents/edit?wyrle_id=%20%1&role_id=%2").arg(upperId, roleId), std::nullopt},
-        {QStringLiteral("quorell://agents/new?wyrle_id=%1&role_id=%2").arg(upperId, roleId), std::nullopt},
-        {QStringLiteral("quorell://agents?wyrle_id=%1&role_id=%2").arg(upperId, roleId), std::nullopt},
+        {QStringLiteral("quorell://agents/edit?wyrle_id=%20%1&role_id=%2").arg(upperId, linkedRoleId), std::nullopt},
+        {QStringLiteral("quorell://agents/new?wyrle_id=%1&role_id=%2").arg(upperId, linkedRoleId), std::nullopt},
+        {QStringLiteral("quorell://agents?wyrle_id=%1&role_id=%2").arg(upperId, linkedRoleId), std::nullopt},
     });
 }
 

@@ -9,7 +9,7 @@
 using namespace quorell;
 using test::at;
 using test::u8;
-using StepKind = TurnTraceStep::Kind;
+using TraceStepKind = TurnTraceStep::Kind;
 using Outcome = TurnTraceStep::Outcome;
 
 namespace {
@@ -64,10 +64,10 @@ TEST(TurnRendererReducer, AnswerSegmentsCloseAroundToolsAndNotes)
         run({answer("Let me look. "), started("bash", 1, turnT), finished("bash", 2, turnT), answer("Found it."),
              note("Checked tests", 3, turnT)});
     const QList<TurnTraceStep> expected = {
-        {0, StepKind::said, u8("Let me look."), at(1), std::nullopt, std::nullopt, turnT},
-        {1, StepKind::tool, u8("bash"), at(1), at(2), Outcome::succeeded, turnT},
-        {2, StepKind::said, u8("Found it."), at(3), std::nullopt, std::nullopt, turnT},
-        {3, StepKind::update, u8("Checked tests"), at(3), std::nullopt, std::nullopt, turnT},
+        {0, TraceStepKind::said, u8("Let me look."), at(1), std::nullopt, std::nullopt, turnT},
+        {1, TraceStepKind::tool, u8("bash"), at(1), at(2), Outcome::succeeded, turnT},
+        {2, TraceStepKind::said, u8("Found it."), at(3), std::nullopt, std::nullopt, turnT},
+        {3, TraceStepKind::update, u8("Checked tests"), at(3), std::nullopt, std::nullopt, turnT},
     };
     EXPECT_EQ(state.trace, expected);
     EXPECT_EQ(state.answer, u8("Let me look. Found it."));
@@ -80,7 +80,7 @@ TEST(TurnRendererReducer, MarkupOnlySegmentClosesNothing)
 {
     const TurnRendererState state = run({answer("[TOOL_CALL: x][/TOOL_CALL]"), note("n", 1, turnT)});
     ASSERT_EQ(state.trace.size(), 1);
-    EXPECT_EQ(state.trace.first().kind, StepKind::update);
+    EXPECT_EQ(state.trace.first().kind, TraceStepKind::update);
     EXPECT_EQ(state.answerSegmentStart, state.answer.size());
 }
 

@@ -13,12 +13,12 @@ using namespace quorell;
 
 namespace {
 
-QStringList captured;
+QStringList capturedSignposts;
 
-void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
+void captureSignpost(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
     if (qstrcmp(context.category, "quorell.signpost") == 0)
-        captured << message;
+        capturedSignposts << message;
 }
 
 } // namespace
@@ -46,11 +46,11 @@ TEST(LogSignposter, FreshIdsAreUniqueAcrossThreadsAndNeverTheExclusiveId)
 TEST(LogSignposter, WritesDebugLinesOnlyWhenTheCategoryIsOn)
 {
     LogSignposter signposter;
-    captured.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    capturedSignposts.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureSignpost);
 
     signposter.endInterval(signposter.beginInterval(QStringLiteral("Launch"), SignpostId::exclusive()));
-    EXPECT_TRUE(captured.isEmpty()) << "quorell.signpost must be off by default";
+    EXPECT_TRUE(capturedSignposts.isEmpty()) << "quorell.signpost must be off by default";
 
     QLoggingCategory::setFilterRules(QStringLiteral("quorell.signpost.debug=true"));
     const SignpostId id = signposter.freshId();
@@ -60,10 +60,10 @@ TEST(LogSignposter, WritesDebugLinesOnlyWhenTheCategoryIsOn)
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
 
-    ASSERT_EQ(captured.size(), 3);
+    ASSERT_EQ(capturedSignposts.size(), 3);
     const QString number = QString::number(id.value);
-    EXPECT_EQ(captured[0], QStringLiteral("begin Send ") + number);
-    EXPECT_EQ(captured[1], QStringLiteral("event FirstStreamEvent ") + number);
-    EXPECT_TRUE(captured[2].startsWith(QStringLiteral("end Send ") + number + QLatin1Char(' ')));
-    EXPECT_TRUE(captured[2].endsWith(QStringLiteral(" ms start failed"))) << captured[2].toStdString();
+    EXPECT_EQ(capturedSignposts[0], QStringLiteral("begin Send ") + number);
+    EXPECT_EQ(capturedSignposts[1], QStringLiteral("event FirstStreamEvent ") + number);
+    EXPECT_TRUE(capturedSignposts[2].startsWith(QStringLiteral("end Send ") + number + QLatin1Char(' ')));
+    EXPECT_TRUE(capturedSignposts[2].endsWith(QStringLiteral(" ms start failed"))) << capturedSignposts[2].toStdString();
 }
