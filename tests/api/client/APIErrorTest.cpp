@@ -1,4 +1,5 @@
 #include "api/client/APIError.h"
+#include "base/json/JSONError.h"
 #include "platform/net/TransportError.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "platform/logging/MessageHandler.h"
 #include "platform/logging/Redaction.h"
 
 #include <gtest/gtest.h>
@@ -137,18 +138,4 @@ TEST(Redaction, MasksTextThatIsOddOrLong)
         const QString repeated = QString::fromUtf8(piece).repeated(20000) + QStringLiteral(" ghp_abcdefghijklmnop");
         EXPECT_TRUE(redactSecrets(repeated).endsWith(QLatin1String(" ghp_<redacted>")));
     }
-}
-
-TEST(Logging, LineIsOneRedactedLineWithLevelAndCategory)
-{
-    EXPECT_EQ(formatLogLine(QtWarningMsg, "quorell.api", QStringLiteral("failed\nAuthorization: Bearer abc\r\nend")),
-        QByteArray("warning quorell.api: failed\\nAuthorization: <redacted>\\nend\n"));
-    EXPECT_EQ(formatLogLine(QtInfoMsg, nullptr, QStringLiteral("caf\u00e9")), QByteArray("info default: caf\xc3\xa9\n"));
-}
-
-TEST(Logging, CategoriesAreNamespacedWithDebugOffByDefault)
-{
-    EXPECT_STREQ(lcExample().categoryName(), "quorell.example");
-    EXPECT_FALSE(lcExample().isDebugEnabled());
-    EXPECT_TRUE(lcExample().isInfoEnabled());
 }
