@@ -37,6 +37,12 @@ await_line() {
     return 1
 }
 
+# Root shells and containers often have no per-user runtime folder; Qt wants one.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
 if [[ -z "${DISPLAY:-}" ]]; then
     # -displayfd: Xvfb takes the first free display number and writes it here.
     # A session of its own keeps Ctrl-C from killing the display under the app.
