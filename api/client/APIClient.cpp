@@ -2,6 +2,7 @@
 
 #include "api/client/AppEnvironment.h"
 #include "api/client/InstallationId.h"
+#include "api/client/JSONDocumentBytes.h"
 #include "api/client/ServerClock.h"
 #include "api/client/ServerErrorMessage.h"
 #include "base/text/UUID.h"
@@ -54,6 +55,20 @@ void APIClient::refuseArrayModes(APIDecodeMode mode)
     if (mode == APIDecodeMode::resilientArray)
         throw APIError(apierror::UnsupportedDecodeMode{
             QStringLiteral("Use requestArray(_:body:) for resilient array endpoints")});
+}
+
+void APIClient::refuseSingleValueModes(APIDecodeMode mode)
+{
+    if (mode == APIDecodeMode::strict || mode == APIDecodeMode::allowEmptyBody)
+        throw APIError(apierror::UnsupportedDecodeMode{
+            QStringLiteral("Array endpoints must use strictArray or resilientArray decode mode")});
+}
+
+void APIClient::withContentType(APIRequestSpec &spec, const QString &contentType)
+{
+    QMap<QByteArray, QByteArray> headers = spec.headers.value_or(QMap<QByteArray, QByteArray>());
+    headers.insert(QByteArrayLiteral("Content-Type"), contentType.toUtf8());
+    spec.headers = std::move(headers);
 }
 
 QCoro::Task<QByteArray> APIClient::requestData(APIRequestSpec spec, std::optional<QString> expectedUserID,

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "api/client/JSONDocumentBytes.h"
 #include "api/client/ReplyDecoding.h"
 #include "base/async/Cancellation.h"
 #include "base/json/Document.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QJsonValue>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -92,6 +96,52 @@ public:
         return decoded<Reply>(std::move(spec), json::encode(body), std::move(options), std::move(token));
     }
 
+    // The reply as a list of Element by the spec's array decode mode:
+    // strictArray fails on any bad element, resilientArray keeps the elements
+    // that decode. A single-value mode is refused before anything else.
+    template<typename Element>
+    QCoro::Task<QList<Element>> requestArray(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
+        CancellationToken token = {})
+    {
+        refuseSingleValueModes(spec.policy.decodeMode);
+        co_return co_await arrayReply<Element>(std::move(spec), std::nullopt, std::move(expectedUserID),
+            std::move(token));
+    }
+    // The same with body encoded as the JSON request body.
+    template<typename Element, typename Body>
+        requires(!std::convertible_to<Body, std::optional<QString>>)
+    QCoro::Task<QList<Element>> requestArray(APIRequestSpec spec, Body body,
+        std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
+    {
+        refuseSingleValueModes(spec.policy.decodeMode);
+        co_return co_await arrayReply<Element>(std::move(spec), json::encode(body), std::move(expectedUserID),
+            std::move(token));
+    }
+
+    // An untyped JSON body (an object or an array) as compact JSON text; a
+    // value that cannot be written fails with its JSONError before anything
+    // else. Bound to whoever is signed in when it is built; "detail"."error"
+    // may be the server's message. Any decode mode.
+    template<typename Reply>
+    QCoro::Task<Reply> requestJSONObject(APIRequestSpec spec, QJsonValue value, CancellationToken token = {})
+    {
+        QByteArray body = jsonDocumentBytes(value);
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body),
+            {.includesDetailError = true}, std::move(token));
+    }
+
+    // data sent unchanged (empty too) under the given "Content-Type", which
+    // replaces the spec's entry of that name; "detail"."error" may be the
+    // server's message. Any decode mode.
+    template<typename Reply>
+    QCoro::Task<Reply> uploadData(APIRequestSpec spec, QByteArray data, QString contentType,
+        std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
+    {
+        withContentType(spec, contentType);
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(data),
+            {.expectedUserID = std::move(expectedUserID), .includesDetailError = true}, std::move(token));
+    }
+
     // The raw bytes of a 2xx reply, empty ones included. No body, no check,
     // the decode mode unread.
     QCoro::Task<QByteArray> requestData(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
@@ -112,11 +162,44 @@ private:
         CancellationToken token)
     {
         refuseArrayModes(spec.policy.decodeMode);
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body), std::move(options),
+            std::move(token));
+    }
+
+    // Sends and decodes a 2xx reply by the spec's own mode, refusing none.
+    template<typename Reply>
+    QCoro::Task<Reply> decodedReply(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
+        CancellationToken token)
+    {
         const QByteArray bytes = co_await send(spec, std::move(body), std::move(options), std::move(token));
         co_return decodeResponse<Reply>(bytes, spec.policy.decodeMode);
     }
 
+    template<typename Element>
+    QCoro::Task<QList<Element>> arrayReply(APIRequestSpec spec, std::optional<QByteArray> body,
+        std::optional<QString> expectedUserID, CancellationToken token)
+    {
+        if (spec.policy.decodeMode == APIDecodeMode::resilientArray)
+            co_return co_await requestResilientArray<Element>(std::move(spec), std::move(body),
+                std::move(expectedUserID), std::move(token));
+        const QByteArray bytes = co_await send(spec, std::move(body), {.expectedUserID = std::move(expectedUserID)},
+            std::move(token));
+        co_return decodeResponse<QList<Element>>(bytes, APIDecodeMode::strictArray);
+    }
+
+    template<typename Element>
+    QCoro::Task<QList<Element>> requestResilientArray(APIRequestSpec spec, std::optional<QByteArray> body,
+        std::optional<QString> expectedUserID, CancellationToken token)
+    {
+        const QByteArray bytes = co_await send(std::move(spec), std::move(body),
+            {.expectedUserID = std::move(expectedUserID)}, std::move(token));
+        co_return decodeResilientArray<Element>(bytes);
+    }
+
     static void refuseArrayModes(APIDecodeMode mode);
+    static void refuseSingleValueModes(APIDecodeMode mode);
+    // Sets "Content-Type" among the spec's extra headers.
+    static void withContentType(APIRequestSpec &spec, const QString &contentType);
     // Builds, sends and checks; the bytes of a 2xx reply.
     QCoro::Task<QByteArray> send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token);

@@ -1,5 +1,7 @@
 #include "api/client/ReplyDecoding.h"
 
+#include "api/client/JSONDocumentBytes.h"
+
 namespace quorell::detail {
 
 void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse)
@@ -13,6 +15,26 @@ void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse)
 void throwDecodingError(const json::JSONError &error)
 {
     throw APIError(apierror::DecodingError{std::make_shared<const json::JSONError>(error)});
+}
+
+std::optional<QJsonArray> parsedArray(const QByteArray &body)
+{
+    try {
+        const QJsonValue value = json::parse(body);
+        if (value.isArray())
+            return value.toArray();
+    } catch (const json::JSONError &) {
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> elementDocument(const QJsonValue &element)
+{
+    try {
+        return jsonDocumentBytes(element);
+    } catch (const json::JSONError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace quorell::detail

@@ -6,7 +6,11 @@
 #include "base/json/Document.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonValue>
+#include <QtCore/QList>
 
+#include <optional>
 #include <type_traits>
 
 namespace quorell {
@@ -15,6 +19,10 @@ namespace detail {
 // The decodingError of an empty body that the mode does not allow.
 [[noreturn]] void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse);
 [[noreturn]] void throwDecodingError(const json::JSONError &error);
+// The body as a JSON array; nothing when it is not JSON or not an array.
+std::optional<QJsonArray> parsedArray(const QByteArray &body);
+// One element alone as JSON text; nothing when it is not a whole document.
+std::optional<QByteArray> elementDocument(const QJsonValue &element);
 } // namespace detail
 
 // A 2xx body as the reply type. An empty body is an EmptyResponse only under
@@ -36,6 +44,34 @@ T decodeResponse(const QByteArray &body, APIDecodeMode mode)
         return json::decode<T>(body);
     } catch (const json::JSONError &error) {
         detail::throwDecodingError(error);
+    }
+}
+
+// A 2xx body as a list of T that one bad element does not spoil: when the
+// whole array does not decode, each element is written back alone and
+// decoded on its own, and those that fail (bare strings, numbers, booleans
+// and nulls among them) are dropped without a trace. A body that is not a
+// JSON array fails with the whole-array error; no empty-body rule applies.
+template<typename T>
+QList<T> decodeResilientArray(const QByteArray &body)
+{
+    try {
+        return json::decode<QList<T>>(body);
+    } catch (const json::JSONError &wholeArrayError) {
+        const std::optional<QJsonArray> array = detail::parsedArray(body);
+        if (!array)
+            detail::throwDecodingError(wholeArrayError);
+        QList<T> kept;
+        for (const QJsonValue &element : *array) {
+            const std::optional<QByteArray> document = detail::elementDocument(element);
+            if (!document)
+                continue;
+            try {
+                kept.append(json::decode<T>(*document));
+            } catch (const json::JSONError &) {
+            }
+        }
+        return kept;
     }
 }
 

@@ -2,6 +2,10 @@
 #include "base/json/Reader.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -70,5 +74,81 @@ TEST(ReplyDecoding, DatesAndFailuresOfTheDecoder)
         const QString text = decodingFailure<DatedRecord>(c.body, APIDecodeMode::allowEmptyBody);
         EXPECT_TRUE(text.startsWith(QLatin1String("Failed to decode response: "))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.contains))) << text.toStdString();
+    }
+}
+
+namespace {
+
+struct NamedRecord
+{
+    QString name{};
+    static NamedRecord fromJson(const json::Reader &r) { return {r.required<QString>("name")}; }
+};
+
+QStringList resilientNames(const QByteArray &body)
+{
+    QStringList names;
+    for (const NamedRecord &record : decodeResilientArray<NamedRecord>(body))
+        names.append(record.name);
+    return names;
+}
+
+// The JSONError a failed decode carries; nothing when it did not fail so.
+std::optional<json::JSONError> wrappedJSONError(const std::function<void()> &decode)
+{
+    try {
+        decode();
+    } catch (const APIError &error) {
+        const auto *decoding = error.caseAs<apierror::DecodingError>();
+        if (decoding)
+            if (const auto *jsonError = dynamic_cast<const json::JSONError *>(decoding->underlying.get()))
+                return *jsonError;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ReplyDecoding, ResilientArraysKeepTheElementsThatDecode)
+{
+    const struct
+    {
+        const char *body;
+        QStringList names;
+    } cases[] = {
+        {R"([{"name":"a"},{"name":"b"}])", {QStringLiteral("a"), QStringLiteral("b")}},
+        {R"([{"name":"a"},{"nom":"b"},{"name":"c"}])", {QStringLiteral("a"), QStringLiteral("c")}},
+        {R"([])", {}},
+        {R"([{"name":1},{}])", {}},
+        // Bare values are no documents of their own: dropped, never fatal.
+        {R"([7,{"name":"a"},"b",null,true,[]])", {QStringLiteral("a")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(resilientNames(c.body), c.names) << c.body;
+
+    // Bare strings go even when strings are what is asked for.
+    EXPECT_EQ(decodeResilientArray<QString>(R"(["a",1])"), QList<QString>());
+    EXPECT_EQ(decodeResilientArray<QString>(R"(["a","b"])"), (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(ReplyDecoding, ResilientArraysFailWithTheWholeArrayError)
+{
+    const struct
+    {
+        const char *body;
+        json::JSONError::Kind kind;
+    } cases[] = {
+        {R"({"items":[{"name":"a"}]})", json::JSONError::Kind::wrongType},
+        {"", json::JSONError::Kind::malformed},
+        {"not json", json::JSONError::Kind::malformed},
+        {"null", json::JSONError::Kind::nullValue},
+        {R"("text")", json::JSONError::Kind::wrongType},
+    };
+    for (const auto &c : cases) {
+        const std::optional<json::JSONError> error =
+            wrappedJSONError([&] { decodeResilientArray<NamedRecord>(c.body); });
+        ASSERT_TRUE(error) << c.body;
+        EXPECT_EQ(error->kind(), c.kind) << c.body;
+        EXPECT_FALSE(error->description().contains(QLatin1String("Empty response body"))) << c.body;
     }
 }
