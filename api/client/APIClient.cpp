@@ -2,12 +2,13 @@
 
 #include "api/client/AppEnvironment.h"
 #include "api/client/InstallationId.h"
-#include "api/client/JSONDocumentBytes.h"
 #include "api/client/ServerClock.h"
 #include "api/client/ServerErrorMessage.h"
 #include "base/text/UUID.h"
 #include "base/time/Clock.h"
 #include "platform/net/HTTPTransport.h"
+
+#include <iterator>
 
 namespace quorell {
 
@@ -67,6 +68,10 @@ void APIClient::refuseSingleValueModes(APIDecodeMode mode)
 void APIClient::withContentType(APIRequestSpec &spec, const QString &contentType)
 {
     QMap<QByteArray, QByteArray> headers = spec.headers.value_or(QMap<QByteArray, QByteArray>());
+    // Header names ignore case on the wire: a "content-type" entry would
+    // otherwise be applied after this one and win.
+    for (auto it = headers.begin(); it != headers.end();)
+        it = it.key().compare("Content-Type", Qt::CaseInsensitive) == 0 ? headers.erase(it) : std::next(it);
     headers.insert(QByteArrayLiteral("Content-Type"), contentType.toUtf8());
     spec.headers = std::move(headers);
 }

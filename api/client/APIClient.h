@@ -131,8 +131,8 @@ public:
     }
 
     // data sent unchanged (empty too) under the given "Content-Type", which
-    // replaces the spec's entry of that name; "detail"."error" may be the
-    // server's message. Any decode mode.
+    // replaces the spec's entry of that name in any case; "detail"."error"
+    // may be the server's message. Any decode mode.
     template<typename Reply>
     QCoro::Task<Reply> uploadData(APIRequestSpec spec, QByteArray data, QString contentType,
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})

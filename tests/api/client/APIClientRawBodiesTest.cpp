@@ -95,7 +95,9 @@ TEST_F(APIClientRawBodies, UploadedDataKeepsItsBytesAndContentType)
     EXPECT_TRUE(sent().hasHeader("X-Request-Id"));
 
     backend.clearRequests();
-    runTask(client->uploadData<AcceptedReply>(chunkSpec(), QByteArray(), QStringLiteral("image/png")));
+    APIRequestSpec lowerCaseType = chunkSpec();
+    lowerCaseType.headers = QMap<QByteArray, QByteArray>{{"content-type", "text/plain"}};
+    runTask(client->uploadData<AcceptedReply>(lowerCaseType, QByteArray(), QStringLiteral("image/png")));
     EXPECT_TRUE(sent().body.isEmpty());
     EXPECT_EQ(sent().header("Content-Length"), "0");
     EXPECT_EQ(sent().header("Content-Type"), "image/png");
