@@ -1,7 +1,8 @@
-#include "api/client/downloads/ResumableDownloader.h"
+#include "api/client/downloads/APIDownloader.h"
 
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "api/client/ServerErrorMessage.h"
 #include "api/client/downloads/AssetDownloadError.h"
 #include "api/client/downloads/DownloadHeaders.h"
 #include "api/client/downloads/PartialFile.h"
@@ -27,13 +28,27 @@ const QString kAssetFilesFolderName = QStringLiteral("QuorellAssetFiles");
 const QString kPartialFileName = QStringLiteral("download.partial");
 const QString kFinalFileName = QStringLiteral("download");
 
+void askForStoredBytes(net::HTTPRequest &request)
+{
+    request.headers.set(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+}
+
+void removeIgnoringFailure(const QString &path)
+{
+    try {
+        ProtectedFiles::removeTree(path);
+    } catch (...) {
+        // The download's own outcome is the one to report.
+    }
+}
+
 // What every attempt of a call shares: generous timeouts for large files,
 // and bytes as they are stored, so that counts and ranges are true.
 void applyDownloadSessionSettings(net::HTTPRequest &request)
 {
     request.transferTimeout = std::chrono::seconds(120);
     request.deadline = std::chrono::seconds(86'400);
-    request.headers.set(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+    askForStoredBytes(request);
 }
 
 void moveDownloadInFolder(const QString &from, const QString &to)
@@ -50,13 +65,50 @@ AssetDownloadError incompleteDownload()
 
 } // namespace
 
-ResumableDownloader::ResumableDownloader(Dependencies dependencies)
+APIDownloader::APIDownloader(Dependencies dependencies)
     : m_deps(std::move(dependencies))
 {
     Q_ASSERT(m_deps.currentFirebaseUserID && m_deps.authorizedRequest && !m_deps.temporaryFolder.isEmpty());
 }
 
-QCoro::Task<QString> ResumableDownloader::resumableDownload(APIRequestSpec spec, Transfer::Progress progress,
+QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationToken token)
+{
+    const std::optional<QString> uid = spec.policy.requiresAuth ? m_deps.currentFirebaseUserID() : std::nullopt;
+    if (spec.policy.requiresAuth && !uid)
+        throw APIError(apierror::NoAuthToken{});
+    net::HTTPRequest request = co_await m_deps.authorizedRequest(spec, uid);
+    askForStoredBytes(request);
+    token.throwIfCancelled();
+
+    const QString path = ProtectedFiles::childPath(m_deps.temporaryFolder, text::newUuid(text::LetterCase::upper));
+    std::exception_ptr failure;
+    try {
+        ProtectedFiles::write(path, {});
+        PartialFile file(path);
+        const Transfer::Outcome outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, 0, {}, token);
+        file.close();
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+        if (uid) {
+            const std::optional<QString> current = m_deps.currentFirebaseUserID();
+            if (!current || current != uid)
+                throw APIError(apierror::NoAuthToken{});
+        }
+        if (outcome.response.status == 401)
+            throw APIError(apierror::Unauthorized{});
+        if (outcome.response.status < 200 || outcome.response.status > 299)
+            throw APIError(apierror::HTTPError{outcome.response.status, serverErrorMessage(outcome.errorBody, false)});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        removeIgnoringFailure(path);
+        std::rethrow_exception(failure);
+    }
+    co_return path;
+}
+
+QCoro::Task<QString> APIDownloader::resumableDownload(APIRequestSpec spec, Transfer::Progress progress,
     CancellationToken token)
 {
     const std::optional<QString> uid = m_deps.currentFirebaseUserID();
@@ -78,17 +130,13 @@ QCoro::Task<QString> ResumableDownloader::resumableDownload(APIRequestSpec spec,
         failure = std::current_exception();
     }
     if (failure) {
-        try {
-            ProtectedFiles::removeTree(folder);
-        } catch (...) {
-            // The download's own failure is the one to report.
-        }
+        removeIgnoringFailure(folder);
         std::rethrow_exception(failure);
     }
     co_return finalPath;
 }
 
-QCoro::Task<void> ResumableDownloader::runAttempts(const APIRequestSpec &spec, const QString &uid,
+QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const QString &uid,
     const QString &partialPath, const Transfer::Progress &progress, const CancellationToken &token)
 {
     qint64 offset = 0;
@@ -132,7 +180,7 @@ QCoro::Task<void> ResumableDownloader::runAttempts(const APIRequestSpec &spec, c
     }
 }
 
-void ResumableDownloader::removeAssetFiles(const QString &temporaryFolder)
+void APIDownloader::removeAssetFiles(const QString &temporaryFolder)
 {
     ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, kAssetFilesFolderName));
 }

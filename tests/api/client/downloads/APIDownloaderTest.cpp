@@ -1,8 +1,9 @@
-#include "api/client/downloads/ResumableDownloader.h"
+#include "api/client/downloads/APIDownloader.h"
 
 #include "api/client/APIError.h"
 #include "api/client/downloads/AssetDownloadError.h"
 #include "platform/net/HTTPRequest.h"
+#include "platform/net/TransportError.h"
 #include "tests/api/client/APIClientFixture.h"
 
 #include <QtCore/QDir>
@@ -54,21 +55,23 @@ fake::Handler rangesDropping(const QByteArray &blob, std::optional<qint64> dropA
     };
 }
 
-class ResumableDownloaderTest : public APIClientFixture
+class APIDownloaderTest : public APIClientFixture
 {
 protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
         ASSERT_TRUE(temporary.isValid());
-        downloader = std::make_unique<ResumableDownloader>(ResumableDownloader::Dependencies{
+        downloader = std::make_unique<APIDownloader>(APIDownloader::Dependencies{
             .transport = transport,
             .client = *client,
             .currentFirebaseUserID = [this] { return signedIn; },
-            .authorizedRequest = [this](const APIRequestSpec &spec, const QString &uid) -> QCoro::Task<net::HTTPRequest> {
+            .authorizedRequest = [this](const APIRequestSpec &spec,
+                                      const std::optional<QString> &uid) -> QCoro::Task<net::HTTPRequest> {
                 net::HTTPRequest request;
                 request.url = QUrl(backend.apiUrl().toString() + spec.path);
-                request.headers.set("Authorization", "Bearer " + tokens.value(uid).toUtf8());
+                if (uid)
+                    request.headers.set("Authorization", "Bearer " + tokens.value(*uid).toUtf8());
                 co_return request;
             },
             .temporaryFolder = temporary.path(),
@@ -81,6 +84,12 @@ protected:
                                                  .policy = {.requiresAuth = true}},
             [this](qint64 received, qint64 expected) { progress.append({received, expected}); }, token);
     }
+
+    static APIRequestSpec thumbnailSpec()
+    {
+        return {.path = QStringLiteral("/assets/a1/file"), .policy = {.requiresAuth = true}};
+    }
+    QStringList temporaryFiles() const { return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
     QString assetFiles() const { return temporary.filePath(QStringLiteral("QuorellAssetFiles")); }
     QStringList callFolders() const { return QDir(assetFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
@@ -99,14 +108,14 @@ protected:
     }
 
     QTemporaryDir temporary;
-    std::unique_ptr<ResumableDownloader> downloader;
+    std::unique_ptr<APIDownloader> downloader;
     QList<std::pair<qint64, qint64>> progress;
     const QByteArray blob = downloadBlob();
 };
 
 } // namespace
 
-TEST_F(ResumableDownloaderTest, DroppedConnectionResumesFromTheLastChunkBoundary)
+TEST_F(APIDownloaderTest, DroppedConnectionResumesFromTheLastChunkBoundary)
 {
     backend.on("GET", kDownloadRoute).once(rangesDropping(blob, 10 * kDownloadUnit)).once(rangesDropping(blob, std::nullopt));
 
@@ -146,7 +155,7 @@ TEST_F(ResumableDownloaderTest, DroppedConnectionResumesFromTheLastChunkBoundary
         EXPECT_EQ(expected, kDownloadTotal);
 }
 
-TEST_F(ResumableDownloaderTest, TwoResumptionsAtMost)
+TEST_F(APIDownloaderTest, TwoResumptionsAtMost)
 {
     backend.on("GET", kDownloadRoute)
         .once(rangesDropping(blob, 5 * kDownloadUnit))
@@ -161,13 +170,13 @@ TEST_F(ResumableDownloaderTest, TwoResumptionsAtMost)
     EXPECT_EQ(backend.requests()[2].header("Range"), "bytes=32768-");
 }
 
-TEST_F(ResumableDownloaderTest, ThirdInterruptionIsIncomplete)
+TEST_F(APIDownloaderTest, ThirdInterruptionIsIncomplete)
 {
     backend.on("GET", kDownloadRoute).always(rangesDropping(blob, 5 * kDownloadUnit));
     expectIncomplete(3);
 }
 
-TEST_F(ResumableDownloaderTest, DropWithoutAUsableChunkSizeIsIncomplete)
+TEST_F(APIDownloaderTest, DropWithoutAUsableChunkSizeIsIncomplete)
 {
     for (const QByteArray &header : {QByteArray(), QByteArray("0"), QByteArray("-16384"), QByteArray("lots")}) {
         SCOPED_TRACE(header.isNull() ? "no header" : header.toStdString());
@@ -177,7 +186,7 @@ TEST_F(ResumableDownloaderTest, DropWithoutAUsableChunkSizeIsIncomplete)
     }
 }
 
-TEST_F(ResumableDownloaderTest, ServerIgnoringTheRangeEndsTheDownload)
+TEST_F(APIDownloaderTest, ServerIgnoringTheRangeEndsTheDownload)
 {
     backend.on("GET", kDownloadRoute)
         .once(rangesDropping(blob, 10 * kDownloadUnit))
@@ -185,7 +194,7 @@ TEST_F(ResumableDownloaderTest, ServerIgnoringTheRangeEndsTheDownload)
     expectIncomplete(2);
 }
 
-TEST_F(ResumableDownloaderTest, FirstReplyWithoutLengthIsIncompleteEvenWhenWhole)
+TEST_F(APIDownloaderTest, FirstReplyWithoutLengthIsIncompleteEvenWhenWhole)
 {
     fake::Reply whole = fake::Reply::text(blob, "application/octet-stream");
     whole.framing = fake::Reply::Framing::closeDelimited;
@@ -193,7 +202,7 @@ TEST_F(ResumableDownloaderTest, FirstReplyWithoutLengthIsIncompleteEvenWhenWhole
     expectIncomplete(1);
 }
 
-TEST_F(ResumableDownloaderTest, MoreBytesThanTheTotalIsIncompleteWithoutResuming)
+TEST_F(APIDownloaderTest, MoreBytesThanTheTotalIsIncompleteWithoutResuming)
 {
     fake::Reply tooLong = fake::Reply::text(blob.mid(2 * kDownloadChunk), "application/octet-stream", 206);
     tooLong.withHeader("Content-Range", "bytes 32768-40959/40960").withHeader("X-Quorell-Chunk-Size", "16384");
@@ -201,7 +210,7 @@ TEST_F(ResumableDownloaderTest, MoreBytesThanTheTotalIsIncompleteWithoutResuming
     expectIncomplete(2);
 }
 
-TEST_F(ResumableDownloaderTest, ErrorStatusesMapAndRemoveTheFolder)
+TEST_F(APIDownloaderTest, ErrorStatusesMapAndRemoveTheFolder)
 {
     backend.on("GET", kDownloadRoute).once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Asset is not yours")}}, 403));
     const std::optional<APIError> forbidden = apiErrorOf(download());
@@ -219,7 +228,7 @@ TEST_F(ResumableDownloaderTest, ErrorStatusesMapAndRemoveTheFolder)
     EXPECT_TRUE(callFolders().isEmpty());
 }
 
-TEST_F(ResumableDownloaderTest, NeedsASignedInUserBeforeAndAfterEachAttempt)
+TEST_F(APIDownloaderTest, NeedsASignedInUserBeforeAndAfterEachAttempt)
 {
     signedIn.reset();
     std::optional<APIError> error = apiErrorOf(download());
@@ -239,7 +248,7 @@ TEST_F(ResumableDownloaderTest, NeedsASignedInUserBeforeAndAfterEachAttempt)
     EXPECT_TRUE(callFolders().isEmpty());
 }
 
-TEST_F(ResumableDownloaderTest, CancellingDuringAnAttemptRemovesTheFolder)
+TEST_F(APIDownloaderTest, CancellingDuringAnAttemptRemovesTheFolder)
 {
     CancellationSource source;
     backend.on("GET", kDownloadRoute).once([&](const fake::Request &request) {
@@ -250,7 +259,7 @@ TEST_F(ResumableDownloaderTest, CancellingDuringAnAttemptRemovesTheFolder)
     EXPECT_TRUE(callFolders().isEmpty());
 }
 
-TEST_F(ResumableDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
+TEST_F(APIDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
 {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
@@ -259,7 +268,7 @@ TEST_F(ResumableDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
     kept.close();
     ASSERT_TRUE(QFile::link(elsewhere.path(), assetFiles()));
 
-    ResumableDownloader::removeAssetFiles(temporary.path());
+    APIDownloader::removeAssetFiles(temporary.path());
 
     EXPECT_FALSE(QFileInfo(assetFiles()).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(assetFiles()));
@@ -268,8 +277,78 @@ TEST_F(ResumableDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
     backend.on("GET", kDownloadRoute).once(rangesDropping(blob, std::nullopt));
     runTask(download());
     ASSERT_EQ(callFolders().size(), 1);
-    ResumableDownloader::removeAssetFiles(temporary.path());
+    APIDownloader::removeAssetFiles(temporary.path());
     EXPECT_FALSE(QFileInfo::exists(assetFiles()));
+}
+
+TEST_F(APIDownloaderTest, DownloadGivesAFileOfTheWholeBody)
+{
+    backend.on("GET", kDownloadRoute).once(fake::Reply::text(blob, "application/octet-stream"));
+    const QString path = runTask(downloader->download(thumbnailSpec()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == blob);
+    EXPECT_EQ(downloadFileMode(path), 0600);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(temporary.path()).absoluteFilePath());
+    EXPECT_EQ(sent().header("Accept-Encoding"), "identity");
+    EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
+}
+
+TEST_F(APIDownloaderTest, DownloadFailuresDeleteTheFile)
+{
+    const QByteArray longDetail = "{\"detail\": \"" + QByteArray(70'000, 'x') + "\"}";
+    const struct
+    {
+        const char *name;
+        fake::Reply reply;
+        int status; // 0: unauthorized
+        std::optional<QString> message;
+    } cases[] = {
+        {"404 with a detail", fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("No such file")}}, 404),
+            404, QStringLiteral("No such file")},
+        {"401 whatever the body", fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("x")}}, 401), 0,
+            std::nullopt},
+        {"500 cut at 64 KiB", fake::Reply::text(longDetail, "application/json", 500), 500, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.on("GET", kDownloadRoute).once(c.reply);
+        const std::optional<APIError> error = apiErrorOf(downloader->download(thumbnailSpec()));
+        ASSERT_TRUE(error);
+        if (c.status == 0) {
+            EXPECT_TRUE(error->caseAs<apierror::Unauthorized>());
+        } else {
+            const auto *http = error->caseAs<apierror::HTTPError>();
+            ASSERT_TRUE(http);
+            EXPECT_EQ(http->statusCode, c.status);
+            EXPECT_EQ(http->message, c.message);
+        }
+        EXPECT_TRUE(temporaryFiles().isEmpty());
+    }
+}
+
+TEST_F(APIDownloaderTest, DownloadChecksTheUserOnlyWhenThePolicyAsks)
+{
+    backend.on("GET", kDownloadRoute).once([this](const fake::Request &request) {
+        signedIn.reset();
+        return fake::rangeReply(blob, request);
+    });
+    const std::optional<APIError> error = apiErrorOf(downloader->download(thumbnailSpec()));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+
+    backend.on("GET", kDownloadRoute).once(fake::Reply::text("open", "text/plain"));
+    const QString path = runTask(downloader->download({.path = QStringLiteral("/assets/a1/file")}));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(backend.requests().last().hasHeader("Authorization"));
+}
+
+TEST_F(APIDownloaderTest, DownloadCutShortFailsInTransport)
+{
+    backend.on("GET", kDownloadRoute).once(fake::Reply::text(blob, "application/octet-stream").droppingAfter(1000));
+    EXPECT_THROW(runTask(downloader->download(thumbnailSpec())), net::TransportError);
+    EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
 TEST(AssetDownloadErrorTest, SentencesOfBothCases)
