@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "api/client/downloads/AssetDownloadError.h"
+#include "platform/files/ProtectedFileError.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/TransportError.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -12,6 +13,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quorell;
@@ -267,6 +270,9 @@ TEST_F(APIDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.close();
     ASSERT_TRUE(QFile::link(elsewhere.path(), assetFiles()));
+    backend.on("GET", kDownloadRoute).always(rangesDropping(blob, std::nullopt));
+    EXPECT_THROW(runTask(download()), ProtectedFileError);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 
     APIDownloader::removeAssetFiles(temporary.path());
 
@@ -274,7 +280,6 @@ TEST_F(APIDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
     EXPECT_FALSE(QFileInfo::exists(assetFiles()));
     EXPECT_TRUE(QFileInfo::exists(kept.fileName()));
 
-    backend.on("GET", kDownloadRoute).once(rangesDropping(blob, std::nullopt));
     runTask(download());
     ASSERT_EQ(callFolders().size(), 1);
     APIDownloader::removeAssetFiles(temporary.path());
@@ -349,6 +354,41 @@ TEST_F(APIDownloaderTest, DownloadCutShortFailsInTransport)
     backend.on("GET", kDownloadRoute).once(fake::Reply::text(blob, "application/octet-stream").droppingAfter(1000));
     EXPECT_THROW(runTask(downloader->download(thumbnailSpec())), net::TransportError);
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(APIDownloaderTest, WriteFailureEndsTheDownloadWithoutResuming)
+{
+    // Files of this process may not grow past 5 units meanwhile.
+    struct FileSizeLimit
+    {
+        rlimit saved{};
+        void (*savedHandler)(int) = nullptr;
+        FileSizeLimit()
+        {
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{rlim_t(5 * kDownloadUnit), saved.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~FileSizeLimit()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            ::signal(SIGXFSZ, savedHandler);
+        }
+    };
+    backend.on("GET", kDownloadRoute).always(rangesDropping(blob, std::nullopt));
+    {
+        const FileSizeLimit limit;
+        try {
+            runTask(download());
+            ADD_FAILURE() << "the download succeeded";
+        } catch (const ProtectedFileError &error) {
+            EXPECT_EQ(error.kind(), ProtectedFileError::Kind::writeFailed);
+            EXPECT_EQ(error.fileName(), QStringLiteral("download.partial"));
+        }
+    }
+    EXPECT_EQ(backend.requests().size(), 1);
+    EXPECT_TRUE(callFolders().isEmpty());
 }
 
 TEST(AssetDownloadErrorTest, SentencesOfBothCases)
