@@ -6,14 +6,19 @@
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/TransportError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tools/fakebackend/Reply.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 
 #include <csignal>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
