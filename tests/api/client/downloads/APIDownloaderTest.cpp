@@ -361,6 +361,17 @@ TEST_F(APIDownloaderTest, DownloadCutShortFailsInTransport)
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
+TEST_F(APIDownloaderTest, CancelledBeforeSendingSendsNothing)
+{
+    CancellationSource source;
+    source.cancel();
+    EXPECT_THROW(runTask(downloader->download(thumbnailSpec(), source.token())), Cancelled);
+    EXPECT_THROW(runTask(download(source.token())), Cancelled);
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_TRUE(callFolders().isEmpty());
+    EXPECT_EQ(temporaryFiles(), QStringList{QStringLiteral("QuorellAssetFiles")});
+}
+
 TEST_F(APIDownloaderTest, WriteFailureEndsTheDownloadWithoutResuming)
 {
     // Files of this process may not grow past 5 units meanwhile.
