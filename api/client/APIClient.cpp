@@ -126,8 +126,14 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
     co_return QByteArray(response.body);
 }
 
+QCoro::Task<net::HTTPRequest> APIClient::authorizedRequest(APIRequestSpec spec, std::optional<QString> expectedUserID)
+{
+    Built built = co_await build(spec, std::nullopt, expectedUserID, ContentType::none);
+    co_return std::move(built.request);
+}
+
 QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::optional<QByteArray> body,
-    const std::optional<QString> &expectedUserID)
+    const std::optional<QString> &expectedUserID, ContentType contentType)
 {
     const QString baseURL = apiBaseURL(currentAppEnvironment(m_deps.info), m_deps.info);
     const QUrl url(baseURL + spec.path, QUrl::StrictMode);
@@ -140,7 +146,8 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
     built.request.method = json::rawValue(spec.method).latin1();
     built.request.transferTimeout = std::chrono::seconds(60);
     net::HTTPHeaders &headers = built.request.headers;
-    headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
+    if (contentType == ContentType::json)
+        headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     headers.set(QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1"));
     if (spec.method != HTTPMethod::get)
         addWriteRequestHeaders(headers);

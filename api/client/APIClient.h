@@ -147,6 +147,11 @@ public:
     QCoro::Task<QByteArray> requestData(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
         CancellationToken token = {});
 
+    // The request the pipeline would send for spec, bound to expectedUserID
+    // where the policy requires auth, but unsent, without a body and without
+    // the JSON "Content-Type"; the server clock is not touched.
+    QCoro::Task<net::HTTPRequest> authorizedRequest(APIRequestSpec spec, std::optional<QString> expectedUserID);
+
     // Adds "X-Installation-Id" and a fresh "X-Request-Id" (upper-case UUID).
     void addWriteRequestHeaders(net::HTTPHeaders &headers);
 
@@ -203,8 +208,9 @@ private:
     // Builds, sends and checks; the bytes of a 2xx reply.
     QCoro::Task<QByteArray> send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token);
+    enum class ContentType { json, none };
     QCoro::Task<Built> build(const APIRequestSpec &spec, std::optional<QByteArray> body,
-        const std::optional<QString> &expectedUserID);
+        const std::optional<QString> &expectedUserID, ContentType contentType = ContentType::json);
     QCoro::Task<void> addAccountKey(const EndpointPolicy &policy, Built &built);
     void requireSameUser(const std::optional<QString> &boundUid) const;
 

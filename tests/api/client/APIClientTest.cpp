@@ -430,3 +430,27 @@ TEST_F(APIClientPipeline, TransferResponseCheck)
     signedIn.reset();
     EXPECT_EQ(check(206, me), QStringLiteral("No authentication token available"));
 }
+
+TEST_F(APIClientPipeline, AnAuthorizedRequestIsBuiltWholeButNotSentAndHasNoJSONContentType)
+{
+    const net::HTTPRequest request = runTask(client->authorizedRequest(
+        {.path = QStringLiteral("/assets/a1/file"), .method = HTTPMethod::post,
+            .policy = {.requiresAuth = true, .includeEncryptionKey = true}},
+        QStringLiteral("uid-1")));
+    EXPECT_EQ(request.url.toString(), backend.apiUrl().toString() + QStringLiteral("/assets/a1/file"));
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_FALSE(request.headers.contains("Content-Type"));
+    EXPECT_EQ(request.headers.value("X-Quorell-Default-Wyrle"), QByteArray("1"));
+    EXPECT_EQ(request.headers.value("Authorization"), QByteArray("Bearer id-token-1"));
+    EXPECT_EQ(request.headers.value("X-Wyrle-Key"), key.toUtf8());
+    EXPECT_TRUE(request.headers.contains("X-Installation-Id"));
+    EXPECT_TRUE(request.headers.contains("X-Request-Id"));
+    EXPECT_TRUE(request.body.isEmpty());
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    // Bound to another account than the one signed in: nothing to build.
+    EXPECT_THROW(runTask(client->authorizedRequest(
+                     {.path = QStringLiteral("/assets/a1/file"), .policy = {.requiresAuth = true}},
+                     QStringLiteral("uid-2"))),
+        APIError);
+}
