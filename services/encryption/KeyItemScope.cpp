@@ -1,5 +1,8 @@
 #include "services/encryption/KeyItemScope.h"
 
+#include "api/client/AppEnvironment.h"
+#include "platform/info/InfoDictionary.h"
+
 #include <QtCore/QUrl>
 
 namespace quorell {
@@ -30,6 +33,16 @@ std::optional<QString> keyItemScope(const QString &projectId, const QString &api
     else if (origin == backendOrigin(defaults.development) || origin == backendOrigin(defaults.staging))
         label = QStringLiteral("dev-staging");
     return projectId + u'.' + label;
+}
+
+std::optional<QString> keyItemScope(const QString &projectId, const InfoDictionary &info)
+{
+    const DefaultBackendURLs defaults{
+        .production = info.value(InfoKey::productionOrigin).value_or(QString()),
+        .development = info.value(InfoKey::developmentOrigin).value_or(QString()),
+        .staging = info.value(InfoKey::stagingOrigin).value_or(QString()),
+    };
+    return keyItemScope(projectId, apiBaseURL(currentAppEnvironment(info), info), defaults);
 }
 
 } // namespace quorell

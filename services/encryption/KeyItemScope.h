@@ -6,6 +6,8 @@
 
 namespace quorell {
 
+class InfoDictionary;
+
 // The default backend URLs whose origins name the shared key item labels.
 struct DefaultBackendURLs
 {
@@ -22,5 +24,8 @@ std::optional<QString> backendOrigin(const QString &urlText);
 // one key item) or the API origin itself; nothing when the API URL has no origin.
 std::optional<QString> keyItemScope(const QString &projectId, const QString &apiBaseUrl,
     const DefaultBackendURLs &defaults);
+// The same for this build: the API base URL (its override, else the current
+// environment's backend) against the build's three default backends.
+std::optional<QString> keyItemScope(const QString &projectId, const InfoDictionary &info);
 
 } // namespace quorell

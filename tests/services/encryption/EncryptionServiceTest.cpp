@@ -10,11 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+
 namespace quorell {
 namespace {
 
 using namespace encryptionerror;
 using test::EncryptionServiceTest;
+
+QStringList encryptionNotes;
+
+void captureEncryptionNotes(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "quorell.encryption") == 0)
+        encryptionNotes.append(message);
+}
 
 TEST_F(EncryptionServiceTest, accountNameIsTheScopeAndTheHashOfTheUid)
 {
@@ -159,6 +170,24 @@ TEST_F(EncryptionServiceTest, operationsRunOneAtATimeSoNoKeyIsOverwritten)
     const SymmetricKey key = test::runTask(std::move(first));
     EXPECT_EQ(failureOf(std::move(second)), encryptionerror::Case(KeyStorageFailed{}));
     EXPECT_EQ(storedItem(true), key.rawBytes());
+}
+
+TEST_F(EncryptionServiceTest, notesAreTheServicesOneLinersWithoutKeyBytes)
+{
+    encryptionNotes.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureEncryptionNotes);
+    storeKey(keyBytes, false);
+    test::runTask(service.loadKey(account()));
+    test::runTask(service.loadKey(account()));
+    store.setSecret(EncryptionService::synchronizableService, EncryptionService::legacyKeyAccount, keyBytes);
+    test::runTask(service.migrateMatchingLegacyKey(account(), sha256Hex(keyBytes)));
+    test::runTask(service.generateAndStoreKey(service.keychainAccount(QStringLiteral("user-2"))));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(encryptionNotes,
+        (QStringList{QStringLiteral("📦 Found local-only key. Migrating to iCloud Keychain..."),
+            QStringLiteral("📦 Copied the matching legacy key into this account's key item"),
+            QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key")}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "services/encryption/KeyItemScope.h"
 
+#include "platform/info/InfoDictionary.h"
+#include "tests/support/FakeInfoDictionary.h"
+
 #include <gtest/gtest.h>
 
 namespace quorell {
@@ -35,6 +38,23 @@ TEST(KeyItemScope, labelsByOrigin)
         SCOPED_TRACE(row.apiUrl);
         EXPECT_EQ(keyItemScope(QStringLiteral("proj"), QString::fromUtf8(row.apiUrl), scopeDefaults), row.scope);
     }
+}
+
+TEST(KeyItemScope, followsTheBuildsEnvironmentAndOverride)
+{
+    test::FakeInfoDictionary info({
+        {InfoKey::productionOrigin, QStringLiteral("https://api.quorell.example")},
+        {InfoKey::developmentOrigin, QStringLiteral("http://localhost:8000")},
+        {InfoKey::stagingOrigin, QStringLiteral("https://staging.quorell.example")},
+    });
+    EXPECT_EQ(keyItemScope(QStringLiteral("proj"), info), QStringLiteral("proj.production"));
+    info.set(InfoKey::appEnv, QStringLiteral("staging"));
+    const auto staging = keyItemScope(QStringLiteral("proj"), info);
+    info.set(InfoKey::appEnv, QStringLiteral("development"));
+    EXPECT_EQ(staging, QStringLiteral("proj.dev-staging"));
+    EXPECT_EQ(keyItemScope(QStringLiteral("proj"), info), staging); // one key item for both
+    info.set(InfoKey::quorellApiUrl, QStringLiteral("https://Mine.Example:443/api"));
+    EXPECT_EQ(keyItemScope(QStringLiteral("proj"), info), QStringLiteral("proj.https://mine.example"));
 }
 
 } // namespace
