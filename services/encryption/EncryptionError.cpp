@@ -1,0 +1,22 @@
+#include "services/encryption/EncryptionError.h"
+
+namespace quorell {
+
+QString EncryptionError::message() const
+{
+    using namespace encryptionerror;
+    return std::visit(Overloaded{
+                          [](const KeyMismatch &) { return QStringLiteral("This device's encryption key does not match your account's key."); },
+                          [](const KeyGenerationFailed &) { return QStringLiteral("An encryption key could not be created."); },
+                          [](const EncryptionFailed &) { return QStringLiteral("The text could not be encrypted."); },
+                          [](const DecryptionFailed &) { return QStringLiteral("The text could not be decrypted."); },
+                          [](const KeyNotFound &) { return QStringLiteral("No encryption key is available for this account."); },
+                          [](const KeyStorageFailed &) { return QStringLiteral("The encryption key could not be read from or saved to secure storage."); },
+                          [](const SyncPending &) { return QStringLiteral("The encryption key has not arrived on this device yet."); },
+                          [](const FirebaseUserChanged &) { return QStringLiteral("The signed-in account changed."); },
+                          [](const FingerprintFetchFailed &) { return QStringLiteral("The account's encryption key could not be checked with the server."); },
+                      },
+        errorCase());
+}
+
+} // namespace quorell
