@@ -1,7 +1,5 @@
 #include "api/client/ReplyDecoding.h"
 
-#include "api/client/JSONDocumentBytes.h"
-
 namespace quorell::detail {
 
 void throwEmptyBody(APIDecodeMode mode, bool replyIsEmptyResponse)
@@ -28,13 +26,14 @@ std::optional<QJsonArray> parsedArray(const QByteArray &body)
     return std::nullopt;
 }
 
-std::optional<QByteArray> elementDocument(const QJsonValue &element)
+QJsonArray documentElements(const QJsonArray &array)
 {
-    try {
-        return jsonDocumentBytes(element);
-    } catch (const json::JSONError &) {
-        return std::nullopt;
+    QJsonArray documents;
+    for (const QJsonValue &element : array) {
+        if (element.isObject() || element.isArray())
+            documents.append(element);
     }
+    return documents;
 }
 
 } // namespace quorell::detail

@@ -3,7 +3,9 @@
 #include "api/client/APIDecodeMode.h"
 #include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
+#include "base/json/Codec.h"
 #include "base/json/Document.h"
+#include "base/json/Location.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonArray>
@@ -21,8 +23,9 @@ namespace detail {
 [[noreturn]] void throwDecodingError(const json::JSONError &error);
 // The body as a JSON array; nothing when it is not JSON or not an array.
 std::optional<QJsonArray> parsedArray(const QByteArray &body);
-// One element alone as JSON text; nothing when it is not a whole document.
-std::optional<QByteArray> elementDocument(const QJsonValue &element);
+// The objects and arrays of array: the elements that stand as documents of
+// their own.
+QJsonArray documentElements(const QJsonArray &array);
 } // namespace detail
 
 // A 2xx body as the reply type. An empty body is an EmptyResponse only under
@@ -48,8 +51,8 @@ T decodeResponse(const QByteArray &body, APIDecodeMode mode)
 }
 
 // A 2xx body as a list of T that one bad element does not spoil: when the
-// whole array does not decode, each element is written back alone and
-// decoded on its own, and those that fail (bare strings, numbers, booleans
+// whole array does not decode, each element is decoded on its own, and those
+// that fail (bare strings, numbers, booleans
 // and nulls among them) are dropped without a trace. A body that is not a
 // JSON array fails with the whole-array error; no empty-body rule applies.
 template<typename T>
@@ -61,17 +64,7 @@ QList<T> decodeResilientArray(const QByteArray &body)
         const std::optional<QJsonArray> array = detail::parsedArray(body);
         if (!array)
             detail::throwDecodingError(wholeArrayError);
-        QList<T> kept;
-        for (const QJsonValue &element : *array) {
-            const std::optional<QByteArray> document = detail::elementDocument(element);
-            if (!document)
-                continue;
-            try {
-                kept.append(json::decode<T>(*document));
-            } catch (const json::JSONError &) {
-            }
-        }
-        return kept;
+        return json::lossyElements<T>(detail::documentElements(*array), json::Location::root());
     }
 }
 
