@@ -82,7 +82,7 @@ public:
     APIClient &operator=(const APIClient &) = delete;
 
     // The reply decoded as Reply (a record, a list, EmptyResponse ...) by the
-    // spec's decode mode; an array mode is refused before anything else.
+    // request's decode mode; an array mode is refused before anything else.
     template<typename Reply>
     QCoro::Task<Reply> request(APIRequestSpec spec, RequestOptions options = {}, CancellationToken token = {})
     {
@@ -96,7 +96,7 @@ public:
         return decoded<Reply>(std::move(spec), json::encode(body), std::move(options), std::move(token));
     }
 
-    // The reply as a list of Element by the spec's array decode mode:
+    // The reply as a list of Element by the request's array decode mode:
     // strictArray fails on any bad element, resilientArray keeps the elements
     // that decode. A single-value mode is refused before anything else.
     template<typename Element>
@@ -131,7 +131,7 @@ public:
     }
 
     // data sent unchanged (empty too) under the given "Content-Type", which
-    // replaces the spec's entry of that name in any case; "detail"."error"
+    // replaces the request's own entry of that name in any case; "detail"."error"
     // may be the server's message. Any decode mode.
     template<typename Reply>
     QCoro::Task<Reply> uploadData(APIRequestSpec spec, QByteArray data, QString contentType,
@@ -171,7 +171,7 @@ private:
             std::move(token));
     }
 
-    // Sends and decodes a 2xx reply by the spec's own mode, refusing none.
+    // Sends and decodes a 2xx reply by the request's own mode, refusing none.
     template<typename Reply>
     QCoro::Task<Reply> decodedReply(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token)
@@ -203,7 +203,7 @@ private:
 
     static void refuseArrayModes(APIDecodeMode mode);
     static void refuseSingleValueModes(APIDecodeMode mode);
-    // Sets "Content-Type" among the spec's extra headers.
+    // Sets "Content-Type" among the request's extra headers.
     static void withContentType(APIRequestSpec &spec, const QString &contentType);
     // Builds, sends and checks; the bytes of a 2xx reply.
     QCoro::Task<QByteArray> send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,

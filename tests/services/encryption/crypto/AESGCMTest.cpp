@@ -38,8 +38,8 @@ struct GCMVector
     const char *ciphertextAndTag;
 };
 
-// The AES-256, 96-bit IV cases of the GCM specification (McGrew and Viega,
-// test cases 13 to 16).
+// The published AES-256 known-answer vectors with a 96-bit IV (McGrew and
+// Viega's GCM test cases 13 to 16).
 const GCMVector gcmVectors[] = {
     {"13: empty", "0000000000000000000000000000000000000000000000000000000000000000",
         "000000000000000000000000", "", "", "530f8afbc74536b9a963b4f1c4cb738b"},
