@@ -12,6 +12,10 @@ namespace {
 // is moved to the next double below, which stays out of the 64-bit range.
 QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
 {
+    // Every such number starts so; most documents hold none, and the search
+    // is much cheaper than the scan below.
+    if (!json.contains("-922337203685477"))
+        return json;
     const QByteArrayView lowest("9223372036854775808");
     const QByteArrayView roundsToLowest("9223372036854776832");
     QByteArray result;
