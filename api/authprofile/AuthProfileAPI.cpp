@@ -1,0 +1,116 @@
+#include "api/authprofile/AuthProfileAPI.h"
+
+#include "api/client/APIClient.h"
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+
+namespace quorell::AuthProfileAPI {
+
+namespace {
+
+const QString keyFingerprintPath = QStringLiteral("/auth/key-fingerprint");
+
+} // namespace
+
+QJsonObject UpdateUserRequest::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("name", name);
+    w.whenPresent("profile", profile);
+    w.whenPresent("settings", settings);
+    return w.object();
+}
+
+QJsonObject UpdateUserSettingsRequest::toJson() const
+{
+    json::Writer w;
+    w.always("settings", settings);
+    return w.object();
+}
+
+QJsonObject ProfileUpdate::toJson() const
+{
+    json::Writer w;
+    w.always("organization", organization);
+    w.always("role", role);
+    return w.object();
+}
+
+QJsonObject UpdateProfileRequest::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("name", name);
+    w.always("profile", profile);
+    return w.object();
+}
+
+QJsonObject SettingsUpdate::toJson() const
+{
+    json::Writer w;
+    w.always("notifications", notifications);
+    w.always("animated_backgrounds", animatedBackgrounds);
+    w.whenPresent("approval_expiry", approvalExpiry);
+    w.whenPresent("live_activity", liveActivity);
+    return w.object();
+}
+
+QJsonObject UpdateSettingsRequest::toJson() const
+{
+    json::Writer w;
+    w.always("settings", settings);
+    return w.object();
+}
+
+QJsonObject RegisterKeyFingerprintRequest::toJson() const
+{
+    json::Writer w;
+    w.always("fingerprint", fingerprint);
+    return w.object();
+}
+
+KeyFingerprintResponse KeyFingerprintResponse::fromJson(const json::Reader &r)
+{
+    return {.fingerprint = r.optional<QString>("fingerprint"),
+        .registeredAt = r.optional<QString>("registered_at"),
+        .fingerprintChanged = r.optional<bool>("fingerprint_changed"),
+        .previousFingerprint = r.optional<QString>("previous_fingerprint"),
+        .message = r.optional<QString>("message")};
+}
+
+QJsonObject KeyFingerprintResponse::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("fingerprint", fingerprint);
+    w.whenPresent("registered_at", registeredAt);
+    w.whenPresent("fingerprint_changed", fingerprintChanged);
+    w.whenPresent("previous_fingerprint", previousFingerprint);
+    w.whenPresent("message", message);
+    return w.object();
+}
+
+APIRequestSpec updateMe()
+{
+    return {.path = QStringLiteral("/auth/me"),
+        .method = HTTPMethod::put,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, APIClient &client,
+    CancellationToken token)
+{
+    const APIRequestSpec spec{.path = keyFingerprintPath,
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+    co_return co_await client.request<KeyFingerprintResponse>(spec,
+        {.expectedUserID = std::move(firebaseUserId)}, std::move(token));
+}
+
+APIRequestSpec registerKeyFingerprint(const QString &keyBase64)
+{
+    return {.path = keyFingerprintPath,
+        .method = HTTPMethod::post,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict},
+        .headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Wyrle-Key"), keyBase64.toLatin1()}}};
+}
+
+} // namespace quorell::AuthProfileAPI
