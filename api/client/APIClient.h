@@ -212,6 +212,7 @@ private:
     QCoro::Task<Built> build(const APIRequestSpec &spec, std::optional<QByteArray> body,
         const std::optional<QString> &expectedUserID, ContentType contentType = ContentType::json);
     QCoro::Task<void> addAccountKey(const EndpointPolicy &policy, Built &built);
+    static void refuseCredentialsInTheClear(const net::HTTPRequest &request);
     void requireSameUser(const std::optional<QString> &boundUid) const;
 
     Dependencies m_deps;
