@@ -12,14 +12,18 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonObject>
+#include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
 #include <benchmark/benchmark.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 // One authorised GET with a small JSON reply from the fake backend on
 // loopback: through the API client (headers, token, account key, transport,

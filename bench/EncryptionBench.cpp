@@ -5,14 +5,19 @@
 #include "services/encryption/crypto/SecureRandom.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QString>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // AES-256-GCM over 1 MiB: the service's boxes (aesgcm, which the service
@@ -54,13 +59,13 @@ bool evpOpen(const SymmetricKey &key, QByteArrayView box, unsigned char *plainte
 {
     const EvpContext context(EVP_CIPHER_CTX_new());
     const int length = int(box.size() - aesgcm::nonceSize - aesgcm::tagSize);
-    unsigned char tag[aesgcm::tagSize];
-    std::copy_n(unsignedBytes(box) + aesgcm::nonceSize + length, aesgcm::tagSize, tag);
+    std::array<unsigned char, aesgcm::tagSize> tag{};
+    std::copy_n(unsignedBytes(box) + aesgcm::nonceSize + length, tag.size(), tag.begin());
     int written = 0;
     int finalWritten = 0;
     return context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), unsignedBytes(box)) == 1
         && EVP_DecryptUpdate(context.get(), plaintext, &written, unsignedBytes(box) + aesgcm::nonceSize, length) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(aesgcm::tagSize), tag) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tag.size()), tag.data()) == 1
         && EVP_DecryptFinal_ex(context.get(), plaintext + written, &finalWritten) == 1;
 }
 
@@ -119,7 +124,7 @@ QString textOf(const benchmark::State &state)
     return text;
 }
 
-void processed(benchmark::State &state)
+void reportBytes(benchmark::State &state)
 {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -134,7 +139,7 @@ void Seal_floor(benchmark::State &state)
             return state.SkipWithError("EVP seal failed");
         benchmark::DoNotOptimize(box.data());
     }
-    processed(state);
+    reportBytes(state);
 }
 
 void Seal_service(benchmark::State &state)
@@ -143,7 +148,7 @@ void Seal_service(benchmark::State &state)
     const QByteArray plaintext = plaintextOf(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(aesgcm::seal(key, plaintext));
-    processed(state);
+    reportBytes(state);
 }
 
 void Seal_text(benchmark::State &state)
@@ -152,7 +157,7 @@ void Seal_text(benchmark::State &state)
     const QString text = textOf(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(bench::runTask(account.service.encryptString(text)));
-    processed(state);
+    reportBytes(state);
 }
 
 void Open_floor(benchmark::State &state)
@@ -165,7 +170,7 @@ void Open_floor(benchmark::State &state)
             return state.SkipWithError("EVP open failed");
         benchmark::DoNotOptimize(plaintext.data());
     }
-    processed(state);
+    reportBytes(state);
 }
 
 void Open_service(benchmark::State &state)
@@ -174,7 +179,7 @@ void Open_service(benchmark::State &state)
     const QByteArray box = aesgcm::seal(key, plaintextOf(state));
     for (auto _ : state)
         benchmark::DoNotOptimize(aesgcm::open(key, box));
-    processed(state);
+    reportBytes(state);
 }
 
 void Open_text(benchmark::State &state)
@@ -183,7 +188,7 @@ void Open_text(benchmark::State &state)
     const QString sealed = bench::runTask(account.service.encryptString(textOf(state)));
     for (auto _ : state)
         benchmark::DoNotOptimize(bench::runTask(account.service.decryptString(sealed, {})));
-    processed(state);
+    reportBytes(state);
 }
 
 constexpr int kOneMiB = 1 << 20;
