@@ -3,6 +3,7 @@
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/CryptoError.h"
 #include "services/encryption/crypto/SHA256.h"
+#include "services/encryption/crypto/StrictBase64.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 
 #include <openssl/crypto.h>
@@ -31,19 +32,6 @@ QByteArray quotedTransferId(const QString &id)
     if (!id.isValidUtf16())
         failTransfer(FailureKind::unusablePlan);
     return '"' + id.toUtf8() + '"';
-}
-
-// Standard alphabet with padding; a skipped character or a missing pad is no
-// base64.
-std::optional<QByteArray> strictBase64(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.size() % 4 != 0)
-        return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(bytes, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return std::move(*decoded);
 }
 
 // A wyrle content key sealed with the account key. A box that does not open
