@@ -47,7 +47,7 @@ QCoro::Task<QUrl> SystemBrowserAuthenticationSession::authenticate(QUrl url, QSt
     m_waiting = Waiting{.flow = flow, .callbackScheme = callbackScheme, .result = result, .timeLimit = {}};
     if (!m_opener(url)) {
         finish(flow, std::nullopt, webAuthFailure(WebAuthenticationSessionErrorCode::cannotOpenBrowser));
-    } else {
+    } else if (m_waiting && m_waiting->flow == flow) { // the opener may have ended it already
         m_waiting->timeLimit = startTaskNow([this, flow](CancellationToken token) -> QCoro::Task<void> {
             co_await m_clock.sleep(m_timeLimit, token);
             qCInfo(lcWebAuth) << "The sign-in in the browser ran out of time";

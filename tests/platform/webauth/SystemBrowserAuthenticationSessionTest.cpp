@@ -152,3 +152,18 @@ TEST(SystemBrowser, OpensOnlyHttps)
     EXPECT_FALSE(openInSystemBrowser(QUrl(QStringLiteral("file:///etc/passwd"))));
     EXPECT_FALSE(openInSystemBrowser(QUrl()));
 }
+
+TEST(SystemBrowserAuthenticationSession, ACallbackThatComesWhileTheBrowserOpensIsTaken)
+{
+    test::FakeClock clock;
+    SystemBrowserAuthenticationSession *self = nullptr;
+    SystemBrowserAuthenticationSession session(clock, [&self](const QUrl &) {
+        return self->deliverCallback(QUrl(QStringLiteral("com.example.app:/fast")));
+    });
+    self = &session;
+    SessionOutcome out;
+    watchSession(session.authenticate(kPage, kScheme, false), out);
+    test::pumpEvents();
+    EXPECT_EQ(out.url, QUrl(QStringLiteral("com.example.app:/fast")));
+    EXPECT_EQ(clock.pendingSleepers(), 0);
+}
