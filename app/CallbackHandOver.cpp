@@ -19,8 +19,8 @@ namespace {
 QUORELL_LOGGING_CATEGORY(lcHandOver, "handover")
 
 // A callback URL is a line of text; anything longer is no callback.
-constexpr qsizetype kMaxLineBytes = 16 * 1024;
-const QByteArray kTaken = QByteArrayLiteral("ok\n");
+constexpr qsizetype kHandOverMaxLineBytes = 16 * 1024;
+const QByteArray kHandOverTaken = QByteArrayLiteral("ok\n");
 
 bool isPeerOfThisUser(const QLocalSocket &socket)
 {
@@ -86,14 +86,14 @@ void CallbackHandOver::accept()
 void CallbackHandOver::read(QLocalSocket *socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxLineBytes)
+        if (socket->bytesAvailable() > kHandOverMaxLineBytes)
             socket->abort();
         return;
     }
     // One URL a connection.
     disconnect(socket, nullptr, this, nullptr);
-    const QByteArray line = socket->readLine(kMaxLineBytes + 1).trimmed();
-    socket->write(kTaken);
+    const QByteArray line = socket->readLine(kHandOverMaxLineBytes + 1).trimmed();
+    socket->write(kHandOverTaken);
     socket->disconnectFromServer();
     m_receiver(QUrl::fromEncoded(line, QUrl::StrictMode));
 }
@@ -104,7 +104,7 @@ bool CallbackHandOver::send(const QString &socketPath, const QUrl &url, std::chr
     if (socketPath.isEmpty() || !isSocketOfThisUser(socketPath))
         return false;
     const QByteArray line = url.toEncoded() + '\n';
-    if (line.size() > kMaxLineBytes)
+    if (line.size() > kHandOverMaxLineBytes)
         return false;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
@@ -114,11 +114,11 @@ bool CallbackHandOver::send(const QString &socketPath, const QUrl &url, std::chr
     socket.write(line);
     if (!socket.waitForBytesWritten(waitMs))
         return false;
-    while (socket.bytesAvailable() < kTaken.size()) {
+    while (socket.bytesAvailable() < kHandOverTaken.size()) {
         if (!socket.waitForReadyRead(waitMs))
             return false;
     }
-    return socket.read(kTaken.size()) == kTaken;
+    return socket.read(kHandOverTaken.size()) == kHandOverTaken;
 }
 
 QString CallbackHandOver::defaultSocketPath()

@@ -21,7 +21,7 @@ namespace {
 
 const char *const kChildSocketVariable = "QUORELL_TEST_HANDOVER_SOCKET";
 const char *const kChildUrlVariable = "QUORELL_TEST_HANDOVER_URL";
-const QUrl kCallback(QStringLiteral("com.example.apps.123-abc://firebaseauth/link?deep_link_id=https%3A%2F%2Fh%2F%3Flink%3Dx"));
+const QUrl kHandOverCallback(QStringLiteral("com.example.apps.123-abc://firebaseauth/link?deep_link_id=https%3A%2F%2Fh%2F%3Flink%3Dx"));
 
 // A socket file at path that nobody listens at, as a crashed instance leaves.
 void leaveStaleSocket(const QString &path)
@@ -67,7 +67,7 @@ TEST_F(CallbackHandOverTest, ASecondProcessHandsItsURLToTheFirst)
     environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     environment.insert(QString::fromLatin1(kChildSocketVariable), path);
-    environment.insert(QString::fromLatin1(kChildUrlVariable), kCallback.toString(QUrl::FullyEncoded));
+    environment.insert(QString::fromLatin1(kChildUrlVariable), kHandOverCallback.toString(QUrl::FullyEncoded));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -75,13 +75,13 @@ TEST_F(CallbackHandOverTest, ASecondProcessHandsItsURLToTheFirst)
     ASSERT_TRUE(test::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30s));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
-    EXPECT_EQ(received, QList<QUrl>{kCallback});
+    EXPECT_EQ(received, QList<QUrl>{kHandOverCallback});
 }
 
 TEST_F(CallbackHandOverTest, OneInstanceListensAndAStaleSocketIsReplaced)
 {
     leaveStaleSocket(path);
-    EXPECT_FALSE(CallbackHandOver::send(path, kCallback, 100ms));
+    EXPECT_FALSE(CallbackHandOver::send(path, kHandOverCallback, 100ms));
     ASSERT_TRUE(handOver.listen());
 
     CallbackHandOver second(path, [](const QUrl &) { ADD_FAILURE() << "the second instance got a callback"; });
@@ -90,9 +90,9 @@ TEST_F(CallbackHandOverTest, OneInstanceListensAndAStaleSocketIsReplaced)
     QLocalSocket client;
     client.connectToServer(path);
     ASSERT_TRUE(client.waitForConnected(1000));
-    client.write(kCallback.toEncoded() + '\n');
+    client.write(kHandOverCallback.toEncoded() + '\n');
     ASSERT_TRUE(test::pumpUntil([&] { return !received.isEmpty() && client.bytesAvailable() >= 3; }));
-    EXPECT_EQ(received, QList<QUrl>{kCallback});
+    EXPECT_EQ(received, QList<QUrl>{kHandOverCallback});
     EXPECT_EQ(client.readAll(), QByteArrayLiteral("ok\n"));
 }
 
@@ -108,9 +108,9 @@ TEST_F(CallbackHandOverTest, TakesOneLineOfBoundedLength)
     QLocalSocket twice;
     twice.connectToServer(path);
     ASSERT_TRUE(twice.waitForConnected(1000));
-    twice.write(kCallback.toEncoded() + "\nother:/second\n");
+    twice.write(kHandOverCallback.toEncoded() + "\nother:/second\n");
     ASSERT_TRUE(test::pumpUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; }));
-    EXPECT_EQ(received, QList<QUrl>{kCallback});
+    EXPECT_EQ(received, QList<QUrl>{kHandOverCallback});
 }
 
 TEST_F(CallbackHandOverTest, SendsOnlyToASocketOfThisUser)
@@ -118,9 +118,9 @@ TEST_F(CallbackHandOverTest, SendsOnlyToASocketOfThisUser)
     QFile plain(path);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    EXPECT_FALSE(CallbackHandOver::send(path, kCallback, 100ms));
-    EXPECT_FALSE(CallbackHandOver::send(folder.path() + QStringLiteral("/absent"), kCallback, 100ms));
-    EXPECT_FALSE(CallbackHandOver::send(QString(), kCallback, 100ms));
+    EXPECT_FALSE(CallbackHandOver::send(path, kHandOverCallback, 100ms));
+    EXPECT_FALSE(CallbackHandOver::send(folder.path() + QStringLiteral("/absent"), kHandOverCallback, 100ms));
+    EXPECT_FALSE(CallbackHandOver::send(QString(), kHandOverCallback, 100ms));
 }
 
 TEST(CallbackHandOverArguments, FindsTheFirstAbsoluteURLThatIsNoFile)

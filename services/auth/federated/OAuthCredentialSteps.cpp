@@ -53,7 +53,7 @@ QList<CallbackQueryItem> callbackQueryItems(const QUrl &url)
     return items;
 }
 
-std::optional<QString> firstQueryValue(const QUrl &url, QStringView name)
+std::optional<QString> firstCallbackQueryValue(const QUrl &url, QStringView name)
 {
     if (!url.hasQuery())
         return std::nullopt;
@@ -72,7 +72,7 @@ bool isAllowedExchangeOrigin(const QUrl &origin)
     return origin.scheme() == QLatin1String("http") && QHostAddress(origin.host()).isLoopback();
 }
 
-QString textOrEmpty(const QJsonObject &object, QLatin1StringView key)
+QString exchangeTokenText(const QJsonObject &object, QLatin1StringView key)
 {
     const QJsonValue value = object.value(key);
     return value.isString() ? value.toString() : QString();
@@ -110,13 +110,13 @@ std::optional<QUrl> hostedHandlerUrl(const HandlerRequest &request)
 
 std::optional<QString> linkFromCallback(const QUrl &callback)
 {
-    const std::optional<QString> deepLink = firstQueryValue(callback, u"deep_link_id");
+    const std::optional<QString> deepLink = firstCallbackQueryValue(callback, u"deep_link_id");
     if (!deepLink || deepLink->isEmpty())
         return std::nullopt;
     const QUrl inner(*deepLink, QUrl::StrictMode);
     if (!inner.isValid())
         return std::nullopt;
-    return firstQueryValue(inner, u"link");
+    return firstCallbackQueryValue(inner, u"link");
 }
 
 std::optional<QUrl> exchangeUrl(const QUrl &apiOrigin, const QString &apiKey)
@@ -143,8 +143,8 @@ QByteArray exchangeBody(const QString &requestUri, const QString &sessionId)
 
 IdentityCredential credentialFromExchange(FederatedProvider provider, const QJsonObject &reply)
 {
-    const QString idToken = textOrEmpty(reply, QLatin1StringView("oauthIdToken"));
-    const QString accessToken = textOrEmpty(reply, QLatin1StringView("oauthAccessToken"));
+    const QString idToken = exchangeTokenText(reply, QLatin1StringView("oauthIdToken"));
+    const QString accessToken = exchangeTokenText(reply, QLatin1StringView("oauthAccessToken"));
     if (!idToken.isEmpty()) {
         if (provider != FederatedProvider::google)
             throw OAuthCredentialError::unsupportedProvider(federatedProviderId(provider));

@@ -29,8 +29,8 @@ QCoro::Task<void> watchSession(QCoro::Task<QUrl> task, SessionOutcome &out)
     out.done = true;
 }
 
-const QUrl kPage(QStringLiteral("https://auth.example/__/auth/handler?x=1"));
-const QString kScheme = QStringLiteral("com.example.app");
+const QUrl kSignInPage(QStringLiteral("https://auth.example/__/auth/handler?x=1"));
+const QString kSignInScheme = QStringLiteral("com.example.app");
 
 class SystemBrowserAuthenticationSessionTest : public ::testing::Test
 {
@@ -54,8 +54,8 @@ protected:
 TEST_F(SystemBrowserAuthenticationSessionTest, TakesTheFirstCallbackOfItsSchemeOnly)
 {
     SessionOutcome out;
-    watchSession(session.authenticate(kPage, kScheme, false), out);
-    EXPECT_EQ(opened, QList<QUrl>{kPage});
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);
+    EXPECT_EQ(opened, QList<QUrl>{kSignInPage});
 
     EXPECT_FALSE(session.deliverCallback(QUrl(QStringLiteral("https://evil.example/?code=1"))));
     EXPECT_FALSE(session.deliverCallback(QUrl(QStringLiteral("com.example.other:/x"))));
@@ -78,7 +78,7 @@ TEST_F(SystemBrowserAuthenticationSessionTest, IgnoresACallbackWhileNoFlowWaits)
     EXPECT_FALSE(session.deliverCallback(QUrl(QStringLiteral("com.example.app:/link"))));
 
     SessionOutcome out;
-    watchSession(session.authenticate(kPage, kScheme, false), out);
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);
     session.cancel();
     test::pumpEvents();
     EXPECT_EQ(out.error, Code::canceledLogin);
@@ -88,7 +88,7 @@ TEST_F(SystemBrowserAuthenticationSessionTest, IgnoresACallbackWhileNoFlowWaits)
 TEST_F(SystemBrowserAuthenticationSessionTest, TimesOutAfterTheTimeLimit)
 {
     SessionOutcome out;
-    watchSession(session.authenticate(kPage, kScheme, false), out);
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);
     clock.advance(SystemBrowserAuthenticationSession::kDefaultTimeLimit - 1ms);
     test::pumpEvents();
     EXPECT_FALSE(out.done);
@@ -104,7 +104,7 @@ TEST_F(SystemBrowserAuthenticationSessionTest, TimesOutAfterTheTimeLimit)
 TEST_F(SystemBrowserAuthenticationSessionTest, ACallbackInTimeStopsTheTimeLimit)
 {
     SessionOutcome out;
-    watchSession(session.authenticate(kPage, kScheme, false), out);
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);
     EXPECT_TRUE(session.deliverCallback(QUrl(QStringLiteral("com.example.app:/link"))));
     test::pumpEvents();
     EXPECT_EQ(clock.pendingSleepers(), 0);
@@ -114,8 +114,8 @@ TEST_F(SystemBrowserAuthenticationSessionTest, ACallbackInTimeStopsTheTimeLimit)
 TEST_F(SystemBrowserAuthenticationSessionTest, ANewFlowCancelsTheWaitingOne)
 {
     SessionOutcome first, second;
-    watchSession(session.authenticate(kPage, kScheme, false), first);
-    watchSession(session.authenticate(kPage, QStringLiteral("com.example.next"), false), second);
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), first);
+    watchSession(session.authenticate(kSignInPage, QStringLiteral("com.example.next"), false), second);
     EXPECT_FALSE(session.deliverCallback(QUrl(QStringLiteral("com.example.app:/link"))));
     EXPECT_TRUE(session.deliverCallback(QUrl(QStringLiteral("com.example.next:/link"))));
     test::pumpEvents();
@@ -128,7 +128,7 @@ TEST_F(SystemBrowserAuthenticationSessionTest, FailsAtOnceWhenTheBrowserDoesNotO
 {
     browserOpens = false;
     SessionOutcome out;
-    watchSession(session.authenticate(kPage, kScheme, false), out);
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);
     EXPECT_FALSE(session.isWaiting());
     test::pumpEvents();
     EXPECT_EQ(out.error, Code::cannotOpenBrowser);
@@ -140,7 +140,7 @@ TEST_F(SystemBrowserAuthenticationSessionTest, GoingAwayCancelsTheWaitingFlow)
     SessionOutcome out;
     {
         SystemBrowserAuthenticationSession shortLived(clock, opener());
-        watchSession(shortLived.authenticate(kPage, kScheme, false), out);
+        watchSession(shortLived.authenticate(kSignInPage, kSignInScheme, false), out);
     }
     test::pumpEvents();
     EXPECT_EQ(out.error, Code::canceledLogin);
@@ -162,7 +162,7 @@ TEST(SystemBrowserAuthenticationSession, ACallbackThatComesWhileTheBrowserOpensI
     });
     self = &session;
     SessionOutcome out;
-    watchSession(session.authenticate(kPage, kScheme, false), out);
+    watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);
     test::pumpEvents();
     EXPECT_EQ(out.url, QUrl(QStringLiteral("com.example.app:/fast")));
     EXPECT_EQ(clock.pendingSleepers(), 0);

@@ -65,7 +65,7 @@ public:
     }
 };
 
-const QString kRequestUri = QStringLiteral("https://proj-1.auth.example/__/auth/callback?code=4%2F0Ab&state=xyz");
+const QString kExchangeRequestUri = QStringLiteral("https://proj-1.auth.example/__/auth/callback?code=4%2F0Ab&state=xyz");
 
 QUrl callbackWithLink(const QString &link)
 {
@@ -85,7 +85,7 @@ protected:
         identity.configuration = IdentityAppConfiguration{.oauthClientId = QStringLiteral("123-abc.apps.example.com"),
             .projectId = QStringLiteral("proj-1"),
             .apiKey = QStringLiteral("KEY-1")};
-        web.answer = callbackWithLink(kRequestUri);
+        web.answer = callbackWithLink(kExchangeRequestUri);
     }
 
     fake::Route &exchange() { return backend.on("POST", "/v1/accounts:signInWithIdp"); }
@@ -153,7 +153,7 @@ TEST_F(OAuthCredentialFlowTest, ExchangesTheCallbackForAGoogleCredential)
     EXPECT_EQ(sent.target, QByteArrayLiteral("/v1/accounts:signInWithIdp?key=KEY-1"));
     EXPECT_EQ(sent.header("Content-Type"), QByteArrayLiteral("application/json"));
     EXPECT_EQ(json::parse(sent.body),
-        QJsonObject({{QStringLiteral("requestUri"), kRequestUri},
+        QJsonObject({{QStringLiteral("requestUri"), kExchangeRequestUri},
             {QStringLiteral("sessionId"), QStringLiteral("8D3C0F4E-1111-4B5A-9C2D-0123456789AB")},
             {QStringLiteral("returnSecureToken"), true}, {QStringLiteral("returnIdpCredential"), true}}));
 }
@@ -213,7 +213,7 @@ TEST_F(OAuthCredentialFlowTest, StopsBeforeTheExchangeWhenACallbackStepFails)
     } cases[] = {
         {QUrl(), {}, OAuthCredentialFailure::noCallbackURL},
         {QUrl(QStringLiteral("com.example.apps.123-abc://firebaseauth/link?link=x")), {}, OAuthCredentialFailure::unparsableCallback},
-        {callbackWithLink(kRequestUri), QUrl(QStringLiteral("http://id.example")), OAuthCredentialFailure::invalidRESTURL},
+        {callbackWithLink(kExchangeRequestUri), QUrl(QStringLiteral("http://id.example")), OAuthCredentialFailure::invalidRESTURL},
         {WebAuthenticationSessionError(WebAuthenticationSessionErrorCode::canceledLogin), {}, std::nullopt},
     };
     for (const auto &c : cases) {

@@ -34,7 +34,7 @@ oauth::HandlerRequest sampleHandlerRequest()
         .scopes = {QStringLiteral("email"), QStringLiteral("profile")}};
 }
 
-QString percent(const QString &text)
+QString encodedQueryValue(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
@@ -101,24 +101,24 @@ TEST(OAuthCredentialSteps, LinkComesFromTheDeepLinkInsideTheCallback)
 {
     const QString requestUri = QStringLiteral("https://proj.auth.example/__/auth/callback?code=a%2Fb&state=s t");
     const QString inner = QStringLiteral("https://proj.auth.example/__/auth/callback?authType=signInWithRedirect&link=")
-        + percent(requestUri);
+        + encodedQueryValue(requestUri);
     const QString base = QStringLiteral("com.example.app://firebaseauth/link");
     const struct
     {
         QString callback;
         std::optional<QString> link;
     } cases[] = {
-        {base + QStringLiteral("?deep_link_id=") + percent(inner), requestUri},
-        {base + QStringLiteral("?other=1&deep_link_id=") + percent(inner) + QStringLiteral("&deep_link_id=x"), requestUri},
-        {base + QStringLiteral("?deep_link_id=") + percent(QStringLiteral("https://h.example/?link=")), QString()},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(inner), requestUri},
+        {base + QStringLiteral("?other=1&deep_link_id=") + encodedQueryValue(inner) + QStringLiteral("&deep_link_id=x"), requestUri},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?link=")), QString()},
         {base, std::nullopt},
-        {base + QStringLiteral("?link=") + percent(requestUri), std::nullopt},
+        {base + QStringLiteral("?link=") + encodedQueryValue(requestUri), std::nullopt},
         {base + QStringLiteral("?deep_link_id"), std::nullopt},
         {base + QStringLiteral("?deep_link_id="), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + percent(QStringLiteral("https://h.example/?state=1")), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + percent(QStringLiteral("https://h.example/")), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + percent(QStringLiteral("https://h.example/?link")), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + percent(QStringLiteral("http://[bad/?link=x")), std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?state=1")), std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/")), std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?link")), std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("http://[bad/?link=x")), std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oauth::linkFromCallback(QUrl(c.callback, QUrl::StrictMode)), c.link) << c.callback.toStdString();
