@@ -14,6 +14,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
 #include "platform/signposts/LogSignposter.h"
+#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
@@ -63,6 +64,7 @@ struct AppRoot::Objects
     LogAnnouncer announcer;
     SystemClipboard clipboard;
     LiveActivityService liveActivities;
+    SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
     MainWindow mainWindow;
 };
@@ -96,6 +98,7 @@ AccessibilityAnnouncer &AppRoot::announcer() { return m_objects->announcer; }
 Clipboard &AppRoot::clipboard() { return m_objects->clipboard; }
 LiveActivityService &AppRoot::liveActivities() { return m_objects->liveActivities; }
 CurrentAccount &AppRoot::currentAccount() { return m_objects->currentAccount; }
+SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 
 } // namespace quorell

@@ -19,6 +19,7 @@ class MainWindow;
 class NotificationBus;
 class RunLoopObservers;
 class Signposter;
+class SystemBrowserAuthenticationSession;
 
 // The composition root: makes the one of each process-wide object, in
 // dependency order, and passes each to the objects that use it; nothing else
@@ -58,6 +59,7 @@ public:
     Clipboard &clipboard();
     LiveActivityService &liveActivities();
     CurrentAccount &currentAccount();
+    SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
 
 private:
