@@ -111,17 +111,19 @@ QCoro::Task<void> HostedIdentityClient::signOut()
 {
     const quint64 generation = m_generation;
     const CancellationToken alive = m_lifetime.token();
+    // A named operation: GCC 12 destroys a temporary made inside co_await twice.
+    std::function<QCoro::Task<void>()> removal = [this, generation, alive]() -> QCoro::Task<void> {
+        // A sign-in meanwhile has replaced the session this sign-out meant.
+        if (generation != m_generation)
+            co_return;
+        co_await m_secrets.remove(kSecretService, secretAccount());
+        alive.throwIfCancelled();
+        // Before the next store operation runs, so that none of the old
+        // session's writes can put it back.
+        setSession(std::nullopt);
+    };
     try {
-        co_await inStoreTurn([this, generation, alive]() -> QCoro::Task<void> {
-            // A sign-in meanwhile has replaced the session this sign-out meant.
-            if (generation != m_generation)
-                co_return;
-            co_await m_secrets.remove(kSecretService, secretAccount());
-            alive.throwIfCancelled();
-            // Before the next store operation runs, so that none of the old
-            // session's writes can put it back.
-            setSession(std::nullopt);
-        }, alive);
+        co_await inStoreTurn(std::move(removal), alive);
     } catch (const SecretStoreError &) {
         throw IdentityError(Code::keychainError);
     }

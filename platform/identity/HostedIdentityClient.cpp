@@ -168,9 +168,9 @@ QCoro::Task<void> HostedIdentityClient::restore(CancellationToken alive)
     if (stored && generation == m_generation) {
         m_session = std::move(stored);
         const quint64 restored = ++m_generation;
+        const auto refresh = [this, restored](CancellationToken token) { return refreshIdToken(restored, std::move(token)); };
         try {
-            co_await m_refreshes.run(restored,
-                [this, restored](CancellationToken token) { return refreshIdToken(restored, std::move(token)); });
+            co_await m_refreshes.run(restored, refresh);
         } catch (const Cancelled &) {
             throw;
         } catch (const IdentityError &error) {
@@ -233,7 +233,8 @@ QCoro::Task<void> HostedIdentityClient::inStoreTurn(std::function<QCoro::Task<vo
 
 QCoro::Task<void> HostedIdentityClient::storeSession(quint64 generation, CancellationToken alive)
 {
-    co_await inStoreTurn([this, generation]() -> QCoro::Task<void> {
+    // A named operation: GCC 12 destroys a temporary made inside co_await twice.
+    std::function<QCoro::Task<void>()> store = [this, generation]() -> QCoro::Task<void> {
         if (generation != m_generation)
             co_return;
         if (!m_session) {
@@ -246,7 +247,8 @@ QCoro::Task<void> HostedIdentityClient::storeSession(quint64 generation, Cancell
         if (m_session->user.displayName)
             object.insert(kStoredDisplayName, *m_session->user.displayName);
         co_await m_secrets.write(kSecretService, secretAccount(), QJsonDocument(object).toJson(QJsonDocument::Compact));
-    }, std::move(alive));
+    };
+    co_await inStoreTurn(std::move(store), std::move(alive));
 }
 
 QCoro::Task<void> HostedIdentityClient::keepSession(quint64 generation, CancellationToken alive)

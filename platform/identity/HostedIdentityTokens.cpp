@@ -26,8 +26,10 @@ QCoro::Task<QString> HostedIdentityClient::idToken(QString uid)
         co_return QString(*session.idToken);
     const CancellationToken alive = m_lifetime.token();
     const quint64 generation = m_generation;
-    const QString token = co_await m_refreshes.run(generation,
-        [this, generation](CancellationToken flight) { return refreshIdToken(generation, std::move(flight)); }, alive);
+    const auto refresh = [this, generation](CancellationToken flight) {
+        return refreshIdToken(generation, std::move(flight));
+    };
+    const QString token = co_await m_refreshes.run(generation, refresh, alive);
     alive.throwIfCancelled();
     // The user may have signed out or switched while the token was fetched.
     sessionOf(uid);
