@@ -13,12 +13,16 @@ class AnalyticsService;
 class Clipboard;
 class Clock;
 class CurrentAccount;
+class IdentityClient;
 class Journeys;
 class LiveActivityService;
 class MainWindow;
 class NotificationBus;
 class RunLoopObservers;
 class Signposter;
+namespace net {
+class HTTPTransport;
+}
 
 // The composition root: makes the one of each process-wide object, in
 // dependency order, and passes each to the objects that use it; nothing else
@@ -53,6 +57,8 @@ public:
     const InfoDictionary &info();
     UserDefaults &userDefaults();
     SecretStore &secrets();
+    net::HTTPTransport &transport();
+    IdentityClient &identity();
     AnalyticsService &analytics();
     AccessibilityAnnouncer &announcer();
     Clipboard &clipboard();
