@@ -57,8 +57,9 @@ QCoro::Task<IdentityUser> HostedIdentityClient::signInWith(QString method, QJson
     const CancellationToken alive = m_lifetime.token();
     const identity::Grant grant = identity::accountGrant(co_await post(std::move(method), std::move(body), alive));
     alive.throwIfCancelled();
-    setSession(Session{.user = grant.user, .refreshToken = grant.refreshToken});
-    acceptIdToken(grant);
+    // With its token: a listener may ask for it at once.
+    setSession(Session{.user = grant.user, .refreshToken = grant.refreshToken, .idToken = grant.idToken,
+        .idTokenExpiry = m_clock.monotonicNow() + grant.lifetime});
     co_await keepSession(m_generation, alive);
     co_return IdentityUser(grant.user);
 }
@@ -95,9 +96,10 @@ QCoro::Task<void> HostedIdentityClient::commitDisplayName(QString uid, QString d
     const QByteArray reply = co_await post(QStringLiteral("accounts:update"), std::move(body), alive);
     alive.throwIfCancelled();
     const IdentityUser updated = identity::updatedUser(reply);
-    // Signed out or switched meanwhile: the name belongs to an old session.
-    Session &session = sessionOf(uid);
-    session.user.displayName = updated.displayName;
+    // The service has the name; a session that ended meanwhile keeps its own.
+    if (!m_session || m_session->user.uid != uid)
+        co_return;
+    m_session->user.displayName = updated.displayName;
     co_await keepSession(m_generation, alive);
 }
 
@@ -109,6 +111,9 @@ QCoro::Task<void> HostedIdentityClient::sendPasswordReset(QString email)
 
 QCoro::Task<void> HostedIdentityClient::signOut()
 {
+    // Without a service nobody can have signed in, nor been stored.
+    if (!m_endpoint)
+        co_return;
     const quint64 generation = m_generation;
     const CancellationToken alive = m_lifetime.token();
     // A named operation: GCC 12 destroys a temporary made inside co_await twice.

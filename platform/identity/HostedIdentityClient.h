@@ -18,9 +18,6 @@ namespace quorell {
 
 class InfoDictionary;
 class SecretStore;
-namespace identity {
-struct Grant;
-}
 namespace net {
 class HTTPTransport;
 }
@@ -112,7 +109,6 @@ private:
 
     // HostedIdentityTokens.cpp: the refresh-token exchange.
     QCoro::Task<QString> refreshIdToken(quint64 generation, CancellationToken token);
-    void acceptIdToken(const identity::Grant &grant);
 
     net::HTTPTransport &m_transport;
     SecretStore &m_secrets;

@@ -13,12 +13,6 @@ constexpr std::chrono::minutes kRefreshMargin{5};
 
 } // namespace
 
-void HostedIdentityClient::acceptIdToken(const identity::Grant &grant)
-{
-    m_session->idToken = grant.idToken;
-    m_session->idTokenExpiry = m_clock.monotonicNow() + grant.lifetime;
-}
-
 QCoro::Task<QString> HostedIdentityClient::idToken(QString uid)
 {
     const Session &session = sessionOf(uid);
@@ -60,7 +54,8 @@ QCoro::Task<QString> HostedIdentityClient::refreshIdToken(quint64 generation, Ca
         throw IdentityError(IdentityErrorCode::nullUser);
     if (grant.user.uid != m_session->user.uid)
         throw IdentityError(IdentityErrorCode::userMismatch);
-    acceptIdToken(grant);
+    m_session->idToken = grant.idToken;
+    m_session->idTokenExpiry = m_clock.monotonicNow() + grant.lifetime;
     if (grant.refreshToken != m_session->refreshToken) {
         m_session->refreshToken = grant.refreshToken;
         co_await keepSession(generation, alive);
