@@ -91,7 +91,7 @@ std::unique_ptr<IdentityStateListenerHandle> HostedIdentityClient::addStateListe
     // Before the restore has ended, its end greets every listener.
     if (m_restored) {
         m_tasks.startLater([this, id](CancellationToken) -> QCoro::Task<void> {
-            greet(id);
+            tell(id, true);
             co_return;
         });
     }
@@ -102,10 +102,10 @@ std::unique_ptr<IdentityStateListenerHandle> HostedIdentityClient::addStateListe
     });
 }
 
-void HostedIdentityClient::greet(quint64 listenerId)
+void HostedIdentityClient::tell(quint64 listenerId, bool unlessGreeted)
 {
     const auto found = m_listeners->entries.find(listenerId);
-    if (found == m_listeners->entries.end() || found->second.greeted)
+    if (found == m_listeners->entries.end() || (unlessGreeted && found->second.greeted))
         return;
     found->second.greeted = true;
     // A copy: the listener may remove itself while it runs.
@@ -113,33 +113,21 @@ void HostedIdentityClient::greet(quint64 listenerId)
     guarded(listener)(currentUser());
 }
 
-void HostedIdentityClient::notifyListeners()
+void HostedIdentityClient::tellAll(bool unlessGreeted)
 {
-    if (!m_restored)
-        return;
     std::vector<quint64> ids;
     for (const auto &[id, entry] : m_listeners->entries)
         ids.push_back(id);
     // A listener may add or remove listeners, or change the user again: each
     // call hears the state as it is then.
-    for (const quint64 id : ids) {
-        const auto found = m_listeners->entries.find(id);
-        if (found == m_listeners->entries.end())
-            continue;
-        found->second.greeted = true;
-        const StateListener listener = found->second.listener;
-        guarded(listener)(currentUser());
-    }
+    for (const quint64 id : ids)
+        tell(id, unlessGreeted);
 }
 
 void HostedIdentityClient::finishRestore()
 {
     m_restored = true;
-    std::vector<quint64> ids;
-    for (const auto &[id, entry] : m_listeners->entries)
-        ids.push_back(id);
-    for (const quint64 id : ids)
-        greet(id);
+    tellAll(true);
 }
 
 void HostedIdentityClient::setSession(std::optional<Session> session)
@@ -148,8 +136,9 @@ void HostedIdentityClient::setSession(std::optional<Session> session)
     m_session = std::move(session);
     ++m_generation;
     // A new sign-in of the same user is a change too: the session is new.
-    if (before || m_session)
-        notifyListeners();
+    // Before the restore has ended, its end tells everyone.
+    if (m_restored && (before || m_session))
+        tellAll(false);
 }
 
 QCoro::Task<void> HostedIdentityClient::restore(CancellationToken alive)

@@ -85,8 +85,9 @@ private:
     // HostedIdentityClient.cpp: state, listeners, the stored session, restore.
     QCoro::Task<void> restore(CancellationToken alive);
     void finishRestore();
-    void greet(quint64 listenerId);
-    void notifyListeners();
+    // Tells a listener the current user, unless it was told once already.
+    void tell(quint64 listenerId, bool unlessGreeted);
+    void tellAll(bool unlessGreeted);
     // Makes the session current (a new generation) and tells the listeners
     // when the user changed.
     void setSession(std::optional<Session> session);

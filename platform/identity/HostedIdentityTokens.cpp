@@ -36,18 +36,20 @@ QCoro::Task<QString> HostedIdentityClient::refreshIdToken(quint64 generation, Ca
     const QJsonObject body{{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
         {QStringLiteral("refresh_token"), m_session->refreshToken}};
     identity::Grant grant;
+    std::exception_ptr sessionEnded;
     try {
         grant = identity::tokenGrant(co_await post(QStringLiteral("token"), body, std::move(token)));
     } catch (const IdentityError &error) {
-        if (!alive.isCancelled() && generation == m_generation && identity::endsSession(error)) {
-            // The service ended the session (revoked, disabled, deleted):
-            // signed out, quietly, as if the user had.
-            setSession(std::nullopt);
-            m_tasks.startNow([this, generation = m_generation, alive](CancellationToken) {
-                return keepSession(generation, alive);
-            });
-        }
-        throw;
+        if (alive.isCancelled() || generation != m_generation || !identity::endsSession(error))
+            throw;
+        sessionEnded = std::current_exception();
+    }
+    if (sessionEnded) {
+        // The service ended the session (revoked, disabled, deleted): signed
+        // out as if the user had, and forgotten.
+        setSession(std::nullopt);
+        co_await keepSession(m_generation, alive);
+        std::rethrow_exception(sessionEnded);
     }
     alive.throwIfCancelled();
     if (generation != m_generation)

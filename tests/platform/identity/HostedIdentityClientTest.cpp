@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorell {
 namespace {
 
@@ -124,6 +126,10 @@ TEST_F(HostedIdentityClientTest, SignsUpAndInAndNamesEachRefusalByItsCode)
     const IdentityUser signedIn = runTask(client->signIn(kEmail.toUpper(), kPassword));
     EXPECT_EQ(signedIn.uid, created.uid);
     // Each sign-in is a new session, told even for the same user.
+    EXPECT_EQ(heard.size(), 3);
+    // A dropped handle ends the listening.
+    listening.reset();
+    runTask(client->signOut());
     EXPECT_EQ(heard.size(), 3);
 
     // Every call went to the configured origin with the key, never a secret in the path.
@@ -259,6 +265,19 @@ TEST_F(HostedIdentityClientTest, RefreshesTheIdTokenOnlyWhenItExpiresWithinFiveM
     EXPECT_EQ(runTask(client->idToken(user.uid)), second);
     EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(identityFailure(client->idToken(QStringLiteral("someone-else"))), Code::userMismatch);
+}
+
+TEST_F(HostedIdentityClientTest, ASessionTheServiceRevokedEndsAtTheNextRefresh)
+{
+    identity->addUser(kEmail, kPassword);
+    start();
+    const IdentityUser user = runTask(client->signIn(kEmail, kPassword));
+    identity->revokeRefreshTokens(user.uid);
+    clock.advance(301s);
+    EXPECT_EQ(identityFailure(client->idToken(user.uid)), Code::invalidUserToken);
+    EXPECT_EQ(client->currentUser(), std::nullopt);
+    EXPECT_EQ(heard, (QList<std::optional<IdentityUser>>{std::nullopt, user, std::nullopt}));
+    EXPECT_EQ(storedSession(), std::nullopt);
 }
 
 TEST_F(HostedIdentityClientTest, ConcurrentCallersShareOneRefresh)
