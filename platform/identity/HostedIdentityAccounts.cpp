@@ -8,6 +8,7 @@
 #include "platform/secrets/SecretStoreError.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 namespace quorell {
 

@@ -8,8 +8,11 @@
 #include "platform/secrets/SecretStoreError.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
+#include <exception>
 #include <map>
+#include <vector>
 #include <utility>
 
 namespace quorell {

@@ -8,11 +8,11 @@
 #include "platform/identity/IdentityClient.h"
 #include "platform/identity/IdentityEndpoint.h"
 
-#include <QtCore/QJsonObject>
-
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QJsonObject;
 
 namespace quorell {
 

@@ -3,6 +3,10 @@
 #include "platform/identity/IdentityError.h"
 #include "platform/identity/IdentityWire.h"
 
+#include <QtCore/QJsonObject>
+
+#include <exception>
+
 namespace quorell {
 
 namespace {

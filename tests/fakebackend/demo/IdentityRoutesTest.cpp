@@ -77,7 +77,7 @@ TEST_F(IdentityRoutesTest, ExchangesARefreshTokenUntilItIsRevoked)
     EXPECT_EQ(reply[QStringLiteral("user_id")].toString(), user->uid);
     EXPECT_EQ(reply[QStringLiteral("expires_in")].toString(), QStringLiteral("3600"));
     const QString idToken = reply[QStringLiteral("id_token")].toString();
-    EXPECT_NE(idToken, issued.idToken);
+    EXPECT_TRUE(idToken != issued.idToken); // compared without printing either
     EXPECT_EQ(store->uidForIdToken(idToken.toUtf8()), user->uid);
 
     store->revokeRefreshTokens(user->uid);

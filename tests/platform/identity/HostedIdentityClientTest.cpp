@@ -191,7 +191,7 @@ TEST_F(HostedIdentityClientTest, SignOutForgetsTheSessionUnlessTheSecretStoreFai
 
     runTask(client->signOut());
     EXPECT_EQ(client->currentUser(), std::nullopt);
-    EXPECT_EQ(storedSession(), std::nullopt);
+    EXPECT_FALSE(storedSession().has_value());
     EXPECT_EQ(heard, (QList<std::optional<IdentityUser>>{std::nullopt, user, std::nullopt}));
     EXPECT_EQ(identityFailure(client->idToken(user.uid)), Code::nullUser);
 }
@@ -255,14 +255,15 @@ TEST_F(HostedIdentityClientTest, RefreshesTheIdTokenOnlyWhenItExpiresWithinFiveM
     EXPECT_EQ(identity->uidForIdToken(first.toUtf8()), user.uid);
 
     clock.advance(299s); // 301 s of its 600 left
-    EXPECT_EQ(runTask(client->idToken(user.uid)), first);
+    // Tokens are compared without printing them, even in a failure.
+    EXPECT_TRUE(runTask(client->idToken(user.uid)) == first);
     EXPECT_EQ(refreshes(), 0);
 
     clock.advance(2s); // 299 s left
     const QString second = runTask(client->idToken(user.uid));
-    EXPECT_NE(second, first);
+    EXPECT_TRUE(second != first);
     EXPECT_EQ(identity->uidForIdToken(second.toUtf8()), user.uid);
-    EXPECT_EQ(runTask(client->idToken(user.uid)), second);
+    EXPECT_TRUE(runTask(client->idToken(user.uid)) == second);
     EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(identityFailure(client->idToken(QStringLiteral("someone-else"))), Code::userMismatch);
 }
@@ -277,7 +278,7 @@ TEST_F(HostedIdentityClientTest, ASessionTheServiceRevokedEndsAtTheNextRefresh)
     EXPECT_EQ(identityFailure(client->idToken(user.uid)), Code::invalidUserToken);
     EXPECT_EQ(client->currentUser(), std::nullopt);
     EXPECT_EQ(heard, (QList<std::optional<IdentityUser>>{std::nullopt, user, std::nullopt}));
-    EXPECT_EQ(storedSession(), std::nullopt);
+    EXPECT_FALSE(storedSession().has_value());
 }
 
 TEST_F(HostedIdentityClientTest, ConcurrentCallersShareOneRefresh)
@@ -289,7 +290,7 @@ TEST_F(HostedIdentityClientTest, ConcurrentCallersShareOneRefresh)
     auto first = client->idToken(user.uid);
     auto second = client->idToken(user.uid);
     const QString token = runTask(std::move(first));
-    EXPECT_EQ(runTask(std::move(second)), token);
+    EXPECT_TRUE(runTask(std::move(second)) == token);
     EXPECT_EQ(refreshes(), 1);
 }
 
@@ -309,7 +310,7 @@ TEST_F(HostedIdentityClientTest, ATokenFetchedForASessionThatEndedIsNotHandedOut
         {QStringLiteral("user_id"), user.uid}}));
     EXPECT_EQ(identityFailure(std::move(pending)), Code::nullUser);
     EXPECT_EQ(client->currentUser(), std::nullopt);
-    EXPECT_EQ(storedSession(), std::nullopt);
+    EXPECT_FALSE(storedSession().has_value());
 }
 
 TEST_F(HostedIdentityClientTest, SignsInWithAProviderCredential)
