@@ -10,7 +10,9 @@
 #include "platform/analytics/SystemMetricPayloadSource.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/identity/HostedIdentityClient.h"
 #include "platform/info/BuildInfoDictionary.h"
+#include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
 #include "platform/signposts/LogSignposter.h"
@@ -47,6 +49,9 @@ struct AppRoot::Objects
     std::unique_ptr<InfoDictionary> info;
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
+    net::HTTPTransport transport;
+    // Restores the signed-in user once the event loop runs.
+    HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;
@@ -93,6 +98,8 @@ Journeys &AppRoot::journeys() { return m_objects->journeys; }
 const InfoDictionary &AppRoot::info() { return *m_objects->info; }
 UserDefaults &AppRoot::userDefaults() { return *m_objects->userDefaults; }
 SecretStore &AppRoot::secrets() { return *m_objects->secrets; }
+net::HTTPTransport &AppRoot::transport() { return m_objects->transport; }
+IdentityClient &AppRoot::identity() { return m_objects->identity; }
 AnalyticsService &AppRoot::analytics() { return m_objects->analytics; }
 AccessibilityAnnouncer &AppRoot::announcer() { return m_objects->announcer; }
 Clipboard &AppRoot::clipboard() { return m_objects->clipboard; }
