@@ -80,6 +80,12 @@ QString EncryptionService::keyFingerprint(const SymmetricKey &key)
     return sha256Hex(raw.bytes());
 }
 
+QString EncryptionService::keyBase64(const SymmetricKey &key)
+{
+    const WipedBytes raw(key.rawBytes());
+    return QString::fromLatin1(raw.bytes().toBase64());
+}
+
 QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool synchronizable)
 {
     std::optional<QByteArray> bytes;

@@ -15,6 +15,7 @@ namespace {
 
 using namespace encryptionerror;
 using test::EncryptionServiceTest;
+using test::failureOf;
 
 // Sealed under the key 00 01 .. 1f with the nonce 00 01 .. 0b.
 const QString sealedGreeting = QStringLiteral("AAECAwQFBgcICQoLD2e6d6rJ4mz0M/vukQvk/rtPWk2VtjU2XR5rhTZ4pz8=");

@@ -18,14 +18,7 @@ namespace {
 
 using namespace encryptionerror;
 using test::EncryptionServiceTest;
-
-QStringList encryptionNotes;
-
-void captureEncryptionNotes(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (qstrcmp(context.category, "quorell.encryption") == 0)
-        encryptionNotes.append(message);
-}
+using test::failureOf;
 
 TEST_F(EncryptionServiceTest, accountNameIsTheScopeAndTheHashOfTheUid)
 {
@@ -118,6 +111,7 @@ TEST_F(EncryptionServiceTest, aFailedMoveKeepsTheLocalOnlyItem)
     WriteRefusingSecretStore refusing(store);
     EncryptionService::Dependencies refused = dependencies();
     EncryptionService refusingService({.secrets = refusing,
+        .clock = clock,
         .currentFirebaseUserIdProvider = refused.currentFirebaseUserIdProvider,
         .keyItemScopeProvider = refused.keyItemScopeProvider,
         .decryptionKeyLookupOverride = {}});
@@ -174,17 +168,15 @@ TEST_F(EncryptionServiceTest, operationsRunOneAtATimeSoNoKeyIsOverwritten)
 
 TEST_F(EncryptionServiceTest, notesAreTheServicesOneLinersWithoutKeyBytes)
 {
-    encryptionNotes.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureEncryptionNotes);
+    const test::EncryptionNotes notes;
     storeKey(keyBytes, false);
     test::runTask(service.loadKey(account()));
     test::runTask(service.loadKey(account()));
     store.setSecret(EncryptionService::synchronizableService, EncryptionService::legacyKeyAccount, keyBytes);
     test::runTask(service.migrateMatchingLegacyKey(account(), sha256Hex(keyBytes)));
     test::runTask(service.generateAndStoreKey(service.keychainAccount(QStringLiteral("user-2"))));
-    qInstallMessageHandler(previous);
 
-    EXPECT_EQ(encryptionNotes,
+    EXPECT_EQ(notes.lines(),
         (QStringList{QStringLiteral("📦 Found local-only key. Migrating to iCloud Keychain..."),
             QStringLiteral("📦 Copied the matching legacy key into this account's key item"),
             QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key")}));
