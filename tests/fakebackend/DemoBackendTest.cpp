@@ -5,6 +5,7 @@
 
 #include "tests/support/Async.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -122,6 +123,33 @@ TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
     EXPECT_EQ(threadCount(), before + 1);
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles"))[1][QStringLiteral("thread_count")].toInteger(), before + 1);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/wyrles/unknown/threads")).status, 404);
+}
+
+TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)
+{
+    const HTTPResponse renamed = call("PUT", QStringLiteral("/api/v1/auth/me"), R"({"name":"Ada"})");
+    ASSERT_EQ(renamed.status, 200);
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me"))[QStringLiteral("name")].toString(), QStringLiteral("Ada"));
+
+    const QString fingerprintPath = QStringLiteral("/api/v1/auth/key-fingerprint");
+    EXPECT_EQ(callJson(fingerprintPath).object(), QJsonObject());
+
+    const QByteArray key(32, '\x2a');
+    const QByteArray fingerprint = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
+    const auto registration = [&](const QByteArray &keyHeader, const QByteArray &claimed) {
+        HTTPRequest request;
+        request.method = "POST";
+        request.url = backend.baseUrl().resolved(QUrl(fingerprintPath));
+        request.headers.set("Authorization", "Bearer " + idToken);
+        request.headers.set("X-Wyrle-Key", keyHeader);
+        request.body = R"({"fingerprint":")" + claimed + R"("})";
+        return runTask(transport.send(request)).status;
+    };
+    EXPECT_EQ(registration(key.toBase64(), QByteArray(64, 'a')), 400);          // not the key's
+    EXPECT_EQ(registration(QByteArray(16, 'k').toBase64(), fingerprint), 400);   // not a key
+    EXPECT_EQ(registration(key.toBase64(), fingerprint), 200);
+    EXPECT_EQ(callJson(fingerprintPath)[QStringLiteral("fingerprint")].toString(), QString::fromLatin1(fingerprint));
+    EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/auth/me")).status, 204);
 }
 
 } // namespace

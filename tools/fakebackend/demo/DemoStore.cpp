@@ -78,4 +78,12 @@ void DemoStore::addThread(const QJsonObject &thread)
     }
 }
 
+void DemoStore::updateUser(const QJsonObject &changes)
+{
+    for (const QString key : {QStringLiteral("name"), QStringLiteral("profile"), QStringLiteral("settings")}) {
+        if (changes.contains(key))
+            m_user.insert(key, changes.value(key));
+    }
+}
+
 } // namespace quorell::fake::demo

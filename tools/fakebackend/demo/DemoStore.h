@@ -7,6 +7,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace quorell::fake::demo {
 
 // The demo workspace that the routes of every area share: the identity
@@ -36,11 +38,19 @@ public:
     // Appends a thread to the wyrle it names and counts it there.
     void addThread(const QJsonObject &thread);
 
+    // The members of a "PUT" "/auth/me" body that are present replace the user's.
+    void updateUser(const QJsonObject &changes);
+
+    // The fingerprint of the account key the user registered, if any.
+    const std::optional<QString> &keyFingerprint() const { return m_keyFingerprint; }
+    void setKeyFingerprint(const QString &fingerprint) { m_keyFingerprint = fingerprint; }
+
 private:
     IdentityStore m_identity;
     QJsonObject m_user;
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;
+    std::optional<QString> m_keyFingerprint;
 };
 
 } // namespace quorell::fake::demo
