@@ -18,12 +18,12 @@ QString queryEncoded(const QString &value)
 
 } // namespace
 
-QStringList authQueryComponents(const QMap<QString, QString> &items)
+QStringList authQueryComponents(const QList<QPair<QString, QString>> &pairs)
 {
     QStringList components;
-    components.reserve(items.size());
-    for (auto it = items.cbegin(); it != items.cend(); ++it)
-        components.append(it.key() + u'=' + queryEncoded(it.value()));
+    components.reserve(pairs.size());
+    for (const auto &[key, value] : pairs)
+        components.append(key + u'=' + queryEncoded(value));
     return components;
 }
 

@@ -35,10 +35,10 @@ TEST(QueryComponents, AValueThatCannotBeEncodedGoesInRaw)
         QStringList{QStringLiteral("v=") + loneSurrogate});
 }
 
-TEST(QueryComponents, OnePieceEachInTheMapsOrder)
+TEST(QueryComponents, OnePieceEachInTheGivenOrder)
 {
     EXPECT_EQ(authQueryComponents({{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}}),
-        (QStringList{QStringLiteral("a=1"), QStringLiteral("b=2")}));
+        (QStringList{QStringLiteral("b=2"), QStringLiteral("a=1")}));
     EXPECT_TRUE(authQueryComponents({}).isEmpty());
 }
 
