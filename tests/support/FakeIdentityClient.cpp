@@ -1,0 +1,135 @@
+#include "tests/support/FakeIdentityClient.h"
+
+#include "platform/identity/IdentityError.h"
+
+namespace quorell::test {
+
+namespace {
+
+class FakeListenerHandle final : public IdentityStateListenerHandle
+{
+public:
+    FakeListenerHandle(std::weak_ptr<std::map<int, IdentityClient::StateListener>> listeners, int id)
+        : m_listeners(std::move(listeners))
+        , m_id(id)
+    {
+    }
+    ~FakeListenerHandle() override
+    {
+        if (const auto listeners = m_listeners.lock())
+            listeners->erase(m_id);
+    }
+
+private:
+    std::weak_ptr<std::map<int, IdentityClient::StateListener>> m_listeners;
+    int m_id;
+};
+
+} // namespace
+
+std::unique_ptr<IdentityStateListenerHandle> FakeIdentityClient::addStateListener(StateListener listener)
+{
+    const int id = m_nextListener++;
+    m_listeners->emplace(id, std::move(listener));
+    return std::make_unique<FakeListenerHandle>(m_listeners, id);
+}
+
+QCoro::Task<void> FakeIdentityClient::begin(Call call, QString record)
+{
+    calls.append(record);
+    auto &holds = m_holds[call];
+    if (!holds.isEmpty()) {
+        const SharedCompletion<void> gate = holds.takeFirst();
+        co_await gate.wait();
+    }
+    if (const auto failure = m_failures.find(call); failure != m_failures.end() && failure->second)
+        std::rethrow_exception(failure->second);
+}
+
+QCoro::Task<IdentityUser> FakeIdentityClient::signIn(QString email, QString password)
+{
+    Q_UNUSED(password);
+    co_await begin(Call::signIn, QStringLiteral("signIn ") + email);
+    user = IdentityUser{.uid = QStringLiteral("uid-") + email, .email = email};
+    co_return *user;
+}
+
+QCoro::Task<IdentityUser> FakeIdentityClient::createUser(QString email, QString password)
+{
+    Q_UNUSED(password);
+    co_await begin(Call::createUser, QStringLiteral("createUser ") + email);
+    user = IdentityUser{.uid = QStringLiteral("uid-") + email, .email = email};
+    co_return *user;
+}
+
+QCoro::Task<IdentityUser> FakeIdentityClient::signIn(IdentityCredential credential)
+{
+    co_await begin(Call::signInWithCredential, QStringLiteral("signInWithCredential ") + credential.providerId);
+    user = IdentityUser{.uid = QStringLiteral("uid-") + credential.providerId};
+    co_return *user;
+}
+
+QCoro::Task<void> FakeIdentityClient::commitDisplayName(QString uid, QString displayName)
+{
+    co_await begin(Call::commitDisplayName, QStringLiteral("commitDisplayName %1 %2").arg(uid, displayName));
+    if (user && user->uid == uid)
+        user->displayName = displayName;
+}
+
+QCoro::Task<void> FakeIdentityClient::sendPasswordReset(QString email)
+{
+    co_await begin(Call::sendPasswordReset, QStringLiteral("sendPasswordReset ") + email);
+}
+
+QCoro::Task<void> FakeIdentityClient::signOut()
+{
+    co_await begin(Call::signOut, QStringLiteral("signOut"));
+    user.reset();
+}
+
+QCoro::Task<QString> FakeIdentityClient::idToken(QString uid)
+{
+    co_await begin(Call::idToken, QStringLiteral("idToken ") + uid);
+    if (onIdToken)
+        onIdToken();
+    if (!tokens.contains(uid))
+        throw IdentityError(IdentityErrorCode::nullUser);
+    co_return tokens.value(uid);
+}
+
+SharedCompletion<void> FakeIdentityClient::hold(Call call)
+{
+    SharedCompletion<void> gate;
+    m_holds[call].append(gate);
+    return gate;
+}
+
+void FakeIdentityClient::setFailure(Call call, std::exception_ptr error)
+{
+    m_failures[call] = std::move(error);
+}
+
+void FakeIdentityClient::setFailure(Call call, IdentityErrorCode code)
+{
+    setFailure(call, std::make_exception_ptr(IdentityError(code)));
+}
+
+void FakeIdentityClient::notify(const std::optional<IdentityUser> &reported)
+{
+    const auto listeners = *m_listeners; // a listener may remove itself
+    for (const auto &[id, listener] : listeners)
+        listener(reported);
+}
+
+void FakeIdentityClient::signInAndNotify(const IdentityUser &signedIn)
+{
+    user = signedIn;
+    notify(user);
+}
+
+int FakeIdentityClient::listenerCount() const
+{
+    return int(m_listeners->size());
+}
+
+} // namespace quorell::test
