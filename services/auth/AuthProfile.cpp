@@ -45,10 +45,10 @@ void AuthService::bindOnboarding(const User &user)
 
 QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString name, std::optional<UserProfile> profile)
 {
+    const AuthProfileAPI::UpdateUserRequest body{.name = std::move(name), .profile = std::move(profile)};
+    APIClient::RequestOptions options{.expectedUserID = std::move(uid)};
     try {
-        co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(),
-            AuthProfileAPI::UpdateUserRequest{.name = std::move(name), .profile = std::move(profile)},
-            {.expectedUserID = std::move(uid)});
+        co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
     } catch (...) {
         // A name the backend did not take is filled in again next time.
         co_return std::nullopt;
@@ -89,7 +89,8 @@ QCoro::Task<void> AuthService::loadCurrentUser()
     for (int budget = kLoadRetries; !record;) {
         std::exception_ptr failure;
         try {
-            record = co_await m_api.request<User>(AuthProfileAPI::getMe(), {.expectedUserID = *uid});
+            APIClient::RequestOptions options{.expectedUserID = *uid};
+            record = co_await m_api.request<User>(AuthProfileAPI::getMe(), std::move(options));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -153,8 +154,9 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
         save = [this, uid](UserSettings toSave) -> QCoro::Task<User> {
             if (!uid)
                 throw APIError(apierror::NoAuthToken{});
-            co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(),
-                AuthProfileAPI::UpdateUserSettingsRequest{std::move(toSave)}, {.expectedUserID = *uid});
+            const AuthProfileAPI::UpdateUserSettingsRequest body{std::move(toSave)};
+            APIClient::RequestOptions options{.expectedUserID = *uid};
+            co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
         };
     }
 

@@ -70,8 +70,8 @@ QCoro::Task<void> AuthService::runSignInAttempt(AuthAttemptMethod method, AuthAt
         setLoading(false);
         co_return;
     }
-    const auto [outcome, category] = authAttemptOutcome(failure, wasIdle);
-    m_analytics.finishAuthAttempt(attempt, outcome, category);
+    const AttemptOutcome outcome = authAttemptOutcome(failure, wasIdle);
+    m_analytics.finishAuthAttempt(attempt, outcome.first, outcome.second);
     const AppAuthError mapped = authError(failure);
     setError(std::make_exception_ptr(mapped));
     setLoading(false);
@@ -80,38 +80,39 @@ QCoro::Task<void> AuthService::runSignInAttempt(AuthAttemptMethod method, AuthAt
 
 QCoro::Task<void> AuthService::signIn(QString email, QString password)
 {
-    co_await runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signIn,
-        {
-            .wait = []() -> QCoro::Task<void> { co_await nextEventLoopTurn(); },
-            .commit = [this, email, password](QUuid, AuthAttempt) -> QCoro::Task<void> {
-                co_await m_identity.signIn(email, password);
-            },
-            .succeeded = {},
-        });
+    // Named, never a temporary inside co_await: GCC 12 would destroy it twice.
+    SignInSteps steps{
+        .wait = []() -> QCoro::Task<void> { co_await nextEventLoopTurn(); },
+        .commit = [this, email, password](QUuid, AuthAttempt) -> QCoro::Task<void> {
+            co_await m_identity.signIn(email, password);
+        },
+        .succeeded = {},
+    };
+    co_await runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signIn, std::move(steps));
 }
 
 QCoro::Task<void> AuthService::signUp(QString email, QString password, std::optional<QString> displayName)
 {
-    co_await runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signUp,
-        {
-            .wait = []() -> QCoro::Task<void> { co_await nextEventLoopTurn(); },
-            .commit = [this, email, password, displayName](QUuid ticket, AuthAttempt attempt) -> QCoro::Task<void> {
-                const QPointer<AuthService> self(this);
-                const IdentityUser user = co_await m_identity.createUser(email, password);
-                if (!self)
-                    throw Cancelled();
-                // The account exists now, whatever the name steps do; a
-                // closed attempt takes no second outcome.
-                m_analytics.finishAuthAttempt(attempt, AuthAttemptOutcome::success, std::nullopt);
-                if (!displayName)
-                    co_return;
-                co_await m_identity.commitDisplayName(user.uid, *displayName);
-                if (!self)
-                    throw Cancelled();
-                co_await setNameAfterSignUp(user.uid, *displayName, ticket);
-            },
-            .succeeded = {},
-        });
+    SignInSteps steps{
+        .wait = []() -> QCoro::Task<void> { co_await nextEventLoopTurn(); },
+        .commit = [this, email, password, displayName](QUuid ticket, AuthAttempt attempt) -> QCoro::Task<void> {
+            const QPointer<AuthService> self(this);
+            const IdentityUser user = co_await m_identity.createUser(email, password);
+            if (!self)
+                throw Cancelled();
+            // The account exists now, whatever the name steps do; a closed
+            // attempt takes no second outcome.
+            m_analytics.finishAuthAttempt(attempt, AuthAttemptOutcome::success, std::nullopt);
+            if (!displayName)
+                co_return;
+            co_await m_identity.commitDisplayName(user.uid, *displayName);
+            if (!self)
+                throw Cancelled();
+            co_await setNameAfterSignUp(user.uid, *displayName, ticket);
+        },
+        .succeeded = {},
+    };
+    co_await runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signUp, std::move(steps));
 }
 
 QCoro::Task<void> AuthService::setNameAfterSignUp(QString uid, QString displayName, QUuid ticket)
@@ -119,9 +120,10 @@ QCoro::Task<void> AuthService::setNameAfterSignUp(QString uid, QString displayNa
     const QPointer<AuthService> self(this);
     std::optional<User> user;
     try {
+        const AuthProfileAPI::UpdateUserRequest body{.name = displayName};
         // Bound to the new user, so the name never lands on another account.
-        user = co_await m_api.request<User>(AuthProfileAPI::updateMe(),
-            AuthProfileAPI::UpdateUserRequest{.name = displayName}, {.expectedUserID = uid});
+        APIClient::RequestOptions options{.expectedUserID = uid};
+        user = co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
     } catch (...) {
         // The sign-up stands without the name on the backend.
         co_return;
@@ -143,19 +145,18 @@ QCoro::Task<void> AuthService::signInWithGitHub()
 QCoro::Task<void> AuthService::signInWithProvider(FederatedProvider provider)
 {
     const auto credential = std::make_shared<IdentityCredential>();
-    co_await runSignInAttempt(attemptMethod(provider), AuthAttemptMode::signIn,
-        {
-            .wait = [this, provider, credential]() -> QCoro::Task<void> {
-                *credential = co_await m_oauthCredential(provider);
-            },
-            .commit = [this, credential](QUuid, AuthAttempt) -> QCoro::Task<void> {
-                co_await m_identity.signIn(*credential);
-            },
-            .succeeded = [this, provider] {
-                m_analytics.logEvent(QStringLiteral("login"),
-                    {{QStringLiteral("method"), federatedLoginMethod(provider)}}, true);
-            },
-        });
+    SignInSteps steps{
+        .wait = [this, provider, credential]() -> QCoro::Task<void> {
+            *credential = co_await m_oauthCredential(provider);
+        },
+        .commit = [this, credential](QUuid, AuthAttempt) -> QCoro::Task<void> {
+            co_await m_identity.signIn(*credential);
+        },
+        .succeeded = [this, provider] {
+            m_analytics.logEvent(QStringLiteral("login"), {{QStringLiteral("method"), federatedLoginMethod(provider)}}, true);
+        },
+    };
+    co_await runSignInAttempt(attemptMethod(provider), AuthAttemptMode::signIn, std::move(steps));
 }
 
 QCoro::Task<void> AuthService::sendPasswordReset(QString email)

@@ -46,9 +46,11 @@ QCoro::Task<void> AuthService::signOut()
     bool proceed = true;
     if (uid) {
         // Started together, awaited one after the other.
-        auto presence = withinSignOutLimit(m_clock, [&collaborators, account = *uid](CancellationToken token) {
+        std::function<QCoro::Task<void>(CancellationToken)> report = [&collaborators, account = *uid](
+                                                                          CancellationToken token) {
             return collaborators.pushReportPresence(false, account, token);
-        });
+        };
+        auto presence = withinSignOutLimit(m_clock, std::move(report));
         auto disable = collaborators.pushDisableDevice(*uid);
         co_await std::move(presence);
         co_await std::move(disable);
@@ -57,9 +59,10 @@ QCoro::Task<void> AuthService::signOut()
 
     std::exception_ptr signOutFailure;
     if (proceed) {
-        co_await withinSignOutLimit(m_clock, [&collaborators](CancellationToken token) {
+        std::function<QCoro::Task<void>(CancellationToken)> flush = [&collaborators](CancellationToken token) {
             return collaborators.placeStoreFlush(token);
-        });
+        };
+        co_await withinSignOutLimit(m_clock, std::move(flush));
         if (sessionUnchanged()) {
             resetAppForSignOut();
             try {

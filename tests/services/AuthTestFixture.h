@@ -21,6 +21,7 @@
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QStringList>
@@ -140,6 +141,37 @@ private:
 
     std::map<QString, SharedCompletion<void>> m_holds;
 };
+
+// How a task that the test does not wait for ended.
+struct Watched
+{
+    bool done = false;
+    std::exception_ptr error;
+};
+
+// Runs task at once, writing its end into out, which must outlive it.
+inline QCoro::Task<void> watch(QCoro::Task<void> task, Watched &out)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    out.done = true;
+}
+
+// The case of the AppAuthError that error holds; nothing for anything else.
+inline std::optional<AppAuthError::Code> appAuthCode(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const AppAuthError &e) {
+        return e.code();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 // The session service over a scripted identity client, recording
 // collaborators, the real analytics and account scope, and an API client

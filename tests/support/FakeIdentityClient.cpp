@@ -51,7 +51,7 @@ QCoro::Task<IdentityUser> FakeIdentityClient::signIn(QString email, QString pass
     Q_UNUSED(password);
     co_await begin(Call::signIn, QStringLiteral("signIn ") + email);
     user = IdentityUser{.uid = QStringLiteral("uid-") + email, .email = email};
-    co_return *user;
+    co_return IdentityUser(*user); // a copy: co_return moves from an lvalue
 }
 
 QCoro::Task<IdentityUser> FakeIdentityClient::createUser(QString email, QString password)
@@ -59,14 +59,14 @@ QCoro::Task<IdentityUser> FakeIdentityClient::createUser(QString email, QString 
     Q_UNUSED(password);
     co_await begin(Call::createUser, QStringLiteral("createUser ") + email);
     user = IdentityUser{.uid = QStringLiteral("uid-") + email, .email = email};
-    co_return *user;
+    co_return IdentityUser(*user); // a copy: co_return moves from an lvalue
 }
 
 QCoro::Task<IdentityUser> FakeIdentityClient::signIn(IdentityCredential credential)
 {
     co_await begin(Call::signInWithCredential, QStringLiteral("signInWithCredential ") + credential.providerId);
     user = IdentityUser{.uid = QStringLiteral("uid-") + credential.providerId};
-    co_return *user;
+    co_return IdentityUser(*user); // a copy: co_return moves from an lvalue
 }
 
 QCoro::Task<void> FakeIdentityClient::commitDisplayName(QString uid, QString displayName)
