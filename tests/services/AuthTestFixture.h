@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIClient.h"
+#include "api/client/APIError.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
 #include "platform/identity/IdentityError.h"
@@ -158,6 +159,18 @@ inline QCoro::Task<void> watch(QCoro::Task<void> task, Watched &out)
         out.error = std::current_exception();
     }
     out.done = true;
+}
+
+// The APIError a task ends with; nothing when it succeeds.
+template <typename T>
+std::optional<APIError> apiErrorOf(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const APIError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 // The case of the AppAuthError that error holds; nothing for anything else.
