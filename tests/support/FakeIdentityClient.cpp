@@ -49,52 +49,66 @@ QCoro::Task<void> FakeIdentityClient::begin(Call call, QString record)
 QCoro::Task<IdentityUser> FakeIdentityClient::signIn(QString email, QString password)
 {
     Q_UNUSED(password);
-    co_await begin(Call::signIn, QStringLiteral("signIn ") + email);
-    user = IdentityUser{.uid = QStringLiteral("uid-") + email, .email = email};
-    co_return IdentityUser(*user); // a copy: co_return moves from an lvalue
+    const QString record = QStringLiteral("signIn ") + email;
+    co_await begin(Call::signIn, record);
+    co_return signInAs(QStringLiteral("uid-") + email, email);
 }
 
 QCoro::Task<IdentityUser> FakeIdentityClient::createUser(QString email, QString password)
 {
     Q_UNUSED(password);
-    co_await begin(Call::createUser, QStringLiteral("createUser ") + email);
-    user = IdentityUser{.uid = QStringLiteral("uid-") + email, .email = email};
-    co_return IdentityUser(*user); // a copy: co_return moves from an lvalue
+    const QString record = QStringLiteral("createUser ") + email;
+    co_await begin(Call::createUser, record);
+    co_return signInAs(QStringLiteral("uid-") + email, email);
 }
 
 QCoro::Task<IdentityUser> FakeIdentityClient::signIn(IdentityCredential credential)
 {
-    co_await begin(Call::signInWithCredential, QStringLiteral("signInWithCredential ") + credential.providerId);
-    user = IdentityUser{.uid = QStringLiteral("uid-") + credential.providerId};
-    co_return IdentityUser(*user); // a copy: co_return moves from an lvalue
+    const QString record = QStringLiteral("signInWithCredential ") + credential.providerId;
+    co_await begin(Call::signInWithCredential, record);
+    co_return signInAs(QStringLiteral("uid-") + credential.providerId, std::nullopt);
 }
 
 QCoro::Task<void> FakeIdentityClient::commitDisplayName(QString uid, QString displayName)
 {
-    co_await begin(Call::commitDisplayName, QStringLiteral("commitDisplayName %1 %2").arg(uid, displayName));
+    const QString record = QStringLiteral("commitDisplayName %1 %2").arg(uid, displayName);
+    co_await begin(Call::commitDisplayName, record);
     if (user && user->uid == uid)
         user->displayName = displayName;
 }
 
 QCoro::Task<void> FakeIdentityClient::sendPasswordReset(QString email)
 {
-    co_await begin(Call::sendPasswordReset, QStringLiteral("sendPasswordReset ") + email);
+    const QString record = QStringLiteral("sendPasswordReset ") + email;
+    co_await begin(Call::sendPasswordReset, record);
 }
 
 QCoro::Task<void> FakeIdentityClient::signOut()
 {
-    co_await begin(Call::signOut, QStringLiteral("signOut"));
+    const QString record = QStringLiteral("signOut");
+    co_await begin(Call::signOut, record);
     user.reset();
 }
 
 QCoro::Task<QString> FakeIdentityClient::idToken(QString uid)
 {
-    co_await begin(Call::idToken, QStringLiteral("idToken ") + uid);
+    const QString record = QStringLiteral("idToken ") + uid;
+    co_await begin(Call::idToken, record);
     if (onIdToken)
         onIdToken();
     if (!tokens.contains(uid))
         throw IdentityError(IdentityErrorCode::nullUser);
-    co_return tokens.value(uid);
+    const QString token = tokens.value(uid);
+    co_return token;
+}
+
+IdentityUser FakeIdentityClient::signInAs(const QString &uid, const std::optional<QString> &email)
+{
+    IdentityUser signedIn;
+    signedIn.uid = uid;
+    signedIn.email = email;
+    user = signedIn;
+    return signedIn;
 }
 
 SharedCompletion<void> FakeIdentityClient::hold(Call call)

@@ -63,7 +63,10 @@ public:
 
 private:
     // Records the call, waits for a hold and throws a scripted failure.
+    // Callers pass named values: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<void> begin(Call call, QString record);
+    // Makes uid the current user and gives it.
+    IdentityUser signInAs(const QString &uid, const std::optional<QString> &email);
 
     std::map<Call, QList<SharedCompletion<void>>> m_holds;
     std::map<Call, std::exception_ptr> m_failures;
