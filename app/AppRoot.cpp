@@ -10,10 +10,13 @@
 #include "platform/analytics/SystemMetricPayloadSource.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/identity/HostedIdentityClient.h"
 #include "platform/info/BuildInfoDictionary.h"
+#include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
 #include "platform/signposts/LogSignposter.h"
+#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
@@ -46,6 +49,9 @@ struct AppRoot::Objects
     std::unique_ptr<InfoDictionary> info;
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
+    net::HTTPTransport transport;
+    // Restores the signed-in user once the event loop runs.
+    HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;
@@ -63,6 +69,7 @@ struct AppRoot::Objects
     LogAnnouncer announcer;
     SystemClipboard clipboard;
     LiveActivityService liveActivities;
+    SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
     MainWindow mainWindow;
 };
@@ -91,11 +98,14 @@ Journeys &AppRoot::journeys() { return m_objects->journeys; }
 const InfoDictionary &AppRoot::info() { return *m_objects->info; }
 UserDefaults &AppRoot::userDefaults() { return *m_objects->userDefaults; }
 SecretStore &AppRoot::secrets() { return *m_objects->secrets; }
+net::HTTPTransport &AppRoot::transport() { return m_objects->transport; }
+IdentityClient &AppRoot::identity() { return m_objects->identity; }
 AnalyticsService &AppRoot::analytics() { return m_objects->analytics; }
 AccessibilityAnnouncer &AppRoot::announcer() { return m_objects->announcer; }
 Clipboard &AppRoot::clipboard() { return m_objects->clipboard; }
 LiveActivityService &AppRoot::liveActivities() { return m_objects->liveActivities; }
 CurrentAccount &AppRoot::currentAccount() { return m_objects->currentAccount; }
+SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 
 } // namespace quorell

@@ -13,12 +13,17 @@ class AnalyticsService;
 class Clipboard;
 class Clock;
 class CurrentAccount;
+class IdentityClient;
 class Journeys;
 class LiveActivityService;
 class MainWindow;
 class NotificationBus;
 class RunLoopObservers;
 class Signposter;
+class SystemBrowserAuthenticationSession;
+namespace net {
+class HTTPTransport;
+}
 
 // The composition root: makes the one of each process-wide object, in
 // dependency order, and passes each to the objects that use it; nothing else
@@ -53,11 +58,14 @@ public:
     const InfoDictionary &info();
     UserDefaults &userDefaults();
     SecretStore &secrets();
+    net::HTTPTransport &transport();
+    IdentityClient &identity();
     AnalyticsService &analytics();
     AccessibilityAnnouncer &announcer();
     Clipboard &clipboard();
     LiveActivityService &liveActivities();
     CurrentAccount &currentAccount();
+    SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
 
 private:

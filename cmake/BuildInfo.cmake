@@ -8,6 +8,13 @@ set(QUORELL_DEV_SLOT "" CACHE STRING "QUORELL_DEV_SLOT: development slot")
 set(QUORELL_DEVELOPMENT_ORIGIN "" CACHE STRING "QUORELL_DEVELOPMENT_ORIGIN: backend origin of development")
 set(QUORELL_STAGING_ORIGIN "" CACHE STRING "QUORELL_STAGING_ORIGIN: backend origin of staging")
 set(QUORELL_PRODUCTION_ORIGIN "" CACHE STRING "QUORELL_PRODUCTION_ORIGIN: backend origin of production")
+# The hosted identity service (all empty: not configured). The API key is the
+# app's public key with the service, given by the deployment, never a default.
+set(QUORELL_IDENTITY_ORIGIN "" CACHE STRING "QUORELL_IDENTITY_ORIGIN: origin of the identity service's REST API")
+set(QUORELL_IDENTITY_API_KEY "" CACHE STRING "QUORELL_IDENTITY_API_KEY: the app's API key with the identity service")
+set(QUORELL_IDENTITY_PROJECT_ID "" CACHE STRING "QUORELL_IDENTITY_PROJECT_ID: the identity service's project id")
+set(QUORELL_IDENTITY_OAUTH_CLIENT_ID "" CACHE STRING "QUORELL_IDENTITY_OAUTH_CLIENT_ID: OAuth client id for federated sign-in")
+set(QUORELL_IDENTITY_HOSTING_SUFFIX "" CACHE STRING "QUORELL_IDENTITY_HOSTING_SUFFIX: domain suffix of the hosted sign-in pages")
 set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
 if(NOT QUORELL_SOURCE_SHA)

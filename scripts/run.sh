@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the app and the fake backend, starts the
-# fake backend in demo mode on a free port and opens the app against it.
+# fake backend in demo mode on a free port and opens the app against it (the
+# backend and its identity service, with the seeded demo user).
 # Without a display the app opens on a virtual one (Xvfb) on a free number.
 # Ctrl-C or closing the window ends it; that is not a failure.
 set -euo pipefail
@@ -67,11 +68,14 @@ if ! listening=$(await_line "$work/backend.out" '^listening on ' "${pids[-1]}");
 fi
 api_url=${listening#listening on }
 echo "Fake backend: $api_url (demo workspace). Stop with Ctrl-C or close the window."
+echo "Demo sign-in: the user in tools/fakebackend/fixtures/demo/identity.json."
 
 # Ctrl-C reaches the app, which ends; the shell goes on to clean up.
 trap : INT
 status=0
-QUORELL_API_URL="$api_url" "$build_dir/app/quorell" "$@" || status=$?
+# The fake backend is also the identity service; it takes any API key.
+QUORELL_API_URL="$api_url" QUORELL_IDENTITY_ORIGIN="$api_url" QUORELL_IDENTITY_API_KEY=demo \
+    "$build_dir/app/quorell" "$@" || status=$?
 # 130 and 143: ended by Ctrl-C or a plain kill.
 if ((status == 0 || status == 130 || status == 143)); then
     echo "The app has ended."

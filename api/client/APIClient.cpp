@@ -7,6 +7,7 @@
 #include "base/text/UUID.h"
 #include "base/time/Clock.h"
 #include "platform/net/HTTPTransport.h"
+#include "platform/net/SecureOrigin.h"
 
 #include <iterator>
 
@@ -169,6 +170,7 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
     }
 
     co_await addAccountKey(spec.policy, built);
+    refuseCredentialsInTheClear(built.request);
 
     if (body)
         built.request.body = std::move(*body);
@@ -201,6 +203,16 @@ QCoro::Task<void> APIClient::addAccountKey(const EndpointPolicy &policy, Built &
     }
     if (built.boundUid)
         requireSameUser(built.boundUid);
+}
+
+// A plain-http base URL (an override) is for a backend on this machine: the
+// token and the key never cross a network in the clear.
+void APIClient::refuseCredentialsInTheClear(const net::HTTPRequest &request)
+{
+    const bool carriesCredentials =
+        request.headers.contains("Authorization") || request.headers.contains("X-Wyrle-Key");
+    if (carriesCredentials && !net::maySendCredentials(request.url))
+        throw APIError(apierror::InvalidURL{});
 }
 
 void APIClient::requireSameUser(const std::optional<QString> &boundUid) const

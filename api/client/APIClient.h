@@ -9,6 +9,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -142,6 +143,27 @@ public:
             {.expectedUserID = std::move(expectedUserID), .includesDetailError = true}, std::move(token));
     }
 
+    // fileData as a multipart/form-data body under a "Quorell-" boundary,
+    // after fields in the standard order of their names; names and the file
+    // name are escaped, values and bytes go unchanged. A mimeType that
+    // validateMimeType refuses fails with invalidMimeType before anything
+    // else. Decoded by the request's own mode.
+    template<typename Reply>
+    QCoro::Task<Reply> uploadMultipart(APIRequestSpec spec, QMap<QString, QString> fields, QString fileFieldName,
+        QString fileName, QString mimeType, QByteArray fileData,
+        std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
+    {
+        QByteArray body = multipartBody(spec, fields, fileFieldName, fileName, mimeType, fileData);
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body),
+            {.expectedUserID = std::move(expectedUserID)}, std::move(token));
+    }
+
+    // Whether text is a MIME type a multipart part may carry: one "/"
+    // between two tokens of letters, marks, digits and HTTP's token
+    // punctuation, after any leading ";"; the parameters unread; no CR or LF
+    // anywhere.
+    static bool validateMimeType(QStringView text);
+
     // The raw bytes of a 2xx reply, empty ones included. No body, no check,
     // the decode mode unread.
     QCoro::Task<QByteArray> requestData(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
@@ -205,6 +227,9 @@ private:
     static void refuseSingleValueModes(APIDecodeMode mode);
     // Sets "Content-Type" among the request's extra headers.
     static void withContentType(APIRequestSpec &spec, const QString &contentType);
+    // The multipart body, with spec's "Content-Type" naming its boundary.
+    static QByteArray multipartBody(APIRequestSpec &spec, const QMap<QString, QString> &fields,
+        const QString &fileFieldName, const QString &fileName, const QString &mimeType, const QByteArray &fileData);
     // Builds, sends and checks; the bytes of a 2xx reply.
     QCoro::Task<QByteArray> send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token);
@@ -212,6 +237,7 @@ private:
     QCoro::Task<Built> build(const APIRequestSpec &spec, std::optional<QByteArray> body,
         const std::optional<QString> &expectedUserID, ContentType contentType = ContentType::json);
     QCoro::Task<void> addAccountKey(const EndpointPolicy &policy, Built &built);
+    static void refuseCredentialsInTheClear(const net::HTTPRequest &request);
     void requireSameUser(const std::optional<QString> &boundUid) const;
 
     Dependencies m_deps;

@@ -70,4 +70,17 @@ QString apiBaseURL(AppEnvironment environment, const InfoDictionary &info)
     return apiBaseURLOverride(info).value_or(backendOrigin(environment, info)) + QStringLiteral("/api/v1");
 }
 
+QString appEnvironmentName(AppEnvironment environment)
+{
+    switch (environment) {
+    case AppEnvironment::development:
+        return QStringLiteral("development");
+    case AppEnvironment::staging:
+        return QStringLiteral("staging");
+    case AppEnvironment::production:
+        break;
+    }
+    return QStringLiteral("production");
+}
+
 } // namespace quorell

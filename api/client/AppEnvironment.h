@@ -17,6 +17,8 @@ AppEnvironment currentAppEnvironment(const InfoDictionary &info);
 // Trimmed and lower-cased, "development" and "staging" are known; anything
 // else, abbreviations and no text included, is production.
 AppEnvironment parseAppEnvironment(const std::optional<QString> &name);
+// "development", "staging" or "production".
+QString appEnvironmentName(AppEnvironment environment);
 // The first of "QUORELL_API_URL", "API_BASE_URL", "API_URL" that holds a
 // value once blanks and then slashes are trimmed at both ends, and is not an
 // unexpanded build setting ("$(").

@@ -14,6 +14,11 @@ struct BakedInfo
     const char *developmentOrigin;
     const char *stagingOrigin;
     const char *productionOrigin;
+    const char *identityOrigin;
+    const char *identityApiKey;
+    const char *identityProjectId;
+    const char *identityOauthClientId;
+    const char *identityHostingSuffix;
     const char *version;
     const char *buildNumber;
 };

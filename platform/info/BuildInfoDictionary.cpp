@@ -20,6 +20,11 @@ BuildInfoDictionary::Values bakedValues()
             {InfoKey::developmentOrigin, QString::fromUtf8(baked.developmentOrigin)},
             {InfoKey::stagingOrigin, QString::fromUtf8(baked.stagingOrigin)},
             {InfoKey::productionOrigin, QString::fromUtf8(baked.productionOrigin)},
+            {InfoKey::identityOrigin, QString::fromUtf8(baked.identityOrigin)},
+            {InfoKey::identityApiKey, QString::fromUtf8(baked.identityApiKey)},
+            {InfoKey::identityProjectId, QString::fromUtf8(baked.identityProjectId)},
+            {InfoKey::identityOauthClientId, QString::fromUtf8(baked.identityOauthClientId)},
+            {InfoKey::identityHostingSuffix, QString::fromUtf8(baked.identityHostingSuffix)},
         },
         QString::fromUtf8(baked.version),
         QString::fromUtf8(baked.buildNumber),
@@ -36,7 +41,8 @@ std::optional<QString> processEnvironment(const QString &name)
 
 bool isOverridable(const QString &key)
 {
-    return key == InfoKey::quorellApiUrl || key == InfoKey::devSlot;
+    return key == InfoKey::quorellApiUrl || key == InfoKey::devSlot || key == InfoKey::identityOrigin
+        || key == InfoKey::identityApiKey;
 }
 
 } // namespace

@@ -18,6 +18,14 @@ inline constexpr QLatin1String sourceSha{"QUORELL_SOURCE_SHA"};
 inline constexpr QLatin1String developmentOrigin{"QUORELL_DEVELOPMENT_ORIGIN"};
 inline constexpr QLatin1String stagingOrigin{"QUORELL_STAGING_ORIGIN"};
 inline constexpr QLatin1String productionOrigin{"QUORELL_PRODUCTION_ORIGIN"};
+// The hosted identity service: the origin of its REST API (https, or http to
+// loopback only), the app's registration with it, and the domain suffix of
+// its hosted sign-in pages (after the project id).
+inline constexpr QLatin1String identityOrigin{"QUORELL_IDENTITY_ORIGIN"};
+inline constexpr QLatin1String identityApiKey{"QUORELL_IDENTITY_API_KEY"};
+inline constexpr QLatin1String identityProjectId{"QUORELL_IDENTITY_PROJECT_ID"};
+inline constexpr QLatin1String identityOauthClientId{"QUORELL_IDENTITY_OAUTH_CLIENT_ID"};
+inline constexpr QLatin1String identityHostingSuffix{"QUORELL_IDENTITY_HOSTING_SUFFIX"};
 } // namespace InfoKey
 
 // Build-time configuration: the Info keys above plus the version. A key that

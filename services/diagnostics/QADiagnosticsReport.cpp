@@ -80,7 +80,7 @@ QString qaDiagnosticsReport(const QADiagnosticsInput &input)
         QStringLiteral("Quorell QA diagnostics"),
         QStringLiteral("Copied at: ") + timeText(input.copiedAt) + QStringLiteral(" (client clock)"),
         QStringLiteral("App: ") + input.appVersion.value_or(unknown) + QStringLiteral(" (") + input.build.value_or(unknown)
-            + QStringLiteral("), ") + input.environment,
+            + QStringLiteral("), ") + appEnvironmentName(input.environment),
         QStringLiteral("Source SHA: ") + (sourceSha.isEmpty() ? QStringLiteral("not embedded in this build") : sourceSha),
         QStringLiteral("API origin: ") + apiOrigin(input.apiBaseUrl).value_or(unknown),
         QStringLiteral("Thread: ") + input.threadId.value_or(QStringLiteral("none open")),

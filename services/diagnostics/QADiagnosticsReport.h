@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/client/AppEnvironment.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
@@ -16,8 +18,7 @@ struct QADiagnosticsInput
     std::optional<QString> appVersion{};
     std::optional<QString> build{};
     std::optional<QString> sourceSha{};
-    // The build's environment: "development", "staging" or "production".
-    QString environment{};
+    AppEnvironment environment = AppEnvironment::production;
     QString apiBaseUrl{};
     // The thread on screen and the agent of its record.
     std::optional<QString> threadId{};

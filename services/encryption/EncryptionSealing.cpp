@@ -2,6 +2,7 @@
 
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/AESGCM.h"
+#include "services/encryption/crypto/StrictBase64.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 
 #include <QtCore/QStringDecoder>
@@ -40,11 +41,7 @@ SymmetricKey keyOfOutcome(const DecryptionKeyLookupOutcome &outcome)
 // Steps shared by both openings: strict base64, the box, strict UTF-8.
 QString openSealedText(const SymmetricKey &key, const QString &sealed, QByteArrayView associatedData)
 {
-    const QByteArray text = sealed.toUtf8();
-    // Padding required, and no character skipped (a line break included).
-    if (text.size() % 4 != 0)
-        failSealing<encryptionerror::DecryptionFailed>();
-    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> decoded = strictBase64(sealed);
     if (!decoded)
         failSealing<encryptionerror::DecryptionFailed>();
     QByteArray plaintext = aesgcm::open(key, *decoded, associatedData);

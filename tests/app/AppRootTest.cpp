@@ -3,15 +3,24 @@
 #include "app/MainWindow.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
+#include "platform/identity/IdentityClient.h"
+#include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/account/CurrentAccount.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeUserDefaults.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Fixtures.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
@@ -28,10 +37,10 @@ struct RootProbeNotification
     int value = 0;
 };
 
-std::unique_ptr<AppRoot> makeTestRoot()
+std::unique_ptr<AppRoot> makeTestRoot(QHash<QString, QString> infoKeys = {})
 {
     return std::make_unique<AppRoot>(AppRoot::Platform{
-        .info = std::make_unique<test::FakeInfoDictionary>(),
+        .info = std::make_unique<test::FakeInfoDictionary>(std::move(infoKeys)),
         .userDefaults = std::make_unique<test::FakeUserDefaults>(),
         .secrets = std::make_unique<test::FakeSecretStore>(),
     });
@@ -85,4 +94,27 @@ TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)
     // Journeys end their deferred intervals through the root's run-loop observers.
     EXPECT_TRUE(runUntilAfterNextPass(root->journeys()));
     EXPECT_FALSE(root->currentAccount().scope());
+}
+
+TEST(AppRoot, SignsInTheDemoUserAtTheDemoBackendsIdentityService)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
+        {InfoKey::identityApiKey, QStringLiteral("demo")}});
+    IdentityClient &identity = root->identity();
+    ASSERT_TRUE(identity.isConfigured());
+
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    const IdentityUser user = test::runTask(identity.signIn(demoUser[QStringLiteral("email")].toString(),
+        demoUser[QStringLiteral("password")].toString()));
+    EXPECT_EQ(user.uid, demoUser[QStringLiteral("uid")].toString());
+    EXPECT_EQ(user.displayName, demoUser[QStringLiteral("display_name")].toString());
+
+    // Its ID token opens the demo backend's own routes.
+    net::HTTPRequest me;
+    me.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/auth/me")));
+    me.headers.set("Authorization", "Bearer " + test::runTask(identity.idToken(user.uid)).toUtf8());
+    EXPECT_EQ(test::runTask(root->transport().send(me)).status, 200);
 }

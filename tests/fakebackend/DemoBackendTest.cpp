@@ -25,6 +25,15 @@ protected:
     {
         serveDemo(backend);
         ASSERT_TRUE(backend.listen());
+        // The seeded user of the demo's identity service opens the rest.
+        const QJsonObject signIn = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+        const HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),
+            QJsonDocument(QJsonObject{{QStringLiteral("email"), signIn[QStringLiteral("email")]},
+                              {QStringLiteral("password"), signIn[QStringLiteral("password")]}})
+                .toJson());
+        ASSERT_EQ(signedIn.status, 200);
+        idToken = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
+        ASSERT_FALSE(idToken.isEmpty());
     }
 
     HTTPResponse call(const QByteArray &method, const QString &path, const QByteArray &body = {})
@@ -32,7 +41,8 @@ protected:
         HTTPRequest request;
         request.method = method;
         request.url = backend.baseUrl().resolved(QUrl(path));
-        request.headers.set("Authorization", "Bearer demo");
+        if (!idToken.isEmpty())
+            request.headers.set("Authorization", "Bearer " + idToken);
         request.headers.set("Content-Type", "application/json");
         request.body = body;
         return runTask(transport.send(request));
@@ -41,6 +51,7 @@ protected:
 
     FakeBackend backend;
     net::HTTPTransport transport;
+    QByteArray idToken;
 };
 
 TEST_F(DemoBackendTest, ServesTheSeedOfTheSharedFixtures)
@@ -82,6 +93,9 @@ TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
     HTTPRequest anonymous;
     anonymous.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/wyrles")));
     EXPECT_EQ(runTask(transport.send(anonymous)).status, 401);
+    HTTPRequest madeUp = anonymous;
+    madeUp.headers.set("Authorization", "Bearer not-issued");
+    EXPECT_EQ(runTask(transport.send(madeUp)).status, 401);
 
     const HTTPResponse bootstrap = call("GET", QStringLiteral("/api/v1/auth/workspace-bootstrap"));
     ASSERT_EQ(bootstrap.status, 200);

@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
@@ -12,6 +13,8 @@ namespace quorell::fake {
 void serveDemo(FakeBackend &backend)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
+    // The identity service lives inside the store: its tokens open the others.
+    demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);

@@ -410,6 +410,33 @@ TEST_F(APIClientPipeline, URLAndTransportFailures)
     EXPECT_THROW(runTask(client->request<ThingReply>(thingSpec(HTTPMethod::get))), net::TransportError);
 }
 
+TEST_F(APIClientPipeline, PlainHttpCarriesTheTokenAndKeyOnlyToLoopback)
+{
+    // Refused while building: nothing is sent, so no request leaves this machine.
+    info.set(InfoKey::quorellApiUrl, QStringLiteral("http://api.example.invalid"));
+    const struct
+    {
+        const char *name;
+        APIRequestSpec spec;
+    } refused[] = {
+        {"token", thingSpec(HTTPMethod::get)},
+        {"key by policy", thingSpec(HTTPMethod::get, {.includeEncryptionKey = true})},
+        {"key as a header", {.path = QStringLiteral("/things"),
+                                .headers = QMap<QByteArray, QByteArray>{{"X-Wyrle-Key", "a2V5"}}}},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto error = apiErrorOf(client->request<ThingReply>(c.spec));
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->caseAs<apierror::InvalidURL>(), nullptr);
+    }
+
+    info.set(InfoKey::quorellApiUrl, QStringLiteral("http://localhost:%1").arg(backend.port()));
+    backend.on("GET", kThingRoute).always(thingReply());
+    runTask(client->request<ThingReply>(thingSpec(HTTPMethod::get)));
+    EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
+}
+
 TEST_F(APIClientPipeline, TransferResponseCheck)
 {
     const auto check = [this](int status, std::optional<QString> expected) -> QString {

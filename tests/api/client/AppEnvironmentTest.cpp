@@ -30,6 +30,10 @@ TEST(AppEnvironment, ParsesTwoFullWordsAndElseProduction)
     EXPECT_EQ(currentAppEnvironment(info), AppEnvironment::production);
     info.set(InfoKey::appEnv, QStringLiteral(" Staging\n"));
     EXPECT_EQ(currentAppEnvironment(info), AppEnvironment::staging);
+
+    for (const AppEnvironment environment :
+        {AppEnvironment::development, AppEnvironment::staging, AppEnvironment::production})
+        EXPECT_EQ(parseAppEnvironment(appEnvironmentName(environment)), environment);
 }
 
 TEST(AppEnvironment, BaseURLOverrideTakesTheFirstUsableKey)

@@ -1,3 +1,4 @@
+#include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
 #include "base/error/AreaError.h"
 #include "base/json/JSONError.h"
@@ -198,4 +199,37 @@ TEST(AnalyticsErrorParameters, ANewAreaIsReportedByWhatItSaysOfItself)
         EXPECT_EQ(analyticsErrorParameters(c.error), c.expected);
     }
     EXPECT_EQ(analyticsFailureCategory(syncAnswered(404)), C::notFound);
+}
+
+TEST(FailureCategory, APIErrorsByStatusFamily)
+{
+    using namespace apierror;
+    const auto answered = [](int status) { return std::make_exception_ptr(APIError(HTTPError{status, std::nullopt})); };
+    struct Case
+    {
+        const char *name;
+        std::exception_ptr error;
+        C expected;
+        std::optional<int> status;
+    };
+    const Case cases[] = {
+        {"bad request", answered(400), C::invalidConfiguration, 400},
+        {"signed out on the server", answered(401), C::authRequired, 401},
+        {"forbidden", answered(403), C::permissionRequired, 403},
+        {"missing", answered(404), C::notFound, 404},
+        {"conflict", answered(409), C::unknown, 409},
+        {"server failed", answered(500), C::serverError, 500},
+        {"gateway timed out", answered(504), C::timeout, 504},
+        {"no token", std::make_exception_ptr(APIError(NoAuthToken{})), C::authRequired, std::nullopt},
+        {"offline", std::make_exception_ptr(APIError(NetworkError{std::make_shared<const net::TransportError>(
+                        Transport::notConnectedToInternet)})),
+            C::network, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(analyticsFailureCategory(c.error), c.expected);
+        const ErrorFacts facts = errorFacts(c.error);
+        EXPECT_EQ(facts.domain, QStringLiteral("APIError"));
+        EXPECT_EQ(facts.statusCode, c.status);
+    }
 }

@@ -18,7 +18,7 @@ QADiagnosticsInput input()
     in.appVersion = QStringLiteral("1.4.0");
     in.build = QStringLiteral("212");
     in.sourceSha = QStringLiteral("  9f8e7d6\n");
-    in.environment = QStringLiteral("development");
+    in.environment = AppEnvironment::development;
     in.apiBaseUrl = QStringLiteral("https://api.dev.example.test:8443/api/v1");
     return in;
 }

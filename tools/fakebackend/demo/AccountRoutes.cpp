@@ -27,10 +27,10 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
 
 void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/auth/me").always(signedIn([store](const Request &) {
+    backend.on("GET", "/api/v1/auth/me").always(signedIn(store, [store](const Request &) {
         return Reply::json(store->user());
     }));
-    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn([store](const Request &) {
+    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &) {
         return Reply::json(workspaceBootstrap(*store));
     }));
 }

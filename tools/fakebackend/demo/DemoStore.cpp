@@ -25,6 +25,7 @@ QDateTime threadCreatedAt(const QJsonValue &thread)
 DemoStore DemoStore::seeded()
 {
     DemoStore store;
+    store.m_identity = IdentityStore::seeded();
     store.m_user = fixture(QStringLiteral("demo/user.json")).object();
     store.m_wyrles = fixture(QStringLiteral("demo/wyrles.json")).array();
     // Every wyrle has a list, empty or not: that is how a wyrle is known.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/fakebackend/demo/IdentityStore.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -7,14 +9,18 @@
 
 namespace quorell::fake::demo {
 
-// The demo workspace that the routes of every area share: the signed-in
-// user, the wyrles and their threads, seeded from the demo fixtures and
-// changed by what the routes write.
+// The demo workspace that the routes of every area share: the identity
+// service's users and tokens, the signed-in user, the wyrles and their
+// threads, seeded from the demo fixtures and changed by what the routes
+// write.
 class DemoStore
 {
 public:
-    // From fixtures/demo: user.json, wyrles.json, threads.json.
+    // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json.
     static DemoStore seeded();
+
+    IdentityStore &identity() { return m_identity; }
+    const IdentityStore &identity() const { return m_identity; }
 
     const QJsonObject &user() const { return m_user; }
     QString userId() const;
@@ -31,6 +37,7 @@ public:
     void addThread(const QJsonObject &thread);
 
 private:
+    IdentityStore m_identity;
     QJsonObject m_user;
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;

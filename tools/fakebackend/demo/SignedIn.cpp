@@ -1,5 +1,7 @@
 #include "tools/fakebackend/demo/SignedIn.h"
 
+#include "tools/fakebackend/demo/DemoStore.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -12,12 +14,14 @@ Reply detail(const QString &text, int status)
     return Reply::json(QJsonObject{{QStringLiteral("detail"), text}}, status);
 }
 
-Handler signedIn(Handler handler)
+Handler signedIn(const std::shared_ptr<const DemoStore> &store, Handler handler)
 {
-    return [handler = std::move(handler)](const Request &request) {
+    return [store, handler = std::move(handler)](const Request &request) {
         const QByteArray authorization = request.header("Authorization");
-        const bool hasToken = authorization.startsWith("Bearer ") && authorization.size() > 7;
-        return hasToken ? handler(request) : detail(QStringLiteral("Not authenticated"), 401);
+        constexpr QByteArrayView kScheme("Bearer ");
+        const bool issued = authorization.startsWith(kScheme)
+            && store->identity().uidForIdToken(QByteArrayView(authorization).sliced(kScheme.size()));
+        return issued ? handler(request) : detail(QStringLiteral("Not authenticated"), 401);
     };
 }
 

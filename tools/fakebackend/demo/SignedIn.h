@@ -2,6 +2,8 @@
 
 #include "tools/fakebackend/Reply.h"
 
+#include <memory>
+
 class QString;
 
 namespace quorell::fake::demo {
@@ -9,8 +11,11 @@ namespace quorell::fake::demo {
 // A JSON error body: {"detail": text}.
 Reply detail(const QString &text, int status);
 
-// The handler behind a check for a bearer token: any token passes, a request
-// without one gets 401, as the real backend answers.
-Handler signedIn(Handler handler);
+class DemoStore;
+
+// The handler behind a check for a bearer token: an unexpired ID token that
+// the store's identity service issued passes; a request without one gets 401,
+// as the real backend answers.
+Handler signedIn(const std::shared_ptr<const DemoStore> &store, Handler handler);
 
 } // namespace quorell::fake::demo

@@ -63,10 +63,10 @@ Reply createThread(DemoStore &store, const Request &request)
 
 void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn([store](const Request &request) {
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn(store, [store](const Request &request) {
         return listThreads(*store, request);
     }));
-    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn([store](const Request &request) {
+    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn(store, [store](const Request &request) {
         return createThread(*store, request);
     }));
 }

@@ -8,7 +8,7 @@ namespace quorell::fake::demo {
 
 void serveWyrleRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/wyrles").always(signedIn([store](const Request &) {
+    backend.on("GET", "/api/v1/wyrles").always(signedIn(store, [store](const Request &) {
         return Reply::json(store->wyrles());
     }));
 }

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/SharedCompletion.h"
+#include "base/async/SingleFlight.h"
+#include "base/async/TaskGroup.h"
+#include "base/time/Clock.h"
+#include "platform/identity/IdentityClient.h"
+#include "platform/identity/IdentityEndpoint.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QJsonObject;
+
+namespace quorell {
+
+class InfoDictionary;
+class SecretStore;
+namespace net {
+class HTTPTransport;
+}
+
+// The identity client of the hosted identity service's REST API (see
+// IdentityWire.h), configured by the Info keys (IdentityEndpoint).
+//
+// The session (uid, e-mail, display name and refresh token) is kept in the
+// secret store only, under "com.quorell.identity" and the project id
+// ("default" without one). At start the client reads it and exchanges the
+// refresh token for an ID token: a refused token ends the session quietly, a
+// network failure keeps the user signed in without a token yet. Then each
+// listener hears the restored state once, later every change of user.
+//
+// ID tokens are cached and refreshed once they expire within five minutes;
+// callers of one session share one refresh. The client logs no token, key or
+// password. Main thread only.
+class HostedIdentityClient final : public IdentityClient
+{
+public:
+    struct Dependencies
+    {
+        net::HTTPTransport &transport;
+        SecretStore &secrets;
+        const InfoDictionary &info;
+        Clock &clock;
+    };
+
+    // Starts restoring the session once the caller has returned to the
+    // event loop.
+    explicit HostedIdentityClient(Dependencies dependencies);
+    HostedIdentityClient(const HostedIdentityClient &) = delete;
+    HostedIdentityClient &operator=(const HostedIdentityClient &) = delete;
+    ~HostedIdentityClient() override;
+
+    bool isConfigured() const override { return m_endpoint.has_value(); }
+    std::optional<IdentityAppConfiguration> appConfiguration() const override;
+    std::optional<IdentityUser> currentUser() const override;
+    [[nodiscard]] std::unique_ptr<IdentityStateListenerHandle> addStateListener(StateListener listener) override;
+
+    QCoro::Task<IdentityUser> signIn(QString email, QString password) override;
+    QCoro::Task<IdentityUser> createUser(QString email, QString password) override;
+    QCoro::Task<IdentityUser> signIn(IdentityCredential credential) override;
+    QCoro::Task<void> commitDisplayName(QString uid, QString displayName) override;
+    QCoro::Task<void> sendPasswordReset(QString email) override;
+    QCoro::Task<void> signOut() override;
+    QCoro::Task<QString> idToken(QString uid) override;
+
+    // Whether the restored state has been told to the listeners.
+    bool hasRestored() const { return m_restored; }
+
+    // Where the session is kept.
+    static const QString kSecretService;
+
+private:
+    struct Session
+    {
+        IdentityUser user{};
+        QString refreshToken{};
+        std::optional<QString> idToken{};
+        Clock::Instant idTokenExpiry{};
+    };
+    struct Listeners;
+
+    // HostedIdentityClient.cpp: state, listeners, the stored session, restore.
+    QCoro::Task<void> restore(CancellationToken alive);
+    void finishRestore();
+    // Tells a listener the current user, unless it was told once already.
+    void tell(quint64 listenerId, bool unlessGreeted);
+    void tellAll(bool unlessGreeted);
+    // Makes the session current (a new generation) and tells the listeners
+    // when the user changed.
+    void setSession(std::optional<Session> session);
+    QString secretAccount() const;
+    // Runs a secret-store operation after every earlier one has ended, so
+    // that the store always ends with the newest state.
+    QCoro::Task<void> inStoreTurn(std::function<QCoro::Task<void>()> operation, CancellationToken alive);
+    // Writes the session of generation (or removes it when there is none),
+    // unless a newer one has taken its place by its turn.
+    QCoro::Task<void> storeSession(quint64 generation, CancellationToken alive);
+    // storeSession, where a failure only costs the restore at the next start.
+    QCoro::Task<void> keepSession(quint64 generation, CancellationToken alive);
+    QCoro::Task<std::optional<Session>> readStoredSession();
+
+    // HostedIdentityAccounts.cpp: the REST calls.
+    QCoro::Task<QByteArray> post(QString method, QJsonObject body, CancellationToken token);
+    QCoro::Task<IdentityUser> signInWith(QString method, QJsonObject body);
+    // The signed-in session of uid, or the error for its absence.
+    Session &sessionOf(const QString &uid);
+
+    // HostedIdentityTokens.cpp: the refresh-token exchange.
+    QCoro::Task<QString> refreshIdToken(quint64 generation, CancellationToken token);
+
+    net::HTTPTransport &m_transport;
+    SecretStore &m_secrets;
+    Clock &m_clock;
+    const std::optional<IdentityEndpoint> m_endpoint;
+    // Fires when the client goes away: work that resumes later stops there.
+    CancellationSource m_lifetime;
+    std::optional<Session> m_session;
+    // Moves on at every change of session; work started under an older one
+    // leaves the newer one alone.
+    quint64 m_generation = 0;
+    bool m_restored = false;
+    std::shared_ptr<Listeners> m_listeners;
+    std::optional<SharedCompletion<void>> m_lastStore;
+    KeyedSingleFlight<quint64, QString> m_refreshes;
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell

@@ -1,0 +1,11 @@
+#pragma once
+
+class QUrl;
+
+namespace quorell::net {
+
+// Whether credentials (a bearer token, a key, a password) may travel to url:
+// over https, or over plain http only to this machine's loopback.
+bool maySendCredentials(const QUrl &url);
+
+} // namespace quorell::net

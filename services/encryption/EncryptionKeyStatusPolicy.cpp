@@ -1,0 +1,151 @@
+#include "services/encryption/EncryptionKeyStatusPolicy.h"
+
+#include "base/error/AreaError.h"
+#include "services/encryption/KeyVerificationStatus.h"
+
+namespace quorell {
+
+EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerificationStatus &status)
+{
+    using namespace keyverification;
+    return std::visit(
+        Overloaded{
+            [](const NotChecked &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::setupRequired,
+                    .severity = Severity::informational,
+                    .title = QStringLiteral("Set Up Encryption Key"),
+                    .body = QStringLiteral("Encryption key verification has not run yet."),
+                    .primaryAction = Action::retry,
+                };
+            },
+            [](const Checking &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::checking,
+                    .severity = Severity::informational,
+                    .title = QStringLiteral("Verifying Encryption Key..."),
+                    .body = QStringLiteral("Checking this device's encryption key against the account fingerprint."),
+                    .primaryAction = Action::none,
+                };
+            },
+            [](const Verified &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::verified,
+                    .severity = Severity::success,
+                    .title = QStringLiteral("Encryption Key Verified"),
+                    .body = QStringLiteral("This device's encryption key matches the account fingerprint."),
+                    .primaryAction = Action::continue_,
+                };
+            },
+            [](const SyncPending &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::syncPending,
+                    .severity = Severity::warning,
+                    .title = QStringLiteral("Waiting for Encryption Key"),
+                    .body = QStringLiteral("No encryption key is available on this device yet, but this account "
+                                           "already has a server fingerprint. Your key may still need to sync from "
+                                           "iCloud Keychain."),
+                    .primaryAction = Action::waitForSync,
+                    .allowsWaitingForSync = true,
+                };
+            },
+            [](const LocalKeyUnavailable &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::localKeyUnavailable,
+                    .severity = Severity::warning,
+                    .title = QStringLiteral("Encryption Key Unavailable"),
+                    .body = QStringLiteral("The local encryption key is unavailable on this device. This is not a "
+                                           "confirmed key mismatch; check iCloud Keychain or this device's keychain "
+                                           "availability before replacing the account key."),
+                    .primaryAction = Action::retry,
+                };
+            },
+            [](const Mismatch &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::mismatch,
+                    .severity = Severity::critical,
+                    .title = QStringLiteral("Encryption Key Mismatch"),
+                    .body = QStringLiteral("This device has a different encryption key than the account fingerprint. "
+                                           "Waiting may not resolve this because a local key already exists; "
+                                           "replacing the account key can make previously encrypted messages "
+                                           "unreadable."),
+                    .primaryAction = Action::useThisDeviceKey,
+                    .isTrueMismatch = true,
+                };
+            },
+            [](const keyverification::Error &) {
+                return EncryptionKeyStatusPolicy{
+                    .status = Status::error,
+                    .severity = Severity::error,
+                    .title = QStringLiteral("Something Went Wrong"),
+                    .body = QStringLiteral("We couldn't verify this device's encryption key. Try again, then check "
+                                           "iCloud Keychain or this device's keychain availability if the problem "
+                                           "continues."),
+                    .primaryAction = Action::retry,
+                };
+            },
+        },
+        status.value());
+}
+
+std::optional<EncryptionKeyStatusPolicy::ActionPresentation> EncryptionKeyStatusPolicy::presentation(
+    Action action) const
+{
+    const auto offered = [&](bool fits, QString title, QString description,
+                             QString buttonTitle) -> std::optional<ActionPresentation> {
+        if (!fits)
+            return std::nullopt;
+        return ActionPresentation{.action = action,
+            .title = std::move(title),
+            .description = std::move(description),
+            .buttonTitle = std::move(buttonTitle)};
+    };
+
+    switch (action) {
+    case Action::createOrContinueWithKey:
+        return offered(status == Status::setupRequired, QStringLiteral("Set Up Encryption Key"),
+            QStringLiteral("Create or continue with this device's encryption key for an account without a "
+                           "registered fingerprint."),
+            QStringLiteral("Continue"));
+    case Action::registerLocalFingerprint:
+        return offered(status == Status::registerLocalFingerprint, QStringLiteral("Register Local Key"),
+            QStringLiteral("Register this device's existing encryption key fingerprint for the account."),
+            QStringLiteral("Register Key"));
+    case Action::waitForSync:
+        return offered(status == Status::syncPending, QStringLiteral("Wait for iCloud Keychain"),
+            QStringLiteral("Retry after iCloud Keychain has had time to sync this account's existing encryption "
+                           "key to this device."),
+            QStringLiteral("Wait for Sync"));
+    case Action::useThisDeviceKey: {
+        auto result = offered(status == Status::mismatch, QStringLiteral("Use This Device's Key"),
+            QStringLiteral("Continue with this device's key. Messages from other devices will be unreadable."),
+            QStringLiteral("Use This Device's Key"));
+        if (result) {
+            result->isDestructive = true;
+            result->confirmation = ActionConfirmation{
+                .title = QStringLiteral("Use This Device's Key?"),
+                .confirmButtonTitle = QStringLiteral("Use This Device's Key"),
+                .message = QStringLiteral("Using this device's key will update your account fingerprint. Messages "
+                                          "encrypted with your previous key will become unreadable on all devices. "
+                                          "This cannot be undone."),
+            };
+        }
+        return result;
+    }
+    case Action::continue_:
+        return offered(status == Status::verified, QStringLiteral("Continue"),
+            QStringLiteral("This device's encryption key matches the account fingerprint."),
+            QStringLiteral("Continue"));
+    case Action::retry:
+        return offered(status == Status::setupRequired || status == Status::localKeyUnavailable
+                || status == Status::error,
+            QStringLiteral("Retry Verification"),
+            QStringLiteral("Check this device's key state again without replacing the account key."),
+            QStringLiteral("Try Again"));
+    case Action::none:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace quorell
