@@ -2,15 +2,12 @@
 #include "services/auth/AuthService.h"
 
 #include "platform/identity/IdentityError.h"
+#include "platform/webauth/WebAuthenticationSessionError.h"
 #include "services/analytics/FailureCategory.h"
 
 namespace quorell {
 
 namespace {
-
-// The web sign-in sheet's domain and its code for a sign-in the user ended.
-const QString kWebAuthenticationSessionDomain = QStringLiteral("WebAuthenticationSessionError");
-constexpr qint64 kCanceledLoginCode = 1;
 
 std::optional<IdentityError> identityErrorOf(const std::exception_ptr &error)
 {
@@ -40,7 +37,8 @@ bool isCanceledWebLogin(const std::exception_ptr &error)
     return readError<bool>(
         error,
         [](const Error &e) {
-            return e.typeName() == kWebAuthenticationSessionDomain && e.errorCode() == kCanceledLoginCode;
+            const auto *web = dynamic_cast<const WebAuthenticationSessionError *>(&e);
+            return web && web->code() == WebAuthenticationSessionError::Code::canceledLogin;
         },
         false);
 }

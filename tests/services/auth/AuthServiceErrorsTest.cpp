@@ -2,6 +2,8 @@
 
 #include "api/client/APIError.h"
 #include "platform/identity/IdentityError.h"
+#include "platform/webauth/WebAuthenticationSessionError.h"
+#include "services/analytics/FailureCategory.h"
 #include "services/auth/AppAuthError.h"
 #include "tests/support/TaskOutcome.h"
 
@@ -10,18 +12,10 @@
 namespace quorell {
 namespace {
 
-// The web sign-in sheet's failures, as that layer names them.
-class WebSheetError final : public AreaError<>
+std::exception_ptr webSheetError(WebAuthenticationSessionError::Code code)
 {
-public:
-    explicit WebSheetError(qint64 code) : m_code(code) {}
-    QString typeName() const override { return QStringLiteral("WebAuthenticationSessionError"); }
-    QString message() const override { return QStringLiteral("The sign-in page failed."); }
-    qint64 errorCode() const override { return m_code; }
-
-private:
-    qint64 m_code;
-};
+    return std::make_exception_ptr(WebAuthenticationSessionError(code));
+}
 
 std::exception_ptr identityError(int code)
 {
@@ -45,7 +39,7 @@ TEST(AuthServiceErrors, AuthErrorMapsIdentityCodesAndNothingElse)
         {"another AppAuthError", std::make_exception_ptr(AppAuthError(Code::weakPassword)), Code::unknown, kUnexpected},
         {"an unknown with its own message", std::make_exception_ptr(AppAuthError::unknown(QStringLiteral("No callback URL received"))),
             Code::unknown, kUnexpected},
-        {"the web sheet's cancel", std::make_exception_ptr(WebSheetError(1)), Code::unknown, kUnexpected},
+        {"the web sheet's cancel", webSheetError(WebAuthenticationSessionError::Code::canceledLogin), Code::unknown, kUnexpected},
         {"a transport or API failure", std::make_exception_ptr(APIError(apierror::NoAuthToken{})), Code::unknown, kUnexpected},
         {"a foreign exception", std::make_exception_ptr(std::runtime_error("x")), Code::unknown, kUnexpected},
         {"an undefined identity code", identityError(17123), Code::unknown, kUnexpected},
@@ -83,8 +77,9 @@ TEST(AuthServiceErrors, AttemptOutcomeTellsSupersededCancelledAndTheCategories)
     } cases[] = {
         {"superseded while idle", superseded, true, {O::superseded, std::nullopt}},
         {"superseded while another committed", superseded, false, {O::failure, C::notReady}},
-        {"the web sheet closed by the user", std::make_exception_ptr(WebSheetError(1)), true, {O::cancelled, std::nullopt}},
-        {"another web sheet failure", std::make_exception_ptr(WebSheetError(2)), true, {O::failure, C::unknown}},
+        {"the web sheet closed by the user", webSheetError(WebAuthenticationSessionError::Code::canceledLogin), true, {O::cancelled, std::nullopt}},
+        {"a web sheet that timed out", webSheetError(WebAuthenticationSessionError::Code::timedOut), true,
+            {O::failure, analyticsFailureCategory(webSheetError(WebAuthenticationSessionError::Code::timedOut))}},
         {"not identity: its own category", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 503, .message = std::nullopt})),
             true, {O::failure, C::serverError}},
         {"an undefined identity code", identityError(17123), true, {O::failure, C::unknown}},

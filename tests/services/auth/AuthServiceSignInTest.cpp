@@ -1,5 +1,6 @@
 #include "services/auth/AuthService.h"
 
+#include "platform/webauth/WebAuthenticationSessionError.h"
 #include "tests/services/AuthTestFixture.h"
 
 #include <QtCore/QJsonDocument>
@@ -208,18 +209,11 @@ TEST_F(AuthServiceSignIn, AProviderSignInWhileAnEmailSignInCommitsIsRefused)
     ASSERT_TRUE(pumpUntil([&] { return email.done; }));
 }
 
-// The web sign-in sheet's failures, as that layer names them.
-class SheetClosed final : public AreaError<>
-{
-public:
-    QString typeName() const override { return QStringLiteral("WebAuthenticationSessionError"); }
-    QString message() const override { return QStringLiteral("The sign-in was cancelled."); }
-    qint64 errorCode() const override { return 1; }
-};
-
 TEST_F(AuthServiceSignIn, AProviderSignInTheUserClosedShowsTheGenericSentenceButCountsAsCancelled)
 {
-    oauthCredential = [](FederatedProvider) -> QCoro::Task<IdentityCredential> { throw SheetClosed(); };
+    oauthCredential = [](FederatedProvider) -> QCoro::Task<IdentityCredential> {
+        throw WebAuthenticationSessionError(WebAuthenticationSessionError::Code::canceledLogin);
+    };
     const auto error = appAuthErrorOf(service().signInWithGoogle());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), Code::unknown);
