@@ -76,7 +76,7 @@ User AuthService::adoptUser(const User &user, const QString &uid)
     return filled;
 }
 
-QCoro::Task<void> AuthService::loadCurrentUser()
+QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
 {
     const QPointer<AuthService> self(this);
     const qint64 generation = m_authSessionGeneration;
@@ -90,7 +90,7 @@ QCoro::Task<void> AuthService::loadCurrentUser()
         std::exception_ptr failure;
         try {
             APIClient::RequestOptions options{.expectedUserID = *uid};
-            record = co_await m_api.request<User>(AuthProfileAPI::getMe(), std::move(options));
+            record = co_await m_api.request<User>(AuthProfileAPI::getMe(), std::move(options), token);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -103,7 +103,7 @@ QCoro::Task<void> AuthService::loadCurrentUser()
             co_return;
         }
         try {
-            co_await m_clock.sleep(std::chrono::seconds(kLoadRetries + 1 - budget));
+            co_await m_clock.sleep(std::chrono::seconds(kLoadRetries + 1 - budget), token);
         } catch (const Cancelled &) {
             // A wait cut short counts as a full one.
         }

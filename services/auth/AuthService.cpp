@@ -1,6 +1,5 @@
 #include "services/auth/AuthService.h"
 
-#include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/auth/SessionCollaborators.h"
 

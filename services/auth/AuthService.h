@@ -119,8 +119,9 @@ public:
     QCoro::Task<void> deleteAccount();
 
     // The backend's record of the person, from "/auth/me" when the bootstrap
-    // did not deliver it; never throws.
-    QCoro::Task<void> loadCurrentUser();
+    // did not deliver it; never throws. The token ends its requests and cuts
+    // its retry waits short.
+    QCoro::Task<void> loadCurrentUser(CancellationToken token = {});
     // Takes the record the bootstrap loaded for uid; gives it with its name
     // filled and writes a filled name back.
     User adoptUser(const User &user, const QString &uid);

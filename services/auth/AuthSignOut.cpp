@@ -12,6 +12,7 @@
 #include <QtCore/QPointer>
 
 #include <chrono>
+#include <functional>
 
 namespace quorell {
 

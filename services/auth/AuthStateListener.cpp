@@ -102,14 +102,15 @@ void AuthService::adopt(const QString &uid, qint64 generation)
     setRestoringSession(false);
 
     const QPointer<AuthService> self(this);
-    m_tasks.startLater([self, generation](CancellationToken) -> QCoro::Task<void> {
+    // The token fires when the service goes: the load then ends at its next wait.
+    m_tasks.startLater([self, generation](CancellationToken token) -> QCoro::Task<void> {
         if (!self)
             co_return;
         const bool delivered = co_await self->m_collaborators.refreshBootstrap();
         // A bootstrap that failed leaves the user record to "/auth/me".
         if (delivered || !self || self->m_authSessionGeneration != generation || !self->m_identity.currentUser())
             co_return;
-        co_await self->loadCurrentUser();
+        co_await self->loadCurrentUser(token);
     });
 }
 

@@ -216,6 +216,8 @@ protected:
         return *m_service;
     }
 
+    void destroyService() { m_service.reset(); }
+
     // Lets the listener's tasks, and the tasks they start, run.
     static void settle() { pumpEvents(); }
 

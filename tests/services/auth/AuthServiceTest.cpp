@@ -233,6 +233,18 @@ TEST_F(AuthServiceTest, ABootstrapThatFailsAfterTheSessionMovedOnLoadsNothing)
     EXPECT_EQ(backend.requests().size(), 1) << "only the current generation loads";
 }
 
+TEST_F(AuthServiceTest, AFallbackLoadWaitingToRetryEndsWithTheService)
+{
+    backend.on("GET", "/api/v1/auth/me").always(fake::Reply::json(QJsonObject(), 500));
+    collaborators.bootstrapDelivers = false;
+    report(userA());
+    ASSERT_TRUE(pumpUntil([&] { return clock.pendingSleepers() == 1; }));
+    destroyService();
+    settle();
+    EXPECT_EQ(clock.pendingSleepers(), 0);
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
 TEST_F(AuthServiceTest, DestroyingTheServiceRemovesTheListener)
 {
     service();
