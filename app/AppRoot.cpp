@@ -1,6 +1,11 @@
 #include "app/AppRoot.h"
 
 #include "app/MainWindow.h"
+#include "app/PendingSessionCollaborators.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/client/InstallationId.h"
+#include "api/client/ServerClock.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/accessibility/LogAnnouncer.h"
@@ -19,9 +24,15 @@
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
+
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtGui/QGuiApplication>
 
 #include <utility>
 
@@ -71,6 +82,47 @@ struct AppRoot::Objects
     LiveActivityService liveActivities;
     SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
+    ServerClock serverClock;
+    InstallationId installationId{*userDefaults};
+    // The session's own requests ("/auth/me"), sent as whoever is signed in.
+    APIClient sessionApi{{
+        .transport = transport,
+        .clock = clock,
+        .serverClock = serverClock,
+        .info = *info,
+        .installationId = installationId,
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
+        // The account key service supplies the key; until it is built, reads
+        // go without it and writes that need it fail.
+        .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> {
+            throw APIError(apierror::EncryptionKeyUnavailable{});
+        },
+        .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
+    }};
+    OAuthCredentialFlow oauthCredentials{{
+        .identity = identity,
+        .webAuthentication = webAuthentication,
+        .transport = transport,
+        .identityAPIOrigin = QUrl(info->value(InfoKey::identityOrigin).value_or(QString())),
+        .hostedDomainSuffix = info->value(InfoKey::identityHostingSuffix).value_or(QString()),
+        // The desktop's application id stands for the bundle identifier; empty when unset.
+        .bundleIdentifier = QGuiApplication::desktopFileName(),
+        .makeUuid = [] { return QUuid::createUuid(); },
+    }};
+    PendingSessionCollaborators sessionCollaborators;
+    AuthService auth{{
+        .identity = identity,
+        .api = sessionApi,
+        .analytics = analytics,
+        .liveActivities = liveActivities,
+        .currentAccount = currentAccount,
+        .collaborators = sessionCollaborators,
+        .clock = clock,
+        .oauthCredential = [this](FederatedProvider provider) {
+            return oauthCredentials.credential(provider, federatedScopes(provider));
+        },
+    }};
     MainWindow mainWindow;
 };
 
@@ -105,6 +157,7 @@ AccessibilityAnnouncer &AppRoot::announcer() { return m_objects->announcer; }
 Clipboard &AppRoot::clipboard() { return m_objects->clipboard; }
 LiveActivityService &AppRoot::liveActivities() { return m_objects->liveActivities; }
 CurrentAccount &AppRoot::currentAccount() { return m_objects->currentAccount; }
+AuthService &AppRoot::auth() { return m_objects->auth; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 

@@ -10,6 +10,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class AuthService;
 class Clipboard;
 class Clock;
 class CurrentAccount;
@@ -65,6 +66,7 @@ public:
     Clipboard &clipboard();
     LiveActivityService &liveActivities();
     CurrentAccount &currentAccount();
+    AuthService &auth();
     SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
 

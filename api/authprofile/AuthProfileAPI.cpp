@@ -95,6 +95,20 @@ APIRequestSpec updateMe()
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
 }
 
+APIRequestSpec getMe()
+{
+    return {.path = QStringLiteral("/auth/me"),
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+APIRequestSpec deleteMe()
+{
+    return {.path = QStringLiteral("/auth/me"),
+        .method = HTTPMethod::delete_,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}};
+}
+
 QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, APIClient &client,
     CancellationToken token)
 {

@@ -89,6 +89,11 @@ struct KeyFingerprintResponse
 // "PUT" "/auth/me", strict, replying the changed User: the spec every
 // "/auth/me" change sends with its own body.
 APIRequestSpec updateMe();
+// "GET" "/auth/me", strict, replying the User; the account key goes along
+// when it can be had.
+APIRequestSpec getMe();
+// "DELETE" "/auth/me": deletes the account; an empty reply is an EmptyResponse.
+APIRequestSpec deleteMe();
 
 // GET "/auth/key-fingerprint" bound to firebaseUserId, without the key header.
 QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, APIClient &client,

@@ -7,6 +7,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/account/CurrentAccount.h"
+#include "services/auth/AuthService.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "tests/support/Async.h"
@@ -117,4 +118,23 @@ TEST(AppRoot, SignsInTheDemoUserAtTheDemoBackendsIdentityService)
     me.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/auth/me")));
     me.headers.set("Authorization", "Bearer " + test::runTask(identity.idToken(user.uid)).toUtf8());
     EXPECT_EQ(test::runTask(root->transport().send(me)).status, 200);
+}
+
+TEST(AppRoot, TheSessionAdoptsTheDemoUserAndLoadsItsRecord)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
+        {InfoKey::identityApiKey, QStringLiteral("demo")}, {InfoKey::quorellApiUrl, backend.baseUrl().toString()}});
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
+    EXPECT_FALSE(auth.isAuthenticated());
+
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
+    EXPECT_EQ(auth.firebaseSessionID(), demoUser[QStringLiteral("uid")].toString());
+    EXPECT_EQ(root->currentAccount().accountId(), auth.firebaseSessionID());
+    EXPECT_TRUE(auth.isAuthenticated());
 }

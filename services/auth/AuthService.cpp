@@ -1,0 +1,139 @@
+#include "services/auth/AuthService.h"
+
+#include "platform/identity/IdentityClient.h"
+#include "services/auth/SessionCollaborators.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+AuthService::AuthService(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_identity(dependencies.identity)
+    , m_api(dependencies.api)
+    , m_analytics(dependencies.analytics)
+    , m_liveActivities(dependencies.liveActivities)
+    , m_currentAccount(dependencies.currentAccount)
+    , m_collaborators(dependencies.collaborators)
+    , m_clock(dependencies.clock)
+    , m_oauthCredential(std::move(dependencies.oauthCredential))
+{
+    const QPointer<AuthService> self(this);
+    m_authStateHandle = m_identity.addStateListener([self](std::optional<IdentityUser> user) {
+        if (!self)
+            return;
+        // Each event is handled in a task of its own, in the order they came.
+        self->m_tasks.startLater([self, user = std::move(user)](CancellationToken) -> QCoro::Task<void> {
+            if (self)
+                co_await self->handleAuthStateChange(user);
+        });
+    });
+}
+
+AuthService::~AuthService() = default;
+
+std::optional<AuthService::SessionIdentity> AuthService::currentSessionIdentity() const
+{
+    if (!m_firebaseSessionID || currentFirebaseUserID(m_identity) != m_firebaseSessionID)
+        return std::nullopt;
+    return SessionIdentity{*m_firebaseSessionID, m_authSessionGeneration};
+}
+
+std::optional<quint64> AuthService::currentClaudeSessionStamp() const
+{
+    return currentSessionIdentity() ? m_claudeSessionStamp : std::nullopt;
+}
+
+std::optional<QString> AuthService::currentFirebaseUserID(const IdentityClient &identity)
+{
+    if (!identity.isConfigured())
+        return std::nullopt;
+    const auto user = identity.currentUser();
+    return user ? std::optional<QString>(user->uid) : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthService::idToken(IdentityClient &identity, std::optional<QString> expectedUid)
+{
+    const auto user = identity.currentUser();
+    if (!user || (expectedUid && user->uid != *expectedUid))
+        co_return std::nullopt;
+    std::optional<QString> token;
+    try {
+        token = co_await identity.idToken(user->uid);
+    } catch (...) {
+        // The request then reports the missing token.
+        co_return std::nullopt;
+    }
+    if (expectedUid) {
+        const auto now = identity.currentUser();
+        if (!now || now->uid != *expectedUid)
+            co_return std::nullopt;
+    }
+    co_return token;
+}
+
+bool AuthService::isSessionCurrent(qint64 generation, const QString &firebaseUserID) const
+{
+    return generation == m_authSessionGeneration && currentFirebaseUserID(m_identity) == firebaseUserID;
+}
+
+bool AuthService::isCurrentUid(const std::optional<QString> &uid) const
+{
+    return currentFirebaseUserID(m_identity) == uid;
+}
+
+void AuthService::endHelperSession()
+{
+    if (!m_claudeSessionStamp)
+        return;
+    const quint64 stamp = *std::exchange(m_claudeSessionStamp, std::nullopt);
+    m_tasks.startLater([this, stamp](CancellationToken) { return m_collaborators.endHelperAccountSession(stamp); });
+}
+
+void AuthService::setCurrentUser(std::optional<User> user)
+{
+    if (!user && !m_currentUser)
+        return;
+    m_currentUser = std::move(user);
+    Q_EMIT currentUserChanged();
+}
+
+void AuthService::setAuthenticated(bool authenticated)
+{
+    if (m_isAuthenticated == authenticated)
+        return;
+    m_isAuthenticated = authenticated;
+    Q_EMIT isAuthenticatedChanged(authenticated);
+}
+
+void AuthService::setFirebaseSessionID(std::optional<QString> uid)
+{
+    if (m_firebaseSessionID == uid)
+        return;
+    m_firebaseSessionID = std::move(uid);
+    Q_EMIT firebaseSessionIDChanged();
+}
+
+void AuthService::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged(loading);
+}
+
+void AuthService::setRestoringSession(bool restoring)
+{
+    if (m_isRestoringSession == restoring)
+        return;
+    m_isRestoringSession = restoring;
+    Q_EMIT isRestoringSessionChanged(restoring);
+}
+
+void AuthService::setError(std::exception_ptr error)
+{
+    m_error = std::move(error);
+    Q_EMIT errorChanged();
+}
+
+} // namespace quorell

@@ -1,0 +1,120 @@
+#include "services/auth/AuthService.h"
+
+#include "api/authprofile/AuthProfileAPI.h"
+#include "api/client/APIClient.h"
+#include "api/client/EmptyResponse.h"
+#include "base/async/BoundedWait.h"
+#include "platform/identity/IdentityClient.h"
+#include "services/account/CurrentAccount.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/auth/SessionCollaborators.h"
+
+#include <QtCore/QPointer>
+
+#include <chrono>
+#include <functional>
+
+namespace quorell {
+
+namespace {
+
+// How long sign-out waits for the last presence report and the place flush.
+constexpr std::chrono::milliseconds kSignOutWaitLimit = std::chrono::seconds(3);
+
+// Runs work under the sign-out limit; its failure or overrun is of no concern.
+QCoro::Task<void> withinSignOutLimit(Clock &clock, std::function<QCoro::Task<void>(CancellationToken)> work)
+{
+    try {
+        co_await withBoundedWait(clock, kSignOutWaitLimit, std::move(work));
+    } catch (const BoundedWaitFailed &) {
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> AuthService::signOut()
+{
+    const QPointer<AuthService> self(this);
+    SessionCollaborators &collaborators = m_collaborators;
+    collaborators.pushBeginDeregistering();
+    collaborators.pushResetForAccountChange();
+
+    const qint64 generation = m_authSessionGeneration;
+    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    // Someone may sign in while we wait; then the new session is left alone.
+    const auto sessionUnchanged = [&] { return self && m_authSessionGeneration == generation && isCurrentUid(uid); };
+
+    bool proceed = true;
+    if (uid) {
+        // Started together, awaited one after the other.
+        std::function<QCoro::Task<void>(CancellationToken)> report = [&collaborators, account = *uid](
+                                                                          CancellationToken token) {
+            return collaborators.pushReportPresence(false, account, token);
+        };
+        auto presence = withinSignOutLimit(m_clock, std::move(report));
+        auto disable = collaborators.pushDisableDevice(*uid);
+        co_await std::move(presence);
+        co_await std::move(disable);
+        proceed = sessionUnchanged();
+    }
+
+    std::exception_ptr signOutFailure;
+    if (proceed) {
+        std::function<QCoro::Task<void>(CancellationToken)> flush = [&collaborators](CancellationToken token) {
+            return collaborators.placeStoreFlush(token);
+        };
+        co_await withinSignOutLimit(m_clock, std::move(flush));
+        if (sessionUnchanged()) {
+            resetAppForSignOut();
+            try {
+                co_await m_identity.signOut();
+            } catch (...) {
+                signOutFailure = std::current_exception();
+            }
+            if (self && !signOutFailure) {
+                ++m_authSessionGeneration;
+                endHelperSession();
+                setFirebaseSessionID(std::nullopt);
+                m_currentAccount.signOut();
+                setCurrentUser(std::nullopt);
+                setAuthenticated(false);
+            }
+        }
+    }
+
+    collaborators.pushEndDeregistering();
+    if (signOutFailure)
+        std::rethrow_exception(signOutFailure);
+}
+
+QCoro::Task<void> AuthService::deleteAccount()
+{
+    const QPointer<AuthService> self(this);
+    const qint64 generation = m_authSessionGeneration;
+    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+
+    co_await m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe());
+    // The account is gone either way; a new session meanwhile is not ours to clear.
+    if (!self || m_authSessionGeneration != generation || !isCurrentUid(uid))
+        co_return;
+
+    resetAppForSignOut();
+    setCurrentUser(std::nullopt);
+    setAuthenticated(false);
+    try {
+        co_await m_identity.signOut();
+    } catch (...) {
+        // The backend account is deleted; the listener follows the client.
+    }
+    if (self)
+        endHelperSession();
+}
+
+void AuthService::resetAppForSignOut()
+{
+    m_collaborators.appStateResetForSignOut();
+    m_collaborators.streamingResetForAccountChange();
+    m_analytics.resetAttemptsForAccountChange();
+}
+
+} // namespace quorell

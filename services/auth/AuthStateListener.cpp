@@ -1,0 +1,125 @@
+#include "services/auth/AuthService.h"
+
+#include "base/async/Guarded.h"
+#include "base/time/Clock.h"
+#include "platform/identity/IdentityClient.h"
+#include "services/account/CurrentAccount.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/auth/SessionCollaborators.h"
+#include "services/liveactivity/LiveActivityService.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+QCoro::Task<void> AuthService::handleAuthStateChange(std::optional<IdentityUser> user)
+{
+    const std::optional<QString> reportedUid = user ? std::optional<QString>(user->uid) : std::nullopt;
+    // An event overtaken by a later change of user says nothing about now.
+    if (!isCurrentUid(reportedUid))
+        co_return;
+
+    if (m_firebaseSessionID != reportedUid)
+        endHelperSession();
+    if (reportedUid && !m_claudeSessionStamp)
+        m_claudeSessionStamp = quint64(m_clock.monotonicNow().time_since_epoch().count());
+
+    const qint64 generation = ++m_authSessionGeneration;
+    setLoading(true);
+
+    if (!reportedUid) {
+        co_await resetForSignOut();
+        co_return;
+    }
+    if (m_firebaseSessionID && m_firebaseSessionID != reportedUid)
+        resetForAccountSwitch();
+    adopt(*reportedUid, generation);
+}
+
+QCoro::Task<void> AuthService::resetForSignOut()
+{
+    m_collaborators.appStateResetForSignOut();
+    m_collaborators.pushResetForAccountChange();
+    m_liveActivities.stopAll();
+    m_liveActivities.setEndLeftovers(true);
+    m_collaborators.streamingResetForAccountChange();
+    setFirebaseSessionID(std::nullopt);
+    m_currentAccount.signOut();
+    setCurrentUser(std::nullopt);
+    setAuthenticated(false);
+    m_collaborators.workspaceStoreResetForAccountChange();
+    m_collaborators.waitingWorkReset();
+    startCacheInvalidation();
+    m_collaborators.providerReadinessResetForSignOut();
+    m_collaborators.clearSendApps();
+    m_analytics.resetAttemptsForAccountChange();
+    m_collaborators.localAgentAdvanceSyncDebounceGeneration();
+
+    const QPointer<AuthService> self(this);
+    try {
+        co_await m_collaborators.localAgentForgetAccount();
+    } catch (...) {
+        // The listener cannot fail: the sign-out is over either way.
+        reportEscapedError(std::current_exception(), QStringLiteral("the local agent's sign-out"));
+    }
+    if (!self)
+        co_return;
+    setLoading(false);
+    setRestoringSession(false);
+}
+
+void AuthService::resetForAccountSwitch()
+{
+    m_collaborators.appStateResetForSignOut();
+    m_collaborators.pushResetForAccountChange();
+    m_liveActivities.stopAll();
+    m_liveActivities.setEndLeftovers(true);
+    m_collaborators.streamingResetForAccountChange();
+    m_collaborators.workspaceStoreResetForAccountChange();
+    startCacheInvalidation();
+    m_collaborators.activityBadgeReset();
+    m_collaborators.waitingWorkReset();
+    m_collaborators.providerReadinessResetForSignOut();
+    m_collaborators.clearSendApps();
+    m_analytics.resetAttemptsForAccountChange();
+    m_tasks.startLater([this](CancellationToken) { return m_collaborators.localAgentCloseGatewayClients(); });
+    setCurrentUser(std::nullopt);
+}
+
+void AuthService::adopt(const QString &uid, qint64 generation)
+{
+    setFirebaseSessionID(uid);
+    try {
+        m_currentAccount.signIn(uid);
+    } catch (...) {
+        // Nobody's account objects exist then; the session itself stands.
+        reportEscapedError(std::current_exception(), QStringLiteral("building the account's objects"));
+    }
+    m_collaborators.providerReadinessActivate(uid);
+    setAuthenticated(true);
+    m_collaborators.loadDiskSnapshotIfNeeded();
+    setLoading(false);
+    setRestoringSession(false);
+
+    const QPointer<AuthService> self(this);
+    // The token fires when the service goes: the load then ends at its next wait.
+    m_tasks.startLater([self, generation](CancellationToken token) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const bool delivered = co_await self->m_collaborators.refreshBootstrap();
+        // A bootstrap that failed leaves the user record to "/auth/me".
+        if (delivered || !self || self->m_authSessionGeneration != generation || !self->m_identity.currentUser())
+            co_return;
+        co_await self->loadCurrentUser(token);
+    });
+}
+
+void AuthService::startCacheInvalidation()
+{
+    m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
+        m_collaborators.invalidateProviderAccountCaches();
+        co_return;
+    });
+}
+
+} // namespace quorell
