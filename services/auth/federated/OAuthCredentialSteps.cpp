@@ -1,6 +1,7 @@
 #include "services/auth/federated/OAuthCredentialSteps.h"
 
 #include "base/json/Document.h"
+#include "services/auth/QueryComponents.h"
 #include "services/auth/federated/OAuthCredentialError.h"
 
 #include <QtCore/QJsonObject>
@@ -12,23 +13,6 @@
 namespace quorell::oauth {
 
 namespace {
-
-// Key "=" value with the value encoded for a URL query the way the hosted page
-// expects: "&", "=" and "+" stay as they are; text that is no valid UTF-16
-// goes in raw. Keys are not encoded.
-QStringList handlerQueryComponents(const QList<QPair<QString, QString>> &pairs)
-{
-    static const QByteArray queryAllowed = QByteArrayLiteral("!$&'()*+,/:;=?@");
-    QStringList components;
-    components.reserve(pairs.size());
-    for (const auto &[key, value] : pairs) {
-        const QString encoded = QStringView(value).isValidUtf16()
-            ? QString::fromLatin1(value.toUtf8().toPercentEncoding(queryAllowed))
-            : value;
-        components.append(key + QLatin1Char('=') + encoded);
-    }
-    return components;
-}
 
 struct CallbackQueryItem
 {
@@ -89,7 +73,7 @@ QString callbackScheme(const QString &clientId)
 
 std::optional<QUrl> hostedHandlerUrl(const HandlerRequest &request)
 {
-    const QStringList query = handlerQueryComponents({
+    const QStringList query = authQueryComponents({
         {QStringLiteral("apiKey"), request.apiKey},
         {QStringLiteral("authType"), QStringLiteral("signInWithRedirect")},
         {QStringLiteral("ibi"), request.bundleIdentifier},
