@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 #include "app/PendingSessionCollaborators.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
 #include "base/notify/NotificationBus.h"
@@ -27,6 +26,8 @@
 #include "services/auth/AuthService.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 
@@ -84,8 +85,9 @@ struct AppRoot::Objects
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
     ServerClock serverClock;
     InstallationId installationId{*userDefaults};
-    // The session's own requests ("/auth/me"), sent as whoever is signed in.
-    APIClient sessionApi{{
+    // Every backend request goes through this client. It keeps nothing of an
+    // account: each request is bound to the user it was built for.
+    APIClient api{{
         .transport = transport,
         .clock = clock,
         .serverClock = serverClock,
@@ -93,12 +95,18 @@ struct AppRoot::Objects
         .installationId = installationId,
         .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
         .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
-        // The account key service supplies the key; until it is built, reads
-        // go without it and writes that need it fail.
-        .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> {
-            throw APIError(apierror::EncryptionKeyUnavailable{});
-        },
-        .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
+        // Read only once a request is built, after every member was made.
+        .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
+        .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
+    }};
+    EncryptionService encryption{{
+        .secrets = *secrets,
+        .clock = clock,
+        .currentFirebaseUserIdProvider = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .keyItemScopeProvider =
+            [this] { return keyItemScope(info->value(InfoKey::identityProjectId).value_or(QString()), *info); },
+        .decryptionKeyLookupOverride = {},
+        .fingerprints = EncryptionService::fingerprintCalls(api),
     }};
     OAuthCredentialFlow oauthCredentials{{
         .identity = identity,
@@ -113,7 +121,7 @@ struct AppRoot::Objects
     PendingSessionCollaborators sessionCollaborators;
     AuthService auth{{
         .identity = identity,
-        .api = sessionApi,
+        .api = api,
         .analytics = analytics,
         .liveActivities = liveActivities,
         .currentAccount = currentAccount,
@@ -157,6 +165,8 @@ AccessibilityAnnouncer &AppRoot::announcer() { return m_objects->announcer; }
 Clipboard &AppRoot::clipboard() { return m_objects->clipboard; }
 LiveActivityService &AppRoot::liveActivities() { return m_objects->liveActivities; }
 CurrentAccount &AppRoot::currentAccount() { return m_objects->currentAccount; }
+APIClient &AppRoot::api() { return m_objects->api; }
+EncryptionService &AppRoot::encryption() { return m_objects->encryption; }
 AuthService &AppRoot::auth() { return m_objects->auth; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }

@@ -10,10 +10,12 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class APIClient;
 class AuthService;
 class Clipboard;
 class Clock;
 class CurrentAccount;
+class EncryptionService;
 class IdentityClient;
 class Journeys;
 class LiveActivityService;
@@ -66,6 +68,8 @@ public:
     Clipboard &clipboard();
     LiveActivityService &liveActivities();
     CurrentAccount &currentAccount();
+    APIClient &api();
+    EncryptionService &encryption();
     AuthService &auth();
     SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();

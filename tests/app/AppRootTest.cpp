@@ -1,5 +1,10 @@
 #include "app/AppRoot.h"
 
+#include "api/authprofile/AuthProfileAPI.h"
+#include "api/client/APIClient.h"
+#include "models/workspace/User.h"
+#include "services/encryption/EncryptionService.h"
+
 #include "app/MainWindow.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
@@ -18,6 +23,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -137,4 +143,46 @@ TEST(AppRoot, TheSessionAdoptsTheDemoUserAndLoadsItsRecord)
     EXPECT_EQ(auth.firebaseSessionID(), demoUser[QStringLiteral("uid")].toString());
     EXPECT_EQ(root->currentAccount().accountId(), auth.firebaseSessionID());
     EXPECT_TRUE(auth.isAuthenticated());
+}
+
+TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
+        {InfoKey::identityApiKey, QStringLiteral("demo")}, {InfoKey::identityProjectId, QStringLiteral("quorell-demo")},
+        {InfoKey::quorellApiUrl, backend.baseUrl().toString()}});
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
+    const QString uid = *auth.firebaseSessionID();
+
+    // The backend has no fingerprint yet: a key is made, stored and registered.
+    EncryptionService &encryption = root->encryption();
+    EXPECT_TRUE(test::runTask(encryption.verifyKey(uid, CancellationToken())));
+    const std::optional<QByteArray> key = test::runTask(
+        root->secrets().read(EncryptionService::synchronizableService, encryption.keychainAccount(uid)));
+    ASSERT_TRUE(key.has_value());
+    ASSERT_EQ(key->size(), 32);
+    const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(*key, QCryptographicHash::Sha256).toHex());
+
+    const QString sealed = test::runTask(encryption.encryptString(QStringLiteral("Meet at noon ✓")));
+    EXPECT_EQ(test::runTask(encryption.decryptString(sealed, QByteArray())), QStringLiteral("Meet at noon ✓"));
+
+    // An endpoint that takes the key when it can be had carries the verified one.
+    APIClient::RequestOptions boundToUser;
+    boundToUser.expectedUserID = uid;
+    const User me = test::runTask(root->api().request<User>(AuthProfileAPI::getMe(), boundToUser));
+    EXPECT_EQ(me.id, fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
+    const fake::Request &sent = backend.requests().last();
+    EXPECT_EQ(sent.target, "/api/v1/auth/me");
+    EXPECT_EQ(sent.header("Authorization"), "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());
+    EXPECT_TRUE(sent.header("X-Wyrle-Key") == key->toBase64()) << "the stored key, in standard base64";
+    EXPECT_EQ(sent.header("X-Quorell-Default-Wyrle"), "1");
+
+    const auto registered = test::runTask(AuthProfileAPI::fetchKeyFingerprint(uid, root->api()));
+    EXPECT_EQ(registered.fingerprint, fingerprint);
 }
