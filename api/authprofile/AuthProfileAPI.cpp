@@ -115,8 +115,9 @@ QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, 
     const APIRequestSpec spec{.path = keyFingerprintPath,
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
-    co_return co_await client.request<KeyFingerprintResponse>(spec,
-        {.expectedUserID = std::move(firebaseUserId)}, std::move(token));
+    APIClient::RequestOptions options;
+    options.expectedUserID = std::move(firebaseUserId);
+    co_return co_await client.request<KeyFingerprintResponse>(spec, std::move(options), std::move(token));
 }
 
 APIRequestSpec registerKeyFingerprint(const QString &keyBase64)

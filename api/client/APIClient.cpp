@@ -120,8 +120,10 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
     if (built.boundUid)
         requireSameUser(built.boundUid);
     const std::optional<QByteArray> date = response.headers.value("Date");
-    m_deps.serverClock.observe(date ? std::optional<QString>(QString::fromLatin1(*date)) : std::nullopt, start,
-        m_deps.clock.now());
+    std::optional<QString> dateText;
+    if (date)
+        dateText = QString::fromLatin1(*date);
+    m_deps.serverClock.observe(dateText, start, m_deps.clock.now());
     if (!isSuccess(response.status))
         throw errorForStatus(response.status, response.body, options.includesDetailError);
     co_return QByteArray(response.body);
@@ -158,7 +160,11 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
     }
 
     if (spec.policy.requiresAuth) {
-        built.boundUid = expectedUserID ? expectedUserID : m_deps.currentFirebaseUserID();
+        // Not a conditional expression: GCC 12 destroys its result twice in a coroutine.
+        if (expectedUserID)
+            built.boundUid = expectedUserID;
+        else
+            built.boundUid = m_deps.currentFirebaseUserID();
         if (!built.boundUid)
             throw noAuthToken();
         requireSameUser(built.boundUid);

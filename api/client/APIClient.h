@@ -127,8 +127,9 @@ public:
     QCoro::Task<Reply> requestJSONObject(APIRequestSpec spec, QJsonValue value, CancellationToken token = {})
     {
         QByteArray body = jsonDocumentBytes(value);
-        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body),
-            {.includesDetailError = true}, std::move(token));
+        RequestOptions options;
+        options.includesDetailError = true;
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body), std::move(options), std::move(token));
     }
 
     // data sent unchanged (empty too) under the given "Content-Type", which
@@ -139,8 +140,10 @@ public:
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
         withContentType(spec, contentType);
-        co_return co_await decodedReply<Reply>(std::move(spec), std::move(data),
-            {.expectedUserID = std::move(expectedUserID), .includesDetailError = true}, std::move(token));
+        RequestOptions options;
+        options.expectedUserID = std::move(expectedUserID);
+        options.includesDetailError = true;
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(data), std::move(options), std::move(token));
     }
 
     // fileData as a multipart/form-data body under a "Quorell-" boundary,
@@ -154,8 +157,9 @@ public:
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
         QByteArray body = multipartBody(spec, fields, fileFieldName, fileName, mimeType, fileData);
-        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body),
-            {.expectedUserID = std::move(expectedUserID)}, std::move(token));
+        RequestOptions options;
+        options.expectedUserID = std::move(expectedUserID);
+        co_return co_await decodedReply<Reply>(std::move(spec), std::move(body), std::move(options), std::move(token));
     }
 
     // Whether text is a MIME type a multipart part may carry: one "/"
@@ -209,8 +213,9 @@ private:
         if (spec.policy.decodeMode == APIDecodeMode::resilientArray)
             co_return co_await requestResilientArray<Element>(std::move(spec), std::move(body),
                 std::move(expectedUserID), std::move(token));
-        const QByteArray bytes = co_await send(spec, std::move(body), {.expectedUserID = std::move(expectedUserID)},
-            std::move(token));
+        RequestOptions options;
+        options.expectedUserID = std::move(expectedUserID);
+        const QByteArray bytes = co_await send(spec, std::move(body), std::move(options), std::move(token));
         co_return decodeResponse<QList<Element>>(bytes, APIDecodeMode::strictArray);
     }
 
@@ -218,8 +223,9 @@ private:
     QCoro::Task<QList<Element>> requestResilientArray(APIRequestSpec spec, std::optional<QByteArray> body,
         std::optional<QString> expectedUserID, CancellationToken token)
     {
-        const QByteArray bytes = co_await send(std::move(spec), std::move(body),
-            {.expectedUserID = std::move(expectedUserID)}, std::move(token));
+        RequestOptions options;
+        options.expectedUserID = std::move(expectedUserID);
+        const QByteArray bytes = co_await send(std::move(spec), std::move(body), std::move(options), std::move(token));
         co_return decodeResilientArray<Element>(bytes);
     }
 

@@ -32,8 +32,9 @@ APIRequestSpec initializeAccountSpec(const QString &accountId)
 QCoro::Task<ProviderInitializationStatus> initializeAccount(QString accountId, APIClient &client,
     CancellationToken token)
 {
-    co_return co_await client.request<ProviderInitializationStatus>(initializeAccountSpec(accountId), {},
-        std::move(token));
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<ProviderInitializationStatus>(initializeAccountSpec(accountId),
+        std::move(anyUser), std::move(token));
 }
 
 } // namespace quorell::ProviderAccountsAPI

@@ -86,10 +86,12 @@ public:
         if (!flight) {
             flight = std::make_shared<detail::Flight<T>>();
             m_flights->insert(key, flight);
-            detail::fly(flight, std::move(start), [table = std::weak_ptr(m_flights), key, landed = flight.get()] {
+            // Named: GCC 12 destroys twice a lambda made in a call inside a coroutine.
+            auto land = [table = std::weak_ptr(m_flights), key, landed = flight.get()] {
                 if (const auto flights = table.lock(); flights && flights->value(key).get() == landed)
                     flights->remove(key);
-            });
+            };
+            detail::fly(flight, std::move(start), std::move(land));
         }
         // From here on this frame touches only what it holds, not the table.
         if constexpr (std::is_void_v<T>)

@@ -59,8 +59,12 @@ QCoro::Task<IdentityUser> HostedIdentityClient::signInWith(QString method, QJson
     const identity::Grant grant = identity::accountGrant(co_await post(std::move(method), std::move(body), alive));
     alive.throwIfCancelled();
     // With its token: a listener may ask for it at once.
-    setSession(Session{.user = grant.user, .refreshToken = grant.refreshToken, .idToken = grant.idToken,
-        .idTokenExpiry = m_clock.monotonicNow() + grant.lifetime});
+    Session session;
+    session.user = grant.user;
+    session.refreshToken = grant.refreshToken;
+    session.idToken = grant.idToken;
+    session.idTokenExpiry = m_clock.monotonicNow() + grant.lifetime;
+    setSession(std::move(session));
     co_await keepSession(m_generation, alive);
     co_return IdentityUser(grant.user);
 }

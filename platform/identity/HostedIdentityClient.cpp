@@ -195,8 +195,12 @@ QCoro::Task<std::optional<HostedIdentityClient::Session>> HostedIdentityClient::
         const QJsonValue value = object.value(key);
         return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
     };
-    co_return Session{.user = IdentityUser{.uid = uid, .displayName = text(kStoredDisplayName), .email = text(kStoredEmail)},
-        .refreshToken = refreshToken};
+    Session restored;
+    restored.user.uid = uid;
+    restored.user.displayName = text(kStoredDisplayName);
+    restored.user.email = text(kStoredEmail);
+    restored.refreshToken = refreshToken;
+    co_return restored;
 }
 
 QCoro::Task<void> HostedIdentityClient::inStoreTurn(std::function<QCoro::Task<void>()> operation,

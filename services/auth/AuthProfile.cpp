@@ -45,8 +45,11 @@ void AuthService::bindOnboarding(const User &user)
 
 QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString name, std::optional<UserProfile> profile)
 {
-    const AuthProfileAPI::UpdateUserRequest body{.name = std::move(name), .profile = std::move(profile)};
-    APIClient::RequestOptions options{.expectedUserID = std::move(uid)};
+    AuthProfileAPI::UpdateUserRequest body;
+    body.name = std::move(name);
+    body.profile = std::move(profile);
+    APIClient::RequestOptions options;
+    options.expectedUserID = std::move(uid);
     try {
         co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
     } catch (...) {
@@ -89,7 +92,8 @@ QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
     for (int budget = kLoadRetries; !record;) {
         std::exception_ptr failure;
         try {
-            APIClient::RequestOptions options{.expectedUserID = *uid};
+            APIClient::RequestOptions options;
+            options.expectedUserID = *uid;
             record = co_await m_api.request<User>(AuthProfileAPI::getMe(), std::move(options), token);
         } catch (...) {
             failure = std::current_exception();
@@ -155,7 +159,8 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
             if (!uid)
                 throw APIError(apierror::NoAuthToken{});
             const AuthProfileAPI::UpdateUserSettingsRequest body{std::move(toSave)};
-            APIClient::RequestOptions options{.expectedUserID = *uid};
+            APIClient::RequestOptions options;
+            options.expectedUserID = *uid;
             co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
         };
     }

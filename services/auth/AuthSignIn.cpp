@@ -80,7 +80,8 @@ QCoro::Task<void> AuthService::runSignInAttempt(AuthAttemptMethod method, AuthAt
 
 QCoro::Task<void> AuthService::signIn(QString email, QString password)
 {
-    // Named, never a temporary inside co_await: GCC 12 would destroy it twice.
+    // Not a coroutine: GCC 12 destroys twice what a designated initializer
+    // converts inside one (here each lambda made a std::function).
     SignInSteps steps{
         .wait = []() -> QCoro::Task<void> { co_await nextEventLoopTurn(); },
         .commit = [this, email, password](QUuid, AuthAttempt) -> QCoro::Task<void> {
@@ -88,7 +89,7 @@ QCoro::Task<void> AuthService::signIn(QString email, QString password)
         },
         .succeeded = {},
     };
-    co_await runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signIn, std::move(steps));
+    return runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signIn, std::move(steps));
 }
 
 QCoro::Task<void> AuthService::signUp(QString email, QString password, std::optional<QString> displayName)
@@ -112,7 +113,7 @@ QCoro::Task<void> AuthService::signUp(QString email, QString password, std::opti
         },
         .succeeded = {},
     };
-    co_await runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signUp, std::move(steps));
+    return runSignInAttempt(AuthAttemptMethod::email, AuthAttemptMode::signUp, std::move(steps));
 }
 
 QCoro::Task<void> AuthService::setNameAfterSignUp(QString uid, QString displayName, QUuid ticket)
@@ -120,9 +121,11 @@ QCoro::Task<void> AuthService::setNameAfterSignUp(QString uid, QString displayNa
     const QPointer<AuthService> self(this);
     std::optional<User> user;
     try {
-        const AuthProfileAPI::UpdateUserRequest body{.name = displayName};
+        AuthProfileAPI::UpdateUserRequest body;
+        body.name = displayName;
         // Bound to the new user, so the name never lands on another account.
-        APIClient::RequestOptions options{.expectedUserID = uid};
+        APIClient::RequestOptions options;
+        options.expectedUserID = uid;
         user = co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
     } catch (...) {
         // The sign-up stands without the name on the backend.
@@ -156,7 +159,7 @@ QCoro::Task<void> AuthService::signInWithProvider(FederatedProvider provider)
             m_analytics.logEvent(QStringLiteral("login"), {{QStringLiteral("method"), federatedLoginMethod(provider)}}, true);
         },
     };
-    co_await runSignInAttempt(attemptMethod(provider), AuthAttemptMode::signIn, std::move(steps));
+    return runSignInAttempt(attemptMethod(provider), AuthAttemptMode::signIn, std::move(steps));
 }
 
 QCoro::Task<void> AuthService::sendPasswordReset(QString email)

@@ -74,9 +74,11 @@ QCoro::Task<void> sentKeyFingerprint(APIClient &client, QString keyBase64, QStri
     // Named, not a temporary inside the co_await: GCC 12 destroys such an
     // aggregate twice.
     const AuthProfileAPI::RegisterKeyFingerprintRequest body{.fingerprint = std::move(fingerprint)};
+    APIClient::RequestOptions options;
+    options.expectedUserID = std::move(uid);
     // The reply must decode, but nothing in it is read.
     co_await client.request<AuthProfileAPI::KeyFingerprintResponse>(AuthProfileAPI::registerKeyFingerprint(keyBase64),
-        body, {.expectedUserID = std::move(uid)}, std::move(token));
+        body, std::move(options), std::move(token));
 }
 
 } // namespace
@@ -130,11 +132,11 @@ QCoro::Task<bool> EncryptionService::verifyKey(QString firebaseUserId, Cancellat
     try {
         // Joins the check in flight for this uid; the table drops its entry
         // only while it still holds that check.
-        verified = co_await m_verifications.run(firebaseUserId,
-            [this, firebaseUserId](CancellationToken flightToken) {
-                return performKeyVerification(firebaseUserId, flightToken);
-            },
-            std::move(token));
+        // Named: GCC 12 destroys twice a lambda made inside a co_await.
+        auto verification = [this, firebaseUserId](CancellationToken flightToken) {
+            return performKeyVerification(firebaseUserId, flightToken);
+        };
+        verified = co_await m_verifications.run(firebaseUserId, std::move(verification), std::move(token));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -348,7 +350,8 @@ QCoro::Task<QString> EncryptionService::defaultUserKeyBase64(std::optional<QStri
     }
     const VerificationResumeCheck check(*this, m_lifetime, *expectedUid);
     check.guard();
-    co_await verifyKey(*expectedUid, {});
+    const CancellationToken noCancellation;
+    co_await verifyKey(*expectedUid, noCancellation);
     check.guard();
     const QString key = keyBase64(co_await loadKey(keychainAccount(*expectedUid)));
     check.guard();

@@ -59,9 +59,12 @@ QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::verify(QString firebaseU
     if (leftKeyUnchecked(failure, errorCase))
         co_return keyverification::NotChecked{};
     if (errorCase) {
-        if (const auto *mismatch = std::get_if<encryptionerror::KeyMismatch>(&*errorCase))
-            co_return keyverification::Mismatch{.serverFingerprint = mismatch->serverFingerprint,
-                .local = mismatch->local};
+        if (const auto *mismatch = std::get_if<encryptionerror::KeyMismatch>(&*errorCase)) {
+            keyverification::Mismatch status;
+            status.serverFingerprint = mismatch->serverFingerprint;
+            status.local = mismatch->local;
+            co_return status;
+        }
         if (std::holds_alternative<encryptionerror::SyncPending>(*errorCase))
             co_return keyverification::SyncPending{};
     }

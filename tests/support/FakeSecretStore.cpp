@@ -1,5 +1,7 @@
 #include "tests/support/FakeSecretStore.h"
 
+#include "base/async/Cancellation.h"
+
 #include <QCoro/QCoroTimer>
 
 #include <chrono>
@@ -9,7 +11,10 @@ namespace quorell::test {
 QCoro::Task<void> FakeSecretStore::begin()
 {
     ++m_operations;
+    const std::shared_ptr<bool> alive = m_alive;
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!*alive)
+        throw Cancelled();
     if (m_failure)
         throw SecretStoreError(*m_failure);
 }

@@ -5,6 +5,7 @@
 
 #include <QtCore/QHash>
 
+#include <memory>
 #include <utility>
 
 namespace quorell::test {
@@ -14,6 +15,12 @@ namespace quorell::test {
 class FakeSecretStore final : public SecretStore
 {
 public:
+    FakeSecretStore() = default;
+    FakeSecretStore(const FakeSecretStore &) = delete;
+    FakeSecretStore &operator=(const FakeSecretStore &) = delete;
+    // An operation still waiting for its pass then ends with Cancelled.
+    ~FakeSecretStore() override { *m_alive = false; }
+
     QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override;
     QCoro::Task<void> write(QString service, QString account, QByteArray secret) override;
     QCoro::Task<void> remove(QString service, QString account) override;
@@ -32,6 +39,7 @@ private:
     QHash<std::pair<QString, QString>, QByteArray> m_secrets;
     std::optional<SecretStoreError::Kind> m_failure;
     int m_operations = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace quorell::test

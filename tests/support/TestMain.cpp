@@ -1,3 +1,5 @@
+#include "tests/support/Async.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QUORELL_TEST_GUI
@@ -16,5 +18,9 @@ int main(int argc, char **argv)
     TestApplication::setOrganizationName(QStringLiteral("QuorellTests"));
     TestApplication::setApplicationName(QStringLiteral("quorell-tests"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work the last test left queued (a task cancelled before its first
+    // turn) ends here, as it would in a next test, instead of leaking.
+    quorell::test::pumpEvents();
+    return result;
 }

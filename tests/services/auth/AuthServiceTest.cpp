@@ -224,11 +224,13 @@ TEST_F(AuthServiceTest, ABootstrapThatFailsAfterTheSessionMovedOnLoadsNothing)
     backend.on("GET", "/api/v1/auth/me").always(fake::Reply::json(userJson(QStringLiteral("u1"))));
     collaborators.bootstrapDelivers = false;
     auto bootstrap = collaborators.hold(QStringLiteral("refreshBootstrap"));
+    const auto refreshes = [&] { return collaborators.steps.count(QStringLiteral("refreshBootstrap")); };
     report(userA());
+    ASSERT_TRUE(pumpUntil([&] { return refreshes() == 1; }));
     report(userA()); // a newer generation, whose own refresh delivers nothing either
+    ASSERT_TRUE(pumpUntil([&] { return refreshes() == 2; }));
     bootstrap.finish();
-    settle();
-    ASSERT_TRUE(pumpUntil([&] { return backend.requests().size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return !backend.requests().isEmpty(); }));
     settle();
     EXPECT_EQ(backend.requests().size(), 1) << "only the current generation loads";
 }
