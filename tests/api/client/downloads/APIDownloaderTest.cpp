@@ -182,6 +182,11 @@ TEST_F(APIDownloaderTest, ThirdInterruptionIsIncomplete)
 {
     backend.on("GET", kDownloadRoute).always(rangesDropping(blob, 5 * kDownloadUnit));
     expectIncomplete(3);
+    const QList<fake::Request> &requests = backend.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_FALSE(requests[0].hasHeader("Range"));
+    EXPECT_EQ(requests[1].header("Range"), "bytes=16384-");
+    EXPECT_EQ(requests[2].header("Range"), "bytes=32768-");
 }
 
 TEST_F(APIDownloaderTest, DropWithoutAUsableChunkSizeIsIncomplete)
@@ -264,6 +269,7 @@ TEST_F(APIDownloaderTest, CancellingDuringAnAttemptRemovesTheFolder)
         return fake::rangeReply(blob, request);
     });
     EXPECT_THROW(runTask(download(source.token())), Cancelled);
+    EXPECT_EQ(backend.requests().size(), 1);
     EXPECT_TRUE(callFolders().isEmpty());
 }
 
@@ -358,6 +364,7 @@ TEST_F(APIDownloaderTest, DownloadCutShortFailsInTransport)
 {
     backend.on("GET", kDownloadRoute).once(fake::Reply::text(blob, "application/octet-stream").droppingAfter(1000));
     EXPECT_THROW(runTask(downloader->download(thumbnailSpec())), net::TransportError);
+    EXPECT_EQ(backend.requests().size(), 1);
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
