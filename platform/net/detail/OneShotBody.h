@@ -8,11 +8,11 @@ class QNetworkReply;
 namespace quorell::net::detail {
 
 // A request's body (empty for most methods), handed to Qt so that Qt must ask
-// before it sends the request again. Qt 6.4 resends a request by itself, up to
-// twice on new connections, when the server closes the connection before
-// answering; it rewinds the body first, from its network thread, and waits
-// for the answer. Refusing the rewind makes Qt end the reply with
-// ContentReSendError before anything more is written.
+// before it sends the request again. Qt 6.4 resends a request by itself, on a
+// new connection, when the server closes the connection before answering; it
+// rewinds the body first, from its network thread, and waits for the answer.
+// Refusing the rewind makes Qt end the reply with ContentReSendError before
+// anything more is written.
 //
 // A rewind is granted only where the request may never have reached the
 // server: once, for a GET whose first send went over a connection kept from an
