@@ -3,6 +3,7 @@
 #include "platform/net/HTTPStream.h"
 #include "platform/net/TransportError.h"
 #include "platform/net/detail/ManagerPool.h"
+#include "platform/net/detail/OneShotBody.h"
 #include "platform/net/detail/ReplyState.h"
 #include "platform/net/detail/ResponseHead.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <utility>
 
 namespace quorell::net {
@@ -54,19 +56,16 @@ QNetworkRequest networkRequest(const HTTPRequest &request)
 }
 
 QNetworkReply *issue(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &method,
-    const QByteArray &body)
+    const QByteArray &bytes)
 {
-    if (method == "GET" && body.isEmpty())
-        return manager.get(request);
-    if (method == "HEAD" && body.isEmpty())
+    // Qt tells a HEAD's reply apart only when it was sent as one.
+    if (method == "HEAD" && bytes.isEmpty())
         return manager.head(request);
-    if (method == "POST")
-        return manager.post(request, body);
-    if (method == "PUT")
-        return manager.put(request, body);
-    if (method == "DELETE" && body.isEmpty())
-        return manager.deleteResource(request);
-    return manager.sendCustomRequest(request, method, body);
+    auto body = std::make_unique<detail::OneShotBody>(bytes, method == "GET");
+    QNetworkReply *reply = manager.sendCustomRequest(request, method, body.get());
+    body->follow(*reply);
+    body.release()->setParent(reply);
+    return reply;
 }
 
 bool isHttpUrl(const QUrl &url)

@@ -22,6 +22,16 @@ class ReplyState;
 // caller's, gzip and deflate bodies are asked for and decoded here. Nothing
 // here logs.
 //
+// A request goes out once: Qt's own resend of a request whose connection
+// dropped before the answer is refused before anything more is written, and
+// the call fails with TransportError::networkConnectionLost, because the
+// server may have acted on it. Whether a request reached the server cannot be
+// told from the client's side, so one case keeps the resend: a GET whose
+// first send went over a connection kept from an earlier request (the server
+// may have closed it while idle) goes out once more, on a new connection.
+// HEAD is left to Qt, which gives no say before it resends one. Every other
+// method carries its body, if empty, with "Content-Length: 0".
+//
 // Failures: the token cancelling (at once: the reply is aborted) throws
 // quorell::Cancelled; a request that cannot complete throws TransportError,
 // a transfer timeout or a missed deadline as TransportError::timedOut, a head

@@ -1,6 +1,7 @@
 #include "platform/net/detail/ReplyState.h"
 
 #include "platform/net/TransportError.h"
+#include "platform/net/detail/ResponseHead.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtNetwork/QNetworkReply>
@@ -52,6 +53,7 @@ Code codeFor(NetworkError error)
         return Code::cannotConnectToHost;
     case NetworkError::RemoteHostClosedError:
     case NetworkError::ProxyConnectionClosedError:
+    case NetworkError::ContentReSendError: // a send again after a dropped connection, refused
         return Code::networkConnectionLost;
     case NetworkError::HostNotFoundError:
         return Code::cannotFindHost;
@@ -70,11 +72,6 @@ Code codeFor(NetworkError error)
     default:
         return Code::unknown;
     }
-}
-
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
 }
 
 bool isLocation(const QByteArray &name)

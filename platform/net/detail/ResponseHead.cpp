@@ -44,4 +44,9 @@ bool isUsableHead(const QList<std::pair<QByteArray, QByteArray>> &fields)
     return headSize <= kMaxHeadSize;
 }
 
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
 } // namespace quorell::net::detail

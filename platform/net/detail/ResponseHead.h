@@ -18,4 +18,7 @@ inline constexpr qsizetype kMaxHeadSize = 64 * 1024;
 // the first of several lengths and reads an overflowing one as "none".
 bool isUsableHead(const QList<std::pair<QByteArray, QByteArray>> &fields);
 
+// A status whose reply Qt follows to its Location.
+bool isRedirectStatus(int status);
+
 } // namespace quorell::net::detail

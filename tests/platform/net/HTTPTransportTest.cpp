@@ -9,9 +9,11 @@
 #include "tests/support/Async.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
@@ -45,6 +47,14 @@ QCoro::Task<void> drain(HTTPStream &stream, QByteArray &into)
 {
     while (const std::optional<QByteArray> chunk = co_await stream.next())
         into += *chunk;
+}
+
+// Time for a resend to arrive, were one made.
+void runLoopFor(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // body in zlib's gzip (windowBits 31) or zlib (15) wrapper.
@@ -106,6 +116,50 @@ private:
     QTcpServer m_server;
     QByteArray m_headStart;
     QByteArray m_filler;
+    int m_connections = 0;
+};
+
+// A server that takes requests in order of arrival, over any connection, and
+// answers each with its scripted bytes or, for an empty script, closes the
+// connection without answering. Later requests get the last script.
+class ScriptedPeer : public QObject
+{
+public:
+    explicit ScriptedPeer(QList<QByteArray> replies)
+        : m_replies(std::move(replies))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(m_server.serverPort())); }
+    int requests() const { return m_requests; }
+    int connections() const { return m_connections; }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        ++m_connections;
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending = QByteArray()]() mutable {
+            pending += socket->readAll();
+            qsizetype end = 0;
+            while ((end = pending.indexOf("\r\n\r\n")) >= 0 && socket->state() == QAbstractSocket::ConnectedState) {
+                pending.remove(0, end + 4);
+                const QByteArray reply = m_replies.value(std::min<qsizetype>(m_requests++, m_replies.size() - 1));
+                if (reply.isEmpty())
+                    socket->disconnectFromHost();
+                else
+                    socket->write(reply);
+            }
+        });
+    }
+
+    QTcpServer m_server;
+    QList<QByteArray> m_replies;
+    int m_requests = 0;
     int m_connections = 0;
 };
 
@@ -564,6 +618,63 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
             EXPECT_EQ(transportErrorOf(exchange()), Code::timedOut);
             EXPECT_LT(elapsed.elapsed(), 1200); // before the body could be complete
         }
+    }
+}
+
+// Qt sends a request again by itself when the server drops the connection
+// before answering; the server may have acted on it already.
+TEST_F(HTTPTransportTest, ARequestDroppedUnansweredIsSentOnce)
+{
+    // HEAD alone is left to Qt: it has no body through which Qt asks first.
+    for (const QByteArray method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+        SCOPED_TRACE(method.constData());
+        ScriptedPeer peer(QList<QByteArray>{QByteArray()});
+        ASSERT_TRUE(peer.listen());
+        HTTPRequest sent;
+        sent.method = method;
+        sent.url = peer.url();
+        if (method != "GET" && method != "DELETE")
+            sent.body = R"({"title":"Plan"})";
+        EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::networkConnectionLost);
+        runLoopFor(100ms);
+        EXPECT_EQ(peer.requests(), 1);
+        EXPECT_EQ(peer.connections(), 1);
+    }
+}
+
+// A kept connection the server dropped while idle looks the same as one it
+// dropped after reading the request: a GET goes out again once, on a
+// connection of its own; anything else is sent once.
+TEST_F(HTTPTransportTest, ARequestDroppedOnAKeptConnection)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    const struct
+    {
+        const char *name;
+        QByteArray method;
+        QList<QByteArray> replies; // to the first request, the second, and any later
+        std::optional<Code> error;
+        int requests;
+    } cases[] = {
+        {"a GET, answered on a new connection", "GET", {ok, {}, ok}, std::nullopt, 3},
+        {"a GET, dropped again", "GET", {ok, {}, {}}, Code::networkConnectionLost, 3},
+        {"a POST", "POST", {ok, {}, ok}, Code::networkConnectionLost, 2},
+        {"a DELETE", "DELETE", {ok, {}, ok}, Code::networkConnectionLost, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer(c.replies);
+        ASSERT_TRUE(peer.listen());
+        HTTPRequest sent;
+        sent.method = c.method;
+        sent.url = peer.url();
+        ASSERT_EQ(runTask(transport.send(sent)).body, "ok");
+        if (c.error)
+            EXPECT_EQ(transportErrorOf(transport.send(sent)), c.error);
+        else
+            EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
+        runLoopFor(100ms);
+        EXPECT_EQ(peer.requests(), c.requests);
     }
 }
 

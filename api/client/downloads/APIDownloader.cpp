@@ -1,0 +1,189 @@
+#include "api/client/downloads/APIDownloader.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/client/ServerErrorMessage.h"
+#include "api/client/downloads/AssetDownloadError.h"
+#include "api/client/downloads/DownloadHeaders.h"
+#include "api/client/downloads/PartialFile.h"
+#include "base/text/UUID.h"
+#include "platform/files/ProtectedFileError.h"
+#include "platform/files/ProtectedFiles.h"
+#include "platform/net/HTTPRequest.h"
+
+#include <QtCore/QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+namespace quorell {
+
+namespace {
+
+constexpr int kMaxDownloadAttempts = 3;
+const QString kAssetFilesFolderName = QStringLiteral("QuorellAssetFiles");
+const QString kPartialFileName = QStringLiteral("download.partial");
+const QString kFinalFileName = QStringLiteral("download");
+
+void askForStoredBytes(net::HTTPRequest &request)
+{
+    request.headers.set(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+}
+
+void removeIgnoringFailure(const QString &path)
+{
+    try {
+        ProtectedFiles::removeTree(path);
+    } catch (...) {
+        // The download's own outcome is the one to report.
+    }
+}
+
+// What every attempt of a call shares: generous timeouts for large files,
+// and bytes as they are stored, so that counts and ranges are true.
+void applyDownloadSessionSettings(net::HTTPRequest &request)
+{
+    request.transferTimeout = std::chrono::seconds(120);
+    request.deadline = std::chrono::seconds(86'400);
+    askForStoredBytes(request);
+}
+
+void moveDownloadInFolder(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw ProtectedFileError(ProtectedFileError::Kind::writeFailed, kFinalFileName,
+            QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+AssetDownloadError incompleteDownload()
+{
+    return AssetDownloadError(AssetDownloadError::Kind::incomplete);
+}
+
+} // namespace
+
+APIDownloader::APIDownloader(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+    Q_ASSERT(m_deps.currentFirebaseUserID && m_deps.authorizedRequest && !m_deps.temporaryFolder.isEmpty());
+}
+
+QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationToken token)
+{
+    const std::optional<QString> uid = spec.policy.requiresAuth ? m_deps.currentFirebaseUserID() : std::nullopt;
+    if (spec.policy.requiresAuth && !uid)
+        throw APIError(apierror::NoAuthToken{});
+    net::HTTPRequest request = co_await m_deps.authorizedRequest(spec, uid);
+    askForStoredBytes(request);
+    token.throwIfCancelled();
+
+    const QString path = ProtectedFiles::childPath(m_deps.temporaryFolder, text::newUuid(text::LetterCase::upper));
+    std::exception_ptr failure;
+    try {
+        ProtectedFiles::write(path, {});
+        PartialFile file(path);
+        const Transfer::Outcome outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, 0, {}, token);
+        file.close();
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+        if (uid) {
+            const std::optional<QString> current = m_deps.currentFirebaseUserID();
+            if (!current || current != uid)
+                throw APIError(apierror::NoAuthToken{});
+        }
+        if (outcome.response.status == 401)
+            throw APIError(apierror::Unauthorized{});
+        if (outcome.response.status < 200 || outcome.response.status > 299)
+            throw APIError(apierror::HTTPError{outcome.response.status, serverErrorMessage(outcome.errorBody, false)});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        removeIgnoringFailure(path);
+        std::rethrow_exception(failure);
+    }
+    co_return path;
+}
+
+QCoro::Task<QString> APIDownloader::resumableDownload(APIRequestSpec spec, Transfer::Progress progress,
+    CancellationToken token)
+{
+    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+
+    const QString folder = ProtectedFiles::childPath(ProtectedFiles::childPath(m_deps.temporaryFolder, kAssetFilesFolderName),
+        text::newUuid(text::LetterCase::upper));
+    ProtectedFiles::ensureFolder(folder, m_deps.temporaryFolder);
+    const QString partialPath = ProtectedFiles::childPath(folder, kPartialFileName);
+    const QString finalPath = ProtectedFiles::childPath(folder, kFinalFileName);
+
+    std::exception_ptr failure;
+    try {
+        ProtectedFiles::write(partialPath, {});
+        co_await runAttempts(spec, *uid, partialPath, progress, token);
+        moveDownloadInFolder(partialPath, finalPath);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        removeIgnoringFailure(folder);
+        std::rethrow_exception(failure);
+    }
+    co_return finalPath;
+}
+
+QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const QString &uid,
+    const QString &partialPath, const Transfer::Progress &progress, const CancellationToken &token)
+{
+    qint64 offset = 0;
+    for (int attempt = 1;; ++attempt) {
+        token.throwIfCancelled();
+        net::HTTPRequest request = co_await m_deps.authorizedRequest(spec, uid);
+        applyDownloadSessionSettings(request);
+        if (offset > 0)
+            request.headers.set(QByteArrayLiteral("Range"), "bytes=" + QByteArray::number(offset) + '-');
+
+        Transfer::Outcome outcome;
+        {
+            PartialFile file(partialPath);
+            file.seek(offset);
+            outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, offset, progress, token);
+        }
+
+        net::HTTPResponse checked = outcome.response;
+        checked.body = outcome.errorBody;
+        m_deps.client.validateTransferResponse(checked, uid);
+        if (outcome.response.status != (offset > 0 ? 206 : 200))
+            throw incompleteDownload();
+        const std::optional<qint64> total = downloadheaders::totalLength(outcome.response.headers, offset);
+        if (!total)
+            throw incompleteDownload();
+
+        const qint64 done = offset + outcome.written;
+        if (!outcome.error && done == *total)
+            co_return;
+        const std::optional<qint64> chunk = downloadheaders::chunkSize(outcome.response.headers);
+        if (attempt >= kMaxDownloadAttempts || !chunk || done >= *total)
+            throw incompleteDownload();
+
+        // The server can serve from a chunk boundary only: what came after the
+        // last one is fetched again.
+        const qint64 resumeOffset = done / *chunk * *chunk;
+        PartialFile file(partialPath);
+        file.truncate(resumeOffset);
+        file.close();
+        offset = resumeOffset;
+    }
+}
+
+void APIDownloader::removeAssetFiles(const QString &temporaryFolder)
+{
+    ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, kAssetFilesFolderName));
+}
+
+} // namespace quorell
