@@ -2,6 +2,8 @@
 
 #include "tests/services/AuthTestFixture.h"
 
+#include <algorithm>
+
 namespace quorell::test {
 namespace {
 
@@ -230,9 +232,14 @@ TEST_F(AuthServiceTest, ABootstrapThatFailsAfterTheSessionMovedOnLoadsNothing)
     report(userA()); // a newer generation, whose own refresh delivers nothing either
     ASSERT_TRUE(pumpUntil([&] { return refreshes() == 2; }));
     bootstrap.finish();
-    ASSERT_TRUE(pumpUntil([&] { return !backend.requests().isEmpty(); }));
+    // The load may write the identity's display name back ("PUT") as well.
+    const auto loads = [&] {
+        return std::count_if(backend.requests().cbegin(), backend.requests().cend(),
+            [](const fake::Request &request) { return request.method == "GET"; });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return loads() > 0; }));
     settle();
-    EXPECT_EQ(backend.requests().size(), 1) << "only the current generation loads";
+    EXPECT_EQ(loads(), 1) << "only the current generation loads";
 }
 
 TEST_F(AuthServiceTest, AFallbackLoadWaitingToRetryEndsWithTheService)
