@@ -1,0 +1,102 @@
+#include "api/client/EmptyResponse.h"
+#include "api/notifications/NotificationsAPI.h"
+#include "base/json/Document.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/TestText.h"
+
+using namespace quorell;
+using namespace quorell::test;
+
+TEST(NotificationsAPI, RequestBuilders)
+{
+    const struct
+    {
+        APIRequestSpec spec;
+        QString path;
+        HTTPMethod method;
+        APIDecodeMode mode;
+    } cases[] = {
+        {NotificationsAPI::registerDevice(), QStringLiteral("/notifications/devices"), HTTPMethod::post,
+            APIDecodeMode::strict},
+        {NotificationsAPI::unregisterDevice(QStringLiteral("d/1 x")), QStringLiteral("/notifications/devices/d%2F1%20x"),
+            HTTPMethod::delete_, APIDecodeMode::allowEmptyBody},
+        {NotificationsAPI::reportPresence(), QStringLiteral("/notifications/presence"), HTTPMethod::post,
+            APIDecodeMode::strict},
+        {NotificationsAPI::requestAction(QStringLiteral("r?1")), QStringLiteral("/notifications/requests/r%3F1/action"),
+            HTTPMethod::post, APIDecodeMode::strict},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.spec.path, c.path);
+        EXPECT_EQ(c.spec.method, c.method);
+        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
+        EXPECT_FALSE(c.spec.headers.has_value());
+    }
+}
+
+TEST(NotificationsAPI, RecordsCodeBothWays)
+{
+    using namespace NotificationsAPI;
+    const RegisterDeviceRequest bare{.deviceId = QStringLiteral("d"), .platform = QStringLiteral("macos"),
+        .apnsToken = QStringLiteral("tok"), .enabled = true};
+    EXPECT_EQ(bare.toJson(), object(R"({"device_id":"d","platform":"macos","apns_token":"tok","enabled":true})"));
+    RegisterDeviceRequest keyed = bare;
+    keyed.pushPublicKey = QStringLiteral("k+/=");
+    EXPECT_EQ(keyed.toJson().value(QStringLiteral("push_public_key")).toString(), QStringLiteral("k+/="));
+    EXPECT_EQ(json::decode<RegisterDeviceRequest>(json::encode(keyed)), keyed);
+    EXPECT_FALSE(reads<RegisterDeviceRequest>(R"({"device_id":"d","platform":"macos","apns_token":"t"})"));
+
+    const PushPresenceRequest hidden{.deviceId = QStringLiteral("d"), .platform = QStringLiteral("macos")};
+    EXPECT_EQ(hidden.toJson(), object(R"({"device_id":"d","platform":"macos","foreground":false})"));
+    EXPECT_EQ(json::decode<PushPresenceRequest>(json::encode(hidden)), hidden);
+
+    const NotificationActionRequest deny{.action = NotificationRequestAction::deny,
+        .actionTokenId = QStringLiteral("a"), .deviceId = QStringLiteral("d")};
+    EXPECT_EQ(deny.toJson(), object(R"({"action":"deny","action_token_id":"a","device_id":"d"})"));
+    EXPECT_EQ(json::decode<NotificationActionRequest>(json::encode(deny)), deny);
+    EXPECT_FALSE(reads<NotificationActionRequest>(R"({"action":"maybe","action_token_id":"a","device_id":"d"})"));
+
+    const auto handled = json::decode<NotificationActionResponse>(
+        R"({"request_id":"r","request_kind":"tool","status":"approved","already_handled":true,"thread_id":null})");
+    EXPECT_EQ(handled, (NotificationActionResponse{.requestId = QStringLiteral("r"), .requestKind = QStringLiteral("tool"),
+                           .status = QStringLiteral("approved"), .alreadyHandled = true}));
+    EXPECT_EQ(json::decode<NotificationActionResponse>(json::encode(handled)), handled);
+    EXPECT_FALSE(reads<NotificationActionResponse>(R"({"request_id":"r","request_kind":"k","status":"s"})"));
+
+    const QByteArray registration = R"({"id":7,"user_id":"u","device_id":"d","platform":"macos","apns_token":"t",
+        "enabled":true,"created_at":"c","updated_at":"u2"})";
+    const auto stored = json::decode<DeviceRegistrationResponse>(registration);
+    EXPECT_EQ(stored.id, 7);
+    EXPECT_EQ(stored.updatedAt, QStringLiteral("u2"));
+    EXPECT_EQ(json::decode<DeviceRegistrationResponse>(json::encode(stored)), stored);
+    EXPECT_FALSE(reads<DeviceRegistrationResponse>(QByteArray(registration).replace("\"id\":7", "\"id\":\"7\"")));
+    EXPECT_FALSE(reads<PushPresenceResponse>("{}"));
+}
+
+using NotificationsAPIWire = APIClientFixture;
+
+TEST_F(NotificationsAPIWire, UnregisterAndAnswerThroughTheClient)
+{
+    backend.on("DELETE", "/api/v1/notifications/devices/{id}").always(fake::Reply::empty(204));
+    backend.on("POST", "/api/v1/notifications/requests/{id}/action")
+        .always(fake::Reply::json(object(R"({"request_id":"r/1","request_kind":"tool","status":"denied",
+            "action":"deny","already_handled":false})")));
+
+    runTask(client->request<EmptyResponse>(NotificationsAPI::unregisterDevice(QStringLiteral("d/1"))));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/notifications/devices/d%2F1");
+    EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
+
+    const NotificationsAPI::NotificationActionRequest deny{.action = NotificationRequestAction::deny,
+        .actionTokenId = QStringLiteral("tok"), .deviceId = QStringLiteral("d")};
+    const auto answer =
+        runTask(NotificationsAPI::performRequestAction(QStringLiteral("r/1"), deny, QStringLiteral("uid-1"), *client));
+    EXPECT_EQ(answer.action, QStringLiteral("deny"));
+    const fake::Request &post = backend.requests().last();
+    EXPECT_EQ(post.target, "/api/v1/notifications/requests/r%2F1/action");
+    EXPECT_EQ(object(post.body), deny.toJson());
+    EXPECT_EQ(post.header("Authorization"), "Bearer id-token-1");
+    EXPECT_FALSE(post.hasHeader("X-Wyrle-Key"));
+
+    // The answer belongs to the notification's account, never to whoever else is signed in.
+    EXPECT_TRUE(apiErrorOf(NotificationsAPI::performRequestAction(QStringLiteral("r/1"), deny, QStringLiteral("uid-2"), *client)));
+    EXPECT_EQ(backend.requests().size(), 2);
+}
