@@ -1,0 +1,30 @@
+#include "api/activity/ActivityAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "models/activity/ActivityResponse.h"
+
+namespace quorell::ActivityAPI {
+
+APIRequestSpec activitySpec()
+{
+    return {.path = QStringLiteral("/activity"),
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId, APIClient &client)
+{
+    APIClient::RequestOptions options;
+    options.expectedUserID = std::move(accountId);
+    co_return co_await client.request<ActivityResponse>(activitySpec(), std::move(options));
+}
+
+APIRequestSpec markThreadRead(const QString &threadId)
+{
+    return {.path = QStringLiteral("/threads/") + apiPathSegment(threadId) + QStringLiteral("/read"),
+        .method = HTTPMethod::post,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+} // namespace quorell::ActivityAPI
