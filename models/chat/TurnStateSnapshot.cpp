@@ -9,18 +9,6 @@ namespace quorell {
 
 namespace {
 
-// A turn that says it waits for the user, whose approval was already consumed
-// and which has no open question, can no longer be answered: the agent is gone.
-QString correctedWaitingStatus(const QString &status, bool approvalConsumed,
-                               const std::optional<QString> &clarificationQuestion)
-{
-    if (!approvalConsumed || clarificationQuestion)
-        return status;
-    if (normalizedStatusWord(status) == QLatin1String("awaiting_user"))
-        return QStringLiteral("agent_unreachable");
-    return status;
-}
-
 qint64 approvalConsumedVersionOf(const json::Reader &r)
 {
     static constexpr auto key = "approval_consumed_version";
@@ -35,6 +23,15 @@ qint64 approvalConsumedVersionOf(const json::Reader &r)
 }
 
 } // namespace
+
+QString correctedWaitingStatus(const QString &status, const TurnStateInner &state)
+{
+    if (!state.approvalConsumed || state.clarificationQuestion)
+        return status;
+    if (normalizedStatusWord(status) == QLatin1String("awaiting_user"))
+        return QStringLiteral("agent_unreachable");
+    return status;
+}
 
 TurnStateInner TurnStateInner::fromJson(const json::Reader &r)
 {
@@ -61,7 +58,7 @@ TurnStateInner TurnStateInner::fromJson(const json::Reader &r)
             state.approvalRequest = std::move(request);
     }
     state.status = correctedWaitingStatus(r.tolerant<QString>("status").value_or(QStringLiteral("running")),
-                                          state.approvalConsumed, state.clarificationQuestion);
+                                          state);
     state.approvalConsumedVersion = approvalConsumedVersionOf(r);
     state.runStatusMessage = r.tolerant<QString>("run_status_message");
     state.runningConfirmedAt = r.tolerant<QString>("running_confirmed_at");
@@ -74,8 +71,7 @@ TurnStateInner TurnStateInner::fromJson(const json::Reader &r)
 TurnStateSnapshot TurnStateSnapshot::fromJson(const json::Reader &r)
 {
     TurnStateInner state = r.required<TurnStateInner>("state");
-    const QString status = correctedWaitingStatus(r.required<QString>("status"), state.approvalConsumed,
-                                                  state.clarificationQuestion);
+    const QString status = correctedWaitingStatus(r.required<QString>("status"), state);
     return TurnStateSnapshot{
         .turnId = r.required<QString>("turn_id"),
         .threadId = r.required<QString>("thread_id"),

@@ -56,6 +56,12 @@ struct TurnStateInner
     static TurnStateInner fromJson(const json::Reader &r);
 };
 
+// A turn that says it waits for the user, whose approval was already consumed
+// and which has no open question, can no longer be answered: the agent is
+// gone, so "awaiting_user" reads as "agent_unreachable". Any other status
+// stays exactly as sent.
+QString correctedWaitingStatus(const QString &status, const TurnStateInner &state);
+
 // A turn's full state: a strict envelope around the lenient inner state. A
 // missing or mistyped envelope key fails the whole snapshot. Read only.
 struct TurnStateSnapshot

@@ -8,20 +8,44 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 
 namespace quorell::fake::demo {
 
 namespace {
 
+// Every key of the reply, so the app reads the demo as it reads a real
+// workspace: the demo has no agents, members, messages, running turns or
+// automations, and no change feed (its position is switched off).
 QJsonObject workspaceBootstrap(const DemoStore &store)
 {
+    QJsonObject roles;
+    QJsonObject members;
+    QJsonObject hubSummaries;
+    for (const QJsonValue &wyrle : store.wyrles()) {
+        const QString wyrleId = wyrle[QStringLiteral("id")].toString();
+        roles.insert(wyrleId, QJsonArray());
+        members.insert(wyrleId, QJsonArray());
+        hubSummaries.insert(wyrleId, QJsonObject{{QStringLiteral("memory_chunk_count"), 0},
+                                         {QStringLiteral("pending_proposal_count"), 0}});
+    }
     return QJsonObject{
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.user()},
         {QStringLiteral("provider_accounts"), QJsonArray()},
         {QStringLiteral("wyrles"), store.wyrles()},
         {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrle()},
+        {QStringLiteral("roles_by_wyrle_id"), roles},
+        {QStringLiteral("members_by_wyrle_id"), members},
         {QStringLiteral("recent_threads"), store.recentThreads()},
+        {QStringLiteral("messages_by_thread_id"), QJsonObject()},
+        {QStringLiteral("active_turns"), QJsonArray()},
+        {QStringLiteral("scheduled_tasks"), QJsonArray()},
+        {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
+        {QStringLiteral("minimum_build"), 0},
+        {QStringLiteral("changes_cursor"), 0},
+        {QStringLiteral("epoch"), QStringLiteral("demo")},
+        {QStringLiteral("changes_enabled"), false},
     };
 }
 

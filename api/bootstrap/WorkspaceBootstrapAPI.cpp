@@ -1,0 +1,80 @@
+#include "api/bootstrap/WorkspaceBootstrapAPI.h"
+
+#include "base/json/JSONError.h"
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+
+namespace quorell::WorkspaceBootstrapAPI {
+
+namespace {
+
+// Each id of the object maps to the elements under it that read; a value
+// that is no list gives that id an empty list, and anything but an object
+// gives an empty map.
+template<typename T>
+QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key)
+{
+    const QJsonValue value = r.object().value(key.toString());
+    if (!value.isObject())
+        return {};
+    const json::Location where(json::Location::root(), key);
+    const json::Reader byId(value.toObject(), where);
+    QMap<QString, QList<T>> result;
+    for (const QString &id : byId.object().keys())
+        result.insert(id, byId.lossyList<T>(id));
+    return result;
+}
+
+} // namespace
+
+HubSummary HubSummary::fromJson(const json::Reader &r)
+{
+    return HubSummary{
+        .memoryChunkCount = r.required<qint64>("memory_chunk_count"),
+        .pendingProposalCount = r.required<qint64>("pending_proposal_count"),
+    };
+}
+
+QJsonObject HubSummary::toJson() const
+{
+    json::Writer w;
+    w.always("memory_chunk_count", memoryChunkCount);
+    w.always("pending_proposal_count", pendingProposalCount);
+    return w.object();
+}
+
+Response Response::fromJson(const json::Reader &r)
+{
+    Response reply;
+    reply.bootstrapVersion = r.valueOr<qint64>("bootstrap_version", 1);
+    if (reply.bootstrapVersion < 2)
+        throw json::JSONError::invalidValue(r.pathOf("bootstrap_version"),
+            QStringLiteral("Workspace bootstrap v%1 is no longer supported").arg(reply.bootstrapVersion));
+    reply.minimumBuild = r.tolerant<qint64>("minimum_build");
+    reply.changesCursor = r.tolerant<qint64>("changes_cursor");
+    reply.epoch = r.tolerant<QString>("epoch");
+    reply.changesEnabled = r.tolerant<bool>("changes_enabled");
+    reply.user = r.required<User>("user");
+    try {
+        reply.providerAccounts = r.required<QList<ProviderAccount>>("provider_accounts");
+        reply.providerAccountsAreComplete = true;
+    } catch (const json::JSONError &) {
+        reply.providerAccounts = r.lossyList<ProviderAccount>("provider_accounts");
+    }
+    reply.wyrles = r.lossyList<Wyrle>("wyrles");
+    reply.threadsByWyrleId = lossyListsById<Thread>(r, "threads_by_wyrle_id");
+    reply.rolesByWyrleId = lossyListsById<Role>(r, "roles_by_wyrle_id");
+    reply.membersByWyrleId = lossyListsById<WyrleMember>(r, "members_by_wyrle_id");
+    reply.recentThreads = r.lossyList<Thread>("recent_threads");
+    reply.messagesByThreadId = lossyListsById<ChatMessage>(r, "messages_by_thread_id");
+    reply.activeTurns = r.lossyList<TurnsAPI::ActiveTurnSummary>("active_turns");
+    reply.scheduledTasks = r.lossyList<ScheduledTask>("scheduled_tasks");
+    try {
+        reply.hubSummaryByWyrleId = r.required<QMap<QString, HubSummary>>("hub_summary_by_wyrle_id");
+    } catch (const json::JSONError &) {
+        reply.hubSummaryByWyrleId = {};
+    }
+    return reply;
+}
+
+} // namespace quorell::WorkspaceBootstrapAPI

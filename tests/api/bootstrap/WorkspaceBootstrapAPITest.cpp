@@ -1,0 +1,209 @@
+// The workspace bootstrap reply: the version and the user are strict, the
+// rest degrades element by element; and the demo backend's reply reads.
+
+#include "api/bootstrap/WorkspaceBootstrapAPI.h"
+
+#include "base/json/Document.h"
+#include "base/json/JSONError.h"
+#include "platform/net/HTTPTransport.h"
+#include "tests/support/Async.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Fixtures.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using WorkspaceBootstrapAPI::HubSummary;
+using WorkspaceBootstrapAPI::Response;
+
+namespace {
+
+constexpr auto bootstrapUser = R"("user":{"id":"p1","email":"a@example.com"})";
+
+QByteArray bootstrapJson(const QByteArray &extra)
+{
+    return R"({"bootstrap_version":2,)" + QByteArray(bootstrapUser) + extra + "}";
+}
+
+QByteArray bootstrapThread(const QByteArray &id)
+{
+    return R"({"id":")" + id + R"(","user_id":"p1","created_at":"2026-01-01T00:00:00Z"})";
+}
+
+QByteArray bootstrapAccount(const QByteArray &id)
+{
+    return R"({"id":")" + id + R"(","provider":"openai","display_name":"A","status":"active","scopes":[]})";
+}
+
+QStringList threadIds(const QList<Thread> &threads)
+{
+    QStringList ids;
+    for (const Thread &thread : threads)
+        ids.append(thread.id);
+    return ids;
+}
+
+} // namespace
+
+TEST(WorkspaceBootstrapAPI, OnlyVersionTwoAndAboveAreRead)
+{
+    const struct
+    {
+        QByteArray version;
+        QString message;
+    } refused[] = {
+        {"", QStringLiteral("Workspace bootstrap v1 is no longer supported")},
+        {R"("bootstrap_version":null,)", QStringLiteral("Workspace bootstrap v1 is no longer supported")},
+        {R"("bootstrap_version":0,)", QStringLiteral("Workspace bootstrap v0 is no longer supported")},
+        {R"("bootstrap_version":-3,)", QStringLiteral("Workspace bootstrap v-3 is no longer supported")},
+    };
+    for (const auto &c : refused) {
+        try {
+            json::decode<Response>("{" + c.version + bootstrapUser + "}");
+            ADD_FAILURE() << c.version.constData();
+        } catch (const json::JSONError &error) {
+            EXPECT_EQ(error.kind(), json::JSONError::Kind::invalidValue);
+            EXPECT_EQ(error.path(), QLatin1String("bootstrap_version"));
+            EXPECT_EQ(error.description(), c.message);
+        }
+    }
+    EXPECT_EQ(json::decode<Response>(R"({"bootstrap_version":57,)" + QByteArray(bootstrapUser) + "}").bootstrapVersion,
+              57);
+    EXPECT_THROW(json::decode<Response>(R"({"bootstrap_version":"2",)" + QByteArray(bootstrapUser) + "}"),
+                 json::JSONError);
+    EXPECT_THROW(json::decode<Response>(R"({"bootstrap_version":2})"), json::JSONError);
+    EXPECT_THROW(json::decode<Response>(R"({"bootstrap_version":2,"user":{"id":"p1"}})"), json::JSONError);
+}
+
+TEST(WorkspaceBootstrapAPI, AVersionAndAUserAloneReadAsAnEmptyWorkspace)
+{
+    const Response reply = json::decode<Response>(bootstrapJson(R"(,"unknown":{"x":1})"));
+    EXPECT_EQ(reply.bootstrapVersion, 2);
+    EXPECT_EQ(reply.user.id, QLatin1String("p1"));
+    EXPECT_TRUE(reply.providerAccounts.isEmpty());
+    EXPECT_FALSE(reply.providerAccountsAreComplete);
+    EXPECT_TRUE(reply.wyrles.isEmpty());
+    EXPECT_TRUE(reply.threadsByWyrleId.isEmpty());
+    EXPECT_TRUE(reply.rolesByWyrleId.isEmpty());
+    EXPECT_TRUE(reply.membersByWyrleId.isEmpty());
+    EXPECT_TRUE(reply.recentThreads.isEmpty());
+    EXPECT_TRUE(reply.messagesByThreadId.isEmpty());
+    EXPECT_TRUE(reply.activeTurns.isEmpty());
+    EXPECT_TRUE(reply.scheduledTasks.isEmpty());
+    EXPECT_TRUE(reply.hubSummaryByWyrleId.isEmpty());
+    EXPECT_EQ(reply.minimumBuild, std::nullopt);
+    EXPECT_EQ(reply.changesCursor, std::nullopt);
+    EXPECT_EQ(reply.epoch, std::nullopt);
+    EXPECT_EQ(reply.changesEnabled, std::nullopt);
+}
+
+TEST(WorkspaceBootstrapAPI, BadElementsAreDroppedOneByOne)
+{
+    const Response lossy = json::decode<Response>(bootstrapJson(
+        R"(,"provider_accounts":[)" + bootstrapAccount("a1") + R"(,{"id":"a2"},)" + bootstrapAccount("a3") + "]"
+        R"(,"recent_threads":[)" + bootstrapThread("r1") + R"(,7,null,)" + bootstrapThread("r2") + "]"
+        R"(,"threads_by_wyrle_id":{"a":[)" + bootstrapThread("t1") + R"(,{"id":"bad"},)" + bootstrapThread("t2")
+        + R"(],"b":null,"c":3},"roles_by_wyrle_id":[],"members_by_wyrle_id":"x")"
+        R"(,"active_turns":[{"turn_id":"u1"},{"turn_id":"u2","thread_id":"t1","status":"running","state":{},)"
+        R"("version":1,"has_pending_approval":false,"has_pending_clarification":false}],)"
+        R"("scheduled_tasks":{"id":"s1"})"));
+    ASSERT_EQ(lossy.providerAccounts.size(), 2);
+    EXPECT_EQ(lossy.providerAccounts[0].id, QLatin1String("a1"));
+    EXPECT_EQ(lossy.providerAccounts[1].id, QLatin1String("a3"));
+    EXPECT_FALSE(lossy.providerAccountsAreComplete);
+    EXPECT_EQ(threadIds(lossy.recentThreads), (QStringList{QStringLiteral("r1"), QStringLiteral("r2")}));
+    EXPECT_EQ(lossy.threadsByWyrleId.keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(threadIds(lossy.threadsByWyrleId.value(QStringLiteral("a"))), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")}));
+    EXPECT_TRUE(lossy.threadsByWyrleId.value(QStringLiteral("b")).isEmpty());
+    EXPECT_TRUE(lossy.threadsByWyrleId.value(QStringLiteral("c")).isEmpty());
+    EXPECT_TRUE(lossy.rolesByWyrleId.isEmpty());
+    EXPECT_TRUE(lossy.membersByWyrleId.isEmpty());
+    ASSERT_EQ(lossy.activeTurns.size(), 1);
+    EXPECT_EQ(lossy.activeTurns[0].turnId, QLatin1String("u2"));
+    EXPECT_TRUE(lossy.scheduledTasks.isEmpty());
+
+    const Response complete = json::decode<Response>(bootstrapJson(
+        R"(,"provider_accounts":[)" + bootstrapAccount("a1") + "," + bootstrapAccount("a2") + ","
+        + bootstrapAccount("a3") + "]"));
+    EXPECT_EQ(complete.providerAccounts.size(), 3);
+    EXPECT_TRUE(complete.providerAccountsAreComplete);
+}
+
+TEST(WorkspaceBootstrapAPI, HubSummariesAreAllOrNothing)
+{
+    const Response whole = json::decode<Response>(bootstrapJson(
+        R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":3,"pending_proposal_count":1}})"));
+    EXPECT_EQ(whole.hubSummaryByWyrleId,
+              (QMap<QString, HubSummary>{{QStringLiteral("w1"), HubSummary{.memoryChunkCount = 3, .pendingProposalCount = 1}}}));
+    const Response broken = json::decode<Response>(bootstrapJson(
+        R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":3,"pending_proposal_count":1},)"
+        R"("w2":{"memory_chunk_count":3}})"));
+    EXPECT_TRUE(broken.hubSummaryByWyrleId.isEmpty());
+
+    const HubSummary summary{.memoryChunkCount = 5000000000, .pendingProposalCount = 0};
+    EXPECT_EQ(json::decode<HubSummary>(json::encode(summary)), summary);
+    EXPECT_EQ(QJsonDocument(summary.toJson()).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"memory_chunk_count":5000000000,"pending_proposal_count":0})"));
+}
+
+TEST(WorkspaceBootstrapAPI, AMistypedChangeFeedFieldIsAbsentAlone)
+{
+    const Response reply = json::decode<Response>(bootstrapJson(
+        R"(,"changes_cursor":"12","epoch":"e1","changes_enabled":true,"minimum_build":41)"));
+    EXPECT_EQ(reply.changesCursor, std::nullopt);
+    EXPECT_EQ(reply.epoch, QLatin1String("e1"));
+    EXPECT_EQ(reply.changesEnabled, true);
+    EXPECT_EQ(reply.minimumBuild, 41);
+    const Response mistyped = json::decode<Response>(bootstrapJson(
+        R"(,"changes_cursor":12,"epoch":3,"changes_enabled":"yes","minimum_build":null)"));
+    EXPECT_EQ(mistyped.changesCursor, 12);
+    EXPECT_EQ(mistyped.epoch, std::nullopt);
+    EXPECT_EQ(mistyped.changesEnabled, std::nullopt);
+    EXPECT_EQ(mistyped.minimumBuild, std::nullopt);
+}
+
+TEST(WorkspaceBootstrapAPI, TheDemoBackendsReplyReadsWhole)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    net::HTTPTransport transport;
+    const auto send = [&](const QByteArray &method, const QString &path, const QByteArray &token,
+                          const QByteArray &body) {
+        net::HTTPRequest request;
+        request.method = method;
+        request.url = backend.baseUrl().resolved(QUrl(path));
+        if (!token.isEmpty())
+            request.headers.set("Authorization", "Bearer " + token);
+        request.headers.set("Content-Type", "application/json");
+        request.body = body;
+        return test::runTask(transport.send(request));
+    };
+    const QJsonObject seededUser =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    const net::HTTPResponse signedIn = send("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"), {},
+        QJsonDocument(QJsonObject{{QStringLiteral("email"), seededUser[QStringLiteral("email")]},
+                                  {QStringLiteral("password"), seededUser[QStringLiteral("password")]}})
+            .toJson());
+    ASSERT_EQ(signedIn.status, 200);
+    const QByteArray token = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
+
+    const net::HTTPResponse bootstrap = send("GET", QStringLiteral("/api/v1/auth/workspace-bootstrap"), token, {});
+    ASSERT_EQ(bootstrap.status, 200);
+    const QJsonObject sent = QJsonDocument::fromJson(bootstrap.body).object();
+    const Response reply = json::decode<Response>(bootstrap.body);
+    EXPECT_EQ(reply.wyrles.size(), sent[QStringLiteral("wyrles")].toArray().size());
+    EXPECT_FALSE(reply.wyrles.isEmpty());
+    EXPECT_EQ(reply.threadsByWyrleId.keys(), sent[QStringLiteral("threads_by_wyrle_id")].toObject().keys());
+    EXPECT_EQ(reply.hubSummaryByWyrleId.size(), reply.wyrles.size());
+    EXPECT_EQ(reply.recentThreads.size(), sent[QStringLiteral("recent_threads")].toArray().size());
+    EXPECT_TRUE(reply.providerAccountsAreComplete);
+    EXPECT_EQ(reply.changesCursor, 0);
+    EXPECT_EQ(reply.epoch, QLatin1String("demo"));
+    EXPECT_EQ(reply.changesEnabled, false);
+}
