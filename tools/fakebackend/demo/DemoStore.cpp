@@ -80,7 +80,7 @@ void DemoStore::addThread(const QJsonObject &thread)
 
 void DemoStore::updateUser(const QJsonObject &changes)
 {
-    for (const QString key : {QStringLiteral("name"), QStringLiteral("profile"), QStringLiteral("settings")}) {
+    for (const QLatin1StringView key : {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")}) {
         if (changes.contains(key))
             m_user.insert(key, changes.value(key));
     }
