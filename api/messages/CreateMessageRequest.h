@@ -6,6 +6,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -21,6 +22,11 @@ struct CreateMessageRequest
     std::optional<QMap<QString, AnyCodable>> metadata{};
     // The wyrle composer draft the server clears with this send.
     std::optional<DraftsAPI::SentStamp::Fields::Clear> clearWyrleDraft{};
+
+    // A user's message: role "user", and "file_attachment_ids" in the
+    // metadata only when there are attachments; no draft to clear.
+    static CreateMessageRequest userMessage(const QString &content, const std::optional<QString> &parentMessageId,
+        const QStringList &fileAttachmentIds);
 
     QJsonObject toJson() const;
     friend bool operator==(const CreateMessageRequest &, const CreateMessageRequest &) = default;
