@@ -30,21 +30,29 @@ TEST(ThreadEventRecord, DecodesAllFieldsAndIgnoresOthers)
         "payload": {"text": "hi", "n": 2}, "debug_ref": {"trace": "x"}, "created_at": "2026-01-02T03:04:05.678Z",
         "unknown_key": [1])"));
     EXPECT_EQ(page.nextAfterSequence, 8);
-    ASSERT_EQ(page.events.size(), 1);
-    const ThreadsAPI::ThreadEvent &event = page.events.first();
-    EXPECT_EQ(event.id, 7);
-    EXPECT_EQ(event.eventId, u8("e-7"));
-    EXPECT_EQ(event.serverSequence, 8);
-    EXPECT_EQ(event.eventType, u8("message.created"));
-    EXPECT_EQ(event.actorUserId, u8("u1"));
-    EXPECT_EQ(event.agentRunId, u8("ar"));
-    EXPECT_EQ(event.clientMessageId, u8("cm"));
-    EXPECT_EQ(event.clientEventId, u8("ce"));
-    EXPECT_EQ(event.visibilityScope, u8("all"));
-    EXPECT_EQ(event.payload.value(u8("text")), AnyCodable{u8("hi")});
-    ASSERT_TRUE(event.debugRef);
-    EXPECT_EQ(event.debugRef->value(u8("trace")), AnyCodable{u8("x")});
-    EXPECT_EQ(event.createdAt, QDateTime::fromString(u8("2026-01-02T03:04:05.678Z"), Qt::ISODateWithMs));
+    const ThreadsAPI::ThreadEvent expected{
+        .id = 7,
+        .eventId = u8("e-7"),
+        .threadId = u8("t-1"),
+        .serverSequence = 8,
+        .eventType = u8("message.created"),
+        .actorUserId = u8("u1"),
+        .authorId = u8("a1"),
+        .authorType = u8("agent"),
+        .invokerUserId = u8("u2"),
+        .turnId = u8("turn"),
+        .runId = u8("run"),
+        .agentRunId = u8("ar"),
+        .messageId = u8("m"),
+        .parentMessageId = u8("pm"),
+        .clientMessageId = u8("cm"),
+        .clientEventId = u8("ce"),
+        .visibilityScope = u8("all"),
+        .payload = {{u8("text"), AnyCodable{u8("hi")}}, {u8("n"), AnyCodable{qint64(2)}}},
+        .debugRef = QMap<QString, AnyCodable>{{u8("trace"), AnyCodable{u8("x")}}},
+        .createdAt = QDateTime::fromString(u8("2026-01-02T03:04:05.678Z"), Qt::ISODateWithMs),
+    };
+    EXPECT_EQ(page.events, QList<ThreadsAPI::ThreadEvent>{expected});
 }
 
 TEST(ThreadEventRecord, PageReadsOrFailsAsAWhole)
