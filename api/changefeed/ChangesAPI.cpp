@@ -1,6 +1,6 @@
 #include "api/changefeed/ChangesAPI.h"
 
-#include "api/client/APIQueryValue.h"
+#include "api/client/APIPath.h"
 #include "base/json/Reader.h"
 
 namespace quorell::ChangesAPI {
@@ -38,8 +38,9 @@ Response Response::fromJson(const json::Reader &r)
 
 APIRequestSpec changes(qint64 after, const QString &epoch, qint64 limit)
 {
-    return {.path = QStringLiteral("/changes?after=") + QString::number(after) + QStringLiteral("&epoch=")
-            + apiQueryValue(epoch) + QStringLiteral("&limit=") + QString::number(limit),
+    return {.path = QStringLiteral("/changes")
+            + percentEncodedQuery({{QStringLiteral("after"), QString::number(after)}, {QStringLiteral("epoch"), epoch},
+                {QStringLiteral("limit"), QString::number(limit)}}),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "api/client/APIRequestSpec.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 
 namespace quorell {
@@ -10,5 +14,18 @@ namespace quorell {
 // rather than going in raw: empty, "." or ".." (which would address another
 // resource) and text that is not valid UTF-16.
 QString apiPathSegment(const QString &text);
+
+// prefix followed by segment as one encoded segment (apiPathSegment).
+QString appendingEncodedPathSegment(const QString &prefix, const QString &segment);
+
+// "" for no pairs, else "?" and the pairs as key=value joined by "&" in list
+// order, keys and values through apiQueryValue ("&", "=", "+" and "/"
+// encoded), so a value can never add a parameter. Never fails: an empty
+// value is written empty.
+QString percentEncodedQuery(const QList<QPair<QString, QString>> &pairs);
+
+// POST prefix + encoded segment + suffix: auth, the account key when it can
+// be had (a write fails without it), strict, no extra headers.
+APIRequestSpec encodedSegmentPostSpec(const QString &prefix, const QString &segment, const QString &suffix);
 
 } // namespace quorell

@@ -1,0 +1,138 @@
+#include "api/threads/ThreadsAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "api/client/EmptyResponse.h"
+#include "base/json/Writer.h"
+#include "models/workspace/Thread.h"
+
+namespace quorell::ThreadsAPI {
+
+namespace {
+
+// The agent hand-off switch; no one outside this namespace sends it.
+struct AgentHandoffsRequest
+{
+    bool enabled = false;
+
+    QJsonObject toJson() const
+    {
+        json::Writer w;
+        w.always("enabled", enabled);
+        return w.object();
+    }
+};
+
+constexpr EndpointPolicy threadsKeySent(APIDecodeMode mode = APIDecodeMode::strict)
+{
+    return {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
+}
+
+constexpr EndpointPolicy threadsNoKey(APIDecodeMode mode)
+{
+    return {.requiresAuth = true, .decodeMode = mode};
+}
+
+QString wyrleThreadsPath(const QString &wyrleId)
+{
+    return appendingEncodedPathSegment(QStringLiteral("/wyrles/"), wyrleId) + QStringLiteral("/threads");
+}
+
+// The operations' specs are built outside their coroutines, where GCC 12
+// would destroy the converted members twice.
+APIRequestSpec agentHandoffsSpec(const QString &threadId)
+{
+    return {.path = threadPath(threadId) + QStringLiteral("/agent-handoffs"),
+        .method = HTTPMethod::put,
+        .policy = threadsNoKey(APIDecodeMode::strict)};
+}
+
+APIRequestSpec deleteThreadSpec(const QString &threadId)
+{
+    return {.path = threadPath(threadId), .method = HTTPMethod::delete_,
+        .policy = threadsNoKey(APIDecodeMode::allowEmptyBody)};
+}
+
+} // namespace
+
+QString threadPath(const QString &threadId)
+{
+    return appendingEncodedPathSegment(QStringLiteral("/threads/"), threadId);
+}
+
+APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived)
+{
+    const QString archived = includeArchived ? QStringLiteral("true") : QStringLiteral("false");
+    return {.path = wyrleThreadsPath(wyrleId) + percentEncodedQuery({{QStringLiteral("include_archived"), archived}}),
+        .method = HTTPMethod::get,
+        .policy = threadsKeySent(APIDecodeMode::strictArray)};
+}
+
+APIRequestSpec createThread(const QString &wyrleId)
+{
+    return {.path = wyrleThreadsPath(wyrleId), .method = HTTPMethod::post, .policy = threadsKeySent()};
+}
+
+APIRequestSpec getThread(const QString &threadId)
+{
+    return {.path = threadPath(threadId), .method = HTTPMethod::get, .policy = threadsKeySent()};
+}
+
+APIRequestSpec updateThread(const QString &threadId)
+{
+    return {.path = threadPath(threadId), .method = HTTPMethod::put, .policy = threadsKeySent()};
+}
+
+APIRequestSpec saveThreadClaude(const QString &threadId)
+{
+    return {.path = threadPath(threadId) + QStringLiteral("/claude"), .method = HTTPMethod::put,
+        .policy = threadsKeySent()};
+}
+
+APIRequestSpec listParticipants(const QString &threadId)
+{
+    return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::get,
+        .policy = threadsKeySent(APIDecodeMode::strictArray)};
+}
+
+APIRequestSpec addParticipant(const QString &threadId)
+{
+    return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::post,
+        .policy = threadsKeySent()};
+}
+
+APIRequestSpec searchThreads()
+{
+    return {.path = QStringLiteral("/threads/search"),
+        .method = HTTPMethod::post,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true,
+            .decodeMode = APIDecodeMode::strict}};
+}
+
+APIRequestSpec threadEvents(const QString &threadId, qint64 afterSequence)
+{
+    return {.path = threadPath(threadId) + QStringLiteral("/events")
+            + percentEncodedQuery({{QStringLiteral("after_sequence"), QString::number(afterSequence)}}),
+        .method = HTTPMethod::get,
+        .policy = threadsKeySent()};
+}
+
+QCoro::Task<Thread> setAgentHandoffs(QString threadId, bool enabled, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = agentHandoffsSpec(threadId);
+    AgentHandoffsRequest body;
+    body.enabled = enabled;
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<Thread>(std::move(spec), body, std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = deleteThreadSpec(threadId);
+    APIClient::RequestOptions options;
+    options.expectedUserID = std::move(expectedUserId);
+    co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+} // namespace quorell::ThreadsAPI

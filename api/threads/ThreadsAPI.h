@@ -1,0 +1,61 @@
+#pragma once
+
+#include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
+
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+struct Thread;
+
+// The backend's thread endpoints. Every request requires auth and adds no
+// headers; ids go into paths as one encoded segment each (an id that cannot
+// throws invalidPathSegment). The builders are pure: callers send them with
+// APIClient::request or requestArray. "Key sent" below: the account key goes
+// along when it can be had, and a write fails without it.
+namespace ThreadsAPI {
+
+// "/threads/" and the encoded thread id.
+QString threadPath(const QString &threadId);
+
+// GET "/wyrles/{id}/threads?include_archived=true|false", key sent,
+// strictArray of Thread.
+APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived);
+// POST "/wyrles/{id}/threads" with a CreateThreadRequest, key sent, Thread.
+APIRequestSpec createThread(const QString &wyrleId);
+// GET the thread path, key sent, Thread.
+APIRequestSpec getThread(const QString &threadId);
+// PUT the thread path with an UpdateThreadRequest, key sent, Thread.
+APIRequestSpec updateThread(const QString &threadId);
+// PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
+APIRequestSpec saveThreadClaude(const QString &threadId);
+// GET thread path + "/participants", key sent, strictArray of ThreadParticipant.
+APIRequestSpec listParticipants(const QString &threadId);
+// POST thread path + "/participants" with an AddThreadParticipantRequest,
+// key sent, ThreadParticipant.
+APIRequestSpec addParticipant(const QString &threadId);
+// POST "/threads/search" with a SearchThreadsRequest; never sent without the
+// key. SearchThreadsResponse.
+APIRequestSpec searchThreads();
+// GET thread path + "/events?after_sequence=N", key sent, ThreadEventListResponse.
+APIRequestSpec threadEvents(const QString &threadId, qint64 afterSequence);
+
+// PUT thread path + "/agent-handoffs" with {"enabled": ...}, never with the
+// key; the updated thread.
+QCoro::Task<Thread> setAgentHandoffs(QString threadId, bool enabled, APIClient &client,
+    CancellationToken token = {});
+
+// DELETE the thread path, never with the key, for expectedUserId when given
+// (the client refuses it while another user is signed in). An empty reply
+// body is success.
+QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+
+} // namespace ThreadsAPI
+
+} // namespace quorell
