@@ -18,12 +18,21 @@ const QString lastVisitsKey = QStringLiteral("lastVisits");
 const QString wyrleOrderKeyPrefix = QStringLiteral("wyrleOrder.");
 constexpr qint64 referenceDateMSecs = 978'307'200'000; // 2001-01-01T00:00:00Z
 
-QMap<QString, QDateTime> referenceDates(const QMap<QString, double> &seconds)
+// Beyond this a number is no time any device stored, and its milliseconds
+// would overflow.
+constexpr double referenceSecondsLimit = 1e12;
+
+QMap<QString, QDateTime> referenceDates(const json::Reader &r, QAnyStringView key)
 {
+    const auto seconds = r.required<QMap<QString, double>>(key);
     QMap<QString, QDateTime> dates;
-    for (auto it = seconds.cbegin(); it != seconds.cend(); ++it)
+    for (auto it = seconds.cbegin(); it != seconds.cend(); ++it) {
+        if (!(std::abs(it.value()) <= referenceSecondsLimit))
+            throw json::JSONError::invalidValue(r.pathOf(key) + QLatin1Char('.') + it.key(),
+                QStringLiteral("a time out of range"));
         dates.insert(it.key(), QDateTime::fromMSecsSinceEpoch(
-            referenceDateMSecs + qint64(std::llround(it.value() * 1000)), Qt::UTC));
+            referenceDateMSecs + std::llround(it.value() * 1000), Qt::UTC));
+    }
     return dates;
 }
 
@@ -77,8 +86,8 @@ PlaceState visitsOf(const DeviceKeptPlace::VisitRecord &record)
 DeviceKeptPlace::VisitRecord DeviceKeptPlace::VisitRecord::fromJson(const json::Reader &r)
 {
     return {.accountId = r.required<QString>("accountId"),
-        .wyrles = referenceDates(r.required<QMap<QString, double>>("wyrles")),
-        .threads = referenceDates(r.required<QMap<QString, double>>("threads")),
+        .wyrles = referenceDates(r, "wyrles"),
+        .threads = referenceDates(r, "threads"),
         .lastThreadIds = r.required<QMap<QString, QString>>("lastThreadIds")};
 }
 

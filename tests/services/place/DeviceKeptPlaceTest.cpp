@@ -57,7 +57,8 @@ TEST(DeviceKeptPlace, ReadsTheAccountsVisitsAndOrderAndRemovesBoth)
 TEST(DeviceKeptPlace, AnotherAccountsOrUnreadableRecordIsLeftAlone)
 {
     const QByteArray records[] = {visitsData(QStringLiteral("other")), QByteArrayLiteral("not json"),
-        QByteArrayLiteral(R"({"accountId":"acct","wyrles":{},"threads":{}})")};
+        QByteArrayLiteral(R"({"accountId":"acct","wyrles":{},"threads":{}})"),
+        QByteArrayLiteral(R"({"accountId":"acct","wyrles":{"w":1e300},"threads":{},"lastThreadIds":{}})")};
     for (const QByteArray &data : records) {
         test::FakeUserDefaults defaults;
         defaults.setData(QStringLiteral("lastVisits"), data);
