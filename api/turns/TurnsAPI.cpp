@@ -1,0 +1,167 @@
+#include "api/turns/TurnsAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "models/chat/TurnReplies.h"
+#include "models/chat/TurnRequests.h"
+#include "models/chat/TurnStateSnapshot.h"
+
+namespace quorell::TurnsAPI {
+
+namespace {
+
+constexpr EndpointPolicy turnsKeySent()
+{
+    return {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict};
+}
+
+APIRequestSpec turnsGet(QString path)
+{
+    return {.path = std::move(path), .method = HTTPMethod::get, .policy = turnsKeySent()};
+}
+
+// Built outside the coroutines, where GCC 12 would destroy the converted
+// members twice.
+APIRequestSpec turnPost(const QString &turnId, const QString &suffix)
+{
+    return {.path = turnPath(turnId) + suffix, .method = HTTPMethod::post, .policy = turnsKeySent()};
+}
+
+APIRequestSpec startSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId)
+{
+    return {.path = QStringLiteral("/chat/turns"),
+        .method = HTTPMethod::post,
+        .policy = turnsKeySent(),
+        .headers = turnRequestHeaders(clientMessageId, traceId)};
+}
+
+APIClient::RequestOptions forUser(std::optional<QString> expectedUserId)
+{
+    APIClient::RequestOptions options;
+    options.expectedUserID = std::move(expectedUserId);
+    return options;
+}
+
+} // namespace
+
+QString turnPath(const QString &turnId)
+{
+    return appendingEncodedPathSegment(QStringLiteral("/turns/"), turnId);
+}
+
+QMap<QByteArray, QByteArray> turnRequestHeaders(const std::optional<QString> &clientMessageId, const QUuid &traceId)
+{
+    QMap<QByteArray, QByteArray> headers;
+    headers.insert("X-Quorell-Trace-ID", traceId.toByteArray(QUuid::WithoutBraces).toLower());
+    const QString key = clientMessageId.value_or(QString()).trimmed();
+    if (!key.isEmpty())
+        headers.insert("Idempotency-Key", key.toUtf8());
+    return headers;
+}
+
+APIRequestSpec startTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId)
+{
+    return startSpec(clientMessageId, traceId);
+}
+
+APIRequestSpec startSteeredTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId)
+{
+    return startSpec(clientMessageId, traceId);
+}
+
+APIRequestSpec activeTurns(const std::optional<QString> &threadId)
+{
+    QList<QPair<QString, QString>> query;
+    if (threadId && !threadId->isEmpty())
+        query.append({QStringLiteral("thread_id"), *threadId});
+    return turnsGet(QStringLiteral("/turns/active") + percentEncodedQuery(query));
+}
+
+APIRequestSpec threadActivity(const QString &threadId, qint64 afterId)
+{
+    return turnsGet(QStringLiteral("/turns/activity")
+        + percentEncodedQuery({{QStringLiteral("thread_id"), threadId},
+            {QStringLiteral("after_id"), QString::number(afterId)}}));
+}
+
+APIRequestSpec lateMessage(const QString &threadId)
+{
+    return turnsGet(QStringLiteral("/chat/late-message") + percentEncodedQuery({{QStringLiteral("thread_id"), threadId}}));
+}
+
+APIRequestSpec steerAgentRun(const QString &agentRunId)
+{
+    return encodedSegmentPostSpec(QStringLiteral("/agent-runs/"), agentRunId, QStringLiteral("/steer"));
+}
+
+QJsonObject steerBody(const QString &message, const QString &clientMessageId)
+{
+    return QJsonObject{{QStringLiteral("message"), message}, {QStringLiteral("client_message_id"), clientMessageId}};
+}
+
+APIRequestSpec pushTurnFacts(const QString &turnId)
+{
+    APIRequestSpec spec = turnPost(turnId, QStringLiteral("/facts"));
+    spec.policy.requiresEncryptionKey = true;
+    return spec;
+}
+
+QJsonObject turnFactsBody(const QJsonArray &facts)
+{
+    return QJsonObject{{QStringLiteral("events"), facts}};
+}
+
+QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = turnsGet(turnPath(turnId) + QStringLiteral("/state"));
+    APIClient::RequestOptions options = forUser(std::move(expectedUserId));
+    co_return co_await client.request<TurnStateSnapshot>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, DevicePlatform platform, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = turnPost(turnId, QStringLiteral("/cancel"));
+    CancelTurnRequest body;
+    body.platform = platform;
+    APIClient::RequestOptions options;
+    co_return co_await client.request<TurnStateSnapshot>(std::move(spec), body, std::move(options), std::move(token));
+}
+
+QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = turnPost(turnId, QStringLiteral("/resume"));
+    APIClient::RequestOptions options;
+    co_return co_await client.request<TurnStateSnapshot>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = turnPost(turnId, QStringLiteral("/answer"));
+    AnswerTurnRequest body;
+    body.answer = std::move(answer);
+    APIClient::RequestOptions options;
+    co_return co_await client.request<TurnStateSnapshot>(std::move(spec), body, std::move(options), std::move(token));
+}
+
+QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = turnPost(turnId, QStringLiteral("/approval"));
+    APIClient::RequestOptions options;
+    co_return co_await client.request<HermesApprovalResolutionResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = turnsGet(QStringLiteral("/turns/waiting"));
+    APIClient::RequestOptions options = forUser(std::move(expectedUserId));
+    const WaitingTurnListResponse reply = co_await client.request<WaitingTurnListResponse>(std::move(spec),
+        std::move(options), std::move(token));
+    co_return reply.turns;
+}
+
+} // namespace quorell::TurnsAPI

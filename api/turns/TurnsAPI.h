@@ -1,0 +1,81 @@
+#pragma once
+
+#include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
+#include "models/workspace/DevicePlatform.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+struct TurnStateSnapshot;
+
+// The backend's turn endpoints. Every request requires auth and is decoded
+// strictly; "key sent": the account key goes along when it can be had, and a
+// write fails without it. The builders are pure: callers send them with
+// APIClient::request (bodies and replies in models/chat/TurnRequests.h and
+// TurnReplies.h).
+namespace TurnsAPI {
+
+struct HermesApprovalResolutionResponse;
+struct TurnApprovalRequest;
+struct WaitingTurn;
+
+// "/turns/" and the encoded turn id.
+QString turnPath(const QString &turnId);
+
+// "X-Quorell-Trace-ID" (lowercase), and "Idempotency-Key" from the trimmed
+// client message id when anything is left of it.
+QMap<QByteArray, QByteArray> turnRequestHeaders(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+
+// POST "/chat/turns" with the turn request headers, key sent. Body
+// StartTurnRequest (send with includesDetailError) or SteeredTurnRequest;
+// reply StartTurnResponse.
+APIRequestSpec startTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+APIRequestSpec startSteeredTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+// GET "/turns/active[?thread_id=]", key sent, ActiveTurnListResponse.
+APIRequestSpec activeTurns(const std::optional<QString> &threadId);
+// GET "/turns/activity?thread_id=&after_id=", key sent, ThreadActivityListResponse.
+APIRequestSpec threadActivity(const QString &threadId, qint64 afterId);
+// GET "/chat/late-message?thread_id=", key sent, LateMessageResponse.
+APIRequestSpec lateMessage(const QString &threadId);
+// POST "/agent-runs/{id}/steer", key sent; body steerBody, sent with
+// requestJSONObject; SteeringResponse.
+APIRequestSpec steerAgentRun(const QString &agentRunId);
+QJsonObject steerBody(const QString &message, const QString &clientMessageId);
+// POST turn path + "/facts", key required; body turnFactsBody, sent with
+// requestJSONObject; PushedTurnFactsResponse.
+APIRequestSpec pushTurnFacts(const QString &turnId);
+QJsonObject turnFactsBody(const QJsonArray &facts);
+
+// GET turn path + "/state", for expectedUserId when given.
+QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
+// POST turn path + "/cancel" with the platform.
+QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, DevicePlatform platform, APIClient &client,
+    CancellationToken token = {});
+// POST turn path + "/resume" without a body.
+QCoro::Task<TurnStateSnapshot> resumeTurn(QString turnId, APIClient &client, CancellationToken token = {});
+// POST turn path + "/answer" with the answer.
+QCoro::Task<TurnStateSnapshot> answerTurn(QString turnId, QString answer, APIClient &client,
+    CancellationToken token = {});
+// POST turn path + "/approval" with the request.
+QCoro::Task<HermesApprovalResolutionResponse> resolveApproval(QString turnId, TurnApprovalRequest request,
+    APIClient &client, CancellationToken token = {});
+// GET "/turns/waiting", for expectedUserId when given; the listed turns.
+QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+
+} // namespace TurnsAPI
+
+} // namespace quorell
