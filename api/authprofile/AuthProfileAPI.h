@@ -86,7 +86,7 @@ struct KeyFingerprintResponse
     friend bool operator==(const KeyFingerprintResponse &, const KeyFingerprintResponse &) = default;
 };
 
-// "PUT" "/auth/me", strict, replying the changed User: the spec every
+// "PUT" "/auth/me", strict, replying the changed User: the request every
 // "/auth/me" change sends with its own body.
 APIRequestSpec updateMe();
 // "GET" "/auth/me", strict, replying the User; the account key goes along

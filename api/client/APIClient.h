@@ -233,7 +233,7 @@ private:
     static void refuseSingleValueModes(APIDecodeMode mode);
     // Sets "Content-Type" among the request's extra headers.
     static void withContentType(APIRequestSpec &spec, const QString &contentType);
-    // The multipart body, with spec's "Content-Type" naming its boundary.
+    // The multipart body, with the request's "Content-Type" naming its boundary.
     static QByteArray multipartBody(APIRequestSpec &spec, const QMap<QString, QString> &fields,
         const QString &fileFieldName, const QString &fileName, const QString &mimeType, const QByteArray &fileData);
     // Builds, sends and checks; the bytes of a 2xx reply.

@@ -40,7 +40,7 @@ public:
         const APIClient &client;
         // The uid signed in right now, or nothing.
         std::function<std::optional<QString>()> currentFirebaseUserID;
-        // The spec's request as the client would send it, bound to that uid
+        // The endpoint's request as the client would send it, bound to that uid
         // when the policy requires auth, unsent, without a body and without
         // "Content-Type".
         std::function<QCoro::Task<net::HTTPRequest>(const APIRequestSpec &spec,
