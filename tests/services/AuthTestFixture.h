@@ -13,6 +13,7 @@
 #include "services/auth/AuthService.h"
 #include "services/auth/SessionCollaborators.h"
 #include "services/liveactivity/LiveActivityService.h"
+#include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeIdentityClient.h"
@@ -159,18 +160,6 @@ inline QCoro::Task<void> watch(QCoro::Task<void> task, Watched &out)
         out.error = std::current_exception();
     }
     out.done = true;
-}
-
-// The APIError a task ends with; nothing when it succeeds.
-template <typename T>
-std::optional<APIError> apiErrorOf(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const APIError &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 // The case of the AppAuthError that error holds; nothing for anything else.
