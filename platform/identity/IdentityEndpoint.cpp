@@ -1,31 +1,13 @@
 #include "platform/identity/IdentityEndpoint.h"
 
 #include "platform/info/InfoDictionary.h"
-
-#include <QtNetwork/QHostAddress>
+#include "platform/net/SecureOrigin.h"
 
 namespace quorell {
 
-namespace {
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
-
 bool IdentityEndpoint::isAllowedOrigin(const QUrl &origin)
 {
-    if (!origin.isValid() || origin.host().isEmpty() || !origin.userInfo().isEmpty() || origin.hasQuery()
-        || origin.hasFragment() || (!origin.path().isEmpty() && origin.path() != QLatin1String("/"))) {
-        return false;
-    }
-    const QString scheme = origin.scheme();
-    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(origin.host()));
+    return net::isCredentialOrigin(origin);
 }
 
 std::optional<IdentityEndpoint> IdentityEndpoint::fromInfo(const InfoDictionary &info)

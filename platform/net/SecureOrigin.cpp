@@ -21,4 +21,11 @@ bool maySendCredentials(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
+bool isCredentialOrigin(const QUrl &url)
+{
+    const bool bare = url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment()
+        && (url.path().isEmpty() || url.path() == QLatin1String("/"));
+    return bare && maySendCredentials(url);
+}
+
 } // namespace quorell::net

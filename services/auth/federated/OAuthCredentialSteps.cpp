@@ -1,12 +1,12 @@
 #include "services/auth/federated/OAuthCredentialSteps.h"
 
 #include "base/json/Document.h"
+#include "platform/net/SecureOrigin.h"
 #include "services/auth/QueryComponents.h"
 #include "services/auth/federated/OAuthCredentialError.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QPair>
-#include <QtNetwork/QHostAddress>
 
 #include <algorithm>
 
@@ -44,16 +44,6 @@ std::optional<QString> firstCallbackQueryValue(const QUrl &url, QStringView name
     const QList<CallbackQueryItem> items = callbackQueryItems(url);
     const auto found = std::find_if(items.begin(), items.end(), [&](const auto &item) { return item.name == name; });
     return found == items.end() ? std::nullopt : found->value;
-}
-
-bool isAllowedExchangeOrigin(const QUrl &origin)
-{
-    if (!origin.isValid() || origin.host().isEmpty() || !origin.userInfo().isEmpty() || origin.hasQuery()
-        || origin.hasFragment() || (!origin.path().isEmpty() && origin.path() != QLatin1String("/")))
-        return false;
-    if (origin.scheme() == QLatin1String("https"))
-        return true;
-    return origin.scheme() == QLatin1String("http") && QHostAddress(origin.host()).isLoopback();
 }
 
 QString exchangeTokenText(const QJsonObject &object, QLatin1StringView key)
@@ -105,7 +95,7 @@ std::optional<QString> linkFromCallback(const QUrl &callback)
 
 std::optional<QUrl> exchangeUrl(const QUrl &apiOrigin, const QString &apiKey)
 {
-    if (!isAllowedExchangeOrigin(apiOrigin))
+    if (!net::isCredentialOrigin(apiOrigin))
         return std::nullopt;
     const QUrl url(apiOrigin.adjusted(QUrl::RemovePath).toString(QUrl::FullyEncoded)
             + QStringLiteral("/v1/accounts:signInWithIdp?key=") + apiKey,

@@ -28,3 +28,19 @@ TEST(SecureOrigin, CredentialsGoOverHttpsOrToLoopbackOnly)
     for (const auto &[url, allowed] : cases)
         EXPECT_EQ(net::maySendCredentials(QUrl(QString::fromUtf8(url))), allowed) << url;
 }
+
+TEST(SecureOrigin, ACredentialOriginIsBare)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"https://id.example.com", true},
+        {"https://id.example.com/", true},
+        {"http://127.0.0.1:9099", true},
+        {"https://id.example.com/v1", false},
+        {"https://id.example.com?key=a", false},
+        {"https://id.example.com#x", false},
+        {"https://user:pw@id.example.com", false},
+        {"http://id.example.com", false},
+    };
+    for (const auto &[url, allowed] : cases)
+        EXPECT_EQ(net::isCredentialOrigin(QUrl(QString::fromUtf8(url))), allowed) << url;
+}
