@@ -15,6 +15,8 @@ TEST(SystemClipboard, ConcealedTextCarriesThePasswordManagerHint)
     const auto concealed = clipboardMimeData(QStringLiteral("wk_secret"), true);
     EXPECT_EQ(concealed->text(), QStringLiteral("wk_secret"));
     EXPECT_EQ(concealed->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArrayLiteral("secret"));
+    EXPECT_TRUE(concealed->hasFormat(QStringLiteral("org.nspasteboard.ConcealedType")));
+    EXPECT_EQ(concealed->data(QStringLiteral("org.nspasteboard.ConcealedType")), QByteArray());
 }
 
 TEST(SystemClipboard, WithoutAGuiApplicationNothingIsTaken)
@@ -23,4 +25,6 @@ TEST(SystemClipboard, WithoutAGuiApplicationNothingIsTaken)
     SystemClipboard clipboard;
     EXPECT_FALSE(clipboard.setText(QStringLiteral("x"), false));
     EXPECT_EQ(clipboard.text(), QString());
+    clipboard.clear();
+    EXPECT_EQ(clipboard.changeCount(), 0);
 }
