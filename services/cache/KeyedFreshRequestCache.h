@@ -299,7 +299,8 @@ QCoro::Task<typename KeyedFreshRequestCache<Key, Value>::Result> KeyedFreshReque
     std::weak_ptr<State> state, Key key, std::shared_ptr<Request> request, CancellationToken token)
 {
     // This frame touches only what it holds: the cache may be gone when the
-    // wait ends. The caller's token ends only this wait.
+    // wait ends. The caller's token ends only this wait, and only while it
+    // waits: once the value has arrived, a late cancellation is ignored.
     std::optional<Value> value;
     std::exception_ptr error;
     try {
@@ -309,7 +310,7 @@ QCoro::Task<typename KeyedFreshRequestCache<Key, Value>::Result> KeyedFreshReque
     }
     const auto alive = state.lock();
     const bool stillCurrent = alive && alive->generation(key) == request->generation;
-    if (!stillCurrent || (value && token.isCancelled()))
+    if (!stillCurrent)
         throw Cancelled();
     if (!value)
         std::rethrow_exception(error);

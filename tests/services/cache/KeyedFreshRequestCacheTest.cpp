@@ -306,6 +306,25 @@ TEST_F(KeyedFreshRequestCacheTest, ACancelledCallerLeavesAloneAndTheRequestGoesO
     EXPECT_EQ(readNow(), QStringLiteral("threads"));
 }
 
+TEST_F(KeyedFreshRequestCacheTest, ACallerCancelledAfterTheValueArrivedStillGetsIt)
+{
+    CancellationSource late;
+    Outcome first, second;
+    // The first caller, resumed with the value, cancels the second's token
+    // before the second has resumed.
+    const auto firstThenCancel = [&]() -> QCoro::Task<void> {
+        co_await collect(cache.value(threads, {.maxAge = 30s}, loads.loader()), first);
+        late.cancel();
+    };
+    firstThenCancel();
+    read(second, {.maxAge = 30s}, late.token());
+
+    loads.answers[0].finish(QStringLiteral("threads"));
+    pumpEvents();
+    EXPECT_EQ(first.value, QStringLiteral("threads"));
+    EXPECT_EQ(second.value, QStringLiteral("threads"));
+}
+
 TEST_F(KeyedFreshRequestCacheTest, AnAlreadyCancelledCallerStillStartsTheRequestThatFillsTheCache)
 {
     CancellationSource cancelled;
