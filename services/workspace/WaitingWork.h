@@ -1,0 +1,118 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/SharedCompletion.h"
+#include "base/async/TaskGroup.h"
+#include "models/chat/TurnReplies.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+
+// The one list, across all wyrles, of agent turns that wait for the user (an
+// approval or a question). Each listing also brings the live streaming
+// sessions into line with the server: a listed turn no session holds yet is
+// rehydrated, a session still waiting for a turn the server no longer lists
+// is reconciled. Made by the composition root. Main thread only.
+class WaitingWork : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A live session that waits on the user.
+    struct PendingSession
+    {
+        QString threadId;
+        QString turnId;
+
+        friend bool operator==(const PendingSession &, const PendingSession &) = default;
+    };
+
+    // The collaborators; all are called on the main thread. Those of the
+    // streaming sessions do nothing until a session manager is wired in: no
+    // turn is held, hydrating and reconciling succeed at once, no session
+    // waits.
+    struct Dependencies
+    {
+        // The identity-service user signed in now, if any.
+        std::function<std::optional<QString>()> currentAccount;
+        // The workspace store's bootstrap generation.
+        std::function<qint64()> sessionGeneration;
+        // The waiting turns of the account, as the server lists them.
+        std::function<QCoro::Task<QList<TurnsAPI::WaitingTurn>>(QString accountId, CancellationToken token)> load;
+        // Whether a live session already carries the turn's request to the user.
+        std::function<bool(const TurnsAPI::WaitingTurn &turn)> holdsTurn = [](const TurnsAPI::WaitingTurn &) {
+            return false;
+        };
+        // Restores the turn into a live session; false when that failed.
+        std::function<QCoro::Task<bool>(TurnsAPI::WaitingTurn turn, QString accountId, CancellationToken token)>
+            hydrate = [](TurnsAPI::WaitingTurn, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; };
+        std::function<QList<PendingSession>()> pendingSessions = [] { return QList<PendingSession>(); };
+        // Brings the thread's live session into line with the server; false
+        // when it could not.
+        std::function<QCoro::Task<bool>(QString threadId, QString accountId, CancellationToken token)> reconcile =
+            [](QString, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; };
+    };
+
+    // The signed-in account from currentUserId, the store's generation, and
+    // the waiting-turns listing through client bound to the account.
+    static Dependencies liveDependencies(APIClient &client, std::function<std::optional<QString>()> currentUserId,
+        std::function<qint64()> sessionGeneration);
+
+    // Destroying it ends a running refresh; its callers get Cancelled.
+    explicit WaitingWork(Dependencies dependencies, QObject *parent = nullptr);
+
+    // The last accepted listing, in the server's order.
+    const QList<TurnsAPI::WaitingTurn> &items() const { return m_items; }
+    // A listing was accepted for the current account.
+    bool hasListed() const { return m_hasListed; }
+    bool isRefreshing() const { return m_inFlight.has_value(); }
+
+    // Lists now, or joins the refresh running (which then lists once more).
+    // True when the last listing was accepted and every hydration and
+    // reconciliation it started succeeded; false with no account, a failed
+    // listing, a pass that went stale or any hydration or reconciliation
+    // that failed. The token ends only this caller's wait.
+    QCoro::Task<bool> refresh(CancellationToken token = {});
+    // Forgets the list, and the result of a listing still running.
+    void reset();
+
+Q_SIGNALS:
+    void itemsChanged();
+    void hasListedChanged();
+
+private:
+    // What a listing pass captured; it applies only while all still hold.
+    struct PassStamp
+    {
+        QString accountId;
+        qint64 sessionGeneration = 0;
+        qint64 resets = 0;
+    };
+
+    SharedCompletion<bool> joinOrStartRefresh();
+    QCoro::Task<bool> runPasses(std::shared_ptr<const Dependencies> dependencies, CancellationToken token);
+    QCoro::Task<bool> listingPass(std::shared_ptr<const Dependencies> dependencies, CancellationToken token);
+    bool isCurrent(const PassStamp &stamp) const;
+    void accept(const QList<TurnsAPI::WaitingTurn> &listed);
+
+    // Shared with the running task, which may outlive this object.
+    std::shared_ptr<const Dependencies> m_dependencies;
+    QList<TurnsAPI::WaitingTurn> m_items;
+    bool m_hasListed = false;
+    std::optional<SharedCompletion<bool>> m_inFlight;
+    bool m_wantsAnotherRun = false;
+    qint64 m_resets = 0;
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
