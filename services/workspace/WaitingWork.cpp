@@ -1,6 +1,5 @@
 #include "services/workspace/WaitingWork.h"
 
-#include "api/turns/TurnsAPI.h"
 #include "base/async/EventLoop.h"
 
 #include <QtCore/QPointer>
@@ -31,18 +30,6 @@ QCoro::Task<bool> waitingWorkAllSucceeded(std::vector<QCoro::Task<bool>> childre
 }
 
 } // namespace
-
-WaitingWork::Dependencies WaitingWork::liveDependencies(APIClient &client,
-    std::function<std::optional<QString>()> currentUserId, std::function<qint64()> sessionGeneration)
-{
-    Dependencies live;
-    live.currentAccount = std::move(currentUserId);
-    live.sessionGeneration = std::move(sessionGeneration);
-    live.load = [&client](QString accountId, CancellationToken token) {
-        return TurnsAPI::waitingTurns(std::move(accountId), client, std::move(token));
-    };
-    return live;
-}
 
 WaitingWork::WaitingWork(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_dependencies(std::make_shared<const Dependencies>(std::move(dependencies)))

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -37,10 +38,7 @@ public:
         friend bool operator==(const PendingSession &, const PendingSession &) = default;
     };
 
-    // The collaborators; all are called on the main thread. Those of the
-    // streaming sessions do nothing until a session manager is wired in: no
-    // turn is held, hydrating and reconciling succeed at once, no session
-    // waits.
+    // The collaborators; all are called on the main thread.
     struct Dependencies
     {
         // The identity-service user signed in now, if any.
@@ -50,23 +48,61 @@ public:
         // The waiting turns of the account, as the server lists them.
         std::function<QCoro::Task<QList<TurnsAPI::WaitingTurn>>(QString accountId, CancellationToken token)> load;
         // Whether a live session already carries the turn's request to the user.
-        std::function<bool(const TurnsAPI::WaitingTurn &turn)> holdsTurn = [](const TurnsAPI::WaitingTurn &) {
-            return false;
-        };
+        std::function<bool(const TurnsAPI::WaitingTurn &turn)> holdsTurn;
         // Restores the turn into a live session; false when that failed.
         std::function<QCoro::Task<bool>(TurnsAPI::WaitingTurn turn, QString accountId, CancellationToken token)>
-            hydrate = [](TurnsAPI::WaitingTurn, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; };
-        std::function<QList<PendingSession>()> pendingSessions = [] { return QList<PendingSession>(); };
+            hydrate;
+        // The live sessions that wait on the user, in the session manager's order.
+        std::function<QList<PendingSession>()> pendingSessions;
         // Brings the thread's live session into line with the server; false
-        // when it could not.
-        std::function<QCoro::Task<bool>(QString threadId, QString accountId, CancellationToken token)> reconcile =
-            [](QString, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; };
+        // when it is still waiting for a turn the server knows.
+        std::function<QCoro::Task<bool>(QString threadId, QString accountId, CancellationToken token)> reconcile;
     };
 
-    // The signed-in account from currentUserId, the store's generation, and
-    // the waiting-turns listing through client bound to the account.
+    // What waiting work reads of one thread's live streaming session.
+    struct Session
+    {
+        QString threadId;
+        // Its turn is still running.
+        bool isSending = false;
+        std::optional<QString> turnId;
+        // Turns the session ran before its current one.
+        QStringList earlierTurnIds;
+        bool hasApprovalRequest = false;
+        std::optional<QString> clarificationQuestion;
+        // The turn reached its terminal state.
+        bool hasTerminalState = false;
+
+        // Running, and asking for an approval or an answer.
+        bool isWaitingOnUser() const;
+    };
+
+    // The streaming session manager as waiting work reaches it. Until one is
+    // wired in there are no sessions: every listed turn counts as restored
+    // and nothing is reconciled.
+    struct StreamingSessions
+    {
+        // Every live session, one per thread, in the manager's order.
+        std::function<QList<Session>()> sessions = [] { return QList<Session>(); };
+        // Restores or finishes the thread's session from the turn's server
+        // state for expectedUserId; false when that did not work.
+        std::function<QCoro::Task<bool>(QString turnId, QString threadId, QString expectedUserId,
+            CancellationToken token)>
+            rehydrateTurnFromState = [](QString, QString, QString, CancellationToken) -> QCoro::Task<bool> {
+            co_return true;
+        };
+        // Brings the thread's session into line with the server; never fails.
+        std::function<QCoro::Task<void>(QString threadId, CancellationToken token)> reconcileThread =
+            [](QString, CancellationToken) -> QCoro::Task<void> { co_return; };
+        // Cancels and drops the thread's session.
+        std::function<void(const QString &threadId)> removeSession = [](const QString &) {};
+    };
+
+    // The signed-in account from currentUserId, the store's generation, the
+    // waiting-turns listing and turn-state reads through client bound to the
+    // account, and the live sessions of sessions (none: {}).
     static Dependencies liveDependencies(APIClient &client, std::function<std::optional<QString>()> currentUserId,
-        std::function<qint64()> sessionGeneration);
+        std::function<qint64()> sessionGeneration, StreamingSessions sessions);
 
     // Destroying it ends a running refresh; its callers get Cancelled.
     explicit WaitingWork(Dependencies dependencies, QObject *parent = nullptr);

@@ -303,14 +303,60 @@ TEST_F(WaitingWorkTest, DestroyingItEndsTheRefreshItsCallersWaitFor)
     EXPECT_EQ(listings.size(), 1);
 }
 
-using WaitingWorkLive = APIClientFixture;
+// The live collaborators against the fake backend, with live sessions the
+// test keeps.
+class WaitingWorkLive : public APIClientFixture
+{
+protected:
+    WaitingWork::StreamingSessions streaming()
+    {
+        WaitingWork::StreamingSessions s;
+        s.sessions = [this] { return sessions; };
+        s.rehydrateTurnFromState = [this](QString turnId, QString threadId, QString expectedUserId,
+                                       CancellationToken) -> QCoro::Task<bool> {
+            rehydrated.append(turnId + QLatin1Char('/') + threadId + QLatin1Char('@') + expectedUserId);
+            co_return true;
+        };
+        s.reconcileThread = [this](QString threadId, CancellationToken) -> QCoro::Task<void> {
+            reconciledThreads.append(threadId);
+            if (onReconcileThread)
+                onReconcileThread();
+            co_return;
+        };
+        s.removeSession = [this](const QString &threadId) {
+            removed.append(threadId);
+            sessions.removeIf([&](const WaitingWork::Session &session) { return session.threadId == threadId; });
+        };
+        return s;
+    }
+
+    static WaitingWork::Session approvalSession(const QString &threadId, const QString &turnId)
+    {
+        WaitingWork::Session session;
+        session.threadId = threadId;
+        session.isSending = true;
+        session.turnId = turnId;
+        session.hasApprovalRequest = true;
+        return session;
+    }
+
+    void listWaiting(const QByteArray &turns)
+    {
+        backend.on("GET", "/api/v1/turns/waiting").always(fake::Reply::json(object("{\"turns\":" + turns + "}")));
+    }
+
+    QList<WaitingWork::Session> sessions;
+    QList<QString> rehydrated;
+    QList<QString> reconciledThreads;
+    QList<QString> removed;
+    std::function<void()> onReconcileThread;
+};
 
 TEST_F(WaitingWorkLive, ListsTheSignedInAccountsWaitingTurns)
 {
-    backend.on("GET", "/api/v1/turns/waiting")
-        .always(fake::Reply::json(object(R"({"turns":[{"turn_id":"t1","thread_id":"th1","wyrle_id":"w1",
-            "pending":"approval","updated_at":"2024-01-02T03:04:05Z"}]})")));
-    WaitingWork work(WaitingWork::liveDependencies(*client, [this] { return signedIn; }, [] { return qint64(7); }));
+    listWaiting(R"([{"turn_id":"t1","thread_id":"th1","wyrle_id":"w1","pending":"approval",
+        "updated_at":"2024-01-02T03:04:05Z"}])");
+    WaitingWork work(WaitingWork::liveDependencies(*client, [this] { return signedIn; }, [] { return qint64(7); }, {}));
 
     EXPECT_TRUE(runTask(work.refresh()));
     ASSERT_EQ(work.items().size(), 1);
@@ -323,4 +369,74 @@ TEST_F(WaitingWorkLive, ListsTheSignedInAccountsWaitingTurns)
     EXPECT_FALSE(runTask(work.refresh()));
     EXPECT_TRUE(work.items().isEmpty());
     EXPECT_EQ(backend.requests().size(), 1);
+}
+
+TEST_F(WaitingWorkLive, TurnsASessionHoldsOrAnotherRunningTurnBusiesAreNotRehydrated)
+{
+    listWaiting(R"([
+        {"turn_id":"t1","thread_id":"th1","pending":"approval","updated_at":"x"},
+        {"turn_id":"t2","thread_id":"th2","pending":"question","updated_at":"x"},
+        {"turn_id":"t3","thread_id":"th3","pending":"question","updated_at":"x"},
+        {"turn_id":"t4","thread_id":"th4","pending":"question","updated_at":"x"},
+        {"turn_id":"t5","thread_id":"th5","pending":"approval","updated_at":"x"}])");
+    // th1 holds t1 with an approval; th2 holds t2 from an earlier run with a
+    // question, not sending any more; th3 is busy with another running turn;
+    // th4's other turn has ended; th5 covers t5 but asks nothing.
+    WaitingWork::Session earlier;
+    earlier.threadId = QStringLiteral("th2");
+    earlier.turnId = QStringLiteral("t9");
+    earlier.earlierTurnIds = {QStringLiteral("t2")};
+    earlier.clarificationQuestion = QStringLiteral("Which branch?");
+    WaitingWork::Session busy;
+    busy.threadId = QStringLiteral("th3");
+    busy.isSending = true;
+    WaitingWork::Session ended = busy;
+    ended.threadId = QStringLiteral("th4");
+    ended.turnId = QStringLiteral("t8");
+    ended.hasTerminalState = true;
+    WaitingWork::Session quiet = approvalSession(QStringLiteral("th5"), QStringLiteral("t5"));
+    quiet.hasApprovalRequest = false;
+    sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1")), earlier, busy, ended, quiet};
+
+    WaitingWork work(WaitingWork::liveDependencies(
+        *client, [this] { return signedIn; }, [] { return qint64(1); }, streaming()));
+    EXPECT_TRUE(runTask(work.refresh()));
+    EXPECT_EQ(rehydrated, (QList<QString>{QStringLiteral("t4/th4@uid-1"), QStringLiteral("t5/th5@uid-1")}));
+    EXPECT_EQ(work.items().size(), 5);
+    EXPECT_TRUE(reconciledThreads.isEmpty()) << "every waiting session's turn is listed";
+}
+
+TEST_F(WaitingWorkLive, ASessionWaitingForATurnTheServerForgotIsDropped)
+{
+    listWaiting("[]");
+    backend.on("GET", "/api/v1/turns/{id}/state")
+        .once(fake::Reply::json(object(R"({"detail":"Turn not found"})"), 404))
+        .once(fake::Reply::json(object(R"({"turn_id":"t2","thread_id":"th2","user_id":"uid-1","version":1,
+            "status":"awaiting_user","state":{}})")))
+        .always(fake::Reply::json(object(R"({"detail":"busy"})"), 503));
+    sessions = {approvalSession(QStringLiteral("th1"), QStringLiteral("t1"))};
+    WaitingWork work(WaitingWork::liveDependencies(
+        *client, [this] { return signedIn; }, [] { return qint64(1); }, streaming()));
+
+    EXPECT_TRUE(runTask(work.refresh()));
+    EXPECT_EQ(reconciledThreads, QList<QString>{QStringLiteral("th1")});
+    EXPECT_EQ(removed, QList<QString>{QStringLiteral("th1")});
+    const fake::Request &stateRead = backend.requests().last();
+    EXPECT_EQ(stateRead.target, "/api/v1/turns/t1/state");
+    EXPECT_EQ(stateRead.header("Authorization"), QByteArray("Bearer id-token-1"));
+
+    // The server still knows the turn: the session stays and the pass fails.
+    sessions = {approvalSession(QStringLiteral("th2"), QStringLiteral("t2"))};
+    EXPECT_FALSE(runTask(work.refresh()));
+    EXPECT_EQ(removed.size(), 1);
+    // Any other failure of the read fails the pass too.
+    EXPECT_FALSE(runTask(work.refresh()));
+    EXPECT_EQ(removed.size(), 1);
+
+    // The thread's own reconciliation settled it: no state read.
+    const qsizetype requests = backend.requests().size();
+    onReconcileThread = [this] { sessions.first().hasApprovalRequest = false; };
+    EXPECT_TRUE(runTask(work.refresh()));
+    EXPECT_EQ(backend.requests().size(), requests + 1) << "only the listing";
+    EXPECT_EQ(removed.size(), 1);
 }
