@@ -5,9 +5,13 @@
 #include "tests/support/TaskOutcome.h"
 #include "tests/support/TestText.h"
 
+#include <QtCore/QSet>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace quorell;
 using namespace quorell::test;

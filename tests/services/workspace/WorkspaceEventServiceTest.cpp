@@ -3,6 +3,8 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
 
+#include <memory>
+
 using namespace quorell;
 using namespace quorell::test;
 
