@@ -128,10 +128,15 @@ bool WorkspaceStore::bootstrapFailed() const
 
 bool WorkspaceStore::requiresAppUpdate() const
 {
-    if (!m_minimumBuild)
+    return buildRequiresUpdate(m_dependencies.info.buildNumber(), m_minimumBuild);
+}
+
+bool WorkspaceStore::buildRequiresUpdate(const QString &buildNumber, std::optional<qint64> minimumBuild)
+{
+    if (!minimumBuild)
         return false;
-    const std::optional<qint64> build = wholeDecimalNumber(m_dependencies.info.buildNumber());
-    return build && *build < *m_minimumBuild;
+    const std::optional<qint64> build = wholeDecimalNumber(buildNumber);
+    return build && *build < *minimumBuild;
 }
 
 std::optional<WorkspaceAccountMutationContext> WorkspaceStore::accountMutationContext() const

@@ -138,6 +138,9 @@ public:
     bool bootstrapFailed() const;
     // This build's number is a whole decimal number below minimumBuild.
     bool requiresAppUpdate() const;
+    // The rule of requiresAppUpdate: buildNumber is a whole decimal number
+    // (an optional sign, then digits only) below minimumBuild.
+    static bool buildRequiresUpdate(const QString &buildNumber, std::optional<qint64> minimumBuild);
 
     // Plain state that other features read.
 
