@@ -164,11 +164,39 @@ void WorkspaceStore::switchAccount(const QString &firebaseUserId)
         ++m_accountMutationGeneration;
     }
     m_wyrleReconciliationFence.advance();
-    m_wyrleCreationOverlay.reset();
     m_threadCacheGenerationFence.reset();
+    m_cachedFirebaseUserId = firebaseUserId;
+    emptyContents();
+
+    WorkspaceAppState &appState = m_dependencies.appState;
+    appState.clearSelectedWyrle();
+    appState.clearSelectedThread();
+    appState.setWyrles({});
+}
+
+void WorkspaceStore::resetForSignOut()
+{
+    ++m_bootstrapGeneration;
+    ++m_accountMutationGeneration;
+    m_wyrleReconciliationFence.advance();
+    m_threadCacheGenerationFence.reserveForBootstrap();
+    if (const auto refresh = std::exchange(m_refreshBootstrapTask, std::nullopt))
+        refresh->handle.cancel();
+    m_latestChangeFeed.reset();
+    m_cachedFirebaseUserId.reset();
+    m_didLoadDiskCache = false;
+    emptyContents();
+    setIsRefreshing(false);
+
+    removeSnapshotFiles();
+    m_dependencies.removeStoredWyrleAvatars();
+}
+
+void WorkspaceStore::emptyContents()
+{
+    m_wyrleCreationOverlay.reset();
     m_metadataGenerationByThreadId.clear();
     m_metadataThreadById.clear();
-
     m_rolesByWyrleId.clear();
     m_threadsByWyrleId.clear();
     m_membersByWyrleId.clear();
@@ -177,9 +205,9 @@ void WorkspaceStore::switchAccount(const QString &firebaseUserId)
     m_activeTurns.clear();
     m_hubSummaryByWyrleId.clear();
     m_cachedUserId.reset();
-    m_cachedFirebaseUserId = firebaseUserId;
     m_cachedUser.reset();
 
+    // Observers hear of the change once the plain state above is consistent.
     setMinimumBuild(std::nullopt);
     setWyrles({});
     setRecentThreads({});
@@ -189,11 +217,6 @@ void WorkspaceStore::switchAccount(const QString &firebaseUserId)
     setIsWorkspaceReady(false);
     setHasCompletedBootstrapAttempt(false);
     setLastError(nullptr);
-
-    WorkspaceAppState &appState = m_dependencies.appState;
-    appState.clearSelectedWyrle();
-    appState.clearSelectedThread();
-    appState.setWyrles({});
 }
 
 void WorkspaceStore::noteWyrleSavedElsewhere()

@@ -286,6 +286,13 @@ private:
 
     QCoro::Task<bool> performBootstrapRefresh(CancellationToken token);
     WorkspaceSnapshotFiles snapshotFiles() const;
+    // Empties what an account switch and a sign-out both empty: the
+    // workspace's contents, the overlay, the local thread changes and the
+    // outcome of the last bootstrap.
+    void emptyContents();
+    // Binds the app state's onboarding flag to userId and sets it when the
+    // user's record says onboarding was completed.
+    void adoptOnboarding(const QString &userId, const std::optional<User> &user);
 
     // Setters of the observable fields: each emits only on a real change.
     void setWyrles(QList<Wyrle> wyrles);
