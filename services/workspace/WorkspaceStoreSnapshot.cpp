@@ -13,8 +13,11 @@ namespace quorell {
 
 WorkspaceSnapshotFiles WorkspaceStore::snapshotFiles() const
 {
-    if (m_snapshotDirectoryOverride)
-        return WorkspaceSnapshotFiles(*m_snapshotDirectoryOverride, QFileInfo(*m_snapshotDirectoryOverride).absolutePath());
+    if (m_snapshotDirectoryOverride) {
+        // Made below the folder that holds it.
+        const QFileInfo folder(QDir::cleanPath(*m_snapshotDirectoryOverride));
+        return WorkspaceSnapshotFiles(folder.absoluteFilePath(), folder.absolutePath());
+    }
     const QString &appData = m_dependencies.appDataFolder;
     return WorkspaceSnapshotFiles(QDir(appData).filePath(QStringLiteral("Quorell")), appData);
 }

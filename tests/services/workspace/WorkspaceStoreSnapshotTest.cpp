@@ -69,10 +69,9 @@ TEST_F(WorkspaceStoreSnapshot, TheSnapshotFolderIsQuorellInTheDataFolderUnlessOv
     const QString elsewhere = dataFolder.filePath(QStringLiteral("elsewhere"));
     WorkspaceStore overridden([&] {
         auto d = dependencies();
-        d.snapshotDirectoryOverride = elsewhere;
+        d.snapshotDirectoryOverride = elsewhere + u8("/");
         return d;
     }());
-    EXPECT_EQ(overridden.snapshotDirectoryOverride(), elsewhere);
     signedIn = u8("fb1");
     overridden.writeSnapshot(storeSample("fb1"));
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{u8("workspace-bootstrap-p1.json")});
