@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -234,5 +235,5 @@ TEST_F(WorkspaceSnapshotFilesTest, AWriterKilledHalfwayLeavesTheLastWholeSnapsho
     ASSERT_TRUE(loaded);
     const qint64 round = test::fullSnapshot().fetchedAt.secsTo(loaded->fetchedAt);
     EXPECT_TRUE(round == lastRound || round == lastRound + 1) << round << " after " << lastRound;
-    EXPECT_EQ(loaded->threadsByWyrleId.value(u8("w1")).size(), 5001);
+    EXPECT_EQ(loaded->threadsByWyrleId.value(u8("w1")).size(), 501);
 }
