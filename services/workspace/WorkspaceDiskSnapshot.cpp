@@ -22,7 +22,7 @@ QStringList sortedSnapshotIds(const QSet<QString> &ids)
     return sorted;
 }
 
-void removeModelContexts(QList<Wyrle> &wyrles)
+void removeSnapshotModelContexts(QList<Wyrle> &wyrles)
 {
     for (Wyrle &wyrle : wyrles)
         wyrle.modelContext.reset();
@@ -81,8 +81,8 @@ QJsonObject WorkspaceDiskSnapshot::toJson() const
 WorkspaceDiskSnapshot WorkspaceDiskSnapshot::redactedForDisk() const
 {
     WorkspaceDiskSnapshot copy = *this;
-    removeModelContexts(copy.wyrles);
-    removeModelContexts(copy.pendingCreatedWyrles);
+    removeSnapshotModelContexts(copy.wyrles);
+    removeSnapshotModelContexts(copy.pendingCreatedWyrles);
     for (QList<Role> &roles : copy.rolesByWyrleId) {
         for (Role &role : roles)
             role.systemPrompt.reset();

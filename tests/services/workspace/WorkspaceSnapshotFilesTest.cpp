@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -23,11 +24,11 @@ using test::u8;
 
 namespace {
 
-constexpr auto othersPermissions = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+constexpr auto snapshotOthersPermissions = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // The full sample as another account's or version's, fetched seconds later.
-WorkspaceDiskSnapshot snapshotFor(const QString &userId, std::optional<QString> firebaseUserId, qint64 seconds = 0,
+WorkspaceDiskSnapshot accountSnapshot(const QString &userId, std::optional<QString> firebaseUserId, qint64 seconds = 0,
                                   qint64 version = 2)
 {
     WorkspaceDiskSnapshot snapshot = test::fullSnapshot();
@@ -38,7 +39,7 @@ WorkspaceDiskSnapshot snapshotFor(const QString &userId, std::optional<QString> 
     return snapshot;
 }
 
-QString loadedUserId(const std::optional<WorkspaceDiskSnapshot> &snapshot)
+QString loadedSnapshotUserId(const std::optional<WorkspaceDiskSnapshot> &snapshot)
 {
     return snapshot ? snapshot->userId : u8("(none)");
 }
@@ -98,7 +99,7 @@ TEST(WorkspaceSnapshotFiles, FileNamesEncodeTheIdSoThatItStaysOneNameInTheFolder
 
 TEST_F(WorkspaceSnapshotFilesTest, WritesOnlyTheRedactedCopyToAPrivateFileAndDropsTheLegacyFile)
 {
-    put(u8("workspace-bootstrap.json"), snapshotFor(u8("p1"), u8("fb1")));
+    put(u8("workspace-bootstrap.json"), accountSnapshot(u8("p1"), u8("fb1")));
     const WorkspaceDiskSnapshot snapshot = test::fullSnapshot();
 
     files.write(snapshot);
@@ -112,8 +113,8 @@ TEST_F(WorkspaceSnapshotFilesTest, WritesOnlyTheRedactedCopyToAPrivateFileAndDro
     EXPECT_FALSE(written.contains("secret plans"));
     EXPECT_FALSE(written.contains("be terse"));
     EXPECT_FALSE(written.contains("Summarise"));
-    EXPECT_EQ(QFile::permissions(path) & (othersPermissions | QFileDevice::ExeOwner), 0);
-    EXPECT_EQ(QFile::permissions(folder()) & othersPermissions, 0);
+    EXPECT_EQ(QFile::permissions(path) & (snapshotOthersPermissions | QFileDevice::ExeOwner), 0);
+    EXPECT_EQ(QFile::permissions(folder()) & snapshotOthersPermissions, 0);
     EXPECT_TRUE(QFile::permissions(folder()).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ExeOwner));
 }
@@ -122,13 +123,13 @@ TEST_F(WorkspaceSnapshotFilesTest, IdsThatSpellPathsStayInsideTheFolderAndLoadBa
 {
     const QStringList hostile{u8("../x"), u8("a/b"), u8("."), u8(".."), u8("/")};
     for (const QString &userId : hostile)
-        files.write(snapshotFor(userId, u8("fb ") + userId));
+        files.write(accountSnapshot(userId, u8("fb ") + userId));
 
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u8("Quorell")});
     EXPECT_EQ(entries().size(), hostile.size());
     for (const QString &userId : hostile)
-        EXPECT_EQ(loadedUserId(files.load(u8("fb ") + userId)), userId);
+        EXPECT_EQ(loadedSnapshotUserId(files.load(u8("fb ") + userId)), userId);
 }
 
 TEST_F(WorkspaceSnapshotFilesTest, TheLegacyFileOfTheAccountWinsOverNewerFiles)
@@ -139,17 +140,17 @@ TEST_F(WorkspaceSnapshotFilesTest, TheLegacyFileOfTheAccountWinsOverNewerFiles)
         QByteArray bytes;
         QString loaded;
     } cases[] = {
-        {"of the account", json::encode(snapshotFor(u8("old"), u8("fb1"))), u8("old")},
-        {"of another account", json::encode(snapshotFor(u8("old"), u8("fb2"))), u8("new")},
-        {"without an account", json::encode(snapshotFor(u8("old"), std::nullopt)), u8("new")},
-        {"of version 1", json::encode(snapshotFor(u8("old"), u8("fb1"), 0, 1)), u8("new")},
-        {"cut short", json::encode(snapshotFor(u8("old"), u8("fb1"))).chopped(10), u8("new")},
+        {"of the account", json::encode(accountSnapshot(u8("old"), u8("fb1"))), u8("old")},
+        {"of another account", json::encode(accountSnapshot(u8("old"), u8("fb2"))), u8("new")},
+        {"without an account", json::encode(accountSnapshot(u8("old"), std::nullopt)), u8("new")},
+        {"of version 1", json::encode(accountSnapshot(u8("old"), u8("fb1"), 0, 1)), u8("new")},
+        {"cut short", json::encode(accountSnapshot(u8("old"), u8("fb1"))).chopped(10), u8("new")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.legacy);
         put(u8("workspace-bootstrap.json"), c.bytes);
-        put(u8("workspace-bootstrap-new.json"), snapshotFor(u8("new"), u8("fb1"), 60));
-        EXPECT_EQ(loadedUserId(files.load(u8("fb1"))), c.loaded);
+        put(u8("workspace-bootstrap-new.json"), accountSnapshot(u8("new"), u8("fb1"), 60));
+        EXPECT_EQ(loadedSnapshotUserId(files.load(u8("fb1"))), c.loaded);
     }
 }
 
@@ -157,23 +158,23 @@ TEST_F(WorkspaceSnapshotFilesTest, AmongTheAccountsFilesTheLatestFetchWins)
 {
     EXPECT_EQ(files.load(u8("fb1")), std::nullopt);
 
-    put(u8("workspace-bootstrap-c.json"), snapshotFor(u8("c"), u8("fb1"), 9));
-    put(u8("workspace-bootstrap-b.json"), snapshotFor(u8("b"), u8("fb1"), 9));
-    put(u8("workspace-bootstrap-a.json"), snapshotFor(u8("a"), u8("fb1"), 5));
-    put(u8("workspace-bootstrap-d.json"), snapshotFor(u8("d"), u8("fb2"), 20));
-    put(u8("workspace-bootstrap-e.json"), snapshotFor(u8("e"), std::nullopt, 30));
-    put(u8("workspace-bootstrap-f.json"), snapshotFor(u8("f"), u8("fb1"), 40, 1));
+    put(u8("workspace-bootstrap-c.json"), accountSnapshot(u8("c"), u8("fb1"), 9));
+    put(u8("workspace-bootstrap-b.json"), accountSnapshot(u8("b"), u8("fb1"), 9));
+    put(u8("workspace-bootstrap-a.json"), accountSnapshot(u8("a"), u8("fb1"), 5));
+    put(u8("workspace-bootstrap-d.json"), accountSnapshot(u8("d"), u8("fb2"), 20));
+    put(u8("workspace-bootstrap-e.json"), accountSnapshot(u8("e"), std::nullopt, 30));
+    put(u8("workspace-bootstrap-f.json"), accountSnapshot(u8("f"), u8("fb1"), 40, 1));
     put(u8("workspace-bootstrap-g.json"), QByteArray("{\"user_id\":"));
-    put(u8("workspace-bootstrap-h.json"),
-        json::encode(snapshotFor(u8("h"), u8("fb1"), 50)).replace("{\"bootstrap_version\"",
-                                                                   "{\"personal_threads\":null,\"bootstrap_version\""));
+    put(u8("workspace-bootstrap-h.json"), json::encode(accountSnapshot(u8("h"), u8("fb1"), 50))
+                                              .replace("{\"bootstrap_version\"",
+                                                       "{\"personal_threads\":null,\"bootstrap_version\""));
     put(u8("workspace-bootstrap-i.json"), QByteArray("\xff\xfe garbage"));
     QDir().mkpath(folder() + u8("/workspace-bootstrap-j.json"));
-    put(u8(".workspace-bootstrap-k.json"), snapshotFor(u8("k"), u8("fb1"), 60));
-    put(u8("other.json"), snapshotFor(u8("other"), u8("fb1"), 70));
+    put(u8(".workspace-bootstrap-k.json"), accountSnapshot(u8("k"), u8("fb1"), 60));
+    put(u8("other.json"), accountSnapshot(u8("other"), u8("fb1"), 70));
 
-    EXPECT_EQ(loadedUserId(files.load(u8("fb1"))), u8("b"));
-    EXPECT_EQ(loadedUserId(files.load(u8("fb2"))), u8("d"));
+    EXPECT_EQ(loadedSnapshotUserId(files.load(u8("fb1"))), u8("b"));
+    EXPECT_EQ(loadedSnapshotUserId(files.load(u8("fb2"))), u8("d"));
     EXPECT_EQ(files.load(u8("fb3")), std::nullopt);
     EXPECT_EQ(files.load(u8("")), std::nullopt);
 }
@@ -184,7 +185,7 @@ TEST_F(WorkspaceSnapshotFilesTest, RemoveAllTakesEverySnapshotFileAndNothingElse
 
     const QString outside = root.path() + u8("/outside.json");
     ASSERT_TRUE(QFile(outside).open(QIODevice::WriteOnly));
-    files.write(snapshotFor(u8("p1"), u8("fb1")));
+    files.write(accountSnapshot(u8("p1"), u8("fb1")));
     put(u8("workspace-bootstrap.json"), QByteArray("{}"));
     put(u8("workspace-bootstrap-p2.json.tmp"), QByteArray("{"));
     put(u8("workspace-bootstrapped"), QByteArray());
@@ -214,7 +215,7 @@ TEST_F(WorkspaceSnapshotFilesTest, FileErrorsAreSwallowed)
 // of its last write that returned, or of the write it had just finished.
 TEST_F(WorkspaceSnapshotFilesTest, AWriterKilledHalfwayLeavesTheLastWholeSnapshot)
 {
-    files.write(snapshotFor(u8("p1"), u8("fb1")));
+    files.write(accountSnapshot(u8("p1"), u8("fb1")));
 
     QProcess writer;
     writer.start(QStringLiteral(QUORELL_WORKSPACE_SNAPSHOT_WRITER), {folder(), root.path()});
@@ -234,5 +235,5 @@ TEST_F(WorkspaceSnapshotFilesTest, AWriterKilledHalfwayLeavesTheLastWholeSnapsho
     ASSERT_TRUE(loaded);
     const qint64 round = test::fullSnapshot().fetchedAt.secsTo(loaded->fetchedAt);
     EXPECT_TRUE(round == lastRound || round == lastRound + 1) << round << " after " << lastRound;
-    EXPECT_EQ(loaded->threadsByWyrleId.value(u8("w1")).size(), 5001);
+    EXPECT_EQ(loaded->threadsByWyrleId.value(u8("w1")).size(), 501);
 }

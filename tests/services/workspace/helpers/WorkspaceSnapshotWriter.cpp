@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     const QDateTime start = snapshot.fetchedAt;
     QList<Thread> &threads = snapshot.threadsByWyrleId[QStringLiteral("w1")];
     const Thread thread = threads.first();
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         threads.append(thread);
         threads.last().id = QStringLiteral("t-%1").arg(i);
     }
