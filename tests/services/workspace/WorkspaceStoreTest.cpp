@@ -84,6 +84,10 @@ TEST_F(WorkspaceStoreTest, TheFirstAccountMovesOnlyTheFenceAnotherMovesTheGenera
     EXPECT_EQ(store().bootstrapGeneration(), 1);
     EXPECT_EQ(store().accountMutationGeneration(), 1);
     EXPECT_EQ(store().wyrleReconciliationFence().mutationGeneration, 2);
+
+    store().noteWyrleSavedElsewhere(); // a settings screen saved a wyrle
+    EXPECT_EQ(store().wyrleReconciliationFence().mutationGeneration, 3);
+    EXPECT_EQ(store().bootstrapGeneration(), 1);
 }
 
 TEST_F(WorkspaceStoreTest, AContextExistsOnlyForTheLoadedSignedInAccount)
