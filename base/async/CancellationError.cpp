@@ -1,0 +1,23 @@
+#include "base/async/CancellationError.h"
+
+#include "base/async/Cancellation.h"
+
+namespace quorell {
+
+namespace {
+// The platform's code of a cancelled URL load, in the domain transport errors report.
+constexpr qint64 urlLoadingCancelledCode = -999;
+} // namespace
+
+bool isCancellationError(const std::exception_ptr &error)
+{
+    return readError(
+        error,
+        [](const Error &e) {
+            return dynamic_cast<const Cancelled *>(&e) != nullptr
+                || (e.typeName() == QLatin1String("URLError") && e.errorCode() == urlLoadingCancelledCode);
+        },
+        false);
+}
+
+} // namespace quorell

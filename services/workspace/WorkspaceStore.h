@@ -1,0 +1,349 @@
+#pragma once
+
+#include "api/bootstrap/WorkspaceBootstrapAPI.h"
+#include "base/async/Cancellation.h"
+#include "base/async/SharedCompletion.h"
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "services/cache/Freshness.h"
+#include "services/workspace/WorkspaceAccountMutationContext.h"
+#include "services/workspace/WorkspaceChangeFeed.h"
+#include "services/workspace/WorkspaceFences.h"
+#include "services/workspace/WorkspaceWyrleCreationOverlay.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+class Clock;
+class InfoDictionary;
+class WorkspaceAppState;
+class WorkspaceSnapshotFiles;
+struct WorkspaceDiskSnapshot;
+
+// The signed-in user's whole workspace on the main thread: wyrles, recent
+// threads, provider accounts, automations, and per wyrle its agents, threads,
+// members and hub summary, with the messages and running turns the bootstrap
+// delivered. It is filled from the workspace bootstrap, restored from a
+// per-user disk snapshot, and kept current by wyrle and thread list loads.
+//
+// Everything in it belongs to the account named by cachedFirebaseUserId.
+// Asynchronous work captures the signed-in id, bootstrapGeneration,
+// accountMutationGeneration and the fence that concerns it before it waits,
+// and drops its result silently when any of them moved.
+//
+// Made once by the composition root; it binds itself to whoever is signed in.
+// Observable fields emit one change signal per real change. Main thread only.
+class WorkspaceStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Fetches the user's wyrle list; force bypasses the wyrle service's cache.
+    using WyrleFetch = std::function<QCoro::Task<QList<Wyrle>>(bool force, CancellationToken token)>;
+    // Lists a wyrle's threads without archived ones, through the thread
+    // service's cache.
+    using ThreadListing = std::function<QCoro::Task<QList<Thread>>(QString wyrleId, CancellationToken token)>;
+
+    // The provider accounts an applied bootstrap read, for the readiness store.
+    struct ProviderAccountRead
+    {
+        QDateTime startedAt;
+        bool accountsAreComplete = false;
+        QList<ProviderAccount> accounts;
+        // The bootstrap's cached messages; the readiness store keeps those of
+        // the turns userId started.
+        QList<ChatMessage> messages;
+        QString userId;
+    };
+
+    struct Dependencies
+    {
+        // The identity-service id of whoever is signed in, read at each call;
+        // absent while nobody is.
+        std::function<std::optional<QString>()> currentFirebaseUserID;
+        // The snapshot folder; absent: "Quorell" in appDataFolder.
+        std::optional<QString> snapshotDirectoryOverride;
+        // The app's private data folder (AppFolders::appData).
+        QString appDataFolder;
+        Clock &clock;
+        // Sends the bootstrap request.
+        APIClient &api;
+        // The build number that requiresAppUpdate compares.
+        const InfoDictionary &info;
+        WorkspaceAppState &appState;
+
+        // Collaborators of other features; each default does nothing.
+        WyrleFetch fetchWyrles = [](bool, CancellationToken) -> QCoro::Task<QList<Wyrle>> { co_return QList<Wyrle>(); };
+        ThreadListing listWyrleThreads = [](QString, CancellationToken) -> QCoro::Task<QList<Thread>> {
+            co_return QList<Thread>();
+        };
+        // The provider accounts cache, keyed by the identity-service id.
+        std::function<FillTicket(const QString &firebaseUserId)> providerAccountsFillTicket =
+            [](const QString &) { return FillTicket{}; };
+        std::function<void(const QString &firebaseUserId, const QList<ProviderAccount> &accounts,
+                           const FillTicket &ticket)>
+            storeProviderAccountsFill = [](const QString &, const QList<ProviderAccount> &, const FillTicket &) {};
+        std::function<void(const ProviderAccountRead &read)> applyProviderAccountRead = [](const ProviderAccountRead &) {};
+        // Publishes the bootstrap's user record for the signed-in identity id.
+        std::function<void(const User &user, const QString &firebaseUserId)> adoptUser =
+            [](const User &, const QString &) {};
+        // Lets a change feed the server had switched off start again.
+        std::function<void(const std::optional<WorkspaceChangeFeed> &feed)> resumeChangeFeedIfReenabled =
+            [](const std::optional<WorkspaceChangeFeed> &) {};
+        // Refreshes the list of turns waiting for the user.
+        std::function<QCoro::Task<void>(CancellationToken token)> refreshWaitingWork =
+            [](CancellationToken) -> QCoro::Task<void> { co_return; };
+        // Deletes the stored wyrle avatars; errors are ignored.
+        std::function<void()> removeStoredWyrleAvatars = [] {};
+    };
+
+    explicit WorkspaceStore(Dependencies dependencies, QObject *parent = nullptr);
+    ~WorkspaceStore() override;
+
+    // Observable state.
+
+    // The last server list merged with the creation overlay.
+    const QList<Wyrle> &wyrles() const { return m_wyrles; }
+    // At most 10 non-archived threads across wyrles, newest first.
+    const QList<Thread> &recentThreads() const { return m_recentThreads; }
+    const QList<ProviderAccount> &providerAccounts() const { return m_providerAccounts; }
+    const QList<ScheduledTask> &scheduledTasks() const { return m_scheduledTasks; }
+    // When the last bootstrap was applied, or the applied snapshot's fetch time.
+    const std::optional<QDateTime> &lastFetchedAt() const { return m_lastFetchedAt; }
+    bool isRefreshing() const { return m_isRefreshing; }
+    // A snapshot or bootstrap has been applied for the current account.
+    bool isWorkspaceReady() const { return m_isWorkspaceReady; }
+    // A bootstrap request for the current account has finished, either way.
+    bool hasCompletedBootstrapAttempt() const { return m_hasCompletedBootstrapAttempt; }
+    // The failure of the last bootstrap attempt; null when absent.
+    const std::exception_ptr &lastError() const { return m_lastError; }
+    // The lowest app build the backend still accepts.
+    const std::optional<qint64> &minimumBuild() const { return m_minimumBuild; }
+
+    // Derived for root routing.
+
+    // Not ready, a bootstrap attempt finished, and it failed.
+    bool bootstrapFailed() const;
+    // This build's number is a whole decimal number below minimumBuild.
+    bool requiresAppUpdate() const;
+    // The rule of requiresAppUpdate: buildNumber is a whole decimal number
+    // (an optional sign, then digits only) below minimumBuild.
+    static bool buildRequiresUpdate(const QString &buildNumber, std::optional<qint64> minimumBuild);
+
+    // Plain state that other features read.
+
+    const std::optional<WorkspaceChangeFeed> &latestChangeFeed() const { return m_latestChangeFeed; }
+    // Bootstraps applied since launch; never reset.
+    qint64 appliedBootstrapCount() const { return m_appliedBootstrapCount; }
+    const QMap<QString, QList<Role>> &rolesByWyrleId() const { return m_rolesByWyrleId; }
+    // Each list newest first.
+    const QMap<QString, QList<Thread>> &threadsByWyrleId() const { return m_threadsByWyrleId; }
+    const QMap<QString, QList<WyrleMember>> &membersByWyrleId() const { return m_membersByWyrleId; }
+    const QMap<QString, QList<ChatMessage>> &messagesByThreadId() const { return m_messagesByThreadId; }
+    // Threads removed here since the account was loaded; their messages never come back.
+    const QSet<QString> &deletedMessageThreadIds() const { return m_deletedMessageThreadIds; }
+    const QList<TurnsAPI::ActiveTurnSummary> &activeTurns() const { return m_activeTurns; }
+    // Keyed by wyrle id; "personal" holds the user's personal hub.
+    const QMap<QString, WorkspaceBootstrapAPI::HubSummary> &hubSummaryByWyrleId() const { return m_hubSummaryByWyrleId; }
+    // The backend user id of the loaded workspace; names the snapshot file.
+    const std::optional<QString> &cachedUserId() const { return m_cachedUserId; }
+    // The identity-service id the contents belong to.
+    const std::optional<QString> &cachedFirebaseUserId() const { return m_cachedFirebaseUserId; }
+    const std::optional<User> &cachedUser() const { return m_cachedUser; }
+    // The disk snapshot was read since launch or the last sign-out.
+    bool didLoadDiskCache() const { return m_didLoadDiskCache; }
+    const WorkspaceWyrleCreationOverlay &wyrleCreationOverlay() const { return m_wyrleCreationOverlay; }
+    const WorkspaceWyrleReconciliationFence &wyrleReconciliationFence() const { return m_wyrleReconciliationFence; }
+    const WorkspaceThreadCacheGenerationFence &threadCacheGenerationFence() const { return m_threadCacheGenerationFence; }
+    // The fence sequence at which each thread was last changed here.
+    const QMap<QString, qint64> &metadataGenerationByThreadId() const { return m_metadataGenerationByThreadId; }
+    // The threads changed here, laid over lists loaded before the change.
+    const QMap<QString, Thread> &metadataThreadById() const { return m_metadataThreadById; }
+    // Moves when the account changes or the store is reset.
+    qint64 bootstrapGeneration() const { return m_bootstrapGeneration; }
+    // Moves with bootstrapGeneration; the sessionGeneration of contexts.
+    qint64 accountMutationGeneration() const { return m_accountMutationGeneration; }
+    const std::optional<QString> &snapshotDirectoryOverride() const { return m_snapshotDirectoryOverride; }
+
+    // Account lifecycle.
+
+    // The context of the signed-in account while the store holds its data.
+    std::optional<WorkspaceAccountMutationContext> accountMutationContext() const;
+    // The same account is still signed in and loaded, in the same session.
+    bool isAccountMutationContextValid(const WorkspaceAccountMutationContext &context) const;
+    // Makes the store belong to that identity-service account: nothing
+    // happens for the cached one; another empties the store.
+    void switchAccount(const QString &firebaseUserId);
+    // Empties the store, cancels the refresh in flight and deletes every
+    // snapshot file and the stored wyrle avatars.
+    void resetForSignOut();
+    // A wyrle was changed on the server by another screen: wyrle lists
+    // fetched across the change are not applied.
+    void noteWyrleSavedElsewhere();
+
+    // Snapshot persistence. Every file error is swallowed.
+
+    // The snapshot folder, created when missing.
+    QString snapshotDirectory() const;
+    // Writes the current state, unless no account or user is loaded.
+    void persistSnapshot();
+    // Redacts and writes one snapshot to its user's file.
+    void writeSnapshot(const WorkspaceDiskSnapshot &snapshot);
+    // The newest readable snapshot of that identity-service account.
+    std::optional<WorkspaceDiskSnapshot> loadDiskSnapshot(const QString &firebaseUserId) const;
+    void applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool persist, bool allowAccountSwitch);
+    // Applies the signed-in user's snapshot at most once per launch, and
+    // once more after each sign-out.
+    void restoreDiskSnapshotOnce();
+    // restoreDiskSnapshotOnce, then the onboarding flag.
+    void restoreFromDisk();
+    void removeSnapshotFiles();
+
+    // Wyrle list reconciliation.
+
+    // The server's list merged with the creation overlay. Fails with
+    // APIError noAuthToken when nobody is signed in or the account changed,
+    // supersededRequest when a local wyrle change happened meanwhile, or the
+    // fetch's error. An empty fetch uses the wyrle service.
+    QCoro::Task<QList<Wyrle>> refreshWyrles(bool force, WyrleFetch fetch = {}, CancellationToken token = {});
+    // A fresh list that must hold the wyrle; absent when the server does not list it.
+    QCoro::Task<std::optional<Wyrle>> resolveWyrle(QString wyrleId, WyrleFetch fetch = {},
+                                                   CancellationToken token = {});
+    // False when the context is no longer valid.
+    bool insertCreatedWyrle(const Wyrle &wyrle, const WorkspaceAccountMutationContext &context);
+    // Removes the wyrle and everything that hangs on it; false when the
+    // context is no longer valid.
+    bool removeWyrle(const QString &wyrleId, const WorkspaceAccountMutationContext &context);
+    // The first default wyrle.
+    std::optional<Wyrle> defaultWyrle() const;
+
+    // Thread lists and caches.
+
+    QMap<QString, QString> wyrleIdByThreadId() const;
+    // The cached list when it can be trusted, else a load.
+    QCoro::Task<QList<Thread>> loadThreads(QString wyrleId, CancellationToken token = {});
+    // The generation a load of the wyrle must pass back to applyLoadedThreads.
+    qint64 beginThreadLoad(const QString &wyrleId);
+    // Stores a loaded list while it is still current; the stored list, or
+    // nothing when the load was dropped.
+    std::optional<QList<Thread>> applyLoadedThreads(const QList<Thread> &threads, const QString &wyrleId,
+                                                    const QString &firebaseUserId,
+                                                    std::optional<qint64> bootstrapGeneration, qint64 loadGeneration);
+    // Folds the wyrle's current list into recentThreads.
+    void mergeRecentThreads(const QString &wyrleId);
+    // False for another account, a moved bootstrap generation, a deleted
+    // thread or an older update.
+    bool applyThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration);
+    void removeThread(const QString &threadId, const QString &wyrleId);
+    std::optional<QList<ChatMessage>> cachedMessages(const QString &threadId) const;
+    void storeMessages(const QList<ChatMessage> &messages, const QString &threadId,
+                       const WorkspaceAccountMutationContext &context);
+    void storeRoles(const QList<Role> &roles, const QString &wyrleId);
+
+    // Bootstrap refresh.
+
+    // True when a bootstrap was fetched and applied. Callers join the one
+    // refresh in flight; a caller's token ends only its own wait.
+    QCoro::Task<bool> refreshBootstrap(CancellationToken token = {});
+    // Merges a reply into the store; fails with WorkspaceBootstrapStoreError
+    // for a version below 2.
+    void applyBootstrap(const WorkspaceBootstrapAPI::Response &reply, const QString &firebaseUserId,
+                        qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt);
+    // The snapshot first, then the bootstrap, else the wyrle list.
+    QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});
+
+Q_SIGNALS:
+    void wyrlesChanged();
+    void recentThreadsChanged();
+    void providerAccountsChanged();
+    void scheduledTasksChanged();
+    void lastFetchedAtChanged();
+    void isRefreshingChanged();
+    void isWorkspaceReadyChanged();
+    void hasCompletedBootstrapAttemptChanged();
+    void lastErrorChanged();
+    void minimumBuildChanged();
+
+private:
+    // The bootstrap refresh in flight: its task and the result its callers share.
+    struct RefreshBootstrapTask
+    {
+        TaskHandle handle;
+        SharedCompletion<bool> result;
+    };
+
+    QCoro::Task<bool> performBootstrapRefresh(CancellationToken token);
+    WorkspaceSnapshotFiles snapshotFiles() const;
+    // Empties what an account switch and a sign-out both empty: the
+    // workspace's contents, the overlay, the local thread changes and the
+    // outcome of the last bootstrap.
+    void emptyContents();
+    // Binds the app state's onboarding flag to userId and sets it when the
+    // user's record says onboarding was completed.
+    void adoptOnboarding(const QString &userId, const std::optional<User> &user);
+
+    // Setters of the observable fields: each emits only on a real change.
+    void setWyrles(QList<Wyrle> wyrles);
+    void setRecentThreads(QList<Thread> threads);
+    void setProviderAccounts(QList<ProviderAccount> accounts);
+    void setScheduledTasks(QList<ScheduledTask> tasks);
+    void setLastFetchedAt(std::optional<QDateTime> fetchedAt);
+    void setIsRefreshing(bool refreshing);
+    void setIsWorkspaceReady(bool ready);
+    void setHasCompletedBootstrapAttempt(bool completed);
+    void setLastError(std::exception_ptr error);
+    void setMinimumBuild(std::optional<qint64> build);
+
+    Dependencies m_dependencies;
+
+    QList<Wyrle> m_wyrles;
+    QList<Thread> m_recentThreads;
+    QList<ProviderAccount> m_providerAccounts;
+    QList<ScheduledTask> m_scheduledTasks;
+    std::optional<QDateTime> m_lastFetchedAt;
+    bool m_isRefreshing = false;
+    bool m_isWorkspaceReady = false;
+    bool m_hasCompletedBootstrapAttempt = false;
+    std::exception_ptr m_lastError;
+    std::optional<qint64> m_minimumBuild;
+
+    std::optional<WorkspaceChangeFeed> m_latestChangeFeed;
+    qint64 m_appliedBootstrapCount = 0;
+    QMap<QString, QList<Role>> m_rolesByWyrleId;
+    QMap<QString, QList<Thread>> m_threadsByWyrleId;
+    QMap<QString, QList<WyrleMember>> m_membersByWyrleId;
+    QMap<QString, QList<ChatMessage>> m_messagesByThreadId;
+    QSet<QString> m_deletedMessageThreadIds;
+    QList<TurnsAPI::ActiveTurnSummary> m_activeTurns;
+    QMap<QString, WorkspaceBootstrapAPI::HubSummary> m_hubSummaryByWyrleId;
+    std::optional<QString> m_cachedUserId;
+    std::optional<QString> m_cachedFirebaseUserId;
+    std::optional<User> m_cachedUser;
+    bool m_didLoadDiskCache = false;
+    std::optional<RefreshBootstrapTask> m_refreshBootstrapTask;
+    WorkspaceWyrleCreationOverlay m_wyrleCreationOverlay;
+    WorkspaceWyrleReconciliationFence m_wyrleReconciliationFence;
+    WorkspaceThreadCacheGenerationFence m_threadCacheGenerationFence;
+    QMap<QString, qint64> m_metadataGenerationByThreadId;
+    QMap<QString, Thread> m_metadataThreadById;
+    qint64 m_bootstrapGeneration = 0;
+    qint64 m_accountMutationGeneration = 0;
+    std::optional<QString> m_snapshotDirectoryOverride;
+
+    // Work the store starts and that ends with it (the waiting-work refresh).
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
