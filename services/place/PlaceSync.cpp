@@ -52,9 +52,16 @@ void PlaceStore::startRefresh(const QString &accountId)
     const QPointer<PlaceStore> self(this);
     const TaskHandle task = m_tasks.startLater([this, self, accountId, id, succeeded](CancellationToken token)
                                                    -> QCoro::Task<void> {
-        *succeeded = co_await refreshBody(accountId, token);
+        std::exception_ptr failure;
+        try {
+            *succeeded = co_await refreshBody(accountId, token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (self && m_refreshId == id)
             m_refresh.reset();
+        if (failure)
+            std::rethrow_exception(failure);
     });
     m_refresh = RefreshFlight{task, succeeded};
 }
@@ -108,9 +115,17 @@ TaskHandle PlaceStore::startSendLoop()
     const quint64 id = ++m_sendId;
     const QPointer<PlaceStore> self(this);
     const TaskHandle task = m_tasks.startLater([this, self, id](CancellationToken token) -> QCoro::Task<void> {
-        co_await sendLoop(token);
+        // The handle goes however the loop ended, or sends would wait on it forever.
+        std::exception_ptr failure;
+        try {
+            co_await sendLoop(token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (self && m_sendId == id)
             m_sendTask.reset();
+        if (failure)
+            std::rethrow_exception(failure);
     });
     m_sendTask = task;
     return task;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace quorell;
 using namespace std::chrono_literals;
 
@@ -479,4 +481,19 @@ TEST_F(PlaceStoreTest, TheQuitWaitEndsAfterTwoSecondsWhileTheSendGoesOn)
     held->release(placeEcho(held->request()));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(store->hasReadForCurrentAccount());
+}
+
+TEST_F(PlaceStoreTest, ACallbackThatThrowsLeavesNoHandleBehind)
+{
+    reads().always(fake::Reply::json(placeReplyJson()));
+    saves().always(placeEcho);
+    store->setDidRead([] { throw std::runtime_error("observer failed"); });
+    EXPECT_FALSE(test::runTask(store->refresh()));
+    EXPECT_FALSE(store->refreshTask());
+
+    store->record(placeVisit(QStringLiteral("t1"), placeTime(1)), placeAccount);
+    test::runTask(store->flush());
+    EXPECT_FALSE(store->hasUnsentChanges());
+    test::runTask(store->flush()); // would wait on a stale send for ever
+    EXPECT_EQ(saves().calls(), 1);
 }
