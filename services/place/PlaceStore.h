@@ -130,7 +130,8 @@ private:
 
     // Sync (PlaceSync.cpp).
     void startRefresh(const QString &accountId);
-    QCoro::Task<bool> refreshBody(QString accountId, CancellationToken token);
+    // Reads for accountId while the store is still bound to it by binding.
+    QCoro::Task<bool> refreshBody(QString accountId, quint64 binding, CancellationToken token);
     QCoro::Task<void> send(CancellationToken token);
     TaskHandle startSendLoop();
     QCoro::Task<void> sendLoop(CancellationToken token);

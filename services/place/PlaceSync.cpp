@@ -48,13 +48,14 @@ QCoro::Task<bool> PlaceStore::refresh()
 void PlaceStore::startRefresh(const QString &accountId)
 {
     const quint64 id = ++m_refreshId;
+    const quint64 binding = m_binding;
     const auto succeeded = std::make_shared<bool>(false);
     const QPointer<PlaceStore> self(this);
-    const TaskHandle task = m_tasks.startLater([this, self, accountId, id, succeeded](CancellationToken token)
-                                                   -> QCoro::Task<void> {
+    const TaskHandle task = m_tasks.startLater([this, self, accountId, binding, id, succeeded](
+                                                   CancellationToken token) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
-            *succeeded = co_await refreshBody(accountId, token);
+            *succeeded = co_await refreshBody(accountId, binding, token);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -66,10 +67,11 @@ void PlaceStore::startRefresh(const QString &accountId)
     m_refresh = RefreshFlight{task, succeeded};
 }
 
-QCoro::Task<bool> PlaceStore::refreshBody(QString accountId, CancellationToken token)
+QCoro::Task<bool> PlaceStore::refreshBody(QString accountId, quint64 binding, CancellationToken token)
 {
     const QPointer<PlaceStore> self(this);
-    const quint64 binding = m_binding;
+    if (!isBoundTo(accountId, binding))
+        co_return false;
     if (m_pending != PlaceState{}) {
         // The save's reply carries the server's place and completes the read.
         co_await flush(token);
