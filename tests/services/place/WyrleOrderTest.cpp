@@ -11,7 +11,7 @@ using namespace quorell;
 namespace {
 
 // Wyrles named by one letter each; upper case marks a default wyrle.
-QList<Wyrle> lettered(QLatin1StringView letters)
+QList<Wyrle> letteredWyrles(QLatin1StringView letters)
 {
     QList<Wyrle> wyrles;
     for (const char letter : letters) {
@@ -23,7 +23,7 @@ QList<Wyrle> lettered(QLatin1StringView letters)
     return wyrles;
 }
 
-QString letters(const QList<Wyrle> &wyrles)
+QString wyrleLetters(const QList<Wyrle> &wyrles)
 {
     QString text;
     for (const Wyrle &wyrle : wyrles)
@@ -31,7 +31,7 @@ QString letters(const QList<Wyrle> &wyrles)
     return text;
 }
 
-QStringList ids(QLatin1StringView text)
+QStringList letterIds(QLatin1StringView text)
 {
     QStringList list;
     for (const char letter : text)
@@ -54,9 +54,11 @@ TEST(WyrleOrder, SortsByFirstPositionThenInputOrderWithDefaultsFirst)
         {"abc", "bab", "bac"},      // an id listed twice keeps its first position
         {"Abc", "cba", "Acb"},      // a default listed last still leads
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(letters(sortWyrlesByOrder(lettered(QLatin1StringView(c.wyrles)), ids(QLatin1StringView(c.order)))),
-            QLatin1StringView(c.expected)) << c.wyrles << " " << c.order;
+    for (const auto &c : cases) {
+        const QList<Wyrle> sorted =
+            sortWyrlesByOrder(letteredWyrles(QLatin1StringView(c.wyrles)), letterIds(QLatin1StringView(c.order)));
+        EXPECT_EQ(wyrleLetters(sorted), QLatin1StringView(c.expected)) << c.wyrles << " " << c.order;
+    }
 }
 
 TEST(WyrleOrder, MoveKeepsDefaultsInPlaceAndClampsTheIndex)
@@ -75,8 +77,9 @@ TEST(WyrleOrder, MoveKeepsDefaultsInPlaceAndClampsTheIndex)
         {"Abcd", "x", 0, "abcd"},   // nor does a wyrle not shown
         {"ABc", "c", -5, "abc"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(wyrleOrderAfterMove(QString::fromLatin1(c.moved), c.index, lettered(QLatin1StringView(c.wyrles))),
-                  ids(QLatin1StringView(c.expected)))
+    for (const auto &c : cases) {
+        const QList<Wyrle> shown = letteredWyrles(QLatin1StringView(c.wyrles));
+        EXPECT_EQ(wyrleOrderAfterMove(QString::fromLatin1(c.moved), c.index, shown), letterIds(QLatin1StringView(c.expected)))
             << c.wyrles << " " << c.moved << " " << c.index;
+    }
 }

@@ -18,31 +18,34 @@ namespace quorell::fake::demo {
 
 namespace {
 
-const QString kAt = QStringLiteral("at");
-const QString kWyrleOrder = QStringLiteral("wyrle_order");
-const QString kWyrleOrderAt = QStringLiteral("wyrle_order_at");
-const QString kWyrles = QStringLiteral("wyrles");
-const QString kWyrleId = QStringLiteral("wyrle_id");
-const QString kLastThreadId = QStringLiteral("last_thread_id");
-const QString kLastThreadAt = QStringLiteral("last_thread_at");
-const QString kLastVisitAt = QStringLiteral("last_visit_at");
-const QString kThreadVisits = QStringLiteral("thread_visits");
-const QString kThreadId = QStringLiteral("thread_id");
-const QString kVisitedAt = QStringLiteral("visited_at");
+// The members of a place on the wire.
+namespace placekey {
+const QString at = QStringLiteral("at");
+const QString wyrleOrder = QStringLiteral("wyrle_order");
+const QString wyrleOrderAt = QStringLiteral("wyrle_order_at");
+const QString wyrles = QStringLiteral("wyrles");
+const QString wyrleId = QStringLiteral("wyrle_id");
+const QString lastThreadId = QStringLiteral("last_thread_id");
+const QString lastThreadAt = QStringLiteral("last_thread_at");
+const QString lastVisitAt = QStringLiteral("last_visit_at");
+const QString threadVisits = QStringLiteral("thread_visits");
+const QString threadId = QStringLiteral("thread_id");
+const QString visitedAt = QStringLiteral("visited_at");
+} // namespace placekey
 
 // Thrown at the first member of a change that the backend would refuse.
 struct UnreadableChange
 {
 };
 
-std::optional<QDateTime> stamp(const QJsonValue &value)
+std::optional<QDateTime> wireStamp(const QJsonValue &value)
 {
     return value.isString() ? iso8601::parse(value.toString()) : std::nullopt;
 }
 
 QDateTime requiredStamp(const QJsonValue &value)
 {
-    const std::optional<QDateTime> parsed = stamp(value);
+    const std::optional<QDateTime> parsed = wireStamp(value);
     if (!parsed)
         throw UnreadableChange{};
     return *parsed;
@@ -72,13 +75,13 @@ QString requiredString(const QJsonValue &value)
 // incoming's time is strictly later than held's; an absent held time is the distant past.
 bool isLater(const QJsonValue &incoming, const QJsonValue &held)
 {
-    const std::optional<QDateTime> in = stamp(incoming);
-    const std::optional<QDateTime> before = stamp(held);
+    const std::optional<QDateTime> in = wireStamp(incoming);
+    const std::optional<QDateTime> before = wireStamp(held);
     return in && (!before || *in > *before);
 }
 
 // The elements of a list of objects by their id; a later element replaces an earlier one.
-QMap<QString, QJsonObject> byId(const QJsonValue &list, const QString &idKey)
+QMap<QString, QJsonObject> elementsById(const QJsonValue &list, const QString &idKey)
 {
     if (!list.isArray())
         throw UnreadableChange{};
@@ -90,7 +93,7 @@ QMap<QString, QJsonObject> byId(const QJsonValue &list, const QString &idKey)
     return elements;
 }
 
-QJsonArray listOf(const QMap<QString, QJsonObject> &elements)
+QJsonArray elementList(const QMap<QString, QJsonObject> &elements)
 {
     QJsonArray list;
     for (const QJsonObject &element : elements)
@@ -104,67 +107,67 @@ void mergeStamped(QJsonObject &place, const QJsonObject &change, const QString &
     if (!change.contains(key))
         return;
     const QJsonObject incoming = requiredObject(change[key]);
-    requiredStamp(incoming[kAt]);
+    requiredStamp(incoming[placekey::at]);
     for (const QString &member : members)
         requiredString(incoming[member]);
-    if (isLater(incoming[kAt], place.value(key).toObject().value(kAt)))
+    if (isLater(incoming[placekey::at], place.value(key).toObject().value(placekey::at)))
         place.insert(key, incoming);
 }
 
 void mergeOrder(QJsonObject &place, const QJsonObject &change)
 {
-    if (!change.contains(kWyrleOrder))
+    if (!change.contains(placekey::wyrleOrder))
         return;
-    const QJsonObject incoming = requiredObject(change[kWyrleOrder]);
+    const QJsonObject incoming = requiredObject(change[placekey::wyrleOrder]);
     const QJsonValue ids = incoming[QStringLiteral("ids")];
     if (!ids.isArray())
         throw UnreadableChange{};
     for (const QJsonValue &id : ids.toArray())
         requiredString(id);
-    requiredStamp(incoming[kAt]);
-    if (isLater(incoming[kAt], place.value(kWyrleOrderAt))) {
-        place.insert(kWyrleOrder, ids);
-        place.insert(kWyrleOrderAt, incoming[kAt]);
+    requiredStamp(incoming[placekey::at]);
+    if (isLater(incoming[placekey::at], place.value(placekey::wyrleOrderAt))) {
+        place.insert(placekey::wyrleOrder, ids);
+        place.insert(placekey::wyrleOrderAt, incoming[placekey::at]);
     }
 }
 
 void mergeWyrles(QJsonObject &place, const QJsonObject &change)
 {
-    QMap<QString, QJsonObject> held = byId(place.value(kWyrles), kWyrleId);
-    const QMap<QString, QJsonObject> incoming = byId(change[kWyrles], kWyrleId);
+    QMap<QString, QJsonObject> held = elementsById(place.value(placekey::wyrles), placekey::wyrleId);
+    const QMap<QString, QJsonObject> incoming = elementsById(change[placekey::wyrles], placekey::wyrleId);
     for (auto it = incoming.cbegin(); it != incoming.cend(); ++it) {
         const QJsonObject &in = it.value();
-        if (in.contains(kLastThreadId) && !in[kLastThreadId].isNull())
-            requiredString(in[kLastThreadId]);
-        requireOptionalStamp(in[kLastThreadAt]);
-        requireOptionalStamp(in[kLastVisitAt]);
+        if (in.contains(placekey::lastThreadId) && !in[placekey::lastThreadId].isNull())
+            requiredString(in[placekey::lastThreadId]);
+        requireOptionalStamp(in[placekey::lastThreadAt]);
+        requireOptionalStamp(in[placekey::lastVisitAt]);
 
-        QJsonObject entry = held.value(it.key(), QJsonObject{{kWyrleId, it.key()}});
+        QJsonObject entry = held.value(it.key(), QJsonObject{{placekey::wyrleId, it.key()}});
         // The thread and its stamp travel as a pair.
-        if (isLater(in[kLastThreadAt], entry.value(kLastThreadAt))) {
-            if (in[kLastThreadId].isString())
-                entry.insert(kLastThreadId, in[kLastThreadId]);
+        if (isLater(in[placekey::lastThreadAt], entry.value(placekey::lastThreadAt))) {
+            if (in[placekey::lastThreadId].isString())
+                entry.insert(placekey::lastThreadId, in[placekey::lastThreadId]);
             else
-                entry.remove(kLastThreadId);
-            entry.insert(kLastThreadAt, in[kLastThreadAt]);
+                entry.remove(placekey::lastThreadId);
+            entry.insert(placekey::lastThreadAt, in[placekey::lastThreadAt]);
         }
-        if (isLater(in[kLastVisitAt], entry.value(kLastVisitAt)))
-            entry.insert(kLastVisitAt, in[kLastVisitAt]);
+        if (isLater(in[placekey::lastVisitAt], entry.value(placekey::lastVisitAt)))
+            entry.insert(placekey::lastVisitAt, in[placekey::lastVisitAt]);
         held.insert(it.key(), entry);
     }
-    place.insert(kWyrles, listOf(held));
+    place.insert(placekey::wyrles, elementList(held));
 }
 
 void mergeThreadVisits(QJsonObject &place, const QJsonObject &change)
 {
-    QMap<QString, QJsonObject> held = byId(place.value(kThreadVisits), kThreadId);
-    const QMap<QString, QJsonObject> incoming = byId(change[kThreadVisits], kThreadId);
+    QMap<QString, QJsonObject> held = elementsById(place.value(placekey::threadVisits), placekey::threadId);
+    const QMap<QString, QJsonObject> incoming = elementsById(change[placekey::threadVisits], placekey::threadId);
     for (auto it = incoming.cbegin(); it != incoming.cend(); ++it) {
-        requiredStamp(it.value()[kVisitedAt]);
-        if (isLater(it.value()[kVisitedAt], held.value(it.key()).value(kVisitedAt)))
+        requiredStamp(it.value()[placekey::visitedAt]);
+        if (isLater(it.value()[placekey::visitedAt], held.value(it.key()).value(placekey::visitedAt)))
             held.insert(it.key(), it.value());
     }
-    place.insert(kThreadVisits, listOf(held));
+    place.insert(placekey::threadVisits, elementList(held));
 }
 
 // The held place with a change of a "PUT" body taken in; nothing when the
@@ -177,7 +180,7 @@ std::optional<QJsonObject> mergedPlace(QJsonObject place, const QByteArray &body
     const QJsonObject change = document.object();
     try {
         mergeOrder(place, change);
-        mergeStamped(place, change, QStringLiteral("last_wyrle"), {kWyrleId});
+        mergeStamped(place, change, QStringLiteral("last_wyrle"), {placekey::wyrleId});
         mergeStamped(place, change, QStringLiteral("activity_seen"), {QStringLiteral("signature")});
         mergeWyrles(place, change);
         mergeThreadVisits(place, change);
