@@ -38,6 +38,7 @@ class UserDefaults;
 class PlaceStore final : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList wyrleOrder READ wyrleOrder NOTIFY wyrleOrderChanged)
 
 public:
     struct Dependencies

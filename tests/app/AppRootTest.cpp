@@ -25,6 +25,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
@@ -213,6 +214,9 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
 
     place.recordActivitySeen(QStringLiteral("seen at quit"), root->clock().now());
     ASSERT_TRUE(place.hasUnsentChanges());
+    // As at a quit: the application's loop has ended when the flush begins.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     root->flushBeforeQuit();
     EXPECT_FALSE(place.hasUnsentChanges());
     EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
