@@ -5,6 +5,8 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
+#include "base/async/BoundedWait.h"
+#include "base/async/TaskHandle.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/accessibility/LogAnnouncer.h"
@@ -30,14 +32,32 @@
 #include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
+#include "services/place/PlaceStore.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 
+#include <chrono>
+#include <functional>
 #include <utility>
 
 namespace quorell {
+
+namespace {
+
+// How long quitting waits for the place's unsent changes.
+constexpr std::chrono::milliseconds quitFlushLimit{2000};
+
+std::optional<QString> backendUserId(const AuthService &auth)
+{
+    if (!auth.currentUser())
+        return std::nullopt;
+    return auth.currentUser()->id;
+}
+
+} // namespace
 
 // Members are made in this order and destroyed in the reverse one.
 struct AppRoot::Objects
@@ -118,7 +138,16 @@ struct AppRoot::Objects
         .bundleIdentifier = QGuiApplication::desktopFileName(),
         .makeUuid = [] { return QUuid::createUuid(); },
     }};
-    PendingSessionCollaborators sessionCollaborators;
+    // The session is read only once a change is recorded or a read starts,
+    // after every member was made.
+    PlaceStore placeStore{{
+        .currentAccountId = [this] { return auth.firebaseSessionID(); },
+        .backendUserId = [this] { return backendUserId(auth); },
+        .api = api,
+        .clock = clock,
+        .defaults = *userDefaults,
+    }};
+    PendingSessionCollaborators sessionCollaborators{placeStore};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -168,7 +197,33 @@ CurrentAccount &AppRoot::currentAccount() { return m_objects->currentAccount; }
 APIClient &AppRoot::api() { return m_objects->api; }
 EncryptionService &AppRoot::encryption() { return m_objects->encryption; }
 AuthService &AppRoot::auth() { return m_objects->auth; }
+PlaceStore &AppRoot::placeStore() { return m_objects->placeStore; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
+
+void AppRoot::flushBeforeQuit()
+{
+    PlaceStore &place = m_objects->placeStore;
+    if (!place.hasUnsentChanges())
+        return;
+    // The main loop has ended, and a coroutine needs a loop to go on: this
+    // one runs until the flush ends or its time is up.
+    QEventLoop loop;
+    bool ended = false;
+    std::function<QCoro::Task<void>(CancellationToken)> flush = [&place](CancellationToken token) {
+        return place.flush(std::move(token));
+    };
+    startTaskNow([&](CancellationToken) -> QCoro::Task<void> {
+        try {
+            co_await withBoundedWait(m_objects->clock, quitFlushLimit, flush);
+        } catch (const BoundedWaitFailed &) {
+            // Cut short or failed: what is unsent is lost.
+        }
+        ended = true;
+        loop.quit();
+    });
+    if (!ended)
+        loop.exec();
+}
 
 } // namespace quorell

@@ -21,6 +21,7 @@ class Journeys;
 class LiveActivityService;
 class MainWindow;
 class NotificationBus;
+class PlaceStore;
 class RunLoopObservers;
 class Signposter;
 class SystemBrowserAuthenticationSession;
@@ -71,8 +72,14 @@ public:
     APIClient &api();
     EncryptionService &encryption();
     AuthService &auth();
+    PlaceStore &placeStore();
     SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
+
+    // Sends the place changes still unsent, waiting for them at most 2
+    // seconds in a loop of its own: call it once the main event loop has
+    // ended, before the root goes. What is unsent after that is lost.
+    void flushBeforeQuit();
 
 private:
     struct Objects;

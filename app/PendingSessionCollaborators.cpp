@@ -1,6 +1,7 @@
 #include "app/PendingSessionCollaborators.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "services/place/PlaceStore.h"
 
 namespace quorell {
 
@@ -49,10 +50,9 @@ QCoro::Task<bool> PendingSessionCollaborators::refreshBootstrap()
     co_return false;
 }
 
-QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken)
+QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken token)
 {
-    notBuiltYet("place store flush");
-    co_return;
+    co_await m_placeStore.flush(std::move(token));
 }
 
 void PendingSessionCollaborators::activityBadgeReset() { notBuiltYet("activity badge reset"); }

@@ -4,6 +4,8 @@
 
 namespace quorell {
 
+class PlaceStore;
+
 // The session's collaborators while the services they stand for are not
 // built yet: each step does nothing (logged at debug level), the bootstrap
 // delivers nothing, so the session loads its user from "/auth/me", and the
@@ -12,6 +14,8 @@ namespace quorell {
 class PendingSessionCollaborators final : public SessionCollaborators
 {
 public:
+    explicit PendingSessionCollaborators(PlaceStore &placeStore) : m_placeStore(placeStore) {}
+
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override { return 0; }
     void loadOnboardingCompletion(const QString &userId) override;
@@ -46,6 +50,7 @@ public:
     QCoro::Task<void> endHelperAccountSession(quint64 stamp) override;
 
 private:
+    PlaceStore &m_placeStore;
     bool m_hasCompletedOnboarding = false;
 };
 

@@ -25,5 +25,7 @@ int main(int argc, char **argv)
         [&root](const QUrl &url) { root.webAuthentication().deliverCallback(url); });
     handOver.listen();
     root.mainWindow().show();
-    return app.exec();
+    const int status = app.exec();
+    root.flushBeforeQuit();
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
+#include "api/places/PlaceAPI.h"
 #include "models/workspace/User.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -15,6 +16,7 @@
 #include "services/auth/AuthService.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
+#include "services/place/PlaceStore.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeSecretStore.h"
@@ -23,6 +25,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
@@ -185,4 +188,45 @@ TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
 
     const auto registered = test::runTask(AuthProfileAPI::fetchKeyFingerprint(uid, root->api()));
     EXPECT_EQ(registered.fingerprint, fingerprint);
+}
+
+TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
+        {InfoKey::identityApiKey, QStringLiteral("demo")}, {InfoKey::quorellApiUrl, backend.baseUrl().toString()}});
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
+    const QString uid = *auth.firebaseSessionID();
+
+    PlaceStore &place = root->placeStore();
+    root->flushBeforeQuit(); // nothing unsent: returns at once
+    EXPECT_TRUE(test::runTask(place.refresh()));
+    QStringList seededOrder;
+    for (const QJsonValue &id : fake::fixture(QStringLiteral("demo/place.json"))[QStringLiteral("wyrle_order")].toArray())
+        seededOrder.append(id.toString());
+    EXPECT_EQ(place.wyrleOrder(), seededOrder);
+
+    place.recordActivitySeen(QStringLiteral("seen at quit"), root->clock().now());
+    ASSERT_TRUE(place.hasUnsentChanges());
+    // As at a quit: the application's loop has ended when the flush begins.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    root->flushBeforeQuit();
+    EXPECT_FALSE(place.hasUnsentChanges());
+    EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
+
+    place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
+    test::runTask(auth.signOut());
+    EXPECT_FALSE(place.hasUnsentChanges());
+    const QList<fake::Request> saves = backend.requests("PUT", "/api/v1/me/place");
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(saves.last().body)[QStringLiteral("activity_seen")][QStringLiteral("signature")],
+        QStringLiteral("seen at sign-out"));
+    EXPECT_FALSE(auth.firebaseSessionID());
 }

@@ -33,6 +33,7 @@ DemoStore DemoStore::seeded()
         store.m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
     for (const QJsonValue &thread : fixture(QStringLiteral("demo/threads.json")).array())
         store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread);
+    store.m_place = fixture(QStringLiteral("demo/place.json")).object();
     return store;
 }
 

@@ -13,12 +13,12 @@ namespace quorell::fake::demo {
 
 // The demo workspace that the routes of every area share: the identity
 // service's users and tokens, the signed-in user, the wyrles and their
-// threads, seeded from the demo fixtures and changed by what the routes
-// write.
+// threads and the user's place, seeded from the demo fixtures and changed by
+// what the routes write.
 class DemoStore
 {
 public:
-    // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json.
+    // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json, place.json.
     static DemoStore seeded();
 
     IdentityStore &identity() { return m_identity; }
@@ -41,6 +41,10 @@ public:
     // The members of a "PUT" "/auth/me" body that are present replace the user's.
     void updateUser(const QJsonObject &changes);
 
+    // The user's place in the form "/me/place" replies with.
+    const QJsonObject &place() const { return m_place; }
+    void setPlace(const QJsonObject &place) { m_place = place; }
+
     // The fingerprint of the account key the user registered, if any.
     const std::optional<QString> &keyFingerprint() const { return m_keyFingerprint; }
     void setKeyFingerprint(const QString &fingerprint) { m_keyFingerprint = fingerprint; }
@@ -50,6 +54,7 @@ private:
     QJsonObject m_user;
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;
+    QJsonObject m_place;
     std::optional<QString> m_keyFingerprint;
 };
 
