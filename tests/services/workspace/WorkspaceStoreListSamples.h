@@ -46,7 +46,7 @@ inline WorkspaceDiskSnapshot listSnapshot(const char *firebaseUserId)
 }
 
 template <typename T>
-QStringList idsOf(const QList<T> &items)
+QStringList listIds(const QList<T> &items)
 {
     QStringList ids;
     for (const T &item : items)

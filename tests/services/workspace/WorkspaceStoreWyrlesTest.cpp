@@ -41,13 +41,13 @@ TEST_F(WorkspaceStoreWyrlesTest, RefreshShowsTheServerListThenTheWyrlesCreatedHe
 {
     signIn("uid-a");
     ASSERT_TRUE(store().insertCreatedWyrle(listWyrle("new"), context()));
-    EXPECT_EQ(idsOf(store().wyrles()), QStringList{u8("new")});
+    EXPECT_EQ(listIds(store().wyrles()), QStringList{u8("new")});
 
     server.answer({listWyrle("w1"), listWyrle("w2")});
     const auto first = refresh(true);
     ASSERT_TRUE(first.value);
-    EXPECT_EQ(idsOf(*first.value), (QStringList{u8("w1"), u8("w2"), u8("new")}));
-    EXPECT_EQ(idsOf(appState.wyrles), idsOf(*first.value));
+    EXPECT_EQ(listIds(*first.value), (QStringList{u8("w1"), u8("w2"), u8("new")}));
+    EXPECT_EQ(listIds(appState.wyrles), listIds(*first.value));
     EXPECT_EQ(forced, QList<bool>{true});
 
     Wyrle confirmed = listWyrle("new");
@@ -79,7 +79,7 @@ TEST_F(WorkspaceStoreWyrlesTest, RefreshBindsTheStoreToTheSignedInAccount)
     server.answer({listWyrle("w2")});
     const auto other = refresh();
     ASSERT_TRUE(other.value);
-    EXPECT_EQ(idsOf(*other.value), QStringList{u8("w2")});
+    EXPECT_EQ(listIds(*other.value), QStringList{u8("w2")});
     EXPECT_EQ(store().cachedFirebaseUserId(), u8("uid-b"));
     EXPECT_EQ(store().accountMutationGeneration(), 1);
 }
@@ -127,7 +127,7 @@ TEST_F(WorkspaceStoreWyrlesTest, AListFetchedAcrossAChangeIsNotApplied)
         reply.finish({listWyrle("w1")});
         ASSERT_TRUE(pumpUntil([&] { return out.done; }));
         EXPECT_TRUE(c.failsAs(out.error));
-        EXPECT_FALSE(idsOf(store().wyrles()).contains(u8("w1")));
+        EXPECT_FALSE(listIds(store().wyrles()).contains(u8("w1")));
         EXPECT_FALSE(appState.calls.contains(u8("wyrles w1")));
     }
 }
@@ -138,14 +138,14 @@ TEST_F(WorkspaceStoreWyrlesTest, ARemovedWyrleStaysHiddenUntilTheServerStopsList
     server.answer({listWyrle("w1"), listWyrle("w2")});
     refresh();
     ASSERT_TRUE(store().removeWyrle(u8("w2"), context()));
-    EXPECT_EQ(idsOf(store().wyrles()), QStringList{u8("w1")});
+    EXPECT_EQ(listIds(store().wyrles()), QStringList{u8("w1")});
 
     server.answer({listWyrle("w1"), listWyrle("w2")});
-    EXPECT_EQ(idsOf(*refresh().value), QStringList{u8("w1")});
+    EXPECT_EQ(listIds(*refresh().value), QStringList{u8("w1")});
     EXPECT_EQ(store().wyrleCreationOverlay().deletedWyrleIds, QSet<QString>{u8("w2")});
 
     server.answer({listWyrle("w1")});
-    EXPECT_EQ(idsOf(*refresh().value), QStringList{u8("w1")});
+    EXPECT_EQ(listIds(*refresh().value), QStringList{u8("w1")});
     EXPECT_TRUE(store().wyrleCreationOverlay().deletedWyrleIds.isEmpty());
 }
 
@@ -165,10 +165,61 @@ TEST_F(WorkspaceStoreWyrlesTest, AContextOfAnotherSessionChangesNothing)
 
     EXPECT_FALSE(store().removeWyrle(u8("w1"), before));
     EXPECT_FALSE(store().insertCreatedWyrle(listWyrle("new"), before));
-    EXPECT_EQ(idsOf(store().wyrles()), QStringList{u8("w1")});
+    EXPECT_EQ(listIds(store().wyrles()), QStringList{u8("w1")});
     EXPECT_EQ(store().wyrleReconciliationFence(), fence);
     EXPECT_EQ(store().wyrleCreationOverlay(), overlay);
     EXPECT_TRUE(appState.calls.isEmpty());
+}
+
+TEST_F(WorkspaceStoreWyrlesTest, RemovingAWyrleTakesEverythingThatHangsOnIt)
+{
+    signIn("uid-a");
+    WorkspaceBootstrapAPI::Response reply{.bootstrapVersion = 2, .user = User{.id = u8("p1")}};
+    reply.wyrles = {listWyrle("w1"), listWyrle("w2")};
+    reply.threadsByWyrleId = {{u8("w1"), {listThread("t1", "w1", 1), listThread("t2", "w1", 2)}},
+                              {u8("w2"), {listThread("t3", "w2", 3)}}};
+    // A recent thread of w1 that its list no longer holds goes too.
+    reply.recentThreads = {listThread("t9", "w1", 9), listThread("t3", "w2", 3), listThread("t1", "w1", 1)};
+    reply.rolesByWyrleId = {{u8("w1"), {Role{.id = u8("r1")}}}, {u8("w2"), {Role{.id = u8("r2")}}}};
+    reply.membersByWyrleId = {{u8("w1"), {WyrleMember{.userId = u8("p1")}}},
+                              {u8("w2"), {WyrleMember{.userId = u8("p1")}}}};
+    reply.hubSummaryByWyrleId = {{u8("w1"), {}}, {u8("w2"), {}}, {u8("personal"), {}}};
+    reply.scheduledTasks = {ScheduledTask{.id = u8("s1"), .threadId = u8("t1")},
+                            ScheduledTask{.id = u8("s2"), .threadId = u8("t3")},
+                            ScheduledTask{.id = u8("s3"), .wyrleId = u8("w1")}};
+    reply.messagesByThreadId = {{u8("t1"), {ChatMessage{.id = u8("m1"), .threadId = u8("t1")}}},
+                                {u8("t3"), {ChatMessage{.id = u8("m3"), .threadId = u8("t3")}}}};
+    reply.activeTurns = {TurnsAPI::ActiveTurnSummary{.turnId = u8("u1"), .threadId = u8("t1")},
+                         TurnsAPI::ActiveTurnSummary{.turnId = u8("u3"), .threadId = u8("t3")}};
+    store().applyBootstrap(reply, u8("uid-a"), store().wyrleReconciliationFence().mutationGeneration, 0,
+                           clock.now());
+    ASSERT_EQ(store().activeTurns().size(), 2);
+    // A thread of w1 changed here.
+    ASSERT_TRUE(store().applyThreadUpdate(listThread("t5", "w1", 5), u8("uid-a"), store().bootstrapGeneration()));
+    appState.selectedWyrle = u8("w1");
+    appState.selectedThreadWyrle = u8("w1");
+    appState.calls.clear();
+
+    ASSERT_TRUE(store().removeWyrle(u8("w1"), context()));
+
+    const WorkspaceStore &s = store();
+    EXPECT_EQ(listIds(s.wyrles()), QStringList{u8("w2")});
+    EXPECT_EQ(s.threadsByWyrleId().keys(), QStringList{u8("w2")});
+    EXPECT_EQ(s.rolesByWyrleId().keys(), QStringList{u8("w2")});
+    EXPECT_EQ(s.membersByWyrleId().keys(), QStringList{u8("w2")});
+    EXPECT_EQ(s.hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w2")}));
+    EXPECT_EQ(listIds(s.recentThreads()), QStringList{u8("t3")});
+    EXPECT_EQ(listIds(s.scheduledTasks()), (QStringList{u8("s2"), u8("s3")}));
+    EXPECT_TRUE(s.metadataThreadById().isEmpty());
+    EXPECT_TRUE(s.metadataGenerationByThreadId().isEmpty());
+    EXPECT_EQ(s.messagesByThreadId().keys(), QStringList{u8("t3")});
+    ASSERT_EQ(s.activeTurns().size(), 1);
+    EXPECT_EQ(s.activeTurns().first().turnId, u8("u3"));
+    EXPECT_EQ(s.deletedMessageThreadIds(), (QSet<QString>{u8("t1"), u8("t2"), u8("t5"), u8("t9")}));
+    const auto &fence = s.threadCacheGenerationFence();
+    EXPECT_EQ(fence.generationByWyrleId.value(u8("w1")), fence.sequence);
+    EXPECT_FALSE(fence.loadGenerationByWyrleId.contains(u8("w1")));
+    EXPECT_EQ(appState.calls, (QStringList{u8("clear wyrle"), u8("clear thread of w1"), u8("wyrles w2")}));
 }
 
 TEST_F(WorkspaceStoreWyrlesTest, RemovingAWyrleLeavesTheSelectionsOfAnother)
@@ -194,7 +245,7 @@ TEST_F(WorkspaceStoreWyrlesTest, ResolvingKeepsAListedWyrleVisibleAndIgnoresAnUn
     ASSERT_TRUE(found.value);
     EXPECT_EQ(*found.value, listWyrle("w2"));
     EXPECT_EQ(forced, QList<bool>{true});
-    EXPECT_EQ(idsOf(store().wyrleCreationOverlay().pendingCreatedWyrles), QStringList{u8("w2")});
+    EXPECT_EQ(listIds(store().wyrleCreationOverlay().pendingCreatedWyrles), QStringList{u8("w2")});
 
     server.answer({listWyrle("w1")});
     const auto overlay = store().wyrleCreationOverlay();
