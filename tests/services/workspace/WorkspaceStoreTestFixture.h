@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
+#include "base/async/SharedCompletion.h"
 #include "platform/net/HTTPTransport.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
@@ -16,12 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quorell::test {
 
 // A workspace store over a temporary data folder, with the signed-in
 // identity id in signedIn and a recording app state. The API client has no
-// backend: tests that send give info a base URL first.
+// backend: tests that send give info a base URL first; it sends an ID token
+// for whoever is signed in (holdNextIdToken delays one).
 class WorkspaceStoreTest : public ::testing::Test
 {
 protected:
@@ -67,11 +71,18 @@ protected:
         .info = info,
         .installationId = installationId,
         .currentFirebaseUserID = [this] { return signedIn; },
-        .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+        .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
+            if (const auto gate = std::exchange(holdNextIdToken, std::nullopt))
+                co_await gate->wait();
+            co_return uid == signedIn ? std::optional<QString>(QStringLiteral("id-token-") + uid) : std::nullopt;
+        },
         .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
         .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
     }};
     RecordingWorkspaceAppState appState;
+    // When set, the next request waits for it before it gets its ID token,
+    // as it may while the identity service refreshes the token.
+    std::optional<SharedCompletion<>> holdNextIdToken;
 
 private:
     std::unique_ptr<WorkspaceStore> m_store;
