@@ -1,5 +1,6 @@
 #include "services/drafts/DraftSync.h"
 
+#include "base/time/Clock.h"
 #include "services/auth/AuthService.h"
 
 #include <algorithm>
@@ -59,6 +60,60 @@ std::optional<DraftSync::KeyState> DraftSync::state(const QString &key) const
     return it == m_states.cend() ? std::nullopt : std::optional<KeyState>(*it);
 }
 
+DraftSync::KeyState DraftSync::stateOf(const QString &key) const
+{
+    return m_states.value(key);
+}
+
+void DraftSync::store(const QString &key, const KeyState &state)
+{
+    m_states.insert(key, state);
+}
+
+bool DraftSync::isCurrentAccount(const QString &account) const
+{
+    const std::optional<QString> current = m_currentAccountId();
+    return current && *current == account;
+}
+
+void DraftSync::setNote(const QString &key, const DraftNote &note)
+{
+    const auto it = m_notes.constFind(key);
+    if (it != m_notes.cend() && *it == note)
+        return;
+    m_notes.insert(key, note);
+    Q_EMIT notesChanged();
+}
+
+void DraftSync::removeNote(const QString &key)
+{
+    if (m_notes.remove(key))
+        Q_EMIT notesChanged();
+}
+
+void DraftSync::setConflict(const QString &key, const RemoteDraft &draft)
+{
+    const auto it = m_conflicts.constFind(key);
+    if (it != m_conflicts.cend() && *it == draft)
+        return;
+    m_conflicts.insert(key, draft);
+    Q_EMIT conflictsChanged();
+}
+
+void DraftSync::removeConflict(const QString &key)
+{
+    if (m_conflicts.remove(key))
+        Q_EMIT conflictsChanged();
+}
+
+void DraftSync::setServerDraftThreadIds(QSet<QString> ids)
+{
+    if (ids == m_serverDraftThreadIds)
+        return;
+    m_serverDraftThreadIds = std::move(ids);
+    Q_EMIT serverDraftThreadIdsChanged();
+}
+
 void DraftSync::bind(const QString &key, const QUuid &token, Field field)
 {
     m_fields.insert(key, Binding{token, std::move(field)});
@@ -69,6 +124,27 @@ void DraftSync::unbind(const QString &key, const QUuid &token)
     const auto it = m_fields.constFind(key);
     if (it != m_fields.cend() && it->token == token)
         m_fields.erase(it);
+}
+
+void DraftSync::reset()
+{
+    for (const TaskHandle &scheduled : std::as_const(m_flushTasks))
+        scheduled.cancel();
+    m_flushTasks.clear();
+    m_writes.clear();
+    m_states.clear();
+    m_touchedAt.clear();
+    m_wyrleClears.clear();
+    m_composerSends.clear();
+    if (!m_notes.isEmpty()) {
+        m_notes.clear();
+        Q_EMIT notesChanged();
+    }
+    if (!m_conflicts.isEmpty()) {
+        m_conflicts.clear();
+        Q_EMIT conflictsChanged();
+    }
+    setServerDraftThreadIds({});
 }
 
 } // namespace quorell
