@@ -3,6 +3,7 @@
 #include "base/time/Clock.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
 namespace quorell {
 
