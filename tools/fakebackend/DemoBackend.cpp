@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
@@ -18,6 +19,7 @@ void serveDemo(FakeBackend &backend)
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
+    demo::serveDraftRoutes(backend, store);
 }
 
 } // namespace quorell::fake

@@ -45,12 +45,17 @@ public:
     const std::optional<QString> &keyFingerprint() const { return m_keyFingerprint; }
     void setKeyFingerprint(const QString &fingerprint) { m_keyFingerprint = fingerprint; }
 
+    // Composer drafts by "threads/" or "wyrles/" + id, as the server keeps them.
+    QHash<QString, QJsonObject> &drafts() { return m_drafts; }
+    const QHash<QString, QJsonObject> &drafts() const { return m_drafts; }
+
 private:
     IdentityStore m_identity;
     QJsonObject m_user;
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;
     std::optional<QString> m_keyFingerprint;
+    QHash<QString, QJsonObject> m_drafts;
 };
 
 } // namespace quorell::fake::demo
