@@ -18,10 +18,15 @@ QString InstallationId::value()
 
 QString readOrCreateInstallationId(UserDefaults &defaults)
 {
-    if (std::optional<QString> stored = defaults.string(kInstallationIdKey))
+    return readOrCreateInstallationId(defaults, kInstallationIdKey);
+}
+
+QString readOrCreateInstallationId(UserDefaults &defaults, const QString &key)
+{
+    if (std::optional<QString> stored = defaults.string(key))
         return *stored;
     const QString created = text::newUuid(text::LetterCase::upper);
-    defaults.setString(kInstallationIdKey, created);
+    defaults.setString(key, created);
     return created;
 }
 

@@ -28,5 +28,7 @@ private:
 // The stored id (an empty text included), or a new upper-case UUID that is
 // stored first.
 QString readOrCreateInstallationId(UserDefaults &defaults);
+// The same under another key.
+QString readOrCreateInstallationId(UserDefaults &defaults, const QString &key);
 
 } // namespace quorell

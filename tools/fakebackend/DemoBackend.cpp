@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
@@ -20,6 +21,7 @@ void serveDemo(FakeBackend &backend)
     demo::serveWyrleRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
     demo::servePlaceRoutes(backend, store);
+    demo::serveDraftRoutes(backend, store);
 }
 
 } // namespace quorell::fake

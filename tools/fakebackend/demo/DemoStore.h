@@ -49,6 +49,10 @@ public:
     const std::optional<QString> &keyFingerprint() const { return m_keyFingerprint; }
     void setKeyFingerprint(const QString &fingerprint) { m_keyFingerprint = fingerprint; }
 
+    // Composer drafts by "threads/" or "wyrles/" + id, as the server keeps them.
+    QHash<QString, QJsonObject> &drafts() { return m_drafts; }
+    const QHash<QString, QJsonObject> &drafts() const { return m_drafts; }
+
 private:
     IdentityStore m_identity;
     QJsonObject m_user;
@@ -56,6 +60,7 @@ private:
     QHash<QString, QJsonArray> m_threadsByWyrle;
     QJsonObject m_place;
     std::optional<QString> m_keyFingerprint;
+    QHash<QString, QJsonObject> m_drafts;
 };
 
 } // namespace quorell::fake::demo

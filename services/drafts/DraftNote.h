@@ -1,0 +1,36 @@
+#pragma once
+
+#include "models/workspace/DevicePlatform.h"
+
+#include <QtCore/QCalendar>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+class QLocale;
+class QTimeZone;
+
+namespace quorell {
+
+// Tells the composer that its text was filled from a server draft, and from
+// which device; it may name this device itself. Compared by value.
+struct DraftNote
+{
+    QString deviceId{};
+    DevicePlatform deviceKind = DevicePlatform::mac;
+    QDateTime typedAt{};
+
+    // "A different draft from your iPhone, 5 min ago."
+    QString text(const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
+        QCalendar calendar = QCalendar()) const;
+
+    // How long ago typedAt was: "5 min ago" within the hour (at least 1,
+    // future times too), "at 3:45 PM" the same day, "on Monday" within six
+    // days, "on Mar 5" the same year, else "on Mar 5, 2024"; the locale
+    // orders the fields, the zone decides the days.
+    static QString age(const QDateTime &typedAt, const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
+        QCalendar calendar = QCalendar());
+
+    friend bool operator==(const DraftNote &, const DraftNote &) = default;
+};
+
+} // namespace quorell

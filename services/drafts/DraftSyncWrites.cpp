@@ -1,0 +1,219 @@
+#include "services/drafts/DraftSync.h"
+
+#include "base/time/Clock.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+namespace quorell {
+
+void DraftSync::textDidChange(const QString &key, const QString &text)
+{
+    const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
+    const std::optional<QString> account = m_currentAccountId();
+    if (!target || !account)
+        return;
+    KeyState state = stateOf(key);
+    if (state.heldSince) {
+        // The composer emptied by the hold itself is not an edit.
+        if (!text.isEmpty())
+            state.swallowsEmpty = false;
+        else if (state.swallowsEmpty)
+            return;
+    }
+    const QString syncedText = state.synced ? state.synced->text : QString();
+    const QString current = state.pendingText ? *state.pendingText : state.inFlight ? *state.inFlight : syncedText;
+    if (text == current)
+        return;
+    ++state.revision;
+    const QDateTime editedAt = m_clock.now();
+    if (!text.isEmpty())
+        state.lastTypedAt = editedAt;
+    if (text == syncedText && !state.inFlight) {
+        // Back to what the server holds: nothing to write.
+        state.pendingText.reset();
+        state.editedAt.reset();
+        store(key, state);
+        if (text.isEmpty())
+            removeConflict(key);
+        return;
+    }
+    state.pendingText = text;
+    state.editedAt = editedAt;
+    state.account = account;
+    const auto note = m_notes.constFind(key);
+    const bool dismissesNote = note != m_notes.cend();
+    if (dismissesNote)
+        state.dismissedTypedAt = note->typedAt;
+    store(key, state);
+    if (text.isEmpty())
+        removeConflict(key);
+    if (dismissesNote)
+        removeNote(key);
+    if (target->kind() == DraftTarget::Kind::thread) {
+        m_touchedAt.insert(target->id(), m_clock.now());
+        if (text.isEmpty() && m_serverDraftThreadIds.contains(target->id())) {
+            QSet<QString> ids = m_serverDraftThreadIds;
+            ids.remove(target->id());
+            setServerDraftThreadIds(std::move(ids));
+        }
+    }
+    scheduleFlush(key);
+}
+
+void DraftSync::scheduleFlush(const QString &key, std::optional<std::chrono::milliseconds> delay)
+{
+    if (const auto scheduled = m_flushTasks.constFind(key); scheduled != m_flushTasks.cend())
+        scheduled->cancel();
+    const std::chrono::milliseconds wait = delay.value_or(m_flushDelay);
+    m_flushTasks.insert(key, m_tasks.startLater([this, key, wait](CancellationToken token) -> QCoro::Task<void> {
+        co_await m_clock.sleep(wait, token);
+        token.throwIfCancelled();
+        co_await flush(key);
+    }));
+}
+
+TaskHandle DraftSync::chainWrite(const QString &key)
+{
+    // A flush run by the scheduled task cancels that task itself: nothing
+    // after this point looks at its token.
+    if (const TaskHandle scheduled = m_flushTasks.take(key); scheduled != TaskHandle())
+        scheduled.cancel();
+    const TaskHandle previous = m_writes.value(key);
+    const TaskHandle writing = m_tasks.startLater([this, key, previous](CancellationToken token) -> QCoro::Task<void> {
+        co_await previous.finished(token);
+        co_await write(key, token);
+    });
+    m_writes.insert(key, writing);
+    return writing;
+}
+
+QCoro::Task<void> DraftSync::flush(QString key)
+{
+    const TaskHandle writing = chainWrite(key);
+    co_await writing.finished();
+}
+
+QCoro::Task<void> DraftSync::flushAll()
+{
+    QStringList keys;
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it)
+        if (it->pendingText)
+            keys.append(it.key());
+    const QPointer<DraftSync> self(this);
+    for (const QString &key : std::as_const(keys)) {
+        const TaskHandle writing = chainWrite(key);
+        co_await writing.finished();
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<void> DraftSync::write(QString key, CancellationToken token)
+{
+    if (!m_states.contains(key))
+        co_return;
+    KeyState state = stateOf(key);
+    const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
+    if (!state.pendingText || !state.editedAt || !state.account || !target)
+        co_return;
+    if (!isCurrentAccount(*state.account)) {
+        // The edit belonged to an account that is no longer signed in.
+        state.pendingText.reset();
+        state.editedAt.reset();
+        store(key, state);
+        co_return;
+    }
+    WriteAttempt attempt{key, *target, state.revision, *state.pendingText, *state.editedAt, *state.account};
+    state.pendingText.reset();
+    state.editedAt.reset();
+    state.inFlight = attempt.text;
+    state.inFlightEditedAt = attempt.editedAt;
+    store(key, state);
+
+    const QPointer<DraftSync> self(this);
+    std::optional<DraftsAPI::WriteResult> reply;
+    try {
+        if (attempt.text.isEmpty())
+            reply = co_await m_remove(attempt.target, attempt.editedAt, attempt.account, token);
+        else
+            reply = co_await m_save(attempt.target, attempt.text, attempt.editedAt, attempt.account, token);
+    } catch (...) {
+        // Any failure leaves the text pending for a retry (settleFailure).
+    }
+    if (!self)
+        co_return;
+    if (reply)
+        settleReply(attempt, *reply);
+    else
+        settleFailure(attempt);
+}
+
+void DraftSync::settleReply(const WriteAttempt &attempt, const DraftsAPI::WriteResult &result)
+{
+    if (!isCurrentAccount(attempt.account))
+        return;
+    const bool stored = m_states.contains(attempt.key);
+    KeyState state = stateOf(attempt.key);
+    if (stored) {
+        state.inFlight.reset();
+        state.inFlightEditedAt.reset();
+        state.failures = 0;
+        store(attempt.key, state);
+    }
+    if (!result.applied && result.draft) {
+        // The server kept a draft of its own: it goes through the verdict.
+        apply(attempt.key, result.draft, attempt.revision);
+        return;
+    }
+    const bool settled = result.applied || attempt.text.isEmpty()
+        || (stored && (state.justSent == attempt.text || state.restamped == attempt.text));
+    if (settled) {
+        if (attempt.text.isEmpty())
+            state.synced.reset();
+        else
+            state.synced = SyncedDraft{attempt.text, result.draft ? result.draft->typedAt : attempt.editedAt};
+        ++state.revision;
+        store(attempt.key, state);
+        if (result.applied)
+            removeConflict(attempt.key);
+        markServerDraft(attempt.target, result.draft.has_value());
+        return;
+    }
+    if (!stored)
+        return;
+    // Refused without a draft: written once more with a fresh typing time.
+    state.restamped = attempt.text;
+    if (!state.pendingText) {
+        state.pendingText = attempt.text;
+        state.editedAt = m_clock.now();
+        state.account = attempt.account;
+    }
+    store(attempt.key, state);
+    scheduleFlush(attempt.key, std::chrono::milliseconds(0));
+}
+
+void DraftSync::settleFailure(const WriteAttempt &attempt)
+{
+    if (!isCurrentAccount(attempt.account) || !m_states.contains(attempt.key))
+        return;
+    KeyState state = stateOf(attempt.key);
+    state.inFlight.reset();
+    state.inFlightEditedAt.reset();
+    if (state.pendingText) {
+        // A newer edit was made meanwhile; its own flush writes it.
+        store(attempt.key, state);
+        return;
+    }
+    state.pendingText = attempt.text;
+    state.editedAt = attempt.editedAt;
+    state.account = attempt.account;
+    ++state.failures;
+    store(attempt.key, state);
+    // After the fifth retry the text waits for the next edit or flush.
+    if (state.failures > 5)
+        return;
+    scheduleFlush(attempt.key, m_retryDelay(state.failures));
+}
+
+} // namespace quorell
