@@ -258,4 +258,17 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     });
 }
 
+QCoro::Task<QList<Wyrle>> WorkspaceStore::restoreAndRefresh(CancellationToken token)
+{
+    restoreDiskSnapshotOnce();
+    const QPointer<WorkspaceStore> self(this);
+    const bool refreshed = co_await refreshBootstrap(token);
+    if (!self)
+        throw Cancelled();
+    if (refreshed)
+        co_return QList<Wyrle>(m_wyrles);
+    WyrleFetch theWyrleService;
+    co_return co_await refreshWyrles(false, std::move(theWyrleService), token);
+}
+
 } // namespace quorell

@@ -178,6 +178,8 @@ protected:
         };
         d.fetchWyrles = [this](bool force, CancellationToken) -> QCoro::Task<QList<Wyrle>> {
             told.append(force ? u8("fetch wyrles forced") : u8("fetch wyrles"));
+            if (wyrleFetchFails)
+                throw test::SampleError();
             co_return json::decode<QList<Wyrle>>("[" + bootWyrle("w7") + "]");
         };
         return d;
@@ -217,6 +219,8 @@ protected:
     fake::FakeBackend backend;
     QStringList told;
     QDateTime readStartedAt;
+    // The wyrle service's list is w7, unless this is set.
+    bool wyrleFetchFails = false;
 
 private:
     std::unique_ptr<WorkspaceStore> m_subject;
@@ -488,4 +492,59 @@ TEST_F(WorkspaceStoreBootstrap, AWyrleDeletedHereStaysOutWithEverythingThatHangs
     EXPECT_EQ(bootTurnThreads(store.activeTurns()), QStringList{u8("t1")});
     EXPECT_EQ(idsOf(store.scheduledTasks()), (QStringList{u8("s1"), u8("s0")}));
     EXPECT_EQ(store.wyrleCreationOverlay().deletedWyrleIds, QSet<QString>{u8("w2")}) << "the server still lists it";
+}
+
+TEST_F(WorkspaceStoreBootstrap, ThreadListsLoadedOrChangedDuringTheRefreshWinOverTheReply)
+{
+    ASSERT_TRUE(refreshWith(sampleBootstrap()));
+    const qint64 loadedBefore = subject().beginThreadLoad(u8("w1"));
+    Held held = startHeldRefresh();
+    // w2's list is loaded again while the bootstrap is out, and t1 is archived here.
+    const qint64 loadedDuring = subject().beginThreadLoad(u8("w2"));
+    ASSERT_TRUE(subject().applyLoadedThreads({json::decode<Thread>(bootThread("t4", "w2", 14))}, u8("w2"), u8("fb1"),
+                                             subject().bootstrapGeneration(), loadedDuring));
+    ASSERT_TRUE(subject().applyThreadUpdate(json::decode<Thread>(bootThread("t1", "w1", 12, true)), u8("fb1"),
+                                            subject().bootstrapGeneration()));
+    EXPECT_TRUE(finish(held, sampleBootstrap()));
+
+    EXPECT_EQ(idsOf(subject().threadsByWyrleId().value(u8("w2"))), QStringList{u8("t4")}) << "the later load wins";
+    EXPECT_EQ(idsOf(subject().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t2")}) << "t1 stays archived";
+    EXPECT_EQ(idsOf(subject().recentThreads()), (QStringList{u8("t4"), u8("t2")})) << "rebuilt from the lists";
+    EXPECT_EQ(idsOf(subject().loadDiskSnapshot(u8("fb1"))->recentThreads), (QStringList{u8("t4"), u8("t2")}));
+
+    // A load begun before the refresh is stale once the refresh has begun.
+    EXPECT_EQ(subject().applyLoadedThreads({}, u8("w1"), u8("fb1"), subject().bootstrapGeneration(), loadedBefore),
+              std::nullopt);
+}
+
+TEST_F(WorkspaceStoreBootstrap, RestoreAndRefreshShowsTheSnapshotThenTheBootstrapElseTheWyrleList)
+{
+    subject().writeSnapshot(json::decode<WorkspaceDiskSnapshot>(
+        R"({"bootstrap_version":2,"user_id":"p1","firebase_user_id":"fb1","fetched_at":"2026-03-01T09:30:00Z",)"
+        R"("user":{"id":"p1","email":"a@example.com"},"wyrles":[)" + bootWyrle("w5") + R"(],"roles_by_wyrle_id":{}})"));
+
+    // The bootstrap fails: the wyrle list answers, over the snapshot.
+    bootstrapRoute().once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
+    test::TaskOutcome<QList<Wyrle>> restored;
+    test::collect(subject().restoreAndRefresh(), restored);
+    EXPECT_TRUE(subject().isWorkspaceReady()) << "the snapshot shows before the bootstrap answers";
+    EXPECT_EQ(idsOf(subject().wyrles()), QStringList{u8("w5")});
+    ASSERT_TRUE(test::pumpUntil([&] { return restored.done; }));
+    ASSERT_TRUE(restored.value);
+    EXPECT_EQ(idsOf(*restored.value), QStringList{u8("w7")});
+    EXPECT_EQ(idsOf(subject().wyrles()), QStringList{u8("w7")});
+    EXPECT_EQ(told.last(), u8("fetch wyrles"));
+
+    // The wyrle list fails too: so does the restore, and the store keeps what it had.
+    bootstrapRoute().once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
+    wyrleFetchFails = true;
+    test::TaskOutcome<QList<Wyrle>> failed;
+    test::collect(subject().restoreAndRefresh(), failed);
+    ASSERT_TRUE(test::pumpUntil([&] { return failed.done; }));
+    EXPECT_EQ(failed.errorType, u8("SampleError"));
+    EXPECT_EQ(idsOf(subject().wyrles()), QStringList{u8("w7")});
+
+    // The bootstrap answers: its wyrles.
+    bootstrapRoute().once(fake::Reply::json(sampleBootstrap()));
+    EXPECT_EQ(idsOf(test::runTask(subject().restoreAndRefresh())), (QStringList{u8("w1"), u8("w2")}));
 }
