@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/defaults/UserDefaults.h"
+#include "platform/files/AppFolders.h"
 #include "platform/info/InfoDictionary.h"
 #include "platform/secrets/SecretStore.h"
 
@@ -24,6 +25,7 @@ class NotificationBus;
 class RunLoopObservers;
 class Signposter;
 class SystemBrowserAuthenticationSession;
+class WorkspaceStore;
 namespace net {
 class HTTPTransport;
 }
@@ -42,10 +44,12 @@ public:
         std::unique_ptr<InfoDictionary> info;
         std::unique_ptr<UserDefaults> userDefaults;
         std::unique_ptr<SecretStore> secrets;
+        AppFolders folders;
     };
 
-    // This build's Info keys, the user's settings and the desktop keyring.
-    // The application's organization and name must be set first.
+    // This build's Info keys, the user's settings, the desktop keyring and
+    // the user's private folders. The application's organization and name
+    // must be set first.
     static Platform systemPlatform();
 
     explicit AppRoot(Platform platform);
@@ -71,6 +75,7 @@ public:
     APIClient &api();
     EncryptionService &encryption();
     AuthService &auth();
+    WorkspaceStore &workspace();
     SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
 

@@ -1,6 +1,8 @@
 #include "app/PendingSessionCollaborators.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "services/workspace/WorkspaceAppState.h"
+#include "services/workspace/WorkspaceStore.h"
 
 namespace quorell {
 
@@ -15,11 +17,24 @@ void notBuiltYet(const char *step)
 
 } // namespace
 
+PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState)
+    : m_workspace(workspace)
+    , m_appState(appState)
+{
+}
+
 void PendingSessionCollaborators::appStateResetForSignOut() { notBuiltYet("app state reset"); }
 
-void PendingSessionCollaborators::loadOnboardingCompletion(const QString &)
+void PendingSessionCollaborators::loadOnboardingCompletion(const QString &userId)
 {
-    notBuiltYet("onboarding flag per user");
+    m_appState.loadOnboardingCompletion(userId);
+}
+
+bool PendingSessionCollaborators::hasCompletedOnboarding() const { return m_appState.hasCompletedOnboarding(); }
+
+void PendingSessionCollaborators::setHasCompletedOnboarding(bool completed)
+{
+    m_appState.setHasCompletedOnboarding(completed);
 }
 
 void PendingSessionCollaborators::pushBeginDeregistering() { notBuiltYet("push deregistering"); }
@@ -39,14 +54,13 @@ QCoro::Task<void> PendingSessionCollaborators::pushDisableDevice(QString)
 
 void PendingSessionCollaborators::pushEndDeregistering() { notBuiltYet("push registration"); }
 void PendingSessionCollaborators::streamingResetForAccountChange() { notBuiltYet("streaming reset"); }
-void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { notBuiltYet("workspace store reset"); }
+void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void PendingSessionCollaborators::waitingWorkReset() { notBuiltYet("waiting work reset"); }
-void PendingSessionCollaborators::loadDiskSnapshotIfNeeded() { notBuiltYet("workspace disk snapshot"); }
+void PendingSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }
 
 QCoro::Task<bool> PendingSessionCollaborators::refreshBootstrap()
 {
-    notBuiltYet("workspace bootstrap");
-    co_return false;
+    return m_workspace.refreshBootstrap();
 }
 
 QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken)
