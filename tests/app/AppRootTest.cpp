@@ -277,6 +277,13 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
             loaded.append(thread.id);
         loaded.sort();
         EXPECT_EQ(loaded, personalThreads);
+        QStringList threadsWithMessages;
+        for (const QJsonValue &message : fake::fixture(QStringLiteral("demo/messages.json")).array()) {
+            if (!threadsWithMessages.contains(message[QStringLiteral("thread_id")].toString()))
+                threadsWithMessages.append(message[QStringLiteral("thread_id")].toString());
+        }
+        threadsWithMessages.sort();
+        EXPECT_EQ(workspace.messagesByThreadId().keys(), threadsWithMessages);
         EXPECT_EQ(workspace.cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
         // The session and the window's start share one request; the session takes the user from it.
         EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);

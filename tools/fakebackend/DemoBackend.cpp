@@ -3,7 +3,9 @@
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
+#include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
+#include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
 #include <memory>
@@ -18,6 +20,8 @@ void serveDemo(FakeBackend &backend)
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
+    demo::serveMessageRoutes(backend, store);
+    demo::serveTurnRoutes(backend, store);
 }
 
 } // namespace quorell::fake
