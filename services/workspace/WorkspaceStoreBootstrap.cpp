@@ -82,7 +82,10 @@ QCoro::Task<bool> WorkspaceStore::refreshBootstrap(CancellationToken token)
                 completion.finish(applied);
         });
         *own = handle;
-        m_refreshBootstrapTask = RefreshBootstrapTask{.handle = handle, .result = result};
+        RefreshBootstrapTask started;
+        started.handle = handle;
+        started.result = result;
+        m_refreshBootstrapTask = std::move(started);
     }
     const RefreshBootstrapTask refresh = *m_refreshBootstrapTask;
     co_await refresh.handle.finished(token);
