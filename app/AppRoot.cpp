@@ -2,11 +2,14 @@
 
 #include "app/MainWindow.h"
 #include "app/PendingSessionCollaborators.h"
+#include "app/PendingWorkspaceAppState.h"
+#include "app/PendingWyrleList.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
 #include "base/async/BoundedWait.h"
 #include "base/async/TaskHandle.h"
+#include "base/async/TaskGroup.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/accessibility/LogAnnouncer.h"
@@ -33,6 +36,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WorkspaceStore.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QUrl>
@@ -66,8 +70,15 @@ struct AppRoot::Objects
         : info(std::move(platform.info))
         , userDefaults(std::move(platform.userDefaults))
         , secrets(std::move(platform.secrets))
+        , folders(std::move(platform.folders))
     {
         activity.followApplication();
+        // Whoever signs in sees their workspace: the snapshot first, then
+        // the bootstrap, else the wyrle list.
+        QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &mainWindow, [this] {
+            if (auth.firebaseSessionID())
+                workspaceLoads.startLater([this](CancellationToken token) { return workspace.restoreAndRefresh(token); });
+        });
     }
 
     // The signed-in account's objects, each after those it uses.
@@ -81,6 +92,7 @@ struct AppRoot::Objects
     std::unique_ptr<InfoDictionary> info;
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
+    AppFolders folders;
     net::HTTPTransport transport;
     // Restores the signed-in user once the event loop runs.
     HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};
@@ -147,7 +159,21 @@ struct AppRoot::Objects
         .clock = clock,
         .defaults = *userDefaults,
     }};
-    PendingSessionCollaborators sessionCollaborators{placeStore};
+    PendingWorkspaceAppState appState;
+    // Not per account: it binds itself to whoever is signed in.
+    WorkspaceStore workspace{{
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .snapshotDirectoryOverride = std::nullopt,
+        .appDataFolder = folders.appData,
+        .clock = clock,
+        .api = api,
+        .info = *info,
+        .appState = appState,
+        .fetchWyrles = &fetchPendingWyrleList,
+        // Called only once a bootstrap is applied, after every member was made.
+        .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
+    }};
+    PendingSessionCollaborators sessionCollaborators{workspace, appState, placeStore};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -161,6 +187,8 @@ struct AppRoot::Objects
         },
     }};
     MainWindow mainWindow;
+    // Destroyed first: the workspace loads begun at sign-in end with the root.
+    TaskGroup workspaceLoads;
 };
 
 AppRoot::Platform AppRoot::systemPlatform()
@@ -169,6 +197,7 @@ AppRoot::Platform AppRoot::systemPlatform()
         .info = std::make_unique<BuildInfoDictionary>(),
         .userDefaults = std::make_unique<SettingsUserDefaults>(),
         .secrets = std::make_unique<KeychainSecretStore>(),
+        .folders = AppFolders::standard(),
     };
 }
 
@@ -198,6 +227,7 @@ APIClient &AppRoot::api() { return m_objects->api; }
 EncryptionService &AppRoot::encryption() { return m_objects->encryption; }
 AuthService &AppRoot::auth() { return m_objects->auth; }
 PlaceStore &AppRoot::placeStore() { return m_objects->placeStore; }
+WorkspaceStore &AppRoot::workspace() { return m_objects->workspace; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 

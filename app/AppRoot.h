@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/defaults/UserDefaults.h"
+#include "platform/files/AppFolders.h"
 #include "platform/info/InfoDictionary.h"
 #include "platform/secrets/SecretStore.h"
 
@@ -25,6 +26,7 @@ class PlaceStore;
 class RunLoopObservers;
 class Signposter;
 class SystemBrowserAuthenticationSession;
+class WorkspaceStore;
 namespace net {
 class HTTPTransport;
 }
@@ -43,10 +45,12 @@ public:
         std::unique_ptr<InfoDictionary> info;
         std::unique_ptr<UserDefaults> userDefaults;
         std::unique_ptr<SecretStore> secrets;
+        AppFolders folders;
     };
 
-    // This build's Info keys, the user's settings and the desktop keyring.
-    // The application's organization and name must be set first.
+    // This build's Info keys, the user's settings, the desktop keyring and
+    // the user's private folders. The application's organization and name
+    // must be set first.
     static Platform systemPlatform();
 
     explicit AppRoot(Platform platform);
@@ -73,6 +77,7 @@ public:
     EncryptionService &encryption();
     AuthService &auth();
     PlaceStore &placeStore();
+    WorkspaceStore &workspace();
     SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
 

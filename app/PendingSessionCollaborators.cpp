@@ -2,6 +2,8 @@
 
 #include "platform/logging/LoggingCategory.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WorkspaceAppState.h"
+#include "services/workspace/WorkspaceStore.h"
 
 namespace quorell {
 
@@ -16,11 +18,26 @@ void notBuiltYet(const char *step)
 
 } // namespace
 
+PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState,
+                                                         PlaceStore &placeStore)
+    : m_workspace(workspace)
+    , m_appState(appState)
+    , m_placeStore(placeStore)
+{
+}
+
 void PendingSessionCollaborators::appStateResetForSignOut() { notBuiltYet("app state reset"); }
 
-void PendingSessionCollaborators::loadOnboardingCompletion(const QString &)
+void PendingSessionCollaborators::loadOnboardingCompletion(const QString &userId)
 {
-    notBuiltYet("onboarding flag per user");
+    m_appState.loadOnboardingCompletion(userId);
+}
+
+bool PendingSessionCollaborators::hasCompletedOnboarding() const { return m_appState.hasCompletedOnboarding(); }
+
+void PendingSessionCollaborators::setHasCompletedOnboarding(bool completed)
+{
+    m_appState.setHasCompletedOnboarding(completed);
 }
 
 void PendingSessionCollaborators::pushBeginDeregistering() { notBuiltYet("push deregistering"); }
@@ -40,14 +57,13 @@ QCoro::Task<void> PendingSessionCollaborators::pushDisableDevice(QString)
 
 void PendingSessionCollaborators::pushEndDeregistering() { notBuiltYet("push registration"); }
 void PendingSessionCollaborators::streamingResetForAccountChange() { notBuiltYet("streaming reset"); }
-void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { notBuiltYet("workspace store reset"); }
+void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void PendingSessionCollaborators::waitingWorkReset() { notBuiltYet("waiting work reset"); }
-void PendingSessionCollaborators::loadDiskSnapshotIfNeeded() { notBuiltYet("workspace disk snapshot"); }
+void PendingSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }
 
 QCoro::Task<bool> PendingSessionCollaborators::refreshBootstrap()
 {
-    notBuiltYet("workspace bootstrap");
-    co_return false;
+    return m_workspace.refreshBootstrap();
 }
 
 QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken token)

@@ -5,22 +5,25 @@
 namespace quorell {
 
 class PlaceStore;
+class WorkspaceAppState;
+class WorkspaceStore;
 
-// The session's collaborators while the services they stand for are not
-// built yet: each step does nothing (logged at debug level), the bootstrap
-// delivers nothing, so the session loads its user from "/auth/me", and the
-// onboarding flag lives in memory. Each service's own work replaces its
+// The session's collaborators while most services they stand for are not
+// built yet: each such step does nothing (logged at debug level). The
+// workspace steps go to the workspace store, the place flush to the place
+// store, and the onboarding flag to the app state the store keeps in step.
+// Each service's own work replaces its
 // steps here with calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
 public:
-    explicit PendingSessionCollaborators(PlaceStore &placeStore) : m_placeStore(placeStore) {}
+    PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState, PlaceStore &placeStore);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override { return 0; }
     void loadOnboardingCompletion(const QString &userId) override;
-    bool hasCompletedOnboarding() const override { return m_hasCompletedOnboarding; }
-    void setHasCompletedOnboarding(bool completed) override { m_hasCompletedOnboarding = completed; }
+    bool hasCompletedOnboarding() const override;
+    void setHasCompletedOnboarding(bool completed) override;
 
     void pushBeginDeregistering() override;
     void pushResetForAccountChange() override;
@@ -50,8 +53,9 @@ public:
     QCoro::Task<void> endHelperAccountSession(quint64 stamp) override;
 
 private:
+    WorkspaceStore &m_workspace;
+    WorkspaceAppState &m_appState;
     PlaceStore &m_placeStore;
-    bool m_hasCompletedOnboarding = false;
 };
 
 } // namespace quorell

@@ -1,4 +1,5 @@
 #include "bench/RunTask.h"
+#include "base/time/Clock.h"
 #include "platform/secrets/SecretStore.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/crypto/AESGCM.h"
@@ -104,7 +105,9 @@ struct SealingAccount
 
     const QString uid = QStringLiteral("uid-bench");
     MemorySecretStore secrets;
+    SystemClock clock;
     EncryptionService service{{.secrets = secrets,
+        .clock = clock,
         .currentFirebaseUserIdProvider = [this] { return std::optional<QString>(uid); },
         .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("bench")); },
         .decryptionKeyLookupOverride = {}}};

@@ -82,7 +82,10 @@ QCoro::Task<bool> WorkspaceStore::refreshBootstrap(CancellationToken token)
                 completion.finish(applied);
         });
         *own = handle;
-        m_refreshBootstrapTask = RefreshBootstrapTask{.handle = handle, .result = result};
+        RefreshBootstrapTask started;
+        started.handle = handle;
+        started.result = result;
+        m_refreshBootstrapTask = std::move(started);
     }
     const RefreshBootstrapTask refresh = *m_refreshBootstrapTask;
     co_await refresh.handle.finished(token);
@@ -256,6 +259,19 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     m_tasks.startLater([refreshWaitingWork = m_dependencies.refreshWaitingWork](CancellationToken token) {
         return refreshWaitingWork(token);
     });
+}
+
+QCoro::Task<QList<Wyrle>> WorkspaceStore::restoreAndRefresh(CancellationToken token)
+{
+    restoreDiskSnapshotOnce();
+    const QPointer<WorkspaceStore> self(this);
+    const bool refreshed = co_await refreshBootstrap(token);
+    if (!self)
+        throw Cancelled();
+    if (refreshed)
+        co_return QList<Wyrle>(m_wyrles);
+    WyrleFetch theWyrleService;
+    co_return co_await refreshWyrles(false, std::move(theWyrleService), token);
 }
 
 } // namespace quorell

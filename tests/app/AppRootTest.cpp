@@ -12,11 +12,14 @@
 #include "platform/identity/IdentityClient.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
+#include "platform/secrets/SecretStore.h"
 #include "services/account/CurrentAccount.h"
 #include "services/auth/AuthService.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WorkspaceDiskSnapshot.h"
+#include "services/workspace/WorkspaceStore.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeSecretStore.h"
@@ -24,6 +27,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
@@ -31,6 +35,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
@@ -47,13 +52,73 @@ struct RootProbeNotification
     int value = 0;
 };
 
-std::unique_ptr<AppRoot> makeTestRoot(QHash<QString, QString> infoKeys = {})
+// The user's keyring, which outlives each launch of the app.
+class LastingKeyring final : public SecretStore
+{
+public:
+    explicit LastingKeyring(test::FakeSecretStore &keyring) : m_keyring(keyring) {}
+
+    QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
+    {
+        return m_keyring.read(std::move(service), std::move(account));
+    }
+    QCoro::Task<void> write(QString service, QString account, QByteArray secret) override
+    {
+        return m_keyring.write(std::move(service), std::move(account), std::move(secret));
+    }
+    QCoro::Task<void> remove(QString service, QString account) override
+    {
+        return m_keyring.remove(std::move(service), std::move(account));
+    }
+
+private:
+    test::FakeSecretStore &m_keyring;
+};
+
+// A root whose private folders are inside folder.
+std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString, QString> infoKeys = {},
+    std::unique_ptr<SecretStore> secrets = std::make_unique<test::FakeSecretStore>())
 {
     return std::make_unique<AppRoot>(AppRoot::Platform{
         .info = std::make_unique<test::FakeInfoDictionary>(std::move(infoKeys)),
         .userDefaults = std::make_unique<test::FakeUserDefaults>(),
-        .secrets = std::make_unique<test::FakeSecretStore>(),
+        .secrets = std::move(secrets),
+        .folders = AppFolders{.appData = folder.filePath(QStringLiteral("data")),
+                              .temporary = folder.filePath(QStringLiteral("tmp"))},
     });
+}
+
+// The demo backend's identity and API, for a root.
+QHash<QString, QString> demoKeys(const fake::FakeBackend &backend)
+{
+    return {{InfoKey::identityOrigin, backend.baseUrl().toString()}, {InfoKey::identityApiKey, QStringLiteral("demo")},
+        {InfoKey::identityProjectId, QStringLiteral("quorell-demo")},
+        {InfoKey::quorellApiUrl, backend.baseUrl().toString()}};
+}
+
+// Signs the demo's first user in through the root's session.
+void signInDemoUser(AppRoot &root)
+{
+    AuthService &auth = root.auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
+}
+
+QStringList idsIn(const QJsonArray &records)
+{
+    QStringList ids;
+    for (const QJsonValue &record : records)
+        ids.append(record[QStringLiteral("id")].toString());
+    return ids;
+}
+
+QStringList wyrleIds(const QList<Wyrle> &wyrles)
+{
+    QStringList ids;
+    for (const Wyrle &wyrle : wyrles)
+        ids.append(wyrle.id);
+    return ids;
 }
 
 // Runs the main loop until work scheduled after its next pass has run.
@@ -74,8 +139,10 @@ bool runUntilAfterNextPass(Journeys &journeys)
 
 TEST(AppRoot, TwoRootsInOneProcessShareNothing)
 {
-    const auto first = makeTestRoot();
-    const auto second = makeTestRoot();
+    const QTemporaryDir firstFolder;
+    const QTemporaryDir secondFolder;
+    const auto first = makeTestRoot(firstFolder);
+    const auto second = makeTestRoot(secondFolder);
     EXPECT_NE(&first->clock(), &second->clock());
     EXPECT_NE(&first->runLoop(), &second->runLoop());
     EXPECT_NE(&first->journeys(), &second->journeys());
@@ -98,7 +165,8 @@ TEST(AppRoot, TwoRootsInOneProcessShareNothing)
 
 TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)
 {
-    const auto root = makeTestRoot();
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder);
     EXPECT_EQ(root->mainWindow().objectName(), QStringLiteral("main"));
 
     // Journeys end their deferred intervals through the root's run-loop observers.
@@ -111,7 +179,8 @@ TEST(AppRoot, SignsInTheDemoUserAtTheDemoBackendsIdentityService)
     fake::FakeBackend backend;
     fake::serveDemo(backend);
     ASSERT_TRUE(backend.listen());
-    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, {{InfoKey::identityOrigin, backend.baseUrl().toString()},
         {InfoKey::identityApiKey, QStringLiteral("demo")}});
     IdentityClient &identity = root->identity();
     ASSERT_TRUE(identity.isConfigured());
@@ -134,14 +203,13 @@ TEST(AppRoot, TheSessionAdoptsTheDemoUserAndLoadsItsRecord)
     fake::FakeBackend backend;
     fake::serveDemo(backend);
     ASSERT_TRUE(backend.listen());
-    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
-        {InfoKey::identityApiKey, QStringLiteral("demo")}, {InfoKey::quorellApiUrl, backend.baseUrl().toString()}});
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
     AuthService &auth = root->auth();
-    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
     EXPECT_FALSE(auth.isAuthenticated());
 
+    signInDemoUser(*root);
     const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
     ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
     EXPECT_EQ(auth.firebaseSessionID(), demoUser[QStringLiteral("uid")].toString());
     EXPECT_EQ(root->currentAccount().accountId(), auth.firebaseSessionID());
@@ -153,13 +221,10 @@ TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
     fake::FakeBackend backend;
     fake::serveDemo(backend);
     ASSERT_TRUE(backend.listen());
-    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
-        {InfoKey::identityApiKey, QStringLiteral("demo")}, {InfoKey::identityProjectId, QStringLiteral("quorell-demo")},
-        {InfoKey::quorellApiUrl, backend.baseUrl().toString()}});
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
     AuthService &auth = root->auth();
-    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
+    signInDemoUser(*root);
     ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
     const QString uid = *auth.firebaseSessionID();
 
@@ -180,8 +245,7 @@ TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
     boundToUser.expectedUserID = uid;
     const User me = test::runTask(root->api().request<User>(AuthProfileAPI::getMe(), boundToUser));
     EXPECT_EQ(me.id, fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
-    const fake::Request &sent = backend.requests().last();
-    EXPECT_EQ(sent.target, "/api/v1/auth/me");
+    const fake::Request sent = backend.requests("GET", "/api/v1/auth/me").last();
     EXPECT_EQ(sent.header("Authorization"), "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());
     EXPECT_TRUE(sent.header("X-Wyrle-Key") == key->toBase64()) << "the stored key, in standard base64";
     EXPECT_EQ(sent.header("X-Quorell-Default-Wyrle"), "1");
@@ -195,12 +259,10 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     fake::FakeBackend backend;
     fake::serveDemo(backend);
     ASSERT_TRUE(backend.listen());
-    const auto root = makeTestRoot({{InfoKey::identityOrigin, backend.baseUrl().toString()},
-        {InfoKey::identityApiKey, QStringLiteral("demo")}, {InfoKey::quorellApiUrl, backend.baseUrl().toString()}});
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
     AuthService &auth = root->auth();
-    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
     ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
     const QString uid = *auth.firebaseSessionID();
 
@@ -229,4 +291,68 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     EXPECT_EQ(QJsonDocument::fromJson(saves.last().body)[QStringLiteral("activity_seen")][QStringLiteral("signature")],
         QStringLiteral("seen at sign-out"));
     EXPECT_FALSE(auth.firebaseSessionID());
+}
+
+TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirst)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    test::FakeSecretStore keyring;
+    const QStringList demoWyrles = idsIn(fake::fixture(QStringLiteral("demo/wyrles.json")).array());
+    const QString personal = demoWyrles.value(0);
+    QStringList personalThreads;
+    for (const QJsonValue &thread : fake::fixture(QStringLiteral("demo/threads.json")).array()) {
+        if (thread[QStringLiteral("wyrle_id")].toString() == personal)
+            personalThreads.append(thread[QStringLiteral("id")].toString());
+    }
+    personalThreads.sort();
+    {
+        const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<LastingKeyring>(keyring));
+        signInDemoUser(*root);
+        WorkspaceStore &workspace = root->workspace();
+        ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+        EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
+        QStringList loaded;
+        for (const Thread &thread : workspace.threadsByWyrleId().value(personal))
+            loaded.append(thread.id);
+        loaded.sort();
+        EXPECT_EQ(loaded, personalThreads);
+        QStringList threadsWithMessages;
+        for (const QJsonValue &message : fake::fixture(QStringLiteral("demo/messages.json")).array()) {
+            if (!threadsWithMessages.contains(message[QStringLiteral("thread_id")].toString()))
+                threadsWithMessages.append(message[QStringLiteral("thread_id")].toString());
+        }
+        threadsWithMessages.sort();
+        EXPECT_EQ(workspace.messagesByThreadId().keys(), threadsWithMessages);
+        EXPECT_EQ(workspace.cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
+        // The session and the window's start share one request; the session takes the user from it.
+        EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
+        ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
+        EXPECT_EQ(root->auth().currentUser()->id, workspace.cachedUserId());
+    }
+
+    // The next launch restores the session and shows the saved workspace
+    // while the bootstrap is still out, and keeps it when the bootstrap fails.
+    const std::shared_ptr<fake::Gate> bootstrap = backend.on("GET", "/api/v1/auth/workspace-bootstrap").hold();
+    const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<LastingKeyring>(keyring));
+    WorkspaceStore &workspace = root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady(); }));
+    EXPECT_FALSE(bootstrap->isReleased());
+    EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
+    EXPECT_EQ(workspace.threadsByWyrleId().value(personal).size(), personalThreads.size());
+
+    ASSERT_TRUE(test::pumpUntil([&] { return bootstrap->hasArrived(); }));
+    bootstrap->release(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.hasCompletedBootstrapAttempt() && !workspace.isRefreshing(); }));
+    test::pumpEvents();
+    EXPECT_TRUE(workspace.lastError());
+    EXPECT_FALSE(workspace.bootstrapFailed());
+    EXPECT_EQ(wyrleIds(workspace.wyrles()), demoWyrles);
+    const auto saved = workspace.loadDiskSnapshot(*root->auth().firebaseSessionID());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->wyrles.size(), demoWyrles.size());
+    // The session then loads the user from "/auth/me"; nothing is left in flight.
+    EXPECT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
 }

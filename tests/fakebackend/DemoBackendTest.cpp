@@ -125,6 +125,45 @@ TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/wyrles/unknown/threads")).status, 404);
 }
 
+TEST_F(DemoBackendTest, ServesTheSeededMessagesAPageAtATimeAndTheTurnsWaitingForTheUser)
+{
+    const QJsonArray messages = fixture(QStringLiteral("demo/messages.json")).array();
+    ASSERT_GE(messages.size(), 2);
+    const QString threadId = messages[0][QStringLiteral("thread_id")].toString();
+    QJsonArray ofThread;
+    for (const QJsonValue &message : messages) {
+        if (message[QStringLiteral("thread_id")].toString() == threadId)
+            ofThread.append(message);
+    }
+    ASSERT_GE(ofThread.size(), 2);
+    const QString path = QStringLiteral("/api/v1/threads/") + threadId + QStringLiteral("/messages");
+
+    const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    EXPECT_EQ(workspace[QStringLiteral("messages_by_thread_id")][threadId].toArray(), ofThread);
+
+    // The whole thread, the newest message alone, and the page before it.
+    EXPECT_EQ(callJson(path + QStringLiteral("?limit=9223372036854775807")).array(), ofThread);
+    const QJsonArray newest = callJson(path + QStringLiteral("?limit=1")).array();
+    ASSERT_EQ(newest.size(), 1);
+    EXPECT_EQ(newest[0], ofThread.last());
+    const QString newestId = newest[0][QStringLiteral("id")].toString();
+    const QJsonArray earlier = callJson(path + QStringLiteral("?limit=50&before=") + newestId).array();
+    EXPECT_EQ(earlier.size(), ofThread.size() - 1);
+    EXPECT_EQ(earlier.last(), ofThread[ofThread.size() - 2]);
+
+    EXPECT_EQ(call("GET", path + QStringLiteral("?limit=0")).status, 422);
+    EXPECT_EQ(call("GET", path + QStringLiteral("?limit=5&before=unknown")).status, 404);
+    EXPECT_EQ(call("GET", QStringLiteral("/api/v1/threads/unknown/messages?limit=5")).status, 404);
+
+    const QJsonObject waiting = callJson(QStringLiteral("/api/v1/turns/waiting")).object();
+    EXPECT_FALSE(waiting[QStringLiteral("turns")].toArray().isEmpty());
+    EXPECT_EQ(waiting[QStringLiteral("turns")].toArray(), fixture(QStringLiteral("demo/waiting_turns.json")).array());
+
+    idToken.clear();
+    EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/waiting")).status, 401);
+    EXPECT_EQ(call("GET", path + QStringLiteral("?limit=5")).status, 401);
+}
+
 TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)
 {
     const HTTPResponse renamed = call("PUT", QStringLiteral("/api/v1/auth/me"), R"({"name":"Ada"})");

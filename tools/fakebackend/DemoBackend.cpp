@@ -5,7 +5,9 @@
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
+#include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
+#include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
 #include <memory>
@@ -22,6 +24,8 @@ void serveDemo(FakeBackend &backend)
     demo::serveThreadRoutes(backend, store);
     demo::servePlaceRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);
+    demo::serveMessageRoutes(backend, store);
+    demo::serveTurnRoutes(backend, store);
 }
 
 } // namespace quorell::fake

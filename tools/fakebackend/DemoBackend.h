@@ -6,8 +6,9 @@ class FakeBackend;
 
 // Scripts the backend with a small signed-in workspace kept in memory: the
 // identity service with its seeded user (demo/IdentityRoutes), the user, two
-// wyrles with a few threads (seeded from fixtures/demo), the workspace
-// bootstrap, and thread creation, which changes what later reads return. The
+// wyrles with a few threads and their messages (seeded from fixtures/demo),
+// the workspace bootstrap, a turn waiting for the user's approval, and thread
+// creation, which changes what later reads return. The
 // routes of each area (demo/*Routes) share one demo::DemoStore. The backend's
 // routes take only an ID token its identity service issued; others get 401.
 // Only for local runs of the app.

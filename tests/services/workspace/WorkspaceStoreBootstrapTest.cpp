@@ -106,7 +106,7 @@ QJsonObject sampleBootstrap()
 }
 
 template <typename T>
-QStringList idsOf(const QList<T> &records)
+QStringList bootIds(const QList<T> &records)
 {
     QStringList ids;
     for (const T &record : records)
@@ -122,7 +122,7 @@ QStringList bootTurnThreads(const QList<TurnsAPI::ActiveTurnSummary> &turns)
     return ids;
 }
 
-QString lastErrorMessage(const WorkspaceStore &store)
+QString bootLastErrorMessage(const WorkspaceStore &store)
 {
     return store.lastError() ? errorMessage(store.lastError()) : QString();
 }
@@ -155,12 +155,12 @@ protected:
         };
         d.storeProviderAccountsFill = [this](const QString &uid, const QList<ProviderAccount> &accounts,
                                              const FillTicket &ticket) {
-            told.append(QStringLiteral("fill %1 %2 ticket %3").arg(uid, idsOf(accounts).join(u',')).arg(ticket.generation));
+            told.append(QStringLiteral("fill %1 %2 ticket %3").arg(uid, bootIds(accounts).join(u',')).arg(ticket.generation));
         };
         d.applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) {
             told.append(QStringLiteral("read %1 %2 messages %3 of %4")
                             .arg(read.accountsAreComplete ? u8("complete") : u8("partial"),
-                                 idsOf(read.accounts).join(u','), idsOf(read.messages).join(u','), read.userId));
+                                 bootIds(read.accounts).join(u','), bootIds(read.messages).join(u','), read.userId));
             readStartedAt = read.startedAt;
         };
         d.adoptUser = [this](const User &user, const QString &uid) { told.append(u8("adopt ") + user.id + u' ' + uid); };
@@ -178,6 +178,8 @@ protected:
         };
         d.fetchWyrles = [this](bool force, CancellationToken) -> QCoro::Task<QList<Wyrle>> {
             told.append(force ? u8("fetch wyrles forced") : u8("fetch wyrles"));
+            if (wyrleFetchFails)
+                throw test::SampleError();
             co_return json::decode<QList<Wyrle>>("[" + bootWyrle("w7") + "]");
         };
         return d;
@@ -217,6 +219,8 @@ protected:
     fake::FakeBackend backend;
     QStringList told;
     QDateTime readStartedAt;
+    // The wyrle service's list is w7, unless this is set.
+    bool wyrleFetchFails = false;
 
 private:
     std::unique_ptr<WorkspaceStore> m_subject;
@@ -273,17 +277,17 @@ TEST_F(WorkspaceStoreBootstrap, AnAppliedReplyIsPrunedToTheKnownWyrlesAndHandedO
     ASSERT_TRUE(refreshWith(sampleBootstrap()));
     WorkspaceStore &store = subject();
 
-    EXPECT_EQ(idsOf(store.wyrles()), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(bootIds(store.wyrles()), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(store.threadsByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(idsOf(store.threadsByWyrleId().value(u8("w1"))), (QStringList{u8("t1"), u8("t2")})) << "newest first";
-    EXPECT_EQ(idsOf(store.recentThreads()), (QStringList{u8("t1"), u8("t2"), u8("t3")}));
+    EXPECT_EQ(bootIds(store.threadsByWyrleId().value(u8("w1"))), (QStringList{u8("t1"), u8("t2")})) << "newest first";
+    EXPECT_EQ(bootIds(store.recentThreads()), (QStringList{u8("t1"), u8("t2"), u8("t3")}));
     EXPECT_EQ(store.rolesByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(store.membersByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(store.hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w1"), u8("w2")}));
     EXPECT_EQ(store.messagesByThreadId().keys(), (QStringList{u8("t1"), u8("t3")}));
     EXPECT_EQ(bootTurnThreads(store.activeTurns()), (QStringList{u8("t1"), u8("t3")}));
-    EXPECT_EQ(idsOf(store.scheduledTasks()), (QStringList{u8("s1"), u8("s3"), u8("s0")}));
-    EXPECT_EQ(idsOf(store.providerAccounts()), QStringList{u8("a1")});
+    EXPECT_EQ(bootIds(store.scheduledTasks()), (QStringList{u8("s1"), u8("s3"), u8("s0")}));
+    EXPECT_EQ(bootIds(store.providerAccounts()), QStringList{u8("a1")});
 
     EXPECT_TRUE(store.isWorkspaceReady());
     EXPECT_TRUE(store.hasCompletedBootstrapAttempt());
@@ -307,12 +311,12 @@ TEST_F(WorkspaceStoreBootstrap, AnAppliedReplyIsPrunedToTheKnownWyrlesAndHandedO
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->bootstrapVersion, 3);
     EXPECT_EQ(saved->userId, u8("p1"));
-    EXPECT_EQ(idsOf(saved->wyrles), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(bootIds(saved->wyrles), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(saved->wyrles[0].modelContext, std::nullopt);
     EXPECT_EQ(saved->rolesByWyrleId.value(u8("w1")).value(0).systemPrompt, std::nullopt);
     EXPECT_TRUE(saved->scheduledTasks.isEmpty());
     EXPECT_EQ(saved->hubSummaryByWyrleId.keys(), (QStringList{u8("personal"), u8("w1"), u8("w2")}));
-    EXPECT_EQ(idsOf(saved->recentThreads), (QStringList{u8("t1"), u8("t2"), u8("t3")}));
+    EXPECT_EQ(bootIds(saved->recentThreads), (QStringList{u8("t1"), u8("t2"), u8("t3")}));
     // The store in memory keeps what the disk may not.
     EXPECT_EQ(store.wyrles()[0].modelContext, u8("plans"));
 }
@@ -330,7 +334,7 @@ TEST_F(WorkspaceStoreBootstrap, APartialReplyWithoutAnEpochGivesNoFeedPositionAn
 
     EXPECT_EQ(subject().latestChangeFeed(), std::nullopt);
     EXPECT_EQ(subject().appliedBootstrapCount(), 2);
-    EXPECT_EQ(idsOf(subject().providerAccounts()), QStringList{u8("a2")});
+    EXPECT_EQ(bootIds(subject().providerAccounts()), QStringList{u8("a2")});
     EXPECT_EQ(told, (QStringList{u8("ticket fb1"), u8("read partial a2 messages m1,m3 of p1"), u8("adopt p1 fb1"),
                                  u8("no feed"), u8("waiting work")}));
 }
@@ -360,7 +364,7 @@ TEST_F(WorkspaceStoreBootstrap, RepliesOvertakenByTheAccountOrALocalWyrleChangeA
         EXPECT_FALSE(subject().isRefreshing());
         EXPECT_FALSE(subject().isWorkspaceReady());
         EXPECT_FALSE(subject().hasCompletedBootstrapAttempt());
-        EXPECT_FALSE(subject().lastError()) << lastErrorMessage(subject()).toStdString();
+        EXPECT_FALSE(subject().lastError()) << bootLastErrorMessage(subject()).toStdString();
         EXPECT_TRUE(subject().wyrles().isEmpty());
         EXPECT_EQ(subject().appliedBootstrapCount(), 0);
         EXPECT_EQ(told, QStringList{u8("ticket fb1")});
@@ -412,11 +416,11 @@ TEST_F(WorkspaceStoreBootstrap, AnUnsupportedVersionIsRecordedAndChangesNoConten
 
     EXPECT_FALSE(refreshWith(old));
     EXPECT_TRUE(subject().lastError());
-    EXPECT_TRUE(lastErrorMessage(subject()).contains(u8("Workspace bootstrap v1 is no longer supported")))
-        << lastErrorMessage(subject()).toStdString();
+    EXPECT_TRUE(bootLastErrorMessage(subject()).contains(u8("Workspace bootstrap v1 is no longer supported")))
+        << bootLastErrorMessage(subject()).toStdString();
     EXPECT_TRUE(subject().hasCompletedBootstrapAttempt());
     EXPECT_EQ(subject().minimumBuild(), std::nullopt);
-    EXPECT_EQ(idsOf(subject().wyrles()), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(bootIds(subject().wyrles()), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(subject().lastFetchedAt(), fetchedAt);
     EXPECT_FALSE(subject().bootstrapFailed()) << "the workspace is still ready";
 
@@ -478,14 +482,69 @@ TEST_F(WorkspaceStoreBootstrap, AWyrleDeletedHereStaysOutWithEverythingThatHangs
 
     ASSERT_TRUE(refreshWith(sampleBootstrap()));
     const WorkspaceStore &store = subject();
-    EXPECT_EQ(idsOf(store.wyrles()), QStringList{u8("w1")});
+    EXPECT_EQ(bootIds(store.wyrles()), QStringList{u8("w1")});
     EXPECT_EQ(store.threadsByWyrleId().keys(), QStringList{u8("w1")});
-    EXPECT_EQ(idsOf(store.recentThreads()), (QStringList{u8("t1"), u8("t2")}));
+    EXPECT_EQ(bootIds(store.recentThreads()), (QStringList{u8("t1"), u8("t2")}));
     EXPECT_EQ(store.rolesByWyrleId().keys(), QStringList{u8("w1")});
     EXPECT_EQ(store.membersByWyrleId().keys(), QStringList{u8("w1")});
     EXPECT_EQ(store.hubSummaryByWyrleId().keys(), (QStringList{u8("personal"), u8("w1")}));
     EXPECT_EQ(store.messagesByThreadId().keys(), QStringList{u8("t1")});
     EXPECT_EQ(bootTurnThreads(store.activeTurns()), QStringList{u8("t1")});
-    EXPECT_EQ(idsOf(store.scheduledTasks()), (QStringList{u8("s1"), u8("s0")}));
+    EXPECT_EQ(bootIds(store.scheduledTasks()), (QStringList{u8("s1"), u8("s0")}));
     EXPECT_EQ(store.wyrleCreationOverlay().deletedWyrleIds, QSet<QString>{u8("w2")}) << "the server still lists it";
+}
+
+TEST_F(WorkspaceStoreBootstrap, ThreadListsLoadedOrChangedDuringTheRefreshWinOverTheReply)
+{
+    ASSERT_TRUE(refreshWith(sampleBootstrap()));
+    const qint64 loadedBefore = subject().beginThreadLoad(u8("w1"));
+    Held held = startHeldRefresh();
+    // w2's list is loaded again while the bootstrap is out, and t1 is archived here.
+    const qint64 loadedDuring = subject().beginThreadLoad(u8("w2"));
+    ASSERT_TRUE(subject().applyLoadedThreads({json::decode<Thread>(bootThread("t4", "w2", 14))}, u8("w2"), u8("fb1"),
+                                             subject().bootstrapGeneration(), loadedDuring));
+    ASSERT_TRUE(subject().applyThreadUpdate(json::decode<Thread>(bootThread("t1", "w1", 12, true)), u8("fb1"),
+                                            subject().bootstrapGeneration()));
+    EXPECT_TRUE(finish(held, sampleBootstrap()));
+
+    EXPECT_EQ(bootIds(subject().threadsByWyrleId().value(u8("w2"))), QStringList{u8("t4")}) << "the later load wins";
+    EXPECT_EQ(bootIds(subject().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t2")}) << "t1 stays archived";
+    EXPECT_EQ(bootIds(subject().recentThreads()), (QStringList{u8("t4"), u8("t2")})) << "rebuilt from the lists";
+    EXPECT_EQ(bootIds(subject().loadDiskSnapshot(u8("fb1"))->recentThreads), (QStringList{u8("t4"), u8("t2")}));
+
+    // A load begun before the refresh is stale once the refresh has begun.
+    EXPECT_EQ(subject().applyLoadedThreads({}, u8("w1"), u8("fb1"), subject().bootstrapGeneration(), loadedBefore),
+              std::nullopt);
+}
+
+TEST_F(WorkspaceStoreBootstrap, RestoreAndRefreshShowsTheSnapshotThenTheBootstrapElseTheWyrleList)
+{
+    subject().writeSnapshot(json::decode<WorkspaceDiskSnapshot>(
+        R"({"bootstrap_version":2,"user_id":"p1","firebase_user_id":"fb1","fetched_at":"2026-03-01T09:30:00Z",)"
+        R"("user":{"id":"p1","email":"a@example.com"},"wyrles":[)" + bootWyrle("w5") + R"(],"roles_by_wyrle_id":{}})"));
+
+    // The bootstrap fails: the wyrle list answers, over the snapshot.
+    bootstrapRoute().once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
+    test::TaskOutcome<QList<Wyrle>> restored;
+    test::collect(subject().restoreAndRefresh(), restored);
+    EXPECT_TRUE(subject().isWorkspaceReady()) << "the snapshot shows before the bootstrap answers";
+    EXPECT_EQ(bootIds(subject().wyrles()), QStringList{u8("w5")});
+    ASSERT_TRUE(test::pumpUntil([&] { return restored.done; }));
+    ASSERT_TRUE(restored.value);
+    EXPECT_EQ(bootIds(*restored.value), QStringList{u8("w7")});
+    EXPECT_EQ(bootIds(subject().wyrles()), QStringList{u8("w7")});
+    EXPECT_EQ(told.last(), u8("fetch wyrles"));
+
+    // The wyrle list fails too: so does the restore, and the store keeps what it had.
+    bootstrapRoute().once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
+    wyrleFetchFails = true;
+    test::TaskOutcome<QList<Wyrle>> failed;
+    test::collect(subject().restoreAndRefresh(), failed);
+    ASSERT_TRUE(test::pumpUntil([&] { return failed.done; }));
+    EXPECT_EQ(failed.errorType, u8("SampleError"));
+    EXPECT_EQ(bootIds(subject().wyrles()), QStringList{u8("w7")});
+
+    // The bootstrap answers: its wyrles.
+    bootstrapRoute().once(fake::Reply::json(sampleBootstrap()));
+    EXPECT_EQ(bootIds(test::runTask(subject().restoreAndRefresh())), (QStringList{u8("w1"), u8("w2")}));
 }

@@ -15,8 +15,8 @@ namespace quorell::fake::demo {
 namespace {
 
 // Every key of the reply, so the app reads the demo as it reads a real
-// workspace: the demo has no agents, members, messages, running turns or
-// automations, and no change feed (its position is switched off).
+// workspace: the demo has no agents, members, running turns or automations,
+// and no change feed (its position is switched off).
 QJsonObject workspaceBootstrap(const DemoStore &store)
 {
     QJsonObject roles;
@@ -38,7 +38,7 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
         {QStringLiteral("roles_by_wyrle_id"), roles},
         {QStringLiteral("members_by_wyrle_id"), members},
         {QStringLiteral("recent_threads"), store.recentThreads()},
-        {QStringLiteral("messages_by_thread_id"), QJsonObject()},
+        {QStringLiteral("messages_by_thread_id"), store.messagesByThread()},
         {QStringLiteral("active_turns"), QJsonArray()},
         {QStringLiteral("scheduled_tasks"), QJsonArray()},
         {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},

@@ -34,6 +34,9 @@ DemoStore DemoStore::seeded()
     for (const QJsonValue &thread : fixture(QStringLiteral("demo/threads.json")).array())
         store.m_threadsByWyrle[thread[kWyrleId].toString()].append(thread);
     store.m_place = fixture(QStringLiteral("demo/place.json")).object();
+    for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
+        store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
+    store.m_waitingTurns = fixture(QStringLiteral("demo/waiting_turns.json")).array();
     return store;
 }
 
@@ -63,6 +66,22 @@ QJsonArray DemoStore::recentThreads() const
     for (const QJsonValue &thread : std::as_const(all))
         sorted.append(thread);
     return sorted;
+}
+
+bool DemoStore::hasThread(const QString &threadId) const
+{
+    return std::any_of(m_threadsByWyrle.cbegin(), m_threadsByWyrle.cend(), [&](const QJsonArray &threads) {
+        return std::any_of(threads.begin(), threads.end(),
+            [&](const QJsonValue &thread) { return thread[kId].toString() == threadId; });
+    });
+}
+
+QJsonObject DemoStore::messagesByThread() const
+{
+    QJsonObject object;
+    for (auto it = m_messagesByThread.cbegin(); it != m_messagesByThread.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
 }
 
 void DemoStore::addThread(const QJsonObject &thread)

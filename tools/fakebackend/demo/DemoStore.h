@@ -13,12 +13,14 @@ namespace quorell::fake::demo {
 
 // The demo workspace that the routes of every area share: the identity
 // service's users and tokens, the signed-in user, the wyrles and their
-// threads and the user's place, seeded from the demo fixtures and changed by
-// what the routes write.
+// threads, the threads' messages, the turns waiting for the user and the
+// user's place, seeded from the demo fixtures and changed by what the routes
+// write.
 class DemoStore
 {
 public:
-    // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json, place.json.
+    // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json,
+    // messages.json, waiting_turns.json, place.json.
     static DemoStore seeded();
 
     IdentityStore &identity() { return m_identity; }
@@ -37,6 +39,14 @@ public:
 
     // Appends a thread to the wyrle it names and counts it there.
     void addThread(const QJsonObject &thread);
+
+    bool hasThread(const QString &threadId) const;
+    // Of one thread, oldest first.
+    QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
+    // Keyed by thread id, only threads with messages.
+    QJsonObject messagesByThread() const;
+    // The turns that wait for the user's approval or answer.
+    const QJsonArray &waitingTurns() const { return m_waitingTurns; }
 
     // The members of a "PUT" "/auth/me" body that are present replace the user's.
     void updateUser(const QJsonObject &changes);
@@ -59,6 +69,8 @@ private:
     QJsonArray m_wyrles;
     QHash<QString, QJsonArray> m_threadsByWyrle;
     QJsonObject m_place;
+    QHash<QString, QJsonArray> m_messagesByThread;
+    QJsonArray m_waitingTurns;
     std::optional<QString> m_keyFingerprint;
     QHash<QString, QJsonObject> m_drafts;
 };

@@ -1,0 +1,11 @@
+#include "app/PendingWyrleList.h"
+
+namespace quorell {
+
+QCoro::Task<QList<Wyrle>> fetchPendingWyrleList(bool, CancellationToken)
+{
+    throw WyrleListUnavailable();
+    co_return {};
+}
+
+} // namespace quorell
