@@ -2,13 +2,17 @@
 
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/chat/MessageDetails.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/chat/TurnReplies.h"
+#include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineTurnInput.h"
+#include "models/timeline/DispatchRows.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <memory>
 #include <optional>
@@ -18,8 +22,8 @@ namespace quorell {
 class ChatTimelineBuilder;
 
 // Turns what the backend reports about a thread (its canonical events, its
-// turn activity and its active-turn summaries) into the turn and message order
-// of its timeline. Every operation is a pure function of its
+// turn activity and its active-turn summaries) into the turn, message order
+// and content of its timeline. Every operation is a pure function of its
 // arguments: it never fails, and an event that lacks a value or contradicts
 // itself contributes nothing. Events are given as the thread's canonical
 // events (canonicalThreadEvents).
@@ -50,6 +54,21 @@ struct ChatTimelineBackendMapper
     static QList<double> messagePositions(const QList<EnhancedChatMessage> &messages,
                                           const QHash<QString, qint64> &anchors);
 
+    // Content (ChatTimelineBackendMapperContent.cpp), each in event order.
+
+    static QList<GeneratedFile> generatedFilesFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    // One card per opened proposal, and one per asset created without one.
+    static QList<AssetTimelineCardViewModel> assetCardsFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    static QList<HandoffDispatchTimelineViewModel> handoffsFromThreadEvents(
+        const QList<ThreadsAPI::ThreadEvent> &events);
+    static QList<FanoutDispatchTimelineViewModel> fanoutsFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    // The content keys ("message:", "asset:", "handoff:", "fanout:") in the
+    // server's order, each once, with messages that have no event merged in
+    // beside their neighbours. messages as messagesInCreationOrder gives them,
+    // assets as assetCardsFromThreadEvents gives them for the same events.
+    static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
+                                                    const QList<EnhancedChatMessage> &messages,
+                                                    const QList<AssetTimelineCardViewModel> &assets);
 };
 
 } // namespace quorell
