@@ -2,6 +2,7 @@
 
 #include "models/workspace/DevicePlatform.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
@@ -13,10 +14,16 @@ namespace quorell {
 struct ApprovalRecord
 {
     QUuid id{};
+    // The turn that asked; a record without one is placed by its answer time.
+    std::optional<QString> turnId{};
     QString subject{};
     bool approved{false};
+    QDateTime answeredAt{};
+    std::optional<QString> approvalId{};
+    std::optional<QString> eventId{};
     // The device the answer was given on, when it was not this one.
     std::optional<DevicePlatform> elsewhere{};
+    std::optional<qint64> evidenceVersion{};
     // Set when the system declined by itself after that many days.
     std::optional<int> declinedAutomaticallyAfterDays{};
 

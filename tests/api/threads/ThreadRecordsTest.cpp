@@ -1,4 +1,4 @@
-#include "api/threads/ThreadEvent.h"
+#include "models/chat/ThreadEvent.h"
 #include "api/threads/ThreadRequests.h"
 #include "base/json/Codec.h"
 #include "base/json/Document.h"

@@ -1,7 +1,7 @@
 #include "api/client/APIPath.h"
 #include "api/threads/PullRequestChecksSpec.h"
 #include "api/threads/ThreadsAPI.h"
-#include "api/threads/ThreadEvent.h"
+#include "models/chat/ThreadEvent.h"
 #include "models/chat/PullRequestChecksSummary.h"
 #include "models/workspace/Thread.h"
 #include "tests/api/client/APIClientFixture.h"

@@ -1,4 +1,4 @@
-#include "api/threads/ThreadEvent.h"
+#include "models/chat/ThreadEvent.h"
 
 #include "base/json/Reader.h"
 

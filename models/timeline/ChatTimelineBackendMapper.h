@@ -1,0 +1,74 @@
+#pragma once
+
+#include "models/chat/ActiveTurnSummary.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/chat/MessageDetails.h"
+#include "models/chat/ThreadEvent.h"
+#include "models/chat/TurnReplies.h"
+#include "models/timeline/AssetTimelineCardViewModel.h"
+#include "models/timeline/ChatTimelineTurnInput.h"
+#include "models/timeline/DispatchRows.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class ChatTimelineBuilder;
+
+// Turns what the backend reports about a thread (its canonical events, its
+// turn activity and its active-turn summaries) into the turn, message order
+// and content of its timeline. Every operation is a pure function of its
+// arguments: it never fails, and an event that lacks a value or contradicts
+// itself contributes nothing. Events are given as the thread's canonical
+// events (canonicalThreadEvents).
+struct ChatTimelineBackendMapper
+{
+    std::shared_ptr<const ChatTimelineBuilder> builder{};
+
+    // Turns (ChatTimelineBackendMapperTurns.cpp).
+
+    // The turn that the latest turn event describes, or none.
+    static std::optional<ChatTimelineTurnInput> turnFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    // The summary the thread's timeline shows: waiting for the person first,
+    // then active, then the newest version.
+    static std::optional<TurnsAPI::ActiveTurnSummary> currentActiveTurn(
+        const QString &threadId, const QList<TurnsAPI::ActiveTurnSummary> &summaries);
+    // A summary's turn, without its answer text.
+    static ChatTimelineTurnInput turnFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary);
+    // The turn that the thread's latest turn activity describes; none unless
+    // enabled.
+    static std::optional<ChatTimelineTurnInput> turnFromActivity(
+        const QList<TurnsAPI::ThreadActivityEvent> &events, const QString &threadId, bool enabled);
+    // The messages in the order of their "message.created" events; messages
+    // without one keep their place between their neighbours.
+    static QList<EnhancedChatMessage> messagesInCreationOrder(const QList<EnhancedChatMessage> &messages,
+                                                              const QList<ThreadsAPI::ThreadEvent> &events);
+    // The sort position of each message, by index, given each created message's
+    // sequence number by trimmed id.
+    static QList<double> messagePositions(const QList<EnhancedChatMessage> &messages,
+                                          const QHash<QString, qint64> &anchors);
+
+    // Content (ChatTimelineBackendMapperContent.cpp), each in event order.
+
+    static QList<GeneratedFile> generatedFilesFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    // One card per opened proposal, and one per asset created without one.
+    static QList<AssetTimelineCardViewModel> assetCardsFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    static QList<HandoffDispatchTimelineViewModel> handoffsFromThreadEvents(
+        const QList<ThreadsAPI::ThreadEvent> &events);
+    static QList<FanoutDispatchTimelineViewModel> fanoutsFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
+    // The content keys ("message:", "asset:", "handoff:", "fanout:") in the
+    // server's order, each once, with messages that have no event merged in
+    // beside their neighbours. messages as messagesInCreationOrder gives them,
+    // assets as assetCardsFromThreadEvents gives them for the same events.
+    static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
+                                                    const QList<EnhancedChatMessage> &messages,
+                                                    const QList<AssetTimelineCardViewModel> &assets);
+};
+
+} // namespace quorell

@@ -1,0 +1,54 @@
+// Canonical thread events: only the thread's own events, ordered by sequence
+// then id, stable otherwise.
+
+#include "models/timeline/CanonicalThreadEvents.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+namespace {
+
+ThreadsAPI::ThreadEvent canonicalEvent(qint64 id, const char *threadId, qint64 sequence, const char *eventId = "")
+{
+    ThreadsAPI::ThreadEvent event;
+    event.id = id;
+    event.threadId = QString::fromUtf8(threadId);
+    event.serverSequence = sequence;
+    event.eventId = QString::fromUtf8(eventId);
+    return event;
+}
+
+QList<qint64> canonicalIds(const QList<ThreadsAPI::ThreadEvent> &events)
+{
+    QList<qint64> ids;
+    for (const auto &event : events)
+        ids.append(event.id);
+    return ids;
+}
+
+} // namespace
+
+TEST(CanonicalThreadEvents, KeepsOnlyTheThreadsEvents)
+{
+    const QList<ThreadsAPI::ThreadEvent> events = {
+        canonicalEvent(1, "th", 1), canonicalEvent(2, " th\n", 2), canonicalEvent(3, "other", 3),
+        canonicalEvent(4, "", 4),   canonicalEvent(5, "  ", 5),    canonicalEvent(6, "TH", 6),
+    };
+    EXPECT_EQ(canonicalIds(canonicalThreadEvents(QStringLiteral("\tth "), events)), (QList<qint64>{1, 2}));
+    // Blank events belong to a blank thread id only.
+    EXPECT_EQ(canonicalIds(canonicalThreadEvents(QStringLiteral(" "), events)), (QList<qint64>{4, 5}));
+    EXPECT_EQ(canonicalIds(canonicalThreadEvents(QString(), events)), (QList<qint64>{4, 5}));
+}
+
+TEST(CanonicalThreadEvents, OrdersBySequenceThenIdAndKeepsTies)
+{
+    const QList<ThreadsAPI::ThreadEvent> events = {
+        canonicalEvent(12, "th", 7), canonicalEvent(10, "th", 7), canonicalEvent(3, "th", 9, "first"),
+        canonicalEvent(3, "th", 9, "second"), canonicalEvent(99, "th", 2),
+    };
+    const auto sorted = canonicalThreadEvents(QStringLiteral("th"), events);
+    EXPECT_EQ(canonicalIds(sorted), (QList<qint64>{99, 10, 12, 3, 3}));
+    EXPECT_EQ(sorted[3].eventId, QStringLiteral("first"));
+    EXPECT_EQ(sorted[4].eventId, QStringLiteral("second"));
+}
