@@ -12,9 +12,9 @@
 
 namespace quorell {
 
-QUORELL_LOGGING_CATEGORY(lcSession, "session")
-
 namespace {
+
+QUORELL_LOGGING_CATEGORY(lcSessionEvents, "session.events")
 
 const QString logindService = QStringLiteral("org.freedesktop.login1");
 const QString logindPath = QStringLiteral("/org/freedesktop/login1");
@@ -37,6 +37,24 @@ bool isStartingDefault(SessionEvent event)
 QVariant unwrapped(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
+}
+
+// Calls `onValue` with the reply's value, unless the call failed (a desktop
+// without the service: its events never come) or the context is gone.
+template <typename T, typename OnValue>
+void whenAnswered(QObject *context, const QDBusPendingCall &call, OnValue onValue)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+        [onValue = std::move(onValue)](QDBusPendingCallWatcher *finished) {
+            finished->deleteLater();
+            const QDBusPendingReply<T> reply(*finished);
+            if (reply.isError()) {
+                qCDebug(lcSessionEvents).noquote() << "session source unavailable:" << reply.error().name();
+                return;
+            }
+            onValue(reply.value());
+        });
 }
 
 } // namespace
@@ -88,8 +106,9 @@ void DBusSessionEvents::followLogind()
     // "auto" is the caller's own session, or else the user's graphical one.
     auto message = QDBusMessage::createMethodCall(logindService, logindPath, logindManager, QStringLiteral("GetSession"));
     message << QStringLiteral("auto");
-    whenAnswered(new QDBusPendingCallWatcher(m_systemBus.asyncCall(message), this), [this](QDBusPendingCallWatcher &call) {
-        followLogindSession(QDBusPendingReply<QDBusObjectPath>(call).value().path());
+    whenAnswered<QDBusObjectPath>(this, m_systemBus.asyncCall(message), [this](const QDBusObjectPath &session) {
+        if (!session.path().isEmpty())
+            followLogindSession(session.path());
     });
 }
 
@@ -101,9 +120,8 @@ void DBusSessionEvents::followLogindSession(const QString &path)
     m_systemBus.connect(logindService, path, logindSession, QStringLiteral("Unlock"), this, SLOT(logindUnlocked()));
     auto message = QDBusMessage::createMethodCall(logindService, path, propertiesInterface, QStringLiteral("GetAll"));
     message << logindSession;
-    whenAnswered(new QDBusPendingCallWatcher(m_systemBus.asyncCall(message), this), [this](QDBusPendingCallWatcher &call) {
-        reportStarting(logindSessionEvents(QDBusPendingReply<QVariantMap>(call).value()));
-    });
+    whenAnswered<QVariantMap>(this, m_systemBus.asyncCall(message),
+        [this](const QVariantMap &properties) { reportStarting(logindSessionEvents(properties)); });
 }
 
 void DBusSessionEvents::followScreenSaver()
@@ -112,8 +130,8 @@ void DBusSessionEvents::followScreenSaver()
         SLOT(screenSaverActiveChanged(bool)));
     const auto message = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService,
         QStringLiteral("GetActive"));
-    whenAnswered(new QDBusPendingCallWatcher(m_sessionBus.asyncCall(message), this), [this](QDBusPendingCallWatcher &call) {
-        if (QDBusPendingReply<bool>(call).value())
+    whenAnswered<bool>(this, m_sessionBus.asyncCall(message), [this](bool active) {
+        if (active)
             reportStarting({SessionEvent::screenDidLock});
     });
 }
@@ -125,26 +143,10 @@ void DBusSessionEvents::followDisplayConfig()
     auto message = QDBusMessage::createMethodCall(displayConfigService, displayConfigPath, propertiesInterface,
         QStringLiteral("Get"));
     message << displayConfigService << QStringLiteral("PowerSaveMode");
-    whenAnswered(new QDBusPendingCallWatcher(m_sessionBus.asyncCall(message), this), [this](QDBusPendingCallWatcher &call) {
-        const QVariantMap properties{{QStringLiteral("PowerSaveMode"), QDBusPendingReply<QDBusVariant>(call).value().variant()}};
-        if (const auto event = displayPowerEvent(properties))
+    whenAnswered<QDBusVariant>(this, m_sessionBus.asyncCall(message), [this](const QDBusVariant &mode) {
+        if (const auto event = displayPowerEvent({{QStringLiteral("PowerSaveMode"), mode.variant()}}))
             reportStarting({*event});
     });
-}
-
-void DBusSessionEvents::whenAnswered(QDBusPendingCallWatcher *watcher,
-    std::function<void(QDBusPendingCallWatcher &)> onReply)
-{
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [onReply = std::move(onReply)](QDBusPendingCallWatcher *call) {
-            call->deleteLater();
-            if (call->isError()) {
-                // A desktop without the service: its events never come.
-                qCDebug(lcSession).noquote() << "session source unavailable:" << call->error().name();
-                return;
-            }
-            onReply(*call);
-        });
 }
 
 void DBusSessionEvents::reportStarting(const QList<SessionEvent> &events)

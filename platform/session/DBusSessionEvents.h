@@ -6,10 +6,7 @@
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
 
-#include <functional>
 #include <optional>
-
-class QDBusPendingCallWatcher;
 
 namespace quorell {
 
@@ -56,8 +53,6 @@ private:
     // Reports the starting state where it differs from the awake, unlocked
     // and active one the monitor assumes.
     void reportStarting(const QList<SessionEvent> &events);
-    // Calls `onReply` with the reply, unless the call failed or this object is gone.
-    void whenAnswered(QDBusPendingCallWatcher *watcher, std::function<void(QDBusPendingCallWatcher &)> onReply);
 
     QDBusConnection m_systemBus;
     QDBusConnection m_sessionBus;
