@@ -9,6 +9,7 @@
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
 #include "base/async/CancellationError.h"
+#include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/cache/Freshness.h"
@@ -16,6 +17,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <exception>
 #include <limits>
 #include <utility>
 

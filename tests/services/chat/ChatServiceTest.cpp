@@ -142,7 +142,7 @@ protected:
         return test::pumpUntil([&] { return gate->hasArrived(); });
     }
 
-    FakeSecretStore secrets;
+    test::FakeSecretStore secrets;
     DecryptionKeyLookupOutcome lookupOutcome = keylookup::Available{chatTestKey()};
     int lookups = 0;
     std::function<void()> onLookup;
