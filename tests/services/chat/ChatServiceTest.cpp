@@ -28,9 +28,12 @@ using namespace quorell;
 
 namespace {
 
-const QString chatUser = QStringLiteral("uid-1");
-const QString chatOtherUser = QStringLiteral("uid-2");
-const QString chatThread = QStringLiteral("t1");
+// Made at run time rather than literals: a value destroyed twice shows only
+// in text that owns its storage.
+const QString chatUser = QString::fromLatin1("uid-1");
+const QString chatOtherUser = QString::fromLatin1("uid-2");
+const QString chatThread = QString::fromLatin1("t1");
+const QString chatCursor = QString::fromLatin1("c1");
 
 SymmetricKey chatTestKey()
 {
@@ -106,6 +109,7 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
+        signedIn = chatUser;
         encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
             .secrets = secrets,
             .clock = clock,
@@ -158,8 +162,8 @@ TEST_F(ChatServiceTest, EqualPageReadsShareOneRequestAndTheNextReadAsksAgain)
     ChatNotes notes;
     const auto held = pages().hold();
     pages().always(chatPage());
-    auto first = service->loadMessages(chatThread, 50, QStringLiteral("c1"));
-    auto second = service->loadMessages(chatThread, 50, QStringLiteral("c1"));
+    auto first = service->loadMessages(chatThread, 50, chatCursor);
+    auto second = service->loadMessages(chatThread, 50, chatCursor);
     ASSERT_TRUE(arrived(held));
     held->release(chatPage({chatMessageJson(QStringLiteral("m1"), QStringLiteral("hello"))}));
 
@@ -174,7 +178,7 @@ TEST_F(ChatServiceTest, EqualPageReadsShareOneRequestAndTheNextReadAsksAgain)
     EXPECT_EQ(notes.lines(),
         (QStringList{QStringLiteral("💬 Loading messages for thread: t1"), QStringLiteral("✅ Loaded 1 messages")}));
 
-    test::runTask(service->loadMessages(chatThread, 50, QStringLiteral("c1")));
+    test::runTask(service->loadMessages(chatThread, 50, chatCursor));
     EXPECT_EQ(pages().calls(), 2) << "a finished read is never served again";
 }
 
