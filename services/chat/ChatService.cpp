@@ -1,0 +1,320 @@
+#include "services/chat/ChatService.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/messages/CreateMessageRequest.h"
+#include "api/messages/MessagesAPI.h"
+#include "api/threads/ThreadsAPI.h"
+#include "api/turns/TurnsAPI.h"
+#include "models/chat/StartTurnResponse.h"
+#include "models/chat/TurnRequests.h"
+#include "base/async/CancellationError.h"
+#include "base/error/Error.h"
+#include "base/time/Clock.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/cache/Freshness.h"
+#include "services/encryption/EncryptionService.h"
+
+#include <QtCore/QByteArray>
+
+#include <exception>
+#include <limits>
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcChat, "chat")
+
+void chatNote(const QString &line)
+{
+    qCInfo(lcChat).noquote() << line;
+}
+
+// Message reads send the account key when it can be had.
+EndpointPolicy messageReadPolicy(APIDecodeMode mode)
+{
+    return {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
+}
+
+// A read through its cache: an equal read in flight is joined, nothing
+// finished is served again. The loader runs later, and only while the
+// service still exists.
+template <typename Key, typename Value, typename Fetch>
+QCoro::Task<FreshValue<Value>> chatJoinedRead(KeyedFreshRequestCache<Key, Value> &cache, Key key,
+    const std::shared_ptr<const bool> &lifetime, Fetch fetch, CancellationToken token)
+{
+    auto loader = [alive = std::weak_ptr<const bool>(lifetime), fetch = std::move(fetch)](CancellationToken loadToken) {
+        if (alive.expired())
+            throw Cancelled();
+        return fetch(std::move(loadToken));
+    };
+    return cache.value(std::move(key), Freshness{}, std::move(loader), std::move(token));
+}
+
+// Sent only on behalf of that user: refused once another is signed in.
+APIClient::RequestOptions boundTo(const QString &firebaseUserId)
+{
+    APIClient::RequestOptions options;
+    options.expectedUserID = firebaseUserId;
+    return options;
+}
+
+} // namespace
+
+ChatService::ChatService(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+    , m_messageListCache(m_deps.clock)
+    , m_activeTurnCache(m_deps.clock)
+    , m_threadEventCache(m_deps.clock)
+    , m_threadActivityCache(m_deps.clock)
+{
+}
+
+ChatService::~ChatService() = default;
+
+QString ChatService::signedInUser() const
+{
+    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+    return *uid;
+}
+
+void ChatService::requireSignedIn(const QString &firebaseUserId) const
+{
+    if (m_deps.currentFirebaseUserID() != firebaseUserId)
+        throw APIError(apierror::NoAuthToken{});
+}
+
+void ChatService::throwIfGone(const std::weak_ptr<const bool> &lifetime)
+{
+    if (lifetime.expired())
+        throw Cancelled();
+}
+
+void ChatService::invalidateCaches(const QString &threadId)
+{
+    const auto ofThread = [&threadId](const auto &key) { return key.threadId == threadId; };
+    m_activeTurnCache.invalidateMatching(ofThread);
+    m_threadEventCache.invalidateMatching(ofThread);
+    m_threadActivityCache.invalidateMatching(ofThread);
+}
+
+void ChatService::invalidateThreadReads(const QString &threadId)
+{
+    m_messageListCache.invalidateMatching([&threadId](const MessageListKey &key) { return key.threadId == threadId; });
+    invalidateCaches(threadId);
+}
+
+QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint64 limit,
+    std::optional<QString> before, CancellationToken token)
+{
+    MessageListKey key{signedInUser(), std::move(threadId), limit, std::move(before)};
+    auto fetch = [this, key](CancellationToken loadToken) {
+        return fetchMessages(key.threadId, key.limit, key.before, key.firebaseUserId, std::move(loadToken));
+    };
+    auto fetched = co_await chatJoinedRead(m_messageListCache, std::move(key), m_lifetime, std::move(fetch),
+        std::move(token));
+    co_return std::move(fetched.value);
+}
+
+QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::loadActiveTurns(std::optional<QString> threadId,
+    CancellationToken token)
+{
+    ActiveTurnReadKey key{signedInUser(), std::move(threadId)};
+    auto fetch = [this, key](CancellationToken loadToken) {
+        return fetchActiveTurns(key.threadId, key.firebaseUserId, std::move(loadToken));
+    };
+    auto fetched = co_await chatJoinedRead(m_activeTurnCache, std::move(key), m_lifetime, std::move(fetch),
+        std::move(token));
+    co_return std::move(fetched.value);
+}
+
+QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::loadThreadEvents(QString threadId,
+    qint64 afterSequence, CancellationToken token)
+{
+    TimelineReadKey key;
+    key.firebaseUserId = signedInUser();
+    key.threadId = threadId;
+    key.cursor = afterSequence;
+    auto fetch = [this, threadId, key](CancellationToken loadToken) {
+        return fetchThreadEvents(threadId, key.cursor, key.firebaseUserId, std::move(loadToken));
+    };
+    auto fetched = co_await chatJoinedRead(m_threadEventCache, std::move(key), m_lifetime, std::move(fetch),
+        std::move(token));
+    co_return std::move(fetched.value);
+}
+
+QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivity(QString threadId,
+    qint64 afterId, CancellationToken token)
+{
+    TimelineReadKey key;
+    key.firebaseUserId = signedInUser();
+    key.threadId = threadId;
+    key.cursor = afterId;
+    auto fetch = [this, threadId, key](CancellationToken loadToken) {
+        return fetchThreadActivity(threadId, key.cursor, key.firebaseUserId, std::move(loadToken));
+    };
+    auto fetched = co_await chatJoinedRead(m_threadActivityCache, std::move(key), m_lifetime, std::move(fetch),
+        std::move(token));
+    co_return std::move(fetched.value);
+}
+
+QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::fetchActiveTurns(std::optional<QString> threadId,
+    QString firebaseUserId, CancellationToken token)
+{
+    APIRequestSpec spec = TurnsAPI::activeTurns(threadId);
+    APIClient::RequestOptions options = boundTo(firebaseUserId);
+    co_return co_await m_deps.api.request<TurnsAPI::ActiveTurnListResponse>(std::move(spec), std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(QString threadId,
+    qint64 afterSequence, QString firebaseUserId, CancellationToken token)
+{
+    APIRequestSpec spec = ThreadsAPI::threadEvents(threadId, afterSequence);
+    APIClient::RequestOptions options = boundTo(firebaseUserId);
+    co_return co_await m_deps.api.request<ThreadsAPI::ThreadEventListResponse>(std::move(spec), std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::fetchThreadActivity(QString threadId, qint64 afterId,
+    QString firebaseUserId, CancellationToken token)
+{
+    APIRequestSpec spec = TurnsAPI::threadActivity(threadId, afterId);
+    APIClient::RequestOptions options = boundTo(firebaseUserId);
+    co_return co_await m_deps.api.request<TurnsAPI::ThreadActivityListResponse>(std::move(spec), std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<StartTurnResponse> ChatService::startTurn(TurnsAPI::StartTurnRequest request,
+    std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
+{
+    APIRequestSpec spec = TurnsAPI::startTurn(idempotencyKey, traceId);
+    APIClient::RequestOptions options = boundTo(expectedUserId);
+    options.includesDetailError = true;
+    co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<StartTurnResponse> ChatService::startSteeredTurn(TurnsAPI::SteeredTurnRequest request,
+    std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
+{
+    APIRequestSpec spec = TurnsAPI::startSteeredTurn(idempotencyKey, traceId);
+    APIClient::RequestOptions options = boundTo(expectedUserId);
+    co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qint64 limit,
+    std::optional<QString> before, QString firebaseUserId, CancellationToken token)
+{
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    chatNote(QStringLiteral("💬 Loading messages for thread: ") + threadId);
+    APIRequestSpec spec = MessagesAPI::listMessages(threadId, limit, before,
+        messageReadPolicy(APIDecodeMode::resilientArray));
+    std::optional<QString> expectedUser = firebaseUserId;
+    QList<ChatMessage> messages = co_await m_deps.api.requestArray<ChatMessage>(std::move(spec),
+        std::move(expectedUser), std::move(token));
+    throwIfGone(lifetime);
+    const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
+    for (ChatMessage &message : messages) {
+        message = co_await openedOrKept(std::move(message), failureNote);
+        throwIfGone(lifetime);
+    }
+    chatNote(QStringLiteral("✅ Loaded %1 messages").arg(messages.size()));
+    co_return messages;
+}
+
+QCoro::Task<QList<ChatMessage>> ChatService::loadAllMessages(QString threadId, QString firebaseUserId,
+    CancellationToken token)
+{
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireSignedIn(firebaseUserId);
+    APIRequestSpec spec = MessagesAPI::listMessages(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
+        messageReadPolicy(APIDecodeMode::strictArray));
+    std::optional<QString> expectedUser = firebaseUserId;
+    QList<ChatMessage> messages = co_await m_deps.api.requestArray<ChatMessage>(std::move(spec),
+        std::move(expectedUser), token);
+    throwIfGone(lifetime);
+    for (ChatMessage &message : messages) {
+        token.throwIfCancelled();
+        message = co_await opened(std::move(message));
+        throwIfGone(lifetime);
+    }
+    // Signed out or switched while the messages were opened: they are not
+    // this user's to hand out.
+    requireSignedIn(firebaseUserId);
+    co_return messages;
+}
+
+QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString expectedUserId, CancellationToken token)
+{
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
+    APIRequestSpec spec = MessagesAPI::getMessage(messageId);
+    APIClient::RequestOptions options = boundTo(expectedUserId);
+    ChatMessage message = co_await m_deps.api.request<ChatMessage>(std::move(spec), std::move(options),
+        std::move(token));
+    throwIfGone(lifetime);
+    const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
+    co_return co_await openedOrKept(std::move(message), failureNote);
+}
+
+std::optional<DraftsAPI::SentStamp::Fields::Clear> ChatService::wyrleDraftClear(const QString &threadId) const
+{
+    const std::optional<DraftsAPI::SentStamp::WyrleClear> pending = m_deps.pendingWyrleClear(threadId);
+    if (!pending)
+        return std::nullopt;
+    return DraftsAPI::SentStamp::Fields::Clear{.wyrleId = pending->wyrleId,
+        .typedAt = DraftsAPI::draftTimeText(pending->typedAt),
+        .clientNow = DraftsAPI::draftTimeText(m_deps.clock.now())};
+}
+
+QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString content,
+    std::optional<QString> parentMessageId, QStringList fileAttachmentIds, QString expectedUserId,
+    CancellationToken token)
+{
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    MessagesAPI::CreateMessageRequest body =
+        MessagesAPI::CreateMessageRequest::userMessage(content, parentMessageId, fileAttachmentIds);
+    body.clearWyrleDraft = wyrleDraftClear(threadId);
+    APIRequestSpec spec = MessagesAPI::createMessage(threadId);
+    APIClient::RequestOptions options = boundTo(expectedUserId);
+    ChatMessage posted = co_await m_deps.api.request<ChatMessage>(std::move(spec), body, std::move(options),
+        std::move(token));
+    throwIfGone(lifetime);
+    // Reads begun before the post would miss it.
+    invalidateThreadReads(threadId);
+    const QString failureNote = QStringLiteral("⚠️ Failed to decrypt posted message ");
+    co_return co_await openedOrKept(std::move(posted), failureNote);
+}
+
+QCoro::Task<ChatMessage> ChatService::opened(ChatMessage message)
+{
+    if (message.isEncrypted != true)
+        co_return message;
+    const QByteArray noAssociatedData;
+    QString text = co_await m_deps.encryption.decryptString(message.content, noAssociatedData);
+    message.content = std::move(text);
+    message.isEncrypted = false;
+    co_return message;
+}
+
+QCoro::Task<ChatMessage> ChatService::openedOrKept(ChatMessage message, QString failureNote)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await opened(message);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isCancellationError(failure))
+        std::rethrow_exception(failure);
+    chatNote(failureNote + message.id + QStringLiteral(": ") + errorMessage(failure));
+    co_return message;
+}
+
+} // namespace quorell
