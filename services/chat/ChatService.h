@@ -1,10 +1,10 @@
 #pragma once
 
-#include "api/threads/ThreadEvent.h"
 #include "base/async/Cancellation.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/SentStamp.h"
+#include "models/chat/ThreadEvent.h"
 #include "models/chat/TurnReplies.h"
 #include "services/cache/KeyedFreshRequestCache.h"
 
