@@ -182,7 +182,7 @@ TEST_F(ChangeFeedPoll, AResyncTakesTheBootstrapPositionAndMarksWhatTheAppHolds)
     changes().always(fake::Reply::json(page));
     std::optional<WorkspaceChangeFeed> bootstrapFeed;
     onBootstrap = [&bootstrapFeed](CancellationToken) -> QCoro::Task<std::optional<WorkspaceChangeFeed>> {
-        co_return bootstrapFeed;
+        co_return std::optional<WorkspaceChangeFeed>(bootstrapFeed);
     };
 
     // A bootstrap without a position leaves the resync pending.
@@ -304,7 +304,7 @@ TEST_F(ChangeFeedPoll, AStartBootstrapThatGivesNothingForTheAccountFails)
         ++bootstraps;
         if (switchTo)
             signIn(switchTo);
-        co_return brought;
+        co_return std::optional<WorkspaceChangeFeed>(brought);
     };
 
     runTask(client->poll());
