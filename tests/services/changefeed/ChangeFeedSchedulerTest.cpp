@@ -406,3 +406,20 @@ TEST_F(ChangeFeedClientScheduler, ARefreshEndingAfterAnAccountSwitchTouchesNothi
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
     EXPECT_TRUE(saves.isEmpty());
 }
+
+TEST_F(ChangeFeedClientScheduler, AClientDestroyedMidDrainLeavesItsRefreshesToEndQuietly)
+{
+    holdRefreshes = true;
+    client->markPending({threadsOfW1, SyncScope::place()}, std::nullopt);
+    clock.advance(1s);
+    TaskOutcome<void> drain;
+    startDrain(drain);
+    ASSERT_EQ(heldCalls().size(), 2);
+
+    client.reset();
+    answer(threadsOfW1, RefreshOutcome::applied);
+    answer(SyncScope::place(), RefreshOutcome::failed);
+    settle();
+    EXPECT_TRUE(drain.done);
+    EXPECT_TRUE(log.lines().isEmpty());
+}
