@@ -25,7 +25,7 @@ namespace quorell {
 
 namespace {
 
-using Collaborators = ChangeFeedClient::LiveCollaborators;
+using LiveFeedCollaborators = ChangeFeedClient::LiveCollaborators;
 
 // How an awaited load ended: done, cancelled, or failed otherwise.
 enum class LiveLoadEnd { done, cancelled, failed };
@@ -36,13 +36,13 @@ LiveLoadEnd liveLoadEnd(const std::exception_ptr &error)
 }
 
 // The refresh of one scope, holding the collaborators for as long as it runs.
-QCoro::Task<RefreshOutcome> liveRefreshHolding(std::shared_ptr<const Collaborators> collaborators, SyncScope scope,
-    CancellationToken token)
+QCoro::Task<RefreshOutcome> liveRefreshHolding(std::shared_ptr<const LiveFeedCollaborators> collaborators,
+    SyncScope scope, CancellationToken token)
 {
     co_return co_await ChangeFeedClient::liveRefresh(std::move(scope), *collaborators, std::move(token));
 }
 
-QCoro::Task<QList<Thread>> liveListWyrleThreads(const Collaborators &c, QString wyrleId, QString firebaseUserId,
+QCoro::Task<QList<Thread>> liveListWyrleThreads(const LiveFeedCollaborators &c, QString wyrleId, QString firebaseUserId,
     CancellationToken token)
 {
     if (c.listWyrleThreads)
@@ -52,7 +52,8 @@ QCoro::Task<QList<Thread>> liveListWyrleThreads(const Collaborators &c, QString 
     co_return co_await std::move(listing);
 }
 
-QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const Collaborators &c, QString wyrleId, CancellationToken token)
+QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const LiveFeedCollaborators &c, QString wyrleId,
+    CancellationToken token)
 {
     WorkspaceStore &store = c.workspace;
     if (!ChangeFeedClient::workspaceHasWyrle(wyrleId, store))
@@ -92,7 +93,7 @@ QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const Collaborators &c, QStr
     co_return RefreshOutcome::deferred;
 }
 
-QCoro::Task<RefreshOutcome> refreshLiveRoles(const Collaborators &c, QString wyrleId, CancellationToken token)
+QCoro::Task<RefreshOutcome> refreshLiveRoles(const LiveFeedCollaborators &c, QString wyrleId, CancellationToken token)
 {
     if (!ChangeFeedClient::workspaceHasWyrle(wyrleId, c.workspace))
         co_return RefreshOutcome::applied;
@@ -110,7 +111,7 @@ QCoro::Task<RefreshOutcome> refreshLiveRoles(const Collaborators &c, QString wyr
     co_return RefreshOutcome::applied;
 }
 
-QCoro::Task<RefreshOutcome> refreshLiveActivity(const Collaborators &c, CancellationToken token)
+QCoro::Task<RefreshOutcome> refreshLiveActivity(const LiveFeedCollaborators &c, CancellationToken token)
 {
     if (const std::optional<QString> uid = c.currentAccount())
         c.invalidateActivity(*uid);
@@ -121,7 +122,7 @@ QCoro::Task<RefreshOutcome> refreshLiveActivity(const Collaborators &c, Cancella
     co_return outcome;
 }
 
-QCoro::Task<RefreshOutcome> refreshLivePlace(const Collaborators &c, CancellationToken token)
+QCoro::Task<RefreshOutcome> refreshLivePlace(const LiveFeedCollaborators &c, CancellationToken token)
 {
     if (const std::optional<TaskHandle> running = c.place.refreshTask())
         co_await running->finished(token);
@@ -135,7 +136,7 @@ QCoro::Task<RefreshOutcome> refreshLivePlace(const Collaborators &c, Cancellatio
     co_return RefreshOutcome::applied;
 }
 
-QCoro::Task<RefreshOutcome> refreshLiveBootstrap(const Collaborators &c, CancellationToken token)
+QCoro::Task<RefreshOutcome> refreshLiveBootstrap(const LiveFeedCollaborators &c, CancellationToken token)
 {
     // A bootstrap that began before the change may not carry it: wait for it,
     // then ask afresh.
@@ -147,7 +148,7 @@ QCoro::Task<RefreshOutcome> refreshLiveBootstrap(const Collaborators &c, Cancell
     co_return co_await std::move(fresh) ? RefreshOutcome::applied : RefreshOutcome::failed;
 }
 
-QCoro::Task<std::optional<WorkspaceChangeFeed>> liveBootstrap(std::shared_ptr<const Collaborators> c,
+QCoro::Task<std::optional<WorkspaceChangeFeed>> liveBootstrap(std::shared_ptr<const LiveFeedCollaborators> c,
     CancellationToken token)
 {
     WorkspaceStore &store = c->workspace;

@@ -4,6 +4,7 @@
 #include "base/async/CancellationError.h"
 #include "services/changefeed/ChangeFeedLog.h"
 
+#include <QtCore/QLatin1StringView>
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 
@@ -43,6 +44,13 @@ QString pollSummary(const QMap<QString, qint64> &counts)
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         items.append(it.key() + u'=' + QString::number(it.value()));
     return items.join(u' ');
+}
+
+// One more failed read in a row, logged as "<step> failed failures=<count>".
+void countFailedRead(qint64 &consecutiveFailures, QLatin1StringView step)
+{
+    consecutiveFailures += 1;
+    qCWarning(lcSync).noquote() << QStringLiteral("%1 failed failures=%2").arg(step).arg(consecutiveFailures);
 }
 
 void logFeedDisabled()
@@ -107,8 +115,7 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
             co_return;
         if (failure) {
             if (isCurrentRead(session, readToken, account) && !isCancellationError(failure)) {
-                m_state.consecutiveFailures += 1;
-                qCWarning(lcSync).noquote() << QStringLiteral("poll failed failures=%1").arg(m_state.consecutiveFailures);
+                countFailedRead(m_state.consecutiveFailures, QLatin1StringView("poll"));
             }
             endRead(readToken);
             co_return;
@@ -147,8 +154,7 @@ QCoro::Task<void> ChangeFeedClient::poll(CancellationToken token)
         if (!page.more)
             break;
         if (!advances) {
-            m_state.consecutiveFailures += 1;
-            qCWarning(lcSync).noquote() << QStringLiteral("poll failed failures=%1").arg(m_state.consecutiveFailures);
+            countFailedRead(m_state.consecutiveFailures, QLatin1StringView("poll"));
             endRead(readToken);
             co_return;
         }
@@ -174,8 +180,7 @@ QCoro::Task<bool> ChangeFeedClient::startFromBootstrap(qint64 session, QString a
         if (!self || session != m_state.accountSession || m_deps.currentAccount() != account || result.cancelled)
             co_return false;
         if (!result.feed || result.feed->firebaseUserID != account) {
-            m_state.consecutiveFailures += 1;
-            qCWarning(lcSync).noquote() << QStringLiteral("start failed failures=%1").arg(m_state.consecutiveFailures);
+            countFailedRead(m_state.consecutiveFailures, QLatin1StringView("start"));
             co_return false;
         }
         feed = result.feed;
@@ -200,8 +205,7 @@ QCoro::Task<void> ChangeFeedClient::resync(qint64 session, QString account, Canc
         co_return;
     if (!result.feed || result.feed->firebaseUserID != account) {
         // Still resyncing: the next read asks from the old cursor again.
-        m_state.consecutiveFailures += 1;
-        qCWarning(lcSync).noquote() << QStringLiteral("resync failed failures=%1").arg(m_state.consecutiveFailures);
+        countFailedRead(m_state.consecutiveFailures, QLatin1StringView("resync"));
         co_return;
     }
     if (!result.feed->enabled) {

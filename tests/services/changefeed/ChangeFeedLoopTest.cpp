@@ -193,8 +193,8 @@ TEST_F(ChangeFeedLoop, ADisabledFeedEndsTheLoopUntilTheWorkspaceReportsItEnabled
     advance(60s);
     EXPECT_EQ(pageRequests.size(), 2);
 
-    for (const std::optional<WorkspaceChangeFeed> &ignored :
-        {std::optional<WorkspaceChangeFeed>(), std::optional(feed("user-a", false)), std::optional(feed("user-b", true))})
+    for (const std::optional<WorkspaceChangeFeed> &ignored : {std::optional<WorkspaceChangeFeed>(),
+             std::optional(feed("user-a", false)), std::optional(feed("user-b", true))})
         client->workspaceFeedUpdated(ignored);
     EXPECT_TRUE(client->state().isDisabled);
 

@@ -30,7 +30,8 @@ QJsonObject pollPage(qint64 firstSeq, int count, const char *kind, std::optional
     for (int i = 0; i < count; ++i)
         rows.append(pollRow(firstSeq + i, kind));
     QJsonObject page{{QStringLiteral("enabled"), true}, {QStringLiteral("resync"), false},
-        {QStringLiteral("more"), more}, {QStringLiteral("changes"), rows}, {QStringLiteral("epoch"), QStringLiteral("ep-1")}};
+        {QStringLiteral("more"), more}, {QStringLiteral("changes"), rows},
+        {QStringLiteral("epoch"), QStringLiteral("ep-1")}};
     if (nextCursor)
         page.insert(QStringLiteral("next_cursor"), *nextCursor);
     return page;

@@ -15,16 +15,17 @@ namespace quorell::fake::demo {
 namespace {
 
 // The demo's change feed: switched off, at its start, in one epoch.
-const QJsonObject demoChangeFeed{{QStringLiteral("changes_cursor"), 0}, {QStringLiteral("epoch"), QStringLiteral("demo")},
-    {QStringLiteral("changes_enabled"), false}};
+const QJsonObject demoChangeFeed{{QStringLiteral("changes_cursor"), 0},
+    {QStringLiteral("epoch"), QStringLiteral("demo")}, {QStringLiteral("changes_enabled"), false}};
 
 // A page of the switched-off feed: no rows, its epoch and position.
 QJsonObject changesPage()
 {
+    const QJsonValue position = demoChangeFeed[QStringLiteral("changes_cursor")];
     return QJsonObject{{QStringLiteral("enabled"), demoChangeFeed[QStringLiteral("changes_enabled")]},
         {QStringLiteral("resync"), false}, {QStringLiteral("epoch"), demoChangeFeed[QStringLiteral("epoch")]},
-        {QStringLiteral("changes"), QJsonArray()}, {QStringLiteral("next_cursor"), demoChangeFeed[QStringLiteral("changes_cursor")]},
-        {QStringLiteral("head"), demoChangeFeed[QStringLiteral("changes_cursor")]}, {QStringLiteral("more"), false}};
+        {QStringLiteral("changes"), QJsonArray()}, {QStringLiteral("next_cursor"), position},
+        {QStringLiteral("head"), position}, {QStringLiteral("more"), false}};
 }
 
 // Every key of the reply, so the app reads the demo as it reads a real
