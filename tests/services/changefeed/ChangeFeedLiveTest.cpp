@@ -26,7 +26,7 @@ using namespace quorell::test;
 // The live record over a real workspace store, waiting work and place store,
 // an API client against the fake backend, and uid-a signed in. The store's
 // wyrle fetch answers serverWyrles, after holdWyrles when it is set.
-class ChangeFeedLiveTest : public WorkspaceStoreTest
+class ChangeFeedClientLive : public WorkspaceStoreTest
 {
 protected:
     void SetUp() override
@@ -95,7 +95,7 @@ protected:
         .defaults = defaults}};
 };
 
-TEST_F(ChangeFeedLiveTest, TheCursorIsStoredPerBackendAndAccount)
+TEST_F(ChangeFeedClientLive, TheCursorIsStoredPerBackendAndAccount)
 {
     const ChangeFeedClient::Dependencies d = ChangeFeedClient::live(collaborators());
     const QString key = ChangeFeedClient::cursorDefaultsKey(u8("uid-a"), info);
@@ -119,7 +119,7 @@ TEST_F(ChangeFeedLiveTest, TheCursorIsStoredPerBackendAndAccount)
     EXPECT_EQ(d.loadCursor(u8("uid-a")), std::nullopt);
 }
 
-TEST_F(ChangeFeedLiveTest, RetainedScopesAreWhatTheStoreHolds)
+TEST_F(ChangeFeedClientLive, RetainedScopesAreWhatTheStoreHolds)
 {
     const ChangeFeedClient::Dependencies d = ChangeFeedClient::live(collaborators());
     const QSet<SyncScope> always{SyncScope::activity(), SyncScope::place(), SyncScope::wyrles(),
@@ -134,7 +134,7 @@ TEST_F(ChangeFeedLiveTest, RetainedScopesAreWhatTheStoreHolds)
     EXPECT_EQ(d.retainedScopes(), expected);
 }
 
-TEST_F(ChangeFeedLiveTest, SessionsAreLookedUpByTheLowerCasedThreadId)
+TEST_F(ChangeFeedClientLive, SessionsAreLookedUpByTheLowerCasedThreadId)
 {
     ChangeFeedClient::LiveCollaborators c = collaborators();
     QList<WaitingWork::Session> sessions;
@@ -168,7 +168,7 @@ TEST_F(ChangeFeedLiveTest, SessionsAreLookedUpByTheLowerCasedThreadId)
     }
 }
 
-TEST_F(ChangeFeedLiveTest, EveryTurnMayBeWaitingWhileAListingIsInFlight)
+TEST_F(ChangeFeedClientLive, EveryTurnMayBeWaitingWhileAListingIsInFlight)
 {
     const ChangeFeedClient::Dependencies d = ChangeFeedClient::live(collaborators());
     const std::shared_ptr<fake::Gate> gate = backend.on("GET", "/api/v1/turns/waiting").hold();
@@ -189,7 +189,7 @@ TEST_F(ChangeFeedLiveTest, EveryTurnMayBeWaitingWhileAListingIsInFlight)
 
 // A change row against the fake backend: its wyrle's threads are reloaded
 // into the store, announced, and the cursor is stored once all is refreshed.
-TEST_F(ChangeFeedLiveTest, AThreadChangeReloadsItsWyrlesThreadsIntoTheStore)
+TEST_F(ChangeFeedClientLive, AThreadChangeReloadsItsWyrlesThreadsIntoTheStore)
 {
     ready({listWyrle("w1", true)}, {{u8("w1"), {listThread("old", "w1", 1)}}});
     const ChangeFeedStoredCursor start{.cursor = 4, .epoch = u8("ep-1")};
@@ -222,7 +222,7 @@ TEST_F(ChangeFeedLiveTest, AThreadChangeReloadsItsWyrlesThreadsIntoTheStore)
         json::encode(ChangeFeedStoredCursor{.cursor = 5, .epoch = u8("ep-1")}));
 }
 
-TEST_F(ChangeFeedLiveTest, AThreadListOvertakenByALaterLoadIsNotStored)
+TEST_F(ChangeFeedClientLive, AThreadListOvertakenByALaterLoadIsNotStored)
 {
     ready({listWyrle("w1")});
     for (const bool laterApplied : {true, false}) {
@@ -249,7 +249,7 @@ TEST_F(ChangeFeedLiveTest, AThreadListOvertakenByALaterLoadIsNotStored)
     }
 }
 
-TEST_F(ChangeFeedLiveTest, ScopesWithNothingToAskAnswerWithoutARequest)
+TEST_F(ChangeFeedClientLive, ScopesWithNothingToAskAnswerWithoutARequest)
 {
     ready({listWyrle("w1")});
     ChangeFeedClient::LiveCollaborators c = collaborators();
@@ -262,7 +262,7 @@ TEST_F(ChangeFeedLiveTest, ScopesWithNothingToAskAnswerWithoutARequest)
     EXPECT_TRUE(posted.isEmpty());
 }
 
-TEST_F(ChangeFeedLiveTest, AWyrleListRefreshRemovesWhatTheServerNoLongerLists)
+TEST_F(ChangeFeedClientLive, AWyrleListRefreshRemovesWhatTheServerNoLongerLists)
 {
     ready({listWyrle("w1", true), listWyrle("w2")});
     serverWyrles = {listWyrle("w1", true)};

@@ -19,7 +19,7 @@ const ChangeFeedStoredCursor loopCursorOfA{.cursor = 1, .epoch = QStringLiteral(
 // The loop of a client over scripted pages, on the real event loop with a
 // FakeClock. Each page request is recorded with the continuous time it was
 // made; it answers at once unless holdPages is set.
-class ChangeFeedLoop : public ChangeFeedClientTest
+class ChangeFeedClientLoop : public ChangeFeedClientTest
 {
 protected:
     struct PageRequest
@@ -86,7 +86,7 @@ protected:
     bool pagesEnabled = true;
 };
 
-TEST_F(ChangeFeedLoop, ActivationInstallsOnceAndTheFirstEligibleReportStartsReading)
+TEST_F(ChangeFeedClientLoop, ActivationInstallsOnceAndTheFirstEligibleReportStartsReading)
 {
     activateWithWindow();
     client->activate();
@@ -103,7 +103,7 @@ TEST_F(ChangeFeedLoop, ActivationInstallsOnceAndTheFirstEligibleReportStartsRead
     EXPECT_TRUE(client->isHealthy());
 }
 
-TEST_F(ChangeFeedLoop, TheCadenceRunsFromTheStartOfThePreviousRead)
+TEST_F(ChangeFeedClientLoop, TheCadenceRunsFromTheStartOfThePreviousRead)
 {
     holdPages = true;
     activateWithWindow();
@@ -125,7 +125,7 @@ TEST_F(ChangeFeedLoop, TheCadenceRunsFromTheStartOfThePreviousRead)
     EXPECT_EQ(pageRequests[2].at - pageRequests[1].at, 12s);
 }
 
-TEST_F(ChangeFeedLoop, ThreeFailedReadsInARowSlowTheCadenceToAMinute)
+TEST_F(ChangeFeedClientLoop, ThreeFailedReadsInARowSlowTheCadenceToAMinute)
 {
     failPages = true;
     activateWithWindow();
@@ -141,7 +141,7 @@ TEST_F(ChangeFeedLoop, ThreeFailedReadsInARowSlowTheCadenceToAMinute)
     EXPECT_EQ(pageRequests.size(), 4);
 }
 
-TEST_F(ChangeFeedLoop, TheLoopFollowsTheSignedInAccount)
+TEST_F(ChangeFeedClientLoop, TheLoopFollowsTheSignedInAccount)
 {
     const ChangeFeedStoredCursor cursorOfB{.cursor = 77, .epoch = QStringLiteral("ep-b")};
     savedCursors.insert(QStringLiteral("user-b"), cursorOfB);
@@ -169,7 +169,7 @@ TEST_F(ChangeFeedLoop, TheLoopFollowsTheSignedInAccount)
     EXPECT_EQ(pageRequests.size(), 2);
 }
 
-TEST_F(ChangeFeedLoop, ADisabledFeedEndsTheLoopUntilTheWorkspaceReportsItEnabled)
+TEST_F(ChangeFeedClientLoop, ADisabledFeedEndsTheLoopUntilTheWorkspaceReportsItEnabled)
 {
     const auto feed = [](const char *account, bool enabled) {
         return WorkspaceChangeFeed{.firebaseUserID = QString::fromUtf8(account), .cursor = 300,
@@ -209,7 +209,7 @@ TEST_F(ChangeFeedLoop, ADisabledFeedEndsTheLoopUntilTheWorkspaceReportsItEnabled
     EXPECT_TRUE(client->loopTask().has_value());
 }
 
-TEST_F(ChangeFeedLoop, LostEligibilityStopsReadingOnlyAfterAMinute)
+TEST_F(ChangeFeedClientLoop, LostEligibilityStopsReadingOnlyAfterAMinute)
 {
     activateWithWindow();
     const qint64 generation = client->state().loopGeneration;
@@ -249,7 +249,7 @@ TEST_F(ChangeFeedLoop, LostEligibilityStopsReadingOnlyAfterAMinute)
     EXPECT_EQ(eligibilityReports, (QList<bool>{true, false, true, false}));
 }
 
-TEST_F(ChangeFeedLoop, TheNetworkComingBackClearsBackOffAndRestartsOnlyAfterTrouble)
+TEST_F(ChangeFeedClientLoop, TheNetworkComingBackClearsBackOffAndRestartsOnlyAfterTrouble)
 {
     activateWithWindow();
     const qint64 generation = client->state().loopGeneration;
@@ -279,7 +279,7 @@ TEST_F(ChangeFeedLoop, TheNetworkComingBackClearsBackOffAndRestartsOnlyAfterTrou
     EXPECT_EQ(pageRequests.size(), reads + 1) << "the restarted loop reads at once";
 }
 
-TEST_F(ChangeFeedLoop, AnOutsideReadDuringTheLoopsReadStillStartsADrain)
+TEST_F(ChangeFeedClientLoop, AnOutsideReadDuringTheLoopsReadStillStartsADrain)
 {
     holdPages = true;
     activateWithWindow();

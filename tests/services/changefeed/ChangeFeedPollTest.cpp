@@ -62,7 +62,7 @@ const ChangeFeedStoredCursor pollStart{.cursor = 10, .epoch = QStringLiteral("ep
 
 // Reads of a client signed in as uid-1 whose pages come from the fake
 // backend's "/changes" route through the API client, bound to the account.
-class ChangeFeedPoll : public ChangeFeedClientTest
+class ChangeFeedClientPoll : public ChangeFeedClientTest
 {
 protected:
     void SetUp() override
@@ -100,7 +100,7 @@ protected:
     SyncLogLines log;
 };
 
-TEST_F(ChangeFeedPoll, PagesFollowEachOtherWhileMoreAndTheCursorIsSavedOnlyOnceSettled)
+TEST_F(ChangeFeedClientPoll, PagesFollowEachOtherWhileMoreAndTheCursorIsSavedOnlyOnceSettled)
 {
     changes()
         .once(fake::Reply::json(pollPage(11, 100, "wyrle.changed", 110, true)))
@@ -140,7 +140,7 @@ TEST_F(ChangeFeedPoll, PagesFollowEachOtherWhileMoreAndTheCursorIsSavedOnlyOnceS
     EXPECT_EQ(saves.first().second, client->state().cursor);
 }
 
-TEST_F(ChangeFeedPoll, ASecondReadWhileOneRunsReturnsAtOnce)
+TEST_F(ChangeFeedClientPoll, ASecondReadWhileOneRunsReturnsAtOnce)
 {
     const std::shared_ptr<fake::Gate> gate = changes().hold();
     TaskOutcome<void> first;
@@ -156,7 +156,7 @@ TEST_F(ChangeFeedPoll, ASecondReadWhileOneRunsReturnsAtOnce)
     EXPECT_EQ(log.lines(), QStringList{u"info: poll empty"_qs});
 }
 
-TEST_F(ChangeFeedPoll, ADisabledPageAppliesNothing)
+TEST_F(ChangeFeedClientPoll, ADisabledPageAppliesNothing)
 {
     QJsonObject page = pollPage(11, 5, "wyrle.changed", 15, false);
     page.insert(QStringLiteral("enabled"), false);
@@ -172,7 +172,7 @@ TEST_F(ChangeFeedPoll, ADisabledPageAppliesNothing)
     EXPECT_EQ(pageRequests().size(), 1) << "a disabled feed is not read";
 }
 
-TEST_F(ChangeFeedPoll, AResyncTakesTheBootstrapPositionAndMarksWhatTheAppHolds)
+TEST_F(ChangeFeedClientPoll, AResyncTakesTheBootstrapPositionAndMarksWhatTheAppHolds)
 {
     retained = {SyncScope::activity(), SyncScope::wyrleThreads(QStringLiteral("w1"))};
     client->registerOpenThread(QStringLiteral("t1"), [](CancellationToken) -> QCoro::Task<RefreshOutcome> {
@@ -205,7 +205,7 @@ TEST_F(ChangeFeedPoll, AResyncTakesTheBootstrapPositionAndMarksWhatTheAppHolds)
     EXPECT_EQ(log.lines().last(), u"info: resync");
 }
 
-TEST_F(ChangeFeedPoll, AFailedPageCountsAFailureAndKeepsWhatEarlierPagesApplied)
+TEST_F(ChangeFeedClientPoll, AFailedPageCountsAFailureAndKeepsWhatEarlierPagesApplied)
 {
     changes()
         .once(fake::Reply::json(pollPage(11, 2, "wyrle.changed", 12, true)))
@@ -221,7 +221,7 @@ TEST_F(ChangeFeedPoll, AFailedPageCountsAFailureAndKeepsWhatEarlierPagesApplied)
     EXPECT_TRUE(saves.isEmpty());
 }
 
-TEST_F(ChangeFeedPoll, MoreWithoutAnAdvancingCursorEndsTheReadAsFailed)
+TEST_F(ChangeFeedClientPoll, MoreWithoutAnAdvancingCursorEndsTheReadAsFailed)
 {
     const struct
     {
@@ -241,7 +241,7 @@ TEST_F(ChangeFeedPoll, MoreWithoutAnAdvancingCursorEndsTheReadAsFailed)
     }
 }
 
-TEST_F(ChangeFeedPoll, ACancelledOrStaleReadEndsSilently)
+TEST_F(ChangeFeedClientPoll, ACancelledOrStaleReadEndsSilently)
 {
     // Cancelled while the page is on its way.
     {
@@ -272,7 +272,7 @@ TEST_F(ChangeFeedPoll, ACancelledOrStaleReadEndsSilently)
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(u'\n').toStdString();
 }
 
-TEST_F(ChangeFeedPoll, WithoutACursorTheAccountsLatestBootstrapPositionStartsTheRead)
+TEST_F(ChangeFeedClientPoll, WithoutACursorTheAccountsLatestBootstrapPositionStartsTheRead)
 {
     savedCursors.clear();
     latestFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"), .cursor = 40,
@@ -293,7 +293,7 @@ TEST_F(ChangeFeedPoll, WithoutACursorTheAccountsLatestBootstrapPositionStartsThe
     EXPECT_EQ(log.lines(), QStringList{u"info: poll empty"_qs});
 }
 
-TEST_F(ChangeFeedPoll, AStartBootstrapThatGivesNothingForTheAccountFails)
+TEST_F(ChangeFeedClientPoll, AStartBootstrapThatGivesNothingForTheAccountFails)
 {
     savedCursors.clear();
     latestFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-2"), .cursor = 40,
@@ -333,7 +333,7 @@ TEST_F(ChangeFeedPoll, AStartBootstrapThatGivesNothingForTheAccountFails)
     EXPECT_TRUE(pageRequests().isEmpty());
 }
 
-TEST_F(ChangeFeedPoll, NothingIsReadWithoutAnAccountOrAReadyWorkspace)
+TEST_F(ChangeFeedClientPoll, NothingIsReadWithoutAnAccountOrAReadyWorkspace)
 {
     workspaceReady = false;
     runTask(client->poll());
