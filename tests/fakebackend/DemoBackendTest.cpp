@@ -104,6 +104,13 @@ TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
     EXPECT_EQ(workspace[QStringLiteral("bootstrap_version")].toInt(), 2);
     EXPECT_TRUE(workspace[QStringLiteral("user")][QStringLiteral("id")].isString());
 
+    // The change feed is off, and a page of it says so in the bootstrap's epoch.
+    const QJsonObject page = callJson(QStringLiteral("/api/v1/changes?after=0&epoch=demo&limit=100")).object();
+    EXPECT_EQ(page[QStringLiteral("enabled")], workspace[QStringLiteral("changes_enabled")]);
+    EXPECT_EQ(page[QStringLiteral("epoch")], workspace[QStringLiteral("epoch")]);
+    EXPECT_EQ(page[QStringLiteral("next_cursor")], workspace[QStringLiteral("changes_cursor")]);
+    EXPECT_TRUE(page[QStringLiteral("changes")].toArray().isEmpty());
+
     const QJsonArray wyrles = callJson(QStringLiteral("/api/v1/wyrles")).array();
     ASSERT_EQ(wyrles.size(), 2);
     const QString wyrleId = wyrles[1][QStringLiteral("id")].toString();

@@ -14,6 +14,20 @@ namespace quorell::fake::demo {
 
 namespace {
 
+// The demo's change feed: switched off, at its start, in one epoch.
+const QJsonObject demoChangeFeed{{QStringLiteral("changes_cursor"), 0},
+    {QStringLiteral("epoch"), QStringLiteral("demo")}, {QStringLiteral("changes_enabled"), false}};
+
+// A page of the switched-off feed: no rows, its epoch and position.
+QJsonObject changesPage()
+{
+    const QJsonValue position = demoChangeFeed[QStringLiteral("changes_cursor")];
+    return QJsonObject{{QStringLiteral("enabled"), demoChangeFeed[QStringLiteral("changes_enabled")]},
+        {QStringLiteral("resync"), false}, {QStringLiteral("epoch"), demoChangeFeed[QStringLiteral("epoch")]},
+        {QStringLiteral("changes"), QJsonArray()}, {QStringLiteral("next_cursor"), position},
+        {QStringLiteral("head"), position}, {QStringLiteral("more"), false}};
+}
+
 // Every key of the reply, so the app reads the demo as it reads a real
 // workspace: the demo has no agents, members, running turns or automations,
 // and no change feed (its position is switched off).
@@ -29,7 +43,7 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
         hubSummaries.insert(wyrleId, QJsonObject{{QStringLiteral("memory_chunk_count"), 0},
                                          {QStringLiteral("pending_proposal_count"), 0}});
     }
-    return QJsonObject{
+    QJsonObject bootstrap{
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.user()},
         {QStringLiteral("provider_accounts"), QJsonArray()},
@@ -43,10 +57,10 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
         {QStringLiteral("scheduled_tasks"), QJsonArray()},
         {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
         {QStringLiteral("minimum_build"), 0},
-        {QStringLiteral("changes_cursor"), 0},
-        {QStringLiteral("epoch"), QStringLiteral("demo")},
-        {QStringLiteral("changes_enabled"), false},
     };
+    for (auto it = demoChangeFeed.begin(); it != demoChangeFeed.end(); ++it)
+        bootstrap.insert(it.key(), it.value());
+    return bootstrap;
 }
 
 // A registration names the key it registers in "X-Wyrle-Key" and its
@@ -93,6 +107,9 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
     }));
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &) {
         return Reply::json(workspaceBootstrap(*store));
+    }));
+    backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {
+        return Reply::json(changesPage());
     }));
 }
 

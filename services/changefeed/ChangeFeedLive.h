@@ -1,0 +1,128 @@
+#pragma once
+
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/Thread.h"
+#include "services/changefeed/ChangeFeedClient.h"
+#include "services/workspace/WaitingWork.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+class Clock;
+class InfoDictionary;
+class NotificationBus;
+class PlaceStore;
+class UserDefaults;
+class WorkspaceStore;
+
+// What the change feed's refreshes announce on the notification bus.
+
+// The wyrle's thread list in the workspace store is current.
+struct ThreadListShouldRefresh
+{
+    static constexpr QLatin1StringView name{"threadListShouldRefresh"};
+    QString wyrleId;
+    bool committed = true;
+};
+
+struct ArchivedThreadsShouldRefresh
+{
+    static constexpr QLatin1StringView name{"archivedThreadsShouldRefresh"};
+    QString wyrleId;
+};
+
+// The AI connections the wyrle uses changed.
+struct AIConnectionUseChanged
+{
+    static constexpr QLatin1StringView name{"aiConnectionUseChanged"};
+    QString wyrleId;
+};
+
+// The wyrle list in the workspace store was reloaded.
+struct DidUpdateWyrle
+{
+    static constexpr QLatin1StringView name{"didUpdateWyrle"};
+    bool wyrleListLoaded = true;
+};
+
+// A wyrle the server no longer lists was removed from the workspace store.
+struct DidDeleteWyrle
+{
+    static constexpr QLatin1StringView name{"didDeleteWyrle"};
+    // The signed-in identity-service user it was removed for.
+    QString firebaseUserId;
+    QString wyrleId;
+};
+
+struct WyrleAgentsDidChange
+{
+    static constexpr QLatin1StringView name{"wyrleAgentsDidChange"};
+};
+
+// The stores and services the live dependency record reaches, made by the
+// composition root; all outlive the client. The callables stand for
+// collaborators of features that are not wired yet: each default does
+// without them (no session, nothing cached to drop, nothing to reload).
+struct ChangeFeedClient::LiveCollaborators
+{
+    APIClient &api;
+    WorkspaceStore &workspace;
+    WaitingWork &waitingWork;
+    PlaceStore &place;
+    NotificationBus &notifications;
+    UserDefaults &defaults;
+    // The API base URL of the cursor key.
+    const InfoDictionary &info;
+    Clock &clock;
+    // The identity service's signed-in user id, or none.
+    std::function<std::optional<QString>()> currentAccount;
+
+    // The streaming manager's live sessions, keyed by lower-cased thread id.
+    WaitingWork::StreamingSessions streaming{};
+
+    // The thread service: drops the user's cached thread lists of a wyrle,
+    // with and without archived threads.
+    std::function<void(const QString &firebaseUserId, const QString &wyrleId)> invalidateThreadLists =
+        [](const QString &, const QString &) {};
+    // Lists a wyrle's threads without archived ones, bypassing any cache,
+    // bound to the user. None: straight from the backend.
+    std::function<QCoro::Task<QList<Thread>>(QString wyrleId, QString firebaseUserId, CancellationToken token)>
+        listWyrleThreads{};
+    // The wyrle service: drops its cached wyrle lists.
+    std::function<void()> invalidateWyrles = [] {};
+    // The role service: drops and reloads a wyrle's agents; may fail.
+    std::function<void(const QString &wyrleId)> invalidateRoles = [](const QString &) {};
+    std::function<QCoro::Task<void>(QString wyrleId, CancellationToken token)> loadRoles =
+        [](QString, CancellationToken) -> QCoro::Task<void> { co_return; };
+    // The provider account service: drops its cache and lists the accounts
+    // afresh (may fail); the readiness store announces them with the date
+    // the listing was asked.
+    std::function<void()> invalidateProviderAccounts = [] {};
+    std::function<QCoro::Task<QList<ProviderAccount>>(CancellationToken token)> listProviderAccounts =
+        [](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> { co_return QList<ProviderAccount>(); };
+    std::function<void(const QList<ProviderAccount> &accounts, const QDateTime &requestedAt)>
+        postAccountsDidChange = [](const QList<ProviderAccount> &, const QDateTime &) {};
+    // The activity service: drops the user's cached activity.
+    std::function<void(const QString &firebaseUserId)> invalidateActivity = [](const QString &) {};
+    // The activity badge store: its forced refresh, the feed revision it
+    // raises after an applied one, whether it is eligible to poll (it
+    // follows the feed's eligibility), and the feed it re-applies after a
+    // place refresh so that the badges show the fresh last-seen state.
+    std::function<QCoro::Task<RefreshOutcome>(CancellationToken token)> refreshBadges =
+        [](CancellationToken) -> QCoro::Task<RefreshOutcome> { co_return RefreshOutcome::applied; };
+    std::function<void()> raiseBadgeFeedRevision = [] {};
+    std::function<bool()> badgesEligible = [] { return true; };
+    std::function<void(bool eligible)> setBadgesEligible = [](bool) {};
+    std::function<void()> reapplyBadgeFeedAfterPlaceRefresh = [] {};
+};
+
+} // namespace quorell
