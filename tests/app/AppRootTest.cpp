@@ -3,6 +3,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "api/places/PlaceAPI.h"
+#include "base/async/TaskHandle.h"
 #include "models/workspace/User.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -355,4 +356,53 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     EXPECT_EQ(saved->wyrles.size(), demoWyrles.size());
     // The session then loads the user from "/auth/me"; nothing is left in flight.
     EXPECT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
+}
+
+// A root that goes while one of its requests is held at the backend leaves
+// nothing that resumes into it once the loop runs on.
+TEST(AppRoot, ARootDestroyedWhileASignedInRequestIsHeldLeavesNoWorkBehind)
+{
+    const QList<std::pair<QByteArray, QByteArray>> heldRoutes{
+        {"GET", "/api/v1/auth/workspace-bootstrap"},
+        // The bootstrap waits for the account key, which waits for this check.
+        {"GET", "/api/v1/auth/key-fingerprint"},
+    };
+    for (const auto &[method, path] : heldRoutes) {
+        SCOPED_TRACE(path.toStdString());
+        fake::FakeBackend backend;
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        const std::shared_ptr<fake::Gate> held = backend.on(method, path).hold();
+        const QTemporaryDir folder;
+        auto root = makeTestRoot(folder, demoKeys(backend));
+        signInDemoUser(*root);
+        ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+
+        root.reset();
+        EXPECT_TRUE(test::pumpUntil([&] { return held->clientDisconnected(); }));
+        test::pumpEvents();
+    }
+}
+
+TEST(AppRoot, ARootDestroyedWhileASignInIsHeldLeavesNoWorkBehind)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const std::shared_ptr<fake::Gate> signIn = backend.on("POST", "/v1/accounts:signInWithPassword").hold();
+    const QTemporaryDir folder;
+    auto root = makeTestRoot(folder, demoKeys(backend));
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    // As a sign-in screen starts it: the attempt runs on by itself.
+    startTaskNow([&auth, email = demoUser[QStringLiteral("email")].toString(),
+                     password = demoUser[QStringLiteral("password")].toString()](CancellationToken) {
+        return auth.signIn(email, password);
+    });
+    ASSERT_TRUE(test::pumpUntil([&] { return signIn->hasArrived(); }));
+
+    root.reset();
+    EXPECT_TRUE(test::pumpUntil([&] { return signIn->clientDisconnected(); }));
+    test::pumpEvents();
 }
