@@ -19,6 +19,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/support/Async.h"
@@ -285,7 +286,12 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
 
     place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
+    const WaitingWork &waiting = root->waitingWork();
+    ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed(); }));
     test::runTask(auth.signOut());
+    // The session follows the sign-out and forgets what waited for the user.
+    EXPECT_TRUE(test::pumpUntil([&] { return !waiting.hasListed(); }));
+    EXPECT_TRUE(waiting.items().isEmpty());
     EXPECT_FALSE(place.hasUnsentChanges());
     const QList<fake::Request> saves = backend.requests("PUT", "/api/v1/me/place");
     ASSERT_EQ(saves.size(), 2);
@@ -332,6 +338,19 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
         ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
         EXPECT_EQ(root->auth().currentUser()->id, workspace.cachedUserId());
+
+        // The applied bootstrap lists the turns that wait for the user.
+        const WaitingWork &waiting = root->waitingWork();
+        ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed() && !waiting.isRefreshing(); }));
+        QStringList waitingTurns;
+        for (const TurnsAPI::WaitingTurn &turn : waiting.items())
+            waitingTurns.append(turn.turnId);
+        QStringList demoWaitingTurns;
+        for (const QJsonValue &turn : fake::fixture(QStringLiteral("demo/waiting_turns.json")).array())
+            demoWaitingTurns.append(turn[QStringLiteral("turn_id")].toString());
+        ASSERT_FALSE(demoWaitingTurns.isEmpty());
+        EXPECT_EQ(waitingTurns, demoWaitingTurns);
+        EXPECT_EQ(backend.requests("GET", "/api/v1/turns/waiting").size(), 1);
     }
 
     // The next launch restores the session and shows the saved workspace
@@ -366,6 +385,7 @@ TEST(AppRoot, ARootDestroyedWhileASignedInRequestIsHeldLeavesNoWorkBehind)
         {"GET", "/api/v1/auth/workspace-bootstrap"},
         // The bootstrap waits for the account key, which waits for this check.
         {"GET", "/api/v1/auth/key-fingerprint"},
+        {"GET", "/api/v1/turns/waiting"},
     };
     for (const auto &[method, path] : heldRoutes) {
         SCOPED_TRACE(path.toStdString());
