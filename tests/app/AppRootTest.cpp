@@ -426,3 +426,23 @@ TEST(AppRoot, ARootDestroyedWhileASignInIsHeldLeavesNoWorkBehind)
     EXPECT_TRUE(test::pumpUntil([&] { return signIn->clientDisconnected(); }));
     test::pumpEvents();
 }
+
+TEST(AppRoot, ARootDestroyedWhileAnOnboardingSaveIsHeldLeavesNoWorkBehind)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const std::shared_ptr<fake::Gate> save = backend.on("PUT", "/api/v1/auth/me").hold();
+    const QTemporaryDir folder;
+    auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
+    // As the onboarding screen starts it: the save runs on by itself.
+    startTaskNow([&auth](CancellationToken) { return auth.completeOnboarding(); });
+    ASSERT_TRUE(test::pumpUntil([&] { return save->hasArrived(); }));
+
+    root.reset();
+    EXPECT_TRUE(test::pumpUntil([&] { return save->clientDisconnected(); }));
+    test::pumpEvents();
+}
