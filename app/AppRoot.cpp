@@ -36,6 +36,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
 #include <QtCore/QEventLoop>
@@ -59,6 +60,12 @@ std::optional<QString> backendUserId(const AuthService &auth)
     if (!auth.currentUser())
         return std::nullopt;
     return auth.currentUser()->id;
+}
+
+// The store waits for the refresh, not for its verdict.
+QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToken token)
+{
+    co_await waitingWork.refresh(std::move(token));
 }
 
 } // namespace
@@ -170,10 +177,16 @@ struct AppRoot::Objects
         .info = *info,
         .appState = appState,
         .fetchWyrles = &fetchPendingWyrleList,
-        // Called only once a bootstrap is applied, after every member was made.
+        // Both called only once a bootstrap is applied, after every member was made.
         .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
+        .refreshWaitingWork =
+            [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
     }};
-    PendingSessionCollaborators sessionCollaborators{workspace, appState, placeStore};
+    // The turns that wait for the user; each applied bootstrap refreshes it.
+    WaitingWork waitingWork{WaitingWork::liveDependencies(
+        api, [this] { return AuthService::currentFirebaseUserID(identity); },
+        [this] { return workspace.bootstrapGeneration(); }, {})};
+    PendingSessionCollaborators sessionCollaborators{workspace, appState, placeStore, waitingWork};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -228,6 +241,7 @@ EncryptionService &AppRoot::encryption() { return m_objects->encryption; }
 AuthService &AppRoot::auth() { return m_objects->auth; }
 PlaceStore &AppRoot::placeStore() { return m_objects->placeStore; }
 WorkspaceStore &AppRoot::workspace() { return m_objects->workspace; }
+WaitingWork &AppRoot::waitingWork() { return m_objects->waitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 

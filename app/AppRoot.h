@@ -26,6 +26,7 @@ class PlaceStore;
 class RunLoopObservers;
 class Signposter;
 class SystemBrowserAuthenticationSession;
+class WaitingWork;
 class WorkspaceStore;
 namespace net {
 class HTTPTransport;
@@ -78,6 +79,7 @@ public:
     AuthService &auth();
     PlaceStore &placeStore();
     WorkspaceStore &workspace();
+    WaitingWork &waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();
     MainWindow &mainWindow();
 

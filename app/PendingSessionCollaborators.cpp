@@ -2,6 +2,7 @@
 
 #include "platform/logging/LoggingCategory.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -19,10 +20,11 @@ void notBuiltYet(const char *step)
 } // namespace
 
 PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState,
-                                                         PlaceStore &placeStore)
+                                                         PlaceStore &placeStore, WaitingWork &waitingWork)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
+    , m_waitingWork(waitingWork)
 {
 }
 
@@ -58,7 +60,7 @@ QCoro::Task<void> PendingSessionCollaborators::pushDisableDevice(QString)
 void PendingSessionCollaborators::pushEndDeregistering() { notBuiltYet("push registration"); }
 void PendingSessionCollaborators::streamingResetForAccountChange() { notBuiltYet("streaming reset"); }
 void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
-void PendingSessionCollaborators::waitingWorkReset() { notBuiltYet("waiting work reset"); }
+void PendingSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }
 void PendingSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }
 
 QCoro::Task<bool> PendingSessionCollaborators::refreshBootstrap()

@@ -5,19 +5,22 @@
 namespace quorell {
 
 class PlaceStore;
+class WaitingWork;
 class WorkspaceAppState;
 class WorkspaceStore;
 
 // The session's collaborators while most services they stand for are not
 // built yet: each such step does nothing (logged at debug level). The
-// workspace steps go to the workspace store, the place flush to the place
-// store, and the onboarding flag to the app state the store keeps in step.
+// workspace steps go to the workspace store, the waiting-work reset to the
+// waiting work, the place flush to the place store, and the onboarding flag
+// to the app state the store keeps in step.
 // Each service's own work replaces its
 // steps here with calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
 public:
-    PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState, PlaceStore &placeStore);
+    PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState, PlaceStore &placeStore,
+                                WaitingWork &waitingWork);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override { return 0; }
@@ -56,6 +59,7 @@ private:
     WorkspaceStore &m_workspace;
     WorkspaceAppState &m_appState;
     PlaceStore &m_placeStore;
+    WaitingWork &m_waitingWork;
 };
 
 } // namespace quorell

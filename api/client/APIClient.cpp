@@ -47,7 +47,10 @@ APIClient::APIClient(Dependencies dependencies)
     Q_ASSERT(m_deps.currentFirebaseUserID && m_deps.idToken && m_deps.userKeyBase64 && m_deps.isFirebaseUserChanged);
 }
 
-APIClient::~APIClient() = default;
+APIClient::~APIClient()
+{
+    m_lifetime.cancel();
+}
 
 void APIClient::refuseArrayModes(APIDecodeMode mode)
 {
@@ -107,15 +110,18 @@ void APIClient::validateTransferResponse(const net::HTTPResponse &response,
 QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
     CancellationToken token)
 {
+    const CancellationToken alive = m_lifetime.token();
     Built built = co_await build(spec, std::move(body), options.expectedUserID);
 
     token.throwIfCancelled();
     if (options.shouldProceed && !co_await options.shouldProceed())
         throw noAuthToken();
+    alive.throwIfCancelled();
     token.throwIfCancelled();
 
     const QDateTime start = m_deps.clock.now();
     const net::HTTPResponse response = co_await m_deps.transport.send(built.request, token);
+    alive.throwIfCancelled();
 
     if (built.boundUid)
         requireSameUser(built.boundUid);
@@ -138,6 +144,7 @@ QCoro::Task<net::HTTPRequest> APIClient::authorizedRequest(APIRequestSpec spec, 
 QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::optional<QByteArray> body,
     const std::optional<QString> &expectedUserID, ContentType contentType)
 {
+    const CancellationToken alive = m_lifetime.token();
     const QString baseURL = apiBaseURL(currentAppEnvironment(m_deps.info), m_deps.info);
     const QUrl url(baseURL + spec.path, QUrl::StrictMode);
     if (!url.isValid())
@@ -169,6 +176,7 @@ QCoro::Task<APIClient::Built> APIClient::build(const APIRequestSpec &spec, std::
             throw noAuthToken();
         requireSameUser(built.boundUid);
         const std::optional<QString> idToken = co_await m_deps.idToken(*built.boundUid);
+        alive.throwIfCancelled();
         if (!idToken)
             throw noAuthToken();
         requireSameUser(built.boundUid);
@@ -191,6 +199,7 @@ QCoro::Task<void> APIClient::addAccountKey(const EndpointPolicy &policy, Built &
     if (policy.requiresEncryptionKey && !policy.includeEncryptionKey)
         throw keyUnavailable();
     if (policy.includeEncryptionKey) {
+        const CancellationToken alive = m_lifetime.token();
         std::exception_ptr failure;
         try {
             const QString key = co_await m_deps.userKeyBase64(built.boundUid);
@@ -198,6 +207,7 @@ QCoro::Task<void> APIClient::addAccountKey(const EndpointPolicy &policy, Built &
         } catch (...) {
             failure = std::current_exception();
         }
+        alive.throwIfCancelled();
         if (failure) {
             if (m_deps.isFirebaseUserChanged(failure))
                 throw noAuthToken();

@@ -247,6 +247,8 @@ private:
     void requireSameUser(const std::optional<QString> &boundUid) const;
 
     Dependencies m_deps;
+    // Fires when the client goes: a request that resumes later stops there.
+    CancellationSource m_lifetime;
 };
 
 } // namespace quorell

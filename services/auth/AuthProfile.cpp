@@ -169,8 +169,9 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
     try {
         saved = co_await save(settings);
     } catch (...) {
-        // Complete on this machine even when the server was not told.
-        if (appState.signInEpoch() == epoch)
+        // Complete on this machine even when the server was not told; a
+        // service that went meanwhile took its collaborators with it.
+        if (self && appState.signInEpoch() == epoch)
             appState.setHasCompletedOnboarding(true);
         co_return false;
     }

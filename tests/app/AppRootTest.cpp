@@ -3,6 +3,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "api/places/PlaceAPI.h"
+#include "base/async/TaskHandle.h"
 #include "models/workspace/User.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -18,6 +19,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/support/Async.h"
@@ -284,7 +286,12 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
 
     place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
+    const WaitingWork &waiting = root->waitingWork();
+    ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed(); }));
     test::runTask(auth.signOut());
+    // The session follows the sign-out and forgets what waited for the user.
+    EXPECT_TRUE(test::pumpUntil([&] { return !waiting.hasListed(); }));
+    EXPECT_TRUE(waiting.items().isEmpty());
     EXPECT_FALSE(place.hasUnsentChanges());
     const QList<fake::Request> saves = backend.requests("PUT", "/api/v1/me/place");
     ASSERT_EQ(saves.size(), 2);
@@ -331,6 +338,19 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
         ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
         EXPECT_EQ(root->auth().currentUser()->id, workspace.cachedUserId());
+
+        // The applied bootstrap lists the turns that wait for the user.
+        const WaitingWork &waiting = root->waitingWork();
+        ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed() && !waiting.isRefreshing(); }));
+        QStringList waitingTurns;
+        for (const TurnsAPI::WaitingTurn &turn : waiting.items())
+            waitingTurns.append(turn.turnId);
+        QStringList demoWaitingTurns;
+        for (const QJsonValue &turn : fake::fixture(QStringLiteral("demo/waiting_turns.json")).array())
+            demoWaitingTurns.append(turn[QStringLiteral("turn_id")].toString());
+        ASSERT_FALSE(demoWaitingTurns.isEmpty());
+        EXPECT_EQ(waitingTurns, demoWaitingTurns);
+        EXPECT_EQ(backend.requests("GET", "/api/v1/turns/waiting").size(), 1);
     }
 
     // The next launch restores the session and shows the saved workspace
@@ -355,4 +375,74 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     EXPECT_EQ(saved->wyrles.size(), demoWyrles.size());
     // The session then loads the user from "/auth/me"; nothing is left in flight.
     EXPECT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
+}
+
+// A root that goes while one of its requests is held at the backend leaves
+// nothing that resumes into it once the loop runs on.
+TEST(AppRoot, ARootDestroyedWhileASignedInRequestIsHeldLeavesNoWorkBehind)
+{
+    const QList<std::pair<QByteArray, QByteArray>> heldRoutes{
+        {"GET", "/api/v1/auth/workspace-bootstrap"},
+        // The bootstrap waits for the account key, which waits for this check.
+        {"GET", "/api/v1/auth/key-fingerprint"},
+        {"GET", "/api/v1/turns/waiting"},
+    };
+    for (const auto &[method, path] : heldRoutes) {
+        SCOPED_TRACE(path.toStdString());
+        fake::FakeBackend backend;
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        const std::shared_ptr<fake::Gate> held = backend.on(method, path).hold();
+        const QTemporaryDir folder;
+        auto root = makeTestRoot(folder, demoKeys(backend));
+        signInDemoUser(*root);
+        ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+
+        root.reset();
+        EXPECT_TRUE(test::pumpUntil([&] { return held->clientDisconnected(); }));
+        test::pumpEvents();
+    }
+}
+
+TEST(AppRoot, ARootDestroyedWhileASignInIsHeldLeavesNoWorkBehind)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const std::shared_ptr<fake::Gate> signIn = backend.on("POST", "/v1/accounts:signInWithPassword").hold();
+    const QTemporaryDir folder;
+    auto root = makeTestRoot(folder, demoKeys(backend));
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
+    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    // As a sign-in screen starts it: the attempt runs on by itself.
+    startTaskNow([&auth, email = demoUser[QStringLiteral("email")].toString(),
+                     password = demoUser[QStringLiteral("password")].toString()](CancellationToken) {
+        return auth.signIn(email, password);
+    });
+    ASSERT_TRUE(test::pumpUntil([&] { return signIn->hasArrived(); }));
+
+    root.reset();
+    EXPECT_TRUE(test::pumpUntil([&] { return signIn->clientDisconnected(); }));
+    test::pumpEvents();
+}
+
+TEST(AppRoot, ARootDestroyedWhileAnOnboardingSaveIsHeldLeavesNoWorkBehind)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const std::shared_ptr<fake::Gate> save = backend.on("PUT", "/api/v1/auth/me").hold();
+    const QTemporaryDir folder;
+    auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
+    // As the onboarding screen starts it: the save runs on by itself.
+    startTaskNow([&auth](CancellationToken) { return auth.completeOnboarding(); });
+    ASSERT_TRUE(test::pumpUntil([&] { return save->hasArrived(); }));
+
+    root.reset();
+    EXPECT_TRUE(test::pumpUntil([&] { return save->clientDisconnected(); }));
+    test::pumpEvents();
 }

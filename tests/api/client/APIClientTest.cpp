@@ -353,6 +353,17 @@ TEST_F(APIClientPipeline, CancellationReachesTheCallerAsIs)
     EXPECT_TRUE(pumpUntil([&] { return gate->clientDisconnected(); }));
 }
 
+TEST_F(APIClientPipeline, AReplyAfterTheClientWentEndsTheRequestAsCancelled)
+{
+    const auto gate = backend.on("GET", kThingRoute).hold();
+    auto task = client->request<ThingReply>(thingSpec(HTTPMethod::get));
+    ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
+    client.reset();
+    gate->release(thingReply().withHeader("Date", "Tue, 02 Jan 2024 03:04:00 GMT"));
+    EXPECT_THROW(runTask(std::move(task)), Cancelled);
+    EXPECT_EQ(serverClock.deviceAhead(), 0);
+}
+
 TEST_F(APIClientPipeline, ShouldProceedIsAskedJustBeforeSending)
 {
     backend.on("POST", kThingRoute).always(thingReply());
