@@ -21,7 +21,7 @@ namespace {
 
 const QString assistantRole = QStringLiteral("assistant");
 
-// A content group: its entries are [begin, end) of the builder's entry pool.
+// A content group: the entries [begin, end) of the list being built.
 struct ContentGroup
 {
     QString key;
@@ -29,35 +29,44 @@ struct ContentGroup
     qsizetype end;
 };
 
-// The groups' entries in one list, so that a thread of thousands of messages
-// does not make thousands of small lists.
+// The groups' entries in the one list the build returns, so that a thread of
+// thousands of messages makes no list per message and no copy of the whole.
+// Groups are remembered only when there is an order to sort them by.
 class ContentGroups
 {
 public:
-    void add(const QString &key, QList<ChatTimelineEntry> &&entries)
+    ContentGroups(const QStringList &order, qsizetype capacity) : m_order(order)
     {
-        const qsizetype begin = m_entries.size();
-        m_entries.append(std::move(entries));
-        m_groups.push_back({key, begin, m_entries.size()});
+        m_entries.reserve(capacity);
+        if (!m_order.isEmpty())
+            m_groups.reserve(std::size_t(capacity));
+    }
+
+    QList<ChatTimelineEntry> &entries() { return m_entries; }
+    // Closes the group of the entries appended since begin.
+    void close(const QString &key, qsizetype begin)
+    {
+        if (!m_order.isEmpty())
+            m_groups.push_back({key, begin, m_entries.size()});
     }
     void add(const QString &key, ChatTimelineEntry &&entry)
     {
         const qsizetype begin = m_entries.size();
         m_entries.append(std::move(entry));
-        m_groups.push_back({key, begin, m_entries.size()});
+        close(key, begin);
     }
 
-    // The groups named in order first, by their first place there; the rest
-    // after them as they were added.
-    void sortBy(const QStringList &order)
+    // The entries, the groups named in the order first by their first place
+    // there, the rest after them as they were added.
+    QList<ChatTimelineEntry> take() &&
     {
-        if (order.isEmpty())
-            return;
+        if (m_order.isEmpty())
+            return std::move(m_entries);
         QHash<QString, qsizetype> indexByKey;
-        indexByKey.reserve(order.size());
+        indexByKey.reserve(m_order.size());
         // A key named twice keeps its first index.
-        for (qsizetype i = order.size() - 1; i >= 0; --i)
-            indexByKey[order[i]] = i;
+        for (qsizetype i = m_order.size() - 1; i >= 0; --i)
+            indexByKey[m_order[i]] = i;
         std::vector<std::pair<qsizetype, qsizetype>> ranks(m_groups.size());
         for (std::size_t position = 0; position < m_groups.size(); ++position) {
             const auto found = indexByKey.constFind(m_groups[position].key);
@@ -68,28 +77,45 @@ public:
         std::iota(sorted.begin(), sorted.end(), std::size_t(0));
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-        std::vector<ContentGroup> reordered;
-        reordered.reserve(m_groups.size());
-        for (const std::size_t index : sorted)
-            reordered.push_back(m_groups[index]);
-        m_groups = std::move(reordered);
-    }
-
-    QList<ChatTimelineEntry> flattened() const
-    {
-        QList<ChatTimelineEntry> list;
-        list.reserve(m_entries.size());
-        for (const ContentGroup &group : m_groups) {
+        if (std::is_sorted(sorted.begin(), sorted.end()))
+            return std::move(m_entries);
+        // Where each entry goes, then the moves in place along the cycles of
+        // that permutation: no second list of the whole thread.
+        std::vector<qsizetype> destination(std::size_t(m_entries.size()));
+        qsizetype next = 0;
+        for (const std::size_t index : sorted) {
+            const ContentGroup &group = m_groups[index];
             for (qsizetype i = group.begin; i < group.end; ++i)
-                list.append(m_entries[i]);
+                destination[std::size_t(i)] = next++;
         }
-        return list;
+        for (std::size_t i = 0; i < destination.size(); ++i) {
+            while (destination[i] != qsizetype(i)) {
+                const std::size_t target = std::size_t(destination[i]);
+                std::swap(m_entries[qsizetype(i)], m_entries[qsizetype(target)]);
+                std::swap(destination[i], destination[target]);
+            }
+        }
+        return std::move(m_entries);
     }
 
 private:
+    const QStringList &m_order;
     QList<ChatTimelineEntry> m_entries;
     std::vector<ContentGroup> m_groups;
 };
+
+// Room for every entry the build can make, so the list never grows.
+qsizetype entryCapacity(const ChatTimelineBuilderInput &input)
+{
+    qsizetype count = input.messages.size() + input.generatedFiles.size() + input.assets.size()
+        + input.handoffs.size() + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size()
+        + 2;
+    for (const EnhancedChatMessage &message : input.messages)
+        count += message.generatedFiles ? message.generatedFiles->size() : 0;
+    if (input.turn)
+        count += input.turn->rendererState.artifacts.size();
+    return count;
+}
 
 // The input's turn while it is live: unsettled, and either still running or
 // finished without an answer already shown.
@@ -155,11 +181,12 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
 
 // Each record goes just before the first message created strictly after it
 // was answered, else at the end. Records are no messages, so every search
-// sees the messages as they were: one pass over prefix maxima of the dates.
-QList<ChatTimelineEntry> withRecordsByTime(QList<ChatTimelineEntry> &&entries, const QList<ApprovalRecord> &records)
+// sees the messages as they were: a binary search over the running maxima of
+// the dates, then one backward pass that makes room in place.
+void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records)
 {
     if (records.isEmpty())
-        return std::move(entries);
+        return;
     std::vector<qsizetype> messageIndexes;
     std::vector<QDateTime> latestSoFar;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -171,25 +198,28 @@ QList<ChatTimelineEntry> withRecordsByTime(QList<ChatTimelineEntry> &&entries, c
             latestSoFar.push_back(*bubble->createdAt);
         }
     }
-    QHash<qsizetype, QList<ChatTimelineEntry>> before;
-    QList<ChatTimelineEntry> atEnd;
-    for (const ApprovalRecord &record : records) {
-        const auto later = std::upper_bound(latestSoFar.begin(), latestSoFar.end(), record.answeredAt);
-        if (later == latestSoFar.end())
-            atEnd.append(approvalRecordEntry(record));
-        else
-            before[messageIndexes[std::size_t(later - latestSoFar.begin())]].append(approvalRecordEntry(record));
+    const qsizetype atEnd = entries.size();
+    // (index the record goes before, its pool position), sorted by both.
+    std::vector<std::pair<qsizetype, qsizetype>> targets;
+    targets.reserve(std::size_t(records.size()));
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const auto later = std::upper_bound(latestSoFar.begin(), latestSoFar.end(), records[r].answeredAt);
+        targets.emplace_back(later == latestSoFar.end() ? atEnd : messageIndexes[std::size_t(later - latestSoFar.begin())],
+                             r);
     }
-    QList<ChatTimelineEntry> placed;
-    placed.reserve(entries.size() + records.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const auto found = before.constFind(i);
-        if (found != before.cend())
-            placed.append(*found);
-        placed.append(std::move(entries[i]));
+    std::sort(targets.begin(), targets.end());
+
+    const qsizetype oldSize = entries.size();
+    entries.resize(oldSize + records.size());
+    qsizetype write = entries.size();
+    auto target = targets.rbegin();
+    // Once the last record is placed, the entries before it stay where they are.
+    for (qsizetype i = oldSize; target != targets.rend(); --i) {
+        if (i < oldSize)
+            entries[--write] = std::move(entries[i]);
+        for (; target != targets.rend() && target->first == i; ++target)
+            entries[--write] = approvalRecordEntry(records[target->second]);
     }
-    placed.append(std::move(atEnd));
-    return placed;
 }
 
 ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
@@ -216,15 +246,17 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
     const Receipts receipts(input.traces);
     ApprovalPool approvals(input.approvalRecords);
 
-    ContentGroups groups;
+    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
     bool someMessageIsLive = false;
     std::optional<QString> liveEntryId;
     for (const EnhancedChatMessage &message : input.messages) {
         const bool isAssistant = message.role == assistantRole;
+        QList<ChatTimelineEntry> &entries = groups.entries();
+        const qsizetype begin = entries.size();
         if (isAssistant && message.isIntermediate) {
-            QList<ChatTimelineEntry> files = generatedFileCards(message.generatedFiles);
-            if (!files.isEmpty())
-                groups.add(QStringLiteral("message:") + message.id, std::move(files));
+            entries.append(generatedFileCards(message.generatedFiles));
+            if (entries.size() > begin)
+                groups.close(QStringLiteral("message:") + message.id, begin);
             continue;
         }
         const bool isMember = live && belongsToLiveTurn(*live, message, liveText);
@@ -233,18 +265,16 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
                                                  : makeMessageBubble(message, std::nullopt, false);
         if (isAssistant)
             bubble.receipt = receipts.of(message);
-        ChatTimelineEntry entry{std::move(bubble)};
-        const QString key = entry.id();
+        const QString key = bubble.id;
         if (isMember && !liveText->isEmpty())
             liveEntryId = key;
 
-        QList<ChatTimelineEntry> entries;
         if (isAssistant)
-            entries = takeApprovalRecordEntries(message.turnId, approvals);
+            entries.append(takeApprovalRecordEntries(message.turnId, approvals));
         if (!isMember || !liveText->isEmpty())
-            entries.append(std::move(entry));
+            entries.append(ChatTimelineEntry{std::move(bubble)});
         entries.append(generatedFileCards(message.generatedFiles));
-        groups.add(key, std::move(entries));
+        groups.close(key, begin);
     }
     for (const AssetTimelineCardViewModel &asset : input.assets)
         groups.add(asset.id, ChatTimelineEntry{asset});
@@ -252,9 +282,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
         groups.add(handoff.id, ChatTimelineEntry{handoff});
     for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts)
         groups.add(fanout.id, ChatTimelineEntry{fanout});
-    groups.sortBy(input.canonicalContentOrder);
 
-    QList<ChatTimelineEntry> list = groups.flattened();
+    QList<ChatTimelineEntry> list = std::move(groups).take();
     list.append(generatedFileCards(input.generatedFiles));
 
     if (live && !someMessageIsLive && !liveText->isEmpty()) {
@@ -286,10 +315,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
             list.append(runArtifactCard(artifact));
     }
 
-    list = withRecordsByTime(std::move(list), approvals.remaining());
+    insertRecordsByTime(list, approvals.remaining());
     for (const SystemStatusCardViewModel &status : input.systemStatuses)
         list.append(systemStatusEntry(status));
-    return dedupedByEntryID(list);
+    return dedupedByEntryID(std::move(list));
 }
 
 } // namespace quorell

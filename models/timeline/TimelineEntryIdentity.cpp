@@ -16,6 +16,13 @@
 namespace quorell {
 namespace {
 
+// QString::trimmed trims exactly the whitespace-and-newlines set, and keeps
+// sharing the text when there is nothing to trim: no copy per message.
+QString trimmedKey(const QString &id)
+{
+    return id.trimmed();
+}
+
 // Seconds since 1970 in the shortest text that reads back, "1773144000.0".
 std::optional<QString> epochSecondsText(const std::optional<QDateTime> &date)
 {
@@ -28,7 +35,7 @@ std::optional<QString> epochSecondsText(const std::optional<QDateTime> &date)
 
 QString stableMessageKey(const EnhancedChatMessage &message)
 {
-    QString id = text::trimWhitespaceAndNewlines(message.id);
+    QString id = trimmedKey(message.id);
     if (!id.isEmpty())
         return id;
     return stableLocalID(QStringLiteral("local-message"),
@@ -39,7 +46,7 @@ QString stableMessageKey(const EnhancedChatMessage &message)
 
 QString stableTurnKey(const ChatTimelineTurnInput &turn)
 {
-    QString id = text::trimWhitespaceAndNewlines(turn.turnId);
+    QString id = trimmedKey(turn.turnId);
     if (!id.isEmpty())
         return id;
     if (const std::optional<QString> runId = text::trimmedNonEmpty(turn.runId))
@@ -49,28 +56,31 @@ QString stableTurnKey(const ChatTimelineTurnInput &turn)
 
 QString stableGeneratedFileKey(const GeneratedFile &file)
 {
-    QString id = text::trimWhitespaceAndNewlines(file.id);
+    QString id = trimmedKey(file.id);
     if (!id.isEmpty())
         return id;
     return localGeneratedFileId(file.name, file.url);
 }
 
-QList<ChatTimelineEntry> dedupedByEntryID(const QList<ChatTimelineEntry> &entries)
+QList<ChatTimelineEntry> dedupedByEntryID(QList<ChatTimelineEntry> entries)
 {
-    QList<ChatTimelineEntry> result;
-    result.reserve(entries.size());
+    // In place: an entry is written at or before its own index.
     QHash<QString, qsizetype> positionById;
     positionById.reserve(entries.size());
-    for (const ChatTimelineEntry &entry : entries) {
-        const auto found = positionById.constFind(entry.id());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto found = positionById.constFind(entries[i].id());
         if (found != positionById.cend()) {
-            result[*found] = entry;
+            entries[*found] = std::move(entries[i]);
         } else {
-            positionById.insert(entry.id(), result.size());
-            result.append(entry);
+            positionById.insert(entries[i].id(), kept);
+            if (kept != i)
+                entries[kept] = std::move(entries[i]);
+            ++kept;
         }
     }
-    return result;
+    entries.resize(kept);
+    return entries;
 }
 
 } // namespace quorell

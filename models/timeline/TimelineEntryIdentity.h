@@ -25,6 +25,6 @@ QString stableGeneratedFileKey(const GeneratedFile &file);
 
 // One entry per id: the last one given, at the position where the id first
 // occurred.
-QList<ChatTimelineEntry> dedupedByEntryID(const QList<ChatTimelineEntry> &entries);
+QList<ChatTimelineEntry> dedupedByEntryID(QList<ChatTimelineEntry> entries);
 
 } // namespace quorell

@@ -9,9 +9,10 @@
 namespace quorell {
 namespace {
 
-bool isFoldedRole(const QString &role, QLatin1String wanted)
+// Trimmed and case-folded, without a copy: it runs for every message.
+bool isFoldedRole(QStringView role, QLatin1String wanted)
 {
-    return text::trimWhitespaceAndNewlines(role).compare(wanted, Qt::CaseInsensitive) == 0;
+    return role.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 template<typename List>
@@ -76,42 +77,43 @@ bool belongsToLiveTurn(const ChatTimelineTurnInput &turn, const EnhancedChatMess
 MessageBubbleViewModel makeMessageBubble(const EnhancedChatMessage &message,
                                          const std::optional<QString> &contentOverride, bool isStreaming)
 {
-    MessageBubbleViewModel bubble;
-    bubble.messageId = stableMessageKey(message);
-    bubble.id = QStringLiteral("message:") + bubble.messageId;
-    bubble.threadId = message.threadId;
-    bubble.role = message.role;
-    bubble.agentRole = message.agentRole;
-    if (contentOverride)
-        bubble.content = *contentOverride;
-    else
-        bubble.content = message.isEncrypted ? undecryptableMessageText() : message.content;
-    bubble.isIntermediate = contentOverride.has_value() || message.isIntermediate;
-    if (showsTokens(message, bubble.isIntermediate))
-        bubble.tokens = message.tokens;
-    bubble.attachments = message.attachments;
-    bubble.images = message.images;
-    bubble.createdAt = message.createdAt;
-    bubble.authorId = message.authorId;
-    bubble.authorType = message.authorType;
-    bubble.isTrustedTaskSource = message.isTrustedTaskSource;
-    bubble.parentMessageId = message.parentMessageId;
-    bubble.senderName = message.senderName;
-    bubble.isFromSlack = message.isFromSlack;
-    bubble.sentIntoRunAgentName = message.sentIntoRunAgentName;
-    bubble.sentIntoRunPending = message.sentIntoRunPending;
-    bubble.sentIntoRunMayAnswerNext = message.sentIntoRunMayAnswerNext;
-    bubble.sentIntoRunLate = message.sentIntoRunLate;
-    bubble.answersSentIntoRun = message.answersSentIntoRun;
-    bubble.isStreaming = isStreaming;
-    bubble.isError = message.isError;
-    bubble.recoveryActions = message.recoveryActions;
+    QString key = stableMessageKey(message);
+    QString content = contentOverride ? *contentOverride
+                                      : (message.isEncrypted ? undecryptableMessageText() : message.content);
+    const bool isIntermediate = contentOverride.has_value() || message.isIntermediate;
+    std::optional<ProviderSetupPrompt> providerSetupPrompt;
     if (message.isError)
-        bubble.providerSetupPrompt =
-            ProviderSetupPrompt::fromErrorCode(message.errorCode, message.failedProvider, bubble.content);
-    bubble.isStopLine = message.isStopLine;
-    bubble.stopLine = message.stopLine;
-    return bubble;
+        providerSetupPrompt = ProviderSetupPrompt::fromErrorCode(message.errorCode, message.failedProvider, content);
+    return MessageBubbleViewModel{
+        .id = QStringLiteral("message:") + key,
+        .messageId = std::move(key),
+        .threadId = message.threadId,
+        .role = message.role,
+        .content = std::move(content),
+        .agentRole = message.agentRole,
+        .tokens = showsTokens(message, isIntermediate) ? message.tokens : std::nullopt,
+        .attachments = message.attachments,
+        .images = message.images,
+        .createdAt = message.createdAt,
+        .authorId = message.authorId,
+        .authorType = message.authorType,
+        .isTrustedTaskSource = message.isTrustedTaskSource,
+        .parentMessageId = message.parentMessageId,
+        .senderName = message.senderName,
+        .isFromSlack = message.isFromSlack,
+        .sentIntoRunAgentName = message.sentIntoRunAgentName,
+        .sentIntoRunPending = message.sentIntoRunPending,
+        .sentIntoRunMayAnswerNext = message.sentIntoRunMayAnswerNext,
+        .sentIntoRunLate = message.sentIntoRunLate,
+        .answersSentIntoRun = message.answersSentIntoRun,
+        .isIntermediate = isIntermediate,
+        .isStreaming = isStreaming,
+        .isError = message.isError,
+        .recoveryActions = message.recoveryActions,
+        .providerSetupPrompt = std::move(providerSetupPrompt),
+        .isStopLine = message.isStopLine,
+        .stopLine = message.stopLine,
+    };
 }
 
 } // namespace quorell
