@@ -18,7 +18,7 @@ namespace {
 
 // QString::trimmed trims exactly the whitespace-and-newlines set, and keeps
 // sharing the text when there is nothing to trim: no copy per message.
-QString trimmedKey(const QString &id)
+QString trimmedServerId(const QString &id)
 {
     return id.trimmed();
 }
@@ -35,7 +35,7 @@ std::optional<QString> epochSecondsText(const std::optional<QDateTime> &date)
 
 QString stableMessageKey(const EnhancedChatMessage &message)
 {
-    QString id = trimmedKey(message.id);
+    QString id = trimmedServerId(message.id);
     if (!id.isEmpty())
         return id;
     return stableLocalID(QStringLiteral("local-message"),
@@ -46,7 +46,7 @@ QString stableMessageKey(const EnhancedChatMessage &message)
 
 QString stableTurnKey(const ChatTimelineTurnInput &turn)
 {
-    QString id = trimmedKey(turn.turnId);
+    QString id = trimmedServerId(turn.turnId);
     if (!id.isEmpty())
         return id;
     if (const std::optional<QString> runId = text::trimmedNonEmpty(turn.runId))
@@ -56,7 +56,7 @@ QString stableTurnKey(const ChatTimelineTurnInput &turn)
 
 QString stableGeneratedFileKey(const GeneratedFile &file)
 {
-    QString id = trimmedKey(file.id);
+    QString id = trimmedServerId(file.id);
     if (!id.isEmpty())
         return id;
     return localGeneratedFileId(file.name, file.url);

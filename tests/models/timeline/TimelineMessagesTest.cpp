@@ -14,7 +14,7 @@ using namespace quorell;
 
 namespace {
 
-EnhancedChatMessage timelineMessage(const char *role, const char *content, std::optional<QString> turnId = std::nullopt)
+EnhancedChatMessage messageOfRole(const char *role, const char *content, std::optional<QString> turnId = std::nullopt)
 {
     EnhancedChatMessage message;
     message.id = QStringLiteral("m-") + QString::fromUtf8(content);
@@ -29,7 +29,7 @@ EnhancedChatMessage timelineMessage(const char *role, const char *content, std::
 
 TEST(TimelineMessages, BubbleCopiesTheMessage)
 {
-    EnhancedChatMessage message = timelineMessage("assistant", "Done");
+    EnhancedChatMessage message = messageOfRole("assistant", "Done");
     message.id = QStringLiteral(" m1 ");
     message.agentRole = QStringLiteral("Scout");
     message.tokens = 12;
@@ -82,7 +82,7 @@ TEST(TimelineMessages, TokensOnlyOnFinalAssistantRepliesOfARealModel)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.role);
-        EnhancedChatMessage message = timelineMessage(c.role, "x");
+        EnhancedChatMessage message = messageOfRole(c.role, "x");
         message.tokens = 7;
         message.model = c.model;
         message.isIntermediate = c.isIntermediate;
@@ -93,7 +93,7 @@ TEST(TimelineMessages, TokensOnlyOnFinalAssistantRepliesOfARealModel)
 
 TEST(TimelineMessages, ErrorBubbleAsksForProviderSetup)
 {
-    EnhancedChatMessage message = timelineMessage("assistant", "Your key was rejected.");
+    EnhancedChatMessage message = messageOfRole("assistant", "Your key was rejected.");
     message.isError = true;
     message.errorCode = QStringLiteral("provider_invalid_key");
     message.failedProvider = QStringLiteral("nonesuch");
@@ -115,7 +115,7 @@ TEST(TimelineMessages, ErrorBubbleAsksForProviderSetup)
 
 TEST(TimelineMessages, SealedTextIsNeverShown)
 {
-    EnhancedChatMessage sealed = timelineMessage("assistant", "");
+    EnhancedChatMessage sealed = messageOfRole("assistant", "");
     sealed.content = QStringLiteral("q83vEjRWeJCrze8SNFZ4kKvN7xI0VniQ");
     sealed.isEncrypted = true;
     sealed.isError = true;
@@ -133,10 +133,10 @@ TEST(TimelineMessages, LiveTurnMembership)
     turn.turnId = QStringLiteral("t1");
     turn.agentRunId = QStringLiteral("a1");
 
-    EnhancedChatMessage sameTurn = timelineMessage("assistant", "x", QStringLiteral("t1"));
+    EnhancedChatMessage sameTurn = messageOfRole("assistant", "x", QStringLiteral("t1"));
     EXPECT_TRUE(belongsToLiveTurn(turn, sameTurn, std::nullopt));
 
-    EnhancedChatMessage sameRun = timelineMessage("assistant", "x", QStringLiteral("t0"));
+    EnhancedChatMessage sameRun = messageOfRole("assistant", "x", QStringLiteral("t0"));
     sameRun.agentRunId = QStringLiteral("a1");
     EXPECT_TRUE(belongsToLiveTurn(turn, sameRun, QStringLiteral("live")));
     EXPECT_FALSE(belongsToLiveTurn(turn, sameRun, QString()));
@@ -159,18 +159,18 @@ TEST(TimelineMessages, LiveTurnMembership)
 
 TEST(TimelineMessages, AnswerAfterLastUserMessage)
 {
-    const auto question = timelineMessage("user", "Why?");
-    const auto answer = timelineMessage("assistant", "Because.", QStringLiteral("t1"));
+    const auto question = messageOfRole("user", "Why?");
+    const auto answer = messageOfRole("assistant", "Because.", QStringLiteral("t1"));
     auto intermediate = answer;
     intermediate.isIntermediate = true;
     auto answersSentIntoRun = answer;
     answersSentIntoRun.answersSentIntoRun = true;
-    const auto blankUser = timelineMessage(" User ", " \n");
-    auto fileOnly = timelineMessage("assistant", "");
+    const auto blankUser = messageOfRole(" User ", " \n");
+    auto fileOnly = messageOfRole("assistant", "");
     fileOnly.generatedFiles = QList<GeneratedFile>{GeneratedFile{.id = QStringLiteral("f")}};
     auto emptyFiles = fileOnly;
     emptyFiles.generatedFiles = QList<GeneratedFile>{};
-    const auto shoutedAnswer = timelineMessage(" ASSISTANT", "Yes.");
+    const auto shoutedAnswer = messageOfRole(" ASSISTANT", "Yes.");
 
     const struct
     {
