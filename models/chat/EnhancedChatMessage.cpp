@@ -12,7 +12,7 @@ size_t qHash(const EnhancedChatMessage &m, size_t seed)
         m.authorType, m.isTrustedTaskSource, m.parentMessageId, m.senderName, m.isFromSlack,
         m.sentIntoRunAgentName, m.sentIntoRunPending, m.sentIntoRunMayAnswerNext, m.sentIntoRunLate,
         m.answersSentIntoRun, m.isIntermediate, m.isError, m.recoveryActions, m.errorCode,
-        m.failedProvider, m.turnId, m.agentRunId, m.isStopLine, m.stopLine);
+        m.failedProvider, m.turnId, m.agentRunId, m.isStopLine, m.stopLine, m.isEncrypted);
 }
 
 } // namespace quorell

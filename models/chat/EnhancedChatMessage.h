@@ -66,6 +66,9 @@ struct EnhancedChatMessage
     std::optional<QString> agentRunId{};
     bool isStopLine{false};
     std::optional<QString> stopLine{};
+    // The text could not be opened: content is still the sealed text and is
+    // never shown.
+    bool isEncrypted{false};
 
     bool operator==(const EnhancedChatMessage &) const = default;
 };

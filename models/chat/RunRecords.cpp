@@ -76,11 +76,16 @@ QJsonObject RunArtifact::toJson() const
     return w.object();
 }
 
-QString RunArtifact::displayTitle() const
+namespace {
+
+// The first of the two that is not blank, trimmed, else the pull request's
+// number or a generic name.
+QString artifactName(const std::optional<QString> &first, const std::optional<QString> &second,
+                     const std::optional<qint64> &number)
 {
-    for (const std::optional<QString> &candidate : {name, title}) {
-        if (candidate) {
-            QString trimmed = text::trimWhitespaceAndNewlines(*candidate);
+    for (const std::optional<QString> *candidate : {&first, &second}) {
+        if (*candidate) {
+            QString trimmed = text::trimWhitespaceAndNewlines(**candidate);
             if (!trimmed.isEmpty())
                 return trimmed;
         }
@@ -88,6 +93,18 @@ QString RunArtifact::displayTitle() const
     if (!number)
         return QStringLiteral("Pull request");
     return QStringLiteral("PR #") + QString::number(*number);
+}
+
+} // namespace
+
+QString RunArtifact::displayTitle() const
+{
+    return artifactName(name, title, number);
+}
+
+QString RunArtifact::displayName() const
+{
+    return artifactName(title, name, number);
 }
 
 std::optional<PullRequestReference> RunArtifact::pullRequestReference() const

@@ -59,6 +59,8 @@ struct RunArtifact
 
     // The name, else the title, else "PR #n" or "Pull request".
     QString displayTitle() const;
+    // The same with the title first, as the timeline's cards name it.
+    QString displayName() const;
     // The repository and number when this is a pull request that names them,
     // directly or through its GitHub address.
     std::optional<PullRequestReference> pullRequestReference() const;

@@ -16,7 +16,8 @@
 // The reading, writing and canonical text shared by the three any-JSON types
 // (AnyJSONValue, AnyCodableValue, AnyCodable). Each type has a nested Array,
 // Object and Value; a type whose Value has no JSONNull reads null as "".
-// Included only by their sources.
+// Included by their sources, and by the timeline for the creation times in
+// its local ids.
 namespace quorell::anyjson {
 
 // The number as an integer when the JSON reader holds it as one (digits that

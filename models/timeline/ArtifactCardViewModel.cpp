@@ -2,24 +2,12 @@
 
 #include "base/text/Whitespace.h"
 #include "models/chat/MessageDetails.h"
-#include "models/timeline/HexDigest.h"
+#include "models/timeline/StableLocalID.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QStringList>
 
 namespace quorell {
 namespace {
-
-// key ":" byte length ":" value NUL: no field can run into the next.
-void appendField(QByteArray &buffer, const char *key, const QByteArray &value)
-{
-    buffer.append(key);
-    buffer.append(':');
-    buffer.append(QByteArray::number(value.size()));
-    buffer.append(':');
-    buffer.append(value);
-    buffer.append('\0');
-}
 
 QString absoluteText(const QUrl &url)
 {
@@ -110,16 +98,10 @@ bool ArtifactCardViewModel::hasOpenAction() const
 
 QString localGeneratedFileId(const QString &name, const std::optional<QUrl> &url)
 {
-    QByteArray buffer;
-    appendField(buffer, "prefix", QByteArrayLiteral("local-generated-file"));
-    appendField(buffer, "component-count", QByteArrayLiteral("2"));
-    appendField(buffer, "string", name.toUtf8());
+    std::optional<QString> link;
     if (url)
-        appendField(buffer, "string", absoluteText(*url).toUtf8());
-    else
-        appendField(buffer, "nil", QByteArray());
-    const QByteArray digest = QCryptographicHash::hash(buffer, QCryptographicHash::Sha256);
-    return QStringLiteral("local-generated-file-") + hexByteStrings(digest).join(QString());
+        link = absoluteText(*url);
+    return stableLocalID(QStringLiteral("local-generated-file"), {name, link});
 }
 
 } // namespace quorell

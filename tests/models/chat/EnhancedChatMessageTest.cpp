@@ -42,7 +42,8 @@ TEST(EnhancedChatMessage, AnyChangedFieldMakesANewValue)
         .change("recovery label", [](auto &m) { m.recoveryActions[0].label = QStringLiteral("Add"); })
         .change("recovery order", [](auto &m) { m.recoveryActions.prepend(m.recoveryActions.first()); })
         .field("createdAt", &EnhancedChatMessage::createdAt, base.createdAt->addMSecs(1))
-        .field("stopLine", &EnhancedChatMessage::stopLine, QString());
+        .field("stopLine", &EnhancedChatMessage::stopLine, QString())
+        .field("isEncrypted", &EnhancedChatMessage::isEncrypted, true);
 }
 
 TEST(EnhancedChatMessage, SameInstantInAnotherZoneIsEqual)

@@ -108,12 +108,15 @@ TEST(RunRecords, ArtifactTitles)
         std::optional<const char *> title;
         std::optional<qint64> number;
         const char *shown;
+        // The timeline's name: the title first.
+        const char *named;
     };
     const Case cases[] = {
-        {"  Fix login ", "Other", 3, "Fix login"},
-        {"   ", std::nullopt, 12, "PR #12"},
-        {std::nullopt, " Title\n", std::nullopt, "Title"},
-        {std::nullopt, std::nullopt, std::nullopt, "Pull request"},
+        {"  Fix login ", "Other", 3, "Fix login", "Other"},
+        {"  Fix login ", " ", 3, "Fix login", "Fix login"},
+        {"   ", std::nullopt, 12, "PR #12", "PR #12"},
+        {std::nullopt, " Title\n", std::nullopt, "Title", "Title"},
+        {std::nullopt, std::nullopt, std::nullopt, "Pull request", "Pull request"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
@@ -125,6 +128,7 @@ TEST(RunRecords, ArtifactTitles)
             .number = c.number,
         };
         EXPECT_EQ(artifact.displayTitle(), u8(c.shown));
+        EXPECT_EQ(artifact.displayName(), u8(c.named));
     }
 }
 

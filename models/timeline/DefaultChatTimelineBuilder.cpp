@@ -1,0 +1,324 @@
+#include "models/timeline/DefaultChatTimelineBuilder.h"
+
+#include "base/text/Whitespace.h"
+#include "models/timeline/ChatTimelineBuilderInput.h"
+#include "models/timeline/LiveTurnStatusLine.h"
+#include "models/timeline/StableLocalID.h"
+#include "models/timeline/TimelineCards.h"
+#include "models/timeline/TimelineEntryIdentity.h"
+#include "models/timeline/TimelineMessages.h"
+#include "models/timeline/TurnReceipt.h"
+#include "models/turn/TurnStatusLine.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace quorell {
+namespace {
+
+const QString assistantRole = QStringLiteral("assistant");
+
+// A content group: the entries [begin, end) of the list being built.
+struct ContentGroup
+{
+    QString key;
+    qsizetype begin;
+    qsizetype end;
+};
+
+// The groups' entries in the one list the build returns, so that a thread of
+// thousands of messages makes no list per message and no copy of the whole.
+// Groups are remembered only when there is an order to sort them by.
+class ContentGroups
+{
+public:
+    ContentGroups(const QStringList &order, qsizetype capacity) : m_order(order)
+    {
+        m_entries.reserve(capacity);
+        if (!m_order.isEmpty())
+            m_groups.reserve(std::size_t(capacity));
+    }
+
+    QList<ChatTimelineEntry> &entries() { return m_entries; }
+    // Closes the group of the entries appended since begin.
+    void close(const QString &key, qsizetype begin)
+    {
+        if (!m_order.isEmpty())
+            m_groups.push_back({key, begin, m_entries.size()});
+    }
+    void add(const QString &key, ChatTimelineEntry &&entry)
+    {
+        const qsizetype begin = m_entries.size();
+        m_entries.append(std::move(entry));
+        close(key, begin);
+    }
+
+    // The entries, the groups named in the order first by their first place
+    // there, the rest after them as they were added.
+    QList<ChatTimelineEntry> take() &&
+    {
+        if (m_order.isEmpty())
+            return std::move(m_entries);
+        QHash<QString, qsizetype> indexByKey;
+        indexByKey.reserve(m_order.size());
+        // A key named twice keeps its first index.
+        for (qsizetype i = m_order.size() - 1; i >= 0; --i)
+            indexByKey[m_order[i]] = i;
+        std::vector<std::pair<qsizetype, qsizetype>> ranks(m_groups.size());
+        for (std::size_t position = 0; position < m_groups.size(); ++position) {
+            const auto found = indexByKey.constFind(m_groups[position].key);
+            ranks[position] = found != indexByKey.cend() ? std::pair{qsizetype(0), *found}
+                                                         : std::pair{qsizetype(1), qsizetype(position)};
+        }
+        std::vector<std::size_t> sorted(m_groups.size());
+        std::iota(sorted.begin(), sorted.end(), std::size_t(0));
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+        if (std::is_sorted(sorted.begin(), sorted.end()))
+            return std::move(m_entries);
+        // Where each entry goes, then the moves in place along the cycles of
+        // that permutation: no second list of the whole thread.
+        std::vector<qsizetype> destination(std::size_t(m_entries.size()));
+        qsizetype next = 0;
+        for (const std::size_t index : sorted) {
+            const ContentGroup &group = m_groups[index];
+            for (qsizetype i = group.begin; i < group.end; ++i)
+                destination[std::size_t(i)] = next++;
+        }
+        for (std::size_t i = 0; i < destination.size(); ++i) {
+            while (destination[i] != qsizetype(i)) {
+                const std::size_t target = std::size_t(destination[i]);
+                std::swap(m_entries[qsizetype(i)], m_entries[qsizetype(target)]);
+                std::swap(destination[i], destination[target]);
+            }
+        }
+        return std::move(m_entries);
+    }
+
+private:
+    const QStringList &m_order;
+    QList<ChatTimelineEntry> m_entries;
+    std::vector<ContentGroup> m_groups;
+};
+
+// Room for every entry the build can make, so the list never grows.
+qsizetype entryCapacity(const ChatTimelineBuilderInput &input)
+{
+    qsizetype count = input.messages.size() + input.generatedFiles.size() + input.assets.size()
+        + input.handoffs.size() + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size()
+        + 2;
+    for (const EnhancedChatMessage &message : input.messages)
+        count += message.generatedFiles ? message.generatedFiles->size() : 0;
+    if (input.turn)
+        count += input.turn->rendererState.artifacts.size();
+    return count;
+}
+
+// The input's turn while it is live: unsettled, and either still running or
+// finished without an answer already shown.
+const ChatTimelineTurnInput *effectiveLiveTurn(const ChatTimelineBuilderInput &input)
+{
+    if (!input.turn || input.turn->isSettled)
+        return nullptr;
+    if (!input.turn->rendererState.isTerminal)
+        return &*input.turn;
+    return hasAnswerAfterLastUserMessage(input.messages, std::nullopt) ? nullptr : &*input.turn;
+}
+
+struct Receipts
+{
+    QHash<QString, TurnReceipt> byTurnId;
+    QHash<QString, TurnReceipt> byMessageId;
+
+    explicit Receipts(const QList<WorkTrace> &traces)
+    {
+        for (const WorkTrace &trace : traces) {
+            if (!trace.finishedAt)
+                continue;
+            const std::optional<TurnReceipt> receipt = TurnReceipt::fromTrace(trace);
+            if (!receipt)
+                continue;
+            for (const QString &turnId : trace.turnIds)
+                byTurnId.insert(turnId, *receipt);
+            if (trace.answerMessageId)
+                byMessageId.insert(*trace.answerMessageId, *receipt);
+        }
+    }
+
+    std::optional<TurnReceipt> of(const EnhancedChatMessage &message) const
+    {
+        if (message.turnId) {
+            const auto found = byTurnId.constFind(*message.turnId);
+            if (found != byTurnId.cend())
+                return *found;
+        }
+        const auto found = byMessageId.constFind(message.id);
+        if (found != byMessageId.cend())
+            return *found;
+        return std::nullopt;
+    }
+};
+
+ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const ChatTimelineTurnInput &turn,
+                                  const QString &liveText)
+{
+    const QString key = stableTurnKey(turn);
+    MessageBubbleViewModel bubble;
+    bubble.id = QStringLiteral("message:streaming:") + key;
+    bubble.messageId = QStringLiteral("streaming:") + key;
+    bubble.threadId = input.threadId;
+    bubble.role = assistantRole;
+    bubble.content = liveText;
+    bubble.agentRole = turn.agentDisplayName;
+    bubble.authorType = QStringLiteral("agent");
+    bubble.isIntermediate = true;
+    bubble.isStreaming = !turn.rendererState.isTerminal;
+    return ChatTimelineEntry{std::move(bubble)};
+}
+
+// Each record goes just before the first message created strictly after it
+// was answered, else at the end. Records are no messages, so every search
+// sees the messages as they were: a binary search over the running maxima of
+// the dates, then one backward pass that makes room in place.
+void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records)
+{
+    if (records.isEmpty())
+        return;
+    std::vector<qsizetype> messageIndexes;
+    std::vector<QDateTime> latestSoFar;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto *bubble = std::get_if<MessageBubbleViewModel>(&entries[i].value);
+        if (!bubble || !bubble->createdAt)
+            continue;
+        if (latestSoFar.empty() || *bubble->createdAt > latestSoFar.back()) {
+            messageIndexes.push_back(i);
+            latestSoFar.push_back(*bubble->createdAt);
+        }
+    }
+    const qsizetype atEnd = entries.size();
+    // (index the record goes before, its pool position), sorted by both.
+    std::vector<std::pair<qsizetype, qsizetype>> targets;
+    targets.reserve(std::size_t(records.size()));
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const auto later = std::upper_bound(latestSoFar.begin(), latestSoFar.end(), records[r].answeredAt);
+        targets.emplace_back(later == latestSoFar.end() ? atEnd : messageIndexes[std::size_t(later - latestSoFar.begin())],
+                             r);
+    }
+    std::sort(targets.begin(), targets.end());
+
+    const qsizetype oldSize = entries.size();
+    entries.resize(oldSize + records.size());
+    qsizetype write = entries.size();
+    auto target = targets.rbegin();
+    // Once the last record is placed, the entries before it stay where they are.
+    for (qsizetype i = oldSize; target != targets.rend(); --i) {
+        if (i < oldSize)
+            entries[--write] = std::move(entries[i]);
+        for (; target != targets.rend() && target->first == i; ++target)
+            entries[--write] = approvalRecordEntry(records[target->second]);
+    }
+}
+
+ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
+{
+    if (!text::isBlank(status.statusKey))
+        return ChatTimelineEntry{status};
+    const QString key = stableLocalID(QStringLiteral("local-system-status"), {status.title, status.message});
+    return ChatTimelineEntry{SystemStatusCardViewModel::make(key, status.displayState, status.title, status.message,
+                                                             status.isFixtureOnlyPreview)};
+}
+
+} // namespace
+
+QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBuilderInput &input) const
+{
+    const ChatTimelineTurnInput *const live = effectiveLiveTurn(input);
+    const bool hasBlockingStatus = std::any_of(input.systemStatuses.cbegin(), input.systemStatuses.cend(),
+                                               [](const SystemStatusCardViewModel &s) { return s.isBlocking; });
+    std::optional<QString> liveText;
+    if (live) {
+        liveText = hasBlockingStatus && live->rendererState.isTerminal ? QString()
+                                                                       : publishableSegmentText(live->rendererState);
+    }
+    const Receipts receipts(input.traces);
+    ApprovalPool approvals(input.approvalRecords);
+
+    ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
+    bool someMessageIsLive = false;
+    std::optional<QString> liveEntryId;
+    for (const EnhancedChatMessage &message : input.messages) {
+        const bool isAssistant = message.role == assistantRole;
+        QList<ChatTimelineEntry> &entries = groups.entries();
+        const qsizetype begin = entries.size();
+        if (isAssistant && message.isIntermediate) {
+            entries.append(generatedFileCards(message.generatedFiles));
+            if (entries.size() > begin)
+                groups.close(QStringLiteral("message:") + message.id, begin);
+            continue;
+        }
+        const bool isMember = live && belongsToLiveTurn(*live, message, liveText);
+        someMessageIsLive = someMessageIsLive || isMember;
+        MessageBubbleViewModel bubble = isMember ? makeMessageBubble(message, liveText, !live->rendererState.isTerminal)
+                                                 : makeMessageBubble(message, std::nullopt, false);
+        if (isAssistant)
+            bubble.receipt = receipts.of(message);
+        const QString key = bubble.id;
+        if (isMember && !liveText->isEmpty())
+            liveEntryId = key;
+
+        if (isAssistant)
+            entries.append(takeApprovalRecordEntries(message.turnId, approvals));
+        if (!isMember || !liveText->isEmpty())
+            entries.append(ChatTimelineEntry{std::move(bubble)});
+        entries.append(generatedFileCards(message.generatedFiles));
+        groups.close(key, begin);
+    }
+    for (const AssetTimelineCardViewModel &asset : input.assets)
+        groups.add(asset.id, ChatTimelineEntry{asset});
+    for (const HandoffDispatchTimelineViewModel &handoff : input.handoffs)
+        groups.add(handoff.id, ChatTimelineEntry{handoff});
+    for (const FanoutDispatchTimelineViewModel &fanout : input.fanouts)
+        groups.add(fanout.id, ChatTimelineEntry{fanout});
+
+    QList<ChatTimelineEntry> list = std::move(groups).take();
+    list.append(generatedFileCards(input.generatedFiles));
+
+    if (live && !someMessageIsLive && !liveText->isEmpty()) {
+        list.append(streamingBubble(input, *live, *liveText));
+        liveEntryId = list.constLast().id();
+    }
+
+    if (input.turn) {
+        const ChatTimelineTurnInput &turn = *input.turn;
+        QList<ChatTimelineEntry> turnEntries = takeApprovalRecordEntries(turn.turnId, approvals);
+        if (!turn.isSettled) {
+            TurnStatusLineViewModel line = makeStatusLine(turn);
+            std::optional<QString> liveTurnId;
+            if (live)
+                liveTurnId = live->turnId;
+            if (isStatusLineShown(line, hasBlockingStatus, liveText, liveTurnId, input.messages))
+                turnEntries.append(ChatTimelineEntry{std::move(line)});
+        }
+        qsizetype place = list.size();
+        if (liveEntryId) {
+            const auto found = std::find_if(list.cbegin(), list.cend(), [&liveEntryId](const ChatTimelineEntry &e) {
+                return e.id() == *liveEntryId;
+            });
+            place = found - list.cbegin();
+        }
+        for (ChatTimelineEntry &entry : turnEntries)
+            list.insert(place++, std::move(entry));
+        for (const RunArtifact &artifact : turn.rendererState.artifacts)
+            list.append(runArtifactCard(artifact));
+    }
+
+    insertRecordsByTime(list, approvals.remaining());
+    for (const SystemStatusCardViewModel &status : input.systemStatuses)
+        list.append(systemStatusEntry(status));
+    return dedupedByEntryID(std::move(list));
+}
+
+} // namespace quorell
