@@ -20,12 +20,6 @@ std::optional<QString> canonicalTurnId(const std::optional<QString> &text)
     return text;
 }
 
-bool sameCanonicalTurn(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    const std::optional<QString> left = canonicalTurnId(a);
-    return left && left == canonicalTurnId(b);
-}
-
 // Same run: only the position inside it may differ.
 bool isSameRun(const TurnSessionStore::ContinuationIdentity &a, const TurnSessionStore::ContinuationIdentity &b)
 {
@@ -239,9 +233,10 @@ bool TurnSessionStore::adoptSuccessor(const TurnStateSnapshot &snapshot, const Q
         return false;
     const std::optional<QString> current = canonicalTurnId(currentTurnId);
     const std::optional<QString> active = canonicalTurnId(m_activeTurnId);
-    if (!current || !active || !canonicalTurnId(snapshot.turnId))
+    const std::optional<QString> incomingTurn = canonicalTurnId(snapshot.turnId);
+    if (!current || !active || !incomingTurn)
         return false;
-    if (sameCanonicalTurn(snapshot.turnId, active))
+    if (incomingTurn == active)
         return true;
     if (current != active)
         return false;

@@ -14,9 +14,9 @@ using test::u8;
 
 namespace {
 
-using Store = TurnSessionStore;
-using Identity = TurnSessionStore::ContinuationIdentity;
-using Terminal = TurnSessionStore::TerminalState;
+using SessionStore = TurnSessionStore;
+using SliceIdentity = TurnSessionStore::ContinuationIdentity;
+using SessionEnd = TurnSessionStore::TerminalState;
 
 // A canonical id per number.
 QString uuidOf(int n)
@@ -50,9 +50,9 @@ TurnStateSnapshot sliceSnapshot(qint64 slice, const char *status = "running", qi
 }
 
 // The store of a turn the user just started as the root slice.
-Store rootSession()
+SessionStore rootSession()
 {
-    return Store::startingTurn(rootUuid, u8("Fix the build"), threadUuid);
+    return SessionStore::startingTurn(rootUuid, u8("Fix the build"), threadUuid);
 }
 
 } // namespace
@@ -82,24 +82,24 @@ TEST(TurnSessionStore, CanonicalUUIDTakesOnlyTheLowerCaseRFCForm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<QUuid> uuid = Store::canonicalUUID(u8(c.text));
+        const std::optional<QUuid> uuid = SessionStore::canonicalUUID(u8(c.text));
         EXPECT_EQ(uuid.has_value(), c.canonical);
         if (uuid) {
             EXPECT_EQ(uuid->toString(QUuid::WithoutBraces), u8(c.text));
         }
     }
-    EXPECT_FALSE(Store::canonicalUUID(std::nullopt));
+    EXPECT_FALSE(SessionStore::canonicalUUID(std::nullopt));
 }
 
 TEST(TurnSessionStore, SliceIdentityNeedsCanonicalIdsAndAConsistentPlace)
 {
-    const std::optional<Identity> second = Identity::fromSnapshot(sliceSnapshot(1, "running", 1, true));
+    const std::optional<SliceIdentity> second = SliceIdentity::fromSnapshot(sliceSnapshot(1, "running", 1, true));
     ASSERT_TRUE(second);
-    EXPECT_EQ(*second, (Identity{.turnId = uuidOf(2), .threadId = threadUuid, .userId = userUuid,
+    EXPECT_EQ(*second, (SliceIdentity{.turnId = uuidOf(2), .threadId = threadUuid, .userId = userUuid,
                                  .agentRunId = runUuid, .rootTurnId = rootUuid,
                                  .continuesFromTurnId = rootUuid, .expectedSuccessorTurnId = uuidOf(3),
                                  .sliceIndex = 1}));
-    ASSERT_TRUE(Identity::fromSnapshot(sliceSnapshot(0)));
+    ASSERT_TRUE(SliceIdentity::fromSnapshot(sliceSnapshot(0)));
 
     const struct
     {
@@ -128,11 +128,11 @@ TEST(TurnSessionStore, SliceIdentityNeedsCanonicalIdsAndAConsistentPlace)
         SCOPED_TRACE(c.name);
         TurnStateSnapshot snapshot = sliceSnapshot(c.slice);
         c.change(snapshot);
-        EXPECT_FALSE(Identity::fromSnapshot(snapshot));
+        EXPECT_FALSE(SliceIdentity::fromSnapshot(snapshot));
     }
 
     // The expected successor is not part of the slice.
-    Identity named = *second;
+    SliceIdentity named = *second;
     named.expectedSuccessorTurnId.reset();
     EXPECT_TRUE(second->isSameSlice(named));
     named.continuesFromTurnId.reset();
@@ -141,19 +141,19 @@ TEST(TurnSessionStore, SliceIdentityNeedsCanonicalIdsAndAConsistentPlace)
 
 TEST(TurnSessionStore, ANewSessionRunsWithNothingKnown)
 {
-    const Store store = rootSession();
+    const SessionStore store = rootSession();
     EXPECT_EQ(store.activeTurnId(), rootUuid);
     EXPECT_EQ(store.pendingUserMessage(), u8("Fix the build"));
     EXPECT_EQ(store.rendererState(), TurnRendererState{.status = u8("running")});
     EXPECT_EQ(store.expectedThreadId(), threadUuid);
     EXPECT_EQ(store.terminalState(), std::nullopt);
     EXPECT_EQ(store.errorMessage(), std::nullopt);
-    EXPECT_EQ(Store().activeTurnId(), std::nullopt);
+    EXPECT_EQ(SessionStore().activeTurnId(), std::nullopt);
 }
 
 TEST(TurnSessionStore, LiveSnapshotTakesStatusFieldsAndLeavesStreamFieldsAlone)
 {
-    Store store = rootSession();
+    SessionStore store = rootSession();
     TurnStateSnapshot snapshot = sliceSnapshot(0, "awaiting_user", 5);
     TurnStateInner &state = snapshot.state;
     state.answer = u8("from the snapshot");
@@ -196,7 +196,7 @@ TEST(TurnSessionStore, LiveSnapshotKeepsTheOperationLineOnceFactsOwnTheTrace)
 {
     TurnStateSnapshot waiting = sliceSnapshot(0, "awaiting_user", 3);
     waiting.state.clarificationQuestion = u8("Which branch?");
-    Store store = rootSession();
+    SessionStore store = rootSession();
     store.rendererState().factsOwnTrace = true;
     store.rendererState().currentOperation = u8("Running tests");
     ASSERT_TRUE(store.applyLiveSnapshot(waiting));
@@ -206,9 +206,9 @@ TEST(TurnSessionStore, LiveSnapshotKeepsTheOperationLineOnceFactsOwnTheTrace)
 
 TEST(TurnSessionStore, RefusesSnapshotsThatDoNotBelong)
 {
-    Store store = rootSession();
+    SessionStore store = rootSession();
     ASSERT_TRUE(store.applyLiveSnapshot(sliceSnapshot(0, "running", 4)));
-    const Store before = store;
+    const SessionStore before = store;
 
     TurnStateSnapshot otherThread = sliceSnapshot(0, "running", 5);
     otherThread.threadId = uuidOf(0xb1);
@@ -235,7 +235,7 @@ TEST(TurnSessionStore, RefusesSnapshotsThatDoNotBelong)
 
 TEST(TurnSessionStore, AnEmptyStoreTakesTheFirstSnapshotsTurn)
 {
-    Store store;
+    SessionStore store;
     TurnStateSnapshot first = sliceSnapshot(0, "running", 2);
     first.turnId = u8("turn-without-a-uuid");
     ASSERT_TRUE(store.applyLiveSnapshot(first));
@@ -247,7 +247,7 @@ TEST(TurnSessionStore, AnEmptyStoreTakesTheFirstSnapshotsTurn)
 
 TEST(TurnSessionStore, FollowsTheNamedSuccessorSliceBySlice)
 {
-    Store store = rootSession();
+    SessionStore store = rootSession();
     ASSERT_TRUE(store.applyLiveSnapshot(sliceSnapshot(0, "running", 3)));
     // Not yet named by the active slice.
     EXPECT_FALSE(store.applyLiveSnapshot(sliceSnapshot(1, "running", 1)));
@@ -269,14 +269,14 @@ TEST(TurnSessionStore, FollowsTheNamedSuccessorSliceBySlice)
 
 TEST(TurnSessionStore, AdoptsAnyLaterSliceOfTheSameRun)
 {
-    Store store = rootSession();
+    SessionStore store = rootSession();
     ASSERT_TRUE(store.applyLiveSnapshot(sliceSnapshot(0, "running", 7)));
     EXPECT_FALSE(store.applyLiveSnapshot(sliceSnapshot(2, "running", 1)));
 
     EXPECT_TRUE(store.adoptSuccessor(sliceSnapshot(0, "running", 1), rootUuid)); // the active turn
     EXPECT_EQ(store.rendererState().version, 7);
 
-    const Store before = store;
+    const SessionStore before = store;
     TurnStateSnapshot otherRun = sliceSnapshot(2);
     otherRun.agentRunId = uuidOf(0xe1);
     TurnStateSnapshot upperCase = sliceSnapshot(2);
@@ -310,20 +310,20 @@ TEST(TurnSessionStore, AdoptsWithoutAnIdentityFromTheCallersTurn)
 {
     // A fresh session knows no slice yet: the successor must name the
     // caller's turn as its predecessor or its root.
-    Store store = rootSession();
+    SessionStore store = rootSession();
     EXPECT_FALSE(store.adoptSuccessor(sliceSnapshot(1), uuidOf(0xf1)));
     TurnStateSnapshot notFromHere = sliceSnapshot(2);
     notFromHere.rootTurnId = uuidOf(0xf2);
     EXPECT_FALSE(store.adoptSuccessor(notFromHere, rootUuid));
     EXPECT_TRUE(store.adoptSuccessor(sliceSnapshot(2), rootUuid)); // by its root
-    Store second = Store::startingTurn(uuidOf(2), u8("Go on"), threadUuid);
+    SessionStore second = SessionStore::startingTurn(uuidOf(2), u8("Go on"), threadUuid);
     EXPECT_TRUE(second.adoptSuccessor(sliceSnapshot(2), uuidOf(2))); // by its predecessor
     EXPECT_EQ(second.activeTurnId(), uuidOf(3));
 }
 
 TEST(TurnSessionStore, TerminalSnapshotEndsTheTurnOnce)
 {
-    Store store = rootSession();
+    SessionStore store = rootSession();
     TurnStateSnapshot live = sliceSnapshot(0, "awaiting_user", 2);
     live.state.approvalRequest = HermesApprovalRequest{.id = u8("a1"), .title = u8("OK?")};
     ASSERT_TRUE(store.applyLiveSnapshot(live));
@@ -338,7 +338,7 @@ TEST(TurnSessionStore, TerminalSnapshotEndsTheTurnOnce)
     EXPECT_FALSE(store.applyTerminalSnapshot(moved, true, test::at(0)));
 
     ASSERT_TRUE(store.applyTerminalSnapshot(done, true, test::at(0)));
-    EXPECT_EQ(store.terminalState(), (Terminal{.kind = Terminal::Kind::completed, .turnId = rootUuid}));
+    EXPECT_EQ(store.terminalState(), (SessionEnd{.kind = SessionEnd::Kind::completed, .turnId = rootUuid}));
     EXPECT_EQ(store.errorMessage(), std::nullopt);
     const TurnRendererState &r = store.rendererState();
     EXPECT_EQ(r.answer, u8("Final answer"));
@@ -348,7 +348,7 @@ TEST(TurnSessionStore, TerminalSnapshotEndsTheTurnOnce)
     EXPECT_EQ(r.currentOperation, std::nullopt);
 
     // Ended: nothing more gets in.
-    const Store ended = store;
+    const SessionStore ended = store;
     EXPECT_FALSE(store.applyTerminalSnapshot(done, true, test::at(0)));
     EXPECT_FALSE(store.applyLiveSnapshot(sliceSnapshot(0, "running", 9)));
     EXPECT_FALSE(store.adoptSuccessor(sliceSnapshot(1), rootUuid));
@@ -365,7 +365,7 @@ TEST(TurnSessionStore, TerminalSnapshotKeepsTheStreamsTraceAndMaybeItsAnswer)
     cancelled.state.scratchpad = u8("Snapshot plan");
     for (const bool replaceAnswer : {false, true}) {
         SCOPED_TRACE(replaceAnswer);
-        Store store = rootSession();
+        SessionStore store = rootSession();
         TurnRendererState &streamed = store.rendererState();
         streamed.answer = u8("Streamed. More");
         streamed.answerSegmentStart = 9;
@@ -376,7 +376,7 @@ TEST(TurnSessionStore, TerminalSnapshotKeepsTheStreamsTraceAndMaybeItsAnswer)
         const TurnRendererState before = streamed;
 
         ASSERT_TRUE(store.applyTerminalSnapshot(cancelled, replaceAnswer, test::at(0)));
-        EXPECT_EQ(store.terminalState(), (Terminal{.kind = Terminal::Kind::cancelled, .turnId = rootUuid}));
+        EXPECT_EQ(store.terminalState(), (SessionEnd{.kind = SessionEnd::Kind::cancelled, .turnId = rootUuid}));
         const TurnRendererState &r = store.rendererState();
         EXPECT_EQ(r.status, u8("cancelled"));
         EXPECT_EQ(r.planning, u8("Snapshot plan"));
@@ -394,13 +394,13 @@ TEST(TurnSessionStore, FailedSnapshotGivesTheErrorLineWhenItHasOne)
              {"turn_runtime_timeout", "This reply took too long and timed out. Please send again."},
              {"no_such_code", nullptr}}) {
         SCOPED_TRACE(code);
-        Store store = rootSession();
+        SessionStore store = rootSession();
         TurnStateSnapshot failed = sliceSnapshot(0, "failed", 2);
         failed.state.errorCode = u8(code);
         ASSERT_TRUE(store.applyTerminalSnapshot(failed, false, test::at(0)));
         const std::optional<QString> expected = reason ? std::optional(u8(reason)) : std::nullopt;
         EXPECT_EQ(store.terminalState(),
-                  (Terminal{.kind = Terminal::Kind::failed, .turnId = rootUuid, .reason = expected}));
+                  (SessionEnd{.kind = SessionEnd::Kind::failed, .turnId = rootUuid, .reason = expected}));
         EXPECT_EQ(store.errorMessage(), expected);
         EXPECT_EQ(store.rendererState().failureReason, expected);
     }
@@ -408,12 +408,12 @@ TEST(TurnSessionStore, FailedSnapshotGivesTheErrorLineWhenItHasOne)
 
 TEST(TurnSessionStore, MarkCompletedEndsTheTurnWithoutASnapshot)
 {
-    Store store = rootSession();
+    SessionStore store = rootSession();
     TurnStateSnapshot waiting = sliceSnapshot(0, "awaiting_user", 2);
     waiting.state.clarificationQuestion = u8("Which branch?");
     ASSERT_TRUE(store.applyLiveSnapshot(waiting));
     store.markCompleted();
-    EXPECT_EQ(store.terminalState(), (Terminal{.kind = Terminal::Kind::completed, .turnId = rootUuid}));
+    EXPECT_EQ(store.terminalState(), (SessionEnd{.kind = SessionEnd::Kind::completed, .turnId = rootUuid}));
     EXPECT_EQ(store.rendererState().status, u8("completed"));
     EXPECT_TRUE(store.rendererState().isTerminal);
     EXPECT_EQ(store.rendererState().clarificationQuestion, std::nullopt);
@@ -421,9 +421,9 @@ TEST(TurnSessionStore, MarkCompletedEndsTheTurnWithoutASnapshot)
     EXPECT_FALSE(store.applyLiveSnapshot(sliceSnapshot(0, "running", 3)));
     EXPECT_EQ(store.rendererState().status, u8("completed"));
 
-    Store empty;
+    SessionStore empty;
     empty.markCompleted();
-    EXPECT_EQ(empty.terminalState(), (Terminal{.kind = Terminal::Kind::completed, .turnId = QString()}));
+    EXPECT_EQ(empty.terminalState(), (SessionEnd{.kind = SessionEnd::Kind::completed, .turnId = QString()}));
 }
 
 TEST(TurnSessionStore, ResumeMarksTakeTheNormalizedStatus)
@@ -447,9 +447,9 @@ TEST(TurnSessionStore, ResumeMarksTakeTheNormalizedStatus)
         TurnStateSnapshot waiting = sliceSnapshot(0, "awaiting_user", 2);
         waiting.state.approvalRequest = HermesApprovalRequest{.id = u8("a1"), .title = u8("OK?")};
         waiting.state.clarificationQuestion = u8("Which branch?");
-        Store approved = rootSession();
+        SessionStore approved = rootSession();
         ASSERT_TRUE(approved.applyLiveSnapshot(waiting));
-        Store answered = approved;
+        SessionStore answered = approved;
 
         approved.markApprovalResolved(u8(c.status));
         EXPECT_EQ(approved.rendererState().status, u8(c.approvalStatus));

@@ -32,7 +32,7 @@ std::vector<qint64> delaysInMs(const std::vector<std::chrono::milliseconds> &del
     return result;
 }
 
-std::vector<std::chrono::milliseconds> repeated(int count, const std::function<std::chrono::milliseconds()> &next)
+std::vector<std::chrono::milliseconds> repeatedDelays(int count, const std::function<std::chrono::milliseconds()> &next)
 {
     std::vector<std::chrono::milliseconds> result;
     for (int i = 0; i < count; ++i)
@@ -78,7 +78,7 @@ TEST(TurnStallPolicy, BackoffDoublesFromTheIntervalUpToTheCap)
 TEST(TurnStallPolicy, TransientErrorsBackOffAndProgressStartsAgain)
 {
     TurnStallPolicy policy;
-    EXPECT_EQ(delaysInMs(repeated(7, [&] { return policy.retryDelayAfterTransientError(); })),
+    EXPECT_EQ(delaysInMs(repeatedDelays(7, [&] { return policy.retryDelayAfterTransientError(); })),
               (std::vector<qint64>{500, 1000, 2000, 4000, 5000, 5000, 5000}));
     EXPECT_EQ(policy.consecutiveTransientErrors(), 7);
     EXPECT_EQ(policy.consecutiveNoProgressRetries(), 0);
@@ -95,7 +95,7 @@ TEST(TurnStallPolicy, TransientErrorsBackOffWhileTheTurnWaits)
     policy.retryDelayAfterTransientError();
     policy.recordSuspension();
     EXPECT_TRUE(policy.isSuspended());
-    EXPECT_EQ(delaysInMs(repeated(6, [&] { return policy.retryDelayAfterTransientError(); })),
+    EXPECT_EQ(delaysInMs(repeatedDelays(6, [&] { return policy.retryDelayAfterTransientError(); })),
               (std::vector<qint64>{500, 1000, 2000, 4000, 5000, 5000}));
     // The turn runs again: a new sample, so the ladder starts over.
     policy.observe(TurnStallPolicy::Running{.version = 3});
@@ -107,7 +107,7 @@ TEST(TurnStallPolicy, NotFoundAndUnproductiveEndingsShareTheirCounter)
 {
     TurnStallPolicy policy;
     policy.recordSuspension();
-    EXPECT_EQ(delaysInMs(repeated(3, [&] { return policy.retryDelayAfterNotFound(); })),
+    EXPECT_EQ(delaysInMs(repeatedDelays(3, [&] { return policy.retryDelayAfterNotFound(); })),
               (std::vector<qint64>{500, 1000, 2000}));
     EXPECT_EQ(policy.consecutiveNotFound(), 3);
     EXPECT_EQ(policy.consecutiveNoProgressRetries(), 3);
@@ -124,7 +124,7 @@ TEST(TurnStallPolicy, NotFoundAndUnproductiveEndingsShareTheirCounter)
     // Transport failures back off on their own: a 404 after two unproductive
     // endings waits 2 s however long the last failure waited.
     TurnStallPolicy mixed;
-    repeated(4, [&] { return mixed.retryDelayAfterTransientError(); });
+    repeatedDelays(4, [&] { return mixed.retryDelayAfterTransientError(); });
     mixed.retryDelayAfterNoProgress();
     mixed.retryDelayAfterNoProgress();
     EXPECT_EQ(mixed.retryDelayAfterNotFound(), 2000ms);
