@@ -12,14 +12,13 @@
 
 namespace quorell {
 
-namespace {
-
-// Exact spellings only: "Completed" or "canceled" is not an end.
-bool isTerminalStatus(const QString &status)
+bool isTerminalTurnStatus(QStringView status)
 {
     return status == QLatin1String("completed") || status == QLatin1String("failed")
         || status == QLatin1String("cancelled");
 }
+
+namespace {
 
 // Every field a snapshot or an active-turn summary sets alike.
 TurnRendererState fromInnerState(const QString &status, qint64 version, const TurnStateInner &state)
@@ -32,7 +31,7 @@ TurnRendererState fromInnerState(const QString &status, qint64 version, const Tu
         .status = status,
         .version = version,
         .lifecycleEvent = state.lifecycleEvent,
-        .isTerminal = isTerminalStatus(status),
+        .isTerminal = isTerminalTurnStatus(status),
         .clarificationQuestion = state.clarificationQuestion,
         .approvalRequest = state.approvalRequest,
         .approvalConsumedVersion = state.approvalConsumedVersion,
@@ -70,7 +69,7 @@ TurnRendererState TurnRendererState::fromActiveTurn(const QString &status, qint6
                                                     const TurnStateInner &state, bool hasPendingApproval)
 {
     TurnRendererState result = fromInnerState(status, version, state);
-    if (!hasPendingApproval || isTerminalStatus(status))
+    if (!hasPendingApproval || isTerminalTurnStatus(status))
         result.approvalRequest.reset();
     result.failureReason = activeTurnFailureReason(status, state);
     return result;

@@ -90,6 +90,10 @@ struct TurnRendererState
     QString openAnswerSegment() const;
 };
 
+// Whether a turn's status means it ended: exactly "completed", "failed" or
+// "cancelled" ("Completed" or "canceled" is not an end).
+bool isTerminalTurnStatus(QStringView status);
+
 // The failure reason of an active-turn summary: its error code, or a sentence
 // naming a failed status.
 std::optional<QString> activeTurnFailureReason(const QString &status, const TurnStateInner &state);
