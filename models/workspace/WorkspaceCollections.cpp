@@ -5,12 +5,25 @@
 #include "models/workspace/Wyrle.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quorell {
 
 void sortThreadsByRecency(QList<Thread> &threads)
 {
-    std::stable_sort(threads.begin(), threads.end(), isMoreRecent);
+    if (std::is_sorted(threads.cbegin(), threads.cend(), isMoreRecent))
+        return;
+    // A thread is large to move: order pointers, then move each thread once.
+    std::vector<Thread *> order;
+    order.reserve(threads.size());
+    for (Thread &thread : threads)
+        order.push_back(&thread);
+    std::stable_sort(order.begin(), order.end(), [](const Thread *a, const Thread *b) { return isMoreRecent(*a, *b); });
+    QList<Thread> sorted;
+    sorted.reserve(threads.size());
+    for (Thread *thread : order)
+        sorted.append(std::move(*thread));
+    threads = std::move(sorted);
 }
 
 QList<Wyrle> upsertWyrle(const Wyrle &wyrle, QList<Wyrle> wyrles)
