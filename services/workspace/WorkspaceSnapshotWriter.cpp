@@ -1,10 +1,10 @@
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 
+#include "base/error/Error.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 
 #include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -30,14 +30,17 @@ struct WorkspaceSnapshotWriter::Queue
 namespace {
 
 // Nothing may leave the thread: WorkspaceSnapshotFiles logs and swallows its
-// file errors, and anything else (memory) is logged here.
+// file errors, and anything else is logged here by its kind only.
 template<typename Job>
 void runSnapshotJob(const char *what, const Job &job)
 {
     try {
         job();
-    } catch (const std::exception &error) {
-        qCWarning(lcWorkspaceSnapshot) << what << "failed:" << error.what();
+    } catch (const Error &error) {
+        qCWarning(lcWorkspaceSnapshot).noquote()
+            << what << "failed" << QStringLiteral("(%1 %2)").arg(error.typeName()).arg(error.errorCode());
+    } catch (...) {
+        qCWarning(lcWorkspaceSnapshot) << what << "failed";
     }
 }
 
@@ -92,9 +95,11 @@ QString WorkspaceSnapshotWriter::snapshotDirectory() const
 
 void WorkspaceSnapshotWriter::write(WorkspaceDiskSnapshot snapshot)
 {
+    // The write it replaces is destroyed outside the lock.
+    std::optional<WorkspaceDiskSnapshot> queued(std::move(snapshot));
     {
         const std::lock_guard lock(m_queue->mutex);
-        m_queue->writeWaiting = std::move(snapshot);
+        std::swap(m_queue->writeWaiting, queued);
     }
     m_queue->changed.notify_all();
 }
