@@ -5,6 +5,7 @@
 #include "models/workspace/Wyrle.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace quorell {
@@ -13,16 +14,21 @@ void sortThreadsByRecency(QList<Thread> &threads)
 {
     if (std::is_sorted(threads.cbegin(), threads.cend(), isMoreRecent))
         return;
-    // A thread is large to move: order pointers, then move each thread once.
-    std::vector<Thread *> order;
-    order.reserve(threads.size());
-    for (Thread &thread : threads)
-        order.push_back(&thread);
-    std::stable_sort(order.begin(), order.end(), [](const Thread *a, const Thread *b) { return isMoreRecent(*a, *b); });
+    // A thread is large to move or copy: order positions, then take each
+    // thread once, moved when the list is ours alone, else copied.
+    std::vector<qsizetype> order(threads.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&threads](qsizetype a, qsizetype b) { return isMoreRecent(threads.at(a), threads.at(b)); });
     QList<Thread> sorted;
     sorted.reserve(threads.size());
-    for (Thread *thread : order)
-        sorted.append(std::move(*thread));
+    if (threads.isDetached()) {
+        for (const qsizetype i : order)
+            sorted.append(std::move(threads[i]));
+    } else {
+        for (const qsizetype i : order)
+            sorted.append(threads.at(i));
+    }
     threads = std::move(sorted);
 }
 
