@@ -269,7 +269,8 @@ void WorkspaceBootstrap_decode(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// Decoding the reply and merging it into the store, the snapshot written.
+// Decoding the reply and merging it into the store on the main thread; the
+// snapshot it hands to the writer thread is written outside the timing.
 void WorkspaceBootstrap_apply(benchmark::State &state)
 {
     const QByteArray bytes = benchBootstrapJson();
@@ -277,8 +278,10 @@ void WorkspaceBootstrap_apply(benchmark::State &state)
     for (auto _ : state) {
         workspace.apply(bytes);
         state.PauseTiming();
-        // The waiting-work refresh each apply starts.
+        // The waiting-work refresh each apply starts, and the write, which
+        // would otherwise take a core from the next apply.
         QCoreApplication::processEvents();
+        workspace.store.waitForPendingWrites();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -289,6 +292,7 @@ QByteArray benchSnapshotBytes(BenchWorkspace &workspace)
 {
     workspace.apply(benchBootstrapJson());
     QCoreApplication::processEvents();
+    workspace.store.waitForPendingWrites();
     QFile file(QDir(workspace.store.snapshotDirectory()).filePath(WorkspaceSnapshotFiles::fileNameFor(kBenchUserId)));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("no snapshot written");

@@ -228,6 +228,7 @@ template<typename T>
 QList<T> lossyElements(const QJsonArray &array, const Location &where)
 {
     QList<T> result;
+    result.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         try {
             result.append(json::read<T>(array.at(i), Location(where, i)));

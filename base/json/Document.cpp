@@ -62,8 +62,13 @@ QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
 
 QJsonValue parse(const QByteArray &json)
 {
+    const QByteArray text = withNegativeOverflowKeptApart(json);
+    // Built in one allocation: '[' + text + ']' copies a large text twice.
+    QByteArray wrapped;
+    wrapped.reserve(text.size() + 2);
+    wrapped.append('[').append(text).append(']');
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson('[' + withNegativeOverflowKeptApart(json) + ']', &error);
+    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError) {
         const qsizetype offset = qBound(qsizetype(0), qsizetype(error.offset) - 1, json.size());
         throw JSONError::malformed(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(offset));

@@ -47,8 +47,8 @@ std::optional<QDateTime> parseForm(QStringView text, bool withFraction)
         return std::nullopt;
 
     const auto dateTime = utcDateTime(year, month, day, hour, minute, second, msec);
-    if (!dateTime)
-        return std::nullopt;
+    if (!dateTime || offsetSeconds == 0)
+        return dateTime; // a four-digit year that QDate takes is writable as it is
     const QDateTime instant = dateTime->addSecs(-offsetSeconds);
     if (!isWritable(instant))
         return std::nullopt;
@@ -69,9 +69,11 @@ std::optional<QDateTime> parseWithoutFractionalSeconds(QStringView text)
 
 std::optional<QDateTime> parse(QStringView text)
 {
-    if (auto withFraction = parseWithFractionalSeconds(text))
-        return withFraction;
-    return parseWithoutFractionalSeconds(text);
+    // The forms differ only after the seconds, which always end at the same
+    // place: one scan decides.
+    constexpr qsizetype fractionAt = 19;
+    const bool withFraction = text.size() > fractionAt && text[fractionAt] == u'.';
+    return withFraction ? parseWithFractionalSeconds(text) : parseWithoutFractionalSeconds(text);
 }
 
 bool isWritable(const QDateTime &value)

@@ -5,12 +5,31 @@
 #include "models/workspace/Wyrle.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace quorell {
 
 void sortThreadsByRecency(QList<Thread> &threads)
 {
-    std::stable_sort(threads.begin(), threads.end(), isMoreRecent);
+    if (std::is_sorted(threads.cbegin(), threads.cend(), isMoreRecent))
+        return;
+    // A thread is large to move or copy: order positions, then take each
+    // thread once, moved when the list is ours alone, else copied.
+    std::vector<qsizetype> order(threads.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&threads](qsizetype a, qsizetype b) { return isMoreRecent(threads.at(a), threads.at(b)); });
+    QList<Thread> sorted;
+    sorted.reserve(threads.size());
+    if (threads.isDetached()) {
+        for (const qsizetype i : order)
+            sorted.append(std::move(threads[i]));
+    } else {
+        for (const qsizetype i : order)
+            sorted.append(threads.at(i));
+    }
+    threads = std::move(sorted);
 }
 
 QList<Wyrle> upsertWyrle(const Wyrle &wyrle, QList<Wyrle> wyrles)

@@ -2,6 +2,7 @@
 
 #include "platform/info/InfoDictionary.h"
 #include "services/workspace/WorkspaceAppState.h"
+#include "services/workspace/WorkspaceSnapshotWriter.h"
 
 #include <QtCore/QJsonObject>
 
@@ -56,6 +57,7 @@ WorkspaceStore::WorkspaceStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_dependencies(std::move(dependencies))
     , m_snapshotDirectoryOverride(m_dependencies.snapshotDirectoryOverride)
+    , m_snapshotWriter(std::make_unique<WorkspaceSnapshotWriter>(snapshotFiles()))
 {
 }
 

@@ -21,6 +21,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -30,6 +31,7 @@ class Clock;
 class InfoDictionary;
 class WorkspaceAppState;
 class WorkspaceSnapshotFiles;
+class WorkspaceSnapshotWriter;
 struct WorkspaceDiskSnapshot;
 
 // The signed-in user's whole workspace on the main thread: wyrles, recent
@@ -193,15 +195,18 @@ public:
     // fetched across the change are not applied.
     void noteWyrleSavedElsewhere();
 
-    // Snapshot persistence. Every file error is swallowed.
+    // Snapshot persistence. Every file error is swallowed. Writes and removals
+    // run in order on the snapshot writer's thread; a write replaces one still
+    // waiting, and the store's destruction waits for them (bounded).
 
     // The snapshot folder, created when missing.
     QString snapshotDirectory() const;
     // Writes the current state, unless no account or user is loaded.
     void persistSnapshot();
-    // Redacts and writes one snapshot to its user's file.
+    // Redacts and writes one snapshot to its user's file, off the main thread.
     void writeSnapshot(const WorkspaceDiskSnapshot &snapshot);
-    // The newest readable snapshot of that identity-service account.
+    // The newest readable snapshot of that identity-service account, once the
+    // writes asked before are done.
     std::optional<WorkspaceDiskSnapshot> loadDiskSnapshot(const QString &firebaseUserId) const;
     void applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool persist, bool allowAccountSwitch);
     // Applies the signed-in user's snapshot at most once per launch, and
@@ -209,7 +214,11 @@ public:
     void restoreDiskSnapshotOnce();
     // restoreDiskSnapshotOnce, then the onboarding flag.
     void restoreFromDisk();
+    // Drops a write still waiting and removes the files after the write in
+    // progress.
     void removeSnapshotFiles();
+    // Blocks until the snapshot writes and removals asked so far are done.
+    void waitForPendingWrites() const;
 
     // Wyrle list reconciliation.
 
@@ -344,6 +353,7 @@ private:
 
     // Work the store starts and that ends with it (the waiting-work refresh).
     TaskGroup m_tasks;
+    std::unique_ptr<WorkspaceSnapshotWriter> m_snapshotWriter;
 };
 
 } // namespace quorell

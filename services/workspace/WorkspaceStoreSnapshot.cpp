@@ -5,6 +5,7 @@
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
+#include "services/workspace/WorkspaceSnapshotWriter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -24,7 +25,7 @@ WorkspaceSnapshotFiles WorkspaceStore::snapshotFiles() const
 
 QString WorkspaceStore::snapshotDirectory() const
 {
-    return snapshotFiles().snapshotDirectory();
+    return m_snapshotWriter->snapshotDirectory();
 }
 
 void WorkspaceStore::persistSnapshot()
@@ -59,12 +60,12 @@ void WorkspaceStore::persistSnapshot()
 
 void WorkspaceStore::writeSnapshot(const WorkspaceDiskSnapshot &snapshot)
 {
-    snapshotFiles().write(snapshot);
+    m_snapshotWriter->write(snapshot);
 }
 
 std::optional<WorkspaceDiskSnapshot> WorkspaceStore::loadDiskSnapshot(const QString &firebaseUserId) const
 {
-    return snapshotFiles().load(firebaseUserId);
+    return m_snapshotWriter->load(firebaseUserId);
 }
 
 void WorkspaceStore::applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool persist, bool allowAccountSwitch)
@@ -132,7 +133,12 @@ void WorkspaceStore::restoreFromDisk()
 
 void WorkspaceStore::removeSnapshotFiles()
 {
-    snapshotFiles().removeAll();
+    m_snapshotWriter->removeAll();
+}
+
+void WorkspaceStore::waitForPendingWrites() const
+{
+    m_snapshotWriter->waitForPendingWrites();
 }
 
 void WorkspaceStore::adoptOnboarding(const QString &userId, const std::optional<User> &user)

@@ -41,12 +41,14 @@ QStringList storeWyrleIds(const QList<Wyrle> &wyrles)
 class WorkspaceStoreSnapshot : public WorkspaceStoreTest
 {
 protected:
-    QStringList snapshotFileNames() const
+    // The files once the store's writes are done.
+    QStringList snapshotFileNames()
     {
+        store().waitForPendingWrites();
         return QDir(snapshotFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     // The one snapshot file's JSON object.
-    QJsonObject writtenObject() const
+    QJsonObject writtenObject()
     {
         const QStringList names = snapshotFileNames();
         EXPECT_EQ(names.size(), 1);
@@ -55,7 +57,11 @@ protected:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
     // A snapshot on disk, as an earlier launch left it.
-    void leaveOnDisk(const WorkspaceDiskSnapshot &snapshot) { store().writeSnapshot(snapshot); }
+    void leaveOnDisk(const WorkspaceDiskSnapshot &snapshot)
+    {
+        store().writeSnapshot(snapshot);
+        store().waitForPendingWrites();
+    }
 };
 
 } // namespace
@@ -74,6 +80,7 @@ TEST_F(WorkspaceStoreSnapshot, TheSnapshotFolderIsQuorellInTheDataFolderUnlessOv
     }());
     signedIn = u8("fb1");
     overridden.writeSnapshot(storeSample("fb1"));
+    overridden.waitForPendingWrites();
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{u8("workspace-bootstrap-p1.json")});
     EXPECT_TRUE(overridden.loadDiskSnapshot(u8("fb1")));
 }
@@ -225,6 +232,7 @@ TEST_F(WorkspaceStoreSnapshot, SignOutEmptiesTheStoreAndDeletesEverySnapshotFile
     appState.calls.clear();
 
     s.resetForSignOut();
+    s.waitForPendingWrites();
 
     EXPECT_EQ(QDir(snapshotFolder()).entryList(QDir::Files), QStringList{u8("notes.json")});
     EXPECT_EQ(avatarRemovals, 1);

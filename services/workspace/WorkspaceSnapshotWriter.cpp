@@ -1,0 +1,136 @@
+#include "services/workspace/WorkspaceSnapshotWriter.h"
+
+#include "base/error/Error.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/workspace/WorkspaceDiskSnapshot.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+// Defined with WorkspaceSnapshotFiles, whose messages these join.
+Q_DECLARE_LOGGING_CATEGORY(lcWorkspaceSnapshot)
+
+namespace quorell {
+
+struct WorkspaceSnapshotWriter::Queue
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Asked before writeWaiting whenever both are set: removeAll drops the
+    // write waiting, so a write waiting beside it was asked after it.
+    bool removeWaiting = false;
+    std::optional<WorkspaceDiskSnapshot> writeWaiting;
+    bool running = false;
+    bool stopping = false;
+
+    bool idle() const { return !running && !removeWaiting && !writeWaiting; }
+};
+
+namespace {
+
+// Nothing may leave the thread: WorkspaceSnapshotFiles logs and swallows its
+// file errors, and anything else is logged here by its kind only.
+template<typename Job>
+void runSnapshotJob(const char *what, const Job &job)
+{
+    try {
+        job();
+    } catch (const Error &error) {
+        qCWarning(lcWorkspaceSnapshot).noquote()
+            << what << "failed" << QStringLiteral("(%1 %2)").arg(error.typeName()).arg(error.errorCode());
+    } catch (...) {
+        qCWarning(lcWorkspaceSnapshot) << what << "failed";
+    }
+}
+
+} // namespace
+
+WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
+    : m_files(std::move(files))
+    , m_queue(std::make_shared<Queue>())
+{
+    m_thread = std::thread([files = m_files, queue = m_queue] {
+        std::unique_lock lock(queue->mutex);
+        for (;;) {
+            queue->changed.wait(lock, [&] { return queue->stopping || !queue->idle(); });
+            if (queue->idle())
+                return;
+            const bool remove = std::exchange(queue->removeWaiting, false);
+            std::optional<WorkspaceDiskSnapshot> snapshot = std::exchange(queue->writeWaiting, std::nullopt);
+            queue->running = true;
+            lock.unlock();
+            if (remove)
+                runSnapshotJob("Removing the workspace snapshots", [&] { files.removeAll(); });
+            if (snapshot)
+                runSnapshotJob("Writing the workspace snapshot", [&] { files.write(*snapshot); });
+            snapshot.reset();
+            lock.lock();
+            queue->running = false;
+            queue->changed.notify_all();
+        }
+    });
+}
+
+WorkspaceSnapshotWriter::~WorkspaceSnapshotWriter()
+{
+    const bool drained = waitForPendingWrites(drainLimit);
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->stopping = true;
+    }
+    m_queue->changed.notify_all();
+    if (drained) {
+        m_thread.join();
+    } else {
+        qCWarning(lcWorkspaceSnapshot) << "The workspace snapshot was still being written when the store closed";
+        m_thread.detach();
+    }
+}
+
+QString WorkspaceSnapshotWriter::snapshotDirectory() const
+{
+    return m_files.snapshotDirectory();
+}
+
+void WorkspaceSnapshotWriter::write(WorkspaceDiskSnapshot snapshot)
+{
+    // The write it replaces is destroyed outside the lock.
+    std::optional<WorkspaceDiskSnapshot> queued(std::move(snapshot));
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        std::swap(m_queue->writeWaiting, queued);
+    }
+    m_queue->changed.notify_all();
+}
+
+void WorkspaceSnapshotWriter::removeAll()
+{
+    // The dropped snapshot is destroyed outside the lock.
+    std::optional<WorkspaceDiskSnapshot> dropped;
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        dropped = std::exchange(m_queue->writeWaiting, std::nullopt);
+        m_queue->removeWaiting = true;
+    }
+    m_queue->changed.notify_all();
+}
+
+std::optional<WorkspaceDiskSnapshot> WorkspaceSnapshotWriter::load(const QString &firebaseUserId) const
+{
+    waitForPendingWrites();
+    return m_files.load(firebaseUserId);
+}
+
+bool WorkspaceSnapshotWriter::waitForPendingWrites(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_queue->mutex);
+    const auto done = [this] { return m_queue->idle(); };
+    if (limit == std::chrono::milliseconds::max()) {
+        m_queue->changed.wait(lock, done);
+        return true;
+    }
+    return m_queue->changed.wait_for(lock, limit, done);
+}
+
+} // namespace quorell
