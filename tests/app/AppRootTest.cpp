@@ -594,3 +594,37 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
     ASSERT_TRUE(test::pumpUntil([&] { return root->userDefaults().data(cursorKey).has_value()
         && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1; }));
 }
+
+// The server switched the feed off; a later bootstrap that reports it on
+// again resumes it through the workspace store.
+TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    root->mainWindow().show();
+    signInDemoUser(*root);
+    WorkspaceStore &workspace = root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+
+    // The demo's bootstrap reports the feed off.
+    ChangeFeedClient &feed = root->changeFeed();
+    test::runTask(feed.pollNow());
+    ASSERT_TRUE(feed.state().isDisabled);
+
+    const QString uid = *root->auth().firebaseSessionID();
+    net::HTTPRequest bootstrap;
+    bootstrap.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/auth/workspace-bootstrap")));
+    bootstrap.headers.set("Authorization", "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());
+    QJsonObject reenabled = QJsonDocument::fromJson(test::runTask(root->transport().send(bootstrap)).body).object();
+    reenabled.insert(QStringLiteral("changes_enabled"), true);
+    reenabled.insert(QStringLiteral("changes_cursor"), 7);
+    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(fake::Reply::json(reenabled));
+
+    EXPECT_TRUE(test::runTask(workspace.refreshBootstrap()));
+    EXPECT_FALSE(feed.state().isDisabled);
+    ASSERT_TRUE(feed.state().cursor.has_value());
+    EXPECT_EQ(feed.state().cursor->cursor, 7);
+}
