@@ -24,12 +24,18 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "platform/session/DBusSessionEvents.h"
+#include "platform/session/QtAppWindows.h"
+#include "platform/session/QtNetworkPathMonitor.h"
 #include "platform/signposts/LogSignposter.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
+#include "services/changefeed/ChangeFeedLive.h"
+#include "services/chat/ChatMessageCacheHooks.h"
+#include "services/chat/ChatService.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyItemScope.h"
@@ -42,6 +48,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
 
 #include <chrono>
@@ -68,6 +75,16 @@ QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToke
     co_await waitingWork.refresh(std::move(token));
 }
 
+// The change feed's platform sources: the app's windows, the desktop
+// session over D-Bus (a missing bus only means its events never come) and
+// the network path. Made before the client, which they outlive.
+struct ChangeFeedSources
+{
+    QtAppWindows windows;
+    DBusSessionEvents session{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
+    QtNetworkPathMonitor networkPath;
+};
+
 } // namespace
 
 // Members are made in this order and destroyed in the reverse one.
@@ -86,7 +103,11 @@ struct AppRoot::Objects
             if (auth.firebaseSessionID())
                 workspaceLoads.startLater([this](CancellationToken token) { return workspace.restoreAndRefresh(token); });
         });
+        // The feed polls once the window's content is on screen.
+        QObject::connect(&mainWindow, &MainWindow::firstShown, &changeFeed, [this] { changeFeed.activate(); });
     }
+
+    std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
 
     // The signed-in account's objects, each after those it uses.
     void makeAccountObjects(AccountScope &) {}
@@ -177,8 +198,10 @@ struct AppRoot::Objects
         .info = *info,
         .appState = appState,
         .fetchWyrles = &fetchPendingWyrleList,
-        // Both called only once a bootstrap is applied, after every member was made.
+        // Those three called only once a bootstrap is applied, after every member was made.
         .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
+        .resumeChangeFeedIfReenabled =
+            [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
         .refreshWaitingWork =
             [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
     }};
@@ -199,6 +222,39 @@ struct AppRoot::Objects
             return oauthCredentials.credential(provider, federatedScopes(provider));
         },
     }};
+    // The change feed keeps the cached workspace fresh; the signed-in
+    // account is the identity service's, as the requests are bound to it.
+    ChangeFeedSources changeFeedSources;
+    ChangeFeedClient changeFeed{
+        ChangeFeedClient::live({
+            .api = api,
+            .workspace = workspace,
+            .waitingWork = waitingWork,
+            .place = placeStore,
+            .notifications = notifications,
+            .defaults = *userDefaults,
+            .info = *info,
+            .clock = clock,
+            .currentAccount = [this] { return signedInFirebaseUserID(); },
+        }),
+        {
+            .windows = changeFeedSources.windows,
+            .session = changeFeedSources.session,
+            .networkPath = changeFeedSources.networkPath,
+            .observeAccount =
+                [this](const QObject *context, std::function<void()> onChange) {
+                    return QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, std::move(onChange));
+                },
+        }};
+    // The one road to a thread's conversation, and the thread screens'
+    // message cache in the workspace store.
+    ChatService chat{{
+        .api = api,
+        .encryption = encryption,
+        .clock = clock,
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+    }};
+    ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
     MainWindow mainWindow;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;
@@ -243,6 +299,9 @@ PlaceStore &AppRoot::placeStore() { return m_objects->placeStore; }
 WorkspaceStore &AppRoot::workspace() { return m_objects->workspace; }
 WaitingWork &AppRoot::waitingWork() { return m_objects->waitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
+ChangeFeedClient &AppRoot::changeFeed() { return m_objects->changeFeed; }
+ChatService &AppRoot::chat() { return m_objects->chat; }
+const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 
 void AppRoot::flushBeforeQuit()

@@ -13,6 +13,9 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class APIClient;
 class AuthService;
+class ChangeFeedClient;
+class ChatService;
+struct ChatMessageCacheHooks;
 class Clipboard;
 class Clock;
 class CurrentAccount;
@@ -81,6 +84,10 @@ public:
     WorkspaceStore &workspace();
     WaitingWork &waitingWork();
     SystemBrowserAuthenticationSession &webAuthentication();
+    // Activated when the main window is first shown.
+    ChangeFeedClient &changeFeed();
+    ChatService &chat();
+    const ChatMessageCacheHooks &chatMessageCache();
     MainWindow &mainWindow();
 
     // Sends the place changes still unsent, waiting for them at most 2

@@ -3,6 +3,8 @@
 #include <QtCore/QSize>
 #include <QtWidgets/QMainWindow>
 
+class QShowEvent;
+
 namespace quorell {
 
 // The app's one main window. Its content root arrives with the shell.
@@ -15,6 +17,16 @@ public:
     static constexpr QSize defaultSize{820, 620};
 
     explicit MainWindow(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    // The window's content is on screen for the first time.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_wasShown = false;
 };
 
 } // namespace quorell

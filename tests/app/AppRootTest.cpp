@@ -4,6 +4,12 @@
 #include "api/client/APIClient.h"
 #include "api/places/PlaceAPI.h"
 #include "base/async/TaskHandle.h"
+#include "base/json/Document.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/CanonicalThreadEvents.h"
+#include "models/timeline/ChatTimelineBackendMapper.h"
+#include "models/timeline/ChatTimelineBuilderInput.h"
+#include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "models/workspace/User.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -16,6 +22,8 @@
 #include "platform/secrets/SecretStore.h"
 #include "services/account/CurrentAccount.h"
 #include "services/auth/AuthService.h"
+#include "services/changefeed/ChangeFeedLive.h"
+#include "services/chat/ChatService.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
@@ -39,6 +47,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +130,22 @@ QStringList wyrleIds(const QList<Wyrle> &wyrles)
     for (const Wyrle &wyrle : wyrles)
         ids.append(wyrle.id);
     return ids;
+}
+
+// The screen's form of a loaded message, as far as the timeline reads it.
+EnhancedChatMessage screenMessage(const ChatMessage &message)
+{
+    EnhancedChatMessage shown;
+    shown.id = message.id;
+    shown.threadId = message.threadId;
+    shown.role = message.role;
+    shown.content = message.content;
+    shown.createdAt = message.createdAt;
+    shown.authorId = message.authorId;
+    shown.authorType = message.authorType;
+    shown.turnId = message.turnId();
+    shown.isEncrypted = message.isEncrypted.value_or(false);
+    return shown;
 }
 
 // Runs the main loop until work scheduled after its next pass has run.
@@ -445,4 +470,161 @@ TEST(AppRoot, ARootDestroyedWhileAnOnboardingSaveIsHeldLeavesNoWorkBehind)
     root.reset();
     EXPECT_TRUE(test::pumpUntil([&] { return save->clientDisconnected(); }));
     test::pumpEvents();
+}
+
+// What a thread screen loads, from the demo backend through the root's chat
+// service, mapped and built into the thread's timeline.
+TEST(AppRoot, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    const QJsonArray seededTurns = fake::fixture(QStringLiteral("demo/active_turns.json")).array();
+    ASSERT_FALSE(seededTurns.isEmpty());
+    const QString threadId = seededTurns[0][QStringLiteral("thread_id")].toString();
+    const QString turnId = seededTurns[0][QStringLiteral("turn_id")].toString();
+
+    ChatService &chat = root->chat();
+    const QList<ChatMessage> messages = test::runTask(chat.loadMessages(threadId, 50, std::nullopt));
+    const TurnsAPI::ActiveTurnListResponse active = test::runTask(chat.loadActiveTurns(threadId));
+    const ThreadsAPI::ThreadEventListResponse events = test::runTask(chat.loadThreadEvents(threadId, 0));
+    const TurnsAPI::ThreadActivityListResponse activity = test::runTask(chat.loadThreadActivity(threadId, 0));
+    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(events.events.size(), 4);
+    EXPECT_EQ(events.nextAfterSequence, 4);
+    EXPECT_EQ(activity.nextAfterId, 202);
+    // Reads continue after their position.
+    EXPECT_TRUE(test::runTask(chat.loadThreadEvents(threadId, 4)).events.isEmpty());
+    EXPECT_EQ(test::runTask(chat.loadThreadActivity(threadId, 201)).events.size(), 1);
+
+    using Mapper = ChatTimelineBackendMapper;
+    const QList<ThreadsAPI::ThreadEvent> canonical = canonicalThreadEvents(threadId, events.events);
+    QList<EnhancedChatMessage> shown;
+    // The newest first, as a screen may hold them: the events give the order.
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it)
+        shown.append(screenMessage(*it));
+    ChatTimelineBuilderInput input;
+    input.threadId = threadId;
+    input.messages = Mapper::messagesInCreationOrder(shown, canonical);
+    const std::optional<TurnsAPI::ActiveTurnSummary> current = Mapper::currentActiveTurn(threadId, active.turns);
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(current->turnId, turnId);
+    input.turn = Mapper::turnFromActiveTurn(*current);
+    input.assets = Mapper::assetCardsFromThreadEvents(canonical);
+    input.canonicalContentOrder = Mapper::contentOrderFromThreadEvents(canonical, input.messages, input.assets);
+    EXPECT_TRUE(Mapper::turnFromActivity(activity.events, threadId, true).has_value());
+
+    QStringList ids;
+    for (const ChatTimelineEntry &entry : DefaultChatTimelineBuilder().build(input))
+        ids.append(entry.id());
+    const QString first = QStringLiteral("message:") + messages[0].id;
+    const QString second = QStringLiteral("message:") + messages[1].id;
+    // The messages in the server's order, then the line of the turn that waits for the person.
+    EXPECT_EQ(ids, QStringList({first, second, QStringLiteral("status-line:") + turnId}));
+    EXPECT_EQ(input.canonicalContentOrder, QStringList({first, second}));
+}
+
+// A change row from the feed makes the root reload the changed wyrle's
+// threads into the workspace store, once the window is up.
+TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    const QString wyrleId = fake::fixture(QStringLiteral("demo/wyrles.json")).array()[0][QStringLiteral("id")].toString();
+    // The row comes once a thread was made elsewhere; until then the feed
+    // stays at its start.
+    const auto announced = std::make_shared<bool>(false);
+    backend.on("GET", "/api/v1/changes").always([wyrleId, announced](const fake::Request &request) {
+        const QString after = QUrlQuery(QString::fromLatin1(request.query())).queryItemValue(QStringLiteral("after"));
+        const bool reports = *announced && after == u"0";
+        QJsonArray rows;
+        if (reports) {
+            rows.append(QJsonObject{{QStringLiteral("seq"), 1}, {QStringLiteral("kind"), QStringLiteral("thread.changed")},
+                {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("at"), QStringLiteral("2026-01-05T09:00:00Z")}});
+        }
+        const qint64 next = *announced ? 1 : 0;
+        return fake::Reply::json(QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("resync"), false},
+            {QStringLiteral("epoch"), QStringLiteral("demo")}, {QStringLiteral("changes"), rows},
+            {QStringLiteral("next_cursor"), next}, {QStringLiteral("head"), next}, {QStringLiteral("more"), false}});
+    });
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    const QString uid = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")].toString();
+    const QString cursorKey = ChangeFeedClient::cursorDefaultsKey(uid, root->info());
+    // The account read the feed before, up to its start.
+    root->userDefaults().setData(cursorKey, json::encode(ChangeFeedStoredCursor{.cursor = 0, .epoch = QStringLiteral("demo")}));
+    QStringList refreshed;
+    QObject context;
+    root->notifications().observe<ThreadListShouldRefresh>(&context,
+        [&](const ThreadListShouldRefresh &notification) { refreshed.append(notification.wyrleId); });
+
+    root->mainWindow().show();
+    ASSERT_TRUE(root->changeFeed().eligibility()) << "activated with the window";
+    signInDemoUser(*root);
+    WorkspaceStore &workspace = root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+
+    // A thread made elsewhere: the feed reports its wyrle changed.
+    net::HTTPRequest create;
+    create.method = "POST";
+    create.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/wyrles/%1/threads").arg(wyrleId)));
+    create.headers.set("Authorization", "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());
+    create.headers.set("Content-Type", "application/json");
+    create.body = QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("Made elsewhere")}}).toJson();
+    const net::HTTPResponse created = test::runTask(root->transport().send(create));
+    ASSERT_EQ(created.status, 201);
+    const QString newThread = QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
+    *announced = true;
+
+    test::runTask(root->changeFeed().pollNow());
+    const auto holdsNewThread = [&] {
+        for (const Thread &thread : workspace.threadsByWyrleId().value(wyrleId)) {
+            if (thread.id == newThread)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::pumpUntil([&] { return refreshed.contains(wyrleId) && holdsNewThread(); }));
+    // Settled: the position is kept past the row.
+    ASSERT_TRUE(test::pumpUntil([&] { return root->userDefaults().data(cursorKey).has_value()
+        && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1; }));
+}
+
+// The server switched the feed off; a later bootstrap that reports it on
+// again resumes it through the workspace store.
+TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    root->mainWindow().show();
+    signInDemoUser(*root);
+    WorkspaceStore &workspace = root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+
+    // The demo's bootstrap reports the feed off.
+    ChangeFeedClient &feed = root->changeFeed();
+    test::runTask(feed.pollNow());
+    ASSERT_TRUE(feed.state().isDisabled);
+
+    const QString uid = *root->auth().firebaseSessionID();
+    net::HTTPRequest bootstrap;
+    bootstrap.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/auth/workspace-bootstrap")));
+    bootstrap.headers.set("Authorization", "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());
+    QJsonObject reenabled = QJsonDocument::fromJson(test::runTask(root->transport().send(bootstrap)).body).object();
+    reenabled.insert(QStringLiteral("changes_enabled"), true);
+    reenabled.insert(QStringLiteral("changes_cursor"), 7);
+    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(fake::Reply::json(reenabled));
+
+    EXPECT_TRUE(test::runTask(workspace.refreshBootstrap()));
+    EXPECT_FALSE(feed.state().isDisabled);
+    ASSERT_TRUE(feed.state().cursor.has_value());
+    EXPECT_EQ(feed.state().cursor->cursor, 7);
 }

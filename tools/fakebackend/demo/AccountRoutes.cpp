@@ -29,8 +29,8 @@ QJsonObject changesPage()
 }
 
 // Every key of the reply, so the app reads the demo as it reads a real
-// workspace: the demo has no agents, members, running turns or automations,
-// and no change feed (its position is switched off).
+// workspace: the demo has no agents, members or automations, and no change
+// feed (its position is switched off).
 QJsonObject workspaceBootstrap(const DemoStore &store)
 {
     QJsonObject roles;
@@ -53,7 +53,7 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
         {QStringLiteral("members_by_wyrle_id"), members},
         {QStringLiteral("recent_threads"), store.recentThreads()},
         {QStringLiteral("messages_by_thread_id"), store.messagesByThread()},
-        {QStringLiteral("active_turns"), QJsonArray()},
+        {QStringLiteral("active_turns"), store.activeTurns()},
         {QStringLiteral("scheduled_tasks"), QJsonArray()},
         {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
         {QStringLiteral("minimum_build"), 0},

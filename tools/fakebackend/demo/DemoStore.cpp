@@ -36,6 +36,11 @@ DemoStore DemoStore::seeded()
     store.m_place = fixture(QStringLiteral("demo/place.json")).object();
     for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
         store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
+    for (const QJsonValue &event : fixture(QStringLiteral("demo/thread_events.json")).array())
+        store.m_eventsByThread[event[QStringLiteral("thread_id")].toString()].append(event);
+    store.m_activeTurns = fixture(QStringLiteral("demo/active_turns.json")).array();
+    for (const QJsonValue &event : fixture(QStringLiteral("demo/turn_activity.json")).array())
+        store.m_activityByThread[event[QStringLiteral("thread_id")].toString()].append(event);
     store.m_waitingTurns = fixture(QStringLiteral("demo/waiting_turns.json")).array();
     return store;
 }

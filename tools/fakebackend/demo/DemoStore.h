@@ -13,14 +13,15 @@ namespace quorell::fake::demo {
 
 // The demo workspace that the routes of every area share: the identity
 // service's users and tokens, the signed-in user, the wyrles and their
-// threads, the threads' messages, the turns waiting for the user and the
-// user's place, seeded from the demo fixtures and changed by what the routes
+// threads, the threads' messages and events, the running turns and their
+// activity, the turns waiting for the user and the user's place, seeded from the demo fixtures and changed by what the routes
 // write.
 class DemoStore
 {
 public:
     // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json,
-    // messages.json, waiting_turns.json, place.json.
+    // messages.json, thread_events.json, active_turns.json,
+    // turn_activity.json, waiting_turns.json, place.json.
     static DemoStore seeded();
 
     IdentityStore &identity() { return m_identity; }
@@ -45,6 +46,12 @@ public:
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Keyed by thread id, only threads with messages.
     QJsonObject messagesByThread() const;
+    // Of one thread, by server sequence.
+    QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
+    // The running turns of every thread.
+    const QJsonArray &activeTurns() const { return m_activeTurns; }
+    // The turn activity of one thread, by id.
+    QJsonArray turnActivity(const QString &threadId) const { return m_activityByThread.value(threadId); }
     // The turns that wait for the user's approval or answer.
     const QJsonArray &waitingTurns() const { return m_waitingTurns; }
 
@@ -70,6 +77,9 @@ private:
     QHash<QString, QJsonArray> m_threadsByWyrle;
     QJsonObject m_place;
     QHash<QString, QJsonArray> m_messagesByThread;
+    QHash<QString, QJsonArray> m_eventsByThread;
+    QJsonArray m_activeTurns;
+    QHash<QString, QJsonArray> m_activityByThread;
     QJsonArray m_waitingTurns;
     std::optional<QString> m_keyFingerprint;
     QHash<QString, QJsonObject> m_drafts;

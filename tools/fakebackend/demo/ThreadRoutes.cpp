@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/demo/AfterCursor.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
@@ -59,6 +60,20 @@ Reply createThread(DemoStore &store, const Request &request)
     return Reply::json(created, 201);
 }
 
+// The thread's events after "after_sequence", by server sequence.
+Reply listThreadEvents(const DemoStore &store, const Request &request)
+{
+    const QString threadId = request.pathParams.value(QStringLiteral("thread_id"));
+    if (!store.hasThread(threadId))
+        return detail(QStringLiteral("Thread not found"), 404);
+    const std::optional<qint64> after = afterPosition(request, QStringLiteral("after_sequence"));
+    if (!after)
+        return detail(QStringLiteral("after_sequence must be a non-negative integer"), 422);
+    const RecordsAfter page = recordsAfter(store.threadEvents(threadId), QStringLiteral("server_sequence"), *after);
+    return Reply::json(QJsonObject{{QStringLiteral("events"), page.records},
+        {QStringLiteral("next_after_sequence"), page.next}});
+}
+
 } // namespace
 
 void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
@@ -68,6 +83,9 @@ void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
     }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn(store, [store](const Request &request) {
         return createThread(*store, request);
+    }));
+    backend.on("GET", "/api/v1/threads/{thread_id}/events").always(signedIn(store, [store](const Request &request) {
+        return listThreadEvents(*store, request);
     }));
 }
 
