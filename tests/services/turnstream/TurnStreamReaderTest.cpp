@@ -3,11 +3,15 @@
 
 #include "services/turnstream/TurnStreamReader.h"
 
+#include "platform/net/HTTPStream.h"
+#include "platform/net/HTTPTransport.h"
+#include "platform/net/TransportError.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/journeys/Journeys.h"
 #include "services/turnstream/SSEEventBuffer.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingSignposter.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,22 @@ using namespace quorell;
 namespace {
 
 using Kind = test::RecordingSignposter::Kind;
+using namespace std::chrono_literals;
+
+// The body of a live reply, chunk by chunk as it arrives, into the reader;
+// no further chunk is read while the reader waits for room.
+QCoro::Task<void> readReplyBody(net::HTTPStream &body, TurnStreamReader &reader)
+{
+    try {
+        while (const std::optional<QByteArray> chunk = co_await body.next()) {
+            if (!co_await reader.read(*chunk))
+                co_return;
+        }
+        reader.end();
+    } catch (...) {
+        reader.end(std::current_exception());
+    }
+}
 
 QCoro::Task<void> keepRead(QCoro::Task<bool> task, std::optional<bool> &going)
 {
@@ -138,4 +158,46 @@ TEST_F(TurnStreamReaderTest, StopsWhenCancelled)
     EXPECT_FALSE(test::runTask(reader.read("data: 1\n\n", source.token())));
     EXPECT_EQ(count(Kind::begin), 0);
     EXPECT_EQ(test::runTask(buffer.nextBatch()), std::nullopt);
+}
+
+TEST_F(TurnStreamReaderTest, ReadsALiveReplyCutAnywhere)
+{
+    fake::FakeBackend backend;
+    ASSERT_TRUE(backend.listen());
+    QList<fake::Reply::Part> parts{{0ms, "event: fact\ndata: {\"seq\":1}\n"}, {5ms, "\nevent: fa"},
+                                   {5ms, "ct\r\ndata: {\"seq\":2}\r\n\r"}, {0ms, "\n"}};
+    for (int i = 3; i < 200; ++i)
+        parts.append({0ms, "data: " + QByteArray::number(i) + "\n\n"});
+    backend.on("GET", "/api/v1/turns/t/events").once(fake::Reply::eventStream(parts));
+    backend.on("GET", "/api/v1/turns/cut/events")
+        .once(fake::Reply::eventStream({{0ms, "data: 1\n\n"}, {5ms, "data: 2\n\n"}}).droppingAfter(13));
+
+    net::HTTPTransport transport;
+    net::HTTPRequest request;
+    request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/turns/t/events")));
+    const std::unique_ptr<net::HTTPStream> body = test::runTask(transport.open(request));
+    QStringList texts;
+    qsizetype largestBatch = 0;
+    std::exception_ptr failure;
+    bool over = false;
+    auto reading = readReplyBody(*body, reader);
+    auto consumer = drainStream(buffer, texts, largestBatch, failure, over);
+    ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+    EXPECT_FALSE(failure);
+    ASSERT_EQ(texts.size(), 199);
+    EXPECT_EQ(texts[0], QStringLiteral("event: fact\ndata: {\"seq\":1}"));
+    EXPECT_EQ(texts[1], QStringLiteral("event: fact\r\ndata: {\"seq\":2}"));
+    EXPECT_EQ(texts[198], QStringLiteral("data: 199"));
+
+    SSEEventBuffer cutBuffer(journeys);
+    TurnStreamReader cutReader(cutBuffer, journeys);
+    request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/turns/cut/events")));
+    const std::unique_ptr<net::HTTPStream> cutBody = test::runTask(transport.open(request));
+    texts.clear();
+    over = false;
+    auto cutReading = readReplyBody(*cutBody, cutReader);
+    auto cutConsumer = drainStream(cutBuffer, texts, largestBatch, failure, over);
+    ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("data: 1")});
+    EXPECT_THROW(std::rethrow_exception(failure), net::TransportError);
 }
