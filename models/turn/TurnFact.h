@@ -13,7 +13,10 @@
 
 namespace quorell {
 
+namespace json { class Reader; }
+
 // The payload texts of a turn fact; which are present depends on the kind.
+// Every key is optional, but a present one must be a string.
 struct TurnFactPayload
 {
     std::optional<QString> delta{};
@@ -22,11 +25,13 @@ struct TurnFactPayload
     std::optional<QString> outcome{};
     std::optional<QString> messageId{};
 
+    static TurnFactPayload fromJson(const json::Reader &r);
     bool operator==(const TurnFactPayload &) const = default;
 };
 
 // One sequenced fact of a turn's event stream. kind is "text", "reset",
-// "update", "activity" or "terminal".
+// "update", "activity" or "terminal". "turn_id", "seq", "kind" and "payload"
+// (an object, possibly empty) are required.
 struct TurnFact
 {
     QString turnId{};
@@ -36,6 +41,7 @@ struct TurnFact
     QString kind{};
     TurnFactPayload payload{};
 
+    static TurnFact fromJson(const json::Reader &r);
     bool operator==(const TurnFact &) const = default;
 };
 

@@ -1,0 +1,118 @@
+#include "models/turn/SSEEventByteFramer.h"
+#include "models/turn/TurnStreamWireFormat.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+// A turn stream of 100,000 facts as the backend sends them (mostly answer
+// text, some status updates and tool steps), framed in the chunks a reply
+// delivers and read into facts, beside a bare newline scan of the same bytes.
+namespace {
+
+using namespace quorell;
+
+constexpr int factCount = 100'000;
+constexpr qsizetype chunkSize = 16 * 1024;
+
+QByteArray turnStreamBody()
+{
+    const QByteArray turnId = "3f1c2a9e-8d7b-4c6a-9e5f-0123456789ab";
+    const QByteArray words[] = {"The ", "report ", "shows ", "a ", "steady ", "rise ", "in ", "café ",
+                                "revenue ", "— ", "about ", "12% ", "over ", "the ", "quarter. ", "設計 "};
+    QByteArray body;
+    body.reserve(factCount * 200);
+    for (int i = 1; i <= factCount; ++i) {
+        QByteArray payload;
+        QByteArray kind = "text";
+        if (i % 50 == 0) {
+            kind = "update";
+            payload = R"({"delta":"Reading the quarterly figures"})";
+        } else if (i % 20 == 0) {
+            kind = "activity";
+            payload = R"({"tool":"web_search","status":"started"})";
+        } else {
+            payload = R"({"delta":")" + words[i % 16] + words[(i * 7) % 16] + R"("})";
+        }
+        body += "event: fact\ndata: {\"turn_id\":\"" + turnId + "\",\"seq\":" + QByteArray::number(i)
+                + ",\"at\":\"2026-12-17T06:00:00.123Z\",\"kind\":\"" + kind + "\",\"payload\":" + payload + "}\n\n";
+    }
+    return body;
+}
+
+const QByteArray &body()
+{
+    static const QByteArray bytes = turnStreamBody();
+    return bytes;
+}
+
+void TurnStream_floor(benchmark::State &state)
+{
+    const QByteArray &bytes = body();
+    for (auto _ : state) {
+        qsizetype lines = 0;
+        const char *at = bytes.constData();
+        const char *const end = at + bytes.size();
+        while (const void *lf = std::memchr(at, '\n', size_t(end - at))) {
+            ++lines;
+            at = static_cast<const char *>(lf) + 1;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetItemsProcessed(state.iterations() * factCount);
+}
+
+void TurnStream_framing(benchmark::State &state)
+{
+    const QByteArray &bytes = body();
+    for (auto _ : state) {
+        SSEEventByteFramer framer;
+        qsizetype events = 0;
+        for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
+            QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
+            while (!rest.isEmpty())
+                events += framer.next(rest).has_value();
+        }
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetItemsProcessed(state.iterations() * factCount);
+}
+
+void TurnStream_facts(benchmark::State &state)
+{
+    const QByteArray &bytes = body();
+    for (auto _ : state) {
+        SSEEventByteFramer framer;
+        qint64 lastSeq = 0;
+        for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
+            QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
+            while (!rest.isEmpty()) {
+                const std::optional<QString> text = framer.next(rest);
+                if (!text)
+                    continue;
+                std::optional<TurnStreamEventName> name;
+                for (const SSEField &field : sseFields(*text)) {
+                    if (field.kind == SSEField::Kind::event)
+                        name = turnStreamEventName(field.value);
+                    else if (name)
+                        lastSeq = std::get<TurnFact>(decodeTurnStreamData(*name, field.value)).seq;
+                }
+            }
+        }
+        if (lastSeq != factCount)
+            state.SkipWithError("facts lost");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetItemsProcessed(state.iterations() * factCount);
+}
+
+} // namespace
+
+BENCHMARK(TurnStream_floor)->Name("TurnStream/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnStream_framing)->Name("TurnStream/framing")->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnStream_facts)->Name("TurnStream/facts")->Unit(benchmark::kMillisecond);
