@@ -9,15 +9,20 @@ namespace {
 constexpr qint64 urlLoadingCancelledCode = -999;
 } // namespace
 
+bool isCancelled(const std::exception_ptr &error)
+{
+    return readError(error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false);
+}
+
 bool isCancellationError(const std::exception_ptr &error)
 {
-    return readError(
-        error,
-        [](const Error &e) {
-            return dynamic_cast<const Cancelled *>(&e) != nullptr
-                || (e.typeName() == QLatin1String("URLError") && e.errorCode() == urlLoadingCancelledCode);
-        },
-        false);
+    return isCancelled(error)
+        || readError(
+               error,
+               [](const Error &e) {
+                   return e.typeName() == QLatin1String("URLError") && e.errorCode() == urlLoadingCancelledCode;
+               },
+               false);
 }
 
 } // namespace quorell

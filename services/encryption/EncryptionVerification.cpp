@@ -2,6 +2,7 @@
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
+#include "base/async/CancellationError.h"
 #include "base/time/Clock.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/SymmetricKey.h"
@@ -19,17 +20,6 @@ template <typename Case>
 [[noreturn]] void failVerification()
 {
     throw EncryptionError(Case{});
-}
-
-bool endedByCancellation(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Cancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 // What a step checks when it resumes after a wait. A check in flight
@@ -180,7 +170,7 @@ QCoro::Task<std::optional<QString>> EncryptionService::fetchServerFingerprint(QS
     if (!failure)
         co_return fingerprint;
     check.guard();
-    if (endedByCancellation(failure))
+    if (isCancelled(failure))
         std::rethrow_exception(failure);
     // Whether this device holds a key decides what a failed fetch means.
     if (co_await hasStoredKey(account))

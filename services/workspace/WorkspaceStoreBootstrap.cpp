@@ -1,6 +1,7 @@
 #include "services/workspace/WorkspaceStore.h"
 
 #include "api/client/APIClient.h"
+#include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
 #include "base/time/Clock.h"
 #include "services/workspace/WorkspaceAppState.h"
@@ -30,19 +31,6 @@ APIRequestSpec workspaceBootstrapRequest()
     spec.policy.includeEncryptionKey = true;
     spec.policy.decodeMode = APIDecodeMode::strict;
     return spec;
-}
-
-// Only the error a cancelled task raises; a failed request that merely
-// reports a cancellation is an ordinary failure of the refresh.
-bool isTaskCancellation(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Cancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 QList<ChatMessage> allMessages(const QMap<QString, QList<ChatMessage>> &byThreadId)
@@ -148,7 +136,9 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
     if (!self)
         co_return false;
 
-    if (failure && !isTaskCancellation(failure) && sameSession()) {
+    // Only a cancelled task is quiet; a request that merely reports a
+    // cancellation is an ordinary failure of the refresh.
+    if (failure && !isCancelled(failure) && sameSession()) {
         setMinimumBuild(std::nullopt);
         // A local wyrle change during the refresh makes its failure moot.
         if (sameWyrleList()) {

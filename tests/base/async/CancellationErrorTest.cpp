@@ -45,3 +45,11 @@ TEST(CancellationError, TellsCancellationsFromFailures)
     EXPECT_FALSE(isCancellationError(std::make_exception_ptr(std::runtime_error("cancelled"))));
     EXPECT_FALSE(isCancellationError(nullptr));
 }
+
+TEST(CancellationError, OnlyOurOwnCancelledIsACancelledTask)
+{
+    EXPECT_TRUE(isCancelled(std::make_exception_ptr(Cancelled())));
+    EXPECT_FALSE(isCancelled(std::make_exception_ptr(URLDomainError(-999))));
+    EXPECT_FALSE(isCancelled(std::make_exception_ptr(std::runtime_error("cancelled"))));
+    EXPECT_FALSE(isCancelled(nullptr));
+}
