@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -207,6 +208,9 @@ private:
     void apply(const QString &key, const std::optional<RemoteDraft> &draft, qint64 revision);
     void markServerDraft(const DraftTarget &target, bool hasDraft);
     void adoptRemote(const RemoteDraft &draft, const QString &key);
+    // Resolves the key's conflict by adopting the server's draft as synced:
+    // the bound composer and that draft, or nothing without both.
+    std::optional<std::pair<Field, RemoteDraft>> resolveConflict(const QString &key);
 
     Load m_load;
     Save m_save;

@@ -139,16 +139,24 @@ void DraftSync::adoptRemote(const RemoteDraft &draft, const QString &key)
     store(key, state);
 }
 
-void DraftSync::mergeConflict(const QString &key)
+std::optional<std::pair<DraftSync::Field, RemoteDraft>> DraftSync::resolveConflict(const QString &key)
 {
     const auto bound = m_fields.constFind(key);
     const auto conflict = m_conflicts.constFind(key);
     if (bound == m_fields.cend() || conflict == m_conflicts.cend())
-        return;
-    const Field field = bound->field;
-    const RemoteDraft remote = *conflict;
-    adoptRemote(remote, key);
+        return std::nullopt;
+    std::pair<Field, RemoteDraft> resolved{bound->field, *conflict};
+    adoptRemote(resolved.second, key);
     removeConflict(key);
+    return resolved;
+}
+
+void DraftSync::mergeConflict(const QString &key)
+{
+    const auto resolved = resolveConflict(key);
+    if (!resolved)
+        return;
+    const auto &[field, remote] = *resolved;
     // The composer reports the merged text, which is written after the pause.
     const QString local = field.text();
     field.setText(local.isEmpty() ? remote.text : local + QStringLiteral("\n\n") + remote.text);
@@ -156,14 +164,10 @@ void DraftSync::mergeConflict(const QString &key)
 
 void DraftSync::keepLocal(const QString &key)
 {
-    const auto bound = m_fields.constFind(key);
-    const auto conflict = m_conflicts.constFind(key);
-    if (bound == m_fields.cend() || conflict == m_conflicts.cend())
+    const auto resolved = resolveConflict(key);
+    if (!resolved)
         return;
-    const Field field = bound->field;
-    const RemoteDraft remote = *conflict;
-    adoptRemote(remote, key);
-    removeConflict(key);
+    const Field &field = resolved->first;
     // Edited now, so later than the server's draft: the local text replaces it.
     KeyState state = stateOf(key);
     ++state.revision;
