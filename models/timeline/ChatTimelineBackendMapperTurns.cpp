@@ -171,17 +171,20 @@ void fillUnanchoredRun(QList<double> &positions, qsizetype start, qsizetype end)
 {
     const qsizetype length = end - start;
     const double slots = double(length + 1);
-    const std::optional<double> prev = start > 0 ? std::optional<double>(positions[start - 1]) : std::nullopt;
-    const std::optional<double> next =
-        end < positions.size() ? std::optional<double>(positions[end]) : std::nullopt;
+    // Flags and plain values: an optional<double> here trips GCC's
+    // maybe-uninitialized warning in optimised builds.
+    const bool hasPrev = start > 0;
+    const bool hasNext = end < positions.size();
+    const double prev = hasPrev ? positions[start - 1] : 0.0;
+    const double next = hasNext ? positions[end] : 0.0;
     for (qsizetype k = 1; k <= length; ++k) {
         const qsizetype index = start + k - 1;
-        if (prev && next && *next > *prev)
-            positions[index] = *prev + double(k) * (*next - *prev) / slots;
-        else if (prev)
-            positions[index] = *prev + double(k) / slots;
-        else if (next)
-            positions[index] = *next - double(length - k + 2) / slots;
+        if (hasPrev && hasNext && next > prev)
+            positions[index] = prev + double(k) * (next - prev) / slots;
+        else if (hasPrev)
+            positions[index] = prev + double(k) / slots;
+        else if (hasNext)
+            positions[index] = next - double(length - k + 2) / slots;
         else
             positions[index] = double(index);
     }

@@ -1,6 +1,5 @@
 #include "models/timeline/IncrementalChatTimelineBuilder.h"
 
-#include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "models/timeline/MessageGroupMemo.h"
 
@@ -15,13 +14,10 @@ IncrementalChatTimelineBuilder::~IncrementalChatTimelineBuilder() = default;
 
 QList<ChatTimelineEntry> IncrementalChatTimelineBuilder::build(const ChatTimelineBuilderInput &input)
 {
-    if (m_lastInput && *m_lastInput == input)
-        return m_lastList;
     auto memo = std::make_unique<MessageGroupMemo>();
-    m_lastList = DefaultChatTimelineBuilder::buildReusing(input, m_memo.get(), memo.get());
+    QList<ChatTimelineEntry> list = DefaultChatTimelineBuilder::buildReusing(input, m_memo.get(), memo.get());
     m_memo = std::move(memo);
-    m_lastInput = std::make_unique<ChatTimelineBuilderInput>(input);
-    return m_lastList;
+    return list;
 }
 
 } // namespace quorell

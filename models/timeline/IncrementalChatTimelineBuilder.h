@@ -11,12 +11,12 @@ namespace quorell {
 struct ChatTimelineBuilderInput;
 struct MessageGroupMemo;
 
-// The timeline of one thread rebuilt on every change of its input. Keeps its
-// last input and list: an equal input gives the same list again, and a new
-// one takes over the groups of the leading messages that are unchanged (while
-// receipts and approvals are), so a streamed message or a growing live answer
-// makes only the thread's tail again. Gives exactly what
-// DefaultChatTimelineBuilder gives for the same input.
+// The timeline of one thread rebuilt on every change of its input (the caller
+// skips equal inputs). Each build takes over the previous build's groups of
+// the leading messages that are unchanged (while receipts and approvals are),
+// so a streamed message or a growing live answer makes only the thread's tail
+// again. Gives exactly what DefaultChatTimelineBuilder gives for the same
+// input.
 class IncrementalChatTimelineBuilder
 {
 public:
@@ -28,8 +28,6 @@ public:
     QList<ChatTimelineEntry> build(const ChatTimelineBuilderInput &input);
 
 private:
-    std::unique_ptr<ChatTimelineBuilderInput> m_lastInput;
-    QList<ChatTimelineEntry> m_lastList;
     std::unique_ptr<MessageGroupMemo> m_memo;
 };
 
