@@ -80,21 +80,29 @@ public:
                          [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
         if (std::is_sorted(sorted.begin(), sorted.end()))
             return std::move(m_entries);
-        // Where each entry goes, then the moves in place along the cycles of
-        // that permutation: no second list of the whole thread.
-        std::vector<qsizetype> destination(std::size_t(m_entries.size()));
-        qsizetype next = 0;
+        // Where each entry comes from, then the moves in place along the
+        // cycles of that permutation, one move an entry (a swap costs three):
+        // no second list of the whole thread.
+        std::vector<qsizetype> source(std::size_t(m_entries.size()));
+        std::size_t next = 0;
         for (const std::size_t index : sorted) {
             const ContentGroup &group = m_groups[index];
             for (qsizetype i = group.begin; i < group.end; ++i)
-                destination[std::size_t(i)] = next++;
+                source[next++] = i;
         }
-        for (std::size_t i = 0; i < destination.size(); ++i) {
-            while (destination[i] != qsizetype(i)) {
-                const std::size_t target = std::size_t(destination[i]);
-                std::swap(m_entries[qsizetype(i)], m_entries[qsizetype(target)]);
-                std::swap(destination[i], destination[target]);
+        for (std::size_t start = 0; start < source.size(); ++start) {
+            if (source[start] == qsizetype(start))
+                continue;
+            ChatTimelineEntry held = std::move(m_entries[qsizetype(start)]);
+            std::size_t slot = start;
+            while (std::size_t(source[slot]) != start) {
+                const std::size_t from = std::size_t(source[slot]);
+                m_entries[qsizetype(slot)] = std::move(m_entries[qsizetype(from)]);
+                source[slot] = qsizetype(slot);
+                slot = from;
             }
+            m_entries[qsizetype(slot)] = std::move(held);
+            source[slot] = qsizetype(slot);
         }
         return std::move(m_entries);
     }
@@ -256,9 +264,12 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
     if (next) {
-        *next = MessageGroupMemo{.messages = input.messages,
-                                 .traces = input.traces,
-                                 .approvalRecords = input.approvalRecords};
+        next->messages = input.messages;
+        next->traces = input.traces;
+        next->approvalRecords = input.approvalRecords;
+        // Cleared, not replaced: a long thread's groups reuse the memo's memory.
+        next->entries.clear();
+        next->spans.clear();
         next->entries.reserve(entryCapacity(input));
         next->spans.reserve(std::size_t(input.messages.size()));
     }

@@ -3,10 +3,12 @@
 #include "models/timeline/DefaultChatTimelineBuilder.h"
 #include "models/timeline/MessageGroupMemo.h"
 
+#include <utility>
+
 namespace quorell {
 
 IncrementalChatTimelineBuilder::IncrementalChatTimelineBuilder()
-    : m_memo(std::make_unique<MessageGroupMemo>())
+    : m_memo(std::make_unique<MessageGroupMemo>()), m_spareMemo(std::make_unique<MessageGroupMemo>())
 {
 }
 
@@ -14,9 +16,8 @@ IncrementalChatTimelineBuilder::~IncrementalChatTimelineBuilder() = default;
 
 QList<ChatTimelineEntry> IncrementalChatTimelineBuilder::build(const ChatTimelineBuilderInput &input)
 {
-    auto memo = std::make_unique<MessageGroupMemo>();
-    QList<ChatTimelineEntry> list = DefaultChatTimelineBuilder::buildReusing(input, m_memo.get(), memo.get());
-    m_memo = std::move(memo);
+    QList<ChatTimelineEntry> list = DefaultChatTimelineBuilder::buildReusing(input, m_memo.get(), m_spareMemo.get());
+    std::swap(m_memo, m_spareMemo);
     return list;
 }
 

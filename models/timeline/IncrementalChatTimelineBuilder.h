@@ -29,6 +29,8 @@ public:
 
 private:
     std::unique_ptr<MessageGroupMemo> m_memo;
+    // The memo before it, spent; the next build fills it again in place.
+    std::unique_ptr<MessageGroupMemo> m_spareMemo;
 };
 
 } // namespace quorell
