@@ -1,7 +1,10 @@
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/DefaultChatTimelineBuilder.h"
+#include "models/timeline/IncrementalChatTimelineBuilder.h"
 
 #include <QtCore/QHash>
+
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -146,16 +149,22 @@ void ChatTimeline_build(benchmark::State &state)
 }
 
 // What the chat screen does when a message streams in: compare the new input
-// with the last one, then build.
+// with the last one, then rebuild with the builder that made the timeline
+// shown, which takes over the unchanged messages.
 void ChatTimeline_streamedRebuild(benchmark::State &state)
 {
     const ChatTimelineBuilderInput before = busyThread(int(state.range(0)));
     const ChatTimelineBuilderInput after = withStreamedMessage(before);
-    const DefaultChatTimelineBuilder builder;
-    QList<ChatTimelineEntry> shown = builder.build(before);
+    std::optional<IncrementalChatTimelineBuilder> builder;
+    QList<ChatTimelineEntry> shown;
     for (auto _ : state) {
+        // A builder that has just shown the thread before the message.
+        state.PauseTiming();
+        builder.emplace();
+        shown = builder->build(before);
+        state.ResumeTiming();
         if (after != before)
-            shown = builder.build(after);
+            shown = builder->build(after);
         benchmark::DoNotOptimize(shown);
     }
 }

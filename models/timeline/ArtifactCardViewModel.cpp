@@ -6,6 +6,8 @@
 
 #include <QtCore/QStringList>
 
+#include <utility>
+
 namespace quorell {
 namespace {
 
@@ -14,31 +16,42 @@ QString absoluteText(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
+// Literals: a card's fixed texts share static data, a thread of thousands of
+// files allocates none of them.
 struct Presentation
 {
-    const char *statusLabel;
-    const char *stateDetail;
-    const char *hint;
+    QString statusLabel;
+    QString stateDetail;
+    QString hint;
 };
 
-const char *const unavailableHint = "No open, copy, or share action is available.";
-const char *const inlineImageHint = "Image is displayed inline.";
+QString unavailableHint()
+{
+    return QStringLiteral("No open, copy, or share action is available.");
+}
+
+QString inlineImageHint()
+{
+    return QStringLiteral("Image is displayed inline.");
+}
 
 Presentation pullRequestPresentation(bool hasSecureUrl)
 {
     if (hasSecureUrl)
-        return {"Available", "Pull request link available.", "Open, copy link, and share actions are available."};
-    return {"Unavailable", "No pull request link is available.", unavailableHint};
+        return {QStringLiteral("Available"), QStringLiteral("Pull request link available."),
+                QStringLiteral("Open, copy link, and share actions are available.")};
+    return {QStringLiteral("Unavailable"), QStringLiteral("No pull request link is available."), unavailableHint()};
 }
 
 Presentation filePresentation(bool hasInlineImage, bool hasArtifactId)
 {
     if (hasInlineImage)
-        return {"Available", "Image available in this thread.", inlineImageHint};
+        return {QStringLiteral("Available"), QStringLiteral("Image available in this thread."), inlineImageHint()};
     if (hasArtifactId)
-        return {"Available", "Available through your authenticated Quorell session.",
-                "Open downloads this file with your authenticated Quorell session."};
-    return {"Unavailable", "No safe link is available from current generated-file metadata.", unavailableHint};
+        return {QStringLiteral("Available"), QStringLiteral("Available through your authenticated Quorell session."),
+                QStringLiteral("Open downloads this file with your authenticated Quorell session.")};
+    return {QStringLiteral("Unavailable"), QStringLiteral("No safe link is available from current generated-file metadata."),
+            unavailableHint()};
 }
 
 } // namespace
@@ -71,11 +84,11 @@ ArtifactCardViewModel ArtifactCardViewModel::make(const QString &artifactId,
     }
     const bool hasInlineImage = card.inlineImageFileId.has_value();
 
-    const Presentation presentation = isPullRequest ? pullRequestPresentation(card.url.has_value())
+    Presentation presentation = isPullRequest ? pullRequestPresentation(card.url.has_value())
                                                     : filePresentation(hasInlineImage, hasArtifactId);
-    card.statusLabel = QString::fromUtf8(presentation.statusLabel);
-    card.stateDetail = QString::fromUtf8(presentation.stateDetail);
-    card.accessibilityHint = QString::fromUtf8(hasInlineImage ? inlineImageHint : presentation.hint);
+    card.statusLabel = std::move(presentation.statusLabel);
+    card.stateDetail = std::move(presentation.stateDetail);
+    card.accessibilityHint = hasInlineImage ? inlineImageHint() : std::move(presentation.hint);
     card.hasAuthenticatedFileIdentity = !isPullRequest && hasArtifactId;
     if (isPullRequest && card.url)
         card.copyValue = absoluteText(*card.url);

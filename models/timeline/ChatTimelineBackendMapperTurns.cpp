@@ -171,6 +171,8 @@ void fillUnanchoredRun(QList<double> &positions, qsizetype start, qsizetype end)
 {
     const qsizetype length = end - start;
     const double slots = double(length + 1);
+    // Flags and plain values: an optional<double> here trips GCC's
+    // maybe-uninitialized warning in optimised builds.
     const bool hasPrev = start > 0;
     const bool hasNext = end < positions.size();
     const double prev = hasPrev ? positions[start - 1] : 0.0;

@@ -3,6 +3,7 @@
 #include "base/text/Whitespace.h"
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/LiveTurnStatusLine.h"
+#include "models/timeline/MessageGroupMemo.h"
 #include "models/timeline/StableLocalID.h"
 #include "models/timeline/TimelineCards.h"
 #include "models/timeline/TimelineEntryIdentity.h"
@@ -79,21 +80,29 @@ public:
                          [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
         if (std::is_sorted(sorted.begin(), sorted.end()))
             return std::move(m_entries);
-        // Where each entry goes, then the moves in place along the cycles of
-        // that permutation: no second list of the whole thread.
-        std::vector<qsizetype> destination(std::size_t(m_entries.size()));
-        qsizetype next = 0;
+        // Where each entry comes from, then the moves in place along the
+        // cycles of that permutation, one move an entry (a swap costs three):
+        // no second list of the whole thread.
+        std::vector<qsizetype> source(std::size_t(m_entries.size()));
+        std::size_t next = 0;
         for (const std::size_t index : sorted) {
             const ContentGroup &group = m_groups[index];
             for (qsizetype i = group.begin; i < group.end; ++i)
-                destination[std::size_t(i)] = next++;
+                source[next++] = i;
         }
-        for (std::size_t i = 0; i < destination.size(); ++i) {
-            while (destination[i] != qsizetype(i)) {
-                const std::size_t target = std::size_t(destination[i]);
-                std::swap(m_entries[qsizetype(i)], m_entries[qsizetype(target)]);
-                std::swap(destination[i], destination[target]);
+        for (std::size_t start = 0; start < source.size(); ++start) {
+            if (source[start] == qsizetype(start))
+                continue;
+            ChatTimelineEntry held = std::move(m_entries[qsizetype(start)]);
+            std::size_t slot = start;
+            while (std::size_t(source[slot]) != start) {
+                const std::size_t from = std::size_t(source[slot]);
+                m_entries[qsizetype(slot)] = std::move(m_entries[qsizetype(from)]);
+                source[slot] = qsizetype(slot);
+                slot = from;
             }
+            m_entries[qsizetype(slot)] = std::move(held);
+            source[slot] = qsizetype(slot);
         }
         return std::move(m_entries);
     }
@@ -235,6 +244,12 @@ ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
 
 QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBuilderInput &input) const
 {
+    return buildReusing(input, nullptr, nullptr);
+}
+
+QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTimelineBuilderInput &input,
+                                                                  MessageGroupMemo *previous, MessageGroupMemo *next)
+{
     const ChatTimelineTurnInput *const live = effectiveLiveTurn(input);
     const bool hasBlockingStatus = std::any_of(input.systemStatuses.cbegin(), input.systemStatuses.cend(),
                                                [](const SystemStatusCardViewModel &s) { return s.isBlocking; });
@@ -247,34 +262,74 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
     ApprovalPool approvals(input.approvalRecords);
 
     ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
+    const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
+    if (next) {
+        next->messages = input.messages;
+        next->traces = input.traces;
+        next->approvalRecords = input.approvalRecords;
+        // Cleared, not replaced: a long thread's groups reuse the memo's memory.
+        next->entries.clear();
+        next->spans.clear();
+        next->entries.reserve(entryCapacity(input));
+        next->spans.reserve(std::size_t(input.messages.size()));
+    }
     bool someMessageIsLive = false;
     std::optional<QString> liveEntryId;
-    for (const EnhancedChatMessage &message : input.messages) {
+    for (qsizetype index = 0; index < input.messages.size(); ++index) {
+        const EnhancedChatMessage &message = input.messages[index];
         const bool isAssistant = message.role == assistantRole;
+        const bool isIntermediate = isAssistant && message.isIntermediate;
+        const bool isMember = !isIntermediate && live && belongsToLiveTurn(*live, message, liveText);
         QList<ChatTimelineEntry> &entries = groups.entries();
         const qsizetype begin = entries.size();
-        if (isAssistant && message.isIntermediate) {
+        MessageGroupMemo::Span span{.isReusable = !isMember};
+        const bool isReused =
+            index < reusable && span.isReusable && previous->spans[std::size_t(index)].isReusable;
+        if (isReused) {
+            // The same message, receipts and approvals before it: the same group.
+            span = previous->spans[std::size_t(index)];
+            for (qsizetype i = span.begin; i < span.end; ++i)
+                entries.append(previous->entries[i]);
+            if (isAssistant && !isIntermediate && message.turnId)
+                approvals.take(*message.turnId);
+        } else if (isIntermediate) {
             entries.append(generatedFileCards(message.generatedFiles));
-            if (entries.size() > begin)
-                groups.close(QStringLiteral("message:") + message.id, begin);
-            continue;
-        }
-        const bool isMember = live && belongsToLiveTurn(*live, message, liveText);
-        someMessageIsLive = someMessageIsLive || isMember;
-        MessageBubbleViewModel bubble = isMember ? makeMessageBubble(message, liveText, !live->rendererState.isTerminal)
-                                                 : makeMessageBubble(message, std::nullopt, false);
-        if (isAssistant)
-            bubble.receipt = receipts.of(message);
-        const QString key = bubble.id;
-        if (isMember && !liveText->isEmpty())
-            liveEntryId = key;
+            span.key = QStringLiteral("message:") + message.id;
+            span.closesGroup = entries.size() > begin;
+        } else {
+            someMessageIsLive = someMessageIsLive || isMember;
+            MessageBubbleViewModel bubble = isMember
+                ? makeMessageBubble(message, liveText, !live->rendererState.isTerminal)
+                : makeMessageBubble(message, std::nullopt, false);
+            if (isAssistant)
+                bubble.receipt = receipts.of(message);
+            span.key = bubble.id;
+            span.closesGroup = true;
+            if (isMember && !liveText->isEmpty())
+                liveEntryId = span.key;
 
-        if (isAssistant)
-            entries.append(takeApprovalRecordEntries(message.turnId, approvals));
-        if (!isMember || !liveText->isEmpty())
-            entries.append(ChatTimelineEntry{std::move(bubble)});
-        entries.append(generatedFileCards(message.generatedFiles));
-        groups.close(key, begin);
+            if (isAssistant)
+                entries.append(takeApprovalRecordEntries(message.turnId, approvals));
+            if (!isMember || !liveText->isEmpty())
+                entries.append(ChatTimelineEntry{std::move(bubble)});
+            entries.append(generatedFileCards(message.generatedFiles));
+        }
+        if (span.closesGroup)
+            groups.close(span.key, begin);
+        if (next) {
+            const qsizetype memoBegin = next->entries.size();
+            // The previous memo is spent: what it held moves on.
+            if (isReused) {
+                for (qsizetype i = span.begin; i < span.end; ++i)
+                    next->entries.append(std::move(previous->entries[i]));
+            } else {
+                for (qsizetype i = begin; i < entries.size(); ++i)
+                    next->entries.append(entries[i]);
+            }
+            span.begin = memoBegin;
+            span.end = next->entries.size();
+            next->spans.push_back(std::move(span));
+        }
     }
     for (const AssetTimelineCardViewModel &asset : input.assets)
         groups.add(asset.id, ChatTimelineEntry{asset});

@@ -4,6 +4,8 @@
 
 namespace quorell {
 
+struct MessageGroupMemo;
+
 // The timeline builder: one pass over the messages into content groups (a
 // message with its approvals and files, an asset, a hand-off, a fan-out), the
 // groups in the server's content order, then the thread's files, the live
@@ -14,6 +16,12 @@ class DefaultChatTimelineBuilder final : public ChatTimelineBuilder
 {
 public:
     QList<ChatTimelineEntry> build(const ChatTimelineBuilderInput &input) const override;
+
+    // The same list, taking over (and spending) the message groups previous
+    // remembers where they cannot differ, and remembering this build's in
+    // next when given. previous and next are different memos.
+    static QList<ChatTimelineEntry> buildReusing(const ChatTimelineBuilderInput &input, MessageGroupMemo *previous,
+                                                 MessageGroupMemo *next);
 };
 
 } // namespace quorell

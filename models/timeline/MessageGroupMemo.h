@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/activity/ApprovalRecord.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/ChatTimelineEntry.h"
+#include "models/turn/WorkTrace.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <vector>
+
+namespace quorell {
+
+struct ChatTimelineBuilderInput;
+
+// What one build remembers of its messages' content groups, so that the next
+// build takes over the groups of unchanged messages instead of making them
+// again. A group depends on its message, the receipts (traces), the approvals
+// taken before it and, for a member of the live turn, the turn: the memo
+// stands only for the leading messages that are equal, while traces and
+// approvals are, and never for a live-turn member.
+struct MessageGroupMemo
+{
+    // One message's entries [begin, end) of `entries`.
+    struct Span
+    {
+        QString key{};
+        qsizetype begin{0};
+        qsizetype end{0};
+        // Intermediate messages without files make no group.
+        bool closesGroup{false};
+        // A member of the live turn is made again in every build.
+        bool isReusable{false};
+    };
+
+    QList<EnhancedChatMessage> messages{};
+    QList<WorkTrace> traces{};
+    QList<ApprovalRecord> approvalRecords{};
+    // The message groups in message order, before the content order applies.
+    QList<ChatTimelineEntry> entries{};
+    // One per message.
+    std::vector<Span> spans{};
+
+    // How many leading messages of input the memo stands for.
+    qsizetype reusableCount(const ChatTimelineBuilderInput &input) const;
+};
+
+} // namespace quorell

@@ -1,0 +1,192 @@
+// The incremental builder against the full one: after any edit it gives what
+// a build from nothing gives.
+
+#include "models/timeline/IncrementalChatTimelineBuilder.h"
+
+#include "models/timeline/ChatTimelineBuilderInput.h"
+#include "models/timeline/DefaultChatTimelineBuilder.h"
+#include "tests/models/TurnTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorell;
+
+namespace {
+
+EnhancedChatMessage incrementalMessage(const QString &id, const char *role, std::optional<QString> turnId,
+                                       double createdAt)
+{
+    EnhancedChatMessage message;
+    message.id = id;
+    message.threadId = QStringLiteral("th");
+    message.role = QString::fromUtf8(role);
+    message.content = QStringLiteral("text of ") + (id.isEmpty() ? QStringLiteral("local") : id);
+    message.turnId = std::move(turnId);
+    message.createdAt = test::at(createdAt);
+    return message;
+}
+
+ApprovalRecord incrementalApproval(int n, std::optional<QString> turnId, double answeredAt)
+{
+    ApprovalRecord record;
+    record.id = QUuid(QStringLiteral("00000000-0000-4000-8000-0000000000%1").arg(n, 2, 10, QLatin1Char('0')));
+    record.turnId = std::move(turnId);
+    record.subject = QStringLiteral("Approval %1").arg(n);
+    record.answeredAt = test::at(answeredAt);
+    return record;
+}
+
+WorkTrace incrementalTrace(const QString &turnId, double finishedAt)
+{
+    WorkTrace trace;
+    trace.turnId = turnId;
+    trace.turnIds = {turnId};
+    trace.startedAt = test::at(finishedAt - 1);
+    trace.finishedAt = test::at(finishedAt);
+    trace.toolCount = 1;
+    return trace;
+}
+
+// A thread with every kind of group: a question, a tool step with a file, an
+// answer with an image and a receipt, a message without a server id, an
+// answer of the live turn "t1" in the middle, approvals taken by turn and by
+// time, a hand-off named in the content order, and the live turn writing.
+ChatTimelineBuilderInput incrementalThread()
+{
+    ChatTimelineBuilderInput input;
+    input.threadId = QStringLiteral("th");
+    auto step = incrementalMessage(QStringLiteral("m2"), "assistant", QStringLiteral("t0"), 2);
+    step.isIntermediate = true;
+    step.generatedFiles = QList<GeneratedFile>{GeneratedFile{.id = QStringLiteral("f1"), .name = QStringLiteral("a")}};
+    auto answer = incrementalMessage(QStringLiteral("m3"), "assistant", QStringLiteral("t0"), 3);
+    answer.generatedFiles = QList<GeneratedFile>{
+        GeneratedFile{.id = QStringLiteral("f2"), .name = QStringLiteral("b.png"), .kind = GeneratedFile::Kind::image}};
+    input.messages = {incrementalMessage(QStringLiteral("m1"), "user", std::nullopt, 1),
+                      step,
+                      answer,
+                      incrementalMessage(QString(), "user", std::nullopt, 4),
+                      incrementalMessage(QStringLiteral("m5"), "assistant", QStringLiteral("t1"), 5),
+                      incrementalMessage(QStringLiteral("m6"), "user", std::nullopt, 6)};
+    input.traces = {incrementalTrace(QStringLiteral("t0"), 3)};
+    input.approvalRecords = {incrementalApproval(1, QStringLiteral("t0"), 2.5),
+                             incrementalApproval(2, std::nullopt, 3.5),
+                             incrementalApproval(3, QStringLiteral("t1"), 4.5)};
+    input.handoffs = {HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h1")}};
+    input.canonicalContentOrder = {QStringLiteral("message:m1"), QStringLiteral("handoff:h1"),
+                                   QStringLiteral("message:m3")};
+    ChatTimelineTurnInput turn;
+    turn.turnId = QStringLiteral("t1");
+    turn.agentDisplayName = QStringLiteral("Scout");
+    turn.rendererState = TurnRendererState::initialRunning();
+    turn.rendererState.threadStateUpdateStarted = true;
+    turn.rendererState.answer = QStringLiteral("Working on");
+    input.turn = turn;
+    return input;
+}
+
+EnhancedChatMessage appendedMessage(const ChatTimelineBuilderInput &input, const char *role,
+                                    std::optional<QString> turnId)
+{
+    const qsizetype n = input.messages.size() + 1;
+    return incrementalMessage(QStringLiteral("m%1").arg(n), role, std::move(turnId), double(n));
+}
+
+struct IncrementalEdit
+{
+    const char *name;
+    std::function<void(ChatTimelineBuilderInput &)> apply;
+};
+
+const std::vector<IncrementalEdit> &incrementalEdits()
+{
+    static const std::vector<IncrementalEdit> edits{
+        {"nothing", [](ChatTimelineBuilderInput &) {}},
+        {"append a question",
+         [](ChatTimelineBuilderInput &in) { in.messages.append(appendedMessage(in, "user", std::nullopt)); }},
+        {"append a streamed answer of the live turn",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.append(appendedMessage(in, "assistant", QStringLiteral("t1")));
+         }},
+        {"append a message named in the content order",
+         [](ChatTimelineBuilderInput &in) {
+             in.messages.append(appendedMessage(in, "user", std::nullopt));
+             in.canonicalContentOrder.prepend(QStringLiteral("message:") + in.messages.constLast().id);
+         }},
+        {"grow the streaming text", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.answer += QStringLiteral(" on it"); }},
+        {"grow the last message",
+         [](ChatTimelineBuilderInput &in) { in.messages.last().content += QStringLiteral(" and more"); }},
+        {"change the live status", [](ChatTimelineBuilderInput &in) { in.turn->turnStatus = QStringLiteral("queued"); }},
+        {"finish the live turn", [](ChatTimelineBuilderInput &in) { in.turn->rendererState.isTerminal = true; }},
+        {"settle the turn", [](ChatTimelineBuilderInput &in) { in.turn->isSettled = true; }},
+        {"no turn", [](ChatTimelineBuilderInput &in) { in.turn.reset(); }},
+        {"the live turn is an older one", [](ChatTimelineBuilderInput &in) { in.turn->turnId = QStringLiteral("t0"); }},
+        {"edit an old message", [](ChatTimelineBuilderInput &in) { in.messages.first().content = QStringLiteral("x"); }},
+        {"remove the last message", [](ChatTimelineBuilderInput &in) { in.messages.removeLast(); }},
+        {"remove the first message", [](ChatTimelineBuilderInput &in) { in.messages.removeFirst(); }},
+        {"a new receipt",
+         [](ChatTimelineBuilderInput &in) { in.traces.append(incrementalTrace(QStringLiteral("t1"), 5)); }},
+        {"a new approval before the tail",
+         [](ChatTimelineBuilderInput &in) { in.approvalRecords.append(incrementalApproval(4, std::nullopt, 1.5)); }},
+        {"an approval of an old turn",
+         [](ChatTimelineBuilderInput &in) {
+             in.approvalRecords.append(incrementalApproval(5, QStringLiteral("t0"), 6.5));
+         }},
+        {"the content order changes",
+         [](ChatTimelineBuilderInput &in) { std::reverse(in.canonicalContentOrder.begin(), in.canonicalContentOrder.end()); }},
+        {"a duplicate of an old message",
+         [](ChatTimelineBuilderInput &in) { in.messages.append(in.messages.first()); }},
+        {"a blocking status card",
+         [](ChatTimelineBuilderInput &in) {
+             in.systemStatuses.append(SystemStatusCardViewModel::make(
+                 QStringLiteral("s"), SystemStatusDisplayState::localConnectionError, std::nullopt, QString(), false));
+         }},
+    };
+    return edits;
+}
+
+} // namespace
+
+TEST(IncrementalChatTimelineBuilder, EachEditGivesTheFullBuild)
+{
+    const DefaultChatTimelineBuilder full;
+    const ChatTimelineBuilderInput base = incrementalThread();
+    for (const IncrementalEdit &edit : incrementalEdits()) {
+        SCOPED_TRACE(edit.name);
+        IncrementalChatTimelineBuilder builder;
+        ASSERT_EQ(builder.build(base), full.build(base));
+        ChatTimelineBuilderInput edited = base;
+        edit.apply(edited);
+        EXPECT_EQ(builder.build(edited), full.build(edited));
+        // And back: the memo of the edited build serves the original.
+        EXPECT_EQ(builder.build(base), full.build(base));
+    }
+}
+
+TEST(IncrementalChatTimelineBuilder, EditsOneAfterAnotherGiveTheFullBuild)
+{
+    const DefaultChatTimelineBuilder full;
+    IncrementalChatTimelineBuilder builder;
+    ChatTimelineBuilderInput input = incrementalThread();
+    for (int round = 0; round < 2; ++round) {
+        for (const IncrementalEdit &edit : incrementalEdits()) {
+            SCOPED_TRACE(edit.name);
+            edit.apply(input);
+            if (!input.turn)
+                input.turn = incrementalThread().turn;
+            EXPECT_EQ(builder.build(input), full.build(input));
+        }
+    }
+}
+
+TEST(IncrementalChatTimelineBuilder, EmptyAndBackToAThread)
+{
+    const DefaultChatTimelineBuilder full;
+    IncrementalChatTimelineBuilder builder;
+    EXPECT_TRUE(builder.build(ChatTimelineBuilderInput{}).isEmpty());
+    const ChatTimelineBuilderInput input = incrementalThread();
+    EXPECT_EQ(builder.build(input), full.build(input));
+    EXPECT_TRUE(builder.build(ChatTimelineBuilderInput{}).isEmpty());
+    EXPECT_EQ(builder.build(input), full.build(input));
+}
