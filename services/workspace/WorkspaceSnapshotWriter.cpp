@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 // Defined with WorkspaceSnapshotFiles, whose messages these join.
 Q_DECLARE_LOGGING_CATEGORY(lcWorkspaceSnapshot)
@@ -21,10 +22,11 @@ struct WorkspaceSnapshotWriter::Queue
     // write waiting, so a write waiting beside it was asked after it.
     bool removeWaiting = false;
     std::optional<WorkspaceDiskSnapshot> writeWaiting;
+    std::vector<std::shared_ptr<const void>> releaseWaiting;
     bool running = false;
     bool stopping = false;
 
-    bool idle() const { return !running && !removeWaiting && !writeWaiting; }
+    bool idle() const { return !running && !removeWaiting && !writeWaiting && releaseWaiting.empty(); }
 };
 
 namespace {
@@ -58,6 +60,7 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
                 return;
             const bool remove = std::exchange(queue->removeWaiting, false);
             std::optional<WorkspaceDiskSnapshot> snapshot = std::exchange(queue->writeWaiting, std::nullopt);
+            std::vector<std::shared_ptr<const void>> released = std::exchange(queue->releaseWaiting, {});
             queue->running = true;
             lock.unlock();
             if (remove)
@@ -65,6 +68,7 @@ WorkspaceSnapshotWriter::WorkspaceSnapshotWriter(WorkspaceSnapshotFiles files)
             if (snapshot)
                 runSnapshotJob("Writing the workspace snapshot", [&] { files.write(*snapshot); });
             snapshot.reset();
+            released.clear();
             lock.lock();
             queue->running = false;
             queue->changed.notify_all();
@@ -112,6 +116,15 @@ void WorkspaceSnapshotWriter::removeAll()
         const std::lock_guard lock(m_queue->mutex);
         dropped = std::exchange(m_queue->writeWaiting, std::nullopt);
         m_queue->removeWaiting = true;
+    }
+    m_queue->changed.notify_all();
+}
+
+void WorkspaceSnapshotWriter::release(std::shared_ptr<const void> value)
+{
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->releaseWaiting.push_back(std::move(value));
     }
     m_queue->changed.notify_all();
 }

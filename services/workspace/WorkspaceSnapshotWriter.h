@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace quorell {
 
@@ -44,6 +45,15 @@ public:
     void write(WorkspaceDiskSnapshot snapshot);
     // Removes every snapshot file, later, and drops the write waiting.
     void removeAll();
+    // Drops value on the thread, later: freeing a replaced workspace's
+    // thousands of records would otherwise stall the main thread. Only
+    // implicitly shared values belong here, so the last reference may drop
+    // on either thread.
+    template <typename T>
+    void releaseLater(T value)
+    {
+        release(std::make_shared<T>(std::move(value)));
+    }
     // Loads once the work asked before is done (WorkspaceSnapshotFiles::load).
     std::optional<WorkspaceDiskSnapshot> load(const QString &firebaseUserId) const;
     // Blocks until the work asked so far is done, or the limit passes; false
@@ -52,6 +62,8 @@ public:
 
 private:
     struct Queue;
+
+    void release(std::shared_ptr<const void> value);
 
     WorkspaceSnapshotFiles m_files;
     // Shared with the thread, which outlives the writer when it is let go.

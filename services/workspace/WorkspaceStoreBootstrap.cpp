@@ -8,12 +8,14 @@
 #include "services/workspace/WorkspaceBootstrapStoreError.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspacePruning.h"
+#include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/workspace/WorkspaceThreadMerging.h"
 
 #include <QtCore/QPointer>
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace quorell {
@@ -164,6 +166,10 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
     ++m_appliedBootstrapCount;
     m_latestChangeFeed = WorkspaceChangeFeed::fromBootstrap(reply, firebaseUserId, m_appliedBootstrapCount);
     switchAccount(firebaseUserId);
+    // Held until the apply is done, then freed on the writer's thread.
+    auto replacedWorkspace = std::make_tuple(m_wyrles, m_recentThreads, m_providerAccounts, m_scheduledTasks,
+                                             m_threadsByWyrleId, m_rolesByWyrleId, m_membersByWyrleId,
+                                             m_hubSummaryByWyrleId, m_messagesByThreadId, m_activeTurns, m_cachedUser);
 
     if (m_wyrleReconciliationFence.mutationGeneration == reconciliationGeneration) {
         const QList<Wyrle> merged = m_wyrleCreationOverlay.mergeOverServerList(reply.wyrles);
@@ -236,6 +242,7 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
 
     m_messagesByThreadId = messages;
     m_activeTurns = activeTurns;
+    m_snapshotWriter->releaseLater(std::move(replacedWorkspace));
 
     m_dependencies.applyProviderAccountRead(ProviderAccountRead{
         .startedAt = startedAt,
