@@ -15,8 +15,7 @@ APIRequestSpec activitySpec()
 
 QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId, APIClient &client)
 {
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(accountId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     co_return co_await client.request<ActivityResponse>(activitySpec(), std::move(options));
 }
 

@@ -115,8 +115,7 @@ QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, 
     const APIRequestSpec spec{.path = keyFingerprintPath,
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(firebaseUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(firebaseUserId));
     co_return co_await client.request<KeyFingerprintResponse>(spec, std::move(options), std::move(token));
 }
 

@@ -83,8 +83,7 @@ void APIClient::withContentType(APIRequestSpec &spec, const QString &contentType
 QCoro::Task<QByteArray> APIClient::requestData(APIRequestSpec spec, std::optional<QString> expectedUserID,
     CancellationToken token)
 {
-    RequestOptions options;
-    options.expectedUserID = std::move(expectedUserID);
+    RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
     co_return co_await send(std::move(spec), std::nullopt, std::move(options), std::move(token));
 }
 

@@ -75,6 +75,14 @@ public:
         std::function<QCoro::Task<bool>()> shouldProceed{};
         // Lets "detail"."error" be the server's message.
         bool includesDetailError = false;
+
+        // Options that bind the request to userId (none: whoever is signed in).
+        static RequestOptions boundTo(std::optional<QString> userId)
+        {
+            RequestOptions options;
+            options.expectedUserID = std::move(userId);
+            return options;
+        }
     };
 
     explicit APIClient(Dependencies dependencies);
@@ -140,8 +148,7 @@ public:
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
         withContentType(spec, contentType);
-        RequestOptions options;
-        options.expectedUserID = std::move(expectedUserID);
+        RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         options.includesDetailError = true;
         co_return co_await decodedReply<Reply>(std::move(spec), std::move(data), std::move(options), std::move(token));
     }
@@ -157,8 +164,7 @@ public:
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
         QByteArray body = multipartBody(spec, fields, fileFieldName, fileName, mimeType, fileData);
-        RequestOptions options;
-        options.expectedUserID = std::move(expectedUserID);
+        RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         co_return co_await decodedReply<Reply>(std::move(spec), std::move(body), std::move(options), std::move(token));
     }
 
@@ -213,8 +219,7 @@ private:
         if (spec.policy.decodeMode == APIDecodeMode::resilientArray)
             co_return co_await requestResilientArray<Element>(std::move(spec), std::move(body),
                 std::move(expectedUserID), std::move(token));
-        RequestOptions options;
-        options.expectedUserID = std::move(expectedUserID);
+        RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         const QByteArray bytes = co_await send(spec, std::move(body), std::move(options), std::move(token));
         co_return decodeResponse<QList<Element>>(bytes, APIDecodeMode::strictArray);
     }
@@ -223,8 +228,7 @@ private:
     QCoro::Task<QList<Element>> requestResilientArray(APIRequestSpec spec, std::optional<QByteArray> body,
         std::optional<QString> expectedUserID, CancellationToken token)
     {
-        RequestOptions options;
-        options.expectedUserID = std::move(expectedUserID);
+        RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         const QByteArray bytes = co_await send(std::move(spec), std::move(body), std::move(options), std::move(token));
         co_return decodeResilientArray<Element>(bytes);
     }

@@ -23,13 +23,6 @@ APIRequestSpec draftSpec(QString path, HTTPMethod method)
             .decodeMode = APIDecodeMode::strict}};
 }
 
-APIClient::RequestOptions draftRequestBoundTo(QString accountId)
-{
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(accountId);
-    return options;
-}
-
 bool isDraftNotFound(const APIError &error)
 {
     const auto *http = error.caseAs<apierror::HTTPError>();
@@ -91,7 +84,7 @@ QCoro::Task<std::optional<RemoteDraft>> load(DraftTarget target, QString account
     CancellationToken token)
 {
     const APIRequestSpec spec = draftSpec(draftPath(target), HTTPMethod::get);
-    APIClient::RequestOptions options = draftRequestBoundTo(std::move(accountId));
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     try {
         const Wire reply = co_await client.request<Wire>(spec, std::move(options), std::move(token));
         co_return std::optional<RemoteDraft>(reply.draft);
@@ -111,7 +104,7 @@ QCoro::Task<WriteResult> save(DraftTarget target, QString text, QDateTime typedA
     body.typedAt = draftTimeText(typedAt);
     body.clientNow = draftTimeText(clock.now());
     const APIRequestSpec spec = draftSpec(draftPath(target), HTTPMethod::put);
-    APIClient::RequestOptions options = draftRequestBoundTo(std::move(accountId));
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const WriteWire reply = co_await client.request<WriteWire>(spec, body, std::move(options), std::move(token));
     co_return WriteResult(reply.result);
 }
@@ -120,7 +113,7 @@ QCoro::Task<WriteResult> remove(DraftTarget target, QDateTime typedAt, QString a
     APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = removeRequest(target, typedAt, clock);
-    APIClient::RequestOptions options = draftRequestBoundTo(std::move(accountId));
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const WriteWire reply = co_await client.request<WriteWire>(spec, std::move(options), std::move(token));
     co_return WriteResult(reply.result);
 }

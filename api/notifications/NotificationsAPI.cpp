@@ -166,8 +166,7 @@ APIRequestSpec requestAction(const QString &requestId)
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
     std::optional<QString> expectedUserID, APIClient &client)
 {
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(expectedUserID);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
     co_return co_await client.request<NotificationActionResponse>(requestAction(requestId), request,
         std::move(options));
 }

@@ -154,8 +154,7 @@ APIRequestSpec update()
 QCoro::Task<PlaceState> fetchPlace(QString accountId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = read();
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(accountId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const Response reply = co_await client.request<Response>(spec, std::move(options), std::move(token));
     co_return PlaceState(reply.state);
 }

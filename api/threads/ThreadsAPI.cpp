@@ -130,8 +130,7 @@ QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> expected
     CancellationToken token)
 {
     APIRequestSpec spec = deleteThreadSpec(threadId);
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(expectedUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }
 

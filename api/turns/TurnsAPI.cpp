@@ -35,13 +35,6 @@ APIRequestSpec startSpec(const std::optional<QString> &clientMessageId, const QU
         .headers = turnRequestHeaders(clientMessageId, traceId)};
 }
 
-APIClient::RequestOptions forUser(std::optional<QString> expectedUserId)
-{
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(expectedUserId);
-    return options;
-}
-
 } // namespace
 
 QString turnPath(const QString &turnId)
@@ -115,7 +108,7 @@ QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QStr
     APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = turnsGet(turnPath(turnId) + QStringLiteral("/state"));
-    APIClient::RequestOptions options = forUser(std::move(expectedUserId));
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<TurnStateSnapshot>(std::move(spec), std::move(options), std::move(token));
 }
 
@@ -158,7 +151,7 @@ QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUser
     CancellationToken token)
 {
     APIRequestSpec spec = turnsGet(QStringLiteral("/turns/waiting"));
-    APIClient::RequestOptions options = forUser(std::move(expectedUserId));
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     const WaitingTurnListResponse reply = co_await client.request<WaitingTurnListResponse>(std::move(spec),
         std::move(options), std::move(token));
     co_return reply.turns;

@@ -63,8 +63,7 @@ APIRequestSpec sendEventSpec()
 QCoro::Task<WorkspaceEventResponse> sendEvent(WorkspaceEventRequest request, std::optional<QString> expectedUserID,
     APIClient &client)
 {
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(expectedUserID);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
     co_return co_await client.request<WorkspaceEventResponse>(sendEventSpec(), request, std::move(options));
 }
 

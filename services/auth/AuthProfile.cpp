@@ -48,8 +48,7 @@ QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString
     AuthProfileAPI::UpdateUserRequest body;
     body.name = std::move(name);
     body.profile = std::move(profile);
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(uid);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(uid));
     try {
         co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
     } catch (...) {
@@ -92,8 +91,7 @@ QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
     for (int budget = kLoadRetries; !record;) {
         std::exception_ptr failure;
         try {
-            APIClient::RequestOptions options;
-            options.expectedUserID = *uid;
+            APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(*uid);
             record = co_await m_api.request<User>(AuthProfileAPI::getMe(), std::move(options), token);
         } catch (...) {
             failure = std::current_exception();
@@ -159,8 +157,7 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
             if (!uid)
                 throw APIError(apierror::NoAuthToken{});
             const AuthProfileAPI::UpdateUserSettingsRequest body{std::move(toSave)};
-            APIClient::RequestOptions options;
-            options.expectedUserID = *uid;
+            APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(*uid);
             co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
         };
     }

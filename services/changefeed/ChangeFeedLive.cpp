@@ -214,8 +214,7 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
     const auto c = std::make_shared<const LiveCollaborators>(collaborators);
     Dependencies d;
     d.fetchChanges = [c](qint64 after, QString epoch, qint64 limit, QString account, CancellationToken token) {
-        APIClient::RequestOptions options;
-        options.expectedUserID = std::move(account);
+        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
         return c->api.request<ChangesAPI::Response>(ChangesAPI::changes(after, epoch, limit), std::move(options),
             std::move(token));
     };

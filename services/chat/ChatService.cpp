@@ -53,14 +53,6 @@ QCoro::Task<FreshValue<Value>> chatJoinedRead(KeyedFreshRequestCache<Key, Value>
     return cache.value(std::move(key), Freshness{}, std::move(loader), std::move(token));
 }
 
-// Sent only on behalf of that user: refused once another is signed in.
-APIClient::RequestOptions boundTo(const QString &firebaseUserId)
-{
-    APIClient::RequestOptions options;
-    options.expectedUserID = firebaseUserId;
-    return options;
-}
-
 } // namespace
 
 ChatService::ChatService(Dependencies dependencies)
@@ -166,7 +158,7 @@ QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::fetchActiveTurns(std:
     QString firebaseUserId, CancellationToken token)
 {
     APIRequestSpec spec = TurnsAPI::activeTurns(threadId);
-    APIClient::RequestOptions options = boundTo(firebaseUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
     co_return co_await m_deps.api.request<TurnsAPI::ActiveTurnListResponse>(std::move(spec), std::move(options),
         std::move(token));
 }
@@ -175,7 +167,7 @@ QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(
     qint64 afterSequence, QString firebaseUserId, CancellationToken token)
 {
     APIRequestSpec spec = ThreadsAPI::threadEvents(threadId, afterSequence);
-    APIClient::RequestOptions options = boundTo(firebaseUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
     co_return co_await m_deps.api.request<ThreadsAPI::ThreadEventListResponse>(std::move(spec), std::move(options),
         std::move(token));
 }
@@ -184,7 +176,7 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::fetchThreadActivi
     QString firebaseUserId, CancellationToken token)
 {
     APIRequestSpec spec = TurnsAPI::threadActivity(threadId, afterId);
-    APIClient::RequestOptions options = boundTo(firebaseUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
     co_return co_await m_deps.api.request<TurnsAPI::ThreadActivityListResponse>(std::move(spec), std::move(options),
         std::move(token));
 }
@@ -193,7 +185,7 @@ QCoro::Task<StartTurnResponse> ChatService::startTurn(TurnsAPI::StartTurnRequest
     std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
 {
     APIRequestSpec spec = TurnsAPI::startTurn(idempotencyKey, traceId);
-    APIClient::RequestOptions options = boundTo(expectedUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     options.includesDetailError = true;
     co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
         std::move(token));
@@ -203,7 +195,7 @@ QCoro::Task<StartTurnResponse> ChatService::startSteeredTurn(TurnsAPI::SteeredTu
     std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
 {
     APIRequestSpec spec = TurnsAPI::startSteeredTurn(idempotencyKey, traceId);
-    APIClient::RequestOptions options = boundTo(expectedUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
         std::move(token));
 }
@@ -255,7 +247,7 @@ QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString exp
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
     APIRequestSpec spec = MessagesAPI::getMessage(messageId);
-    APIClient::RequestOptions options = boundTo(expectedUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     ChatMessage message = co_await m_deps.api.request<ChatMessage>(std::move(spec), std::move(options),
         std::move(token));
     throwIfGone(lifetime);
@@ -282,7 +274,7 @@ QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString 
         MessagesAPI::CreateMessageRequest::userMessage(content, parentMessageId, fileAttachmentIds);
     body.clearWyrleDraft = wyrleDraftClear(threadId);
     APIRequestSpec spec = MessagesAPI::createMessage(threadId);
-    APIClient::RequestOptions options = boundTo(expectedUserId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     ChatMessage posted = co_await m_deps.api.request<ChatMessage>(std::move(spec), body, std::move(options),
         std::move(token));
     throwIfGone(lifetime);

@@ -64,8 +64,7 @@ QCoro::Task<void> sentKeyFingerprint(APIClient &client, QString keyBase64, QStri
     // Named, not a temporary inside the co_await: GCC 12 destroys such an
     // aggregate twice.
     const AuthProfileAPI::RegisterKeyFingerprintRequest body{.fingerprint = std::move(fingerprint)};
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(uid);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(uid));
     // The reply must decode, but nothing in it is read.
     co_await client.request<AuthProfileAPI::KeyFingerprintResponse>(AuthProfileAPI::registerKeyFingerprint(keyBase64),
         body, std::move(options), std::move(token));

@@ -215,8 +215,7 @@ QCoro::Task<PlaceState> PlaceStore::save(QString accountId, PlaceState change, C
 {
     const APIRequestSpec spec = PlaceAPI::update();
     const PlaceAPI::Body body{std::move(change)};
-    APIClient::RequestOptions options;
-    options.expectedUserID = std::move(accountId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const PlaceAPI::Response reply =
         co_await m_deps.api.request<PlaceAPI::Response>(spec, body, std::move(options), std::move(token));
     co_return PlaceState(reply.state);

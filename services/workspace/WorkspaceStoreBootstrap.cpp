@@ -115,8 +115,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
     bool applied = false;
     std::exception_ptr failure;
     try {
-        APIClient::RequestOptions options;
-        options.expectedUserID = firebaseUserId;
+        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
         APIRequestSpec spec = workspaceBootstrapRequest();
         const WorkspaceBootstrapAPI::Response reply = co_await m_dependencies.api.request<WorkspaceBootstrapAPI::Response>(
             std::move(spec), std::move(options), token);
