@@ -38,6 +38,13 @@ EndpointPolicy messageReadPolicy(APIDecodeMode mode)
     return {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
 }
 
+// Cancelled once the service is gone: for code that resumes after a wait.
+void throwIfGone(const std::weak_ptr<const bool> &lifetime)
+{
+    if (lifetime.expired())
+        throw Cancelled();
+}
+
 // A read through its cache: an equal read in flight is joined, nothing
 // finished is served again. The loader runs later, and only while the
 // service still exists.
@@ -46,8 +53,7 @@ QCoro::Task<FreshValue<Value>> chatJoinedRead(KeyedFreshRequestCache<Key, Value>
     const std::shared_ptr<const bool> &lifetime, Fetch fetch, CancellationToken token)
 {
     auto loader = [alive = std::weak_ptr<const bool>(lifetime), fetch = std::move(fetch)](CancellationToken loadToken) {
-        if (alive.expired())
-            throw Cancelled();
+        throwIfGone(alive);
         return fetch(std::move(loadToken));
     };
     return cache.value(std::move(key), Freshness{}, std::move(loader), std::move(token));
@@ -78,12 +84,6 @@ void ChatService::requireSignedIn(const QString &firebaseUserId) const
 {
     if (m_deps.currentFirebaseUserID() != firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
-}
-
-void ChatService::throwIfGone(const std::weak_ptr<const bool> &lifetime)
-{
-    if (lifetime.expired())
-        throw Cancelled();
 }
 
 void ChatService::invalidateCaches(const QString &threadId)

@@ -173,8 +173,6 @@ private:
     std::optional<DraftsAPI::SentStamp::Fields::Clear> wyrleDraftClear(const QString &threadId) const;
     // The thread's message pages, then its other reads (invalidateCaches).
     void invalidateThreadReads(const QString &threadId);
-    // Cancelled once the service is gone: for code that resumes after a wait.
-    static void throwIfGone(const std::weak_ptr<const bool> &lifetime);
     // The message with its text opened, or the failure to open it.
     QCoro::Task<ChatMessage> opened(ChatMessage message);
     // The message opened; one that does not open is noted (failureNote, its
