@@ -3,6 +3,8 @@
 #include "base/time/Iso8601.h"
 #include "models/chat/ChatMessage.h"
 #include "models/turn/DisplayRedaction.h"
+#include "models/turn/FactCursor.h"
+#include "models/turn/FinishedTurn.h"
 #include "models/turn/TurnFact.h"
 #include "models/turn/TurnRendererReducer.h"
 #include "models/turn/TurnStatusLine.h"
@@ -76,24 +78,24 @@ struct Replay
             apply(progress::AnswerDelta{answer});
 
         const ProgressCallbacks callbacks{
-            .planningDelta = [this](const QString &text) { apply(progress::PlanningDelta{text}); },
-            .toolEvent = [this](const TurnToolActivity &activity) { apply(progressEvent(activity)); },
-            .tasksUpdated = [this](const QList<AgentTask> &tasks) { apply(progress::TasksUpdated{tasks}); },
-            .answerDelta = [this](const QString &text) { apply(progress::AnswerDelta{text}); },
-            .answerReset = [this] { apply(progress::AnswerReset{}); },
-            .statusUpdate =
+            .onPlanningDelta = [this](const QString &text) { apply(progress::PlanningDelta{text}); },
+            .onToolEvent = [this](const TurnToolActivity &activity) { apply(progressEvent(activity)); },
+            .onScratchpadUpdate = [this](const QList<AgentTask> &tasks) { apply(progress::TasksUpdated{tasks}); },
+            .onAnswerDelta = [this](const QString &text) { apply(progress::AnswerDelta{text}); },
+            .onAnswerReset = [this] { apply(progress::AnswerReset{}); },
+            .onStatusUpdate =
                 [this](const QString &note, const std::optional<QDateTime> &at, const QString &id) {
                     apply(progress::StatusUpdate{note, at, id});
                 },
-            .threadStateUpdateStarted = [this] { apply(progress::ThreadStateUpdateStarted{}); },
-            .steeringReply = {},
-            .factAnswerOwnership =
+            .onThreadStateUpdateStarted = [this] { apply(progress::ThreadStateUpdateStarted{}); },
+            .onSteeringReply = {},
+            .onFactAnswerOwnership =
                 [this](const QString &id) {
                     answerOwnerTurnId = id;
                     apply(progress::FactStreamTookOver{id});
                 },
-            .snapshot = {},
-            .heard = {},
+            .onSnapshot = {},
+            .onHeard = {},
         };
 
         const std::optional<TurnStateSnapshot> &start = finished.first ? finished.first : finished.last;

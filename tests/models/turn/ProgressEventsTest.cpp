@@ -4,7 +4,7 @@
 #include "models/turn/ProgressEvents.h"
 
 #include "models/chat/TurnStateSnapshot.h"
-#include "models/turn/TurnFact.h"
+#include "models/turn/FinishedTurn.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>

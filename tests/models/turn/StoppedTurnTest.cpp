@@ -2,7 +2,7 @@
 
 #include "models/turn/StoppedTurn.h"
 
-#include "models/turn/TurnFact.h"
+#include "models/turn/FinishedTurn.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>
