@@ -12,6 +12,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 #include <chrono>
 #include <exception>
@@ -35,6 +36,7 @@ struct TurnStreamEvent;
 namespace net {
 class HTTPStream;
 class HTTPTransport;
+struct HTTPRequest;
 } // namespace net
 
 // Follows one agent turn over its server-sent-event stream: reconnects after
@@ -173,6 +175,14 @@ public:
     };
     using ConnectionOutcome = std::variant<OpenedStream, StreamNotFound, NoStreamAddress, std::exception_ptr>;
 
+    // Who a stream request is made for, with what it carries.
+    struct StreamCredentials
+    {
+        QString uid;
+        QString idToken;
+        QString wyrleKey;
+    };
+
     // Answers whether no further event is wanted.
     using EventHandler = std::function<QCoro::Task<bool>(QString eventText)>;
     // The next bytes of a body, or none once it ended; throws on failure.
@@ -194,6 +204,22 @@ public:
     // token and key of the signed-in user, on session.
     QCoro::Task<ConnectionOutcome> openConnection(FactCursor cursor, net::HTTPTransport &session,
                                                   CancellationToken token) const;
+
+    // The signed-in user with a fresh ID token and account key. Throws
+    // APIError noAuthToken without a user or token, encryptionKeyUnavailable
+    // without a key, and noAuthToken when the user changed meanwhile.
+    QCoro::Task<StreamCredentials> streamCredentials() const;
+    // The API base URL, "/turns/", the turn id as one encoded path segment,
+    // "/events?after=" and after; none when that is no valid URL.
+    std::optional<QUrl> streamAddress(const QString &turnId, qint64 after) const;
+    // The GET of address with its headers, in order.
+    static net::HTTPRequest streamRequest(const QUrl &address, const StreamCredentials &credentials);
+    // Sends request on session: the body for a 2xx status, none for 404;
+    // throws APIError httpError for any other status, transport errors
+    // unchanged.
+    static QCoro::Task<std::unique_ptr<net::HTTPStream>> sendStreamRequest(net::HTTPRequest request,
+                                                                           net::HTTPTransport &session,
+                                                                           CancellationToken token);
 
     // --- finishing a turn
 
