@@ -7,14 +7,21 @@ namespace quorell {
 
 namespace {
 
+// The only ASCII ones are space and tab, and nearly every unit an event
+// line starts or ends with is ASCII.
+bool isSSESpaceOrTab(char16_t unit)
+{
+    return unit < 0x80 ? unit == u' ' || unit == u'\t' : text::isSpaceOrTab(unit);
+}
+
 QStringView trimmedSpacesAndTabs(QStringView line)
 {
     // Every space separator lies in the BMP, so a UTF-16 unit at a time is exact.
     qsizetype begin = 0;
     qsizetype end = line.size();
-    while (begin < end && text::isSpaceOrTab(line[begin].unicode()))
+    while (begin < end && isSSESpaceOrTab(line[begin].unicode()))
         ++begin;
-    while (end > begin && text::isSpaceOrTab(line[end - 1].unicode()))
+    while (end > begin && isSSESpaceOrTab(line[end - 1].unicode()))
         --end;
     return line.sliced(begin, end - begin);
 }
@@ -36,12 +43,20 @@ std::optional<SSEField> sseField(QStringView line)
 QList<SSEField> sseFields(QStringView eventText)
 {
     QList<SSEField> fields;
-    qsizetype start = 0;
+    fields.reserve(2); // an event line and a data line, most of the time
     const qsizetype size = eventText.size();
+    qsizetype start = 0;
+    // Found once per LF and kept while CRs end the lines before it, so a
+    // text of many CRs is still read in one pass.
+    qsizetype lf = -1;
     while (start < size) {
-        qsizetype end = start;
-        while (end < size && eventText[end] != u'\n' && eventText[end] != u'\r')
-            ++end;
+        if (lf < start) {
+            lf = eventText.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = size;
+        }
+        const qsizetype cr = eventText.sliced(start, lf - start).indexOf(u'\r');
+        const qsizetype end = cr < 0 ? lf : start + cr;
         if (end > start) {
             if (std::optional<SSEField> field = sseField(eventText.sliced(start, end - start)))
                 fields.append(std::move(*field));

@@ -35,6 +35,7 @@ TEST(TurnStreamWireFormat, ReadsEventAndDataLines)
         {"event: fact\r\ndata: {}", {eventField("fact"), dataField("{}")}},
         {"event: fact\rdata: {}", {eventField("fact"), dataField("{}")}},
         {"event:fact\n\n\r\n\rdata:{}\r", {eventField("fact"), dataField("{}")}},
+        {"data: a\r\rdata: b\r\ndata: c\n", {dataField("a"), dataField("b"), dataField("c")}},
         {"  data:{\"a\":1}  ", {dataField("{\"a\":1}")}},
         {"\tevent:\t turn_event \t", {eventField("turn_event")}},
         {"data: {\"a\": \"x y\"}\xC2\xA0\xE3\x80\x80", {dataField("{\"a\": \"x y\"}")}},
