@@ -69,7 +69,7 @@ QCoro::Task<void> runPipelineInto(TurnRunner::ByteSource bytes, TurnRunner::Even
     outcome.done = true;
 }
 
-QByteArray sseEvents(int from, int to)
+QByteArray numberedDataEvents(int from, int to)
 {
     QByteArray events;
     for (int i = from; i <= to; ++i)
@@ -77,7 +77,7 @@ QByteArray sseEvents(int from, int to)
     return events;
 }
 
-QStringList dataTexts(int from, int to)
+QStringList numberedDataTexts(int from, int to)
 {
     QStringList texts;
     for (int i = from; i <= to; ++i)
@@ -130,11 +130,11 @@ TEST_F(TurnRunnerPipelineTest, DeliversCompleteEventsUntilTheBodyEndsOrFails)
     };
     const QList<Case> cases{
         {"empty body", {}, {}, {}, {}},
-        {"last event without its blank line", {"data: 1\n\ndata: 2\n"}, {}, dataTexts(1, 1), {}},
+        {"last event without its blank line", {"data: 1\n\ndata: 2\n"}, {}, numberedDataTexts(1, 1), {}},
         {"failure after three events", {"data: 1\n\ndata: 2\n", "\ndata: 3\n\ndata: 4"},
-         std::make_exception_ptr(std::runtime_error("reset")), dataTexts(1, 3), {}},
-        {"a frame over 8 MiB", {sseEvents(1, 2), oversized.first(4096), oversized.sliced(4096), "\n\n"}, {},
-         dataTexts(1, 2), SSEEventByteFramerError(sseframer::FrameTooLarge{8'388'608})},
+         std::make_exception_ptr(std::runtime_error("reset")), numberedDataTexts(1, 3), {}},
+        {"a frame over 8 MiB", {numberedDataEvents(1, 2), oversized.first(4096), oversized.sliced(4096), "\n\n"}, {},
+         numberedDataTexts(1, 2), SSEEventByteFramerError(sseframer::FrameTooLarge{8'388'608})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,13 +180,13 @@ TEST_F(TurnRunnerPipelineTest, AStopOrACancelDuringTheHandlerDropsTheRestAndRead
         stopAt = QString::fromUtf8(c.stopAt);
         cancelAt = QString::fromUtf8(c.cancelAt);
         source = CancellationSource();
-        ScriptedBody body{.chunks = {sseEvents(1, 5)}, .holding = true};
+        ScriptedBody body{.chunks = {numberedDataEvents(1, 5)}, .holding = true};
         PipelineOutcome outcome;
         auto running = runPipelineInto(body.source(), recordingHandler(), fixture.journeys, source.token(), outcome);
         ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
         EXPECT_EQ(outcome.stop, true);
         EXPECT_FALSE(outcome.failure);
-        EXPECT_EQ(handled, dataTexts(1, 1));
+        EXPECT_EQ(handled, numberedDataTexts(1, 1));
         EXPECT_EQ(chunkSignposts(PipelineSignpost::end, QStringLiteral("no visible text")), 1);
         EXPECT_EQ(chunkSignposts(PipelineSignpost::end, QStringLiteral("not handled")), 4);
         // The pull that waited for more is left to end by itself.
@@ -201,7 +201,7 @@ TEST_F(TurnRunnerPipelineTest, ASlowHandlerHoldsTheReaderBackWithoutLosingEvents
 {
     ScriptedBody body;
     for (int i = 0; i < 300; ++i)
-        body.chunks << sseEvents(i, i);
+        body.chunks << numberedDataEvents(i, i);
     SharedCompletion<void> handlerGo;
     const TurnRunner::EventHandler slow = [&](QString text) -> QCoro::Task<bool> {
         co_await handlerGo.wait();
@@ -218,13 +218,13 @@ TEST_F(TurnRunnerPipelineTest, ASlowHandlerHoldsTheReaderBackWithoutLosingEvents
     handlerGo.finish();
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.stop, false);
-    EXPECT_EQ(handled, dataTexts(0, 299));
+    EXPECT_EQ(handled, numberedDataTexts(0, 299));
     EXPECT_EQ(chunkSignposts(PipelineSignpost::end, QStringLiteral("no visible text")), 300);
 }
 
 TEST_F(TurnRunnerPipelineTest, ACancelWhileWaitingForDataEndsPromptly)
 {
-    ScriptedBody body{.chunks = {sseEvents(1, 1)}, .holding = true};
+    ScriptedBody body{.chunks = {numberedDataEvents(1, 1)}, .holding = true};
     PipelineOutcome outcome;
     auto running = runPipelineInto(body.source(), recordingHandler(), fixture.journeys, source.token(), outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return handled.size() == 1; }));
@@ -241,7 +241,7 @@ TEST_F(TurnRunnerPipelineTest, ACancelWhileWaitingForDataEndsPromptly)
 
 TEST_F(TurnRunnerPipelineTest, AnAlreadyCancelledCallReadsAndDeliversNothing)
 {
-    ScriptedBody body{.chunks = {sseEvents(1, 3)}};
+    ScriptedBody body{.chunks = {numberedDataEvents(1, 3)}};
     source.cancel();
     PipelineOutcome outcome;
     auto running = runPipelineInto(body.source(), recordingHandler(), fixture.journeys, source.token(), outcome);
@@ -281,7 +281,7 @@ TEST_F(TurnRunnerPipelineTest, AStopReturnsWhileTheServerKeepsTheStreamOpen)
     fake::FakeBackend backend;
     ASSERT_TRUE(backend.listen());
     backend.on("GET", "/api/v1/turns/t/events")
-        .once(fake::Reply::eventStream({{0ms, sseEvents(1, 2)}, {60s, sseEvents(3, 3)}}));
+        .once(fake::Reply::eventStream({{0ms, numberedDataEvents(1, 2)}, {60s, numberedDataEvents(3, 3)}}));
     net::HTTPTransport transport;
     net::HTTPRequest request;
     request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/turns/t/events")));
@@ -293,7 +293,7 @@ TEST_F(TurnRunnerPipelineTest, AStopReturnsWhileTheServerKeepsTheStreamOpen)
                                    outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.stop, true);
-    EXPECT_EQ(handled, dataTexts(1, 2));
+    EXPECT_EQ(handled, numberedDataTexts(1, 2));
     // Dropping the stream ends the read that was left waiting.
     stream.reset();
     test::pumpEvents();
