@@ -89,7 +89,7 @@ public:
         EncryptionService &encryption;
         net::HTTPTransport &sharedSession;
         const InfoDictionary &info;
-        const Clock &clock;
+        Clock &clock;
         Journeys &journeys;
         std::function<std::optional<QString>()> currentUserID;
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
@@ -186,6 +186,9 @@ public:
     // Answers whether no further event is wanted.
     using EventHandler = std::function<QCoro::Task<bool>(QString eventText)>;
     // The next bytes of a body, or none once it ended; throws on failure.
+    // Called once at a time. A call still waiting when the stream stops is
+    // left to end by itself (an HTTPStream's does once the stream is
+    // dropped), with the source kept alive until it does.
     using ByteSource = std::function<QCoro::Task<std::optional<QByteArray>>()>;
 
     explicit TurnRunner(Dependencies dependencies);

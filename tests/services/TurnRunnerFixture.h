@@ -99,8 +99,12 @@ struct TurnRunnerFixture
             .urlSession = nullptr,
             .sharedSession = transport,
             .currentUserID = [this] { return signedIn; },
-            .getIDToken = [this](std::optional<QString>) -> QCoro::Task<std::optional<QString>> { co_return idToken; },
-            .getWyrleKey = [this](QString) -> QCoro::Task<std::optional<QString>> { co_return wyrleKey; },
+            .getIDToken = [this](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+                co_return std::optional<QString>(idToken);
+            },
+            .getWyrleKey = [this](QString) -> QCoro::Task<std::optional<QString>> {
+                co_return std::optional<QString>(wyrleKey);
+            },
             .apiBaseURL = [this] { return apiBaseURL; },
             .journeys = journeys,
         };
