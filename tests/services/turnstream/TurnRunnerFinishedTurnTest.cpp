@@ -3,11 +3,16 @@
 
 #include "services/turnstream/TurnRunner.h"
 
+#include "api/client/APIError.h"
 #include "base/json/JSONError.h"
+#include "tests/services/TurnRunnerFixture.h"
+#include "tests/support/Async.h"
 #include "tests/support/TestText.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 using namespace quorell;
@@ -129,4 +134,128 @@ TEST(TurnRunnerFinishedTurn, DataThatDoesNotDecodeFailsTheCollection)
         FinishedTurn collected;
         EXPECT_THROW(TurnRunner::collectFinishedTurnEvent(event, collected), json::JSONError);
     }
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One event of a stream as the backend sends it.
+fake::Reply::Part finishedStreamPart(const QString &event, std::chrono::milliseconds delay = 0ms)
+{
+    return fake::Reply::Part{delay, event.toUtf8() + "\n\n"};
+}
+
+class TurnRunnerFinishedTurnLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(backend.listen());
+        fixture.apiBaseURL = backend.apiUrl().toString();
+    }
+
+    QCoro::Task<FinishedTurn> load(CancellationToken token = {})
+    {
+        return runner.loadFinishedTurn(QStringLiteral("T"), std::move(token));
+    }
+
+    // The case of the APIError the load throws; "none" when it returns.
+    QString failure()
+    {
+        try {
+            test::runTask(load());
+        } catch (const APIError &error) {
+            if (const auto *http = error.caseAs<apierror::HTTPError>())
+                return QStringLiteral("http %1").arg(http->statusCode);
+            if (error.caseAs<apierror::InvalidResponse>())
+                return QStringLiteral("invalid response");
+            if (error.caseAs<apierror::InvalidURL>())
+                return QStringLiteral("invalid url");
+            if (error.caseAs<apierror::NoAuthToken>())
+                return QStringLiteral("no auth token");
+            return QStringLiteral("other API error");
+        }
+        return QStringLiteral("none");
+    }
+
+    fake::FakeBackend backend;
+    fake::Route &events = backend.on("GET", "/api/v1/turns/{turn_id}/events");
+    test::TurnRunnerFixture fixture;
+    const TurnRunner runner = fixture.runner();
+};
+
+} // namespace
+
+TEST_F(TurnRunnerFinishedTurnLoad, ReadsTheWholeStreamFromTheStart)
+{
+    events.once(fake::Reply::eventStream({finishedStreamPart(catchupEvent("completed", 3)),
+                                          finishedStreamPart(factEvent(1)), finishedStreamPart(factEvent(2))}));
+    const FinishedTurn turn = test::runTask(load());
+    EXPECT_EQ(snapshotVersion(turn.first), 3);
+    EXPECT_EQ(snapshotVersion(turn.last), 3);
+    ASSERT_EQ(turn.facts.size(), 2);
+    EXPECT_EQ(turn.facts[1].seq, 2);
+
+    ASSERT_EQ(backend.requests().size(), 1);
+    const fake::Request &sent = backend.requests().first();
+    EXPECT_EQ(sent.target, "/api/v1/turns/T/events?after=0");
+    EXPECT_EQ(sent.header("Accept"), "text/event-stream");
+    EXPECT_EQ(sent.header("Authorization"), "Bearer id-token");
+    EXPECT_EQ(sent.header("X-Wyrle-Key"), "a2V5");
+}
+
+TEST_F(TurnRunnerFinishedTurnLoad, ReturnsAtARunningSnapshotWithoutWaitingForTheRest)
+{
+    // The rest would come long after the test's deadline.
+    events.once(fake::Reply::eventStream({finishedStreamPart(factEvent(1)),
+                                          finishedStreamPart(catchupEvent("running", 4)),
+                                          finishedStreamPart(factEvent(2), 60s)}));
+    const FinishedTurn turn = test::runTask(load());
+    EXPECT_EQ(snapshotVersion(turn.last), 4);
+    EXPECT_EQ(turn.facts.size(), 1);
+}
+
+TEST_F(TurnRunnerFinishedTurnLoad, JudgesTheAnswer)
+{
+    events.once(fake::Reply::empty(404))
+        .once(fake::Reply::empty(401))
+        .once(fake::Reply::eventStream({finishedStreamPart(factEvent(1))}))
+        .once(fake::Reply::eventStream({finishedStreamPart(QStringLiteral("event: fact\ndata:"))}));
+    // A turn without a stream is no error.
+    const FinishedTurn none = test::runTask(load());
+    EXPECT_FALSE(none.first || none.last);
+    EXPECT_TRUE(none.facts.isEmpty());
+
+    EXPECT_EQ(failure(), QStringLiteral("http 401"));
+    EXPECT_EQ(failure(), QStringLiteral("invalid response"));
+    EXPECT_THROW(test::runTask(load()), json::JSONError);
+}
+
+TEST_F(TurnRunnerFinishedTurnLoad, AsksNothingWithoutCredentialsOrAnAddress)
+{
+    fixture.idToken.reset();
+    EXPECT_EQ(failure(), QStringLiteral("no auth token"));
+    fixture.idToken = QStringLiteral("id-token");
+    fixture.apiBaseURL = QStringLiteral("not a url");
+    EXPECT_EQ(failure(), QStringLiteral("invalid url"));
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(TurnRunnerFinishedTurnLoad, ACancelledLoadEndsAsACancellation)
+{
+    // A whole snapshot is in before the load is cancelled: still no result.
+    events.once(fake::Reply::eventStream({finishedStreamPart(catchupEvent("completed", 1)),
+                                          finishedStreamPart(factEvent(1), 60s)}));
+    CancellationSource source;
+    QCoro::Task<FinishedTurn> loading = load(source.token());
+    ASSERT_TRUE(test::pumpUntil([&] {
+        for (const test::RecordingSignposter::Call &call : fixture.signposter.calls()) {
+            if (call.kind == test::RecordingSignposter::Kind::end)
+                return true;
+        }
+        return false;
+    }));
+    source.cancel();
+    EXPECT_THROW(test::runTask(std::move(loading)), Cancelled);
 }
