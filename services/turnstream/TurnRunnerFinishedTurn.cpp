@@ -45,8 +45,8 @@ QCoro::Task<FinishedTurn> TurnRunner::loadFinishedTurn(QString turnId, Cancellat
         co_return FinishedTurn();
 
     FinishedTurn collected;
-    TurnRunner::ByteSource bytes = finishedTurnBytes(*body);
-    TurnRunner::EventHandler handler = finishedTurnCollector(collected);
+    ByteSource bytes = finishedTurnBytes(*body);
+    EventHandler handler = finishedTurnCollector(collected);
     QCoro::Task<bool> streaming = streamEvents(std::move(bytes), std::move(handler), m_dependencies.journeys, token);
     co_await std::move(streaming);
     // A cancelled load is no partial success: what was read may stop anywhere.
