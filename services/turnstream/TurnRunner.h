@@ -89,7 +89,7 @@ public:
         EncryptionService &encryption;
         net::HTTPTransport &sharedSession;
         const InfoDictionary &info;
-        const Clock &clock;
+        Clock &clock;
         Journeys &journeys;
         std::function<std::optional<QString>()> currentUserID;
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
