@@ -61,17 +61,27 @@ QJsonObject ChatMessage::toJson() const
     return w.object();
 }
 
+bool ChatMessage::metadataFlag(const QString &key) const
+{
+    const bool *flag = metadataAs<bool>(*this, key);
+    return flag && *flag;
+}
+
+std::optional<QString> ChatMessage::metadataText(const QString &key) const
+{
+    if (const QString *text = metadataAs<QString>(*this, key))
+        return *text;
+    return std::nullopt;
+}
+
 bool ChatMessage::isIntermediate() const
 {
-    const bool *flag = metadataAs<bool>(*this, QStringLiteral("is_intermediate"));
-    return flag && *flag;
+    return metadataFlag(QStringLiteral("is_intermediate"));
 }
 
 std::optional<QString> ChatMessage::turnId() const
 {
-    if (const QString *text = metadataAs<QString>(*this, QStringLiteral("turn_id")))
-        return *text;
-    return std::nullopt;
+    return metadataText(QStringLiteral("turn_id"));
 }
 
 bool ChatMessage::isCancelledTurnOutcome() const

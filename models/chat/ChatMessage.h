@@ -38,7 +38,11 @@ struct ChatMessage
     bool operator==(const ChatMessage &) const = default;
 
     // Derived from metadata on every call.
-    // "is_intermediate" holds the boolean true (not 1, not "true").
+    // The entry holds the boolean true (not 1, not "true").
+    bool metadataFlag(const QString &key) const;
+    // The entry when it holds text; an entry of another type counts as missing.
+    std::optional<QString> metadataText(const QString &key) const;
+    // "is_intermediate" holds the boolean true.
     bool isIntermediate() const;
     // "turn_id" when it holds text.
     std::optional<QString> turnId() const;

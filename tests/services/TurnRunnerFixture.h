@@ -84,14 +84,14 @@ struct TurnRunnerFixture
                 const auto found = threadMessages.find(threadId);
                 if (found == threadMessages.end())
                     throw std::runtime_error("no such thread");
-                co_return found->second;
+                co_return QList<ChatMessage>(found->second);
             },
             .loadMessage = [this](QString messageId, CancellationToken) -> QCoro::Task<ChatMessage> {
                 calls << QStringLiteral("load message ") + messageId;
                 const auto found = messagesById.find(messageId);
                 if (found == messagesById.end())
                     throw std::runtime_error("no such message");
-                co_return found->second;
+                co_return ChatMessage(found->second);
             },
             .loadTurnState = [this](QString turnId, CancellationToken) -> QCoro::Task<TurnStateSnapshot> {
                 calls << QStringLiteral("load state ") + turnId;
