@@ -40,12 +40,15 @@ QString addedText(const QString &previous, const QString &current, bool &whole)
 
 QString cleanedPiece(const QString &piece)
 {
-    const QString cleaned = sanitizeAgentMarkup(piece, false);
-    if (cleaned.isEmpty())
-        return {};
     qsizetype start = 0;
     while (start < piece.size() && isBlankUnit(piece.at(start)))
         ++start;
+    // Blanks alone still part the text before them from the text after.
+    if (start == piece.size())
+        return piece;
+    const QString cleaned = sanitizeAgentMarkup(piece, false);
+    if (cleaned.isEmpty())
+        return {};
     qsizetype end = piece.size();
     while (end > start && isBlankUnit(piece.at(end - 1)))
         --end;

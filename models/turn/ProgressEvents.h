@@ -17,7 +17,8 @@ QList<TurnProgressEvent> progressEvents(const TurnStateInner *previous, const Tu
 
 // A streamed piece of text without agent markup; empty when nothing is left
 // to show. The sanitizer trims, which would glue the piece to the text around
-// it ("more" + "text"), so the piece keeps its own edge whitespace.
+// it ("more" + "text"), so the piece keeps its own edge whitespace, and a
+// piece of whitespace alone stays as it is.
 QString cleanedPiece(const QString &piece);
 
 } // namespace quorell

@@ -58,6 +58,7 @@ TEST(TurnRunnerTurnEvents, MapOneToOneOntoTheProgressCallbacks)
          true},
         {"answer chunk without markup", turnEvent("answer_chunk", " <thought>x</thought>more"),
          test::callLines({"answer  more"}), true},
+        {"blank answer chunk", turnEvent("answer_chunk", " "), test::callLines({"answer  "}), true},
         {"empty answer chunk", turnEvent("answer_chunk", ""), test::callLines({"answer "}), true},
         {"answer chunk without content", turnEvent("answer_chunk"), {}, false},
         {"capitalised type", turnEvent("Answer_Chunk", "Hello"), {}, false},
