@@ -28,23 +28,6 @@ bool isBlankUnit(QChar c)
     return text::isWhitespaceOrNewline(c.unicode());
 }
 
-// A streamed piece of text without agent markup; empty when nothing is left
-// to show. The sanitizer trims, which would glue the piece to the text around
-// it ("more" + "text"), so the piece keeps its own edge whitespace.
-QString cleanedPiece(const QString &piece)
-{
-    const QString cleaned = sanitizeAgentMarkup(piece, false);
-    if (cleaned.isEmpty())
-        return {};
-    qsizetype start = 0;
-    while (start < piece.size() && isBlankUnit(piece.at(start)))
-        ++start;
-    qsizetype end = piece.size();
-    while (end > start && isBlankUnit(piece.at(end - 1)))
-        --end;
-    return piece.first(start) + cleaned + piece.sliced(end);
-}
-
 // What is new in current beyond previous, cleaned; empty when nothing shows.
 // whole is set when current does not extend previous.
 QString addedText(const QString &previous, const QString &current, bool &whole)
@@ -54,6 +37,23 @@ QString addedText(const QString &previous, const QString &current, bool &whole)
 }
 
 } // namespace
+
+QString cleanedPiece(const QString &piece)
+{
+    qsizetype start = 0;
+    while (start < piece.size() && isBlankUnit(piece.at(start)))
+        ++start;
+    // Blanks alone still part the text before them from the text after.
+    if (start == piece.size())
+        return piece;
+    const QString cleaned = sanitizeAgentMarkup(piece, false);
+    if (cleaned.isEmpty())
+        return {};
+    qsizetype end = piece.size();
+    while (end > start && isBlankUnit(piece.at(end - 1)))
+        --end;
+    return piece.first(start) + cleaned + piece.sliced(end);
+}
 
 QList<TurnProgressEvent> progressEvents(const TurnStateInner *previous, const TurnStateInner &current)
 {

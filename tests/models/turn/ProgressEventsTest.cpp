@@ -64,6 +64,8 @@ TEST(ProgressEvents, FromSnapshotChanges)
         {"blank edges kept", inner("Hello "), inner("Hello  <thought>x</thought>world \n"),
          {delta(" world \n")}},
         {"whole text keeps its edges", inner("Hello"), inner(" Bye "), {progress::AnswerReset{}, delta(" Bye ")}},
+        // The next piece ("world") would otherwise follow "Hello" directly.
+        {"grew by blanks only", inner("Hello"), inner("Hello \n"), {delta(" \n")}},
         {"planning grew", inner("", "a"), inner("", "ab"), {planning("b")}},
         {"planning shrank to empty", inner("", "abc"), inner("", ""), {}},
         {"planning rewritten", inner("", "abc"), inner("", "xy"), {planning("xy")}},
