@@ -28,9 +28,16 @@ bool isBlankUnit(QChar c)
     return text::isWhitespaceOrNewline(c.unicode());
 }
 
-// A streamed piece of text without agent markup; empty when nothing is left
-// to show. The sanitizer trims, which would glue the piece to the text around
-// it ("more" + "text"), so the piece keeps its own edge whitespace.
+// What is new in current beyond previous, cleaned; empty when nothing shows.
+// whole is set when current does not extend previous.
+QString addedText(const QString &previous, const QString &current, bool &whole)
+{
+    whole = !hasCharacterPrefix(current, previous);
+    return cleanedPiece(whole ? current : current.mid(previous.size()));
+}
+
+} // namespace
+
 QString cleanedPiece(const QString &piece)
 {
     const QString cleaned = sanitizeAgentMarkup(piece, false);
@@ -44,16 +51,6 @@ QString cleanedPiece(const QString &piece)
         --end;
     return piece.first(start) + cleaned + piece.sliced(end);
 }
-
-// What is new in current beyond previous, cleaned; empty when nothing shows.
-// whole is set when current does not extend previous.
-QString addedText(const QString &previous, const QString &current, bool &whole)
-{
-    whole = !hasCharacterPrefix(current, previous);
-    return cleanedPiece(whole ? current : current.mid(previous.size()));
-}
-
-} // namespace
 
 QList<TurnProgressEvent> progressEvents(const TurnStateInner *previous, const TurnStateInner &current)
 {

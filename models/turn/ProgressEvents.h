@@ -3,6 +3,7 @@
 #include "models/turn/TurnProgressEvent.h"
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 
 namespace quorell {
 
@@ -13,5 +14,10 @@ struct TurnStateInner;
 // list. A null previous state counts as empty; new text is cleaned of agent
 // markup.
 QList<TurnProgressEvent> progressEvents(const TurnStateInner *previous, const TurnStateInner &current);
+
+// A streamed piece of text without agent markup; empty when nothing is left
+// to show. The sanitizer trims, which would glue the piece to the text around
+// it ("more" + "text"), so the piece keeps its own edge whitespace.
+QString cleanedPiece(const QString &piece);
 
 } // namespace quorell

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -141,6 +142,11 @@ public:
         // Stream ends that came while a terminal catch-up snapshot was held;
         // an applied fact sets it back to 0.
         qint64 terminalSnapshotEnds{0};
+        // The highest sequence number applied per turn id. The cursor forgets
+        // it when it moves to another turn or is pulled back to the stream's
+        // turn; this does not, so a reconnect that replays the same facts
+        // applies none of them twice.
+        std::map<QString, qint64> appliedSeqs{};
     };
 
     // One connection's state, fresh for each 2xx response.
@@ -246,6 +252,14 @@ public:
     QCoro::Task<bool> consumeEvent(QString text, RunState &run, ConnectionState &connection) const;
     // The token fired, or the error is a cancellation.
     static bool isCancellation(const std::exception_ptr &error, const CancellationToken &token);
+    // The fact step after a "fact" or "replayed" line: applies facts (one
+    // live fact, or the batch the first marker released) at most once per
+    // turn id in the run, and counts progress. true when a terminal fact and
+    // a held terminal snapshot call for the finish; otherwise a replay batch
+    // that left the cursor on another turn pulls it back to the stream's turn,
+    // after the facts of that turn already applied.
+    static bool applyFactBatch(const QList<TurnFact> &facts, bool isReplay, RunState &run,
+                               const ConnectionState &connection);
 
     // A non-terminal catch-up snapshot: the gate, the difference to the last
     // applied state, the waiting reaction and the stall policy.

@@ -1,10 +1,39 @@
 #include "services/turnstream/TurnRunner.h"
 
+#include "models/chat/RunRecords.h"
 #include "models/turn/ProgressEvents.h"
 
 #include <type_traits>
+#include <variant>
 
 namespace quorell {
+
+QCoro::Task<void> TurnRunner::applyCatchUp(TurnStateSnapshot snapshot, RunState &run) const
+{
+    if (run.callbacks.shouldApplySnapshot) {
+        const bool apply = co_await run.callbacks.shouldApplySnapshot(snapshot);
+        if (!apply)
+            co_return;
+    }
+    applyCatchUpState(snapshot.state, run);
+    const TurnStallPolicy::Sample sample = TurnStallPolicy::sample(snapshot);
+    if (std::holds_alternative<TurnStallPolicy::Suspending>(sample))
+        runWaitingReaction(snapshot.status, snapshot.state, true, run.callbacks);
+    run.policy.observe(sample);
+}
+
+void TurnRunner::runWaitingReaction(const QString &status, const TurnStateInner &state, bool fromSnapshot,
+                                    const RunCallbacks &callbacks)
+{
+    if (callbacks.onSuspended)
+        callbacks.onSuspended(status);
+    if (status != QLatin1String("awaiting_user"))
+        return;
+    if (state.approvalRequest && callbacks.onApprovalRequest)
+        callbacks.onApprovalRequest(*state.approvalRequest);
+    if (state.clarificationQuestion && !state.clarificationQuestion->isEmpty() && callbacks.onClarification)
+        callbacks.onClarification(*state.clarificationQuestion, fromSnapshot);
+}
 
 void TurnRunner::applyCatchUpState(const TurnStateInner &state, RunState &run)
 {

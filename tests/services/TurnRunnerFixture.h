@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace quorell::test {
 
@@ -187,6 +188,19 @@ struct TurnRunnerFixture
         state.progress = state.callbacks.progress;
         state.progress.onSnapshot = {};
         return state;
+    }
+
+    // A snapshot of turn "t1" with this status and state.
+    static TurnStateSnapshot snapshot(const char *status, TurnStateInner state = {}, qint64 version = 1)
+    {
+        TurnStateSnapshot result;
+        result.turnId = QStringLiteral("t1");
+        result.threadId = QStringLiteral("th1");
+        result.userId = QStringLiteral("u1");
+        result.status = u8(status);
+        result.state = std::move(state);
+        result.version = version;
+        return result;
     }
 };
 
