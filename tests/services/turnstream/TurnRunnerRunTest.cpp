@@ -3,6 +3,7 @@
 
 #include "services/turnstream/TurnRunner.h"
 
+#include "base/error/AreaError.h"
 #include "tests/services/TurnRunnerFixture.h"
 #include "tests/services/TurnStreamTestEvents.h"
 #include "tests/support/Async.h"
@@ -19,6 +20,15 @@ namespace {
 
 const QString runTurnId = QStringLiteral("3f1d2c4b-5a69-4e7d-8c1b-2a3d4e5f6a7b");
 const QString runThreadId = QStringLiteral("th1");
+
+// A URL load cancelled by the platform rather than by our token.
+class RunURLLoadCancelled final : public AreaError<>
+{
+public:
+    QString typeName() const override { return QStringLiteral("URLError"); }
+    QString message() const override { return QStringLiteral("cancelled"); }
+    qint64 errorCode() const override { return -999; }
+};
 
 QJsonObject runDelta(const char *text)
 {
@@ -148,6 +158,19 @@ TEST_F(TurnRunnerRunTest, ACancelledTransferEndsTheRunWithoutWaiting)
     };
     test::runTask(runner.run(runTurnId, runThreadId, std::move(callbacks), source.token()));
     EXPECT_EQ(fixture.calls, test::callLines({"opened"}));
+}
+
+TEST_F(TurnRunnerRunTest, ACancelledURLLoadEndsTheRunWithoutWaiting)
+{
+    TurnRunner::Dependencies dependencies = fixture.dependencies();
+    dependencies.getIDToken = [](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+        throw RunURLLoadCancelled();
+        co_return std::nullopt;
+    };
+    const TurnRunner runner(std::move(dependencies));
+    test::runTask(runner.run(runTurnId, runThreadId, fixture.callbacks(), source.token()));
+    EXPECT_TRUE(fixture.calls.isEmpty());
+    EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 TEST_F(TurnRunnerRunTest, EndsWhenNoAddressCanBeFormed)
