@@ -2,6 +2,9 @@
 
 #include <QtCore/QJsonDocument>
 
+#include <cstddef>
+#include <string_view>
+
 namespace quorell::json {
 
 namespace {
@@ -12,9 +15,10 @@ namespace {
 // is moved to the next double below, which stays out of the 64-bit range.
 QByteArray withNegativeOverflowKeptApart(const QByteArray &json)
 {
-    // Every such number starts so; most documents hold none, and the search
-    // is much cheaper than the scan below.
-    if (!json.contains("-922337203685477"))
+    // Every such number starts so; most documents hold none. The search looks
+    // for the rare '-' with memchr, far cheaper than the scan below (and than
+    // QByteArray's own search, which hashes every byte).
+    if (std::string_view(json.constData(), std::size_t(json.size())).find("-922337203685477") == std::string_view::npos)
         return json;
     const QByteArrayView lowest("9223372036854775808");
     const QByteArrayView roundsToLowest("9223372036854776832");
