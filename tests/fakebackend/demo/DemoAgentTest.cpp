@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace quorell::fake::demo {
@@ -106,6 +107,11 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     EXPECT_EQ(parts, QStringList({QStringLiteral("catchup running 4, fact 2 activity, fact 3 text, fact 4 text, replayed"),
                          QStringLiteral("fact 5 text"), QStringLiteral("fact 6 text"), QStringLiteral("fact 7 text"),
                          QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal, catchup completed 9")}));
+    // After the whole script: nothing more to come.
+    const Reply beyond = agent.events(turnId, std::numeric_limits<qint64>::max(), start + 450ms);
+    ASSERT_EQ(beyond.parts.size(), 1);
+    EXPECT_EQ(agentEventLines(agentStreamEvents(beyond.parts.first().data)),
+              QStringList({QStringLiteral("catchup running 4"), QStringLiteral("replayed")}));
     const QJsonObject terminal = agentStreamEvents(stream.parts.last().data).first().data;
     const QString replyId = terminal[QStringLiteral("payload")][QStringLiteral("message_id")].toString();
     EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("completed"));

@@ -146,16 +146,18 @@ Reply DemoAgent::events(const QString &turnId, qint64 after, Clock::time_point n
     const Turn turn = m_turns.value(turnId);
     const QJsonArray all = facts(turn);
     const qsizetype published = publishedFacts(turn, now);
+    // Any "after" past the script asks for nothing more (and cannot overflow).
+    const qsizetype from = std::min<qint64>(after, all.size());
 
     QByteArray replay = sseEvent("catchup", snapshotOf(turn, published));
-    for (qsizetype seq = after + 1; seq <= published; ++seq)
+    for (qsizetype seq = from + 1; seq <= published; ++seq)
         replay += sseEvent("fact", all[seq - 1].toObject());
     replay += sseEvent("replayed", QJsonObject());
     QList<Reply::Part> parts{{std::chrono::milliseconds(0), replay}};
 
     // Each part waits for its fact's time, counted from the part before.
     std::chrono::milliseconds sent(0);
-    for (qsizetype seq = std::max<qint64>(after, published) + 1; seq <= all.size(); ++seq) {
+    for (qsizetype seq = std::max(from, published) + 1; seq <= all.size(); ++seq) {
         const bool terminal = seq == all.size();
         std::chrono::milliseconds due = untilDue(dueAt(turn, seq), now);
         QByteArray event = sseEvent("fact", all[seq - 1].toObject());
