@@ -14,7 +14,7 @@
 
 namespace quorell::fake {
 
-void serveDemo(FakeBackend &backend)
+void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
     // The identity service lives inside the store: its tokens open the others.
@@ -25,7 +25,7 @@ void serveDemo(FakeBackend &backend)
     demo::servePlaceRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
-    demo::serveTurnRoutes(backend, store);
+    demo::serveTurnRoutes(backend, store, agentPause);
 }
 
 } // namespace quorell::fake

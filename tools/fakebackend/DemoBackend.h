@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace quorell::fake {
 
 class FakeBackend;
@@ -7,11 +9,12 @@ class FakeBackend;
 // Scripts the backend with a small signed-in workspace kept in memory: the
 // identity service with its seeded user (demo/IdentityRoutes), the user, two
 // wyrles with a few threads and their messages (seeded from fixtures/demo),
-// the workspace bootstrap, a turn waiting for the user's approval, and thread
-// creation, which changes what later reads return. The
+// the workspace bootstrap, a turn waiting for the user's approval, thread
+// creation, which changes what later reads return, and a scripted agent
+// whose turns stream a short reply, their facts `agentPause` apart. The
 // routes of each area (demo/*Routes) share one demo::DemoStore. The backend's
 // routes take only an ID token its identity service issued; others get 401.
 // Only for local runs of the app.
-void serveDemo(FakeBackend &backend);
+void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause = std::chrono::milliseconds(150));
 
 } // namespace quorell::fake

@@ -14,8 +14,8 @@ namespace quorell::fake::demo {
 // The demo workspace that the routes of every area share: the identity
 // service's users and tokens, the signed-in user, the wyrles and their
 // threads, the threads' messages and events, the running turns and their
-// activity, the turns waiting for the user and the user's place, seeded from the demo fixtures and changed by what the routes
-// write.
+// activity, the turns waiting for the user and the user's place, seeded from
+// the demo fixtures and changed by what the routes and the demo agent write.
 class DemoStore
 {
 public:
@@ -44,12 +44,17 @@ public:
     bool hasThread(const QString &threadId) const;
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
+    // Appends a message to the thread its "thread_id" names.
+    void appendMessage(const QJsonObject &message);
     // Keyed by thread id, only threads with messages.
     QJsonObject messagesByThread() const;
     // Of one thread, by server sequence.
     QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
     // The running turns of every thread.
     const QJsonArray &activeTurns() const { return m_activeTurns; }
+    void addActiveTurn(const QJsonObject &turn) { m_activeTurns.append(turn); }
+    // Drops the running turn with that "turn_id".
+    void removeActiveTurn(const QString &turnId);
     // The turn activity of one thread, by id.
     QJsonArray turnActivity(const QString &threadId) const { return m_activityByThread.value(threadId); }
     // The turns that wait for the user's approval or answer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace quorell::fake {
@@ -10,7 +11,10 @@ namespace quorell::fake::demo {
 
 class DemoStore;
 
-// The turns that wait for the user: "GET" "/turns/waiting".
-void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
+// The running turns, their activity and the turns that wait for the user; and
+// the scripted agent's turns (DemoAgent, its facts `agentPause` apart):
+// starting one, its event stream and its state.
+void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
+    std::chrono::milliseconds agentPause);
 
 } // namespace quorell::fake::demo
