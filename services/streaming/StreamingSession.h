@@ -4,6 +4,7 @@
 #include "base/async/TaskHandle.h"
 #include "models/chat/AgentTask.h"
 #include "models/chat/ChatMessage.h"
+#include "models/chat/QueuedMessage.h"
 #include "models/chat/RunRecords.h"
 #include "models/turn/StoppedTurn.h"
 #include "models/turn/TurnRendererState.h"
@@ -170,6 +171,8 @@ public:
     QString reasoningMessage{QStringLiteral("Thinking through your request…")};
     // A rebuilt session holds a placeholder with "rehydrated_turn_id".
     ChatMessage pendingUserMessage;
+    // The queued message whose sending started this turn.
+    std::optional<QueuedMessage> queuedStart{};
     // Device time until the server's is known.
     QDateTime startedAt;
     // startedAt is the server's run start; turn-start times no longer move it.

@@ -155,6 +155,7 @@ TEST_F(StreamingSessionTest, StartsRunningWithTheGivenRequest)
     EXPECT_EQ(session->approvalFailureText, QStringLiteral("Approval could not be resolved. Refresh and try again."));
     EXPECT_EQ(session->startedAt, clock.now());
     EXPECT_FALSE(session->sawWholeRun);
+    EXPECT_EQ(session->queuedStart, std::nullopt);
     EXPECT_EQ(session->turnId(), std::nullopt);
     EXPECT_EQ(session->turnSessionStore().rendererState(), TurnRendererState::initialRunning());
     EXPECT_EQ(session->turnSessionStore().activeTurnId(), std::nullopt);
