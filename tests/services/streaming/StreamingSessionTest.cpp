@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Wait = StreamingSession::ShownWait;
-using StoreEnd = TurnSessionStore::TerminalState::Kind;
+using SessionWait = StreamingSession::ShownWait;
+using SessionStoreEnd = TurnSessionStore::TerminalState::Kind;
 
 QString sessionUuid(int n)
 {
@@ -29,10 +29,10 @@ QString sessionUuid(int n)
 }
 
 const QString sessionThread = sessionUuid(0xa1);
-const QString turnA = sessionUuid(1);
-const QString turnB = sessionUuid(2);
+const QString sessionTurnA = sessionUuid(1);
+const QString sessionTurnB = sessionUuid(2);
 
-struct EvidenceCall
+struct SessionEvidenceCall
 {
     QList<ChatMessage> messages;
     std::optional<QString> userId;
@@ -63,13 +63,13 @@ TurnStateSnapshot terminalSessionSnapshot(const QString &turnId, const char *sta
 }
 
 // A store running turnId that has ended as end says.
-TurnSessionStore endedSessionStore(const QString &turnId, StoreEnd end)
+TurnSessionStore endedSessionStore(const QString &turnId, SessionStoreEnd end)
 {
     TurnSessionStore store = TurnSessionStore::startingTurn(turnId, QStringLiteral("Deploy"), sessionThread);
-    if (end == StoreEnd::completed) {
+    if (end == SessionStoreEnd::completed) {
         store.markCompleted();
     } else {
-        const char *status = end == StoreEnd::failed ? "failed" : "cancelled";
+        const char *status = end == SessionStoreEnd::failed ? "failed" : "cancelled";
         EXPECT_TRUE(store.applyTerminalSnapshot(terminalSessionSnapshot(turnId, status), false, QDateTime()));
     }
     return store;
@@ -128,15 +128,15 @@ protected:
         session.setTurnSessionStore(store);
     }
 
-    static void endStore(StreamingSession &session, StoreEnd end = StoreEnd::completed)
+    static void endStore(StreamingSession &session, SessionStoreEnd end = SessionStoreEnd::completed)
     {
-        session.setTurnSessionStore(endedSessionStore(session.turnId().value_or(turnA), end));
+        session.setTurnSessionStore(endedSessionStore(session.turnId().value_or(sessionTurnA), end));
     }
 
     AppEnvironment environment = AppEnvironment::production;
     double deviceAhead = 0;
     std::optional<QString> signedInUserId;
-    QList<EvidenceCall> evidence;
+    QList<SessionEvidenceCall> evidence;
 };
 
 } // namespace
@@ -237,7 +237,7 @@ TEST_F(StreamingSessionTest, LocalAnswerShowsOnlyWhileItRunsAheadOfThisTurnsStre
         {"stop requested", [](StreamingSession &s) { s.cancelRequested = true; }, false},
         {"cancelling", [](StreamingSession &s) { s.turnStatus = QStringLiteral("cancelling"); }, false},
         {"terminal", [](StreamingSession &s) { endStore(s); }, false},
-        {"another turn", [](StreamingSession &s) { s.localAnswer->turnId = turnB; }, false},
+        {"another turn", [](StreamingSession &s) { s.localAnswer->turnId = sessionTurnB; }, false},
         {"no turn id", [](StreamingSession &s) { s.setTurnId(std::nullopt); }, false},
         {"does not begin with the stream", [](StreamingSession &s) { s.localAnswer->text = QStringLiteral("Hi there"); }, false},
         {"not longer", [](StreamingSession &s) { s.localAnswer->text = QStringLiteral("Hello"); }, false},
@@ -250,9 +250,9 @@ TEST_F(StreamingSessionTest, LocalAnswerShowsOnlyWhileItRunsAheadOfThisTurnsStre
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto session = makeSession();
-        session->setTurnId(turnA);
+        session->setTurnId(sessionTurnA);
         editRenderer(*session, [](TurnRendererState &r) { r.answer = QStringLiteral("Hello"); });
-        session->localAnswer = StreamingSession::LocalAnswer{turnA, QStringLiteral("Hello world"), 0};
+        session->localAnswer = StreamingSession::LocalAnswer{sessionTurnA, QStringLiteral("Hello world"), 0};
         c.change(*session);
         const QString streamed = session->turnSessionStore().rendererState().answer;
         EXPECT_EQ(session->visibleAnswerText(), c.showsLocal ? session->localAnswer->text : streamed);
@@ -262,9 +262,9 @@ TEST_F(StreamingSessionTest, LocalAnswerShowsOnlyWhileItRunsAheadOfThisTurnsStre
 TEST_F(StreamingSessionTest, TraceLagCountsOnlyToolSteps)
 {
     const auto session = makeSession();
-    session->setTurnId(turnA);
+    session->setTurnId(sessionTurnA);
     const QString longAnswer(170, u'a');
-    session->localAnswer = StreamingSession::LocalAnswer{turnA, longAnswer + QStringLiteral(" and more"), 3};
+    session->localAnswer = StreamingSession::LocalAnswer{sessionTurnA, longAnswer + QStringLiteral(" and more"), 3};
     editRenderer(*session, [&](TurnRendererState &r) {
         r.answer = longAnswer;
         r.trace = {sessionStep(TurnTraceStep::Kind::tool, 0), sessionStep(TurnTraceStep::Kind::tool, 1)};
@@ -285,16 +285,16 @@ TEST_F(StreamingSessionTest, TraceLagCountsOnlyToolSteps)
     EXPECT_EQ(visible.answer, session->localAnswer->text) << "a publishable segment shows the local answer";
     EXPECT_EQ(visible.answerSegmentStart, 0);
 
-    session->localAnswer->turnId = turnB;
+    session->localAnswer->turnId = sessionTurnB;
     EXPECT_FALSE(session->traceLagsLocalAnswer()) << "another turn's count does not hold this one back";
 }
 
 TEST_F(StreamingSessionTest, VisibleRendererStateKeepsAnUnpublishableAnswer)
 {
     const auto session = makeSession();
-    session->setTurnId(turnA);
+    session->setTurnId(sessionTurnA);
     editRenderer(*session, [](TurnRendererState &r) { r.answer = QStringLiteral("Hello"); });
-    session->localAnswer = StreamingSession::LocalAnswer{turnA, QStringLiteral("Hello world"), 0};
+    session->localAnswer = StreamingSession::LocalAnswer{sessionTurnA, QStringLiteral("Hello world"), 0};
     EXPECT_EQ(session->visibleRendererState(), session->turnSessionStore().rendererState());
 
     editRenderer(*session, [](TurnRendererState &r) { r.threadStateUpdateStarted = true; });
@@ -305,8 +305,8 @@ TEST_F(StreamingSessionTest, VisibleRendererStateKeepsAnUnpublishableAnswer)
 TEST_F(StreamingSessionTest, StoppedTurnNeedsAFinishedCancelledStop)
 {
     const auto session = makeSession(std::nullopt);
-    session->setTurnId(turnA);
-    session->setTurnId(turnB);
+    session->setTurnId(sessionTurnA);
+    session->setTurnId(sessionTurnB);
     session->cancelRequested = true;
     session->isSending = false;
     EXPECT_EQ(session->stoppedTurn(), std::nullopt) << "not yet observed cancelled";
@@ -319,11 +319,11 @@ TEST_F(StreamingSessionTest, StoppedTurnNeedsAFinishedCancelledStop)
 
     session->toolsInProgressAtStop = {QStringLiteral("web_search")};
     session->finishedAt = session->startedAt.addSecs(90);
-    EXPECT_EQ(session->stoppedTurnId(), turnB);
+    EXPECT_EQ(session->stoppedTurnId(), sessionTurnB);
     const std::optional<StoppedTurn> stopped = session->stoppedTurn();
     ASSERT_TRUE(stopped);
-    EXPECT_EQ(stopped->turnId, turnB);
-    EXPECT_EQ(stopped->turnIds, (QSet<QString>{turnB, turnA, QStringLiteral("user-message-1")}));
+    EXPECT_EQ(stopped->turnId, sessionTurnB);
+    EXPECT_EQ(stopped->turnIds, (QSet<QString>{sessionTurnB, sessionTurnA, QStringLiteral("user-message-1")}));
     EXPECT_EQ(stopped->threadId, sessionThread);
     EXPECT_EQ(stopped->text, QString());
     EXPECT_EQ(stopped->line,
@@ -346,7 +346,7 @@ TEST_F(StreamingSessionTest, StoppedTurnNamesTheAgentAndMeasuresToTheStop)
     const QList<Role> roles = {Role{.id = QStringLiteral("role-0"), .name = QStringLiteral("Bea")},
         Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")}};
     const auto session = makeSession(QStringLiteral("role-1"), roles);
-    session->setTurnId(turnA);
+    session->setTurnId(sessionTurnA);
     session->cancelRequested = true;
     session->isSending = false;
     session->observedTerminalStatus = QStringLiteral("cancelled");
@@ -368,15 +368,15 @@ TEST_F(StreamingSessionTest, WorkTraceOfTheTurnAndItsEarlierIds)
 {
     const auto session = makeSession();
     EXPECT_EQ(session->workTrace(), std::nullopt);
-    session->setTurnId(turnA);
-    session->setTurnId(turnB);
+    session->setTurnId(sessionTurnA);
+    session->setTurnId(sessionTurnB);
     editRenderer(*session, [](TurnRendererState &r) { r.trace = {sessionStep(TurnTraceStep::Kind::tool, 0)}; });
     session->finishedAt = session->startedAt.addSecs(30);
 
     std::optional<WorkTrace> trace = session->workTrace();
     ASSERT_TRUE(trace);
-    EXPECT_EQ(trace->turnId, turnB);
-    EXPECT_EQ(trace->turnIds, (QSet<QString>{turnB, QStringLiteral("user-message-1"), turnA}));
+    EXPECT_EQ(trace->turnId, sessionTurnB);
+    EXPECT_EQ(trace->turnIds, (QSet<QString>{sessionTurnB, QStringLiteral("user-message-1"), sessionTurnA}));
     EXPECT_EQ(trace->toolCount, 1);
     EXPECT_EQ(trace->startedAt, session->startedAt);
     EXPECT_EQ(trace->finishedAt, session->finishedAt);
@@ -385,11 +385,11 @@ TEST_F(StreamingSessionTest, WorkTraceOfTheTurnAndItsEarlierIds)
 
     session->stopRequestedAt = session->startedAt.addSecs(10);
     EXPECT_FALSE(session->workTrace()->finishedDespiteStop) << "not yet completed";
-    endStore(*session, StoreEnd::failed);
+    endStore(*session, SessionStoreEnd::failed);
     EXPECT_FALSE(session->workTrace()->finishedDespiteStop) << "failed is no completion";
 
     const auto completed = makeSession();
-    completed->setTurnId(turnA);
+    completed->setTurnId(sessionTurnA);
     completed->stopRequestedAt = completed->startedAt;
     endStore(*completed);
     ChatMessage reply;
@@ -426,7 +426,7 @@ TEST_F(StreamingSessionTest, ThreadStateUpdateTurnToShowAndRehydration)
     const auto rebuilt = makeSession();
     rebuilt->pendingUserMessage.metadata = QMap<QString, AnyCodable>{{QStringLiteral("rehydrated_turn_id"), {}}};
     EXPECT_TRUE(rebuilt->isRehydrated()) << "presence is enough, whatever the value";
-    rebuilt->pendingUserMessage.metadata = QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), {turnA}}};
+    rebuilt->pendingUserMessage.metadata = QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), {sessionTurnA}}};
     EXPECT_FALSE(rebuilt->isRehydrated());
 }
 
@@ -438,28 +438,28 @@ TEST_F(StreamingSessionTest, CurrentWaitEndedComparesWithTheWaitShownNow)
         std::optional<QString> question;
         std::optional<HermesApprovalRequest> rendererApproval;
         std::optional<HermesApprovalRequest> sessionApproval;
-        std::optional<Wait> endedWait;
+        std::optional<SessionWait> endedWait;
         bool expected;
     } cases[] = {
         {"nothing ended", std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-        {"nothing pending", std::nullopt, std::nullopt, std::nullopt, Wait::question(QStringLiteral("Old?")), true},
-        {"nothing pending, approval", std::nullopt, std::nullopt, std::nullopt, Wait::approval(std::nullopt), true},
+        {"nothing pending", std::nullopt, std::nullopt, std::nullopt, SessionWait::question(QStringLiteral("Old?")), true},
+        {"nothing pending, approval", std::nullopt, std::nullopt, std::nullopt, SessionWait::approval(std::nullopt), true},
         {"same question", QStringLiteral("Which branch?"), std::nullopt, std::nullopt,
-            Wait::question(QStringLiteral("Which branch?")), true},
+            SessionWait::question(QStringLiteral("Which branch?")), true},
         {"other question", QStringLiteral("Which branch?"), std::nullopt, std::nullopt,
-            Wait::question(QStringLiteral("Which branch? ")), false},
+            SessionWait::question(QStringLiteral("Which branch? ")), false},
         {"question over an ended approval", QStringLiteral("Which branch?"), sessionApproval(3), std::nullopt,
-            Wait::approval(std::nullopt), false},
-        {"older version", std::nullopt, sessionApproval(3), std::nullopt, Wait::approval(2), false},
-        {"same version", std::nullopt, sessionApproval(3), std::nullopt, Wait::approval(3), true},
-        {"newer version", std::nullopt, sessionApproval(3), std::nullopt, Wait::approval(4), true},
+            SessionWait::approval(std::nullopt), false},
+        {"older version", std::nullopt, sessionApproval(3), std::nullopt, SessionWait::approval(2), false},
+        {"same version", std::nullopt, sessionApproval(3), std::nullopt, SessionWait::approval(3), true},
+        {"newer version", std::nullopt, sessionApproval(3), std::nullopt, SessionWait::approval(4), true},
         {"both without version", std::nullopt, sessionApproval(std::nullopt), std::nullopt,
-            Wait::approval(std::nullopt), true},
-        {"request version over none", std::nullopt, sessionApproval(1), std::nullopt, Wait::approval(std::nullopt), false},
+            SessionWait::approval(std::nullopt), true},
+        {"request version over none", std::nullopt, sessionApproval(1), std::nullopt, SessionWait::approval(std::nullopt), false},
         {"approval over an ended question", std::nullopt, sessionApproval(1), std::nullopt,
-            Wait::question(QStringLiteral("Which branch?")), false},
-        {"session request counts", std::nullopt, std::nullopt, sessionApproval(3), Wait::approval(2), false},
-        {"renderer request wins", std::nullopt, sessionApproval(2), sessionApproval(5), Wait::approval(2), true},
+            SessionWait::question(QStringLiteral("Which branch?")), false},
+        {"session request counts", std::nullopt, std::nullopt, sessionApproval(3), SessionWait::approval(2), false},
+        {"renderer request wins", std::nullopt, sessionApproval(2), sessionApproval(5), SessionWait::approval(2), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,7 +478,7 @@ TEST_F(StreamingSessionTest, SetCurrentWaitEndedRecordsTheWaitShownNow)
     const auto changes = countSessionChanges(*session);
     session->approvalRequest = sessionApproval(4);
     session->setCurrentWaitEnded(true);
-    EXPECT_EQ(session->endedWait, Wait::approval(4));
+    EXPECT_EQ(session->endedWait, SessionWait::approval(4));
     EXPECT_TRUE(session->currentWaitEnded());
     EXPECT_EQ(*changes, 1);
     session->setCurrentWaitEnded(true);
@@ -487,7 +487,7 @@ TEST_F(StreamingSessionTest, SetCurrentWaitEndedRecordsTheWaitShownNow)
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
     EXPECT_FALSE(session->currentWaitEnded());
     session->setCurrentWaitEnded(true);
-    EXPECT_EQ(session->endedWait, Wait::question(QStringLiteral("Which branch?")));
+    EXPECT_EQ(session->endedWait, SessionWait::question(QStringLiteral("Which branch?")));
     session->setCurrentWaitEnded(false);
     EXPECT_EQ(session->endedWait, std::nullopt);
     EXPECT_EQ(*changes, 3);
@@ -502,13 +502,13 @@ TEST_F(StreamingSessionTest, CurrentWaitReadAtMatchesTheWaitOfTheReadFact)
     EXPECT_EQ(session->currentWaitReadAt(), readAt) << "none equals none";
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
     EXPECT_EQ(session->currentWaitReadAt(), std::nullopt);
-    session->readFact->wait = Wait::question(QStringLiteral("Which branch?"));
+    session->readFact->wait = SessionWait::question(QStringLiteral("Which branch?"));
     EXPECT_EQ(session->currentWaitReadAt(), readAt);
     session->setClarificationQuestion(std::nullopt);
     session->approvalRequest = sessionApproval(2);
-    session->readFact->wait = Wait::approval(2);
+    session->readFact->wait = SessionWait::approval(2);
     EXPECT_EQ(session->currentWaitReadAt(), readAt);
-    session->readFact->wait = Wait::approval(1);
+    session->readFact->wait = SessionWait::approval(1);
     EXPECT_EQ(session->currentWaitReadAt(), std::nullopt);
 }
 
@@ -542,16 +542,16 @@ TEST_F(StreamingSessionTest, ReplacedTurnIdsAreKeptOnceInOrderAndLinkedToTheAtte
 {
     const QString attempt = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     const auto session = makeSession(QStringLiteral("role-1"), {}, attempt);
-    session->setTurnId(turnA);
-    session->setTurnId(turnB);
-    session->setTurnId(turnA);
-    EXPECT_EQ(session->turnId(), turnA);
-    EXPECT_EQ(session->earlierTurnIds, (QStringList{turnA, turnB}));
+    session->setTurnId(sessionTurnA);
+    session->setTurnId(sessionTurnB);
+    session->setTurnId(sessionTurnA);
+    EXPECT_EQ(session->turnId(), sessionTurnA);
+    EXPECT_EQ(session->earlierTurnIds, (QStringList{sessionTurnA, sessionTurnB}));
     session->setTurnId(std::nullopt);
-    session->setTurnId(turnB);
-    EXPECT_EQ(session->earlierTurnIds, (QStringList{turnA, turnB})) << "each once";
-    EXPECT_EQ(service().turnAttemptId(turnA), attempt);
-    EXPECT_EQ(service().turnAttemptId(turnB), attempt);
+    session->setTurnId(sessionTurnB);
+    EXPECT_EQ(session->earlierTurnIds, (QStringList{sessionTurnA, sessionTurnB})) << "each once";
+    EXPECT_EQ(service().turnAttemptId(sessionTurnA), attempt);
+    EXPECT_EQ(service().turnAttemptId(sessionTurnB), attempt);
     EXPECT_EQ(session->analyticsAttemptId, attempt);
 }
 
@@ -560,13 +560,13 @@ TEST_F(StreamingSessionTest, LinkingARunIdFindsTheAttemptAndLinksTheTurn)
     const QString attempt = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     service().linkTurnAttempt(attempt, QStringLiteral("run-1"));
     const auto session = makeSession();
-    session->setTurnId(turnA);
+    session->setTurnId(sessionTurnA);
     EXPECT_EQ(session->analyticsAttemptId, std::nullopt);
-    EXPECT_EQ(service().turnAttemptId(turnA), std::nullopt);
+    EXPECT_EQ(service().turnAttemptId(sessionTurnA), std::nullopt);
 
     session->linkAnalyticsAttempt(QStringLiteral("run-1"));
     EXPECT_EQ(session->analyticsAttemptId, attempt);
-    EXPECT_EQ(service().turnAttemptId(turnA), attempt) << "the turn follows the attempt just found";
+    EXPECT_EQ(service().turnAttemptId(sessionTurnA), attempt) << "the turn follows the attempt just found";
 
     session->linkAnalyticsAttempt(QStringLiteral("message-9"));
     EXPECT_EQ(service().turnAttemptId(QStringLiteral("message-9")), attempt);
@@ -576,21 +576,21 @@ TEST_F(StreamingSessionTest, StoreLinksItsActiveTurnAndFinishesTheAttemptOnce)
 {
     const struct
     {
-        StoreEnd end;
+        SessionStoreEnd end;
         const char *outcome;
         const char *failureCategory;
     } cases[] = {
-        {StoreEnd::completed, "success", "none"},
-        {StoreEnd::failed, "failure", "unknown"},
-        {StoreEnd::cancelled, "cancelled", "none"},
+        {SessionStoreEnd::completed, "success", "none"},
+        {SessionStoreEnd::failed, "failure", "unknown"},
+        {SessionStoreEnd::cancelled, "cancelled", "none"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.outcome);
         client.clear();
         const QString attempt = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
         const auto session = makeSession(QStringLiteral("role-1"), {}, attempt);
-        session->setTurnSessionStore(TurnSessionStore::startingTurn(turnA, QStringLiteral("Deploy"), sessionThread));
-        EXPECT_EQ(service().turnAttemptId(turnA), attempt);
+        session->setTurnSessionStore(TurnSessionStore::startingTurn(sessionTurnA, QStringLiteral("Deploy"), sessionThread));
+        EXPECT_EQ(service().turnAttemptId(sessionTurnA), attempt);
         EXPECT_TRUE(client.named(QStringLiteral("turn_terminal")).isEmpty());
 
         endStore(*session, c.end);
@@ -605,7 +605,7 @@ TEST_F(StreamingSessionTest, StoreLinksItsActiveTurnAndFinishesTheAttemptOnce)
     const QString attempt = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     const auto session = makeSession(QStringLiteral("role-1"), {}, attempt);
     endStore(*session);
-    endStore(*session, StoreEnd::failed);
+    endStore(*session, SessionStoreEnd::failed);
     EXPECT_EQ(client.named(QStringLiteral("turn_terminal")).size(), 1) << "only the first terminal state finishes it";
 
     const auto unlinked = makeSession();
@@ -621,7 +621,7 @@ TEST_F(StreamingSessionTest, CompletedMessageBecomesEvidenceAfterTheChange)
     service().linkTurnAttempt(attempt, QStringLiteral("run-1"));
     signedInUserId = QStringLiteral("user-1");
     const auto session = makeSession();
-    session->setTurnId(turnA);
+    session->setTurnId(sessionTurnA);
 
     session->setCompletedMessage(std::nullopt);
     test::pumpEvents();
@@ -634,7 +634,7 @@ TEST_F(StreamingSessionTest, CompletedMessageBecomesEvidenceAfterTheChange)
     session->setCompletedMessage(reply);
     EXPECT_EQ(session->completedMessage(), reply);
     EXPECT_EQ(session->analyticsAttemptId, attempt) << "found through the message's agent run";
-    EXPECT_EQ(service().turnAttemptId(turnA), attempt);
+    EXPECT_EQ(service().turnAttemptId(sessionTurnA), attempt);
     EXPECT_TRUE(evidence.isEmpty()) << "recorded only after the change";
 
     signedInUserId = QStringLiteral("user-2");
@@ -652,7 +652,7 @@ TEST_F(StreamingSessionTest, NewClarificationQuestionDropsWhatBelongsToTheOldOne
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
     session->liveQuestion = QStringLiteral("Which branch?");
     session->clarificationRecovery =
-        StreamingSession::ClarificationRecovery{turnA, QStringLiteral("Which branch?"), QStringLiteral("main"),
+        StreamingSession::ClarificationRecovery{sessionTurnA, QStringLiteral("Which branch?"), QStringLiteral("main"),
             QStringLiteral("The answer could not be sent.")};
     const auto changes = countSessionChanges(*session);
 
@@ -668,7 +668,7 @@ TEST_F(StreamingSessionTest, NewClarificationQuestionDropsWhatBelongsToTheOldOne
     EXPECT_EQ(*changes, 1) << "the dropped recovery notifies";
 
     session->clarificationRecovery =
-        StreamingSession::ClarificationRecovery{turnA, QStringLiteral("Which tag?"), QStringLiteral("v2"), QString()};
+        StreamingSession::ClarificationRecovery{sessionTurnA, QStringLiteral("Which tag?"), QStringLiteral("v2"), QString()};
     session->setClarificationQuestion(std::nullopt);
     EXPECT_EQ(session->clarificationRecovery, std::nullopt) << "a present recovery differs from no question";
     EXPECT_EQ(*changes, 2);
