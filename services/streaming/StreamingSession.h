@@ -59,7 +59,7 @@ public:
         std::function<AppEnvironment()> appEnvironment = [] { return AppEnvironment::production; };
         // Seconds by which the device clock runs ahead of the server's.
         std::function<double()> deviceAhead = [] { return 0.0; };
-        // The backend user id of whoever is signed in to the identity service.
+        // The uid of the identity service's current user; none when nobody is signed in.
         std::function<std::optional<QString>()> signedInUserId = [] { return std::optional<QString>(); };
         // Records what a final reply proves about the user's AI connection.
         std::function<void(const QList<ChatMessage> &messages, const std::optional<QString> &userId,
