@@ -1,0 +1,144 @@
+#include "services/streaming/StreamingSession.h"
+
+#include "base/text/UUID.h"
+#include "base/time/Clock.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/diagnostics/QAObservationLog.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+TurnSessionStore newStreamingSessionStore()
+{
+    TurnSessionStore store;
+    store.rendererState() = TurnRendererState::initialRunning();
+    return store;
+}
+
+TurnAttemptOutcome streamingTurnAttemptOutcome(TurnSessionStore::TerminalState::Kind kind)
+{
+    switch (kind) {
+    case TurnSessionStore::TerminalState::Kind::completed:
+        return TurnAttemptOutcome::success;
+    case TurnSessionStore::TerminalState::Kind::failed:
+        return TurnAttemptOutcome::failure;
+    case TurnSessionStore::TerminalState::Kind::cancelled:
+        return TurnAttemptOutcome::cancelled;
+    }
+    return TurnAttemptOutcome::failure;
+}
+
+} // namespace
+
+StreamingSession::StreamingSession(Dependencies dependencies, QString threadId, std::optional<QString> roleId,
+    QList<Role> roles, ChatMessage pendingUserMessage, QString idempotencyKey, QUuid traceId,
+    AnalyticsService &analytics, std::optional<QString> analyticsAttemptID, QObject *parent)
+    : QObject(parent)
+    , threadId(std::move(threadId))
+    , roleId(std::move(roleId))
+    , roles(std::move(roles))
+    , traceId(traceId)
+    , qaLog(dependencies.appEnvironment() == AppEnvironment::development
+              ? std::make_shared<QAObservationLog>(dependencies.clock, this->roleId)
+              : nullptr)
+    , pendingUserMessage(std::move(pendingUserMessage))
+    , startedAt(dependencies.clock.now())
+    , analytics(analytics)
+    , analyticsAttemptID(std::move(analyticsAttemptID))
+    , idempotencyKey(std::move(idempotencyKey))
+    , m_dependencies(std::move(dependencies))
+    , m_turnSessionStore(newStreamingSessionStore())
+{
+}
+
+QString StreamingSession::newIdempotencyKey()
+{
+    return text::newUuid(text::LetterCase::upper);
+}
+
+void StreamingSession::setTurnSessionStore(TurnSessionStore store)
+{
+    const std::optional<QString> oldActiveTurnId = m_turnSessionStore.activeTurnId();
+    const bool wasTerminal = m_turnSessionStore.terminalState().has_value();
+    m_turnSessionStore = std::move(store);
+
+    const std::optional<QString> &activeTurnId = m_turnSessionStore.activeTurnId();
+    if (activeTurnId && oldActiveTurnId != activeTurnId)
+        analyticsAttemptID = analytics.linkTurnAttempt(analyticsAttemptID, *activeTurnId);
+    const auto &terminal = m_turnSessionStore.terminalState();
+    if (!wasTerminal && terminal && analyticsAttemptID)
+        analytics.finishTurnAttempt(*analyticsAttemptID, streamingTurnAttemptOutcome(terminal->kind), std::nullopt);
+}
+
+void StreamingSession::setTurnId(std::optional<QString> turnId)
+{
+    const std::optional<QString> old = std::exchange(m_turnId, std::move(turnId));
+    if (old && old != m_turnId && !earlierTurnIds.contains(*old))
+        earlierTurnIds.append(*old);
+    if (m_turnId)
+        analyticsAttemptID = analytics.linkTurnAttempt(analyticsAttemptID, *m_turnId);
+}
+
+void StreamingSession::linkAnalyticsAttempt(const QString &id)
+{
+    const bool hadAttempt = analyticsAttemptID.has_value();
+    analyticsAttemptID = analytics.linkTurnAttempt(analyticsAttemptID, id);
+    if (!hadAttempt && analyticsAttemptID && m_turnId)
+        analyticsAttemptID = analytics.linkTurnAttempt(analyticsAttemptID, *m_turnId);
+}
+
+void StreamingSession::setCompletedMessage(std::optional<ChatMessage> message)
+{
+    m_completedMessage = std::move(message);
+    if (!m_completedMessage)
+        return;
+    if (!analyticsAttemptID) {
+        if (const std::optional<QString> runId = m_completedMessage->metadataText(QStringLiteral("agent_run_id")))
+            linkAnalyticsAttempt(*runId);
+    }
+    // The store records after this change is complete; it needs nothing of the session.
+    startTaskLater([record = m_dependencies.recordEvidenceFromMessages, clock = &m_dependencies.clock,
+                       messages = QList<ChatMessage>{*m_completedMessage},
+                       userId = m_dependencies.signedInUserId()](CancellationToken) -> QCoro::Task<void> {
+        record(messages, userId, clock->now());
+        co_return;
+    });
+}
+
+void StreamingSession::setError(std::optional<QString> error)
+{
+    const bool clearsFailure = !error && (approvalFailureEvidenceVersion || approvalFailureDismissed);
+    if (m_error == error && !clearsFailure)
+        return;
+    m_error = std::move(error);
+    if (!m_error) {
+        approvalFailureEvidenceVersion.reset();
+        approvalFailureDismissed = false;
+    }
+    Q_EMIT changed();
+}
+
+void StreamingSession::setClarificationQuestion(std::optional<QString> question)
+{
+    m_clarificationQuestion = std::move(question);
+    if (liveQuestion != m_clarificationQuestion)
+        liveQuestion.reset();
+    if (clarificationRecovery && clarificationRecovery->question != m_clarificationQuestion) {
+        clarificationRecovery.reset();
+        Q_EMIT changed();
+    }
+}
+
+void StreamingSession::setCurrentWaitEnded(bool ended)
+{
+    std::optional<ShownWait> wait = ended ? currentWait() : std::nullopt;
+    if (endedWait == wait)
+        return;
+    endedWait = std::move(wait);
+    Q_EMIT changed();
+}
+
+} // namespace quorell

@@ -1,0 +1,309 @@
+#pragma once
+
+#include "api/client/AppEnvironment.h"
+#include "base/async/TaskHandle.h"
+#include "models/chat/AgentTask.h"
+#include "models/chat/ChatMessage.h"
+#include "models/chat/QueuedMessage.h"
+#include "models/chat/RunRecords.h"
+#include "models/turn/StoppedTurn.h"
+#include "models/turn/TurnRendererState.h"
+#include "models/turn/TurnSessionStore.h"
+#include "models/turn/WorkTrace.h"
+#include "models/workspace/Role.h"
+#include "services/journeys/Journeys.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace quorell {
+
+class AnalyticsService;
+class Clock;
+class QAObservationLog;
+
+// The live record of the turn that runs, or last ran, on one thread: the
+// request that started it, the event stream's state of the turn, the answer
+// so far, the client's timing of the run, the stop flags, the approval and
+// question bookkeeping and the tasks that run the turn. The streaming
+// manager keeps one per thread; screens read it.
+//
+// Observation: changed() is emitted after a change of observed state. The
+// plain fields below change silently: the operation that writes them emits
+// changed() once when it is done. The setters of the fields with rules (turn
+// session store, turn id, completed message, error, clarification question)
+// run those rules; the rules that notify (the error, a dropped clarification
+// recovery, setCurrentWaitEnded) emit changed() themselves, once, and only
+// when something changed. Main thread only.
+class StreamingSession final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The collaborators. The defaults stand in for none: production (no QA
+    // log), a device clock in step with the server's, nobody signed in, and
+    // no provider readiness store.
+    struct Dependencies
+    {
+        // Outlives every session.
+        Clock &clock;
+        std::function<AppEnvironment()> appEnvironment = [] { return AppEnvironment::production; };
+        // Seconds by which the device clock runs ahead of the server's.
+        std::function<double()> deviceAhead = [] { return 0.0; };
+        // The uid of the identity service's current user; none when nobody is signed in.
+        std::function<std::optional<QString>()> signedInUserId = [] { return std::optional<QString>(); };
+        // Records what a final reply proves about the user's AI connection.
+        std::function<void(const QList<ChatMessage> &messages, const std::optional<QString> &userId,
+            const QDateTime &now)>
+            recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &,
+                                             const QDateTime &) {};
+    };
+
+    // A wait the user can see end: a question with its text, or an approval
+    // with its evidence version. Equal only as the same kind with equal values.
+    struct ShownWait
+    {
+        struct Question
+        {
+            QString text;
+            friend bool operator==(const Question &, const Question &) = default;
+        };
+        struct Approval
+        {
+            std::optional<qint64> evidenceVersion;
+            friend bool operator==(const Approval &, const Approval &) = default;
+        };
+
+        std::variant<Question, Approval> kind;
+
+        static ShownWait question(const QString &text) { return {Question{text}}; }
+        static ShownWait approval(const std::optional<qint64> &evidenceVersion) { return {Approval{evidenceVersion}}; }
+
+        friend bool operator==(const ShownWait &, const ShownWait &) = default;
+    };
+
+    // What this machine's local agent runtime reported for a turn ahead of
+    // the event stream.
+    struct LocalAnswer
+    {
+        QString turnId{};
+        QString text{};
+        qint64 toolStarts{0};
+        friend bool operator==(const LocalAnswer &, const LocalAnswer &) = default;
+    };
+
+    // The last fact the server reported for the turn, with the wait current then.
+    struct ReadFact
+    {
+        QDateTime at{};
+        std::optional<ShownWait> wait{};
+        friend bool operator==(const ReadFact &, const ReadFact &) = default;
+    };
+
+    // The last question answered in the session.
+    struct AnsweredQuestionFloor
+    {
+        // This answer's own id.
+        QUuid id{};
+        QString turnId{};
+        // The renderer version when answered, raised when the server confirms.
+        qint64 version{0};
+        std::optional<QString> text{};
+        // The server took the answer.
+        bool responded{false};
+        friend bool operator==(const AnsweredQuestionFloor &, const AnsweredQuestionFloor &) = default;
+    };
+
+    // The text of an approval answer the server refused, for that approval of that turn.
+    struct ApprovalRecovery
+    {
+        QString turnId{};
+        qint64 evidenceVersion{0};
+        QString text{};
+        friend bool operator==(const ApprovalRecovery &, const ApprovalRecovery &) = default;
+    };
+
+    // The user's answer to a question and the text of its refusal.
+    struct ClarificationRecovery
+    {
+        QString turnId{};
+        QString question{};
+        QString answer{};
+        QString text{};
+        friend bool operator==(const ClarificationRecovery &, const ClarificationRecovery &) = default;
+    };
+
+    // A session rebuilt from the server passes no role, no roles, no attempt
+    // id, newIdempotencyKey() and QUuid::createUuid(). analytics outlives the
+    // session.
+    StreamingSession(Dependencies dependencies, QString threadId, std::optional<QString> roleId,
+        QList<Role> roles, ChatMessage pendingUserMessage, QString idempotencyKey, QUuid traceId,
+        AnalyticsService &analytics, std::optional<QString> analyticsAttemptID, QObject *parent = nullptr);
+
+    // A fresh client message id, as a send without a queued message uses.
+    static QString newIdempotencyKey();
+
+    // The fields, in order. Plain fields change silently (see above).
+    const QString threadId;
+    // Absent for a session rebuilt from the server.
+    std::optional<QString> roleId;
+    // The thread's agents when the turn started; they name the agent.
+    QList<Role> roles;
+    QUuid traceId;
+    Journeys::SendIntervals sendIntervals{};
+    // Development builds only; the manager may keep it after the session.
+    std::shared_ptr<QAObservationLog> qaLog;
+    // From the start of a send until the turn's end has been applied.
+    bool isSending{true};
+    QString answerBuffer{};
+    QList<AgentTask> tasks{};
+    QStringList thoughts{};
+    bool usedTools{false};
+    QString reasoningMessage{QStringLiteral("Thinking through your request…")};
+    // A rebuilt session holds a placeholder with "rehydrated_turn_id".
+    ChatMessage pendingUserMessage;
+    // The queued message whose sending started this turn.
+    std::optional<QueuedMessage> queuedStart{};
+    // Device time until the server's is known.
+    QDateTime startedAt;
+    // startedAt is the server's run start; turn-start times no longer move it.
+    bool hasAuthoritativeRunStart{false};
+    bool startedAtIsKnown{false};
+    bool startedAtIsServerTime{false};
+    // Only moves forward.
+    std::optional<QDateTime> lastHeardAt{};
+    std::optional<QDateTime> stopRequestedAt{};
+    QList<TurnTraceStep> stepsAtStop{};
+    QStringList toolsInProgressAtStop{};
+    // The client started this turn itself and saw it from its start.
+    bool sawWholeRun{false};
+    std::optional<QDateTime> finishedAt{};
+    // turnSessionStore: turnSessionStore() and setTurnSessionStore() below.
+    AnalyticsService &analytics;
+    // Linked to turn, run and message ids as they become known.
+    std::optional<QString> analyticsAttemptID;
+    // completedMessage: completedMessage() and setCompletedMessage() below.
+    // error: error() and setError() below.
+    std::optional<TaskHandle> streamingTask{};
+    std::optional<TaskHandle> cancellationObservationTask{};
+    std::optional<QUuid> cancellationObservationGeneration{};
+    std::optional<TaskHandle> terminalReconciliationTask{};
+    std::optional<QUuid> terminalReconciliationGeneration{};
+    std::optional<QString> terminalReconciliationTurnId{};
+    // turnId: turnId() and setTurnId() below.
+    // Turn ids before the current one, each once, in order.
+    QStringList earlierTurnIds{};
+    std::optional<QString> logicalAgentRunId{};
+    std::optional<QString> terminalErrorCode{};
+    std::optional<QString> terminalUserId{};
+    // The turn whose answer came through the fact stream.
+    std::optional<QString> factAnswerTurnId{};
+    std::optional<LocalAnswer> localAnswer{};
+    bool cancelRequested{false};
+    // A stop sent while the turn was only updating thread state.
+    bool stoppedThreadStateUpdate{false};
+    // Set by the chat view model.
+    std::optional<QString> agentDisplayName{};
+    bool cancelAcknowledged{false};
+    // Called once the end of the turn has been rendered; empty for none.
+    std::function<void(StreamingSession &session)> onTerminalRendered{};
+    std::optional<QString> notificationAskTurnId{};
+    bool stopUnconfirmed{false};
+    // As reported, not normalised.
+    QString turnStatus{QStringLiteral("running")};
+    std::optional<QString> observedTerminalStatus{};
+    // clarificationQuestion: clarificationQuestion() and setClarificationQuestion() below.
+    // The store renderer's request takes precedence over this one.
+    std::optional<HermesApprovalRequest> approvalRequest{};
+    std::optional<QString> liveQuestion{};
+    std::optional<ShownWait> endedWait{};
+    std::optional<ReadFact> readFact{};
+    qint64 consumedApprovalEvidenceVersion{0};
+    std::optional<AnsweredQuestionFloor> answeredQuestionFloor{};
+    std::optional<qint64> approvalFailureEvidenceVersion{};
+    bool approvalFailureDismissed{false};
+    qint64 approvalFailureSerial{0};
+    QString approvalFailureText{QStringLiteral("Approval could not be resolved. Refresh and try again.")};
+    std::optional<ApprovalRecovery> approvalRecovery{};
+    std::optional<ClarificationRecovery> clarificationRecovery{};
+    std::optional<TaskHandle> approvalRestoreRead{};
+    std::optional<qint64> answeringApprovalEvidenceVersion{};
+    QString idempotencyKey;
+
+    // The fields with rules. Their setters do not notify unless said.
+    const TurnSessionStore &turnSessionStore() const { return m_turnSessionStore; }
+    // Replaces the store whole; a newly active turn is linked to the analytics
+    // attempt and a newly terminal one finishes it.
+    void setTurnSessionStore(TurnSessionStore store);
+    const std::optional<QString> &turnId() const { return m_turnId; }
+    // A replaced id joins earlierTurnIds; a new one is linked to the attempt.
+    void setTurnId(std::optional<QString> turnId);
+    // Links id to the analytics attempt, and the current turn too when that
+    // link found the attempt.
+    void linkAnalyticsAttempt(const QString &id);
+    const std::optional<ChatMessage> &completedMessage() const { return m_completedMessage; }
+    // A message links its agent run to the attempt and, after this call,
+    // becomes evidence for the provider readiness store.
+    void setCompletedMessage(std::optional<ChatMessage> message);
+    const std::optional<QString> &error() const { return m_error; }
+    // Notifies. No error also clears the approval failure's version and dismissal.
+    void setError(std::optional<QString> error);
+    const std::optional<QString> &clarificationQuestion() const { return m_clarificationQuestion; }
+    // Drops a live question and a recovery that belong to another question
+    // (notifying for the recovery).
+    void setClarificationQuestion(std::optional<QString> question);
+
+    // Derived values, computed on every read.
+    // What to show and decide on: "stopping" while a stop waits for the end.
+    QString effectiveStatus() const;
+    // The run's start in server time; none while the server has not confirmed it.
+    std::optional<QDateTime> serverStartedAt() const;
+    // The local answer is this turn's and counted more tool starts than the trace holds.
+    bool traceLagsLocalAnswer() const;
+    // The local runtime's answer while it runs ahead of the stream, else the store's.
+    QString visibleAnswerText() const;
+    // The store's renderer state as the screens show it.
+    TurnRendererState visibleRendererState() const;
+    bool isUpdatingThreadState() const;
+    std::optional<QString> stoppedTurnId() const;
+    // The stop line of a stop that finished cancelled.
+    std::optional<StoppedTurn> stoppedTurn() const;
+    std::optional<WorkTrace> workTrace() const;
+    bool isRehydrated() const;
+    bool hasTurnToShow() const;
+    // The renderer's request, else the session's.
+    std::optional<HermesApprovalRequest> currentApprovalRequest() const;
+    // The pending question, else the current approval request, else none.
+    std::optional<ShownWait> currentWait() const;
+    // Whether the wait the user saw end covers the current one.
+    bool currentWaitEnded() const;
+    std::optional<QDateTime> currentWaitReadAt() const;
+
+    // Notifies. The current wait when ended, else none, becomes endedWait.
+    void setCurrentWaitEnded(bool ended);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The agent's name for a stop line.
+    QString agentName() const;
+
+    Dependencies m_dependencies;
+    TurnSessionStore m_turnSessionStore;
+    std::optional<ChatMessage> m_completedMessage;
+    std::optional<QString> m_error;
+    std::optional<QString> m_turnId;
+    std::optional<QString> m_clarificationQuestion;
+};
+
+} // namespace quorell

@@ -1,0 +1,175 @@
+// Derived values of StreamingSession: what the screens show of the turn.
+#include "services/streaming/StreamingSession.h"
+
+#include "base/text/Graphemes.h"
+#include "base/time/Clock.h"
+#include "models/common/StatusWord.h"
+#include "models/turn/TurnStatusLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorell {
+
+QString StreamingSession::effectiveStatus() const
+{
+    const bool terminalKnown = m_turnSessionStore.terminalState().has_value();
+    if (cancelRequested && !terminalKnown)
+        return QStringLiteral("stopping");
+    // A thread-state update stopped on purpose goes on as far as the user is concerned.
+    if (stoppedThreadStateUpdate && !terminalKnown
+        && normalizedRunStatusWord(turnStatus) == QLatin1String("cancelling"))
+        return QStringLiteral("running");
+    return turnStatus;
+}
+
+std::optional<QDateTime> StreamingSession::serverStartedAt() const
+{
+    if (!sawWholeRun && !startedAtIsKnown)
+        return std::nullopt;
+    if (startedAtIsServerTime)
+        return startedAt;
+    return startedAt.addMSecs(-std::llround(m_dependencies.deviceAhead() * 1000.0));
+}
+
+bool StreamingSession::traceLagsLocalAnswer() const
+{
+    if (!localAnswer || !m_turnId || *m_turnId != localAnswer->turnId)
+        return false;
+    const QList<TurnTraceStep> &trace = m_turnSessionStore.rendererState().trace;
+    const auto toolSteps = std::count_if(trace.cbegin(), trace.cend(),
+        [](const TurnTraceStep &step) { return step.kind == TurnTraceStep::Kind::tool; });
+    return toolSteps < localAnswer->toolStarts;
+}
+
+QString StreamingSession::visibleAnswerText() const
+{
+    const QString &streamed = m_turnSessionStore.rendererState().answer;
+    if (!localAnswer || !m_turnId || localAnswer->turnId != *m_turnId || cancelRequested
+        || turnStatus == QLatin1String("cancelling") || m_turnSessionStore.terminalState())
+        return streamed;
+    // Ahead only when it continues the streamed text at a character boundary.
+    const qsizetype streamedLength = text::graphemeCount(streamed);
+    const bool continuesStreamed = text::graphemeCount(localAnswer->text) > streamedLength
+        && text::truncatedToGraphemes(localAnswer->text, streamedLength) == streamed;
+    return continuesStreamed && !traceLagsLocalAnswer() ? localAnswer->text : streamed;
+}
+
+TurnRendererState StreamingSession::visibleRendererState() const
+{
+    TurnRendererState state = m_turnSessionStore.rendererState();
+    if (traceLagsLocalAnswer()) {
+        // Nothing of the current segment until the trace has caught up with the runtime.
+        state.answerSegmentStart = text::graphemeCount(state.answer);
+    } else if (!publishableSegmentText(state).isEmpty()) {
+        state.answer = visibleAnswerText();
+    }
+    return state;
+}
+
+bool StreamingSession::isUpdatingThreadState() const
+{
+    return isSending && !cancelRequested && !stopRequestedAt && !m_turnSessionStore.terminalState()
+        && m_turnSessionStore.rendererState().threadStateUpdateStarted;
+}
+
+std::optional<QString> StreamingSession::stoppedTurnId() const
+{
+    if (cancelRequested && !isSending && observedTerminalStatus == QStringLiteral("cancelled"))
+        return m_turnId;
+    return std::nullopt;
+}
+
+std::optional<StoppedTurn> StreamingSession::stoppedTurn() const
+{
+    const std::optional<QString> turnId = stoppedTurnId();
+    if (!turnId)
+        return std::nullopt;
+    StoppedTurn stopped;
+    stopped.turnId = *turnId;
+    stopped.turnIds = {*turnId, pendingUserMessage.id};
+    for (const QString &earlier : earlierTurnIds)
+        stopped.turnIds.insert(earlier);
+    stopped.threadId = threadId;
+    stopped.text = publishableSegmentText(visibleRendererState());
+    const std::optional<QDateTime> stopEnd = stopRequestedAt ? stopRequestedAt : finishedAt;
+    stopped.line = stopLine(nonNegativeInterval(startedAt, stopEnd), stepsAtStop, toolsInProgressAtStop,
+        sawWholeRun, agentName());
+    stopped.createdAt = finishedAt.value_or(m_dependencies.clock.now());
+    stopped.authorId = roleId;
+    return stopped;
+}
+
+QString StreamingSession::agentName() const
+{
+    if (agentDisplayName)
+        return *agentDisplayName;
+    if (roleId) {
+        const auto role = std::find_if(roles.cbegin(), roles.cend(), [this](const Role &r) { return r.id == *roleId; });
+        if (role != roles.cend())
+            return role->name;
+    }
+    return QStringLiteral("the agent");
+}
+
+std::optional<WorkTrace> StreamingSession::workTrace() const
+{
+    if (!m_turnId)
+        return std::nullopt;
+    const auto &terminal = m_turnSessionStore.terminalState();
+    const bool finishedDespiteStop =
+        stopRequestedAt && terminal && terminal->kind == TurnSessionStore::TerminalState::Kind::completed;
+    std::optional<QString> answerMessageId;
+    if (m_completedMessage)
+        answerMessageId = m_completedMessage->id;
+    return WorkTrace::build(*m_turnId, QStringList{pendingUserMessage.id} + earlierTurnIds,
+        m_turnSessionStore.rendererState(), startedAt, finishedAt, finishedDespiteStop, answerMessageId);
+}
+
+bool StreamingSession::isRehydrated() const
+{
+    return pendingUserMessage.metadata && pendingUserMessage.metadata->contains(QStringLiteral("rehydrated_turn_id"));
+}
+
+bool StreamingSession::hasTurnToShow() const
+{
+    return isSending || m_completedMessage || m_turnSessionStore.terminalState();
+}
+
+std::optional<HermesApprovalRequest> StreamingSession::currentApprovalRequest() const
+{
+    if (const auto &rendered = m_turnSessionStore.rendererState().approvalRequest)
+        return rendered;
+    return approvalRequest;
+}
+
+std::optional<StreamingSession::ShownWait> StreamingSession::currentWait() const
+{
+    if (m_clarificationQuestion)
+        return ShownWait::question(*m_clarificationQuestion);
+    if (const std::optional<HermesApprovalRequest> request = currentApprovalRequest())
+        return ShownWait::approval(request->evidenceVersion);
+    return std::nullopt;
+}
+
+bool StreamingSession::currentWaitEnded() const
+{
+    if (!endedWait)
+        return false;
+    if (m_clarificationQuestion)
+        return *endedWait == ShownWait::question(*m_clarificationQuestion);
+    const std::optional<HermesApprovalRequest> request = currentApprovalRequest();
+    if (!request)
+        return true;
+    const auto *ended = std::get_if<ShownWait::Approval>(&endedWait->kind);
+    return ended && ended->evidenceVersion.value_or(0) >= request->evidenceVersion.value_or(0);
+}
+
+std::optional<QDateTime> StreamingSession::currentWaitReadAt() const
+{
+    if (readFact && readFact->wait == currentWait())
+        return readFact->at;
+    return std::nullopt;
+}
+
+} // namespace quorell
