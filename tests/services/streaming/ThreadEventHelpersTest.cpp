@@ -211,6 +211,8 @@ TEST(ThreadEventHelpers, LostWorkerRefusesAStateOfAnotherThreadUserOrRun)
     const std::vector<Case> cases{
         {"root turn stands in for an absent run id",
          [](TurnStateSnapshot &s) { s.agentRunId.reset(); s.rootTurnId = helperRunId; }, false},
+        {"the run id comes before another root turn",
+         [](TurnStateSnapshot &s) { s.rootTurnId = QStringLiteral("root-9"); }, false},
         {"turn id stands in for both",
          [](TurnStateSnapshot &s) { s.agentRunId.reset(); s.turnId = helperRunId; }, false},
         {"another run id, though the turn id matches",
