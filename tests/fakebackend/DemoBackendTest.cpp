@@ -1,4 +1,4 @@
-#include "platform/net/HTTPTransport.h"
+#include "tests/fakebackend/DemoBackendFixture.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -19,40 +19,12 @@ using net::HTTPRequest;
 using net::HTTPResponse;
 using test::runTask;
 
-class DemoBackendTest : public ::testing::Test
+class DemoBackendTest : public DemoBackendFixture
 {
 protected:
-    void SetUp() override
-    {
-        serveDemo(backend);
-        ASSERT_TRUE(backend.listen());
-        // The seeded user of the demo's identity service opens the rest.
-        const QJsonObject signIn = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-        const HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),
-            QJsonDocument(QJsonObject{{QStringLiteral("email"), signIn[QStringLiteral("email")]},
-                              {QStringLiteral("password"), signIn[QStringLiteral("password")]}})
-                .toJson());
-        ASSERT_EQ(signedIn.status, 200);
-        idToken = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
-        ASSERT_FALSE(idToken.isEmpty());
-    }
+    void SetUp() override { serveSignedIn(); }
 
-    HTTPResponse call(const QByteArray &method, const QString &path, const QByteArray &body = {})
-    {
-        HTTPRequest request;
-        request.method = method;
-        request.url = backend.baseUrl().resolved(QUrl(path));
-        if (!idToken.isEmpty())
-            request.headers.set("Authorization", "Bearer " + idToken);
-        request.headers.set("Content-Type", "application/json");
-        request.body = body;
-        return runTask(transport.send(request));
-    }
     QJsonDocument callJson(const QString &path) { return QJsonDocument::fromJson(call("GET", path).body); }
-
-    FakeBackend backend;
-    net::HTTPTransport transport;
-    QByteArray idToken;
 };
 
 TEST_F(DemoBackendTest, ServesTheSeedOfTheSharedFixtures)

@@ -47,6 +47,8 @@ struct TurnRunnerFixture
     Journeys journeys{signposter, runLoop};
     net::HTTPTransport transport;
     QStringList calls;
+    // The answer as the callbacks built it: deltas appended, resets clearing.
+    QString answer;
 
     // What the collaborators answer.
     std::optional<QString> signedIn{QStringLiteral("u1")};
@@ -123,8 +125,16 @@ struct TurnRunnerFixture
                     calls << QStringLiteral("tool %1 %2").arg(a.tool, QLatin1String(phases[int(a.phase)]));
                 },
             .onScratchpadUpdate = [this](const QList<AgentTask> &t) { calls << QStringLiteral("tasks %1").arg(t.size()); },
-            .onAnswerDelta = [this](const QString &t) { calls << QStringLiteral("answer ") + t; },
-            .onAnswerReset = [this] { calls << QStringLiteral("reset"); },
+            .onAnswerDelta =
+                [this](const QString &t) {
+                    answer += t;
+                    calls << QStringLiteral("answer ") + t;
+                },
+            .onAnswerReset =
+                [this] {
+                    answer.clear();
+                    calls << QStringLiteral("reset");
+                },
             .onStatusUpdate =
                 [this](const QString &text, const std::optional<QDateTime> &, const QString &turnId) {
                     calls << QStringLiteral("update %1 %2").arg(text, turnId);

@@ -1,4 +1,4 @@
-#include "platform/net/HTTPTransport.h"
+#include "tests/fakebackend/DemoBackendFixture.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -138,41 +138,15 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
                            QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal"), QStringLiteral("replayed")}));
 }
 
-class DemoAgentRoutesTest : public ::testing::Test
+class DemoAgentRoutesTest : public DemoBackendFixture
 {
 protected:
-    void SetUp() override
-    {
-        serveDemo(backend, 20ms);
-        ASSERT_TRUE(backend.listen());
-        const QJsonObject user = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-        const net::HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),
-            QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
-                              {QStringLiteral("password"), user[QStringLiteral("password")]}})
-                .toJson());
-        ASSERT_EQ(signedIn.status, 200);
-        idToken = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
-    }
+    void SetUp() override { serveSignedIn(20ms); }
 
-    net::HTTPResponse call(const QByteArray &method, const QString &path, const QByteArray &body = {})
-    {
-        net::HTTPRequest request;
-        request.method = method;
-        request.url = backend.baseUrl().resolved(QUrl(path));
-        if (!idToken.isEmpty())
-            request.headers.set("Authorization", "Bearer " + idToken);
-        request.headers.set("Content-Type", "application/json");
-        request.body = body;
-        return test::runTask(transport.send(request));
-    }
     net::HTTPResponse start(const QJsonObject &body)
     {
         return call("POST", QStringLiteral("/api/v1/chat/turns"), QJsonDocument(body).toJson());
     }
-
-    FakeBackend backend;
-    net::HTTPTransport transport;
-    QByteArray idToken;
 };
 
 TEST_F(DemoAgentRoutesTest, RefusesWhatIsNoTurnOfTheAgent)

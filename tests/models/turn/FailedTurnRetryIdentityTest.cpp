@@ -72,6 +72,21 @@ struct RetryEntryCase
     const char *value;
 };
 
+// What providerFailureMetadata reads as.
+FailedTurnRetryIdentity providerIdentity()
+{
+    return FailedTurnRetryIdentity{
+        .kind = FailureRetryKind::providerFailure,
+        .failureMessageId = QStringLiteral("m1"),
+        .threadId = QStringLiteral("t1"),
+        .failedTurnId = QStringLiteral("turn-1"),
+        .sourceTurnId = QStringLiteral("run-1"),
+        .invokerUserId = retryUser,
+        .roleId = QStringLiteral("role-1"),
+        .sourceMessageId = QStringLiteral("msg-0"),
+    };
+}
+
 } // namespace
 
 TEST(FailedTurnRetryIdentity, LostWorkerIsReadFromTheLocalFailureMessage)
@@ -128,16 +143,8 @@ TEST(FailedTurnRetryIdentity, LostWorkerNeedsEveryCondition)
 
 TEST(FailedTurnRetryIdentity, ProviderFailureIsReadFromTheBackendsErrorMessage)
 {
-    const FailedTurnRetryIdentity expected{
-        .kind = FailureRetryKind::providerFailure,
-        .failureMessageId = QStringLiteral("m1"),
-        .threadId = QStringLiteral("t1"),
-        .failedTurnId = QStringLiteral("turn-1"),
-        .sourceTurnId = QStringLiteral("run-1"),
-        .invokerUserId = retryUser,
-        .roleId = QStringLiteral("role-1"),
-        .sourceMessageId = QStringLiteral("msg-0"),
-    };
+    const FailedTurnRetryIdentity expected = providerIdentity();
+
     EXPECT_EQ(providerFailure({retryFailureMessage(providerFailureMetadata)}), expected);
 
     // Ids are trimmed; a missing or blank run and source message fall back.
@@ -208,16 +215,8 @@ TEST(FailedTurnRetryIdentity, ProviderFailureNeedsEveryCondition)
 
 TEST(FailedTurnRetryIdentity, EqualOnlyWhenEveryFieldIsEqual)
 {
-    const FailedTurnRetryIdentity base{
-        .kind = FailureRetryKind::providerFailure,
-        .failureMessageId = QStringLiteral("m1"),
-        .threadId = QStringLiteral("t1"),
-        .failedTurnId = QStringLiteral("turn-1"),
-        .sourceTurnId = QStringLiteral("run-1"),
-        .invokerUserId = retryUser,
-        .roleId = QStringLiteral("role-1"),
-        .sourceMessageId = QStringLiteral("msg-0"),
-    };
+    const FailedTurnRetryIdentity base = providerIdentity();
+
     const std::function<void(FailedTurnRetryIdentity &)> changes[] = {
         [](FailedTurnRetryIdentity &id) { id.kind = FailureRetryKind::lostWorker; },
         [](FailedTurnRetryIdentity &id) { id.failureMessageId.reset(); },

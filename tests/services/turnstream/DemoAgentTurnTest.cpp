@@ -114,17 +114,8 @@ TEST_F(DemoAgentTurnTest, AStartedTurnStreamsTheWholeReplyOnceAndFinishesWithThe
     EXPECT_EQ(started.status, QStringLiteral("running"));
     ASSERT_FALSE(QUuid::fromString(started.turnId).isNull());
 
-    QString answer;
     std::optional<ChatMessage> finishedWith;
     TurnRunner::RunCallbacks callbacks = runnerFixture.callbacks();
-    callbacks.progress.onAnswerDelta = [&, record = callbacks.progress.onAnswerDelta](const QString &text) {
-        answer += text;
-        record(text);
-    };
-    callbacks.progress.onAnswerReset = [&, record = callbacks.progress.onAnswerReset] {
-        answer.clear();
-        record();
-    };
     callbacks.onFinished = [&, record = callbacks.onFinished](std::optional<ChatMessage> reply,
                                                                TurnStateSnapshot snapshot) -> QCoro::Task<void> {
         finishedWith = reply;
@@ -133,7 +124,7 @@ TEST_F(DemoAgentTurnTest, AStartedTurnStreamsTheWholeReplyOnceAndFinishesWithThe
     const TurnRunner turnRunner = runner();
     test::runTask(turnRunner.run(started.turnId, started.threadId, std::move(callbacks), {}));
 
-    EXPECT_EQ(answer, fake::demo::DemoAgent::replyText());
+    EXPECT_EQ(runnerFixture.answer, fake::demo::DemoAgent::replyText());
     const QStringList &calls = runnerFixture.calls;
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^tool "))),
               test::callLines({"tool search_notes started", "tool search_notes succeeded"}));

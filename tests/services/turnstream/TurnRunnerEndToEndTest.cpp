@@ -98,16 +98,7 @@ TEST(TurnRunnerEndToEnd, ATurnCutTwiceArrivesWholeWithEachFactOnce)
     fixture.apiBaseURL = backend.apiUrl().toString();
     fixture.threadMessages[wholeThreadId] = {
         test::agentReply(wholeReplyId, wholeThreadId, wholeTurnId, QStringLiteral("Hello, world! How are you?"))};
-    QString answer;
     TurnRunner::RunCallbacks callbacks = fixture.callbacks();
-    callbacks.progress.onAnswerDelta = [&, record = callbacks.progress.onAnswerDelta](const QString &text) {
-        answer += text;
-        record(text);
-    };
-    callbacks.progress.onAnswerReset = [&, record = callbacks.progress.onAnswerReset] {
-        answer.clear();
-        record();
-    };
     const TurnRunner runner = fixture.runner();
     test::runTask(runner.run(wholeTurnId, wholeThreadId, std::move(callbacks), {}));
 
@@ -116,7 +107,7 @@ TEST(TurnRunnerEndToEnd, ATurnCutTwiceArrivesWholeWithEachFactOnce)
         afters << QString::fromLatin1(request.query());
     EXPECT_EQ(afters, QStringList({QStringLiteral("after=0"), QStringLiteral("after=3"), QStringLiteral("after=6")}));
 
-    EXPECT_EQ(answer, QStringLiteral("Hello, world! How are you?"));
+    EXPECT_EQ(fixture.answer, QStringLiteral("Hello, world! How are you?"));
     const QStringList &calls = fixture.calls;
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^answer "))),
               test::callLines({"answer Hello", "answer ,", "answer  world", "answer ! How", "answer  are you?"}));
