@@ -31,6 +31,7 @@ namespace quorell {
 class AnalyticsService;
 class Clock;
 class QAObservationLog;
+struct Thread;
 struct TurnStateSnapshot;
 
 // The live record of the turn that runs, or last ran, on one thread: the
@@ -325,6 +326,16 @@ public:
     // The end of the turn is on screen (status: the one shown, else the
     // observed one, else "completed"); closes the send journeys still open.
     void noteTerminalRendered(const std::optional<QString> &status = std::nullopt);
+
+    // Turn tasks.
+    // Runs body later as streamingTask, which is cleared when that task ends
+    // unless another has replaced it. A replaced task is not cancelled.
+    void startStreamingTask(std::function<QCoro::Task<void>(CancellationToken)> body);
+    // The agent that answers this turn: agentDisplayName, the session's role
+    // by name, the stored thread's latest-turn agent when that turn is this
+    // session's, the stored thread's agent, else "the agent". storedThread is
+    // the workspace store's thread of this session, if it holds one.
+    QString answeringAgentName(const std::optional<Thread> &storedThread) const;
 
 Q_SIGNALS:
     void changed();
