@@ -69,7 +69,7 @@ public:
             const QDateTime &now)>
             recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &,
                                              const QDateTime &) {};
-        // Records the user journeys while signposts are on; none records nothing.
+        // The user journeys; outlive every session. None records nothing.
         Journeys *journeys = nullptr;
     };
 
