@@ -3,10 +3,9 @@
 #include "services/streaming/StreamingSession.h"
 
 #include "base/text/Graphemes.h"
-#include "models/chat/TurnStateSnapshot.h"
 #include "models/turn/TurnStatusLine.h"
 #include "services/diagnostics/QAObservationLog.h"
-#include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/StreamingSessionTestFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 
@@ -20,124 +19,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using SessionWait = StreamingSession::ShownWait;
-using SessionStoreEnd = TurnSessionStore::TerminalState::Kind;
-
-QString sessionUuid(int n)
-{
-    return QString::asprintf("%08x-abcd-4def-8abc-%012x", n, n);
-}
-
-const QString sessionThread = sessionUuid(0xa1);
-const QString sessionTurnA = sessionUuid(1);
-const QString sessionTurnB = sessionUuid(2);
-
-struct SessionEvidenceCall
-{
-    QList<ChatMessage> messages;
-    std::optional<QString> userId;
-    QDateTime now;
-};
-
-HermesApprovalRequest sessionApproval(std::optional<qint64> evidenceVersion)
-{
-    HermesApprovalRequest request;
-    request.id = QStringLiteral("approval-1");
-    request.title = QStringLiteral("Run the deploy");
-    request.evidenceVersion = evidenceVersion;
-    return request;
-}
-
-TurnStateSnapshot terminalSessionSnapshot(const QString &turnId, const char *status)
-{
-    TurnStateSnapshot snapshot;
-    snapshot.turnId = turnId;
-    snapshot.threadId = sessionThread;
-    snapshot.userId = sessionUuid(0xa2);
-    snapshot.status = u8(status);
-    snapshot.version = 3;
-    snapshot.agentRunId = sessionUuid(0xa3);
-    snapshot.rootTurnId = turnId;
-    snapshot.sliceIndex = 0;
-    return snapshot;
-}
-
-// A store running turnId that has ended as end says.
-TurnSessionStore endedSessionStore(const QString &turnId, SessionStoreEnd end)
-{
-    TurnSessionStore store = TurnSessionStore::startingTurn(turnId, QStringLiteral("Deploy"), sessionThread);
-    if (end == SessionStoreEnd::completed) {
-        store.markCompleted();
-    } else {
-        const char *status = end == SessionStoreEnd::failed ? "failed" : "cancelled";
-        EXPECT_TRUE(store.applyTerminalSnapshot(terminalSessionSnapshot(turnId, status), false, QDateTime()));
-    }
-    return store;
-}
+using test::countSessionChanges;
+using test::sessionApproval;
+using test::SessionEvidenceCall;
+using test::SessionStoreEnd;
+using test::sessionThread;
+using test::sessionTurnA;
+using test::sessionTurnB;
+using test::sessionUuid;
+using test::SessionWait;
+using test::StreamingSessionTest;
 
 TurnTraceStep sessionStep(TurnTraceStep::Kind kind, qint64 id)
 {
     return TurnTraceStep{.id = id, .kind = kind, .text = QStringLiteral("step")};
 }
-
-// How often the session has said it changed.
-std::shared_ptr<int> countSessionChanges(StreamingSession &session)
-{
-    auto count = std::make_shared<int>(0);
-    QObject::connect(&session, &StreamingSession::changed, [count] { ++*count; });
-    return count;
-}
-
-class StreamingSessionTest : public test::AnalyticsTest
-{
-protected:
-    // Evidence tasks of this test run while it can still see them.
-    void TearDown() override { test::pumpEvents(); }
-
-    StreamingSession::Dependencies dependencies()
-    {
-        return {
-            .clock = clock,
-            .appEnvironment = [this] { return environment; },
-            .deviceAhead = [this] { return deviceAhead; },
-            .signedInUserId = [this] { return signedInUserId; },
-            .recordEvidenceFromMessages =
-                [this](const QList<ChatMessage> &messages, const std::optional<QString> &userId, const QDateTime &now) {
-                    evidence.append({messages, userId, now});
-                },
-        };
-    }
-
-    std::unique_ptr<StreamingSession> makeSession(std::optional<QString> roleId = QStringLiteral("role-1"),
-        QList<Role> roles = {}, std::optional<QString> attemptId = std::nullopt)
-    {
-        ChatMessage message;
-        message.id = QStringLiteral("user-message-1");
-        message.threadId = sessionThread;
-        message.role = QStringLiteral("user");
-        message.content = QStringLiteral("Deploy the site");
-        return std::make_unique<StreamingSession>(dependencies(), sessionThread, std::move(roleId), std::move(roles),
-            message, QStringLiteral("key-1"), QUuid::createUuid(), service(), std::move(attemptId));
-    }
-
-    // The session's store with the renderer changed by edit.
-    static void editRenderer(StreamingSession &session, const std::function<void(TurnRendererState &)> &edit)
-    {
-        TurnSessionStore store = session.turnSessionStore();
-        edit(store.rendererState());
-        session.setTurnSessionStore(store);
-    }
-
-    static void endStore(StreamingSession &session, SessionStoreEnd end = SessionStoreEnd::completed)
-    {
-        session.setTurnSessionStore(endedSessionStore(session.turnId().value_or(sessionTurnA), end));
-    }
-
-    AppEnvironment environment = AppEnvironment::production;
-    double deviceAhead = 0;
-    std::optional<QString> signedInUserId;
-    QList<SessionEvidenceCall> evidence;
-};
 
 } // namespace
 
