@@ -337,6 +337,40 @@ public:
     // the workspace store's thread of this session, if it holds one.
     QString answeringAgentName(const std::optional<Thread> &storedThread) const;
 
+    // Approval and question waits (StreamingSessionWaits.cpp). Each operation
+    // notifies once when it changed something.
+    // The answer a refused clarification answer leaves to fill in again.
+    struct RecoveredAnswer
+    {
+        QString answer{};
+        // The refusal's text.
+        QString text{};
+        friend bool operator==(const RecoveredAnswer &, const RecoveredAnswer &) = default;
+    };
+    // The higher of the session's consumed approval version and the renderer's.
+    qint64 consumedVersion() const;
+    // Shows the question; a live one (not fromSnapshot) also becomes liveQuestion
+    // and clears endedWait. The approval request goes.
+    void showQuestion(const QString &question, bool fromSnapshot);
+    // As showQuestion, unless this turn's answered question has this text.
+    void showQuestionUnlessAnswered(const QString &question, const QString &turnId, bool fromSnapshot);
+    // Shows only a fresh request: one whose evidence version is above 0 and the consumed version.
+    void showApprovalRequest(const HermesApprovalRequest &request);
+    // An answered question keeps "awaiting_user" out until a new wait shows;
+    // "running" clears the waits.
+    void applyStatusChange(const QString &status);
+    // Whether a question of turnId, at version when known, is not the one already answered.
+    bool shouldShowQuestion(const QString &turnId, std::optional<qint64> version, const QString &question) const;
+    // The renderer's approval is newer than version and its card can be answered now.
+    bool hasActionableApproval(qint64 version) const;
+    // The approval wait as the server reported it, with the version it has consumed.
+    void applyApprovalState(const std::optional<HermesApprovalRequest> &request, const QString &status,
+        qint64 serverConsumedVersion);
+    // Shows the recorded approval failure as the error unless dismissed.
+    void syncApprovalFailureError();
+    // The refused answer to question, while that question of this turn is shown.
+    std::optional<RecoveredAnswer> recoveredAnswer(const QString &question) const;
+
 Q_SIGNALS:
     void changed();
 
