@@ -7,6 +7,7 @@
 #include "models/chat/QueuedMessage.h"
 #include "models/chat/RunRecords.h"
 #include "models/turn/StoppedTurn.h"
+#include "models/turn/TurnProgressEvent.h"
 #include "models/turn/TurnRendererState.h"
 #include "models/turn/TurnSessionStore.h"
 #include "models/turn/WorkTrace.h"
@@ -30,6 +31,7 @@ namespace quorell {
 class AnalyticsService;
 class Clock;
 class QAObservationLog;
+struct TurnStateSnapshot;
 
 // The live record of the turn that runs, or last ran, on one thread: the
 // request that started it, the event stream's state of the turn, the answer
@@ -66,6 +68,8 @@ public:
             const QDateTime &now)>
             recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &,
                                              const QDateTime &) {};
+        // Records the user journeys while signposts are on; none records nothing.
+        Journeys *journeys = nullptr;
     };
 
     // A wait the user can see end: a question with its text, or an approval
@@ -325,12 +329,49 @@ public:
     // The refused answer to question, while that question of this turn is shown.
     std::optional<RecoveredAnswer> recoveredAnswer(const QString &question) const;
 
+    // Turn updates: how the turn's progress and server state reach the
+    // session. Once the store holds a terminal state it takes no progress,
+    // and the first terminal state stays. Each notifies once when it
+    // changed observed state.
+    // Folds the events into the store's renderer; dropped once the turn has
+    // ended. Notifies even then.
+    void applyProgress(const QList<TurnProgressEvent> &events);
+    // Appends to answerBuffer and the renderer's answer; nothing once ended.
+    // Opens the reply journey when visible answer text first appears.
+    void appendAnswerDelta(const QString &text);
+    // The answer starts over with text (only answerBuffer once ended).
+    void replaceAnswer(const QString &text);
+    // Takes the snapshot as the state of the current turn or of a turn that
+    // continues it from knownTurnId; false, changing nothing, when the store
+    // refuses it.
+    bool adoptContinuation(const TurnStateSnapshot &snapshot, const QString &knownTurnId);
+    // Ends the turn as the snapshot says; false, changing nothing, when the
+    // store refuses it (already ended, not terminal, another turn).
+    bool applyTerminalState(const TurnStateSnapshot &snapshot);
+    // The server's run start replaces the start for good; without one, an
+    // earlier snapshot start moves it earlier.
+    void adoptRunStart(const TurnStateSnapshot &snapshot);
+    // The snapshot is of this thread and of the store's ended turn, with the
+    // status of the way it ended, exactly.
+    bool matchesTerminalState(const TurnStateSnapshot &snapshot) const;
+    // Ends the turn as completed unless it has already ended.
+    void finishAsCompleted();
+    // The end of the turn is on screen (status: the one shown, else the
+    // observed one, else "completed"); closes the send journeys still open.
+    void noteTerminalRendered(const std::optional<QString> &status = std::nullopt);
+
 Q_SIGNALS:
     void changed();
 
 private:
     // The agent's name for a stop line.
     QString agentName() const;
+
+    // Turn updates, without notifying.
+    void foldProgress(const QList<TurnProgressEvent> &events);
+    void adoptAgentRunId(const TurnStateSnapshot &snapshot);
+    bool moveStartToServerTime(const TurnStateSnapshot &snapshot);
+    void noteServerState(const TurnStateSnapshot &snapshot);
 
     Dependencies m_dependencies;
     TurnSessionStore m_turnSessionStore;
