@@ -70,8 +70,6 @@ void StreamingSession::adoptRole(const QString &roleId, const QList<Role> &roles
 {
     if (this->roleId && (*this->roleId != roleId || hasRole(this->roles, roleId) || !hasRole(roles, roleId)))
         return;
-    if (this->roleId == roleId && this->roles == roles)
-        return;
     this->roleId = roleId;
     this->roles = roles;
     Q_EMIT changed();

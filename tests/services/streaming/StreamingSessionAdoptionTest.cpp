@@ -209,6 +209,12 @@ TEST_F(StreamingSessionAdoptionTest, ARunningSnapshotBecomesTheSessionsState)
     session->adoptTurnId(sessionTurnA);
     const auto changes = countSessionChanges(*session);
 
+    TurnStateSnapshot unversioned = runningAdoptionSnapshot(sessionTurnA, 0);
+    unversioned.state.lastProgressAt = QStringLiteral("2026-12-17T08:00:00Z");
+    ASSERT_TRUE(session->applyTurnState(unversioned));
+    EXPECT_EQ(session->lastHeardAt, std::nullopt) << "a snapshot of version 0 says nothing of when";
+    EXPECT_EQ(*changes, 1);
+
     TurnStateSnapshot snapshot = runningAdoptionSnapshot(sessionTurnA);
     snapshot.state.lastProgressAt = QStringLiteral("2026-12-17T09:00:00Z");
     snapshot.agentRunId = QStringLiteral("  run-7\n");
@@ -216,7 +222,7 @@ TEST_F(StreamingSessionAdoptionTest, ARunningSnapshotBecomesTheSessionsState)
     snapshot.status = QStringLiteral("awaiting_user");
     ASSERT_TRUE(session->applyTurnState(snapshot));
 
-    EXPECT_EQ(*changes, 1);
+    EXPECT_EQ(*changes, 2);
     EXPECT_EQ(session->lastHeardAt, QDateTime(QDate(2026, 12, 17), QTime(9, 0), Qt::UTC));
     EXPECT_EQ(session->logicalAgentRunId, QStringLiteral("run-7"));
     EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
@@ -226,8 +232,6 @@ TEST_F(StreamingSessionAdoptionTest, ARunningSnapshotBecomesTheSessionsState)
     ASSERT_TRUE(session->qaLog->lastServerStatus());
     EXPECT_EQ(session->qaLog->lastServerStatus()->status, QStringLiteral("awaiting_user"));
 
-    TurnStateSnapshot unversioned = runningAdoptionSnapshot(sessionTurnA, 0);
-    unversioned.state.lastProgressAt = QStringLiteral("2026-12-17T09:30:00Z");
     ASSERT_FALSE(session->applyTurnState(unversioned)) << "older than what the store shows";
 
     TurnStateSnapshot later = runningAdoptionSnapshot(sessionTurnA, 4);
