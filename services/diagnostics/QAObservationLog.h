@@ -69,6 +69,8 @@ public:
     const std::optional<QString> &agentId() const { return m_agentId; }
     const QList<Entry> &entries() const { return m_entries; }
     const std::optional<QString> &turnId() const { return m_turnId; }
+    // The turn the session has adopted.
+    void setTurnId(const QString &turnId) { m_turnId = turnId; }
     const std::optional<QString> &agentRunId() const { return m_agentRunId; }
     const std::optional<ServerStatus> &lastServerStatus() const { return m_lastServerStatus; }
 

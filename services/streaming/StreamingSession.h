@@ -371,6 +371,37 @@ public:
     // The refused answer to question, while that question of this turn is shown.
     std::optional<RecoveredAnswer> recoveredAnswer(const QString &question) const;
 
+    // Taking in a running turn (StreamingSessionAdoption.cpp). Each notifies
+    // once when it changed anything.
+    // Follows turnId with a fresh running store, even when it already follows
+    // it; a new id resets the approval evidence.
+    void adoptTurnId(const QString &turnId);
+    // A turn id found by recovery, adopted in lower case. Refused unless it is
+    // a canonical UUID in either letter case, not the trace id, and the turn
+    // the session already follows, if any.
+    bool adoptRecoveredTurnId(const std::optional<QString> &turnId);
+    // A session with an agent keeps it; it only takes the roles that name it.
+    void adoptRole(const QString &roleId, const QList<Role> &roles);
+    // lastHeardAt only moves forward; an earlier time moves an unconfirmed start back.
+    void noteHeard(const QDateTime &at);
+    // A running snapshot the store accepts becomes the session's state, with
+    // approvals and questions already answered left out. Refused snapshots
+    // change nothing.
+    bool applyTurnState(const TurnStateSnapshot &snapshot);
+    // An evidence reset: the approval versions of the turn followed so far,
+    // and a failure recorded against them, are forgotten.
+    void resetApprovalEvidence();
+
+    // Ending a turn from outside its stream (StreamingSessionFailure.cpp).
+    // Ends the turn as failed on this client: the user's sentence becomes the
+    // error and, unless a message already ended the turn, a local failure
+    // message keeps the partial answer (a lost worker's shows the sentence).
+    void failLocally(const QString &threadId, const QString &turnId, const QString &message);
+    // A snapshot loaded outside the stream. A live stream keeps the end of
+    // the turn and the answer to itself; without one, an applied snapshot
+    // replays its answer (unless the fact stream owns it) and its scratchpad.
+    bool applyStateSnapshot(const TurnStateSnapshot &snapshot);
+
 Q_SIGNALS:
     void changed();
 

@@ -95,12 +95,10 @@ bool StreamingSession::applyTerminalState(const TurnStateSnapshot &snapshot)
     if (!store.applyTerminalSnapshot(snapshot, !answerCameFromFacts, now))
         return false;
 
-    consumedApprovalEvidenceVersion = 0;
-    answeringApprovalEvidenceVersion.reset();
-    if (approvalFailureEvidenceVersion) {
+    {
         // This operation notifies once, below.
         const QSignalBlocker quiet(this);
-        setError(std::nullopt);
+        resetApprovalEvidence();
     }
     liveQuestion.reset();
     adoptAgentRunId(snapshot);

@@ -2,11 +2,12 @@
 // the versions and floors that keep an answered one from coming back.
 #include "services/streaming/StreamingSession.h"
 
+#include "services/streaming/SessionChangeBatch.h"
+
 #include "models/chat/RunRecords.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/timeline/ApprovalDisplayState.h"
 
-#include <QtCore/QSignalBlocker>
 
 #include <algorithm>
 #include <tuple>
@@ -31,13 +32,11 @@ auto sessionWaitFields(const StreamingSession &session)
 template <typename Change>
 void changeSessionWaits(StreamingSession &session, Change &&change)
 {
+    SessionChangeBatch batch(session);
     const auto before = sessionWaitFields(session);
-    {
-        const QSignalBlocker blocker(session);
-        change();
-    }
+    change();
     if (sessionWaitFields(session) != before)
-        Q_EMIT session.changed();
+        batch.markChanged();
 }
 
 } // namespace
