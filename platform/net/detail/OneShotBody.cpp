@@ -35,6 +35,10 @@ void OneShotBody::follow(const QNetworkReply &reply)
         if (status.isValid() && isRedirectStatus(status.toInt())) {
             m_redirected = true;
             m_overNewConnection = false;
+        } else {
+            // The answer has begun: a second send would pour another answer
+            // into this reply.
+            m_resendable = false;
         }
     });
 }

@@ -97,10 +97,7 @@ TEST_F(TurnRunnerRunTest, ReconnectsAfterTheLastAppliedFactWithGrowingWaits)
     for (const fake::Reply::Part &part : parts)
         sent += part.data.size();
     events.once(fake::Reply::eventStream(parts).droppingAfter(sent))
-        // Closing after the 503 keeps the transport from sending the next
-        // request over a kept connection, which it would resend once when
-        // that connection drops.
-        .once(fake::Reply::text("busy", "text/plain", 503).withHeader("Connection", "close"))
+        .once(fake::Reply::text("busy", "text/plain", 503))
         .once(fake::Reply::eventStream({{0ms, "event: fa"}}).droppingAfter(9));
 
     runTurn(3);

@@ -168,10 +168,7 @@ TEST_F(TurnStreamReaderTest, ReadsALiveReplyCutAnywhere)
                                    {5ms, "ct\r\ndata: {\"seq\":2}\r\n\r"}, {0ms, "\n"}};
     for (int i = 3; i < 200; ++i)
         parts.append({0ms, "data: " + QByteArray::number(i) + "\n\n"});
-    // The cut reply comes on a fresh connection: a stream cut on a kept one
-    // is a case of the transport's own.
-    backend.on("GET", "/api/v1/turns/t/events")
-        .once(fake::Reply::eventStream(parts).withHeader("Connection", "close"));
+    backend.on("GET", "/api/v1/turns/t/events").once(fake::Reply::eventStream(parts));
     backend.on("GET", "/api/v1/turns/cut/events")
         .once(fake::Reply::eventStream({{0ms, "data: 1\n\n"}, {5ms, "data: 2\n\n"}}).droppingAfter(13));
 
