@@ -49,6 +49,20 @@ const QByteArray &body()
     return bytes;
 }
 
+// Frames bytes as they would arrive, chunkSize at a time, handing each event on.
+template <typename OnEvent>
+void forEachFramedEvent(const QByteArray &bytes, OnEvent &&onEvent)
+{
+    SSEEventByteFramer framer;
+    for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
+        QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
+        while (!rest.isEmpty()) {
+            if (const std::optional<QString> text = framer.next(rest))
+                onEvent(*text);
+        }
+    }
+}
+
 void TurnStream_floor(benchmark::State &state)
 {
     const QByteArray &bytes = body();
@@ -70,13 +84,8 @@ void TurnStream_framing(benchmark::State &state)
 {
     const QByteArray &bytes = body();
     for (auto _ : state) {
-        SSEEventByteFramer framer;
         qsizetype events = 0;
-        for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
-            QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
-            while (!rest.isEmpty())
-                events += framer.next(rest).has_value();
-        }
+        forEachFramedEvent(bytes, [&](const QString &) { ++events; });
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -87,23 +96,16 @@ void TurnStream_facts(benchmark::State &state)
 {
     const QByteArray &bytes = body();
     for (auto _ : state) {
-        SSEEventByteFramer framer;
         qint64 lastSeq = 0;
-        for (qsizetype offset = 0; offset < bytes.size(); offset += chunkSize) {
-            QByteArrayView rest = QByteArrayView(bytes).sliced(offset, std::min(chunkSize, bytes.size() - offset));
-            while (!rest.isEmpty()) {
-                const std::optional<QString> text = framer.next(rest);
-                if (!text)
-                    continue;
-                std::optional<TurnStreamEventName> name;
-                for (const SSEField &field : sseFields(*text)) {
-                    if (field.kind == SSEField::Kind::event)
-                        name = turnStreamEventName(field.value);
-                    else if (name)
-                        lastSeq = std::get<TurnFact>(decodeTurnStreamData(*name, field.value)).seq;
-                }
+        forEachFramedEvent(bytes, [&](const QString &text) {
+            std::optional<TurnStreamEventName> name;
+            for (const SSEField &field : sseFields(text)) {
+                if (field.kind == SSEField::Kind::event)
+                    name = turnStreamEventName(field.value);
+                else if (name)
+                    lastSeq = std::get<TurnFact>(decodeTurnStreamData(*name, field.value)).seq;
             }
-        }
+        });
         if (lastSeq != factCount)
             state.SkipWithError("facts lost");
     }
