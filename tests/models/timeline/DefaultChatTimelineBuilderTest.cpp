@@ -5,6 +5,7 @@
 
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/StableLocalID.h"
+#include "tests/models/TimelineTestSupport.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,6 @@ QList<GeneratedFile> builderFiles(std::initializer_list<const char *> ids)
     for (const char *id : ids)
         files.append(GeneratedFile{.id = QString::fromUtf8(id), .name = QString::fromUtf8(id)});
     return files;
-}
-
-ApprovalRecord builderApproval(int n, std::optional<QString> turnId, double answeredAt = 0)
-{
-    ApprovalRecord record;
-    record.id = QUuid(QStringLiteral("00000000-0000-4000-8000-0000000000%1").arg(n, 2, 10, QLatin1Char('0')));
-    record.turnId = std::move(turnId);
-    record.subject = QStringLiteral("Approval %1").arg(n);
-    record.answeredAt = test::at(answeredAt);
-    return record;
 }
 
 QString approvalId(int n)
@@ -106,8 +97,8 @@ TEST(DefaultChatTimelineBuilder, MessageGroupsWithApprovalsAndFiles)
     capital.isIntermediate = true;
     input.messages = {builderMessage("u1", "user"), answer, second, quietStep, fileStep, capital};
     input.generatedFiles = builderFiles({"thread-file"});
-    input.approvalRecords = {builderApproval(1, QStringLiteral("t0")), builderApproval(2, QStringLiteral("t2"), 1e6),
-                             builderApproval(3, QStringLiteral("t0"))};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t0")), test::approvalRecord(2, QStringLiteral("t2"), 1e6),
+                             test::approvalRecord(3, QStringLiteral("t0"))};
 
     EXPECT_EQ(builtIds(input), (QStringList{
                                    QStringLiteral("message:u1"),
@@ -170,7 +161,7 @@ TEST(DefaultChatTimelineBuilder, LiveMessageShowsTheLiveTextAfterItsApprovalsAnd
     reply.tokens = 9;
     input.messages = {builderMessage("u1", "user"), reply};
     input.turn = builderTurn("Working on it");
-    input.approvalRecords = {builderApproval(1, QStringLiteral("t1"))};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t1"))};
 
     const QList<ChatTimelineEntry> entries = DefaultChatTimelineBuilder().build(input);
     QStringList ids;
@@ -192,7 +183,7 @@ TEST(DefaultChatTimelineBuilder, LiveMessageWithoutTextIsLeftOut)
     reply.generatedFiles = builderFiles({"f1"});
     input.messages = {builderMessage("u1", "user"), reply};
     input.turn = builderTurn("");
-    input.approvalRecords = {builderApproval(1, QStringLiteral("t1"))};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t1"))};
 
     // No live entry: the turn's line goes to the end.
     EXPECT_EQ(builtIds(input), (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("artifact:f1"),
@@ -207,7 +198,7 @@ TEST(DefaultChatTimelineBuilder, StreamingBubbleWhenNoMessageHoldsTheLiveText)
     input.generatedFiles = builderFiles({"thread-file"});
     input.turn = builderTurn("Partial answer");
     input.turn->rendererState.artifacts = {RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
-    input.approvalRecords = {builderApproval(1, QStringLiteral("t1"))};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t1"))};
 
     const QList<ChatTimelineEntry> entries = DefaultChatTimelineBuilder().build(input);
     QStringList ids;
@@ -240,7 +231,7 @@ TEST(DefaultChatTimelineBuilder, SettledAndFinishedTurns)
     ChatTimelineBuilderInput input;
     input.messages = {builderMessage("u1", "user"), builderMessage("a1", "assistant", QStringLiteral("t1"))};
     input.generatedFiles = builderFiles({"thread-file"});
-    input.approvalRecords = {builderApproval(1, QStringLiteral("t1"))};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t1"))};
 
     // Settled: no live text, no line; its approvals and run artifacts stay.
     input.turn = builderTurn("Still writing");
@@ -303,9 +294,9 @@ TEST(DefaultChatTimelineBuilder, LeftoverApprovalsGoBeforeTheFirstLaterMessage)
     input.approvalRecords = {
         // The same instant as m10 goes after it; the first later message in list
         // order (m20), not the nearest in time (m15), takes 16.
-        builderApproval(1, std::nullopt, 5),  builderApproval(2, std::nullopt, 10),
-        builderApproval(3, std::nullopt, 16), builderApproval(4, std::nullopt, 99),
-        builderApproval(5, QStringLiteral("no-such-turn"), 12), builderApproval(6, std::nullopt, 10),
+        test::approvalRecord(1, std::nullopt, 5),  test::approvalRecord(2, std::nullopt, 10),
+        test::approvalRecord(3, std::nullopt, 16), test::approvalRecord(4, std::nullopt, 99),
+        test::approvalRecord(5, QStringLiteral("no-such-turn"), 12), test::approvalRecord(6, std::nullopt, 10),
     };
     input.systemStatuses = {blockingStatus("net")};
     EXPECT_EQ(builtIds(input),
@@ -322,7 +313,7 @@ TEST(DefaultChatTimelineBuilder, NoLiveEntryPutsTheTurnAfterEverythingBuilt)
     input.generatedFiles = builderFiles({"thread-file"});
     input.turn = builderTurn("");
     input.turn->rendererState.artifacts = {RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
-    input.approvalRecords = {builderApproval(1, std::nullopt, 50), builderApproval(2, QStringLiteral("t1"))};
+    input.approvalRecords = {test::approvalRecord(1, std::nullopt, 50), test::approvalRecord(2, QStringLiteral("t1"))};
     input.systemStatuses = {blockingStatus("a")};
     // Waiting for the user shows the line even while blocked.
     input.turn->turnStatus = QStringLiteral("awaiting_user");

@@ -5,6 +5,7 @@
 
 #include "models/timeline/ChatTimelineBuilderInput.h"
 #include "models/timeline/DefaultChatTimelineBuilder.h"
+#include "tests/models/TimelineTestSupport.h"
 #include "tests/models/TurnTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,6 @@ EnhancedChatMessage incrementalMessage(const QString &id, const char *role, std:
     message.turnId = std::move(turnId);
     message.createdAt = test::at(createdAt);
     return message;
-}
-
-ApprovalRecord incrementalApproval(int n, std::optional<QString> turnId, double answeredAt)
-{
-    ApprovalRecord record;
-    record.id = QUuid(QStringLiteral("00000000-0000-4000-8000-0000000000%1").arg(n, 2, 10, QLatin1Char('0')));
-    record.turnId = std::move(turnId);
-    record.subject = QStringLiteral("Approval %1").arg(n);
-    record.answeredAt = test::at(answeredAt);
-    return record;
 }
 
 WorkTrace incrementalTrace(const QString &turnId, double finishedAt)
@@ -70,9 +61,9 @@ ChatTimelineBuilderInput incrementalThread()
                       incrementalMessage(QStringLiteral("m5"), "assistant", QStringLiteral("t1"), 5),
                       incrementalMessage(QStringLiteral("m6"), "user", std::nullopt, 6)};
     input.traces = {incrementalTrace(QStringLiteral("t0"), 3)};
-    input.approvalRecords = {incrementalApproval(1, QStringLiteral("t0"), 2.5),
-                             incrementalApproval(2, std::nullopt, 3.5),
-                             incrementalApproval(3, QStringLiteral("t1"), 4.5)};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t0"), 2.5),
+                             test::approvalRecord(2, std::nullopt, 3.5),
+                             test::approvalRecord(3, QStringLiteral("t1"), 4.5)};
     input.handoffs = {HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h1")}};
     input.canonicalContentOrder = {QStringLiteral("message:m1"), QStringLiteral("handoff:h1"),
                                    QStringLiteral("message:m3")};
@@ -128,10 +119,10 @@ const std::vector<IncrementalEdit> &incrementalEdits()
         {"a new receipt",
          [](ChatTimelineBuilderInput &in) { in.traces.append(incrementalTrace(QStringLiteral("t1"), 5)); }},
         {"a new approval before the tail",
-         [](ChatTimelineBuilderInput &in) { in.approvalRecords.append(incrementalApproval(4, std::nullopt, 1.5)); }},
+         [](ChatTimelineBuilderInput &in) { in.approvalRecords.append(test::approvalRecord(4, std::nullopt, 1.5)); }},
         {"an approval of an old turn",
          [](ChatTimelineBuilderInput &in) {
-             in.approvalRecords.append(incrementalApproval(5, QStringLiteral("t0"), 6.5));
+             in.approvalRecords.append(test::approvalRecord(5, QStringLiteral("t0"), 6.5));
          }},
         {"the content order changes",
          [](ChatTimelineBuilderInput &in) { std::reverse(in.canonicalContentOrder.begin(), in.canonicalContentOrder.end()); }},
