@@ -32,6 +32,7 @@ class AnalyticsService;
 class Clock;
 class QAObservationLog;
 struct Thread;
+struct ApprovalCardAction;
 struct TurnStateSnapshot;
 
 // The live record of the turn that runs, or last ran, on one thread: the
@@ -401,6 +402,28 @@ public:
     // the turn and the answer to itself; without one, an applied snapshot
     // replays its answer (unless the fact stream owns it) and its scratchpad.
     bool applyStateSnapshot(const TurnStateSnapshot &snapshot);
+
+    // The end of the stream: an approval the stream still showed goes, as
+    // the turn no longer waits for it (StreamingSessionUpdates.cpp).
+    void dropApprovalAtStreamEnd();
+
+    // Answering approvals and questions (StreamingSessionAnswers.cpp). Each
+    // notifies once when it changed something.
+    // The request's card shows its answer on the way.
+    void beginAnsweringApproval(const HermesApprovalRequest &request);
+    // Records a failed answer as the card's failure; false when the answer
+    // no longer belongs to the current approval.
+    bool markApprovalFailed(const ApprovalCardAction &action, const QString &text, bool keepRecovery);
+    // Shows the approval again from the server's state after a failed
+    // answer; false when a later failure (serial) or state overtook it.
+    bool restoreApprovalAfterFailure(const TurnStateSnapshot &snapshot, const std::optional<qint64> &serial);
+    // Raises the answered-question floor; its id, or none without a question.
+    std::optional<QUuid> beginAnsweringQuestion();
+    void markQuestionAnswerDelivered(const std::optional<QUuid> &floorId, qint64 version, const QString &turnId,
+        const std::optional<QString> &question);
+    void dropAnsweredQuestionFloor(const std::optional<QUuid> &floorId);
+    void restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
+        const QString &question, const QString &answer, const QString &text);
 
 Q_SIGNALS:
     void changed();

@@ -1,0 +1,413 @@
+#pragma once
+
+#include "base/async/SharedCompletion.h"
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "models/activity/ApprovalAnswerOutcome.h"
+#include "models/activity/ApprovalRecord.h"
+#include "models/chat/ActiveTurnSummary.h"
+#include "models/chat/CancelledTurnSuppression.h"
+#include "models/chat/ComposerDraft.h"
+#include "models/chat/EditableTask.h"
+#include "models/chat/QueuedMessage.h"
+#include "models/chat/StartTurnResponse.h"
+#include "models/chat/ThreadEvent.h"
+#include "models/chat/TurnStateSnapshot.h"
+#include "models/chat/VoiceDispatch.h"
+#include "models/timeline/ApprovalCardViewModel.h"
+#include "models/turn/StoppedTurn.h"
+#include "models/turn/WorkTrace.h"
+#include "models/workspace/LatestTurn.h"
+#include "models/workspace/Role.h"
+#include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadEventHelpers.h"
+#include "services/turnstream/TurnRunner.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AnalyticsService;
+class APIClient;
+class ChatService;
+class Clock;
+class QAObservationLog;
+class StreamingCollaborators;
+
+// The active turns listed for all threads, and whether that listing worked
+// (an empty, non-authoritative result when it failed).
+struct ActiveTurnRefreshResult
+{
+    QList<TurnsAPI::ActiveTurnSummary> turns{};
+    bool isAuthoritative{false};
+};
+
+// The one object that owns every running turn of the app: one
+// StreamingSession per thread, the per-thread records that outlive a session
+// (queued messages, returned drafts, finished work traces, stop lines,
+// approval answers and held refusals, retained QA logs), the bookkeeping of
+// stop confirmations, and the injectable operations through which it reaches
+// the backend, the clock and the turn event stream. The root makes one; an
+// account change empties it in place.
+//
+// Observation: changed() is emitted after a change of observed state. The
+// notifying records are written through their setters; the plain fields
+// below change silently. Every write of sessions goes through setSessions,
+// which runs sessionsWillChange and sessionsDidChange once per write. A
+// stored session's changed() is relayed as the manager's changed(). Main
+// thread only. Its jobs are split over ChatStreamingManager<Job>.cpp.
+class ChatStreamingManager final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using SessionPtr = std::shared_ptr<StreamingSession>;
+    using WeakSession = std::weak_ptr<StreamingSession>;
+    using Sessions = QMap<QString, SessionPtr>;
+    // Waits that long, or throws Cancelled once the token fires.
+    using Sleep = std::function<QCoro::Task<void>(std::chrono::nanoseconds, CancellationToken)>;
+    // Settles a thread's session; true when it did.
+    using ThreadReconciliation = std::function<QCoro::Task<bool>(QString threadId)>;
+    // Loads a turn's state as the given user.
+    using UserTurnStateLoader = std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString expectedUserID)>;
+    using ObserveTurn = std::function<void(const QString &threadId, const QString &turnId)>;
+    using CurrentUserID = std::function<std::optional<QString>()>;
+
+    // The agent of a turn and the agents of its thread.
+    struct AgentContext
+    {
+        QString roleId{};
+        QList<Role> roles{};
+        friend bool operator==(const AgentContext &, const AgentContext &) = default;
+    };
+
+    // A refused approval answer whose text waits for the thread's session to
+    // run that turn.
+    struct HeldApprovalRefusal
+    {
+        QString turnId{};
+        std::optional<qint64> evidenceVersion{};
+        QString text{};
+        friend bool operator==(const HeldApprovalRefusal &, const HeldApprovalRefusal &) = default;
+    };
+
+    // The seventeen injectable operations, in this order; each may be
+    // replaced before use. An empty optional one is absent.
+    struct Operations
+    {
+        std::function<QCoro::Task<StartTurnResponse>(QString threadId, QString text, std::optional<QString> roleId,
+            std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
+            bool fromComposer, QUuid traceId)>
+            startTurnOperation;
+        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
+        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
+        Sleep cancellationSleepOperation;
+        // Optional: replaces reconcileThread after a sent turn's stream and a stop.
+        ThreadReconciliation completedTurnReconciliationOperation{};
+        // Optional: replaces reconcileThread in the terminal reconciliation.
+        ThreadReconciliation terminalReconciliationOperation{};
+        Sleep terminalReconciliationSleepOperation;
+        // Optional: called in place of watching a sent or restored turn.
+        ObserveTurn turnObservationTargetHook{};
+        std::function<QCoro::Task<TurnsAPI::ActiveTurnListResponse>(std::optional<QString> threadId)> listActiveTurnsOperation;
+        std::function<QCoro::Task<void>(ApprovalCardAction action)> resolveApprovalOperation;
+        std::function<QCoro::Task<ChatMessage>(QString messageId)> loadMessageOperation;
+        std::function<QCoro::Task<ThreadsAPI::ThreadEventListResponse>(QString threadId)> loadThreadEventsOperation;
+        std::function<QCoro::Task<QList<ChatMessage>>(QString threadId)> loadMessagesOperation;
+        std::function<bool()> canStartAgentTurn;
+        std::function<bool()> appIsForeground;
+        std::function<TurnRunner()> makeTurnRunner;
+        std::function<void(const QString &threadId)> refreshThreadListsAfterTurnEnded;
+    };
+
+    // What the live operations are bound to.
+    struct LiveServices
+    {
+        ChatService &chat;
+        APIClient &api;
+        Clock &clock;
+        StreamingCollaborators &collaborators;
+        TurnRunner::LiveServices runner;
+        // The identity-service user signed in now, if any.
+        CurrentUserID currentSignedInUserID;
+    };
+
+    struct Dependencies
+    {
+        Operations operations;
+        StreamingCollaborators &collaborators;
+        AnalyticsService &analytics;
+        // What every new session is given.
+        StreamingSession::Dependencies session;
+        // The identity-service user signed in now, if any.
+        CurrentUserID currentSignedInUserID;
+        // Loads a turn's state as the given user (10.150's loadTurnState).
+        UserTurnStateLoader loadTurnState;
+        // Loads a turn's state with no expected user.
+        TurnStateLoader defaultTurnStateLoader;
+        // POST /turns/{id}/answer and /resume.
+        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString answer)> answerTurn;
+        std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> resumeTurn;
+    };
+
+    // The live defaults of the operations; the optional ones absent.
+    static Operations liveOperations(const LiveServices &services);
+    // The live answer, resume and turn-state loads of Dependencies, through api.
+    static Dependencies liveDependencies(const LiveServices &services, AnalyticsService &analytics,
+        StreamingSession::Dependencies session);
+
+    explicit ChatStreamingManager(Dependencies dependencies, QObject *parent = nullptr);
+    ~ChatStreamingManager() override;
+
+    // The operations; replaceable before use.
+    Operations operations;
+
+    // --- records (ChatStreamingManager.cpp)
+
+    const Sessions &sessions() const { return m_sessions; }
+    // The one writer of sessions: runs sessionsWillChange with the new map,
+    // stores it, runs sessionsDidChange with the old one, then notifies.
+    void setSessions(Sessions sessions);
+    // The thread's session, or none.
+    SessionPtr session(const QString &threadId) const { return m_sessions.value(threadId); }
+    // Stores the session under its thread id and relays its changes,
+    // replacing the thread's earlier relay.
+    void storeSession(SessionPtr session);
+
+    const QMap<QString, QList<QueuedMessage>> &queuedMessages() const { return m_queuedMessages; }
+    void setQueuedMessages(QMap<QString, QList<QueuedMessage>> value);
+    const QMap<QString, ComposerDraft> &returnedDrafts() const { return m_returnedDrafts; }
+    // Notifies, then emits returnedDraftsChanged().
+    void setReturnedDrafts(QMap<QString, ComposerDraft> value);
+    const QMap<QString, QList<ApprovalRecord>> &approvalRecords() const { return m_approvalRecords; }
+    void setApprovalRecords(QMap<QString, QList<ApprovalRecord>> value);
+    const QMap<QString, QString> &queueFailures() const { return m_queueFailures; }
+    void setQueueFailures(QMap<QString, QString> value);
+    const QMap<QString, QList<StoppedTurn>> &stoppedTurns() const { return m_stoppedTurns; }
+    void setStoppedTurns(QMap<QString, QList<StoppedTurn>> value);
+    const QMap<QString, HeldApprovalRefusal> &refusedApprovalsAwaitingTurn() const
+    {
+        return m_refusedApprovalsAwaitingTurn;
+    }
+    // Notifies, then emits heldApprovalRefusalsChanged().
+    void setRefusedApprovalsAwaitingTurn(QMap<QString, HeldApprovalRefusal> value);
+
+    // Silent fields.
+    // Raised by one at every account reset.
+    qint64 accountGeneration{0};
+    QHash<QUuid, VoiceDispatch> voiceDispatches{};
+    // Oldest first, at most 20 per thread.
+    QMap<QString, QList<WorkTrace>> finishedTraces{};
+    QSet<QString> rebuildingStoppedTurnIds{};
+    QSet<QString> turnIdsNotStopped{};
+    // Turns whose end this manager has seen.
+    QSet<QString> endedTurnIds{};
+    QSet<QString> refusedMessageIds{};
+    QMap<QString, CancelledTurnSuppression> cancelledTurnsPendingLocalSuppression{};
+    QMap<QString, TaskHandle> cancellationObservationTasks{};
+    QMap<QString, QUuid> cancellationObservationGenerations{};
+    // At most 20.
+    QMap<QString, std::shared_ptr<QAObservationLog>> retainedQALogs{};
+
+    AnalyticsService &analytics() const { return m_dependencies.analytics; }
+    StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
+
+    // --- lookups (ChatStreamingManager.cpp)
+
+    QList<ApprovalRecord> approvalRecordsForThread(const QString &threadId) const;
+    QList<StoppedTurn> stoppedTurnsForThread(const QString &threadId) const;
+    // With the live session's trace once its turn has finished.
+    QList<WorkTrace> finishedTracesForThread(const QString &threadId) const;
+    // With the live session's trace whenever it has one.
+    QList<WorkTrace> workTracesForThread(const QString &threadId) const;
+
+    // --- registry and resets (ChatStreamingManagerRegistry.cpp)
+
+    // Keeps the session's QA log (at most 20), then tears it down.
+    void removeSession(const QString &threadId);
+    void tearDownSession(const QString &threadId);
+    // Forgets everything about a thread that went away.
+    void discardThreadState(const QString &threadId);
+    // At sign-out, account deletion and user change.
+    void resetForAccountChange();
+    // Starts the reconciliation of every session, the active-turn refresh
+    // and the waiting-work refresh; returns at once.
+    void reconcileStreamingSessions();
+    QCoro::Task<ActiveTurnRefreshResult> refreshActiveTurnsEverywhere();
+    bool isStreamingTurn(const QString &turnId, const QString &threadId) const;
+    void recordLocalAnswer(const QString &text, const QString &turnId, qint64 toolStarts);
+    void recordFinishedTrace(const WorkTrace &trace, const QString &threadId);
+    void recordStoppedTurn(const StoppedTurn &record, const QString &threadId);
+    bool hasOverlappingStoppedTurn(const QSet<QString> &turnIds, const QString &threadId) const;
+
+    // --- held approval refusals (ChatStreamingManagerRefusals.cpp)
+
+    void recordApprovalRefusal(const QString &threadId, const QString &turnId,
+        const std::optional<qint64> &evidenceVersion, const QString &text);
+    void applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session);
+    void dismissApprovalFailure(const QString &threadId);
+    std::optional<QString> refusedApprovalText(const QString &threadId, const QString &turnId,
+        const std::optional<qint64> &evidenceVersion) const;
+
+    // --- sending (ChatStreamingManagerSend.cpp)
+
+    // The new session, or none when the send is refused (nothing changed).
+    SessionPtr sendMessage(const QString &threadId, const QString &content, const std::optional<QString> &roleId,
+        const QList<Role> &roles, const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
+        bool fromComposer, const std::optional<QString> &analyticsAttemptID,
+        const std::optional<QueuedMessage> &queuedMessage);
+    QCoro::Task<void> startAndWatchTurn(WeakSession session, QString threadId, QString content,
+        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer);
+    void failStart(const SessionPtr &session, const QString &threadId);
+
+    // --- progress (ChatStreamingManagerProgress.cpp)
+
+    // Watches the turn's event stream until the runner stops.
+    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
+        CancellationToken token);
+    // The callbacks every watch of a turn hands the runner; turnId stands in
+    // while the session has no turn id of its own.
+    TurnRunner::RunCallbacks turnCallbacks(const SessionPtr &session, const QString &threadId,
+        const QString &turnId);
+
+    // --- end of a streamed turn (ChatStreamingManagerStreamEnd.cpp)
+
+    QCoro::Task<void> finishStreamedTurn(SessionPtr session, std::optional<ChatMessage> finalMessage,
+        TurnStateSnapshot snapshot);
+    void reportStreamFailure(const SessionPtr &session, const QString &turnId, const QString &text,
+        const QString &threadId);
+    QCoro::Task<bool> applyStreamSnapshot(SessionPtr session, QString threadId, TurnStateSnapshot snapshot);
+
+    // --- terminal reconciliation (ChatStreamingManagerTerminal.cpp)
+
+    // Starts a run for the session's turn, or keeps the live one.
+    void scheduleTerminalReconciliation(const SessionPtr &session, const QString &turnId);
+    void endTerminalReconciliation(StreamingSession &session, const QUuid &generation);
+    bool isReconciliationCurrent(const QString &threadId, const StreamingSession &session,
+        const std::optional<QString> &expectedTurnId, const std::optional<QUuid> &generation,
+        const std::optional<TaskHandle> &expectedStreamingTask) const;
+
+    // --- stopping (ChatStreamingManagerStop.cpp, ...StopFinal.cpp, ...StopLines.cpp)
+
+    void stopTurn(const QString &threadId);
+    // Starts, or joins, the observation that sends the stop and confirms it.
+    void observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel);
+    void stopThreadStateUpdateIfQueued(const QString &threadId);
+    QCoro::Task<void> loadFinalMessageAfterStop(SessionPtr session);
+    void reportMissingFinalMessage(StreamingSession &session, const QString &turnId, const QString &text);
+    // Rebuilds a stop line from the turn's history; runs on the caller's task.
+    static QCoro::Task<void> rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
+        std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn,
+        QString turnId, qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message,
+        QString agentName);
+    std::optional<LatestTurn> reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const;
+
+    // --- rehydration (ChatStreamingManagerRehydrate.cpp)
+
+    // None when the listing failed (logged).
+    QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> fetchActiveTurns(std::optional<QString> threadId);
+    QCoro::Task<void> rehydrateActiveTurns(QList<TurnsAPI::ActiveTurnSummary> turns, bool createMissingSessions,
+        std::optional<QString> threadId, bool isAuthoritative, ObserveTurn observeTurn = {},
+        TurnStateLoader turnStateLoader = {});
+
+    // --- restoring a turn from its state (ChatStreamingManagerRestore.cpp)
+
+    QCoro::Task<TurnStateSnapshot> loadTurnState(QString turnId, QString expectedUserID);
+    QCoro::Task<TurnStateSnapshot> defaultTurnStateLoader(QString turnId);
+    SessionPtr sessionFromTurnState(const TurnStateSnapshot &snapshot);
+    SessionPtr sessionFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary);
+    QCoro::Task<void> watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
+        CancellationToken token);
+    void resumeWatchingTurn(const QString &threadId);
+    // Empty loader, user id and observer: loadTurnState, the signed-in user,
+    // the rehydrated-turn watch.
+    QCoro::Task<bool> rehydrateTurnFromState(QString threadId, QString turnId, QString expectedUserID,
+        std::optional<AgentContext> agent, bool startWatching, UserTurnStateLoader turnStateLoader = {},
+        CurrentUserID currentUserID = {}, ObserveTurn observeTurn = {});
+
+    // --- reconciling a thread (ChatStreamingManagerReconcile.cpp)
+
+    // True when this call settled the thread's session.
+    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt);
+
+    // --- answering (ChatStreamingManagerAnswers.cpp)
+
+    // The answer's outcome to come, or none when the answer is not taken.
+    std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
+        const ApprovalCardAction &action);
+    void answerQuestion(const QString &threadId, const QString &answer);
+    void resumePausedTurn(const QString &threadId, const QList<EditableTask> &tasks, const QString &addendum);
+
+    // --- steered turns (ChatStreamingManagerSteer.cpp)
+
+    SessionPtr steerMessage(const QString &threadId, const QString &content, const std::optional<QString> &roleId,
+        const QList<Role> &roles, const QStringList &fileAttachmentIds, const QString &steeredFromTurnId,
+        const std::optional<QString> &parentMessageId, bool fromComposer);
+    void failSteeredStart(const SessionPtr &session);
+
+    // --- task and thread helpers (ChatStreamingManagerThreads.cpp)
+
+    std::optional<AgentContext> roleContextForActiveTurn(const TurnsAPI::ActiveTurnSummary &summary,
+        const std::optional<QString> &fallbackWyrleId) const;
+    QCoro::Task<void> refreshAfterThreadUnarchived(QString threadId);
+
+Q_SIGNALS:
+    void changed();
+    // After every write of returnedDrafts; the app state relays it.
+    void returnedDraftsChanged();
+    // After every write of refusedApprovalsAwaitingTurn.
+    void heldApprovalRefusalsChanged();
+
+private:
+    // Registry.
+    void sessionsWillChange(const Sessions &newSessions);
+    void sessionsDidChange(const Sessions &oldSessions);
+    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, StreamingSession &session);
+
+    // Sending.
+    void noteStartCancelled(StreamingSession &session);
+    std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
+
+    // Terminal reconciliation.
+    QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
+        CancellationToken token);
+
+    // Stopping.
+    QCoro::Task<void> confirmCancellation(SessionPtr session, QString turnId, bool sendCancel, QUuid generation,
+        CancellationToken token);
+    QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
+        bool mayStopStream);
+
+    // Answering.
+    QCoro::Task<ApprovalAnswerOutcome> handleApprovalAnswerFailure(SessionPtr session, ApprovalCardAction action,
+        std::exception_ptr error, QString threadId);
+
+    Dependencies m_dependencies;
+    Sessions m_sessions;
+    QHash<QString, QMetaObject::Connection> m_sessionSubscriptions;
+    QMap<QString, QList<QueuedMessage>> m_queuedMessages;
+    QMap<QString, ComposerDraft> m_returnedDrafts;
+    QMap<QString, QList<ApprovalRecord>> m_approvalRecords;
+    QMap<QString, QString> m_queueFailures;
+    QMap<QString, QList<StoppedTurn>> m_stoppedTurns;
+    QMap<QString, HeldApprovalRefusal> m_refusedApprovalsAwaitingTurn;
+    // The manager's own tasks; they end with it.
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell

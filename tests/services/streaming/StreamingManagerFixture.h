@@ -1,0 +1,275 @@
+#pragma once
+
+// A streaming manager over recording collaborators and scripted operations:
+// every operation writes a line into `calls` and answers what the test set;
+// an operation the test did not script throws. Sleeps run on the fake clock,
+// so advancing it drives the manager's polls.
+
+#include "models/workspace/Thread.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "tests/services/TurnRunnerFixture.h"
+#include "tests/services/streaming/StreamingSessionFixture.h"
+
+#include <QtCore/QStringList>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace quorell::test {
+
+// Writes each call down as one line of `calls`:
+//   "continue queue <thread>", "release for queue <thread>",
+//   "requeue <thread> <message id>", "offer notifications <agent>",
+//   "take stamp <thread>", "invalidate lists <uid> <wyrle or ->",
+//   "refresh lists <uid> <wyrle>", "refresh metadata <thread>",
+//   "refresh messages <thread>", "skills <role or ->", "waiting work".
+class RecordingStreamingCollaborators final : public StreamingCollaborators
+{
+public:
+    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &,
+        const QString &threadId) override
+    {
+        calls << QStringLiteral("continue queue ") + threadId;
+    }
+    void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &session) override
+    {
+        calls << QStringLiteral("release for queue ") + session->threadId;
+    }
+    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
+        std::shared_ptr<StreamingSession>, QString threadId) override
+    {
+        calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
+        co_return;
+    }
+    std::optional<QString> visibleThreadId() const override { return visibleThread; }
+    bool applicationIsActive() const override { return active; }
+    bool wasAway(const QDateTime &) const override { return away; }
+    void offerReplyNotifications(const QString &agentName) override
+    {
+        calls << QStringLiteral("offer notifications ") + agentName;
+    }
+    DraftsAPI::SentStamp takeSentStamp(const QString &threadId) override
+    {
+        calls << QStringLiteral("take stamp ") + threadId;
+        return sentStamp;
+    }
+    std::optional<TaskHandle> pendingClaudeSave(const QString &threadId) const override
+    {
+        const auto found = claudeSaves.find(threadId);
+        return found == claudeSaves.end() ? std::nullopt : std::optional<TaskHandle>(found->second);
+    }
+    void invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId) override
+    {
+        calls << QStringLiteral("invalidate lists %1 %2").arg(uid, wyrleId.value_or(QStringLiteral("-")));
+    }
+    QCoro::Task<void> refreshWyrleThreadsAfterTurn(QString uid, QString wyrleId) override
+    {
+        calls << QStringLiteral("refresh lists %1 %2").arg(uid, wyrleId);
+        co_return;
+    }
+    QCoro::Task<void> refreshThreadMetadata(QString threadId) override
+    {
+        calls << QStringLiteral("refresh metadata ") + threadId;
+        co_return;
+    }
+    QCoro::Task<void> requestThreadMessagesRefresh(QString threadId) override
+    {
+        calls << QStringLiteral("refresh messages ") + threadId;
+        co_return;
+    }
+    QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) override
+    {
+        calls << QStringLiteral("skills ") + roleId.value_or(QStringLiteral("-"));
+        co_return QString(skills);
+    }
+    bool agentSendsBlocked() const override { return sendsBlocked; }
+    std::optional<QString> wyrleIdForThread(const QString &threadId) const override
+    {
+        const auto found = wyrleByThread.find(threadId);
+        return found == wyrleByThread.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+    std::optional<QList<Role>> rolesOfWyrle(const QString &wyrleId) const override
+    {
+        const auto found = rolesByWyrle.find(wyrleId);
+        return found == rolesByWyrle.end() ? std::nullopt : std::optional<QList<Role>>(found->second);
+    }
+    std::optional<QString> defaultWyrleId() const override { return defaultWyrle; }
+    std::optional<Thread> storedThread(const QString &threadId) const override
+    {
+        const auto found = threads.find(threadId);
+        return found == threads.end() ? std::nullopt : std::optional<Thread>(found->second);
+    }
+    QCoro::Task<bool> refreshWaitingWork() override
+    {
+        calls << QStringLiteral("waiting work");
+        co_return true;
+    }
+
+    QStringList calls;
+    std::optional<QString> visibleThread;
+    bool active{true};
+    bool away{false};
+    DraftsAPI::SentStamp sentStamp{};
+    std::map<QString, TaskHandle> claudeSaves;
+    QString skills;
+    bool sendsBlocked{false};
+    std::map<QString, QString> wyrleByThread;
+    std::map<QString, QList<Role>> rolesByWyrle;
+    std::optional<QString> defaultWyrle;
+    std::map<QString, Thread> threads;
+};
+
+class StreamingManagerFixture : public StreamingSessionFixture
+{
+protected:
+    void TearDown() override
+    {
+        manager.reset();
+        StreamingSessionFixture::TearDown();
+    }
+
+    // Operations that write "<operation> <argument>" into calls and run the
+    // scripted answer; unscripted ones throw.
+    ChatStreamingManager::Operations operations()
+    {
+        ChatStreamingManager::Operations ops;
+        ops.startTurnOperation = [this](QString threadId, QString text, std::optional<QString> roleId,
+                                     std::optional<QStringList>, std::optional<QString>, QString clientMessageId,
+                                     bool, QUuid) -> QCoro::Task<StartTurnResponse> {
+            calls << QStringLiteral("start %1 %2 %3 %4")
+                         .arg(threadId, text, roleId.value_or(QStringLiteral("-")), clientMessageId);
+            if (!startTurn)
+                throw std::runtime_error("unscripted start");
+            co_return co_await startTurn(threadId);
+        };
+        ops.cancelTurnOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+            calls << QStringLiteral("cancel ") + turnId;
+            co_return co_await scripted(cancelTurn, turnId, "cancel");
+        };
+        ops.loadTurnStateOperation = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+            calls << QStringLiteral("load state ") + turnId;
+            co_return co_await scripted(loadTurnState, turnId, "load state");
+        };
+        ops.cancellationSleepOperation = sleepOn(QStringLiteral("cancel sleep"));
+        ops.terminalReconciliationSleepOperation = sleepOn(QStringLiteral("terminal sleep"));
+        ops.listActiveTurnsOperation = [this](std::optional<QString> threadId)
+            -> QCoro::Task<TurnsAPI::ActiveTurnListResponse> {
+            calls << QStringLiteral("list active ") + threadId.value_or(QStringLiteral("-"));
+            if (!listActiveTurns)
+                throw std::runtime_error("unscripted list active");
+            co_return listActiveTurns(threadId);
+        };
+        ops.resolveApprovalOperation = [this](ApprovalCardAction action) -> QCoro::Task<void> {
+            calls << QStringLiteral("resolve %1 %2").arg(action.turnId, action.choice);
+            if (!resolveApproval)
+                throw std::runtime_error("unscripted resolve");
+            co_await resolveApproval(action);
+        };
+        ops.loadMessageOperation = [this](QString messageId) -> QCoro::Task<ChatMessage> {
+            calls << QStringLiteral("load message ") + messageId;
+            if (!loadMessage)
+                throw std::runtime_error("unscripted load message");
+            co_return loadMessage(messageId);
+        };
+        ops.loadThreadEventsOperation = [this](QString threadId) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+            calls << QStringLiteral("load events ") + threadId;
+            if (!loadThreadEvents)
+                throw std::runtime_error("unscripted load events");
+            co_return loadThreadEvents(threadId);
+        };
+        ops.loadMessagesOperation = [this](QString threadId) -> QCoro::Task<QList<ChatMessage>> {
+            calls << QStringLiteral("load messages ") + threadId;
+            if (!loadMessages)
+                throw std::runtime_error("unscripted load messages");
+            co_return loadMessages(threadId);
+        };
+        ops.canStartAgentTurn = [this] { return !collaborators.agentSendsBlocked(); };
+        ops.appIsForeground = [this] { return collaborators.applicationIsActive(); };
+        ops.makeTurnRunner = [this] { return runner.runner(); };
+        ops.refreshThreadListsAfterTurnEnded = [this](const QString &threadId) {
+            calls << QStringLiteral("refresh thread lists ") + threadId;
+        };
+        return ops;
+    }
+
+    ChatStreamingManager::Dependencies managerDependencies()
+    {
+        return ChatStreamingManager::Dependencies{
+            .operations = operations(),
+            .collaborators = collaborators,
+            .analytics = service(),
+            .session = dependencies(),
+            .currentSignedInUserID = [this] { return signedInUserId; },
+            .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
+                calls << QStringLiteral("load state %1 as %2").arg(turnId, userId);
+                co_return co_await scripted(loadTurnState, turnId, "load state");
+            },
+            .defaultTurnStateLoader = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+                calls << QStringLiteral("default load state ") + turnId;
+                co_return co_await scripted(loadTurnState, turnId, "load state");
+            },
+            .answerTurn = [this](QString turnId, QString answer) -> QCoro::Task<TurnStateSnapshot> {
+                calls << QStringLiteral("answer %1 %2").arg(turnId, answer);
+                co_return co_await scripted(answerTurn, turnId, "answer");
+            },
+            .resumeTurn = [this](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+                calls << QStringLiteral("resume ") + turnId;
+                co_return co_await scripted(resumeTurn, turnId, "resume");
+            },
+        };
+    }
+
+    ChatStreamingManager &makeManager()
+    {
+        manager = std::make_unique<ChatStreamingManager>(managerDependencies());
+        return *manager;
+    }
+
+    using SnapshotScript = std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)>;
+
+    // A script answering snapshot at once.
+    static SnapshotScript answering(TurnStateSnapshot snapshot)
+    {
+        return [snapshot](QString) -> QCoro::Task<TurnStateSnapshot> { co_return TurnStateSnapshot(snapshot); };
+    }
+
+    RecordingStreamingCollaborators collaborators;
+    // The runner of every watch; point its apiBaseURL at a loopback stream.
+    TurnRunnerFixture runner;
+    QStringList calls;
+    // Scripts; empty ones make their operation throw.
+    std::function<QCoro::Task<StartTurnResponse>(QString threadId)> startTurn;
+    SnapshotScript cancelTurn;
+    SnapshotScript loadTurnState;
+    SnapshotScript answerTurn;
+    SnapshotScript resumeTurn;
+    std::function<TurnsAPI::ActiveTurnListResponse(std::optional<QString> threadId)> listActiveTurns;
+    std::function<QCoro::Task<void>(ApprovalCardAction)> resolveApproval;
+    std::function<ChatMessage(QString messageId)> loadMessage;
+    std::function<ThreadsAPI::ThreadEventListResponse(QString threadId)> loadThreadEvents;
+    std::function<QList<ChatMessage>(QString threadId)> loadMessages;
+    std::unique_ptr<ChatStreamingManager> manager;
+
+private:
+    static QCoro::Task<TurnStateSnapshot> scripted(const SnapshotScript &script, QString turnId, const char *what)
+    {
+        if (!script)
+            throw std::runtime_error(std::string("unscripted ") + what);
+        co_return co_await script(std::move(turnId));
+    }
+
+    // Sleeps on the fake clock, written down in milliseconds.
+    ChatStreamingManager::Sleep sleepOn(QString name)
+    {
+        return [this, name](std::chrono::nanoseconds duration, CancellationToken token) -> QCoro::Task<void> {
+            const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(duration);
+            calls << QStringLiteral("%1 %2").arg(name).arg(delay.count());
+            co_await clock.sleep(delay, std::move(token));
+        };
+    }
+};
+
+} // namespace quorell::test
