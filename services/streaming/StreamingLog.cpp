@@ -1,7 +1,9 @@
 #include "services/streaming/StreamingLog.h"
 
+#include "platform/logging/LoggingCategory.h"
+
 namespace quorell {
 
-Q_LOGGING_CATEGORY(lcStreaming, "quorell.streaming", QtInfoMsg)
+QUORELL_LOGGING_CATEGORY(lcStreaming, "streaming")
 
 } // namespace quorell
