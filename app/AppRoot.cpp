@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/PendingSessionCollaborators.h"
+#include "app/PendingStreamingCollaborators.h"
 #include "app/PendingWorkspaceAppState.h"
 #include "app/PendingWyrleList.h"
 #include "api/client/APIClient.h"
@@ -42,6 +43,8 @@
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSessionsRecord.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -206,10 +209,12 @@ struct AppRoot::Objects
             [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
     }};
     // The turns that wait for the user; each applied bootstrap refreshes it.
+    // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork{WaitingWork::liveDependencies(
         api, [this] { return AuthService::currentFirebaseUserID(identity); },
-        [this] { return workspace.bootstrapGeneration(); }, {})};
-    PendingSessionCollaborators sessionCollaborators{workspace, appState, placeStore, waitingWork};
+        [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(streaming))};
+    PendingSessionCollaborators sessionCollaborators{
+        workspace, appState, placeStore, waitingWork, [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -236,6 +241,7 @@ struct AppRoot::Objects
             .info = *info,
             .clock = clock,
             .currentAccount = [this] { return signedInFirebaseUserID(); },
+            .streaming = streamingSessionsRecord(streaming),
         }),
         {
             .windows = changeFeedSources.windows,
@@ -255,6 +261,36 @@ struct AppRoot::Objects
         .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
     }};
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
+    PendingStreamingCollaborators streamingCollaborators{workspace, waitingWork};
+    // Every running turn of the app.
+    ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
+        {
+            .chat = chat,
+            .api = api,
+            .clock = clock,
+            .collaborators = streamingCollaborators,
+            .runner =
+                {
+                    .chat = chat,
+                    .api = api,
+                    .encryption = encryption,
+                    .sharedSession = transport,
+                    .info = *info,
+                    .clock = clock,
+                    .journeys = journeys,
+                    .currentUserID = [this] { return signedInFirebaseUserID(); },
+                    .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
+                },
+            .currentSignedInUserID = [this] { return signedInFirebaseUserID(); },
+        },
+        analytics,
+        {
+            .clock = clock,
+            .appEnvironment = [this] { return currentAppEnvironment(*info); },
+            .deviceAhead = [this] { return serverClock.deviceAhead(); },
+            .signedInUserId = [this] { return signedInFirebaseUserID(); },
+            .journeys = &journeys,
+        })};
     MainWindow mainWindow;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;

@@ -20,11 +20,13 @@ void notBuiltYet(const char *step)
 } // namespace
 
 PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState,
-                                                         PlaceStore &placeStore, WaitingWork &waitingWork)
+                                                         PlaceStore &placeStore, WaitingWork &waitingWork,
+                                                         std::function<void()> resetStreaming)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
     , m_waitingWork(waitingWork)
+    , m_resetStreaming(std::move(resetStreaming))
 {
 }
 
@@ -58,7 +60,7 @@ QCoro::Task<void> PendingSessionCollaborators::pushDisableDevice(QString)
 }
 
 void PendingSessionCollaborators::pushEndDeregistering() { notBuiltYet("push registration"); }
-void PendingSessionCollaborators::streamingResetForAccountChange() { notBuiltYet("streaming reset"); }
+void PendingSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
 void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void PendingSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }
 void PendingSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }

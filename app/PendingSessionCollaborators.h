@@ -2,6 +2,8 @@
 
 #include "services/auth/SessionCollaborators.h"
 
+#include <functional>
+
 namespace quorell {
 
 class PlaceStore;
@@ -12,15 +14,16 @@ class WorkspaceStore;
 // The session's collaborators while most services they stand for are not
 // built yet: each such step does nothing (logged at debug level). The
 // workspace steps go to the workspace store, the waiting-work reset to the
-// waiting work, the place flush to the place store, and the onboarding flag
-// to the app state the store keeps in step.
-// Each service's own work replaces its
-// steps here with calls into it.
+// waiting work, the streaming reset to the streaming manager, the place
+// flush to the place store, and the onboarding flag to the app state the
+// store keeps in step. Each service's own work replaces its steps here with
+// calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
 public:
+    // resetStreaming empties the streaming manager for another account.
     PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState, PlaceStore &placeStore,
-                                WaitingWork &waitingWork);
+                                WaitingWork &waitingWork, std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override { return 0; }
@@ -60,6 +63,7 @@ private:
     WorkspaceAppState &m_appState;
     PlaceStore &m_placeStore;
     WaitingWork &m_waitingWork;
+    std::function<void()> m_resetStreaming;
 };
 
 } // namespace quorell

@@ -1,0 +1,129 @@
+#include "app/PendingStreamingCollaborators.h"
+
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/workspace/WaitingWork.h"
+#include "services/workspace/WorkspaceStore.h"
+
+#include <QtGui/QGuiApplication>
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcStreamingCollaborators, "streaming")
+
+void streamingStepNotBuiltYet(const char *step)
+{
+    qCDebug(lcStreamingCollaborators, "%s: not built yet", step);
+}
+
+} // namespace
+
+PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
+    WaitingWork &waitingWork)
+    : m_workspace(workspace)
+    , m_waitingWork(waitingWork)
+{
+}
+
+void PendingStreamingCollaborators::continueQueueAfterTurn(ChatStreamingManager &,
+    const std::shared_ptr<StreamingSession> &, const QString &)
+{
+}
+
+void PendingStreamingCollaborators::releaseSessionForQueue(ChatStreamingManager &,
+    const std::shared_ptr<StreamingSession> &)
+{
+}
+
+QCoro::Task<void> PendingStreamingCollaborators::requeueRefusedStart(ChatStreamingManager &, QueuedMessage,
+    std::shared_ptr<StreamingSession>, QString)
+{
+    co_return;
+}
+
+bool PendingStreamingCollaborators::applicationIsActive() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void PendingStreamingCollaborators::offerReplyNotifications(const QString &)
+{
+    streamingStepNotBuiltYet("reply notification offer");
+}
+
+// No composer records send times yet: the server keeps the draft.
+DraftsAPI::SentStamp PendingStreamingCollaborators::takeSentStamp(const QString &)
+{
+    DraftsAPI::SentStamp stamp;
+    stamp.keepDraft = true;
+    return stamp;
+}
+
+void PendingStreamingCollaborators::invalidateThreadLists(const QString &, const std::optional<QString> &)
+{
+    streamingStepNotBuiltYet("thread list invalidation");
+}
+
+QCoro::Task<void> PendingStreamingCollaborators::refreshWyrleThreadsAfterTurn(QString, QString)
+{
+    streamingStepNotBuiltYet("thread list refresh");
+    co_return;
+}
+
+QCoro::Task<void> PendingStreamingCollaborators::refreshThreadMetadata(QString)
+{
+    streamingStepNotBuiltYet("thread metadata refresh");
+    co_return;
+}
+
+QCoro::Task<void> PendingStreamingCollaborators::requestThreadMessagesRefresh(QString)
+{
+    streamingStepNotBuiltYet("thread messages refresh");
+    co_return;
+}
+
+QCoro::Task<QString> PendingStreamingCollaborators::enabledSkills(std::optional<QString>)
+{
+    co_return QString();
+}
+
+std::optional<QString> PendingStreamingCollaborators::wyrleIdForThread(const QString &threadId) const
+{
+    const QMap<QString, QString> byThread = m_workspace.wyrleIdByThreadId();
+    const auto found = byThread.constFind(threadId);
+    return found == byThread.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<QList<Role>> PendingStreamingCollaborators::rolesOfWyrle(const QString &wyrleId) const
+{
+    const auto found = m_workspace.rolesByWyrleId().constFind(wyrleId);
+    return found == m_workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional<QList<Role>>(*found);
+}
+
+std::optional<QString> PendingStreamingCollaborators::defaultWyrleId() const
+{
+    const std::optional<Wyrle> wyrle = m_workspace.defaultWyrle();
+    return wyrle ? std::optional<QString>(wyrle->id) : std::nullopt;
+}
+
+std::optional<Thread> PendingStreamingCollaborators::storedThread(const QString &threadId) const
+{
+    const std::optional<QString> wyrleId = wyrleIdForThread(threadId);
+    if (!wyrleId)
+        return std::nullopt;
+    for (const Thread &thread : m_workspace.threadsByWyrleId().value(*wyrleId)) {
+        if (thread.id == threadId)
+            return thread;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> PendingStreamingCollaborators::refreshWaitingWork()
+{
+    return m_waitingWork.refresh();
+}
+
+} // namespace quorell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "services/streaming/StreamingCollaborators.h"
+
+namespace quorell {
+
+class WaitingWork;
+class WorkspaceStore;
+
+// The streaming manager's collaborators while most services they stand for
+// are not built yet: the send queue holds nothing (so there is nothing to
+// continue or requeue), no thread is on screen, push offers nothing, no
+// composer send time is recorded, no Claude settings save or skill exists,
+// nothing blocks agent sends, and the thread service's refreshes do nothing
+// (logged at debug level). The workspace reads go to the workspace store,
+// the waiting-work refresh to the waiting work, and the application's state
+// is the GUI application's. Each service's own work replaces its part here.
+class PendingStreamingCollaborators final : public StreamingCollaborators
+{
+public:
+    PendingStreamingCollaborators(const WorkspaceStore &workspace, WaitingWork &waitingWork);
+
+    void continueQueueAfterTurn(ChatStreamingManager &manager, const std::shared_ptr<StreamingSession> &session,
+        const QString &threadId) override;
+    void releaseSessionForQueue(ChatStreamingManager &manager,
+        const std::shared_ptr<StreamingSession> &session) override;
+    QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &manager, QueuedMessage message,
+        std::shared_ptr<StreamingSession> session, QString threadId) override;
+    std::optional<QString> visibleThreadId() const override { return std::nullopt; }
+    bool applicationIsActive() const override;
+    bool wasAway(const QDateTime &) const override { return false; }
+    void offerReplyNotifications(const QString &agentName) override;
+    DraftsAPI::SentStamp takeSentStamp(const QString &threadId) override;
+    std::optional<TaskHandle> pendingClaudeSave(const QString &) const override { return std::nullopt; }
+    void invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId) override;
+    QCoro::Task<void> refreshWyrleThreadsAfterTurn(QString uid, QString wyrleId) override;
+    QCoro::Task<void> refreshThreadMetadata(QString threadId) override;
+    QCoro::Task<void> requestThreadMessagesRefresh(QString threadId) override;
+    QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) override;
+    bool agentSendsBlocked() const override { return false; }
+    std::optional<QString> wyrleIdForThread(const QString &threadId) const override;
+    std::optional<QList<Role>> rolesOfWyrle(const QString &wyrleId) const override;
+    std::optional<QString> defaultWyrleId() const override;
+    std::optional<Thread> storedThread(const QString &threadId) const override;
+    QCoro::Task<bool> refreshWaitingWork() override;
+
+private:
+    const WorkspaceStore &m_workspace;
+    WaitingWork &m_waitingWork;
+};
+
+} // namespace quorell

@@ -1,0 +1,64 @@
+#include "services/streaming/StreamingSessionsRecord.h"
+
+#include "services/streaming/ChatStreamingManager.h"
+
+namespace quorell {
+
+namespace {
+
+WaitingWork::Session waitingWorkSession(const StreamingSession &session)
+{
+    WaitingWork::Session value;
+    value.threadId = session.threadId;
+    value.isSending = session.isSending;
+    value.turnId = session.turnId();
+    value.earlierTurnIds = session.earlierTurnIds;
+    value.hasApprovalRequest = session.currentApprovalRequest().has_value();
+    value.clarificationQuestion = session.clarificationQuestion();
+    value.hasTerminalState = session.turnSessionStore().terminalState().has_value();
+    return value;
+}
+
+QCoro::Task<bool> restoreWithoutWatching(ChatStreamingManager &manager, QString turnId, QString threadId,
+    QString expectedUserId, CancellationToken token)
+{
+    QCoro::Task<bool> restoring = manager.rehydrateTurnFromState(std::move(threadId), std::move(turnId),
+        std::move(expectedUserId), std::nullopt, false);
+    const bool restored = co_await std::move(restoring);
+    token.throwIfCancelled();
+    co_return restored;
+}
+
+QCoro::Task<void> reconcileDroppingResult(ChatStreamingManager &manager, QString threadId, CancellationToken token)
+{
+    QCoro::Task<bool> reconciling = manager.reconcileThread(std::move(threadId));
+    co_await std::move(reconciling);
+    token.throwIfCancelled();
+}
+
+} // namespace
+
+WaitingWork::StreamingSessions streamingSessionsRecord(ChatStreamingManager &manager)
+{
+    return WaitingWork::StreamingSessions{
+        .sessions =
+            [&manager] {
+                QList<WaitingWork::Session> sessions;
+                for (const ChatStreamingManager::SessionPtr &session : manager.sessions())
+                    sessions.append(waitingWorkSession(*session));
+                return sessions;
+            },
+        .rehydrateTurnFromState =
+            [&manager](QString turnId, QString threadId, QString expectedUserId, CancellationToken token) {
+                return restoreWithoutWatching(manager, std::move(turnId), std::move(threadId),
+                    std::move(expectedUserId), std::move(token));
+            },
+        .reconcileThread =
+            [&manager](QString threadId, CancellationToken token) {
+                return reconcileDroppingResult(manager, std::move(threadId), std::move(token));
+            },
+        .removeSession = [&manager](const QString &threadId) { manager.removeSession(threadId); },
+    };
+}
+
+} // namespace quorell
