@@ -328,6 +328,25 @@ TEST(DemoAgent, AnOpenStreamFollowsTheTurnThroughItsWait)
     EXPECT_EQ(agentPartLines(poll), std::nullopt);
 }
 
+// A stream with nothing to send for a while (the turn waits) sends a comment
+// line now and then, so the client does not take it for dead.
+TEST(DemoAgent, AQuietStreamSendsAHeartbeat)
+{
+    const AgentOnClock fixture;
+    DemoAgent &agent = *fixture.agent;
+    const QString turnId = agent.startTurn(agentThread, QStringLiteral("ask"), std::nullopt, fixture.start);
+    const Reply stream = agent.events(turnId, 0, fixture.start + 1s);
+    ASSERT_EQ(stream.parts.size(), 2);
+    EXPECT_EQ(agentPartLines(stream.parts[0]), QStringLiteral("catchup awaiting_user 1, fact 1 update, replayed"));
+    QList<QByteArray> sent;
+    for (int look = 0; look < 300; ++look)
+        sent << stream.parts[1].produce().value_or(QByteArrayLiteral("end"));
+    // A look every 100 ms: the comment 15 s after the last thing sent.
+    EXPECT_EQ(sent.count(QByteArrayLiteral(": waiting\n\n")), 2);
+    EXPECT_EQ(sent.indexOf(QByteArrayLiteral(": waiting\n\n")), 149);
+    EXPECT_EQ(sent.count(QByteArray()), 298);
+}
+
 // A stop ends a running or a waiting turn at once: a "cancelled" terminal
 // fact after what was out, no reply, and an open stream ends with it.
 TEST(DemoAgent, ACancelledTurnEndsAtOnceWithoutAReply)

@@ -23,6 +23,10 @@ std::chrono::milliseconds untilDue(DemoAgent::Clock::time_point at, DemoAgent::C
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(at - now), std::chrono::milliseconds(0));
 }
 
+// A comment line now and then keeps a quiet stream (a turn that waits) from
+// looking dead to a client that gives up on a body silent for a minute.
+constexpr std::chrono::seconds kHeartbeat(15);
+
 } // namespace
 
 struct DemoAgent::StreamState
@@ -31,6 +35,8 @@ struct DemoAgent::StreamState
     QString status;
     // Of the part that comes again while the turn's end is not known.
     Clock::time_point lastTick;
+    // When the stream last sent anything.
+    Clock::time_point lastSent;
 };
 
 Reply DemoAgent::events(const QString &turnId, qint64 after, Clock::time_point now) const
@@ -47,6 +53,7 @@ Reply DemoAgent::events(const QString &turnId, qint64 after, Clock::time_point n
     stream->sent = std::max(from, published);
     stream->status = statusAt(*turn, now);
     stream->lastTick = now;
+    stream->lastSent = now;
     QByteArray replay = sseEvent("catchup", snapshotAt(*turn, now));
     for (qsizetype seq = from + 1; seq <= published; ++seq)
         replay += sseEvent("fact", all[seq - 1].toObject());
@@ -103,6 +110,10 @@ std::optional<QByteArray> DemoAgent::streamTick(const QString &turnId, Clock::ti
         events += sseEvent("catchup", snapshotAt(*turn, at));
         stream.status = status;
     }
+    if (events.isEmpty() && at - stream.lastSent >= kHeartbeat)
+        events = QByteArrayLiteral(": waiting\n\n");
+    if (!events.isEmpty())
+        stream.lastSent = at;
     return events;
 }
 
