@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quorell::fake {
 namespace {
 
@@ -211,6 +213,34 @@ TEST_F(FakeBackendTest, StreamsChunksAsTheyAreDue)
     EXPECT_FALSE(client.received().contains("two")); // the pause holds the second part back
     ASSERT_TRUE(client.waitForText("0\r\n\r\n"));
     EXPECT_TRUE(bodyOf(client.received()) == "b\r\ndata: one\n\n\r\nb\r\ndata: two\n\n\r\n0\r\n\r\n");
+    EXPECT_TRUE(client.isOpen());
+}
+
+// A produced part is read when it falls due; a repeating one comes again
+// until its producer gives none, which ends the body there.
+TEST_F(FakeBackendTest, ProducedPartsAreReadWhenDueAndEndTheBodyWhenTheyGiveNone)
+{
+    int state = 0;
+    int repeats = 0;
+    Reply::Part counted{10ms, {}, [&state] { return std::optional<QByteArray>("data: " + QByteArray::number(state) + "\n\n"); }};
+    Reply::Part repeating{10ms, {}, [&repeats]() -> std::optional<QByteArray> {
+                              if (++repeats > 3)
+                                  return std::nullopt;
+                              return repeats == 2 ? QByteArray() : "data: r" + QByteArray::number(repeats) + "\n\n";
+                          },
+        true};
+    Reply::Part never{0ms, "data: never\n\n"};
+    backend.on("GET", "/events").always(Reply::eventStream({{0ms, "data: first\n\n"}, counted, repeating, never}));
+
+    RawClient client(backend.port());
+    client.send(get("/events"));
+    ASSERT_TRUE(client.waitForText("data: first\n\n"));
+    state = 7; // changed after the request, before the part is due
+    ASSERT_TRUE(client.waitForText("0\r\n\r\n"));
+    EXPECT_EQ(repeats, 4);
+    // Nothing is written for an empty part: an empty chunk would end the body.
+    EXPECT_TRUE(bodyOf(client.received())
+        == "d\r\ndata: first\n\n\r\n9\r\ndata: 7\n\n\r\na\r\ndata: r1\n\n\r\na\r\ndata: r3\n\n\r\n0\r\n\r\n");
     EXPECT_TRUE(client.isOpen());
 }
 

@@ -11,7 +11,8 @@ class FakeBackend;
 // wyrles with a few threads and their messages (seeded from fixtures/demo),
 // the workspace bootstrap, a turn waiting for the user's approval, thread
 // creation, which changes what later reads return, and a scripted agent
-// whose turns stream a short reply, their facts `agentPause` apart. The
+// whose turns stream a short reply, their facts `agentPause` apart, and wait
+// for an approval or an answer when the message asks for one. The
 // routes of each area (demo/*Routes) share one demo::DemoStore. The backend's
 // routes take only an ID token its identity service issued; others get 401.
 // Only for local runs of the app.

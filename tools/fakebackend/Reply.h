@@ -26,6 +26,13 @@ struct Reply
     {
         std::chrono::milliseconds delay{0}; // pause before this part is sent
         QByteArray data;
+        // When set, gives the part's bytes as it falls due, in place of data:
+        // a body that follows state changing while it streams. None ends the
+        // body there. Chunked and close-delimited bodies only.
+        std::function<std::optional<QByteArray>()> produce{};
+        // With produce and a pause: the part comes again after the same pause
+        // until produce gives none.
+        bool repeats = false;
     };
 
     int status = 200;

@@ -4,6 +4,7 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace quorell::fake {
@@ -106,9 +107,21 @@ void ReplyWriter::sendPart(qsizetype index)
     }
     const Reply::Part &part = m_reply.parts[index];
     auto send = [this, index] {
-        writeBody(m_reply.parts[index].data);
+        const Reply::Part &current = m_reply.parts[index];
+        if (!current.produce) {
+            writeBody(current.data);
+            if (!m_done)
+                sendPart(index + 1);
+            return;
+        }
+        const std::optional<QByteArray> produced = current.produce();
+        if (!produced) {
+            end();
+            return;
+        }
+        writeBody(*produced);
         if (!m_done)
-            sendPart(index + 1);
+            sendPart(current.repeats && current.delay.count() > 0 ? index : index + 1);
     };
     if (part.delay.count() > 0)
         QTimer::singleShot(part.delay, this, send);

@@ -9,12 +9,15 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QEventLoop>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace quorell::fake::demo {
 namespace {
@@ -59,26 +62,52 @@ QStringList agentEventLines(const QList<AgentStreamEvent> &events)
     return lines;
 }
 
-QJsonObject agentActiveTurn(const DemoStore &store, const QString &turnId)
+QJsonObject agentListedTurn(const QJsonArray &turns, const QString &turnId)
 {
-    for (const QJsonValue &turn : store.activeTurns()) {
+    for (const QJsonValue &turn : turns) {
         if (turn[QStringLiteral("turn_id")].toString() == turnId)
             return turn.toObject();
     }
     return {};
 }
 
+// What a part sends when it goes out, as event lines; none: the stream ends
+// there.
+std::optional<QString> agentPartLines(const Reply::Part &part)
+{
+    const std::optional<QByteArray> bytes = part.produce ? part.produce() : std::optional<QByteArray>(part.data);
+    if (!bytes)
+        return std::nullopt;
+    return agentEventLines(agentStreamEvents(*bytes)).join(QStringLiteral(", "));
+}
+
+// The agent on a seeded store; its own clock stands still at `start`, so a
+// stream's parts read the turn at their own times.
+struct AgentOnClock
+{
+    AgentOnClock()
+        : store(std::make_shared<DemoStore>(DemoStore::seeded()))
+        , agent(std::make_shared<DemoAgent>(store, 100ms, [this] { return start; }))
+    {
+    }
+
+    const DemoAgent::Clock::time_point start = DemoAgent::Clock::time_point() + 1h;
+    std::shared_ptr<DemoStore> store;
+    std::shared_ptr<DemoAgent> agent;
+};
+
 // Fact n falls due n pauses after the start; the clock is the test's.
 TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
 {
-    const auto store = std::make_shared<DemoStore>(DemoStore::seeded());
-    DemoAgent agent(store, 100ms);
-    const DemoAgent::Clock::time_point start = DemoAgent::Clock::time_point() + 1h;
+    const AgentOnClock fixture;
+    const auto &store = fixture.store;
+    DemoAgent &agent = *fixture.agent;
+    const DemoAgent::Clock::time_point start = fixture.start;
     const QString turnId = agent.startTurn(agentThread, QStringLiteral("Hello"), QStringLiteral("cm-1"), start);
-    EXPECT_EQ(agent.runTime(), 900ms);
+    EXPECT_EQ(agent.finishAt(turnId), start + 900ms);
 
     // Listed as running, with the user's message in the thread.
-    EXPECT_EQ(agentActiveTurn(*store, turnId)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+    EXPECT_EQ(agentListedTurn(agent.activeTurns(start), turnId)[QStringLiteral("status")].toString(), QStringLiteral("running"));
     const QJsonObject asked = store->messages(agentThread).last().toObject();
     EXPECT_EQ(asked[QStringLiteral("content")].toString(), QStringLiteral("Hello"));
     EXPECT_EQ(asked[QStringLiteral("metadata")][QStringLiteral("client_message_id")].toString(), QStringLiteral("cm-1"));
@@ -95,37 +124,43 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     EXPECT_EQ(overdue[QStringLiteral("version")].toInteger(), 8);
 
     // Asked after fact 1 at 450 ms: 2 to 4 replayed, then each at its time,
-    // the terminal fact a millisecond after the save.
+    // the terminal fact a millisecond after the save, then a look every
+    // pause until the end went out.
     const Reply stream = agent.events(turnId, 1, start + 450ms);
     QList<std::chrono::milliseconds> delays;
-    QStringList parts;
-    for (const Reply::Part &part : stream.parts) {
+    for (const Reply::Part &part : stream.parts)
         delays << part.delay;
-        parts << agentEventLines(agentStreamEvents(part.data)).join(QStringLiteral(", "));
-    }
-    EXPECT_EQ(delays, QList<std::chrono::milliseconds>({0ms, 50ms, 100ms, 100ms, 100ms, 101ms}));
+    EXPECT_EQ(delays, QList<std::chrono::milliseconds>({0ms, 50ms, 100ms, 100ms, 100ms, 101ms, 100ms}));
+    EXPECT_TRUE(stream.parts.last().repeats);
+    QStringList parts;
+    for (qsizetype i = 0; i < 5; ++i)
+        parts << agentPartLines(stream.parts[i]).value_or(QStringLiteral("end"));
     EXPECT_EQ(parts, QStringList({QStringLiteral("catchup running 4, fact 2 activity, fact 3 text, fact 4 text, replayed"),
                          QStringLiteral("fact 5 text"), QStringLiteral("fact 6 text"), QStringLiteral("fact 7 text"),
-                         QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal, catchup completed 9")}));
+                         QStringLiteral("fact 8 text")}));
     // After the whole script: nothing more to come.
     const Reply beyond = agent.events(turnId, std::numeric_limits<qint64>::max(), start + 450ms);
-    ASSERT_EQ(beyond.parts.size(), 1);
-    EXPECT_EQ(agentEventLines(agentStreamEvents(beyond.parts.first().data)),
-              QStringList({QStringLiteral("catchup running 4"), QStringLiteral("replayed")}));
-    const QJsonObject terminal = agentStreamEvents(stream.parts.last().data).first().data;
-    const QString replyId = terminal[QStringLiteral("payload")][QStringLiteral("message_id")].toString();
-    EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("completed"));
+    EXPECT_EQ(agentPartLines(beyond.parts.first()), QStringLiteral("catchup running 4, replayed"));
 
     const qsizetype before = store->messages(agentThread).size();
     agent.complete(turnId);
     agent.complete(turnId);
     EXPECT_EQ(store->messages(agentThread).size(), before + 1);
+    // The parts read the turn as they go out: the terminal fact once the
+    // reply is saved, and then the stream ends.
+    EXPECT_EQ(agentPartLines(stream.parts[5]), QStringLiteral("fact 9 terminal, catchup completed 9"));
+    EXPECT_EQ(agentPartLines(stream.parts[6]), std::nullopt);
     const QJsonObject reply = store->messages(agentThread).last().toObject();
-    EXPECT_EQ(reply[QStringLiteral("id")].toString(), replyId);
+    const QList<AgentStreamEvent> ending = agentStreamEvents(agent.events(turnId, 8, start).parts.first().data);
+    ASSERT_EQ(ending.size(), 3);
+    const QJsonObject terminal = ending[1].data;
+    EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("completed"));
+    EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("message_id")].toString(), reply[QStringLiteral("id")].toString());
     EXPECT_EQ(reply[QStringLiteral("role")].toString(), QStringLiteral("assistant"));
     EXPECT_EQ(reply[QStringLiteral("content")].toString(), DemoAgent::replyText());
     EXPECT_EQ(reply[QStringLiteral("metadata")][QStringLiteral("turn_id")].toString(), turnId);
-    EXPECT_TRUE(agentActiveTurn(*store, turnId).isEmpty());
+    EXPECT_TRUE(agentListedTurn(agent.activeTurns(start + 10s), turnId).isEmpty());
+    EXPECT_EQ(agent.finishAt(turnId), std::nullopt);
 
     // Once complete, a stream is all replay.
     const QJsonObject done = agent.snapshot(turnId, start);
@@ -138,6 +173,245 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
                            QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal"), QStringLiteral("replayed")}));
 }
 
+QStringList agentFactKinds(const QByteArray &replay)
+{
+    QStringList kinds;
+    for (const AgentStreamEvent &event : agentStreamEvents(replay)) {
+        if (event.name == QLatin1String("fact"))
+            kinds << event.data[QStringLiteral("kind")].toString();
+    }
+    return kinds;
+}
+
+// A waiting turn stops after its opening fact until the user lets it go on;
+// what follows comes as much later as it waited, and the reply fits the
+// user's word.
+TEST(DemoAgent, AWaitingTurnStopsUntilLetGoOnAndPlaysTheRestThatMuchLater)
+{
+    const QStringList pieces(6, QStringLiteral("text"));
+    const struct
+    {
+        const char *what;
+        QString message;
+        Hold hold;
+        Release release;
+        QString reply;
+        QStringList kinds;
+    } cases[] = {
+        {"approved", QStringLiteral("Please APPROVE a search"), Hold::approval, Release{.approved = true},
+            DemoAgent::replyText(),
+            QStringList{QStringLiteral("activity"), QStringLiteral("activity")} + pieces + QStringList{QStringLiteral("terminal")}},
+        {"denied", QStringLiteral("approve"), Hold::approval, Release{},
+            QStringLiteral("I did not run search_notes: it was not approved."),
+            {QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("text"), QStringLiteral("text"),
+                QStringLiteral("terminal")}},
+        {"answered", QStringLiteral("Ask me first"), Hold::question, Release{.answer = QStringLiteral("the March notes")},
+            QStringLiteral("Thanks. You answered: the March notes. The demo agent goes on from there."),
+            {QStringLiteral("update"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+                QStringLiteral("terminal")}},
+        {"resumed unanswered", QStringLiteral("ask"), Hold::question, Release{},
+            QStringLiteral("Going on without an answer."),
+            {QStringLiteral("update"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("terminal")}},
+    };
+    for (const auto &c : cases) {
+        const AgentOnClock fixture;
+        DemoAgent &agent = *fixture.agent;
+        const DemoAgent::Clock::time_point start = fixture.start;
+        const QString turnId = agent.startTurn(agentThread, c.message, std::nullopt, start);
+
+        EXPECT_EQ(agent.waitingFor(turnId, start + 50ms), Hold::none) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 50ms)[QStringLiteral("status")].toString(), QStringLiteral("running")) << c.what;
+        EXPECT_FALSE(agent.release(turnId, c.release, start + 50ms)) << c.what;
+        // However long it waits, nothing more falls due.
+        const QJsonObject held = agent.snapshot(turnId, start + 10s);
+        EXPECT_EQ(held[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.what;
+        EXPECT_EQ(held[QStringLiteral("state")][QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.what;
+        EXPECT_EQ(held[QStringLiteral("version")].toInteger(), 1) << c.what;
+        EXPECT_EQ(agent.waitingFor(turnId, start + 10s), c.hold) << c.what;
+        EXPECT_EQ(agent.finishAt(turnId), std::nullopt) << c.what;
+
+        ASSERT_TRUE(agent.release(turnId, c.release, start + 10s)) << c.what;
+        EXPECT_FALSE(agent.release(turnId, c.release, start + 10s)) << c.what;
+        EXPECT_EQ(agent.waitingFor(turnId, start + 10s), Hold::none) << c.what;
+        // Waited 9.9 s after its first fact.
+        EXPECT_EQ(agent.finishAt(turnId), start + c.kinds.size() * 100ms + 9900ms) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 10s)[QStringLiteral("status")].toString(), QStringLiteral("running")) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 10s + 99ms)[QStringLiteral("version")].toInteger(), 1) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 10s + 100ms)[QStringLiteral("version")].toInteger(), 2) << c.what;
+
+        agent.complete(turnId);
+        EXPECT_EQ(agentFactKinds(agent.events(turnId, 0, start).parts.first().data), c.kinds) << c.what;
+        const QJsonObject reply = fixture.store->messages(agentThread).last().toObject();
+        EXPECT_EQ(reply[QStringLiteral("content")].toString(), c.reply) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start)[QStringLiteral("state")][QStringLiteral("answer")].toString(), c.reply) << c.what;
+    }
+}
+
+// What a waiting turn shows, in its state and in the lists of running and
+// waiting turns, before and after the user's word.
+TEST(DemoAgent, AWaitingTurnShowsWhatItWaitsForUntilAnswered)
+{
+    const AgentOnClock fixture;
+    DemoAgent &agent = *fixture.agent;
+    const DemoAgent::Clock::time_point start = fixture.start;
+    const QString approving = agent.startTurn(agentThread, QStringLiteral("approve it"), std::nullopt, start);
+    const QString asking = agent.startTurn(agentThread, QStringLiteral("ask away"), std::nullopt, start);
+    const DemoAgent::Clock::time_point held = start + 1s;
+
+    const QJsonObject approvalState = agent.snapshot(approving, held)[QStringLiteral("state")].toObject();
+    const QJsonObject request = approvalState[QStringLiteral("approval_request")].toObject();
+    EXPECT_FALSE(request[QStringLiteral("approval_id")].toString().isEmpty());
+    EXPECT_EQ(request[QStringLiteral("run_id")].toString(), agent.runId(approving));
+    EXPECT_EQ(request[QStringLiteral("evidence_version")].toInteger(), 1);
+    EXPECT_EQ(request[QStringLiteral("tool_name")].toString(), QStringLiteral("search_notes"));
+    EXPECT_FALSE(request[QStringLiteral("title")].toString().isEmpty());
+    EXPECT_TRUE(request[QStringLiteral("actions")].toArray().contains(QStringLiteral("once")));
+    EXPECT_TRUE(request[QStringLiteral("actions")].toArray().contains(QStringLiteral("deny")));
+    EXPECT_FALSE(request[QStringLiteral("consumed")].toBool());
+    EXPECT_FALSE(approvalState.contains(QStringLiteral("approval_consumed_version")));
+    EXPECT_FALSE(approvalState.contains(QStringLiteral("clarification_question")));
+    const QJsonObject questionState = agent.snapshot(asking, held)[QStringLiteral("state")].toObject();
+    EXPECT_EQ(questionState[QStringLiteral("clarification_question")].toString(), QStringLiteral("Which notes should I look at?"));
+    EXPECT_FALSE(questionState.contains(QStringLiteral("approval_request")));
+
+    const QJsonArray active = agent.activeTurns(held);
+    const QJsonObject listedApproval = agentListedTurn(active, approving);
+    EXPECT_EQ(listedApproval[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user"));
+    EXPECT_TRUE(listedApproval[QStringLiteral("has_pending_approval")].toBool());
+    EXPECT_FALSE(listedApproval[QStringLiteral("has_pending_clarification")].toBool());
+    EXPECT_EQ(listedApproval[QStringLiteral("state")][QStringLiteral("approval_request")], request);
+    const QJsonObject listedQuestion = agentListedTurn(active, asking);
+    EXPECT_TRUE(listedQuestion[QStringLiteral("has_pending_clarification")].toBool());
+    EXPECT_EQ(listedQuestion[QStringLiteral("agent_question")].toString(), QStringLiteral("Which notes should I look at?"));
+    QStringList pending;
+    for (const QJsonValue &turn : agent.waitingTurns(held))
+        pending << turn[QStringLiteral("pending")].toString();
+    EXPECT_EQ(pending, QStringList({QStringLiteral("approval"), QStringLiteral("question")}));
+
+    ASSERT_TRUE(agent.release(approving, Release{.approved = true}, held));
+    ASSERT_TRUE(agent.release(asking, Release{.answer = QStringLiteral("all")}, held));
+    // The answered request stays, consumed; the question is gone.
+    const QJsonObject resumed = agent.snapshot(approving, held)[QStringLiteral("state")].toObject();
+    EXPECT_TRUE(resumed[QStringLiteral("approval_request")][QStringLiteral("consumed")].toBool());
+    EXPECT_EQ(resumed[QStringLiteral("approval_consumed_version")].toInteger(), 1);
+    EXPECT_FALSE(agent.snapshot(asking, held)[QStringLiteral("state")].toObject().contains(QStringLiteral("clarification_question")));
+    EXPECT_TRUE(agent.waitingTurns(held).isEmpty());
+    EXPECT_FALSE(agentListedTurn(agent.activeTurns(held), approving)[QStringLiteral("has_pending_approval")].toBool());
+    EXPECT_EQ(agentListedTurn(agent.activeTurns(held), asking)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+}
+
+// A stream opened before the wait follows the turn through it: the waiting
+// state when it begins, the running state when the user answered, then the
+// rest as it falls due.
+TEST(DemoAgent, AnOpenStreamFollowsTheTurnThroughItsWait)
+{
+    const AgentOnClock fixture;
+    DemoAgent &agent = *fixture.agent;
+    const DemoAgent::Clock::time_point start = fixture.start;
+    const QString turnId = agent.startTurn(agentThread, QStringLiteral("approve"), std::nullopt, start);
+
+    const Reply stream = agent.events(turnId, 0, start);
+    ASSERT_EQ(stream.parts.size(), 3);
+    EXPECT_EQ(stream.parts[1].delay, 100ms);
+    EXPECT_TRUE(stream.parts[2].repeats);
+    EXPECT_EQ(agentPartLines(stream.parts[0]), QStringLiteral("catchup running 0, replayed"));
+    EXPECT_EQ(agentPartLines(stream.parts[1]), QStringLiteral("fact 1 activity, catchup awaiting_user 1"));
+    const Reply::Part &poll = stream.parts[2];
+    EXPECT_EQ(agentPartLines(poll), QString()); // 200 ms: still waiting
+    ASSERT_TRUE(agent.release(turnId, Release{.approved = true}, start + 250ms));
+    EXPECT_EQ(agentPartLines(poll), QStringLiteral("catchup running 1")); // 300 ms
+    EXPECT_EQ(agentPartLines(poll), QStringLiteral("fact 2 activity")); // 400 ms: due at 350 ms
+    agent.complete(turnId);
+    EXPECT_EQ(agentPartLines(poll),
+        QStringLiteral("fact 3 text, fact 4 text, fact 5 text, fact 6 text, fact 7 text, fact 8 text, fact 9 terminal, "
+                       "catchup completed 9"));
+    EXPECT_EQ(agentPartLines(poll), std::nullopt);
+}
+
+// A stream with nothing to send for a while (the turn waits) sends a comment
+// line now and then, so the client does not take it for dead.
+TEST(DemoAgent, AQuietStreamSendsAHeartbeat)
+{
+    const AgentOnClock fixture;
+    DemoAgent &agent = *fixture.agent;
+    const QString turnId = agent.startTurn(agentThread, QStringLiteral("ask"), std::nullopt, fixture.start);
+    const Reply stream = agent.events(turnId, 0, fixture.start + 1s);
+    ASSERT_EQ(stream.parts.size(), 2);
+    EXPECT_EQ(agentPartLines(stream.parts[0]), QStringLiteral("catchup awaiting_user 1, fact 1 update, replayed"));
+    QList<QByteArray> sent;
+    for (int look = 0; look < 300; ++look)
+        sent << stream.parts[1].produce().value_or(QByteArrayLiteral("end"));
+    // A look every 100 ms: the comment 15 s after the last thing sent.
+    EXPECT_EQ(sent.count(QByteArrayLiteral(": waiting\n\n")), 2);
+    EXPECT_EQ(sent.indexOf(QByteArrayLiteral(": waiting\n\n")), 149);
+    EXPECT_EQ(sent.count(QByteArray()), 298);
+}
+
+// A stop ends a running or a waiting turn at once: a "cancelled" terminal
+// fact after what was out, no reply, and an open stream ends with it.
+TEST(DemoAgent, ACancelledTurnEndsAtOnceWithoutAReply)
+{
+    const struct
+    {
+        const char *what;
+        QString message;
+        std::chrono::milliseconds at;
+        qint64 factsBefore;
+    } cases[] = {
+        {"running", QStringLiteral("Hello"), 250ms, 2},
+        {"waiting", QStringLiteral("approve"), 5s, 1},
+    };
+    for (const auto &c : cases) {
+        const AgentOnClock fixture;
+        DemoAgent &agent = *fixture.agent;
+        const DemoAgent::Clock::time_point start = fixture.start;
+        const QString turnId = agent.startTurn(agentThread, c.message, std::nullopt, start);
+        const Reply stream = agent.events(turnId, 0, start);
+        const qsizetype messages = fixture.store->messages(agentThread).size();
+
+        agent.cancel(turnId, start + c.at);
+        const QJsonObject cancelled = agent.snapshot(turnId, start + c.at);
+        EXPECT_EQ(cancelled[QStringLiteral("status")].toString(), QStringLiteral("cancelled")) << c.what;
+        EXPECT_EQ(cancelled[QStringLiteral("version")].toInteger(), c.factsBefore + 1) << c.what;
+        EXPECT_TRUE(cancelled[QStringLiteral("cancel_requested_at")].isString()) << c.what;
+        EXPECT_TRUE(cancelled[QStringLiteral("finished_at")].isString()) << c.what;
+        EXPECT_FALSE(cancelled[QStringLiteral("state")].toObject().contains(QStringLiteral("approval_request"))) << c.what;
+        const QList<AgentStreamEvent> replay = agentStreamEvents(agent.events(turnId, c.factsBefore, start + c.at).parts.first().data);
+        ASSERT_EQ(replay.size(), 3) << c.what;
+        const QJsonObject terminal = replay[1].data;
+        EXPECT_EQ(terminal[QStringLiteral("kind")].toString(), QStringLiteral("terminal")) << c.what;
+        EXPECT_EQ(terminal[QStringLiteral("payload")].toObject(), QJsonObject({{QStringLiteral("outcome"), QStringLiteral("cancelled")}})) << c.what;
+
+        // Nothing brings it back or saves a reply.
+        agent.cancel(turnId, start + 10s);
+        agent.complete(turnId);
+        EXPECT_FALSE(agent.release(turnId, Release{.approved = true}, start + 10s)) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 10s), cancelled) << c.what;
+        EXPECT_EQ(fixture.store->messages(agentThread).size(), messages) << c.what;
+        EXPECT_EQ(agent.finishAt(turnId), std::nullopt) << c.what;
+        EXPECT_TRUE(agent.activeTurns(start + 10s).isEmpty()) << c.what;
+
+        // The stream opened before the stop: the facts out by then, then the
+        // end, then nothing.
+        QStringList lines;
+        for (const Reply::Part &part : stream.parts) {
+            // A repeating part comes once a pause, up to well past the stop.
+            std::optional<QString> sent;
+            for (int pass = 0; pass < (part.repeats ? 100 : 1); ++pass) {
+                sent = agentPartLines(part);
+                if (!sent)
+                    break;
+                if (!sent->isEmpty())
+                    lines << *sent;
+            }
+            if (!sent)
+                break;
+        }
+        ASSERT_FALSE(lines.isEmpty()) << c.what;
+        EXPECT_EQ(lines.last(), QStringLiteral("fact %1 terminal, catchup cancelled %1").arg(c.factsBefore + 1)) << c.what;
+    }
+}
+
 class DemoAgentRoutesTest : public DemoBackendFixture
 {
 protected:
@@ -146,6 +420,54 @@ protected:
     net::HTTPResponse start(const QJsonObject &body)
     {
         return call("POST", QStringLiteral("/api/v1/chat/turns"), QJsonDocument(body).toJson());
+    }
+
+    QString startWith(const QString &message)
+    {
+        const net::HTTPResponse started =
+            start(QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), message}});
+        EXPECT_EQ(started.status, 200);
+        return QJsonDocument::fromJson(started.body)[QStringLiteral("turn_id")].toString();
+    }
+
+    net::HTTPResponse post(const QString &turnId, const QString &action, const QJsonObject &body)
+    {
+        return call("POST", QStringLiteral("/api/v1/turns/%1/%2").arg(turnId, action), QJsonDocument(body).toJson());
+    }
+
+    QJsonObject stateOf(const QString &turnId)
+    {
+        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/%1/state").arg(turnId)).body).object();
+    }
+
+    QJsonArray listed(const QString &path)
+    {
+        return QJsonDocument::fromJson(call("GET", path).body)[QStringLiteral("turns")].toArray();
+    }
+
+    QString lastReply()
+    {
+        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+            .array()
+            .last()[QStringLiteral("content")]
+            .toString();
+    }
+
+    // The turn's state once it shows `status`, looked at every few
+    // milliseconds for at most a second (the agent's pace is 20 ms).
+    QJsonObject awaitStatus(const QString &turnId, const QString &status)
+    {
+        QJsonObject state;
+        for (int look = 0; look < 200; ++look) {
+            state = stateOf(turnId);
+            if (state[QStringLiteral("status")].toString() == status)
+                return state;
+            QEventLoop loop;
+            QTimer::singleShot(5ms, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        ADD_FAILURE() << "the turn never became " << status.toStdString();
+        return state;
     }
 };
 
@@ -172,6 +494,8 @@ TEST_F(DemoAgentRoutesTest, RefusesWhatIsNoTurnOfTheAgent)
 
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/nope/events?after=0")).status, 404);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/nope/state")).status, 404);
+    for (const QString &action : {QStringLiteral("approval"), QStringLiteral("answer"), QStringLiteral("resume"), QStringLiteral("cancel")})
+        EXPECT_EQ(post(QStringLiteral("nope"), action, QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).status, 404) << action.toStdString();
     const net::HTTPResponse started = start(QJsonObject{{QStringLiteral("thread_id"), agentThread},
         {QStringLiteral("message"), QString()}, {QStringLiteral("request_message_id"), QStringLiteral("m-held")}});
     ASSERT_EQ(started.status, 200);
@@ -228,6 +552,179 @@ TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
     const QJsonArray active = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/active")).body)[QStringLiteral("turns")].toArray();
     for (const QJsonValue &turn : active)
         EXPECT_NE(turn[QStringLiteral("turn_id")].toString(), turnId);
+}
+
+} // namespace
+} // namespace quorell::fake::demo
+
+namespace quorell::fake::demo {
+namespace {
+
+QJsonObject approvalBody(const QString &choice, const QJsonValue &expectedVersion, const QString &runId)
+{
+    return QJsonObject{{QStringLiteral("choice"), choice}, {QStringLiteral("resolve_all"), false},
+        {QStringLiteral("expected_evidence_version"), expectedVersion}, {QStringLiteral("run_id"), runId},
+        {QStringLiteral("platform"), QStringLiteral("mac")}};
+}
+
+TEST_F(DemoAgentRoutesTest, HoldsForApprovalUntilAnsweredAndRunsTheToolOnlyWhenApproved)
+{
+    const struct
+    {
+        const char *choice;
+        QString reply;
+    } cases[] = {
+        {"once", DemoAgent::replyText()},
+        {"deny", QStringLiteral("I did not run search_notes: it was not approved.")},
+    };
+    for (const auto &c : cases) {
+        const QString turnId = startWith(QStringLiteral("Please approve the search"));
+        const QJsonObject held = awaitStatus(turnId, QStringLiteral("awaiting_user"));
+        const QJsonObject request = held[QStringLiteral("state")][QStringLiteral("approval_request")].toObject();
+        EXPECT_EQ(request[QStringLiteral("evidence_version")].toInteger(), 1) << c.choice;
+        const QString runId = request[QStringLiteral("run_id")].toString();
+        EXPECT_FALSE(runId.isEmpty()) << c.choice;
+        EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active?thread_id=") + agentThread), turnId)
+                        [QStringLiteral("has_pending_approval")].toBool()) << c.choice;
+        EXPECT_EQ(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")].toString(),
+            QStringLiteral("approval")) << c.choice;
+
+        QJsonObject withoutPlatform = approvalBody(QStringLiteral("once"), 1, runId);
+        withoutPlatform.remove(QStringLiteral("platform"));
+        const struct
+        {
+            const char *what;
+            QString action;
+            QJsonObject body;
+            int status;
+        } refused[] = {
+            {"no platform", QStringLiteral("approval"), withoutPlatform, 422},
+            {"an unknown choice", QStringLiteral("approval"), approvalBody(QStringLiteral("maybe"), 1, runId), 422},
+            {"a version as text", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), QStringLiteral("1"), runId), 422},
+            {"a stale version", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), 2, runId), 409},
+            {"another run", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), 1, QStringLiteral("run-x")), 409},
+            {"an answer", QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("yes")}}, 409},
+        };
+        for (const auto &r : refused)
+            EXPECT_EQ(post(turnId, r.action, r.body).status, r.status) << c.choice << ": " << r.what;
+        EXPECT_EQ(stateOf(turnId)[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.choice;
+
+        const net::HTTPResponse answered = post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), 1, runId));
+        ASSERT_EQ(answered.status, 200) << c.choice;
+        const QJsonObject resolution = QJsonDocument::fromJson(answered.body).object();
+        EXPECT_EQ(resolution[QStringLiteral("resolved")], QJsonValue(true)) << c.choice;
+        EXPECT_EQ(resolution[QStringLiteral("run_id")].toString(), runId) << c.choice;
+        EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), 1, runId)).status, 409) << c.choice;
+        const QJsonObject going = stateOf(turnId);
+        EXPECT_NE(going[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.choice;
+        EXPECT_TRUE(going[QStringLiteral("state")][QStringLiteral("approval_request")][QStringLiteral("consumed")].toBool()) << c.choice;
+        EXPECT_EQ(going[QStringLiteral("state")][QStringLiteral("approval_consumed_version")].toInteger(), 1) << c.choice;
+
+        awaitStatus(turnId, QStringLiteral("completed"));
+        EXPECT_EQ(lastReply(), c.reply) << c.choice;
+        EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active")), turnId).isEmpty()) << c.choice;
+    }
+}
+
+TEST_F(DemoAgentRoutesTest, AsksAQuestionAndTakesUpTheAnswer)
+{
+    const QString turnId = startWith(QStringLiteral("Ask me what you need"));
+    const QJsonObject held = awaitStatus(turnId, QStringLiteral("awaiting_user"));
+    EXPECT_EQ(held[QStringLiteral("state")][QStringLiteral("clarification_question")].toString(),
+        QStringLiteral("Which notes should I look at?"));
+    const QJsonObject summary = agentListedTurn(listed(QStringLiteral("/api/v1/turns/active")), turnId);
+    EXPECT_TRUE(summary[QStringLiteral("has_pending_clarification")].toBool());
+    EXPECT_EQ(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")].toString(),
+        QStringLiteral("question"));
+
+    EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QStringLiteral("once"), 1, QString())).status, 409);
+    EXPECT_EQ(post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral(" ")}}).status, 422);
+    EXPECT_EQ(post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), 3}}).status, 422);
+    const net::HTTPResponse answered =
+        post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("the March notes")}});
+    ASSERT_EQ(answered.status, 200);
+    const QJsonObject going = QJsonDocument::fromJson(answered.body).object();
+    EXPECT_EQ(going[QStringLiteral("turn_id")].toString(), turnId);
+    EXPECT_EQ(going[QStringLiteral("status")].toString(), QStringLiteral("running"));
+    EXPECT_FALSE(going[QStringLiteral("state")].toObject().contains(QStringLiteral("clarification_question")));
+    EXPECT_EQ(post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("again")}}).status, 409);
+
+    awaitStatus(turnId, QStringLiteral("completed"));
+    EXPECT_TRUE(lastReply().contains(QStringLiteral("the March notes")));
+}
+
+// Resume lets a waiting turn go on without the user's word (an approval
+// counts as not given) and leaves a running one as it is.
+TEST_F(DemoAgentRoutesTest, ResumeLetsAWaitingTurnGoOnWithoutTheUsersWord)
+{
+    const struct
+    {
+        QString message;
+        QString reply;
+    } cases[] = {
+        {QStringLiteral("ask"), QStringLiteral("Going on without an answer.")},
+        {QStringLiteral("approve"), QStringLiteral("I did not run search_notes: it was not approved.")},
+    };
+    for (const auto &c : cases) {
+        const QString turnId = startWith(c.message);
+        awaitStatus(turnId, QStringLiteral("awaiting_user"));
+        const net::HTTPResponse resumed = call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(turnId));
+        ASSERT_EQ(resumed.status, 200) << c.message.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(resumed.body)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+        awaitStatus(turnId, QStringLiteral("completed"));
+        EXPECT_EQ(lastReply(), c.reply);
+    }
+    const QString running = startWith(QStringLiteral("Hi"));
+    const net::HTTPResponse resumed = call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(running));
+    ASSERT_EQ(resumed.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(resumed.body)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+    awaitStatus(running, QStringLiteral("completed"));
+    EXPECT_EQ(lastReply(), DemoAgent::replyText());
+}
+
+TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithoutAReply)
+{
+    for (const QString &message : {QStringLiteral("Hi"), QStringLiteral("approve")}) {
+        const qsizetype before =
+            QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array().size();
+        const QString turnId = startWith(message);
+        if (message == QLatin1String("approve"))
+            awaitStatus(turnId, QStringLiteral("awaiting_user"));
+        EXPECT_EQ(post(turnId, QStringLiteral("cancel"), QJsonObject()).status, 422);
+        const net::HTTPResponse cancelled = post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
+        ASSERT_EQ(cancelled.status, 200) << message.toStdString();
+        const QJsonObject state = QJsonDocument::fromJson(cancelled.body).object();
+        EXPECT_EQ(state[QStringLiteral("turn_id")].toString(), turnId);
+        EXPECT_EQ(state[QStringLiteral("status")].toString(), QStringLiteral("cancelled"));
+        EXPECT_TRUE(state[QStringLiteral("cancel_requested_at")].isString());
+
+        // The stream ends on the cancelled terminal fact.
+        const QList<AgentStreamEvent> events =
+            agentStreamEvents(call("GET", QStringLiteral("/api/v1/turns/%1/events?after=0").arg(turnId)).body);
+        QJsonObject terminal;
+        for (const AgentStreamEvent &event : events) {
+            if (event.name == QLatin1String("fact"))
+                terminal = event.data;
+        }
+        EXPECT_EQ(terminal[QStringLiteral("kind")].toString(), QStringLiteral("terminal"));
+        EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("cancelled"));
+        EXPECT_FALSE(terminal[QStringLiteral("payload")].toObject().contains(QStringLiteral("message_id")));
+
+        // Past the time it would have completed: still cancelled, no reply,
+        // listed nowhere; a second stop or a resume changes nothing.
+        QEventLoop loop;
+        QTimer::singleShot(300ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(QJsonDocument::fromJson(post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).body)
+                      .object(),
+            state);
+        EXPECT_EQ(QJsonDocument::fromJson(call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(turnId)).body).object(), state);
+        const QJsonArray messages =
+            QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array();
+        EXPECT_EQ(messages.size(), before + 1) << message.toStdString();
+        EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active")), turnId).isEmpty());
+        EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId).isEmpty());
+    }
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 
-#include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 
-#include <QtCore/QJsonDocument>
-#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
 #include <algorithm>
@@ -14,62 +11,29 @@ namespace quorell::fake::demo {
 
 namespace {
 
-const QString kAgentTool = QStringLiteral("search_notes");
-
-// The reply, in the pieces it streams in.
-const QStringList &replyPieces()
-{
-    static const QStringList pieces{
-        QStringLiteral("This reply comes "),
-        QStringLiteral("from the demo agent: "),
-        QStringLiteral("it searched your notes, "),
-        QStringLiteral("then streamed "),
-        QStringLiteral("these words "),
-        QStringLiteral("a piece at a time."),
-    };
-    return pieces;
-}
-
-// The tool's start and end, the pieces, the terminal fact.
-qint64 scriptLength()
-{
-    return replyPieces().size() + 3;
-}
-
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QByteArray sseEvent(const char *name, const QJsonObject &data)
+bool isTerminal(const ScriptFact &fact)
 {
-    return QByteArrayLiteral("event: ") + name + QByteArrayLiteral("\ndata: ")
-        + QJsonDocument(data).toJson(QJsonDocument::Compact) + QByteArrayLiteral("\n\n");
-}
-
-// Whole milliseconds from now until `at`, rounded up, so that nothing goes
-// out before its time; 0 for what is due already.
-std::chrono::milliseconds untilDue(DemoAgent::Clock::time_point at, DemoAgent::Clock::time_point now)
-{
-    return std::max(std::chrono::ceil<std::chrono::milliseconds>(at - now), std::chrono::milliseconds(0));
+    return fact.kind == QLatin1String("terminal");
 }
 
 } // namespace
 
-DemoAgent::DemoAgent(std::shared_ptr<DemoStore> store, std::chrono::milliseconds pause)
+DemoAgent::DemoAgent(std::shared_ptr<DemoStore> store, std::chrono::milliseconds pause,
+    std::function<Clock::time_point()> clock)
     : m_store(std::move(store))
     , m_pause(pause)
+    , m_clock(std::move(clock))
 {
 }
 
 QString DemoAgent::replyText()
 {
-    return replyPieces().join(QString());
-}
-
-std::chrono::milliseconds DemoAgent::runTime() const
-{
-    return scriptLength() * m_pause;
+    return script::replyText(script::beforeHold(Hold::none));
 }
 
 QString DemoAgent::startTurn(const QString &threadId, const QString &message,
@@ -79,12 +43,14 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         .turnId = newId(),
         .threadId = threadId,
         .replyId = newId(),
+        .runId = newId(),
+        .approvalId = newId(),
+        .hold = script::holdAskedBy(message),
         .startedAt = now,
         .startedWall = QDateTime::currentDateTimeUtc(),
     };
-    const QString userId = m_store->userId();
-    const QString startedAt = wallTextAt(turn, std::chrono::milliseconds(0));
     if (!message.isEmpty()) {
+        const QString userId = m_store->userId();
         QJsonObject metadata{{QStringLiteral("invoker_user_id"), userId}};
         if (clientMessageId)
             metadata.insert(QStringLiteral("client_message_id"), *clientMessageId);
@@ -96,127 +62,233 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
             {QStringLiteral("metadata"), metadata},
             {QStringLiteral("author_id"), userId},
             {QStringLiteral("author_type"), QStringLiteral("user")},
-            {QStringLiteral("created_at"), startedAt},
+            {QStringLiteral("created_at"), wallText(turn, now)},
         });
     }
-    const QJsonObject started = snapshotOf(turn, 0);
-    m_store->addActiveTurn(QJsonObject{
-        {QStringLiteral("turn_id"), turn.turnId},
-        {QStringLiteral("thread_id"), threadId},
-        {QStringLiteral("user_id"), userId},
-        {QStringLiteral("status"), started[QStringLiteral("status")]},
-        {QStringLiteral("version"), started[QStringLiteral("version")]},
-        {QStringLiteral("state"), started[QStringLiteral("state")]},
-        {QStringLiteral("has_pending_approval"), false},
-        {QStringLiteral("has_pending_clarification"), false},
-        {QStringLiteral("run_started_at"), startedAt},
-    });
-    m_turns.insert(turn.turnId, turn);
+    m_turns.append(turn);
     return turn.turnId;
+}
+
+const DemoAgent::Turn *DemoAgent::find(const QString &turnId) const
+{
+    const auto found = std::find_if(m_turns.cbegin(), m_turns.cend(),
+        [&turnId](const Turn &turn) { return turn.turnId == turnId; });
+    return found == m_turns.cend() ? nullptr : &*found;
+}
+
+DemoAgent::Turn *DemoAgent::find(const QString &turnId)
+{
+    return const_cast<Turn *>(std::as_const(*this).find(turnId));
+}
+
+std::optional<DemoAgent::Clock::time_point> DemoAgent::finishAt(const QString &turnId) const
+{
+    const Turn *turn = find(turnId);
+    if (!turn || turn->completed || turn->cancelledAt)
+        return std::nullopt;
+    const QList<ScriptFact> facts = script(*turn);
+    if (!isTerminal(facts.last()))
+        return std::nullopt;
+    return dueAt(*turn, facts.size());
 }
 
 void DemoAgent::complete(const QString &turnId)
 {
-    const auto found = m_turns.find(turnId);
-    if (found == m_turns.end() || found->completed)
+    Turn *turn = find(turnId);
+    if (!turn || turn->completed || turn->cancelledAt || !finishAt(turnId))
         return;
-    Turn &turn = *found;
     // Saved before the terminal fact that names it goes out.
+    const QList<ScriptFact> facts = script(*turn);
     m_store->appendMessage(QJsonObject{
-        {QStringLiteral("id"), turn.replyId},
-        {QStringLiteral("thread_id"), turn.threadId},
+        {QStringLiteral("id"), turn->replyId},
+        {QStringLiteral("thread_id"), turn->threadId},
         {QStringLiteral("role"), QStringLiteral("assistant")},
-        {QStringLiteral("content"), replyText()},
-        {QStringLiteral("metadata"), QJsonObject{{QStringLiteral("turn_id"), turn.turnId}}},
+        {QStringLiteral("content"), script::replyText(facts)},
+        {QStringLiteral("metadata"), QJsonObject{{QStringLiteral("turn_id"), turn->turnId}}},
         {QStringLiteral("author_type"), QStringLiteral("agent")},
-        {QStringLiteral("created_at"), wallTextAt(turn, runTime())},
+        {QStringLiteral("created_at"), wallText(*turn, dueAt(*turn, facts.size()))},
     });
-    m_store->removeActiveTurn(turnId);
-    turn.completed = true;
+    turn->completed = true;
+}
+
+Hold DemoAgent::waitingFor(const QString &turnId, Clock::time_point now) const
+{
+    const Turn *turn = find(turnId);
+    return turn ? waitingAt(*turn, now) : Hold::none;
+}
+
+bool DemoAgent::release(const QString &turnId, const Release &release, Clock::time_point now)
+{
+    Turn *turn = find(turnId);
+    if (!turn || waitingAt(*turn, now) == Hold::none)
+        return false;
+    turn->release = release;
+    turn->releasedAt = now;
+    return true;
+}
+
+void DemoAgent::cancel(const QString &turnId, Clock::time_point now)
+{
+    Turn *turn = find(turnId);
+    if (!turn || turn->completed || turn->cancelledAt)
+        return;
+    turn->factsBeforeCancel = publishedAt(*turn, now);
+    turn->cancelledAt = now;
+}
+
+QString DemoAgent::runId(const QString &turnId) const
+{
+    const Turn *turn = find(turnId);
+    return turn ? turn->runId : QString();
 }
 
 QJsonObject DemoAgent::snapshot(const QString &turnId, Clock::time_point now) const
 {
-    const Turn turn = m_turns.value(turnId);
-    return snapshotOf(turn, publishedFacts(turn, now));
+    const Turn *turn = find(turnId);
+    return turn ? snapshotAt(*turn, now) : QJsonObject();
 }
 
-Reply DemoAgent::events(const QString &turnId, qint64 after, Clock::time_point now) const
+QJsonArray DemoAgent::activeTurns(Clock::time_point now) const
 {
-    const Turn turn = m_turns.value(turnId);
-    const QJsonArray all = facts(turn);
-    const qsizetype published = publishedFacts(turn, now);
-    // Any "after" past the script asks for nothing more (and cannot overflow).
-    const qsizetype from = std::min<qint64>(after, all.size());
-
-    QByteArray replay = sseEvent("catchup", snapshotOf(turn, published));
-    for (qsizetype seq = from + 1; seq <= published; ++seq)
-        replay += sseEvent("fact", all[seq - 1].toObject());
-    replay += sseEvent("replayed", QJsonObject());
-    QList<Reply::Part> parts{{std::chrono::milliseconds(0), replay}};
-
-    // Each part waits for its fact's time, counted from the part before.
-    std::chrono::milliseconds sent(0);
-    for (qsizetype seq = std::max(from, published) + 1; seq <= all.size(); ++seq) {
-        const bool terminal = seq == all.size();
-        std::chrono::milliseconds due = untilDue(dueAt(turn, seq), now);
-        QByteArray event = sseEvent("fact", all[seq - 1].toObject());
-        if (terminal) {
-            // A moment after complete() ran, so the reply it names is there.
-            due += std::chrono::milliseconds(1);
-            event += sseEvent("catchup", snapshotOf(turn, all.size()));
-        }
-        parts.append({due - sent, event});
-        sent = due;
+    QJsonArray turns;
+    for (const Turn &turn : m_turns) {
+        if (turn.completed || (turn.cancelledAt && *turn.cancelledAt <= now))
+            continue;
+        const QJsonObject snapshot = snapshotAt(turn, now);
+        const Hold waiting = waitingAt(turn, now);
+        QJsonObject summary{
+            {QStringLiteral("turn_id"), turn.turnId},
+            {QStringLiteral("thread_id"), turn.threadId},
+            {QStringLiteral("user_id"), snapshot[QStringLiteral("user_id")]},
+            {QStringLiteral("status"), snapshot[QStringLiteral("status")]},
+            {QStringLiteral("version"), snapshot[QStringLiteral("version")]},
+            {QStringLiteral("state"), snapshot[QStringLiteral("state")]},
+            {QStringLiteral("has_pending_approval"), waiting == Hold::approval},
+            {QStringLiteral("has_pending_clarification"), waiting == Hold::question},
+            {QStringLiteral("run_started_at"), snapshot[QStringLiteral("run_started_at")]},
+        };
+        if (waiting == Hold::question)
+            summary.insert(QStringLiteral("agent_question"), script::question());
+        if (snapshot[QStringLiteral("version")].toInteger() > 0)
+            summary.insert(QStringLiteral("last_fact_at"), snapshot[QStringLiteral("updated_at")]);
+        turns.append(summary);
     }
-    return Reply::eventStream(parts);
+    return turns;
+}
+
+QJsonArray DemoAgent::waitingTurns(Clock::time_point now) const
+{
+    QJsonArray turns;
+    for (const Turn &turn : m_turns) {
+        const Hold waiting = waitingAt(turn, now);
+        if (waiting == Hold::none)
+            continue;
+        turns.append(QJsonObject{
+            {QStringLiteral("turn_id"), turn.turnId},
+            {QStringLiteral("thread_id"), turn.threadId},
+            {QStringLiteral("pending"), waiting == Hold::approval ? QStringLiteral("approval") : QStringLiteral("question")},
+            {QStringLiteral("updated_at"), wallText(turn, holdAt(turn))},
+        });
+    }
+    return turns;
+}
+
+QList<ScriptFact> DemoAgent::script(const Turn &turn) const
+{
+    QList<ScriptFact> facts = script::beforeHold(turn.hold);
+    if (turn.release)
+        facts += script::afterHold(turn.hold, *turn.release);
+    if (turn.cancelledAt) {
+        facts.resize(turn.factsBeforeCancel);
+        facts.append(script::terminal(QStringLiteral("cancelled"), std::nullopt));
+    } else if (turn.hold == Hold::none || turn.release) {
+        facts.append(script::terminal(QStringLiteral("completed"), turn.replyId));
+    }
+    return facts;
 }
 
 QJsonArray DemoAgent::facts(const Turn &turn) const
 {
-    QList<QJsonObject> payloads{QJsonObject{{QStringLiteral("tool"), kAgentTool}},
-        QJsonObject{{QStringLiteral("tool"), kAgentTool}, {QStringLiteral("status"), QStringLiteral("ok")}}};
-    QList<QString> kinds{QStringLiteral("activity"), QStringLiteral("activity")};
-    for (const QString &piece : replyPieces()) {
-        kinds.append(QStringLiteral("text"));
-        payloads.append(QJsonObject{{QStringLiteral("delta"), piece}});
-    }
-    kinds.append(QStringLiteral("terminal"));
-    payloads.append(QJsonObject{{QStringLiteral("outcome"), QStringLiteral("completed")},
-        {QStringLiteral("message_id"), turn.replyId}});
-
+    const QList<ScriptFact> steps = script(turn);
     QJsonArray result;
-    for (qsizetype i = 0; i < kinds.size(); ++i) {
+    for (qsizetype i = 0; i < steps.size(); ++i) {
         const qint64 seq = i + 1;
         result.append(QJsonObject{
             {QStringLiteral("turn_id"), turn.turnId},
             {QStringLiteral("seq"), seq},
-            {QStringLiteral("at"), wallTextAt(turn, seq * m_pause)},
-            {QStringLiteral("kind"), kinds[i]},
-            {QStringLiteral("payload"), payloads[i]},
+            {QStringLiteral("at"), wallText(turn, dueAt(turn, seq))},
+            {QStringLiteral("kind"), steps[i].kind},
+            {QStringLiteral("payload"), steps[i].payload},
         });
     }
     return result;
 }
 
-qsizetype DemoAgent::publishedFacts(const Turn &turn, Clock::time_point now) const
+DemoAgent::Clock::time_point DemoAgent::holdAt(const Turn &turn) const
 {
-    const qint64 length = scriptLength();
+    return turn.startedAt + script::beforeHold(turn.hold).size() * m_pause;
+}
+
+DemoAgent::Clock::time_point DemoAgent::dueAt(const Turn &turn, qint64 seq) const
+{
+    if (turn.cancelledAt && seq > turn.factsBeforeCancel)
+        return *turn.cancelledAt;
+    Clock::time_point at = turn.startedAt + seq * m_pause;
+    // What comes after the wait comes as much later as the turn waited.
+    if (turn.release && seq > script::beforeHold(turn.hold).size())
+        at += turn.releasedAt - holdAt(turn);
+    return at;
+}
+
+qsizetype DemoAgent::publishedAt(const Turn &turn, Clock::time_point at) const
+{
+    const QList<ScriptFact> steps = script(turn);
     if (turn.completed)
-        return length;
-    qint64 due = 0;
-    while (due + 1 < length && dueAt(turn, due + 1) <= now)
+        return steps.size();
+    qsizetype due = 0;
+    while (due < steps.size() && dueAt(turn, due + 1) <= at)
         ++due;
+    if (due == steps.size() && isTerminal(steps.last()) && !turn.cancelledAt)
+        --due;
     return due;
 }
 
-QJsonObject DemoAgent::snapshotOf(const Turn &turn, qsizetype published) const
+Hold DemoAgent::waitingAt(const Turn &turn, Clock::time_point at) const
 {
-    const bool completed = published == scriptLength();
-    const QString status = completed ? QStringLiteral("completed") : QStringLiteral("running");
-    // The pieces come after the tool's two facts.
-    const QString answer = replyPieces().mid(0, std::max<qsizetype>(published - 2, 0)).join(QString());
-    const QString startedAt = wallTextAt(turn, std::chrono::milliseconds(0));
+    if (turn.hold == Hold::none || at < holdAt(turn) || (turn.release && at >= turn.releasedAt)
+        || (turn.cancelledAt && at >= *turn.cancelledAt))
+        return Hold::none;
+    return turn.hold;
+}
+
+QString DemoAgent::statusAt(const Turn &turn, Clock::time_point at) const
+{
+    const QList<ScriptFact> steps = script(turn);
+    if (publishedAt(turn, at) == steps.size() && isTerminal(steps.last()))
+        return steps.last().payload[QStringLiteral("outcome")].toString();
+    return waitingAt(turn, at) == Hold::none ? QStringLiteral("running") : QStringLiteral("awaiting_user");
+}
+
+QJsonObject DemoAgent::snapshotAt(const Turn &turn, Clock::time_point at) const
+{
+    const QList<ScriptFact> steps = script(turn);
+    const qsizetype published = publishedAt(turn, at);
+    const QString status = statusAt(turn, at);
+    const Hold waiting = waitingAt(turn, at);
+    QJsonObject state{
+        {QStringLiteral("status"), status},
+        {QStringLiteral("version"), published},
+        {QStringLiteral("answer"), script::replyText(steps.mid(0, published))},
+    };
+    if (waiting == Hold::question)
+        state.insert(QStringLiteral("clarification_question"), script::question());
+    const bool approvalAnswered = turn.hold == Hold::approval && turn.release && at >= turn.releasedAt;
+    if (waiting == Hold::approval || approvalAnswered)
+        state.insert(QStringLiteral("approval_request"), script::approvalRequest(turn.approvalId, turn.runId, approvalAnswered));
+    if (approvalAnswered)
+        state.insert(QStringLiteral("approval_consumed_version"), 1);
+
+    const QString startedAt = wallText(turn, turn.startedAt);
     QJsonObject snapshot{
         {QStringLiteral("turn_id"), turn.turnId},
         {QStringLiteral("thread_id"), turn.threadId},
@@ -225,21 +297,25 @@ QJsonObject DemoAgent::snapshotOf(const Turn &turn, qsizetype published) const
         {QStringLiteral("version"), published},
         {QStringLiteral("started_at"), startedAt},
         {QStringLiteral("run_started_at"), startedAt},
-        {QStringLiteral("updated_at"), wallTextAt(turn, published * m_pause)},
-        {QStringLiteral("state"), QJsonObject{
-            {QStringLiteral("status"), status},
-            {QStringLiteral("version"), published},
-            {QStringLiteral("answer"), answer},
-        }},
+        {QStringLiteral("updated_at"), wallText(turn, published > 0 ? dueAt(turn, published) : turn.startedAt)},
+        {QStringLiteral("state"), state},
     };
-    if (completed)
-        snapshot.insert(QStringLiteral("finished_at"), wallTextAt(turn, runTime()));
+    if (turn.cancelledAt && at >= *turn.cancelledAt)
+        snapshot.insert(QStringLiteral("cancel_requested_at"), wallText(turn, *turn.cancelledAt));
+    if (endsTurn(status))
+        snapshot.insert(QStringLiteral("finished_at"), wallText(turn, dueAt(turn, steps.size())));
     return snapshot;
 }
 
-QString DemoAgent::wallTextAt(const Turn &turn, std::chrono::milliseconds offset) const
+bool DemoAgent::endsTurn(const QString &status)
 {
-    return turn.startedWall.addMSecs(offset.count()).toString(Qt::ISODateWithMs);
+    return status == QLatin1String("completed") || status == QLatin1String("cancelled");
+}
+
+QString DemoAgent::wallText(const Turn &turn, Clock::time_point at) const
+{
+    const qint64 offset = std::chrono::duration_cast<std::chrono::milliseconds>(at - turn.startedAt).count();
+    return turn.startedWall.addMSecs(offset).toString(Qt::ISODateWithMs);
 }
 
 } // namespace quorell::fake::demo

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "tools/fakebackend/demo/DemoScript.h"
+
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,42 +21,63 @@ namespace quorell::fake::demo {
 
 class DemoStore;
 
-// The demo's scripted agent. Every turn it starts plays the same script: a
-// tool call that starts and ends, a short reply in a few text pieces and a
-// "terminal" fact that names the saved reply. Fact n falls due n pauses after
-// the start; the turn completes when its terminal fact falls due, which is
-// the owner's to call (complete): then the reply joins the thread's messages
-// and the turn leaves the running turns. Everything else is read off the
+// The demo's scripted agent and its turns. A turn plays the script its
+// message asks for (DemoScript): fact n falls due n pauses after the start.
+// A turn that waits for the user stops after its opening facts, "awaiting_user"
+// with an approval request or a question, until the user lets it go on; its
+// later facts fall due that much later. A turn completes when its terminal
+// fact falls due, which is the owner's to call (complete): then the reply
+// joins the thread's messages. A cancelled turn ends at once with a
+// "cancelled" terminal fact and no reply. Everything else is read off the
 // clock, so a stream or a snapshot shows what a real agent would have done
 // by then.
-class DemoAgent
+class DemoAgent : public std::enable_shared_from_this<DemoAgent>
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    DemoAgent(std::shared_ptr<DemoStore> store, std::chrono::milliseconds pause);
+    DemoAgent(std::shared_ptr<DemoStore> store, std::chrono::milliseconds pause,
+        std::function<Clock::time_point()> clock = &Clock::now);
+
+    Clock::time_point now() const { return m_clock(); }
 
     // Records a turn on the thread, running from `now` (the user's message,
-    // when there is one, joins its messages), and lists it among the running
-    // turns; its id.
+    // when there is one, joins its messages); its id.
     QString startTurn(const QString &threadId, const QString &message, const std::optional<QString> &clientMessageId,
         Clock::time_point now);
-    // How long after its start a turn completes.
-    std::chrono::milliseconds runTime() const;
-    // Saves the reply and ends the turn; once only.
+    bool hasTurn(const QString &turnId) const { return find(turnId) != nullptr; }
+    // When the turn's terminal fact falls due: none while that is not known
+    // yet (it waits) and once the turn ended.
+    std::optional<Clock::time_point> finishAt(const QString &turnId) const;
+    // Saves the reply and ends the turn; once only, never after a cancel.
     void complete(const QString &turnId);
 
-    bool hasTurn(const QString &turnId) const { return m_turns.contains(turnId); }
+    // What the turn waits for at `now`; Hold::none when it does not wait.
+    Hold waitingFor(const QString &turnId, Clock::time_point now) const;
+    // Lets a turn that waits at `now` go on from `now`; false when it does
+    // not wait.
+    bool release(const QString &turnId, const Release &release, Clock::time_point now);
+    // Ends a turn that has not ended yet as cancelled, at `now`.
+    void cancel(const QString &turnId, Clock::time_point now);
+    // The agent run the turn's approval request belongs to.
+    QString runId(const QString &turnId) const;
+
     // The turn's state at `now`, as "/turns/{id}/state" and a "catchup"
     // event carry it.
     QJsonObject snapshot(const QString &turnId, Clock::time_point now) const;
     // The turn's event stream after fact `after`, as asked at `now`: a
     // "catchup" snapshot, the facts already due, the "replayed" marker, then
-    // the facts still to come, each at its time, and a last snapshot once
-    // the turn completed.
+    // the facts still to come, each at its time, with a snapshot whenever the
+    // status changes (the turn waits, goes on or ends). The parts are read as
+    // they fall due, so a turn let go on or cancelled meanwhile streams what
+    // it does now; the stream ends after the turn's end.
     Reply events(const QString &turnId, qint64 after, Clock::time_point now) const;
+    // The turns running or waiting at `now`, as "/turns/active" lists them.
+    QJsonArray activeTurns(Clock::time_point now) const;
+    // The turns waiting at `now`, as "/turns/waiting" lists them.
+    QJsonArray waitingTurns(Clock::time_point now) const;
 
-    // The canned reply every turn gives.
+    // The reply of a turn that does not wait.
     static QString replyText();
 
 private:
@@ -62,23 +86,50 @@ private:
         QString turnId;
         QString threadId;
         QString replyId;
+        QString runId;
+        QString approvalId;
+        Hold hold = Hold::none;
         Clock::time_point startedAt;
         QDateTime startedWall;
+        // Set once the user let the waiting turn go on, at releasedAt.
+        std::optional<Release> release{};
+        Clock::time_point releasedAt{};
+        // Set once cancelled, with the facts that were out by then.
+        std::optional<Clock::time_point> cancelledAt{};
+        qsizetype factsBeforeCancel = 0;
         bool completed = false;
     };
+    // What one stream has sent so far.
+    struct StreamState;
 
-    // Facts 1 to n of the script, the terminal one last.
+    const Turn *find(const QString &turnId) const;
+    Turn *find(const QString &turnId);
+
+    // Facts 1 to n as far as they are known: the terminal one last once the
+    // turn's end is known.
+    QList<ScriptFact> script(const Turn &turn) const;
     QJsonArray facts(const Turn &turn) const;
-    // How many facts are out at `now`: the terminal one only once completed.
-    qsizetype publishedFacts(const Turn &turn, Clock::time_point now) const;
-    QJsonObject snapshotOf(const Turn &turn, qsizetype published) const;
-    Clock::time_point dueAt(const Turn &turn, qint64 seq) const { return turn.startedAt + seq * m_pause; }
+    Clock::time_point dueAt(const Turn &turn, qint64 seq) const;
+    Clock::time_point holdAt(const Turn &turn) const;
+    // How many facts are out at `at`: a completed turn's terminal fact only
+    // once complete() saved the reply it names.
+    qsizetype publishedAt(const Turn &turn, Clock::time_point at) const;
+    Hold waitingAt(const Turn &turn, Clock::time_point at) const;
+    QString statusAt(const Turn &turn, Clock::time_point at) const;
+    QJsonObject snapshotAt(const Turn &turn, Clock::time_point at) const;
+    // What a stream sends at `at` after what it sent: new facts, and a
+    // snapshot when the status changed; none once the stream is over.
+    std::optional<QByteArray> streamTick(const QString &turnId, Clock::time_point at, StreamState &stream) const;
+    // "completed" and "cancelled": the turn is over.
+    static bool endsTurn(const QString &status);
     // The wall time of that moment, as the backend writes times.
-    QString wallTextAt(const Turn &turn, std::chrono::milliseconds offset) const;
+    QString wallText(const Turn &turn, Clock::time_point at) const;
 
     std::shared_ptr<DemoStore> m_store;
     std::chrono::milliseconds m_pause;
-    QHash<QString, Turn> m_turns;
+    std::function<Clock::time_point()> m_clock;
+    // In the order they started.
+    QList<Turn> m_turns;
 };
 
 } // namespace quorell::fake::demo

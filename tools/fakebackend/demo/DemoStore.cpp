@@ -108,14 +108,6 @@ void DemoStore::appendMessage(const QJsonObject &message)
     m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
 }
 
-void DemoStore::removeActiveTurn(const QString &turnId)
-{
-    for (qsizetype i = m_activeTurns.size() - 1; i >= 0; --i) {
-        if (m_activeTurns[i][QStringLiteral("turn_id")].toString() == turnId)
-            m_activeTurns.removeAt(i);
-    }
-}
-
 void DemoStore::updateUser(const QJsonObject &changes)
 {
     for (const QLatin1StringView key : {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")}) {

@@ -50,14 +50,11 @@ public:
     QJsonObject messagesByThread() const;
     // Of one thread, by server sequence.
     QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
-    // The running turns of every thread.
+    // The seeded running turns of every thread (the agent keeps its own).
     const QJsonArray &activeTurns() const { return m_activeTurns; }
-    void addActiveTurn(const QJsonObject &turn) { m_activeTurns.append(turn); }
-    // Drops the running turn with that "turn_id".
-    void removeActiveTurn(const QString &turnId);
     // The turn activity of one thread, by id.
     QJsonArray turnActivity(const QString &threadId) const { return m_activityByThread.value(threadId); }
-    // The turns that wait for the user's approval or answer.
+    // The seeded turns that wait for the user's approval or answer.
     const QJsonArray &waitingTurns() const { return m_waitingTurns; }
 
     // The members of a "PUT" "/auth/me" body that are present replace the user's.

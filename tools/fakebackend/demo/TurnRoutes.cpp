@@ -9,8 +9,10 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
+#include <QtCore/QStringList>
 #include <QtCore/QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -18,15 +20,18 @@ namespace quorell::fake::demo {
 
 namespace {
 
-// The running turns of the thread "thread_id" names, or of every thread.
-Reply listActiveTurns(const DemoStore &store, const Request &request)
+// The running and waiting turns, the seeded ones and the agent's, of the
+// thread "thread_id" names, or of every thread.
+Reply listActiveTurns(const DemoStore &store, const DemoAgent &agent, const Request &request)
 {
     const QUrlQuery query(QString::fromLatin1(request.query()));
     const QString threadId = query.queryItemValue(QStringLiteral("thread_id"), QUrl::FullyDecoded);
     QJsonArray turns;
-    for (const QJsonValue &turn : store.activeTurns()) {
-        if (threadId.isEmpty() || turn[QStringLiteral("thread_id")].toString() == threadId)
-            turns.append(turn);
+    for (const QJsonArray &listed : {store.activeTurns(), agent.activeTurns(agent.now())}) {
+        for (const QJsonValue &turn : listed) {
+            if (threadId.isEmpty() || turn[QStringLiteral("thread_id")].toString() == threadId)
+                turns.append(turn);
+        }
     }
     return Reply::json(QJsonObject{{QStringLiteral("turns"), turns}});
 }
@@ -45,8 +50,21 @@ Reply listTurnActivity(const DemoStore &store, const Request &request)
     return Reply::json(QJsonObject{{QStringLiteral("events"), page.records}, {QStringLiteral("next_after_id"), page.next}});
 }
 
+// Completes the agent's turn when its terminal fact falls due, once that is
+// known. Precise: the stream sends the terminal fact a millisecond after
+// this is due, and the fact must find the reply it names saved.
+void completeWhenDue(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId)
+{
+    const std::optional<DemoAgent::Clock::time_point> finish = agent->finishAt(turnId);
+    if (!finish)
+        return;
+    const auto wait = std::max(std::chrono::ceil<std::chrono::milliseconds>(*finish - agent->now()),
+        std::chrono::milliseconds(0));
+    QTimer::singleShot(wait, Qt::PreciseTimer, &backend, [agent, turnId] { agent->complete(turnId); });
+}
+
 // A turn of the agent for the user's message in the thread; it completes by
-// itself after the agent's run time.
+// itself once its script has played.
 Reply startAgentTurn(FakeBackend &backend, const DemoStore &store, const std::shared_ptr<DemoAgent> &agent,
     const Request &request)
 {
@@ -65,12 +83,84 @@ Reply startAgentTurn(FakeBackend &backend, const DemoStore &store, const std::sh
 
     const std::optional<QString> clientId =
         clientMessageId.isString() ? std::optional<QString>(clientMessageId.toString()) : std::nullopt;
-    const QString turnId = agent->startTurn(threadId.toString(), message.toString(), clientId, DemoAgent::Clock::now());
-    // Precise: the stream sends the terminal fact a millisecond after this is
-    // due, and the fact must find the reply it names saved.
-    QTimer::singleShot(agent->runTime(), Qt::PreciseTimer, &backend, [agent, turnId] { agent->complete(turnId); });
+    const QString turnId = agent->startTurn(threadId.toString(), message.toString(), clientId, agent->now());
+    completeWhenDue(backend, agent, turnId);
     return Reply::json(QJsonObject{{QStringLiteral("turn_id"), turnId}, {QStringLiteral("thread_id"), threadId},
         {QStringLiteral("status"), QStringLiteral("running")}});
+}
+
+// The user's choice on the approval the turn waits for: "once", "session" or
+// "always" runs the tool, "deny", "reject" or "decline" does not. Only the
+// current request of the turn's own run can be answered.
+Reply resolveApproval(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId,
+    const Request &request)
+{
+    const QJsonDocument body = request.json();
+    const QJsonValue choice = body[QStringLiteral("choice")];
+    const QJsonValue expectedVersion = body[QStringLiteral("expected_evidence_version")];
+    const QJsonValue resolveAll = body[QStringLiteral("resolve_all")];
+    const QJsonValue runId = body[QStringLiteral("run_id")];
+    const QJsonValue platform = body[QStringLiteral("platform")];
+    if (!body.isObject() || !choice.isString() || !expectedVersion.isDouble()
+        || !(resolveAll.isUndefined() || resolveAll.isBool()) || !(runId.isUndefined() || runId.isString())
+        || !platform.isString())
+        return detail(QStringLiteral("Invalid approval request"), 422);
+    static const QStringList approving{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always")};
+    static const QStringList denying{QStringLiteral("deny"), QStringLiteral("reject"), QStringLiteral("decline")};
+    const bool approved = approving.contains(choice.toString());
+    if (!approved && !denying.contains(choice.toString()))
+        return detail(QStringLiteral("Unknown approval choice"), 422);
+
+    const DemoAgent::Clock::time_point now = agent->now();
+    if (agent->waitingFor(turnId, now) != Hold::approval)
+        return detail(QStringLiteral("No approval is pending for this turn"), 409);
+    if (expectedVersion.toInteger(-1) != 1)
+        return detail(QStringLiteral("The approval has changed"), 409);
+    if (runId.isString() && runId.toString() != agent->runId(turnId))
+        return detail(QStringLiteral("The approval belongs to another run"), 409);
+    agent->release(turnId, Release{.approved = approved}, now);
+    completeWhenDue(backend, agent, turnId);
+    return Reply::json(QJsonObject{{QStringLiteral("run_id"), agent->runId(turnId)},
+        {QStringLiteral("status"), QStringLiteral("resolved")}, {QStringLiteral("resolved"), true}});
+}
+
+// The user's answer to the question the turn waits for.
+Reply answerQuestion(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId,
+    const Request &request)
+{
+    const QJsonDocument body = request.json();
+    const QJsonValue answer = body[QStringLiteral("answer")];
+    if (!body.isObject() || !answer.isString() || answer.toString().trimmed().isEmpty())
+        return detail(QStringLiteral("Invalid answer"), 422);
+    const DemoAgent::Clock::time_point now = agent->now();
+    if (agent->waitingFor(turnId, now) != Hold::question)
+        return detail(QStringLiteral("No question is pending for this turn"), 409);
+    agent->release(turnId, Release{.answer = answer.toString()}, now);
+    completeWhenDue(backend, agent, turnId);
+    return Reply::json(agent->snapshot(turnId, now));
+}
+
+// Lets a waiting turn go on without the user's word: an approval counts as
+// not given, so the tool never runs unapproved; a question goes unanswered.
+// Any other turn is left as it is. Its state either way.
+Reply resumeTurn(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId)
+{
+    const DemoAgent::Clock::time_point now = agent->now();
+    if (agent->release(turnId, Release{}, now))
+        completeWhenDue(backend, agent, turnId);
+    return Reply::json(agent->snapshot(turnId, now));
+}
+
+// Stops a running or waiting turn; a turn that ended stays as it ended. Its
+// state either way.
+Reply cancelTurn(DemoAgent &agent, const QString &turnId, const Request &request)
+{
+    const QJsonDocument body = request.json();
+    if (!body.isObject() || !body[QStringLiteral("platform")].isString())
+        return detail(QStringLiteral("Invalid cancel request"), 422);
+    const DemoAgent::Clock::time_point now = agent.now();
+    agent.cancel(turnId, now);
+    return Reply::json(agent.snapshot(turnId, now));
 }
 
 // The agent's turn the path names, through `answer`; 404 for any other.
@@ -97,19 +187,38 @@ void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
             const std::optional<qint64> after = afterPosition(request, QStringLiteral("after"));
             if (!after)
                 return detail(QStringLiteral("after must be a non-negative integer"), 422);
-            return agent->events(turnId, *after, DemoAgent::Clock::now());
+            return agent->events(turnId, *after, agent->now());
         });
     }));
     backend.on("GET", "/api/v1/turns/{turn_id}/state").always(signedIn(store, [agent](const Request &request) {
         return withAgentTurn(*agent, request, [&](const QString &turnId) {
-            return Reply::json(agent->snapshot(turnId, DemoAgent::Clock::now()));
+            return Reply::json(agent->snapshot(turnId, agent->now()));
         });
     }));
-    backend.on("GET", "/api/v1/turns/waiting").always(signedIn(store, [store](const Request &) {
-        return Reply::json(QJsonObject{{QStringLiteral("turns"), store->waitingTurns()}});
+    backend.on("POST", "/api/v1/turns/{turn_id}/approval").always(signedIn(store, [&backend, agent](const Request &request) {
+        return withAgentTurn(*agent, request, [&](const QString &turnId) {
+            return resolveApproval(backend, agent, turnId, request);
+        });
     }));
-    backend.on("GET", "/api/v1/turns/active").always(signedIn(store, [store](const Request &request) {
-        return listActiveTurns(*store, request);
+    backend.on("POST", "/api/v1/turns/{turn_id}/answer").always(signedIn(store, [&backend, agent](const Request &request) {
+        return withAgentTurn(*agent, request, [&](const QString &turnId) {
+            return answerQuestion(backend, agent, turnId, request);
+        });
+    }));
+    backend.on("POST", "/api/v1/turns/{turn_id}/resume").always(signedIn(store, [&backend, agent](const Request &request) {
+        return withAgentTurn(*agent, request, [&](const QString &turnId) { return resumeTurn(backend, agent, turnId); });
+    }));
+    backend.on("POST", "/api/v1/turns/{turn_id}/cancel").always(signedIn(store, [agent](const Request &request) {
+        return withAgentTurn(*agent, request, [&](const QString &turnId) { return cancelTurn(*agent, turnId, request); });
+    }));
+    backend.on("GET", "/api/v1/turns/waiting").always(signedIn(store, [store, agent](const Request &) {
+        QJsonArray turns = store->waitingTurns();
+        for (const QJsonValue &turn : agent->waitingTurns(agent->now()))
+            turns.append(turn);
+        return Reply::json(QJsonObject{{QStringLiteral("turns"), turns}});
+    }));
+    backend.on("GET", "/api/v1/turns/active").always(signedIn(store, [store, agent](const Request &request) {
+        return listActiveTurns(*store, *agent, request);
     }));
     backend.on("GET", "/api/v1/turns/activity").always(signedIn(store, [store](const Request &request) {
         return listTurnActivity(*store, request);

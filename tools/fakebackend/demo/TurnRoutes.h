@@ -13,7 +13,8 @@ class DemoStore;
 
 // The running turns, their activity and the turns that wait for the user; and
 // the scripted agent's turns (DemoAgent, its facts `agentPause` apart):
-// starting one, its event stream and its state.
+// starting one, its event stream and its state, answering its approval or
+// question, resuming and stopping it.
 void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
     std::chrono::milliseconds agentPause);
 
