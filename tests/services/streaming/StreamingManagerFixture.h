@@ -25,7 +25,8 @@ namespace quorell::test {
 //   "requeue <thread> <message id>", "offer notifications <agent>",
 //   "take stamp <thread>", "invalidate lists <uid> <wyrle or ->",
 //   "refresh lists <uid> <wyrle>", "refresh metadata <thread>",
-//   "refresh messages <thread>", "skills <role or ->", "waiting work".
+//   "refresh messages <thread>", "skills <role or ->", "waiting work",
+//   "announce <text>".
 class RecordingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
@@ -107,6 +108,7 @@ public:
         calls << QStringLiteral("waiting work");
         co_return true;
     }
+    void announce(const QString &text) override { calls << QStringLiteral("announce ") + text; }
 
     QStringList calls;
     std::optional<QString> visibleThread;
