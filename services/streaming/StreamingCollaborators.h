@@ -23,8 +23,8 @@ struct Thread;
 // What the streaming manager reaches of the app beyond the backend: the send
 // queue that continues after a turn, the app state, the push service, the
 // draft sync, the thread service, the skill manager, the provider readiness
-// store, the workspace store, the waiting-work list and the screen reader.
-// The root passes one; tests pass a recording double. Main thread only.
+// store, the workspace store and the waiting-work list. The root passes one;
+// tests pass a recording double. Main thread only.
 class StreamingCollaborators
 {
 public:
@@ -78,6 +78,11 @@ public:
     virtual QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) = 0;
     virtual bool agentSendsBlocked() const = 0;
 
+    // --- accessibility
+
+    // Reads the text out to assistive technology.
+    virtual void announce(const QString &text) = 0;
+
     // --- workspace store and waiting work
 
     virtual std::optional<QString> wyrleIdForThread(const QString &threadId) const = 0;
@@ -88,11 +93,6 @@ public:
     virtual std::optional<Thread> storedThread(const QString &threadId) const = 0;
     // Lists the work waiting for the user (joins a listing in flight).
     virtual QCoro::Task<bool> refreshWaitingWork() = 0;
-
-    // --- accessibility
-
-    // Reads text out through the screen reader.
-    virtual void announce(const QString &text) = 0;
 };
 
 } // namespace quorell

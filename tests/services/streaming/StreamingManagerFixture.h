@@ -87,6 +87,7 @@ public:
         co_return QString(skills);
     }
     bool agentSendsBlocked() const override { return sendsBlocked; }
+    void announce(const QString &text) override { calls << QStringLiteral("announce ") + text; }
     std::optional<QString> wyrleIdForThread(const QString &threadId) const override
     {
         const auto found = wyrleByThread.find(threadId);
@@ -108,7 +109,6 @@ public:
         calls << QStringLiteral("waiting work");
         co_return true;
     }
-    void announce(const QString &text) override { calls << QStringLiteral("announce ") + text; }
 
     QStringList calls;
     std::optional<QString> visibleThread;
