@@ -393,6 +393,9 @@ private:
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
         bool mayStopStream);
 
+    // Restoring: runs watchRehydratedTurn as the session's streaming task.
+    void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
+
     // Answering.
     QCoro::Task<ApprovalAnswerOutcome> handleApprovalAnswerFailure(SessionPtr session, ApprovalCardAction action,
         std::exception_ptr error, QString threadId);
