@@ -266,6 +266,31 @@ TEST_F(ChatStreamingManagerTerminalTest, OnlyTheLastAttemptPassesItsGenerationAn
     EXPECT_TRUE(hasNoRun(*session));
 }
 
+TEST_F(ChatStreamingManagerTerminalTest, ARunHoldsNeitherItsManagerNorItsSession)
+{
+    ChatStreamingManager &streaming = makeManager();
+    auto session = completedSession(streaming);
+    const auto attempts = injectReconciliation(streaming);
+    streaming.scheduleTerminalReconciliation(session, sessionTurnA);
+    pumpEvents();
+    manager.reset();
+    passTerminalWaits(1);
+    EXPECT_EQ(*attempts, 0);
+    EXPECT_TRUE(hasNoRun(*session)) << "the cancelled wait ends the run";
+
+    // A session gone before its run starts leaves the run nothing to do.
+    ChatStreamingManager &next = makeManager();
+    const auto nextAttempts = injectReconciliation(next);
+    session = completedSession(next);
+    next.scheduleTerminalReconciliation(session, sessionTurnA);
+    const TaskHandle task = *session->terminalReconciliationTask;
+    next.storeSession(makeSession());
+    session.reset();
+    passTerminalWaits(1);
+    EXPECT_TRUE(task.isFinished());
+    EXPECT_EQ(*nextAttempts, 0);
+}
+
 TEST_F(ChatStreamingManagerTerminalTest, CurrencyWithAGenerationAlsoWantsNoStopAndTheSameStream)
 {
     ChatStreamingManager &streaming = makeManager();
