@@ -304,9 +304,11 @@ public:
     // Starts a run for the session's turn, or keeps the live one.
     void scheduleTerminalReconciliation(const SessionPtr &session, const QString &turnId);
     void endTerminalReconciliation(StreamingSession &session, const QUuid &generation);
+    // Whether a reconciliation may still apply its result; token is the
+    // calling task's.
     bool isReconciliationCurrent(const QString &threadId, const StreamingSession &session,
         const std::optional<QString> &expectedTurnId, const std::optional<QUuid> &generation,
-        const std::optional<TaskHandle> &expectedStreamingTask) const;
+        const std::optional<TaskHandle> &expectedStreamingTask, const CancellationToken &token) const;
 
     // --- stopping (ChatStreamingManagerStop.cpp, ...StopFinal.cpp, ...StopLines.cpp)
 
@@ -348,8 +350,11 @@ public:
 
     // --- reconciling a thread (ChatStreamingManagerReconcile.cpp)
 
-    // True when this call settled the thread's session.
-    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt);
+    // True when this call settled the thread's session. generation names the
+    // terminal reconciliation run that asks; token, the calling task's, makes
+    // the result stale once it fires.
+    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt,
+        CancellationToken token = {});
 
     // --- answering (ChatStreamingManagerAnswers.cpp)
 
