@@ -217,8 +217,8 @@ void ChatStreamingManager::reconcileStreamingSessions()
 {
     const QStringList threadIds = m_sessions.keys();
     for (const QString &threadId : threadIds) {
-        m_tasks.startLater([this, threadId](CancellationToken) -> QCoro::Task<void> {
-            co_await reconcileThread(threadId);
+        m_tasks.startLater([this, threadId](CancellationToken token) -> QCoro::Task<void> {
+            co_await reconcileThread(threadId, std::nullopt, std::move(token));
         });
     }
     m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> { co_await refreshActiveTurnsEverywhere(); });

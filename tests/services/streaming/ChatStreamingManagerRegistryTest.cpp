@@ -565,6 +565,66 @@ TEST_F(ChatStreamingManagerRegistryTest, AStreamingTurnIsFoundByItsLowercasedThr
     EXPECT_FALSE(manager->isStreamingTurn(sessionTurnA, registryOtherThread));
 }
 
+TEST_F(ChatStreamingManagerRegistryTest, ActiveTurnsEverywhereAreRehydratedAsACompleteListWithoutNewSessions)
+{
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> live = sessionOf(sessionThread, sessionTurnA);
+    streaming.storeSession(live);
+
+    // The listing fails: nothing is known, nothing changes.
+    const ActiveTurnRefreshResult failed = runTask(streaming.refreshActiveTurnsEverywhere());
+    EXPECT_TRUE(failed.turns.isEmpty());
+    EXPECT_FALSE(failed.isAuthoritative);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("list active -")});
+    EXPECT_FALSE(live->turnSessionStore().terminalState());
+
+    calls.clear();
+    TurnsAPI::ActiveTurnSummary elsewhere;
+    elsewhere.turnId = sessionTurnB;
+    elsewhere.threadId = registryOtherThread;
+    elsewhere.status = QStringLiteral("running");
+    listActiveTurns = [elsewhere](std::optional<QString>) {
+        return TurnsAPI::ActiveTurnListResponse{.turns = {elsewhere}};
+    };
+    loadTurnState = answering(terminalSessionSnapshot(sessionTurnA, "completed"));
+
+    const ActiveTurnRefreshResult listed = runTask(streaming.refreshActiveTurnsEverywhere());
+
+    ASSERT_EQ(listed.turns.size(), 1);
+    EXPECT_EQ(listed.turns.first().turnId, sessionTurnB);
+    EXPECT_TRUE(listed.isAuthoritative);
+    EXPECT_FALSE(streaming.sessions().contains(registryOtherThread));
+    // A complete list no longer holds the live turn: its state is loaded.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("list active -"), QStringLiteral("default load state ") + sessionTurnA}));
+    EXPECT_TRUE(live->turnSessionStore().terminalState());
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, ReconcilingAllSessionsStartsItsWorkAndReturnsAtOnce)
+{
+    ChatStreamingManager &streaming = makeManager();
+    streaming.storeSession(sessionOf(sessionThread, sessionTurnA));
+    streaming.storeSession(sessionOf(registryOtherThread, sessionTurnB));
+    listActiveTurns = [](std::optional<QString>) { return TurnsAPI::ActiveTurnListResponse{}; };
+
+    streaming.reconcileStreamingSessions();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(collaborators.calls.isEmpty());
+
+    ASSERT_TRUE(pumpUntil([&] { return calls.size() >= 3 && collaborators.calls.contains(QStringLiteral("waiting work")); }));
+    EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnA));
+    EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnB));
+    EXPECT_TRUE(calls.contains(QStringLiteral("list active -")));
+
+    // Work not begun when the manager goes never runs.
+    calls.clear();
+    collaborators.calls.clear();
+    manager->reconcileStreamingSessions();
+    manager.reset();
+    test::pumpEvents();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(collaborators.calls.filter(QStringLiteral("waiting work")).isEmpty());
+}
+
 TEST_F(ChatStreamingManagerRegistryTest, ALocalAnswerGoesToTheSessionRunningExactlyThatTurn)
 {
     ChatStreamingManager &streaming = makeManager();
