@@ -5,6 +5,7 @@
 // an operation the test did not script throws. Sleeps run on the fake clock,
 // so advancing it drives the manager's polls.
 
+#include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
@@ -44,6 +45,7 @@ public:
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
         co_return;
     }
+    std::optional<QString> currentUserId() const override { return userId; }
     std::optional<QString> visibleThreadId() const override { return visibleThread; }
     bool applicationIsActive() const override { return active; }
     bool wasAway(const QDateTime &) const override { return away; }
@@ -109,6 +111,7 @@ public:
     }
 
     QStringList calls;
+    std::optional<QString> userId;
     std::optional<QString> visibleThread;
     bool active{true};
     bool away{false};
@@ -219,6 +222,15 @@ protected:
                 calls << QStringLiteral("resume ") + turnId;
                 co_return co_await scripted(resumeTurn, turnId, "resume");
             },
+            .startSteeredTurn = [this](TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid,
+                                    CancellationToken token) -> QCoro::Task<StartTurnResponse> {
+                calls << QStringLiteral("steer %1 %2 %3")
+                             .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
+                                 clientMessageId);
+                if (!startSteeredTurn)
+                    throw std::runtime_error("unscripted steer");
+                co_return co_await startSteeredTurn(std::move(request), std::move(token));
+            },
         };
     }
 
@@ -242,6 +254,7 @@ protected:
     QStringList calls;
     // Scripts; empty ones make their operation throw.
     std::function<QCoro::Task<StartTurnResponse>(QString threadId)> startTurn;
+    std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest, CancellationToken)> startSteeredTurn;
     SnapshotScript cancelTurn;
     SnapshotScript loadTurnState;
     SnapshotScript answerTurn;
