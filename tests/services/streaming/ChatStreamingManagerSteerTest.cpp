@@ -23,7 +23,7 @@ protected:
     {
         StreamingManagerFixture::SetUp();
         journeys = &runner.journeys;
-        collaborators.userId = QStringLiteral("user-7");
+        collaborators.currentUser = QStringLiteral("user-7");
     }
 
     void TearDown() override

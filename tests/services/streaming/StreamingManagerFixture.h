@@ -45,7 +45,7 @@ public:
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
         co_return;
     }
-    std::optional<QString> currentUserId() const override { return userId; }
+    std::optional<QString> currentUserId() const override { return currentUser; }
     std::optional<QString> visibleThreadId() const override { return visibleThread; }
     bool applicationIsActive() const override { return active; }
     bool wasAway(const QDateTime &) const override { return away; }
@@ -111,7 +111,7 @@ public:
     }
 
     QStringList calls;
-    std::optional<QString> userId;
+    std::optional<QString> currentUser;
     std::optional<QString> visibleThread;
     bool active{true};
     bool away{false};
