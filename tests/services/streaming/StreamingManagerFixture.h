@@ -140,10 +140,18 @@ protected:
     {
         ChatStreamingManager::Operations ops;
         ops.startTurnOperation = [this](QString threadId, QString text, std::optional<QString> roleId,
-                                     std::optional<QStringList>, std::optional<QString>, QString clientMessageId,
-                                     bool, QUuid) -> QCoro::Task<StartTurnResponse> {
+                                     std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId,
+                                     QString clientMessageId, bool fromComposer, QUuid traceId,
+                                     DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
             calls << QStringLiteral("start %1 %2 %3 %4")
                          .arg(threadId, text, roleId.value_or(QStringLiteral("-")), clientMessageId);
+            StartRequest request;
+            request.attachmentIds = std::move(attachmentIds);
+            request.parentMessageId = std::move(parentMessageId);
+            request.fromComposer = fromComposer;
+            request.traceId = traceId;
+            request.sentStamp = std::move(sentStamp);
+            startRequests.append(std::move(request));
             if (!startTurn)
                 throw std::runtime_error("unscripted start");
             co_return co_await startTurn(threadId);
@@ -271,7 +279,18 @@ protected:
         return [snapshot](QString) -> QCoro::Task<TurnStateSnapshot> { co_return TurnStateSnapshot(snapshot); };
     }
 
+    // What each start was given beyond the line in calls.
+    struct StartRequest
+    {
+        std::optional<QStringList> attachmentIds;
+        std::optional<QString> parentMessageId;
+        bool fromComposer{false};
+        QUuid traceId;
+        DraftsAPI::SentStamp sentStamp;
+    };
+
     RecordingStreamingCollaborators collaborators;
+    QList<StartRequest> startRequests;
     // The runner of every watch; point its apiBaseURL at a loopback stream.
     TurnRunnerFixture runner;
     QStringList calls;
