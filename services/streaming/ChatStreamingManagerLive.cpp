@@ -118,11 +118,10 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     live.startTurnOperation = [&chat, &collaborators, signedInUser](QString threadId, QString text,
                                   std::optional<QString> roleId, std::optional<QStringList> attachmentIds,
                                   std::optional<QString> parentMessageId, QString clientMessageId, bool fromComposer,
-                                  QUuid traceId) {
-        DraftsAPI::SentStamp stamp = collaborators.takeSentStamp(threadId);
+                                  QUuid traceId, DraftsAPI::SentStamp sentStamp) {
         return liveStartTurn(chat, collaborators, signedInUser(), std::move(threadId), std::move(text),
             std::move(roleId), std::move(attachmentIds), std::move(parentMessageId), std::move(clientMessageId),
-            fromComposer, traceId, std::move(stamp));
+            fromComposer, traceId, std::move(sentStamp));
     };
     live.cancelTurnOperation = [&api](QString turnId) {
         return TurnsAPI::cancelTurn(std::move(turnId), DevicePlatform::mac, api);

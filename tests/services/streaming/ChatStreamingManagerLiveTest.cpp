@@ -207,8 +207,9 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
     backend.on("POST", "/api/v1/chat/turns")
         .always(fake::Reply::json(object(R"({"turn_id":"u1","thread_id":"t1","status":"queued"})")));
     collaborators.skills = QStringLiteral("\n## Skill: Deploy\nSteps");
-    collaborators.sentStamp.draftTypedAt = QDateTime::fromString(QStringLiteral("2025-03-01T09:30:05.250Z"), Qt::ISODateWithMs);
-    collaborators.sentStamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
+    DraftsAPI::SentStamp stamp;
+    stamp.draftTypedAt = QDateTime::fromString(QStringLiteral("2025-03-01T09:30:05.250Z"), Qt::ISODateWithMs);
+    stamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
     auto save = std::make_shared<SharedCompletion<void>>();
     collaborators.claudeSaves.emplace(QStringLiteral("t1"), startTaskNow([save](CancellationToken token) -> QCoro::Task<void> {
         co_await save->wait(std::move(token));
@@ -216,7 +217,7 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
 
     auto start = live.startTurnOperation(QStringLiteral("t1"), QStringLiteral("Deploy it"), QStringLiteral("role-1"),
         QStringList{QStringLiteral("f1")}, QStringLiteral("parent-1"), QStringLiteral("C-9"), true,
-        QUuid::fromString(liveTrace));
+        QUuid::fromString(liveTrace), stamp);
     pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty()) << "no start while the settings are being saved";
     collaborators.claudeSaves.clear();
@@ -238,7 +239,7 @@ TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceNobodyIs
 {
     signedIn.reset();
     const auto start = apiErrorOf(live.startTurnOperation(QStringLiteral("t1"), QStringLiteral("Hi"), std::nullopt,
-        std::nullopt, std::nullopt, QStringLiteral("C-1"), true, QUuid::createUuid()));
+        std::nullopt, std::nullopt, QStringLiteral("C-1"), true, QUuid::createUuid(), DraftsAPI::SentStamp{}));
     ASSERT_TRUE(start);
     EXPECT_NE(start->caseAs<apierror::NoAuthToken>(), nullptr);
     const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));
