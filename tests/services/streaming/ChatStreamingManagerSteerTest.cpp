@@ -280,5 +280,81 @@ TEST_F(ChatStreamingManagerSteerTest, ReplacingAFinishedSessionClosesItsJourney)
         (QStringList{QStringLiteral("Accept: session closed"), QStringLiteral("Send: session closed")}));
 }
 
+// The runner's first connection fails on loopback and it waits on its clock
+// to try again: proof that the turn is being watched.
+bool steeredTurnWatched(const TurnRunnerFixture &runner)
+{
+    return !runner.calls.filter(QStringLiteral("sleep ")).isEmpty();
+}
+
+TEST_F(ChatStreamingManagerSteerTest, AnAcceptedStartAdoptsTheNewTurnAndStreamsItWithoutTheObservationHook)
+{
+    environment = AppEnvironment::development;
+    runner.instantSleeps = false;
+    startSteeredTurn = [](TurnsAPI::SteeredTurnRequest, CancellationToken) -> QCoro::Task<StartTurnResponse> {
+        StartTurnResponse response;
+        response.turnId = steeredTurn;
+        co_return response;
+    };
+    makeManager();
+    QStringList hooked;
+    manager->operations.turnObservationTargetHook = [&](const QString &threadId, const QString &turnId) {
+        hooked << threadId + u' ' + turnId;
+    };
+    const ChatStreamingManager::SessionPtr session = steer();
+    ASSERT_TRUE(pumpUntil([&] { return steeredTurnWatched(runner); }));
+
+    EXPECT_EQ(session->turnId(), steeredTurn);
+    EXPECT_TRUE(session->isSending);
+    EXPECT_FALSE(session->error());
+    EXPECT_TRUE(hooked.isEmpty());
+    EXPECT_EQ(session->qaLog->entries().last().text, QStringLiteral("Start request returned turn ") + steeredTurn);
+    EXPECT_EQ(endMessages(), QStringList{QStringLiteral("Accept: ")});
+}
+
+TEST_F(ChatStreamingManagerSteerTest, AStopPressedDuringTheStartIsSentForTheNewTurnWhichIsStillStreamed)
+{
+    struct Case
+    {
+        const char *name;
+        bool acknowledged;
+        QStringList cancels;
+    };
+    const QList<Case> cases{
+        {"stop sent", false, {QStringLiteral("cancel ") + steeredTurn}},
+        {"stop already acknowledged", true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.reset();
+        calls.clear();
+        runner.calls.clear();
+        runner.instantSleeps = false;
+        cancelTurn = [](QString) -> QCoro::Task<TurnStateSnapshot> {
+            // Never answers: the confirmation is not what this test follows.
+            const SharedCompletion<void> never;
+            co_await never.wait();
+            co_return TurnStateSnapshot{};
+        };
+        loadTurnState = cancelTurn;
+        const auto answer = holdStart();
+        const ChatStreamingManager::SessionPtr session = steer();
+        ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
+        manager->stopTurn(sessionThread);
+        session->cancelAcknowledged = c.acknowledged;
+        StartTurnResponse response;
+        response.turnId = steeredTurn;
+        answer->finish(response);
+
+        ASSERT_TRUE(pumpUntil([&] { return steeredTurnWatched(runner); }));
+        EXPECT_EQ(session->turnId(), steeredTurn);
+        EXPECT_EQ(calls.filter(QStringLiteral("cancel ")), c.cancels);
+        for (const auto &stored : manager->sessions())
+            if (stored->streamingTask)
+                stored->streamingTask->cancel();
+        test::pumpEvents();
+    }
+}
+
 } // namespace
 } // namespace quorell::test
