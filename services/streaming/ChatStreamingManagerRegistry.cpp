@@ -15,8 +15,8 @@ namespace quorell {
 
 namespace {
 
-constexpr qsizetype finishedTraceLimit = 20;
-constexpr qsizetype retainedQALogLimit = 20;
+constexpr qsizetype registryFinishedTraceLimit = 20;
+constexpr qsizetype registryRetainedQALogLimit = 20;
 
 // A trace worth keeping once its turn has ended: it shows some work, or that
 // the turn finished although the user asked to stop it.
@@ -148,7 +148,7 @@ void ChatStreamingManager::removeSession(const QString &threadId)
 {
     if (const SessionPtr session = m_sessions.value(threadId); session && session->qaLog)
         retainedQALogs.insert(threadId, session->qaLog);
-    if (retainedQALogs.size() > retainedQALogLimit) {
+    if (retainedQALogs.size() > registryRetainedQALogLimit) {
         // The log whose last entry is oldest goes; the first one met among equals.
         auto oldest = retainedQALogs.begin();
         for (auto it = std::next(oldest); it != retainedQALogs.end(); ++it) {
@@ -222,7 +222,9 @@ void ChatStreamingManager::reconcileStreamingSessions()
         });
     }
     m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> { co_await refreshActiveTurnsEverywhere(); });
-    m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> { co_await collaborators().refreshWaitingWork(); });
+    m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
+        co_await collaborators().refreshWaitingWork();
+    });
 }
 
 QCoro::Task<ActiveTurnRefreshResult> ChatStreamingManager::refreshActiveTurnsEverywhere()
@@ -265,8 +267,8 @@ void ChatStreamingManager::recordFinishedTrace(const WorkTrace &trace, const QSt
     QList<WorkTrace> &traces = finishedTraces[threadId];
     traces.removeIf([&](const WorkTrace &kept) { return kept.turnId == trace.turnId; });
     traces.append(trace);
-    if (traces.size() > finishedTraceLimit)
-        traces.remove(0, traces.size() - finishedTraceLimit);
+    if (traces.size() > registryFinishedTraceLimit)
+        traces.remove(0, traces.size() - registryFinishedTraceLimit);
 }
 
 void ChatStreamingManager::recordStoppedTurn(const StoppedTurn &record, const QString &threadId)

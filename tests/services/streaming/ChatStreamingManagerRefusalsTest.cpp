@@ -7,10 +7,10 @@
 namespace quorell::test {
 namespace {
 
-using Held = ChatStreamingManager::HeldApprovalRefusal;
-using Recovery = StreamingSession::ApprovalRecovery;
+using HeldRefusal = ChatStreamingManager::HeldApprovalRefusal;
+using RefusalRecovery = StreamingSession::ApprovalRecovery;
 
-const QString refusalText = QStringLiteral("Approval expired. Open the thread and approve again.");
+const QString heldRefusalText = QStringLiteral("Approval expired. Open the thread and approve again.");
 
 class ChatStreamingManagerRefusalsTest : public StreamingManagerFixture
 {
@@ -62,14 +62,14 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalForTheRunningTurnGoesOnTheSessi
         std::shared_ptr<StreamingSession> session = storedSession(sessionTurnA, c.request);
         const auto changes = countSessionChanges(*session);
 
-        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, c.given, refusalText);
+        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, c.given, heldRefusalText);
 
         EXPECT_TRUE(streaming.refusedApprovalsAwaitingTurn().isEmpty());
         EXPECT_EQ(heldChanges, 0);
         if (c.recorded) {
-            EXPECT_EQ(session->approvalRecovery, (Recovery{sessionTurnA, *c.recorded, refusalText}));
+            EXPECT_EQ(session->approvalRecovery, (RefusalRecovery{sessionTurnA, *c.recorded, heldRefusalText}));
             EXPECT_EQ(*changes, 1);
-            EXPECT_EQ(collaborators.calls, QStringList{QStringLiteral("announce ") + refusalText});
+            EXPECT_EQ(collaborators.calls, QStringList{QStringLiteral("announce ") + heldRefusalText});
         } else {
             // Nothing recorded, nothing announced.
             EXPECT_FALSE(session->approvalRecovery);
@@ -103,13 +103,13 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalNoSessionCanShowYetIsHeld)
             session = storedSession(c.sessionTurn->isEmpty() ? std::nullopt : c.sessionTurn, std::optional<qint64>(4));
 
         streaming.recordApprovalRefusal(sessionThread, sessionTurnA, std::nullopt, QStringLiteral("First"));
-        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, 3, refusalText);
+        streaming.recordApprovalRefusal(sessionThread, sessionTurnA, 3, heldRefusalText);
 
         EXPECT_EQ(streaming.refusedApprovalsAwaitingTurn(),
-            (QMap<QString, Held>{{sessionThread, Held{sessionTurnA, 3, refusalText}}}));
+            (QMap<QString, HeldRefusal>{{sessionThread, HeldRefusal{sessionTurnA, 3, heldRefusalText}}}));
         EXPECT_EQ(heldChanges, 2);
         EXPECT_EQ(collaborators.calls, (QStringList{QStringLiteral("announce First"),
-                                           QStringLiteral("announce ") + refusalText}));
+                                           QStringLiteral("announce ") + heldRefusalText}));
         if (session) {
             EXPECT_FALSE(session->approvalRecovery);
         }
@@ -136,7 +136,8 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalMovesOnlyToASessionOfItsTur
         watch(streaming);
         heldChanges = 0;
         collaborators.calls.clear();
-        const QMap<QString, Held> held{{sessionThread, Held{sessionTurnA, c.heldVersion, refusalText}}};
+        const QMap<QString, HeldRefusal> held{
+            {sessionThread, HeldRefusal{sessionTurnA, c.heldVersion, heldRefusalText}}};
         streaming.setRefusedApprovalsAwaitingTurn(held);
 
         std::shared_ptr<StreamingSession> other = storedSession(sessionTurnB, c.request);
@@ -155,7 +156,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalMovesOnlyToASessionOfItsTur
         // Announced when it was recorded, not again.
         EXPECT_TRUE(collaborators.calls.isEmpty());
         if (c.recorded) {
-            EXPECT_EQ(session->approvalRecovery, (Recovery{sessionTurnA, *c.recorded, refusalText}));
+            EXPECT_EQ(session->approvalRecovery, (RefusalRecovery{sessionTurnA, *c.recorded, heldRefusalText}));
             EXPECT_EQ(*changes, 1);
         } else {
             EXPECT_FALSE(session->approvalRecovery);
@@ -199,12 +200,13 @@ TEST_F(ChatStreamingManagerRefusalsTest, ADismissedFailureStaysKnownByItsVersion
     manager->dismissApprovalFailure(sessionUuid(0xc1));
 }
 
-TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextMatchesItsTurnAndAnyOrItsVersion)
+TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextNeedsItsTurnAndNoOrTheSameVersion)
 {
     ChatStreamingManager &streaming = makeManager();
     const QString versioned = sessionUuid(0xc1);
-    streaming.setRefusedApprovalsAwaitingTurn({{sessionThread, Held{sessionTurnA, std::nullopt, refusalText}},
-        {versioned, Held{sessionTurnA, 4, QStringLiteral("Versioned")}}});
+    streaming.setRefusedApprovalsAwaitingTurn({
+        {sessionThread, HeldRefusal{sessionTurnA, std::nullopt, heldRefusalText}},
+        {versioned, HeldRefusal{sessionTurnA, 4, QStringLiteral("Versioned")}}});
 
     struct Case
     {
@@ -214,7 +216,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextMatchesItsTurnAndAnyOr
         std::optional<QString> text;
     };
     const Case cases[] = {
-        {sessionThread, sessionTurnA, 9, refusalText},
+        {sessionThread, sessionTurnA, 9, heldRefusalText},
         {sessionThread, sessionTurnB, 9, std::nullopt},
         {versioned, sessionTurnA, 4, QStringLiteral("Versioned")},
         {versioned, sessionTurnA, 5, std::nullopt},

@@ -277,7 +277,8 @@ TEST_F(ChatStreamingManagerRegistryTest, RemovingASessionWithoutALogKeepsTheReta
 {
     ChatStreamingManager &streaming = makeManager();
     for (int i = 0; i < 20; ++i)
-        streaming.retainedQALogs.insert(QString::asprintf("k%02d", i), std::make_shared<QAObservationLog>(clock, std::nullopt));
+        streaming.retainedQALogs.insert(
+            QString::asprintf("k%02d", i), std::make_shared<QAObservationLog>(clock, std::nullopt));
     auto previous = std::make_shared<QAObservationLog>(clock, std::nullopt);
     streaming.retainedQALogs.insert(sessionThread, previous);
     streaming.retainedQALogs.remove(QStringLiteral("k00"));
@@ -595,7 +596,8 @@ TEST_F(ChatStreamingManagerRegistryTest, ActiveTurnsEverywhereAreRehydratedAsACo
     EXPECT_TRUE(listed.isAuthoritative);
     EXPECT_FALSE(streaming.sessions().contains(registryOtherThread));
     // A complete list no longer holds the live turn: its state is loaded.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("list active -"), QStringLiteral("default load state ") + sessionTurnA}));
+    EXPECT_EQ(calls,
+        (QStringList{QStringLiteral("list active -"), QStringLiteral("default load state ") + sessionTurnA}));
     EXPECT_TRUE(live->turnSessionStore().terminalState());
 }
 
@@ -610,7 +612,8 @@ TEST_F(ChatStreamingManagerRegistryTest, ReconcilingAllSessionsStartsItsWorkAndR
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(collaborators.calls.isEmpty());
 
-    ASSERT_TRUE(pumpUntil([&] { return calls.size() >= 3 && collaborators.calls.contains(QStringLiteral("waiting work")); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return calls.size() >= 3 && collaborators.calls.contains(QStringLiteral("waiting work")); }));
     EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnA));
     EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnB));
     EXPECT_TRUE(calls.contains(QStringLiteral("list active -")));

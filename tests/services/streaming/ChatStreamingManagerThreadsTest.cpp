@@ -7,7 +7,7 @@
 namespace quorell::test {
 namespace {
 
-using AgentContext = ChatStreamingManager::AgentContext;
+using ThreadsAgentContext = ChatStreamingManager::AgentContext;
 
 class ChatStreamingManagerThreadsTest : public StreamingManagerFixture
 {
@@ -46,17 +46,17 @@ TEST_F(ChatStreamingManagerThreadsTest, AnActiveTurnsAgentComesWithTheAgentsOfIt
         QString threadId;
         std::optional<QString> roleId;
         std::optional<QString> fallbackWyrleId;
-        std::optional<AgentContext> context;
+        std::optional<ThreadsAgentContext> context;
     };
     const Case cases[] = {
         {"no role", knownThread, std::nullopt, std::nullopt, std::nullopt},
         {"an empty role", knownThread, QString(), QStringLiteral("wyrle-2"), std::nullopt},
         {"the thread's wyrle", knownThread, role, QStringLiteral("wyrle-2"),
-            AgentContext{role, {roleNamed(QStringLiteral("Planner")), roleNamed(role)}}},
+            ThreadsAgentContext{role, {roleNamed(QStringLiteral("Planner")), roleNamed(role)}}},
         {"the fallback wyrle", unknownThread, role, QStringLiteral("wyrle-2"),
-            AgentContext{role, {roleNamed(QStringLiteral("Fallback"))}}},
-        {"no wyrle", unknownThread, role, std::nullopt, AgentContext{role, {}}},
-        {"a wyrle without roles", sessionUuid(0xc2), role, QStringLiteral("wyrle-2"), AgentContext{role, {}}},
+            ThreadsAgentContext{role, {roleNamed(QStringLiteral("Fallback"))}}},
+        {"no wyrle", unknownThread, role, std::nullopt, ThreadsAgentContext{role, {}}},
+        {"a wyrle without roles", sessionUuid(0xc2), role, QStringLiteral("wyrle-2"), ThreadsAgentContext{role, {}}},
     };
     ChatStreamingManager &streaming = makeManager();
     for (const Case &c : cases) {
