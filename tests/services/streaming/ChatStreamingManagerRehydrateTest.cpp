@@ -1,6 +1,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/Async.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,23 @@ TEST_F(ChatStreamingManagerRehydrateTest, AListedEndIsTakenUnlessALiveStreamOwns
         if (streaming)
             session->streamingTask->cancel();
     }
+}
+
+TEST_F(ChatStreamingManagerRehydrateTest, WithoutAnObserverALiveTurnIsWatchedAsTheSessionsStream)
+{
+    fake::FakeBackend backend;
+    ASSERT_TRUE(backend.listen());
+    serveCompletedTurn(backend, sessionTurnA);
+    runTask(manager->rehydrateActiveTurns({listedTurn(sessionThread, sessionTurnA, "running")}, true, sessionThread,
+        true));
+
+    const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->streamingTask);
+    ASSERT_TRUE(pumpUntil([&session] { return !session->isSending; }));
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_EQ(session->completedMessage()->id, QStringLiteral("reply-1"));
+    EXPECT_TRUE(pumpUntil([&session] { return !session->streamingTask; }));
 }
 
 TEST_F(ChatStreamingManagerRehydrateTest, ALiveTurnIsWatchedOnlyWhenNoStreamRunsIt)
