@@ -355,6 +355,36 @@ TEST_F(ChatStreamingManagerRehydrateTest, ACompleteListLoadsTheLiveSessionsInSco
     }
 }
 
+TEST_F(ChatStreamingManagerRehydrateTest, StopsWaitingForTheServerKeepTheirConfirmationAndNothingElse)
+{
+    const auto stopping = [this](const QString &threadId, const QString &turnId) {
+        const std::shared_ptr<StreamingSession> session = storedSession(threadId, turnId);
+        session->cancelRequested = true;
+        return session;
+    };
+    // Listed or not, a stopping session only has its confirmation ensured.
+    const std::shared_ptr<StreamingSession> listed = stopping(sessionThread, sessionTurnA);
+    const std::shared_ptr<StreamingSession> unlisted = stopping(otherThread, sessionTurnC);
+    TurnsAPI::ActiveTurnSummary summary = listedTurn(sessionThread, sessionTurnA, "running");
+    summary.state.answer = QStringLiteral("Working");
+    rehydrate({summary}, true);
+    EXPECT_TRUE(listed->cancellationObservationTask);
+    EXPECT_TRUE(unlisted->cancellationObservationTask);
+    EXPECT_TRUE(listed->answerBuffer.isEmpty());
+    EXPECT_TRUE(manager->cancellationObservationTasks.contains(sessionTurnC));
+    EXPECT_TRUE(calls.filter(QStringLiteral("default load state")).isEmpty());
+    EXPECT_TRUE(calls.filter(QStringLiteral("cancel ")).isEmpty()) << "the stop was sent before";
+
+    // A partial list of one thread ensures only that thread's.
+    manager.reset();
+    makeManager();
+    const std::shared_ptr<StreamingSession> inScope = stopping(sessionThread, sessionTurnA);
+    const std::shared_ptr<StreamingSession> outOfScope = stopping(otherThread, sessionTurnC);
+    rehydrate({}, false, sessionThread, false);
+    EXPECT_TRUE(inScope->cancellationObservationTask);
+    EXPECT_FALSE(outOfScope->cancellationObservationTask);
+}
+
 TEST_F(ChatStreamingManagerRehydrateTest, TheLastFactSetsWhatWasHeardAndTheWaitShownThen)
 {
     const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
