@@ -230,6 +230,26 @@ TEST_F(ChatStreamingManagerRestoreTest, AFinishedSessionThatShowsItsEndStaysWhen
     }
 }
 
+TEST_F(ChatStreamingManagerRestoreTest, AFinishedSessionOfAnOlderTurnGivesWayToTheRunningOne)
+{
+    const std::shared_ptr<StreamingSession> finished = finishedSession(sessionTurnA);
+    loadTurnState = answering(runningState(sessionTurnB));
+
+    ASSERT_TRUE(restore(sessionThread, sessionTurnB));
+    const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
+    ASSERT_TRUE(session);
+    EXPECT_NE(session, finished);
+    EXPECT_TRUE(session->isRehydrated());
+    EXPECT_EQ(session->turnId(), sessionTurnB);
+    EXPECT_TRUE(session->isSending);
+    EXPECT_EQ(calls.last(), QStringLiteral("observe %1 %2").arg(sessionThread, sessionTurnB));
+
+    // The same turn's finished session stays.
+    const std::shared_ptr<StreamingSession> same = finishedSession(sessionTurnB);
+    EXPECT_FALSE(restore(sessionThread, sessionTurnB));
+    EXPECT_EQ(manager->session(sessionThread), same);
+}
+
 TEST_F(ChatStreamingManagerRestoreTest, ARunningStateOfTheSessionsOwnTurnKeepsItsLiveStream)
 {
     const std::shared_ptr<StreamingSession> live = makeSession();
