@@ -385,6 +385,42 @@ TEST_F(ChatStreamingManagerRehydrateTest, StopsWaitingForTheServerKeepTheirConfi
     EXPECT_FALSE(outOfScope->cancellationObservationTask);
 }
 
+TEST_F(ChatStreamingManagerRehydrateTest, TheSummarysWaitsShowUnlessAlreadyAnsweredOrConsumed)
+{
+    const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
+    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{
+        .id = QUuid::createUuid(), .turnId = sessionTurnA, .version = 5, .text = QStringLiteral("Which branch?")};
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> question;
+        std::optional<qint64> approvalVersion;
+        qint64 consumedVersion;
+        QString status;
+        std::optional<QString> shownQuestion;
+        bool shownApproval;
+    };
+    const QList<Case> cases{
+        {"answered question", QStringLiteral("Which branch?"), std::nullopt, 0, QStringLiteral("running"),
+            std::nullopt, false},
+        {"fresh approval", std::nullopt, 4, 2, QStringLiteral("awaiting_user"), std::nullopt, true},
+        {"consumed approval", std::nullopt, 4, 4, QStringLiteral("resuming"), std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TurnsAPI::ActiveTurnSummary summary = listedTurn(sessionThread, sessionTurnA, "awaiting_user", false);
+        summary.state.clarificationQuestion = c.question;
+        if (c.approvalVersion)
+            summary.state.approvalRequest = sessionApproval(c.approvalVersion);
+        summary.state.approvalConsumedVersion = c.consumedVersion;
+        rehydrate({summary}, false, sessionThread, false);
+
+        EXPECT_EQ(session->turnStatus, c.status);
+        EXPECT_EQ(session->clarificationQuestion(), c.shownQuestion);
+        EXPECT_EQ(session->approvalRequest.has_value(), c.shownApproval);
+    }
+}
+
 TEST_F(ChatStreamingManagerRehydrateTest, TheLastFactSetsWhatWasHeardAndTheWaitShownThen)
 {
     const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
