@@ -1,6 +1,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/Async.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,23 @@ TEST_F(ChatStreamingManagerRehydrateTest, AListedEndIsTakenUnlessALiveStreamOwns
     }
 }
 
+TEST_F(ChatStreamingManagerRehydrateTest, WithoutAnObserverALiveTurnIsWatchedAsTheSessionsStream)
+{
+    fake::FakeBackend backend;
+    ASSERT_TRUE(backend.listen());
+    serveCompletedTurn(backend, sessionTurnA);
+    runTask(manager->rehydrateActiveTurns({listedTurn(sessionThread, sessionTurnA, "running")}, true, sessionThread,
+        true));
+
+    const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->streamingTask);
+    ASSERT_TRUE(pumpUntil([&session] { return !session->isSending; }));
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_EQ(session->completedMessage()->id, QStringLiteral("reply-1"));
+    EXPECT_TRUE(pumpUntil([&session] { return !session->streamingTask; }));
+}
+
 TEST_F(ChatStreamingManagerRehydrateTest, ALiveTurnIsWatchedOnlyWhenNoStreamRunsIt)
 {
     struct Case
@@ -333,6 +352,72 @@ TEST_F(ChatStreamingManagerRehydrateTest, ACompleteListLoadsTheLiveSessionsInSco
         EXPECT_EQ(missing->turnSessionStore().terminalState().has_value(), c.loaded);
         EXPECT_EQ(missing->isSending, !c.loaded);
         EXPECT_TRUE(ended->isSending);
+    }
+}
+
+TEST_F(ChatStreamingManagerRehydrateTest, StopsWaitingForTheServerKeepTheirConfirmationAndNothingElse)
+{
+    const auto stopping = [this](const QString &threadId, const QString &turnId) {
+        const std::shared_ptr<StreamingSession> session = storedSession(threadId, turnId);
+        session->cancelRequested = true;
+        return session;
+    };
+    // Listed or not, a stopping session only has its confirmation ensured.
+    const std::shared_ptr<StreamingSession> listed = stopping(sessionThread, sessionTurnA);
+    const std::shared_ptr<StreamingSession> unlisted = stopping(otherThread, sessionTurnC);
+    TurnsAPI::ActiveTurnSummary summary = listedTurn(sessionThread, sessionTurnA, "running");
+    summary.state.answer = QStringLiteral("Working");
+    rehydrate({summary}, true);
+    EXPECT_TRUE(listed->cancellationObservationTask);
+    EXPECT_TRUE(unlisted->cancellationObservationTask);
+    EXPECT_TRUE(listed->answerBuffer.isEmpty());
+    EXPECT_TRUE(manager->cancellationObservationTasks.contains(sessionTurnC));
+    EXPECT_TRUE(calls.filter(QStringLiteral("default load state")).isEmpty());
+    EXPECT_TRUE(calls.filter(QStringLiteral("cancel ")).isEmpty()) << "the stop was sent before";
+
+    // A partial list of one thread ensures only that thread's.
+    manager.reset();
+    makeManager();
+    const std::shared_ptr<StreamingSession> inScope = stopping(sessionThread, sessionTurnA);
+    const std::shared_ptr<StreamingSession> outOfScope = stopping(otherThread, sessionTurnC);
+    rehydrate({}, false, sessionThread, false);
+    EXPECT_TRUE(inScope->cancellationObservationTask);
+    EXPECT_FALSE(outOfScope->cancellationObservationTask);
+}
+
+TEST_F(ChatStreamingManagerRehydrateTest, TheSummarysWaitsShowUnlessAlreadyAnsweredOrConsumed)
+{
+    const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
+    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{
+        .id = QUuid::createUuid(), .turnId = sessionTurnA, .version = 5, .text = QStringLiteral("Which branch?")};
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> question;
+        std::optional<qint64> approvalVersion;
+        qint64 consumedVersion;
+        QString status;
+        std::optional<QString> shownQuestion;
+        bool shownApproval;
+    };
+    const QList<Case> cases{
+        {"answered question", QStringLiteral("Which branch?"), std::nullopt, 0, QStringLiteral("running"),
+            std::nullopt, false},
+        {"fresh approval", std::nullopt, 4, 2, QStringLiteral("awaiting_user"), std::nullopt, true},
+        {"consumed approval", std::nullopt, 4, 4, QStringLiteral("resuming"), std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TurnsAPI::ActiveTurnSummary summary = listedTurn(sessionThread, sessionTurnA, "awaiting_user", false);
+        summary.state.clarificationQuestion = c.question;
+        if (c.approvalVersion)
+            summary.state.approvalRequest = sessionApproval(c.approvalVersion);
+        summary.state.approvalConsumedVersion = c.consumedVersion;
+        rehydrate({summary}, false, sessionThread, false);
+
+        EXPECT_EQ(session->turnStatus, c.status);
+        EXPECT_EQ(session->clarificationQuestion(), c.shownQuestion);
+        EXPECT_EQ(session->approvalRequest.has_value(), c.shownApproval);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/Async.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,18 @@ protected:
         session->isSending = false;
         manager->storeSession(session);
         return session;
+    }
+
+    // The session's watch took the turn's reply and ended.
+    static void expectWatchedToItsReply(fake::FakeBackend &backend, const std::shared_ptr<StreamingSession> &session)
+    {
+        ASSERT_TRUE(pumpUntil([&session] { return !session->isSending; }));
+        ASSERT_TRUE(session->completedMessage());
+        EXPECT_EQ(session->completedMessage()->id, QStringLiteral("reply-1"));
+        EXPECT_EQ(session->turnSessionStore().terminalState()->kind, SessionStoreEnd::completed);
+        ASSERT_EQ(backend.requests().size(), 1);
+        EXPECT_TRUE(QString::fromLatin1(backend.requests().first().path()).contains(sessionTurnA));
+        EXPECT_TRUE(pumpUntil([&session] { return !session->streamingTask; }));
     }
 
     const QString observedA = QStringLiteral("observe %1 %2").arg(sessionThread, sessionTurnA);
@@ -216,6 +230,26 @@ TEST_F(ChatStreamingManagerRestoreTest, AFinishedSessionThatShowsItsEndStaysWhen
     }
 }
 
+TEST_F(ChatStreamingManagerRestoreTest, AFinishedSessionOfAnOlderTurnGivesWayToTheRunningOne)
+{
+    const std::shared_ptr<StreamingSession> finished = finishedSession(sessionTurnA);
+    loadTurnState = answering(runningState(sessionTurnB));
+
+    ASSERT_TRUE(restore(sessionThread, sessionTurnB));
+    const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
+    ASSERT_TRUE(session);
+    EXPECT_NE(session, finished);
+    EXPECT_TRUE(session->isRehydrated());
+    EXPECT_EQ(session->turnId(), sessionTurnB);
+    EXPECT_TRUE(session->isSending);
+    EXPECT_EQ(calls.last(), QStringLiteral("observe %1 %2").arg(sessionThread, sessionTurnB));
+
+    // The same turn's finished session stays.
+    const std::shared_ptr<StreamingSession> same = finishedSession(sessionTurnB);
+    EXPECT_FALSE(restore(sessionThread, sessionTurnB));
+    EXPECT_EQ(manager->session(sessionThread), same);
+}
+
 TEST_F(ChatStreamingManagerRestoreTest, ARunningStateOfTheSessionsOwnTurnKeepsItsLiveStream)
 {
     const std::shared_ptr<StreamingSession> live = makeSession();
@@ -247,6 +281,42 @@ TEST_F(ChatStreamingManagerRestoreTest, WithoutWatchingTheTurnIsRestoredAndSendi
     EXPECT_EQ(session->roles, agent.roles);
     EXPECT_FALSE(calls.contains(observedA));
     EXPECT_FALSE(session->streamingTask);
+}
+
+TEST_F(ChatStreamingManagerRestoreTest, ARestoredRunningTurnIsWatchedUntilItsReplyIsTaken)
+{
+    fake::FakeBackend backend;
+    ASSERT_TRUE(backend.listen());
+    serveCompletedTurn(backend, sessionTurnA);
+    loadTurnState = answering(runningState(sessionTurnA));
+
+    ASSERT_TRUE(runTask(manager->rehydrateTurnFromState(sessionThread, sessionTurnA, restoreUser, std::nullopt, true)));
+    const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
+    EXPECT_TRUE(session->isSending);
+    EXPECT_TRUE(session->streamingTask);
+    expectWatchedToItsReply(backend, session);
+}
+
+TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchReplacesTheSessionsStreamWithANewWatch)
+{
+    fake::FakeBackend backend;
+    ASSERT_TRUE(backend.listen());
+    serveCompletedTurn(backend, sessionTurnA);
+    const std::shared_ptr<StreamingSession> session = makeSession();
+    session->adoptTurnId(sessionTurnA);
+    session->isSending = false;
+    const TaskHandle stalled = startTaskNow([this](CancellationToken token) -> QCoro::Task<void> {
+        co_await clock.sleep(std::chrono::hours(1), token);
+    });
+    session->streamingTask = stalled;
+    manager->storeSession(session);
+
+    manager->resumeWatchingTurn(sessionThread);
+    EXPECT_TRUE(stalled.isCancelled());
+    EXPECT_TRUE(session->isSending);
+    ASSERT_TRUE(session->streamingTask);
+    EXPECT_NE(*session->streamingTask, stalled);
+    expectWatchedToItsReply(backend, session);
 }
 
 TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchNeedsATurnAndWithTheHookOnlyCallsIt)

@@ -10,7 +10,9 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "tests/services/TurnRunnerFixture.h"
+#include "tests/services/TurnStreamTestEvents.h"
 #include "tests/services/streaming/StreamingSessionFixture.h"
+#include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QStringList>
 
@@ -258,6 +260,23 @@ protected:
             session->adoptTurnId(*turnId);
         manager->storeSession(session);
         return session;
+    }
+
+    // backend (listening) streams turnId of the session thread to its
+    // completed end once, and the runner finds its saved reply "reply-1".
+    void serveCompletedTurn(fake::FakeBackend &backend, const QString &turnId)
+    {
+        using namespace std::chrono_literals;
+        QByteArray body = factEvent(turnId, 1, "text", {{QStringLiteral("delta"), QStringLiteral("Deployed.")}});
+        body += replayedEvent();
+        body += factEvent(turnId, 2, "terminal",
+            {{QStringLiteral("outcome"), QStringLiteral("completed")},
+                {QStringLiteral("message_id"), QStringLiteral("reply-1")}});
+        body += catchUpEvent(turnId, sessionThread, "completed", QStringLiteral("Deployed."), 5);
+        backend.on("GET", "/api/v1/turns/{turn_id}/events").once(fake::Reply::eventStream({{0ms, body}}));
+        runner.apiBaseURL = backend.apiUrl().toString();
+        runner.threadMessages[sessionThread] = {
+            agentReply(QStringLiteral("reply-1"), sessionThread, turnId, QStringLiteral("Deployed."))};
     }
 
     // Runs the event loop and moves the fake clock on by step until task has
