@@ -9,6 +9,7 @@
 #include "models/chat/CancelledTurnSuppression.h"
 #include "models/chat/ComposerDraft.h"
 #include "models/chat/QueuedMessage.h"
+#include "models/chat/SentStamp.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/chat/TurnStateSnapshot.h"
@@ -38,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -109,9 +111,11 @@ public:
     // replaced before use. An empty optional one is absent.
     struct Operations
     {
+        // sentStamp: the thread's draft sent stamp, taken once per client
+        // message id by the send, so a retry sends the same one.
         std::function<QCoro::Task<StartTurnResponse>(QString threadId, QString text, std::optional<QString> roleId,
             std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
-            bool fromComposer, QUuid traceId)>
+            bool fromComposer, QUuid traceId, DraftsAPI::SentStamp sentStamp)>
             startTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
@@ -270,8 +274,10 @@ public:
         const QList<Role> &roles, const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
         bool fromComposer, const std::optional<QString> &analyticsAttemptID,
         const std::optional<QueuedMessage> &queuedMessage);
+    // The body of a send's streaming task: starts the turn (one immediate
+    // retry), then watches it.
     QCoro::Task<void> startAndWatchTurn(WeakSession session, QString threadId, QString content,
-        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer);
+        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer, CancellationToken token);
     void failStart(const SessionPtr &session, const QString &threadId);
 
     // --- progress (ChatStreamingManagerProgress.cpp)
@@ -297,9 +303,11 @@ public:
     // Starts a run for the session's turn, or keeps the live one.
     void scheduleTerminalReconciliation(const SessionPtr &session, const QString &turnId);
     void endTerminalReconciliation(StreamingSession &session, const QUuid &generation);
+    // Whether a reconciliation may still apply its result; token is the
+    // calling task's.
     bool isReconciliationCurrent(const QString &threadId, const StreamingSession &session,
         const std::optional<QString> &expectedTurnId, const std::optional<QUuid> &generation,
-        const std::optional<TaskHandle> &expectedStreamingTask) const;
+        const std::optional<TaskHandle> &expectedStreamingTask, const CancellationToken &token) const;
 
     // --- stopping (ChatStreamingManagerStop.cpp, ...StopFinal.cpp, ...StopLines.cpp)
 
@@ -307,7 +315,13 @@ public:
     // Starts, or joins, the observation that sends the stop and confirms it.
     void observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel);
     void stopThreadStateUpdateIfQueued(const QString &threadId);
-    QCoro::Task<void> loadFinalMessageAfterStop(SessionPtr session);
+    // Reconciles the thread until the stopped turn's final message is in, at
+    // most 10 times; ends quietly once token fires.
+    QCoro::Task<void> loadFinalMessageAfterStop(SessionPtr session, CancellationToken token);
+    // Ends the send of a completed turn whose final message did not come,
+    // showing text unless an error shows. The caller's task must not have
+    // been cancelled; a stale session, another turn, a message already in or
+    // another end change nothing.
     void reportMissingFinalMessage(StreamingSession &session, const QString &turnId, const QString &text);
     // Rebuilds a stop line from the turn's history; runs on the caller's task.
     static QCoro::Task<void> rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
@@ -341,8 +355,11 @@ public:
 
     // --- reconciling a thread (ChatStreamingManagerReconcile.cpp)
 
-    // True when this call settled the thread's session.
-    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt);
+    // True when this call settled the thread's session. generation names the
+    // terminal reconciliation run that asks; token, the calling task's, makes
+    // the result stale once it fires.
+    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt,
+        CancellationToken token = {});
 
     // --- answering (ChatStreamingManagerAnswers.cpp)
 
@@ -383,6 +400,9 @@ private:
     // Sending.
     void noteStartCancelled(StreamingSession &session);
     std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
+    // The thread's draft sent stamp for this client message id: taken from
+    // the draft sync the first time, the same one again after that.
+    DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
 
     // Terminal reconciliation.
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
@@ -392,7 +412,10 @@ private:
     QCoro::Task<void> confirmCancellation(SessionPtr session, QString turnId, bool sendCancel, QUuid generation,
         CancellationToken token);
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
-        bool mayStopStream);
+        bool mayStopStream, CancellationToken token);
+
+    // Restoring: runs watchRehydratedTurn as the session's streaming task.
+    void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
 
     // Answering.
     ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,
@@ -407,6 +430,8 @@ private:
     QMap<QString, QString> m_queueFailures;
     QMap<QString, QList<StoppedTurn>> m_stoppedTurns;
     QMap<QString, HeldApprovalRefusal> m_refusedApprovalsAwaitingTurn;
+    // Sending: per thread, the client message id whose sent stamp was taken, with that stamp.
+    QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
     // The manager's own tasks; they end with it.
     TaskGroup m_tasks;
 };
