@@ -310,7 +310,13 @@ public:
     // Starts, or joins, the observation that sends the stop and confirms it.
     void observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel);
     void stopThreadStateUpdateIfQueued(const QString &threadId);
-    QCoro::Task<void> loadFinalMessageAfterStop(SessionPtr session);
+    // Reconciles the thread until the stopped turn's final message is in, at
+    // most 10 times; ends quietly once token fires.
+    QCoro::Task<void> loadFinalMessageAfterStop(SessionPtr session, CancellationToken token);
+    // Ends the send of a completed turn whose final message did not come,
+    // showing text unless an error shows. The caller's task must not have
+    // been cancelled; a stale session, another turn, a message already in or
+    // another end change nothing.
     void reportMissingFinalMessage(StreamingSession &session, const QString &turnId, const QString &text);
     // Rebuilds a stop line from the turn's history; runs on the caller's task.
     static QCoro::Task<void> rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
@@ -396,7 +402,7 @@ private:
     QCoro::Task<void> confirmCancellation(SessionPtr session, QString turnId, bool sendCancel, QUuid generation,
         CancellationToken token);
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
-        bool mayStopStream);
+        bool mayStopStream, CancellationToken token);
 
     // Answering.
     QCoro::Task<ApprovalAnswerOutcome> handleApprovalAnswerFailure(SessionPtr session, ApprovalCardAction action,

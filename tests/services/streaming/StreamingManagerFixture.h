@@ -228,6 +228,29 @@ protected:
         return *manager;
     }
 
+    // A session of the thread, stored in the manager, following turnId when given.
+    std::shared_ptr<StreamingSession> storedSession(const std::optional<QString> &turnId = sessionTurnA)
+    {
+        std::shared_ptr<StreamingSession> session = makeSession();
+        if (turnId)
+            session->adoptTurnId(*turnId);
+        manager->storeSession(session);
+        return session;
+    }
+
+    // Runs the event loop and moves the fake clock on by step until task has
+    // ended; false when it is still running after many steps.
+    bool finishOnClock(const TaskHandle &task, std::chrono::milliseconds step = std::chrono::seconds(5))
+    {
+        for (int steps = 0; steps < 1000 && !task.isFinished(); ++steps) {
+            test::pumpEvents();
+            if (!task.isFinished())
+                clock.advance(step);
+        }
+        test::pumpEvents();
+        return task.isFinished();
+    }
+
     using SnapshotScript = std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)>;
 
     // A script answering snapshot at once.

@@ -1,0 +1,73 @@
+// The final message of a turn that completed although the user stopped it,
+// and the notice shown when a completed turn's final message never came.
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "services/streaming/SessionChangeBatch.h"
+
+#include <chrono>
+
+namespace quorell {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int finalMessageAttempts = 10;
+
+} // namespace
+
+QCoro::Task<void> ChatStreamingManager::loadFinalMessageAfterStop(SessionPtr session, CancellationToken token)
+{
+    const QPointer<ChatStreamingManager> self(this);
+    const std::optional<QString> turnId = session->turnId();
+    if (!turnId)
+        co_return;
+    const QString threadId = session->threadId;
+
+    for (int attempt = 1;; ++attempt) {
+        if (token.isCancelled())
+            co_return;
+        bool reconciled = false;
+        if (const auto reconcile = operations.completedTurnReconciliationOperation)
+            reconciled = co_await reconcile(threadId);
+        else
+            reconciled = co_await reconcileThread(threadId);
+        if (reconciled || !self || token.isCancelled())
+            co_return;
+        if (attempt == finalMessageAttempts) {
+            reportMissingFinalMessage(*session, *turnId,
+                QStringLiteral("The reply finished, but its final message could not be loaded. Reopen this thread "
+                               "to retry loading it."));
+            co_return;
+        }
+        const auto sleep = operations.cancellationSleepOperation;
+        const std::chrono::nanoseconds wait = 1s;
+        try {
+            co_await sleep(wait, token);
+        } catch (...) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+    }
+}
+
+void ChatStreamingManager::reportMissingFinalMessage(StreamingSession &session, const QString &turnId,
+    const QString &text)
+{
+    if (m_sessions.value(session.threadId).get() != &session || session.turnId() != turnId
+        || session.completedMessage())
+        return;
+    const std::optional<TurnSessionStore::TerminalState> &terminal = session.turnSessionStore().terminalState();
+    if (!terminal || terminal->kind != TurnSessionStore::TerminalState::Kind::completed || terminal->turnId != turnId)
+        return;
+
+    SessionChangeBatch batch(session);
+    batch.markChanged();
+    session.isSending = false;
+    // An error already shown says more than this notice.
+    if (!session.error())
+        session.setError(text);
+}
+
+} // namespace quorell

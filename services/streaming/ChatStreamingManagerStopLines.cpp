@@ -1,0 +1,60 @@
+// What the manager adds to turns it no longer streams: the stop line of a
+// stopped turn rebuilt from its history, and a thread's latest-turn summary
+// checked against the turns whose end it saw.
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "base/time/Clock.h"
+#include "models/common/StatusWord.h"
+
+namespace quorell {
+
+QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
+    std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn, QString turnId,
+    qint64 accountGeneration, QString threadId, std::optional<ChatMessage> message, QString agentName)
+{
+    if (!manager)
+        co_return;
+    std::optional<FinishedTurn> finished;
+    try {
+        finished = co_await loadFinishedTurn(turnId);
+    } catch (...) {
+        // No history is no stop line; a later call may try again.
+    }
+    // After a sign-out the reset has cleared the sets this would write.
+    if (!manager || manager->accountGeneration != accountGeneration)
+        co_return;
+    manager->rebuildingStoppedTurnIds.remove(turnId);
+    if (!finished)
+        co_return;
+
+    const QDateTime now = manager->m_dependencies.session.clock.now();
+    const auto rebuilt = StoppedTurn::rebuild(threadId, turnId, message, *finished, agentName, now);
+    if (!rebuilt) {
+        // Ended otherwise: callers need not try this turn again.
+        const std::optional<QString> outcome = finished->terminalOutcome();
+        if (outcome && *outcome != QLatin1String("cancelled"))
+            manager->turnIdsNotStopped.insert(turnId);
+        co_return;
+    }
+    const StoppedTurn &stopped = rebuilt->first;
+    const std::optional<WorkTrace> &trace = rebuilt->second;
+    // The live session may have left its own record meanwhile.
+    if (manager->hasOverlappingStoppedTurn(stopped.turnIds, threadId))
+        co_return;
+    if (trace)
+        manager->recordFinishedTrace(*trace, threadId);
+    manager->recordStoppedTurn(stopped, threadId);
+}
+
+std::optional<LatestTurn> ChatStreamingManager::reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const
+{
+    if (!latestTurn || !endedTurnIds.contains(latestTurn->turnId))
+        return latestTurn;
+    const QString status = normalizedRunStatusWord(latestTurn->status);
+    // A summary that still shows a turn running that ended here is stale.
+    if (isOneOfWords(status, {"completed", "cancelled", "canceled", "failed"}))
+        return latestTurn;
+    return std::nullopt;
+}
+
+} // namespace quorell

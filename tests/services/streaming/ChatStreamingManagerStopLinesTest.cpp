@@ -1,0 +1,154 @@
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "tests/services/streaming/StreamingManagerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace quorell::test {
+namespace {
+
+LatestTurn latestTurnOf(const QString &turnId, const QString &status)
+{
+    LatestTurn latest;
+    latest.turnId = turnId;
+    latest.status = status;
+    latest.agentName = QStringLiteral("Scout");
+    return latest;
+}
+
+// A finished turn whose last snapshot has status, or none at all.
+FinishedTurn finishedTurnEnding(const std::optional<QString> &status)
+{
+    FinishedTurn finished;
+    if (status) {
+        TurnStateSnapshot last = terminalSessionSnapshot(sessionTurnA, "running");
+        last.status = *status;
+        finished.last = last;
+    }
+    return finished;
+}
+
+using FinishedTurnLoader = std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)>;
+
+class ChatStreamingManagerStopLinesTest : public StreamingManagerFixture
+{
+protected:
+    // Runs a rebuild of turn A's stop line as its caller starts it.
+    void rebuild(ChatStreamingManager &streaming, FinishedTurnLoader loader)
+    {
+        streaming.rebuildingStoppedTurnIds.insert(sessionTurnA);
+        runTask(ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
+            std::move(loader), sessionTurnA, streaming.accountGeneration, sessionThread, std::nullopt,
+            QStringLiteral("the agent")));
+    }
+
+    static FinishedTurnLoader loading(std::optional<FinishedTurn> finished)
+    {
+        return [finished](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+            co_return std::optional<FinishedTurn>(finished);
+        };
+    }
+};
+
+TEST_F(ChatStreamingManagerStopLinesTest, ARebuildWithoutAStopLineSaysWhetherToTryAgain)
+{
+    const struct
+    {
+        const char *name;
+        FinishedTurnLoader loader;
+        bool notStopped;
+    } cases[] = {
+        {"loader failed",
+            [](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+                throw std::runtime_error("no history");
+                co_return std::nullopt;
+            },
+            false},
+        {"no finished turn", loading(std::nullopt), false},
+        {"completed", loading(finishedTurnEnding(QStringLiteral("completed"))), true},
+        {"failed", loading(finishedTurnEnding(QStringLiteral("failed"))), true},
+        {"no terminal status", loading(finishedTurnEnding(QStringLiteral("running"))), false},
+        {"no snapshot", loading(finishedTurnEnding(std::nullopt)), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatStreamingManager &streaming = makeManager();
+
+        rebuild(streaming, c.loader);
+
+        EXPECT_FALSE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
+        EXPECT_EQ(streaming.turnIdsNotStopped.contains(sessionTurnA), c.notStopped);
+        EXPECT_TRUE(streaming.stoppedTurnsForThread(sessionThread).isEmpty());
+        EXPECT_TRUE(streaming.finishedTraces.isEmpty());
+    }
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringTheLoadDropsTheResult)
+{
+    ChatStreamingManager &streaming = makeManager();
+    rebuild(streaming, [&streaming](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+        ++streaming.accountGeneration;
+        co_return finishedTurnEnding(QStringLiteral("completed"));
+    });
+
+    EXPECT_TRUE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
+    EXPECT_TRUE(streaming.turnIdsNotStopped.isEmpty());
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, ARebuildForAManagerGoneDoesNothing)
+{
+    makeManager();
+    ChatStreamingManager *const gone = manager.get();
+    bool loaded = false;
+    manager->rebuildingStoppedTurnIds.insert(sessionTurnA);
+    QCoro::Task<void> rebuilding = ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(gone),
+        [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+            loaded = true;
+            manager.reset();
+            co_return finishedTurnEnding(QStringLiteral("completed"));
+        },
+        sessionTurnA, 0, sessionThread, std::nullopt, QStringLiteral("the agent"));
+    runTask(std::move(rebuilding));
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRunning)
+{
+    const struct
+    {
+        const char *name;
+        bool ended;
+        QString status;
+        bool kept;
+    } cases[] = {
+        {"never seen ending, running", false, QStringLiteral("running"), true},
+        {"never seen ending, empty", false, QString(), true},
+        {"running", true, QStringLiteral("running"), false},
+        {"in progress", true, QStringLiteral("In-Progress"), false},
+        {"empty counts as pending", true, QString(), false},
+        {"completed", true, QStringLiteral("completed"), true},
+        {"failed", true, QStringLiteral("failed"), true},
+        {"cancelled", true, QStringLiteral("cancelled"), true},
+        {"canceled", true, QStringLiteral("canceled"), true},
+        {"letter case and white space", true, QStringLiteral(" Completed\n"), true},
+    };
+    ChatStreamingManager &streaming = makeManager();
+    EXPECT_EQ(streaming.reconciledLatestTurn(std::nullopt), std::nullopt);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        streaming.endedTurnIds.clear();
+        if (c.ended)
+            streaming.endedTurnIds.insert(sessionTurnA);
+        const LatestTurn latest = latestTurnOf(sessionTurnA, c.status);
+
+        const std::optional<LatestTurn> reconciled = streaming.reconciledLatestTurn(latest);
+
+        // What is kept is kept as received.
+        EXPECT_EQ(reconciled, c.kept ? std::optional<LatestTurn>(latest) : std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace quorell::test
