@@ -389,7 +389,8 @@ private:
     // Registry.
     void sessionsWillChange(const Sessions &newSessions);
     void sessionsDidChange(const Sessions &oldSessions);
-    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, StreamingSession &session);
+    // The end-of-turn handler every stored session is given.
+    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, const SessionPtr &session);
 
     // Sending.
     void noteStartCancelled(StreamingSession &session);
