@@ -9,6 +9,7 @@
 #include "models/chat/CancelledTurnSuppression.h"
 #include "models/chat/ComposerDraft.h"
 #include "models/chat/QueuedMessage.h"
+#include "models/chat/SentStamp.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/chat/TurnStateSnapshot.h"
@@ -38,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -109,9 +111,11 @@ public:
     // replaced before use. An empty optional one is absent.
     struct Operations
     {
+        // sentStamp: the thread's draft sent stamp, taken once per client
+        // message id by the send, so a retry sends the same one.
         std::function<QCoro::Task<StartTurnResponse>(QString threadId, QString text, std::optional<QString> roleId,
             std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
-            bool fromComposer, QUuid traceId)>
+            bool fromComposer, QUuid traceId, DraftsAPI::SentStamp sentStamp)>
             startTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
@@ -270,8 +274,10 @@ public:
         const QList<Role> &roles, const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
         bool fromComposer, const std::optional<QString> &analyticsAttemptID,
         const std::optional<QueuedMessage> &queuedMessage);
+    // The body of a send's streaming task: starts the turn (one immediate
+    // retry), then watches it.
     QCoro::Task<void> startAndWatchTurn(WeakSession session, QString threadId, QString content,
-        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer);
+        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer, CancellationToken token);
     void failStart(const SessionPtr &session, const QString &threadId);
 
     // --- progress (ChatStreamingManagerProgress.cpp)
@@ -395,6 +401,9 @@ private:
     // Sending.
     void noteStartCancelled(StreamingSession &session);
     std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
+    // The thread's draft sent stamp for this client message id: taken from
+    // the draft sync the first time, the same one again after that.
+    DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
 
     // Terminal reconciliation.
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
@@ -405,6 +414,9 @@ private:
         CancellationToken token);
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
         bool mayStopStream, CancellationToken token);
+
+    // Restoring: runs watchRehydratedTurn as the session's streaming task.
+    void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
 
     // Answering.
     ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,
@@ -419,6 +431,8 @@ private:
     QMap<QString, QString> m_queueFailures;
     QMap<QString, QList<StoppedTurn>> m_stoppedTurns;
     QMap<QString, HeldApprovalRefusal> m_refusedApprovalsAwaitingTurn;
+    // Sending: per thread, the client message id whose sent stamp was taken, with that stamp.
+    QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
     // The manager's own tasks; they end with it.
     TaskGroup m_tasks;
 };

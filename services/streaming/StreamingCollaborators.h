@@ -21,10 +21,10 @@ struct Role;
 struct Thread;
 
 // What the streaming manager reaches of the app beyond the backend: the send
-// queue that continues after a turn, the app state, the push service, the
-// draft sync, the thread service, the skill manager, the provider readiness
-// store, the workspace store and the waiting-work list. The root passes one;
-// tests pass a recording double. Main thread only.
+// queue that continues after a turn, the session service, the app state, the
+// push service, the draft sync, the thread service, the skill manager, the
+// provider readiness store, the workspace store and the waiting-work list.
+// The root passes one; tests pass a recording double. Main thread only.
 class StreamingCollaborators
 {
 public:
@@ -43,6 +43,11 @@ public:
     // A queued start the backend refused because a turn was running.
     virtual QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &manager, QueuedMessage message,
         std::shared_ptr<StreamingSession> session, QString threadId) = 0;
+
+    // --- session service
+
+    // The backend id of the signed-in user, if any.
+    virtual std::optional<QString> currentUserId() const = 0;
 
     // --- app state
 

@@ -45,6 +45,7 @@ public:
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
         co_return;
     }
+    std::optional<QString> currentUserId() const override { return currentUser; }
     std::optional<QString> visibleThreadId() const override { return visibleThread; }
     bool applicationIsActive() const override { return active; }
     bool wasAway(const QDateTime &) const override { return away; }
@@ -111,6 +112,7 @@ public:
     }
 
     QStringList calls;
+    std::optional<QString> currentUser;
     std::optional<QString> visibleThread;
     bool active{true};
     bool away{false};
@@ -139,10 +141,18 @@ protected:
     {
         ChatStreamingManager::Operations ops;
         ops.startTurnOperation = [this](QString threadId, QString text, std::optional<QString> roleId,
-                                     std::optional<QStringList>, std::optional<QString>, QString clientMessageId,
-                                     bool, QUuid) -> QCoro::Task<StartTurnResponse> {
+                                     std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId,
+                                     QString clientMessageId, bool fromComposer, QUuid traceId,
+                                     DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
             calls << QStringLiteral("start %1 %2 %3 %4")
                          .arg(threadId, text, roleId.value_or(QStringLiteral("-")), clientMessageId);
+            StartRequest request;
+            request.attachmentIds = std::move(attachmentIds);
+            request.parentMessageId = std::move(parentMessageId);
+            request.fromComposer = fromComposer;
+            request.traceId = traceId;
+            request.sentStamp = std::move(sentStamp);
+            startRequests.append(std::move(request));
             if (!startTurn)
                 throw std::runtime_error("unscripted start");
             co_return co_await startTurn(threadId);
@@ -261,7 +271,18 @@ protected:
         return [snapshot](QString) -> QCoro::Task<TurnStateSnapshot> { co_return TurnStateSnapshot(snapshot); };
     }
 
+    // What each start was given beyond the line in calls.
+    struct StartRequest
+    {
+        std::optional<QStringList> attachmentIds;
+        std::optional<QString> parentMessageId;
+        bool fromComposer{false};
+        QUuid traceId;
+        DraftsAPI::SentStamp sentStamp;
+    };
+
     RecordingStreamingCollaborators collaborators;
+    QList<StartRequest> startRequests;
     // The runner of every watch; point its apiBaseURL at a loopback stream.
     TurnRunnerFixture runner;
     QStringList calls;
