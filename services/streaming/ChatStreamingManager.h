@@ -8,8 +8,8 @@
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/CancelledTurnSuppression.h"
 #include "models/chat/ComposerDraft.h"
-#include "models/chat/EditableTask.h"
 #include "models/chat/QueuedMessage.h"
+#include "models/chat/SentStamp.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/chat/TurnStateSnapshot.h"
@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -48,6 +49,9 @@ class ChatService;
 class Clock;
 class QAObservationLog;
 class StreamingCollaborators;
+namespace TurnsAPI {
+struct SteeredTurnRequest;
+} // namespace TurnsAPI
 
 // The active turns listed for all threads, and whether that listing worked
 // (an empty, non-authoritative result when it failed).
@@ -110,9 +114,11 @@ public:
     // replaced before use. An empty optional one is absent.
     struct Operations
     {
+        // sentStamp: the thread's draft sent stamp, taken once per client
+        // message id by the send, so a retry sends the same one.
         std::function<QCoro::Task<StartTurnResponse>(QString threadId, QString text, std::optional<QString> roleId,
             std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
-            bool fromComposer, QUuid traceId)>
+            bool fromComposer, QUuid traceId, DraftsAPI::SentStamp sentStamp)>
             startTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
@@ -163,6 +169,10 @@ public:
         // POST /turns/{id}/answer and /resume.
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString answer)> answerTurn;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> resumeTurn;
+        // POST "/chat/turns" with a steered-turn request, as the user signed in now.
+        std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
+            QUuid traceId, CancellationToken token)>
+            startSteeredTurn;
     };
 
     // The live defaults of the operations; the optional ones absent.
@@ -271,8 +281,10 @@ public:
         const QList<Role> &roles, const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
         bool fromComposer, const std::optional<QString> &analyticsAttemptID,
         const std::optional<QueuedMessage> &queuedMessage);
+    // The body of a send's streaming task: starts the turn (one immediate
+    // retry), then watches it.
     QCoro::Task<void> startAndWatchTurn(WeakSession session, QString threadId, QString content,
-        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer);
+        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer, CancellationToken token);
     void failStart(const SessionPtr &session, const QString &threadId);
 
     // --- progress (ChatStreamingManagerProgress.cpp)
@@ -298,9 +310,11 @@ public:
     // Starts a run for the session's turn, or keeps the live one.
     void scheduleTerminalReconciliation(const SessionPtr &session, const QString &turnId);
     void endTerminalReconciliation(StreamingSession &session, const QUuid &generation);
+    // Whether a reconciliation may still apply its result; token is the
+    // calling task's.
     bool isReconciliationCurrent(const QString &threadId, const StreamingSession &session,
         const std::optional<QString> &expectedTurnId, const std::optional<QUuid> &generation,
-        const std::optional<TaskHandle> &expectedStreamingTask) const;
+        const std::optional<TaskHandle> &expectedStreamingTask, const CancellationToken &token) const;
 
     // --- stopping (ChatStreamingManagerStop.cpp, ...StopFinal.cpp, ...StopLines.cpp)
 
@@ -348,8 +362,11 @@ public:
 
     // --- reconciling a thread (ChatStreamingManagerReconcile.cpp)
 
-    // True when this call settled the thread's session.
-    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt);
+    // True when this call settled the thread's session. generation names the
+    // terminal reconciliation run that asks; token, the calling task's, makes
+    // the result stale once it fires.
+    QCoro::Task<bool> reconcileThread(QString threadId, std::optional<QUuid> generation = std::nullopt,
+        CancellationToken token = {});
 
     // --- answering (ChatStreamingManagerAnswers.cpp)
 
@@ -357,7 +374,9 @@ public:
     std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
         const ApprovalCardAction &action);
     void answerQuestion(const QString &threadId, const QString &answer);
-    void resumePausedTurn(const QString &threadId, const QList<EditableTask> &tasks, const QString &addendum);
+    // The resume request carries no body, so a paused turn resumes as it
+    // stands: there is no edited task list or addendum to take.
+    void resumePausedTurn(const QString &threadId);
 
     // --- steered turns (ChatStreamingManagerSteer.cpp)
 
@@ -383,11 +402,15 @@ private:
     // Registry.
     void sessionsWillChange(const Sessions &newSessions);
     void sessionsDidChange(const Sessions &oldSessions);
-    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, StreamingSession &session);
+    // The end-of-turn handler every stored session is given.
+    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, const SessionPtr &session);
 
     // Sending.
     void noteStartCancelled(StreamingSession &session);
     std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
+    // The thread's draft sent stamp for this client message id: taken from
+    // the draft sync the first time, the same one again after that.
+    DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
 
     // Terminal reconciliation.
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
@@ -399,9 +422,17 @@ private:
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
         bool mayStopStream, CancellationToken token);
 
+    // Restoring: runs watchRehydratedTurn as the session's streaming task.
+    void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
+
     // Answering.
-    QCoro::Task<ApprovalAnswerOutcome> handleApprovalAnswerFailure(SessionPtr session, ApprovalCardAction action,
-        std::exception_ptr error, QString threadId);
+    ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,
+        const std::exception_ptr &error, const QString &threadId);
+
+    // Steering: the steered start task, holding the session weakly.
+    static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,
+        QString threadId, QString content, std::optional<QString> roleId, QStringList fileAttachmentIds,
+        QString steeredFromTurnId, bool fromComposer, CancellationToken token);
 
     Dependencies m_dependencies;
     Sessions m_sessions;
@@ -412,6 +443,8 @@ private:
     QMap<QString, QString> m_queueFailures;
     QMap<QString, QList<StoppedTurn>> m_stoppedTurns;
     QMap<QString, HeldApprovalRefusal> m_refusedApprovalsAwaitingTurn;
+    // Sending: per thread, the client message id whose sent stamp was taken, with that stamp.
+    QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
     // The manager's own tasks; they end with it.
     TaskGroup m_tasks;
 };

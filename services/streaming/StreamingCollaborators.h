@@ -21,10 +21,10 @@ struct Role;
 struct Thread;
 
 // What the streaming manager reaches of the app beyond the backend: the send
-// queue that continues after a turn, the app state, the push service, the
-// draft sync, the thread service, the skill manager, the provider readiness
-// store, the workspace store and the waiting-work list. The root passes one;
-// tests pass a recording double. Main thread only.
+// queue that continues after a turn, the session service, the app state, the
+// push service, the draft sync, the thread service, the skill manager, the
+// provider readiness store, the workspace store and the waiting-work list.
+// The root passes one; tests pass a recording double. Main thread only.
 class StreamingCollaborators
 {
 public:
@@ -43,6 +43,11 @@ public:
     // A queued start the backend refused because a turn was running.
     virtual QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &manager, QueuedMessage message,
         std::shared_ptr<StreamingSession> session, QString threadId) = 0;
+
+    // --- session service
+
+    // The backend id of the signed-in user, if any.
+    virtual std::optional<QString> currentUserId() const = 0;
 
     // --- app state
 
@@ -77,6 +82,11 @@ public:
     // The role's enabled local skills as one text; empty when none.
     virtual QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) = 0;
     virtual bool agentSendsBlocked() const = 0;
+
+    // --- accessibility
+
+    // Reads the text out to assistive technology.
+    virtual void announce(const QString &text) = 0;
 
     // --- workspace store and waiting work
 

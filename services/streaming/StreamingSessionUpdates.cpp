@@ -8,6 +8,7 @@
 #include "models/turn/TurnStatusLine.h"
 #include "services/diagnostics/QAObservationLog.h"
 #include "services/journeys/ChunkClaim.h"
+#include "services/streaming/SessionChangeBatch.h"
 
 #include <QtCore/QSignalBlocker>
 
@@ -162,6 +163,14 @@ void StreamingSession::noteTerminalRendered(const std::optional<QString> &status
     if (const auto reply = std::exchange(sendIntervals.reply, std::nullopt))
         journeys->endWhenShownAfterNextPass(threadId, *reply);
     journeys->endSend(sendIntervals, QStringLiteral("ended before streamed text"));
+}
+
+void StreamingSession::dropApprovalAtStreamEnd()
+{
+    SessionChangeBatch batch(*this);
+    batch.markChanged();
+    approvalRequest.reset();
+    resetApprovalEvidence();
 }
 
 void StreamingSession::foldProgress(const QList<TurnProgressEvent> &events)

@@ -5,6 +5,7 @@
 // an operation the test did not script throws. Sleeps run on the fake clock,
 // so advancing it drives the manager's polls.
 
+#include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
@@ -25,7 +26,8 @@ namespace quorell::test {
 //   "requeue <thread> <message id>", "offer notifications <agent>",
 //   "take stamp <thread>", "invalidate lists <uid> <wyrle or ->",
 //   "refresh lists <uid> <wyrle>", "refresh metadata <thread>",
-//   "refresh messages <thread>", "skills <role or ->", "waiting work".
+//   "refresh messages <thread>", "skills <role or ->", "waiting work",
+//   "announce <text>".
 class RecordingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
@@ -44,6 +46,7 @@ public:
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
         co_return;
     }
+    std::optional<QString> currentUserId() const override { return currentUser; }
     std::optional<QString> visibleThreadId() const override { return visibleThread; }
     bool applicationIsActive() const override { return active; }
     bool wasAway(const QDateTime &) const override { return away; }
@@ -86,6 +89,7 @@ public:
         co_return QString(skills);
     }
     bool agentSendsBlocked() const override { return sendsBlocked; }
+    void announce(const QString &text) override { calls << QStringLiteral("announce ") + text; }
     std::optional<QString> wyrleIdForThread(const QString &threadId) const override
     {
         const auto found = wyrleByThread.find(threadId);
@@ -109,6 +113,7 @@ public:
     }
 
     QStringList calls;
+    std::optional<QString> currentUser;
     std::optional<QString> visibleThread;
     bool active{true};
     bool away{false};
@@ -137,10 +142,18 @@ protected:
     {
         ChatStreamingManager::Operations ops;
         ops.startTurnOperation = [this](QString threadId, QString text, std::optional<QString> roleId,
-                                     std::optional<QStringList>, std::optional<QString>, QString clientMessageId,
-                                     bool, QUuid) -> QCoro::Task<StartTurnResponse> {
+                                     std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId,
+                                     QString clientMessageId, bool fromComposer, QUuid traceId,
+                                     DraftsAPI::SentStamp sentStamp) -> QCoro::Task<StartTurnResponse> {
             calls << QStringLiteral("start %1 %2 %3 %4")
                          .arg(threadId, text, roleId.value_or(QStringLiteral("-")), clientMessageId);
+            StartRequest request;
+            request.attachmentIds = std::move(attachmentIds);
+            request.parentMessageId = std::move(parentMessageId);
+            request.fromComposer = fromComposer;
+            request.traceId = traceId;
+            request.sentStamp = std::move(sentStamp);
+            startRequests.append(std::move(request));
             if (!startTurn)
                 throw std::runtime_error("unscripted start");
             co_return co_await startTurn(threadId);
@@ -219,6 +232,15 @@ protected:
                 calls << QStringLiteral("resume ") + turnId;
                 co_return co_await scripted(resumeTurn, turnId, "resume");
             },
+            .startSteeredTurn = [this](TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid,
+                                    CancellationToken token) -> QCoro::Task<StartTurnResponse> {
+                calls << QStringLiteral("steer %1 %2 %3")
+                             .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
+                                 clientMessageId);
+                if (!startSteeredTurn)
+                    throw std::runtime_error("unscripted steer");
+                co_return co_await startSteeredTurn(std::move(request), std::move(token));
+            },
         };
     }
 
@@ -260,12 +282,24 @@ protected:
         return [snapshot](QString) -> QCoro::Task<TurnStateSnapshot> { co_return TurnStateSnapshot(snapshot); };
     }
 
+    // What each start was given beyond the line in calls.
+    struct StartRequest
+    {
+        std::optional<QStringList> attachmentIds;
+        std::optional<QString> parentMessageId;
+        bool fromComposer{false};
+        QUuid traceId;
+        DraftsAPI::SentStamp sentStamp;
+    };
+
     RecordingStreamingCollaborators collaborators;
+    QList<StartRequest> startRequests;
     // The runner of every watch; point its apiBaseURL at a loopback stream.
     TurnRunnerFixture runner;
     QStringList calls;
     // Scripts; empty ones make their operation throw.
     std::function<QCoro::Task<StartTurnResponse>(QString threadId)> startTurn;
+    std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest, CancellationToken)> startSteeredTurn;
     SnapshotScript cancelTurn;
     SnapshotScript loadTurnState;
     SnapshotScript answerTurn;

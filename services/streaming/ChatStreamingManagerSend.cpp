@@ -1,0 +1,233 @@
+// Sending a message: the thread's new session at once, then a task that
+// starts the turn on the backend and watches it, and every way that start
+// can end early.
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/error/Error.h"
+#include "base/text/UUID.h"
+#include "base/time/Clock.h"
+#include "models/turn/TurnFailureText.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/FailureCategory.h"
+#include "services/diagnostics/QAObservationLog.h"
+#include "services/streaming/SessionChangeBatch.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingLog.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+using QASource = QAObservationLog::Source;
+
+void recordSendStep(StreamingSession &session, QASource source, const QString &text)
+{
+    if (session.qaLog)
+        session.qaLog->record(source, text);
+}
+
+// The user's message as the timeline shows it until the server has its own.
+ChatMessage pendingUserMessage(const QString &threadId, const QString &content, const QString &clientMessageId,
+    const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
+    const std::optional<QString> &authorId, const QDateTime &now)
+{
+    QMap<QString, AnyCodable> metadata{{QStringLiteral("client_message_id"), AnyCodable{clientMessageId}}};
+    if (!fileAttachmentIds.isEmpty()) {
+        AnyCodable::Array ids;
+        for (const QString &id : fileAttachmentIds)
+            ids.append(AnyCodable{id});
+        metadata.insert(QStringLiteral("file_attachment_ids"), AnyCodable{std::move(ids)});
+    }
+    ChatMessage message;
+    message.id = text::newUuid(text::LetterCase::upper);
+    message.threadId = threadId;
+    message.role = QStringLiteral("user");
+    message.content = content;
+    message.metadata = std::move(metadata);
+    message.createdAt = now;
+    message.isEncrypted = false;
+    message.authorId = authorId;
+    message.authorType = QStringLiteral("user");
+    message.parentMessageId = parentMessageId;
+    return message;
+}
+
+// The backend refused the start because a turn already runs on the thread.
+bool isThreadRunActive(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError &apiError) {
+        const auto *http = apiError.caseAs<apierror::HTTPError>();
+        return http && http->statusCode == 409 && http->message == QLatin1String("thread_run_active");
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString &threadId, const QString &content,
+    const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
+    const std::optional<QString> &parentMessageId, bool fromComposer, const std::optional<QString> &analyticsAttemptID,
+    const std::optional<QueuedMessage> &queuedMessage)
+{
+    if (!operations.canStartAgentTurn())
+        return nullptr;
+    const SessionPtr previous = m_sessions.value(threadId);
+    if (previous && previous->isSending)
+        return nullptr;
+
+    const QString clientMessageId = queuedMessage ? queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
+    ChatMessage message = pendingUserMessage(threadId, content, clientMessageId, fileAttachmentIds, parentMessageId,
+        collaborators().currentUserId(), m_dependencies.session.clock.now());
+    auto created = std::make_shared<StreamingSession>(m_dependencies.session, threadId, roleId, roles,
+        std::move(message), clientMessageId, QUuid::createUuid(), analytics(), analyticsAttemptID);
+    created->queuedStart = queuedMessage;
+    created->sawWholeRun = true;
+    recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
+    if (Journeys *const journeys = m_dependencies.session.journeys) {
+        created->sendIntervals = journeys->beginSend();
+        if (previous)
+            journeys->closeSession(previous->sendIntervals);
+    }
+    storeSession(created);
+
+    created->startStreamingTask([manager = QPointer(this), session = WeakSession(created), threadId, content, roleId,
+                                    fileAttachmentIds, fromComposer](CancellationToken token) -> QCoro::Task<void> {
+        if (manager)
+            co_await manager->startAndWatchTurn(session, threadId, content, roleId, fileAttachmentIds, fromComposer,
+                token);
+    });
+    return created;
+}
+
+QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSession, QString threadId, QString content,
+    std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer, CancellationToken token)
+{
+    const QPointer<ChatStreamingManager> self(this);
+    const SessionPtr session = weakSession.lock();
+    if (!session)
+        co_return;
+
+    const std::optional<QString> parentMessageId = session->pendingUserMessage.parentMessageId;
+    const QString clientMessageId = session->idempotencyKey;
+    const QUuid traceId = session->traceId;
+    std::optional<QStringList> attachmentIds;
+    if (!fileAttachmentIds.isEmpty())
+        attachmentIds = fileAttachmentIds;
+    const DraftsAPI::SentStamp sentStamp = sentStampOnce(threadId, clientMessageId);
+    const auto start = operations.startTurnOperation;
+
+    // One immediate retry with the same ids; a cancellation is never retried.
+    std::optional<StartTurnResponse> response;
+    std::exception_ptr failure;
+    for (int attempt = 0; attempt < 2 && !response; ++attempt) {
+        try {
+            response = co_await start(threadId, content, roleId, attachmentIds, parentMessageId, clientMessageId,
+                fromComposer, traceId, sentStamp);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (!response && (isCancellationError(failure) || token.isCancelled())) {
+            noteStartCancelled(*session);
+            co_return;
+        }
+    }
+
+    if (!response) {
+        if (const std::optional<QueuedMessage> refused = refusedQueuedStart(failure, *session)) {
+            recordSendStep(*session, QASource::requestReturned,
+                QStringLiteral("Start request refused: a turn runs on the thread"));
+            if (Journeys *const journeys = m_dependencies.session.journeys)
+                journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
+            co_await collaborators().requeueRefusedStart(*this, *refused, session, threadId);
+            co_return;
+        }
+        qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to start turn for thread ") + threadId
+                + QStringLiteral(": ") + errorMessage(failure);
+        session->queuedStart.reset();
+        if (session->analyticsAttemptID)
+            analytics().finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
+                analyticsFailureCategory(failure));
+        recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request failed"));
+        if (Journeys *const journeys = m_dependencies.session.journeys)
+            journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
+        failStart(session, threadId);
+        co_return;
+    }
+
+    const QString turnId = response->turnId;
+    recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request returned turn ") + turnId);
+    if (Journeys *const journeys = m_dependencies.session.journeys)
+        journeys->endAccept(session->sendIntervals);
+    session->queuedStart.reset();
+    session->adoptTurnId(turnId);
+    if (response->threadUnarchived == true) {
+        m_tasks.startLater([manager = QPointer(this), threadId](CancellationToken) -> QCoro::Task<void> {
+            if (manager)
+                co_await manager->refreshAfterThreadUnarchived(threadId);
+        });
+    }
+
+    // A stop pressed while the start was in flight is sent now; the turn is
+    // still watched so that its end arrives.
+    if (session->cancelRequested)
+        observeCancellation(session, turnId, !session->cancelAcknowledged);
+    else if (token.isCancelled())
+        co_return;
+
+    if (const ObserveTurn observe = operations.turnObservationTargetHook) {
+        scheduleTerminalReconciliation(session, turnId);
+        observe(threadId, turnId);
+        co_return;
+    }
+    co_await watchStartedTurn(session, threadId, turnId, token);
+}
+
+void ChatStreamingManager::failStart(const SessionPtr &session, const QString &threadId)
+{
+    {
+        SessionChangeBatch batch(*session);
+        batch.markChanged();
+        session->isSending = false;
+        session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
+    }
+    if (m_sessions.value(threadId) == session)
+        collaborators().continueQueueAfterTurn(*this, session, threadId);
+}
+
+void ChatStreamingManager::noteStartCancelled(StreamingSession &session)
+{
+    session.queuedStart.reset();
+    if (Journeys *const journeys = m_dependencies.session.journeys)
+        journeys->endSend(session.sendIntervals, QStringLiteral("start cancelled"));
+    if (session.cancelRequested && session.analyticsAttemptID)
+        analytics().finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled, std::nullopt);
+}
+
+std::optional<QueuedMessage> ChatStreamingManager::refusedQueuedStart(const std::exception_ptr &error,
+    StreamingSession &session)
+{
+    if (!session.queuedStart || !isThreadRunActive(error))
+        return std::nullopt;
+    return session.queuedStart;
+}
+
+DraftsAPI::SentStamp ChatStreamingManager::sentStampOnce(const QString &threadId, const QString &clientMessageId)
+{
+    const auto taken = m_sentStamps.constFind(threadId);
+    if (taken != m_sentStamps.cend() && taken->first == clientMessageId)
+        return taken->second;
+    DraftsAPI::SentStamp stamp = collaborators().takeSentStamp(threadId);
+    m_sentStamps.insert(threadId, {clientMessageId, stamp});
+    return stamp;
+}
+
+} // namespace quorell
