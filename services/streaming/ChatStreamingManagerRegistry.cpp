@@ -50,8 +50,8 @@ void registryStopSessionWork(StreamingSession &session, Journeys *journeys)
 
 void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
 {
-    // The observers of a write are notified once, after it (setSessions).
-    // A copy: the records and the queue notified below may write the map.
+    // setSessions notifies once, after the write. A copy: the records and
+    // the queue told below may write the map.
     const Sessions current = m_sessions;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         const QString &threadId = it.key();

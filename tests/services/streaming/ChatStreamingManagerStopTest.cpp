@@ -138,6 +138,7 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
     ASSERT_TRUE(session->cancellationObservationTask);
     ASSERT_TRUE(finishOnClock(*session->cancellationObservationTask));
 
+    // The rendered end refreshes the thread lists.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("cancel ") + sessionTurnA,
                          QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_FALSE(session->isSending);
