@@ -31,7 +31,7 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessageAfterStop(SessionPtr ses
         if (const auto reconcile = operations.completedTurnReconciliationOperation)
             reconciled = co_await reconcile(threadId);
         else
-            reconciled = co_await reconcileThread(threadId);
+            reconciled = co_await reconcileThread(threadId, std::nullopt, token);
         if (reconciled || !self || token.isCancelled())
             co_return;
         if (attempt == finalMessageAttempts) {

@@ -112,6 +112,17 @@ protected:
         return runTask(streaming.reconcileThread(sessionThread, generation, std::move(token)));
     }
 
+    // What the call loaded, in order; what an ended turn sets off elsewhere is left out.
+    QStringList loads() const
+    {
+        QStringList result;
+        for (const QString &call : calls) {
+            if (call.startsWith(QStringLiteral("load ")))
+                result << call;
+        }
+        return result;
+    }
+
     const QDateTime sentAt = QDateTime::fromString(QStringLiteral("2024-01-02T03:00:00Z"), Qt::ISODate);
 };
 
@@ -130,7 +141,7 @@ TEST_F(ChatStreamingManagerReconcileTest, AnEndedTurnWithItsMessageSettlesWithou
     loadTurnState = answering(terminalSessionSnapshot(sessionTurnA, "completed"));
 
     EXPECT_TRUE(reconcile(streaming));
-    EXPECT_EQ(calls, QStringList{QStringLiteral("load state ") + sessionTurnA});
+    EXPECT_EQ(loads(), QStringList{QStringLiteral("load state ") + sessionTurnA});
     EXPECT_EQ(session->error(), std::nullopt);
     EXPECT_TRUE(session->finishedAt);
     EXPECT_EQ(renders, 1);
@@ -153,9 +164,9 @@ TEST_F(ChatStreamingManagerReconcileTest, TheEventLogIsReadNewestFirstForThisTur
     });
 
     EXPECT_TRUE(reconcile(streaming));
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("load state ") + sessionTurnA,
+    EXPECT_EQ(loads(), (QStringList{QStringLiteral("load state ") + sessionTurnA,
                          QStringLiteral("load events ") + sessionThread, QStringLiteral("load message m2"),
-                         QStringLiteral("load message m1"), QStringLiteral("refresh thread lists ") + sessionThread}));
+                         QStringLiteral("load message m1")}));
     EXPECT_EQ(session->completedMessage(), ours);
     EXPECT_FALSE(session->isSending);
     ASSERT_TRUE(session->turnSessionStore().terminalState());
@@ -177,10 +188,9 @@ TEST_F(ChatStreamingManagerReconcileTest, LoadErrorsFallThroughToTheNewestMessag
     serveNewestMessages({reconcileMessage(reconcileUserMessageId, "user", QStringLiteral("Deploy the site")), reply});
 
     EXPECT_TRUE(reconcile(streaming));
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("load state ") + sessionTurnA,
+    EXPECT_EQ(loads(), (QStringList{QStringLiteral("load state ") + sessionTurnA,
                          QStringLiteral("load events ") + sessionThread, QStringLiteral("load message m-gone"),
-                         QStringLiteral("load messages ") + sessionThread,
-                         QStringLiteral("refresh thread lists ") + sessionThread}));
+                         QStringLiteral("load messages ") + sessionThread}));
     EXPECT_EQ(session->completedMessage(), reply);
     EXPECT_EQ(session->answerBuffer, QStringLiteral("Deployed.")) << "the list's reply replaces the answer";
     EXPECT_FALSE(session->isSending);
@@ -270,7 +280,7 @@ TEST_F(ChatStreamingManagerReconcileTest, AWaitingTurnShowsItsApprovalFailureAnd
         co_return terminalSessionSnapshot(sessionTurnA, "completed");
     };
     EXPECT_FALSE(reconcile(streaming));
-    EXPECT_EQ(calls, QStringList{QStringLiteral("load state ") + sessionTurnA});
+    EXPECT_EQ(loads(), QStringList{QStringLiteral("load state ") + sessionTurnA});
     EXPECT_EQ(session->error(), QStringLiteral("Approval refused."));
     EXPECT_FALSE(session->turnSessionStore().terminalState());
 }
@@ -362,7 +372,7 @@ TEST_F(ChatStreamingManagerReconcileTest, ASessionWithoutATurnShowsTheLatestAssi
         serveNewestMessages(c.beforeUser ? QList<ChatMessage>{step, user} : QList<ChatMessage>{user, step});
 
         EXPECT_FALSE(reconcile(streaming));
-        EXPECT_EQ(calls, (QStringList{QStringLiteral("load events ") + sessionThread,
+        EXPECT_EQ(loads(), (QStringList{QStringLiteral("load events ") + sessionThread,
                              QStringLiteral("load messages ") + sessionThread}));
         EXPECT_EQ(session->reasoningMessage, c.line);
         EXPECT_TRUE(session->isSending);
@@ -435,7 +445,7 @@ TEST_F(ChatStreamingManagerReconcileTest, AStaleResultIsDroppedWithoutAChange)
         };
 
         EXPECT_FALSE(reconcile(streaming, c.generation, source.token()));
-        EXPECT_EQ(calls, QStringList{QStringLiteral("load state ") + sessionTurnA});
+        EXPECT_EQ(loads(), QStringList{QStringLiteral("load state ") + sessionTurnA});
         EXPECT_TRUE(session->isSending);
         EXPECT_FALSE(session->turnSessionStore().terminalState());
     }

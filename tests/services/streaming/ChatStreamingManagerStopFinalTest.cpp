@@ -105,6 +105,18 @@ TEST_F(ChatStreamingManagerStopFinalTest, TenFailedReconciliationsEndInTheNotice
     }
 }
 
+TEST_F(ChatStreamingManagerStopFinalTest, WithoutAnInjectedReconciliationTheThreadIsReconciled)
+{
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> session = completedSession();
+    // Every load fails: the thread never reconciles.
+    ASSERT_TRUE(finishOnClock(loadFinalMessage(streaming, session)));
+
+    EXPECT_EQ(calls.count(QStringLiteral("load state ") + sessionTurnA), 10);
+    EXPECT_EQ(session->error(), missingFinalMessageText);
+    EXPECT_FALSE(session->isSending);
+}
+
 TEST_F(ChatStreamingManagerStopFinalTest, ASessionWithoutATurnIdLoadsNothing)
 {
     ChatStreamingManager &streaming = makeManager();

@@ -30,6 +30,34 @@ FinishedTurn finishedTurnEnding(const std::optional<QString> &status)
     return finished;
 }
 
+QString stopLinesAt(int seconds)
+{
+    return QDateTime(QDate(2024, 1, 2), QTime(3, 10), Qt::UTC).addSecs(seconds).toString(Qt::ISODate);
+}
+
+// Turn A, stopped 20 seconds into its run while it ran the tests.
+FinishedTurn stoppedFinishedTurn()
+{
+    TurnStateSnapshot first = terminalSessionSnapshot(sessionTurnA, "running");
+    first.runStartedAt = stopLinesAt(0);
+    TurnStateSnapshot last = terminalSessionSnapshot(sessionTurnA, "cancelled");
+    last.cancelRequestedAt = stopLinesAt(20);
+    last.finishedAt = stopLinesAt(25);
+    const auto fact = [](qint64 seq, int at, const char *kind, TurnFactPayload payload) {
+        return TurnFact{.turnId = sessionTurnA, .seq = seq, .at = stopLinesAt(at), .kind = u8(kind),
+            .payload = std::move(payload)};
+    };
+    FinishedTurn finished;
+    finished.first = first;
+    finished.last = last;
+    TurnFactPayload tool;
+    tool.tool = QStringLiteral("run_tests");
+    TurnFactPayload outcome;
+    outcome.outcome = QStringLiteral("cancelled");
+    finished.facts = {fact(1, 5, "activity", tool), fact(2, 25, "terminal", outcome)};
+    return finished;
+}
+
 using FinishedTurnLoader = std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)>;
 
 class ChatStreamingManagerStopLinesTest : public StreamingManagerFixture
@@ -83,6 +111,47 @@ TEST_F(ChatStreamingManagerStopLinesTest, ARebuildWithoutAStopLineSaysWhetherToT
         EXPECT_TRUE(streaming.stoppedTurnsForThread(sessionThread).isEmpty());
         EXPECT_TRUE(streaming.finishedTraces.isEmpty());
     }
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, AStoppedTurnGetsItsStopLineAndTrace)
+{
+    ChatStreamingManager &streaming = makeManager();
+    int changes = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
+
+    rebuild(streaming, loading(stoppedFinishedTurn()));
+
+    const QList<StoppedTurn> stopped = streaming.stoppedTurnsForThread(sessionThread);
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_EQ(stopped.first().turnId, sessionTurnA);
+    EXPECT_EQ(stopped.first().line,
+        QStringLiteral("You stopped this after 20 seconds while the agent was on \u201Crun tests\u201D. It may have "
+                       "finished."));
+    const QList<WorkTrace> traces = streaming.finishedTraces.value(sessionThread);
+    ASSERT_EQ(traces.size(), 1);
+    EXPECT_EQ(traces.first().turnId, sessionTurnA);
+    EXPECT_GE(changes, 1);
+    EXPECT_FALSE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
+    EXPECT_FALSE(streaming.turnIdsNotStopped.contains(sessionTurnA));
+}
+
+TEST_F(ChatStreamingManagerStopLinesTest, AStopLineThatAppearedMeanwhileIsNotRecordedTwice)
+{
+    ChatStreamingManager &streaming = makeManager();
+    StoppedTurn live;
+    live.turnId = sessionTurnA;
+    live.turnIds = {sessionTurnA, QStringLiteral("user-message-1")};
+    live.threadId = sessionThread;
+    live.line = QStringLiteral("From the live session");
+
+    rebuild(streaming, [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
+        streaming.recordStoppedTurn(live, sessionThread);
+        co_return stoppedFinishedTurn();
+    });
+
+    EXPECT_EQ(streaming.stoppedTurnsForThread(sessionThread), QList<StoppedTurn>{live});
+    EXPECT_TRUE(streaming.finishedTraces.isEmpty());
+    EXPECT_FALSE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringTheLoadDropsTheResult)

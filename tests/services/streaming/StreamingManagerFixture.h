@@ -281,8 +281,8 @@ protected:
 
     // Runs the event loop and moves the fake clock on by step until task has
     // ended; false when it is still running after many steps. A copy of the
-    // handle: the field it often comes from is cleared when the task ends.
-    bool finishOnClock(const TaskHandle task, std::chrono::milliseconds step = std::chrono::seconds(5))
+    // handle: the task may clear the field it came from.
+    bool finishOnClock(TaskHandle task, std::chrono::milliseconds step = std::chrono::seconds(5))
     {
         for (int steps = 0; steps < 1000 && !task.isFinished(); ++steps) {
             test::pumpEvents();
