@@ -269,6 +269,8 @@ TEST_F(ChatStreamingManagerSendTest, OtherRefusalsTakeTheOrdinaryFailure)
             previous->isSending = false;
         scriptStarts({sendHTTPError(c.status, c.message), sendHTTPError(c.status, c.message)});
         const auto session = c.queued ? send(queuedMessage(QUuid::createUuid().toString())) : send();
+        // Replacing the previous case's finished session let the queue go on for that one.
+        collaborators.calls.clear();
         pumpEvents();
         EXPECT_TRUE(collaborators.calls.filter(QStringLiteral("requeue ")).isEmpty());
         EXPECT_EQ(collaborators.calls.filter(QStringLiteral("continue queue ")).size(), 1);
