@@ -49,6 +49,9 @@ class ChatService;
 class Clock;
 class QAObservationLog;
 class StreamingCollaborators;
+namespace TurnsAPI {
+struct SteeredTurnRequest;
+} // namespace TurnsAPI
 
 // The active turns listed for all threads, and whether that listing worked
 // (an empty, non-authoritative result when it failed).
@@ -166,6 +169,10 @@ public:
         // POST /turns/{id}/answer and /resume.
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, QString answer)> answerTurn;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> resumeTurn;
+        // POST "/chat/turns" with a steered-turn request, as the user signed in now.
+        std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
+            QUuid traceId, CancellationToken token)>
+            startSteeredTurn;
     };
 
     // The live defaults of the operations; the optional ones absent.
@@ -417,6 +424,11 @@ private:
     // Answering.
     ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,
         const std::exception_ptr &error, const QString &threadId);
+
+    // Steering: the steered start task, holding the session weakly.
+    static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,
+        QString threadId, QString content, std::optional<QString> roleId, QStringList fileAttachmentIds,
+        QString steeredFromTurnId, bool fromComposer, CancellationToken token);
 
     Dependencies m_dependencies;
     Sessions m_sessions;

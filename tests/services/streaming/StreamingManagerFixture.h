@@ -5,6 +5,7 @@
 // an operation the test did not script throws. Sleeps run on the fake clock,
 // so advancing it drives the manager's polls.
 
+#include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingCollaborators.h"
@@ -231,6 +232,15 @@ protected:
                 calls << QStringLiteral("resume ") + turnId;
                 co_return co_await scripted(resumeTurn, turnId, "resume");
             },
+            .startSteeredTurn = [this](TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid,
+                                    CancellationToken token) -> QCoro::Task<StartTurnResponse> {
+                calls << QStringLiteral("steer %1 %2 %3")
+                             .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
+                                 clientMessageId);
+                if (!startSteeredTurn)
+                    throw std::runtime_error("unscripted steer");
+                co_return co_await startSteeredTurn(std::move(request), std::move(token));
+            },
         };
     }
 
@@ -288,6 +298,7 @@ protected:
     QStringList calls;
     // Scripts; empty ones make their operation throw.
     std::function<QCoro::Task<StartTurnResponse>(QString threadId)> startTurn;
+    std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest, CancellationToken)> startSteeredTurn;
     SnapshotScript cancelTurn;
     SnapshotScript loadTurnState;
     SnapshotScript answerTurn;

@@ -1,0 +1,197 @@
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "api/client/APIError.h"
+#include "api/turns/TurnsAPI.h"
+#include "base/async/TaskGroup.h"
+#include "base/time/Clock.h"
+#include "models/chat/SentStamp.h"
+#include "models/chat/TurnReplies.h"
+#include "models/chat/TurnRequests.h"
+#include "services/chat/ChatService.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnStartInputs.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// The newest messages the thread reconciliation reads.
+constexpr qint64 liveMessagePageSize = 20;
+
+// Requests the person made go out only as the user signed in when they did.
+QString liveSignedInUser(const std::optional<QString> &uid)
+{
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+    return *uid;
+}
+
+// Each operation below is a plain call into a coroutine that copies its
+// arguments, so no coroutine depends on a closure that a copy could drop.
+
+QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, StreamingCollaborators &collaborators,
+    std::optional<QString> signedInUser, QString threadId, QString text, std::optional<QString> roleId,
+    std::optional<QStringList> attachmentIds, std::optional<QString> parentMessageId, QString clientMessageId,
+    bool fromComposer, QUuid traceId, DraftsAPI::SentStamp sentStamp)
+{
+    const QString expectedUserId = liveSignedInUser(signedInUser);
+    co_await waitForClaudeSaves(collaborators, threadId, {});
+    TurnsAPI::StartTurnRequest request;
+    request.threadId = threadId;
+    request.roleId = std::move(roleId);
+    request.message = std::move(text);
+    request.attachmentIds = std::move(attachmentIds);
+    request.ephemeralContext = co_await localSkillsContext(collaborators, request.roleId);
+    request.parentMessageId = std::move(parentMessageId);
+    request.clientMessageId = clientMessageId;
+    const DraftsAPI::SentStamp::Fields stamp = sentStamp.fields();
+    request.draftTypedAt = stamp.draftTypedAt;
+    request.keepDraft = stamp.keepDraft;
+    request.clientNow = stamp.clientNow;
+    request.clearWyrleDraft = stamp.clearWyrleDraft;
+    request.fromComposer = fromComposer;
+
+    qCInfo(lcStreaming).noquote() << QStringLiteral("🚀 Starting turn for thread: ") + threadId;
+    const StartTurnResponse response = co_await chat.startTurn(std::move(request), clientMessageId, traceId,
+        expectedUserId);
+    qCInfo(lcStreaming).noquote() << QStringLiteral("✅ Turn started: ") + response.turnId;
+    co_return response;
+}
+
+QCoro::Task<StartTurnResponse> liveStartSteeredTurn(ChatService &chat, std::optional<QString> signedInUser,
+    TurnsAPI::SteeredTurnRequest request, QString clientMessageId, QUuid traceId, CancellationToken token)
+{
+    const QString expectedUserId = liveSignedInUser(signedInUser);
+    co_return co_await chat.startSteeredTurn(std::move(request), clientMessageId, traceId, expectedUserId,
+        std::move(token));
+}
+
+QCoro::Task<void> liveResolveApproval(APIClient &api, ApprovalCardAction action)
+{
+    TurnsAPI::TurnApprovalRequest request;
+    request.choice = action.choice;
+    // Each answer resolves its own request only, whatever the card offered.
+    request.resolveAll = false;
+    request.expectedVersion = action.expectedVersion;
+    request.runId = action.runId;
+    request.platform = DevicePlatform::mac;
+    co_await TurnsAPI::resolveApproval(action.turnId, std::move(request), api);
+}
+
+QCoro::Task<ChatMessage> liveLoadMessage(ChatService &chat, std::optional<QString> signedInUser, QString messageId)
+{
+    const QString expectedUserId = liveSignedInUser(signedInUser);
+    co_return co_await chat.loadMessage(std::move(messageId), expectedUserId);
+}
+
+QCoro::Task<void> liveSleep(Clock &clock, std::chrono::nanoseconds duration, CancellationToken token)
+{
+    co_await clock.sleep(std::chrono::ceil<std::chrono::milliseconds>(duration), std::move(token));
+}
+
+QCoro::Task<void> liveRefreshThreadLists(StreamingCollaborators &collaborators, QString uid, QString wyrleId)
+{
+    collaborators.invalidateThreadLists(uid, wyrleId);
+    co_await collaborators.refreshWyrleThreadsAfterTurn(uid, wyrleId);
+}
+
+} // namespace
+
+ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const LiveServices &services)
+{
+    ChatService &chat = services.chat;
+    APIClient &api = services.api;
+    Clock &clock = services.clock;
+    StreamingCollaborators &collaborators = services.collaborators;
+    const CurrentUserID signedInUser = services.currentSignedInUserID;
+    const TurnRunner::LiveServices runner = services.runner;
+    // The thread-list refreshes end with the last copy of these operations.
+    const auto refreshes = std::make_shared<TaskGroup>();
+    const Sleep sleep = [&clock](std::chrono::nanoseconds duration, CancellationToken token) {
+        return liveSleep(clock, duration, std::move(token));
+    };
+
+    Operations live;
+    live.startTurnOperation = [&chat, &collaborators, signedInUser](QString threadId, QString text,
+                                  std::optional<QString> roleId, std::optional<QStringList> attachmentIds,
+                                  std::optional<QString> parentMessageId, QString clientMessageId, bool fromComposer,
+                                  QUuid traceId, DraftsAPI::SentStamp sentStamp) {
+        return liveStartTurn(chat, collaborators, signedInUser(), std::move(threadId), std::move(text),
+            std::move(roleId), std::move(attachmentIds), std::move(parentMessageId), std::move(clientMessageId),
+            fromComposer, traceId, std::move(sentStamp));
+    };
+    live.cancelTurnOperation = [&api](QString turnId) {
+        return TurnsAPI::cancelTurn(std::move(turnId), DevicePlatform::mac, api);
+    };
+    live.loadTurnStateOperation = [&api](QString turnId) {
+        return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
+    };
+    live.cancellationSleepOperation = sleep;
+    live.terminalReconciliationSleepOperation = sleep;
+    live.listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
+        return chat.loadActiveTurns(std::move(threadId));
+    };
+    live.resolveApprovalOperation = [&api](ApprovalCardAction action) {
+        return liveResolveApproval(api, std::move(action));
+    };
+    live.loadMessageOperation = [&chat, signedInUser](QString messageId) {
+        return liveLoadMessage(chat, signedInUser(), std::move(messageId));
+    };
+    // From the start of the thread.
+    live.loadThreadEventsOperation = [&chat](QString threadId) { return chat.loadThreadEvents(std::move(threadId), 0); };
+    live.loadMessagesOperation = [&chat](QString threadId) {
+        return chat.loadMessages(std::move(threadId), liveMessagePageSize, std::nullopt);
+    };
+    live.canStartAgentTurn = [&collaborators] { return !collaborators.agentSendsBlocked(); };
+    live.appIsForeground = [&collaborators] { return collaborators.applicationIsActive(); };
+    live.makeTurnRunner = [runner] { return TurnRunner::makeDefault(runner); };
+    live.refreshThreadListsAfterTurnEnded = [&collaborators, signedInUser, refreshes](const QString &threadId) {
+        const std::optional<QString> uid = signedInUser();
+        if (!uid)
+            return;
+        std::optional<QString> wyrleId = collaborators.wyrleIdForThread(threadId);
+        if (!wyrleId)
+            wyrleId = collaborators.defaultWyrleId();
+        if (!wyrleId)
+            return;
+        refreshes->startLater([&collaborators, uid = *uid, wyrleId = *wyrleId](CancellationToken) {
+            return liveRefreshThreadLists(collaborators, uid, wyrleId);
+        });
+    };
+    return live;
+}
+
+ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const LiveServices &services,
+    AnalyticsService &analytics, StreamingSession::Dependencies session)
+{
+    ChatService &chat = services.chat;
+    APIClient &api = services.api;
+    const CurrentUserID signedInUser = services.currentSignedInUserID;
+    return Dependencies{
+        .operations = liveOperations(services),
+        .collaborators = services.collaborators,
+        .analytics = analytics,
+        .session = std::move(session),
+        .currentSignedInUserID = signedInUser,
+        .loadTurnState = [&api](QString turnId, QString expectedUserID) {
+            return TurnsAPI::fetchTurnState(std::move(turnId), std::move(expectedUserID), api);
+        },
+        .defaultTurnStateLoader = [&api](QString turnId) {
+            return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
+        },
+        .answerTurn = [&api](QString turnId, QString answer) {
+            return TurnsAPI::answerTurn(std::move(turnId), std::move(answer), api);
+        },
+        .resumeTurn = [&api](QString turnId) { return TurnsAPI::resumeTurn(std::move(turnId), api); },
+        .startSteeredTurn = [&chat, signedInUser](TurnsAPI::SteeredTurnRequest request, QString clientMessageId,
+                                QUuid traceId, CancellationToken token) {
+            return liveStartSteeredTurn(chat, signedInUser(), std::move(request), std::move(clientMessageId), traceId,
+                std::move(token));
+        },
+    };
+}
+
+} // namespace quorell

@@ -1,0 +1,153 @@
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "base/async/CancellationError.h"
+#include "base/text/UUID.h"
+#include "base/time/Clock.h"
+#include "models/chat/TurnRequests.h"
+#include "models/turn/TurnFailureText.h"
+#include "services/diagnostics/QAObservationLog.h"
+#include "services/journeys/Journeys.h"
+#include "services/streaming/SessionChangeBatch.h"
+#include "services/streaming/StreamingCollaborators.h"
+#include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnStartInputs.h"
+
+#include <utility>
+
+namespace quorell {
+
+ChatStreamingManager::SessionPtr ChatStreamingManager::steerMessage(const QString &threadId, const QString &content,
+    const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
+    const QString &steeredFromTurnId, const std::optional<QString> &parentMessageId, bool fromComposer)
+{
+    if (!operations.canStartAgentTurn())
+        return {};
+    const SessionPtr previous = session(threadId);
+    if (previous && previous->isSending)
+        return {};
+
+    const QString clientMessageId = text::newUuid(text::LetterCase::upper);
+    const PendingUserMessage pending{
+        .id = text::newUuid(text::LetterCase::upper),
+        .threadId = threadId,
+        .content = content,
+        .clientMessageId = clientMessageId,
+        .fileAttachmentIds = fileAttachmentIds,
+        .parentMessageId = parentMessageId,
+        .authorId = collaborators().currentUserId(),
+        .createdAt = m_dependencies.session.clock.now(),
+    };
+    auto steered = std::make_shared<StreamingSession>(m_dependencies.session, threadId, roleId, roles,
+        pending.toMessage(), clientMessageId, QUuid::createUuid(), analytics(), std::nullopt);
+    if (steered->qaLog)
+        steered->qaLog->record(QAObservationLog::Source::localAction, QStringLiteral("Send"));
+    steered->sawWholeRun = true;
+    Journeys *const journeys = m_dependencies.session.journeys;
+    if (journeys) {
+        steered->sendIntervals = journeys->beginSend();
+        if (previous)
+            journeys->closeSession(previous->sendIntervals);
+    }
+    storeSession(steered);
+
+    steered->startStreamingTask([manager = QPointer(this), session = WeakSession(steered), threadId, content, roleId,
+                                    fileAttachmentIds, steeredFromTurnId, fromComposer](CancellationToken token) {
+        return runSteeredStart(manager, session, threadId, content, roleId, fileAttachmentIds, steeredFromTurnId,
+            fromComposer, std::move(token));
+    });
+    return steered;
+}
+
+QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession weak,
+    QString threadId, QString content, std::optional<QString> roleId, QStringList fileAttachmentIds,
+    QString steeredFromTurnId, bool fromComposer, CancellationToken token)
+{
+    SessionPtr session = weak.lock();
+    if (!session || !manager)
+        co_return;
+    TurnsAPI::SteeredTurnRequest request;
+    request.threadId = threadId;
+    request.roleId = roleId;
+    request.message = content;
+    if (!fileAttachmentIds.isEmpty())
+        request.attachmentIds = fileAttachmentIds;
+    request.steeredFromTurnId = steeredFromTurnId;
+    request.parentMessageId = session->pendingUserMessage.parentMessageId;
+    request.clientMessageId = session->idempotencyKey;
+    request.keepDraft = true;
+    request.fromComposer = fromComposer;
+    const QString clientMessageId = session->idempotencyKey;
+    const QUuid traceId = session->traceId;
+    // Held weakly while the request is out.
+    session.reset();
+    StreamingCollaborators &collaborators = manager->collaborators();
+    const auto startSteeredTurn = manager->m_dependencies.startSteeredTurn;
+
+    std::optional<StartTurnResponse> response;
+    std::exception_ptr failure;
+    try {
+        co_await waitForClaudeSaves(collaborators, threadId, token);
+        if (!manager)
+            co_return;
+        request.ephemeralContext = co_await localSkillsContext(collaborators, roleId);
+        if (!manager)
+            co_return;
+        qCInfo(lcStreaming).noquote() << QStringLiteral("🗡 Starting steered turn for thread: ") + threadId
+                + QStringLiteral(" steered from: ") + steeredFromTurnId;
+        response = co_await startSteeredTurn(request, clientMessageId, traceId, token);
+        qCInfo(lcStreaming).noquote() << QStringLiteral("✅ Steered turn started: ") + response->turnId;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    session = weak.lock();
+    if (!session || !manager)
+        co_return;
+    Journeys *const journeys = manager->m_dependencies.session.journeys;
+    if (failure) {
+        if (!isCancellationError(failure))
+            manager->failSteeredStart(session);
+        else if (journeys)
+            journeys->endSend(session->sendIntervals, QStringLiteral("start cancelled"));
+        co_return;
+    }
+
+    const QString turnId = response->turnId;
+    if (session->qaLog)
+        session->qaLog->record(QAObservationLog::Source::requestReturned,
+            QStringLiteral("Start request returned turn ") + turnId);
+    if (journeys)
+        journeys->endAccept(session->sendIntervals);
+    session->adoptTurnId(turnId);
+    if (response->threadUnarchived.value_or(false)) {
+        manager->m_tasks.startLater([manager, threadId](CancellationToken) -> QCoro::Task<void> {
+            if (manager)
+                co_await manager->refreshAfterThreadUnarchived(threadId);
+        });
+    }
+    // A stop pressed while the request was out is sent for the new turn, and
+    // the turn is still streamed whatever the task's cancellation says.
+    if (session->cancelRequested)
+        manager->observeCancellation(session, turnId, !session->cancelAcknowledged);
+    else if (token.isCancelled())
+        co_return;
+    co_await manager->watchStartedTurn(session, threadId, turnId, token);
+}
+
+void ChatStreamingManager::failSteeredStart(const SessionPtr &session)
+{
+    {
+        SessionChangeBatch batch(*session);
+        if (session->qaLog)
+            session->qaLog->record(QAObservationLog::Source::requestReturned, QStringLiteral("Start request failed"));
+        if (Journeys *const journeys = m_dependencies.session.journeys)
+            journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
+        session->isSending = false;
+        session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));
+        batch.markChanged();
+    }
+    if (m_sessions.value(session->threadId) == session)
+        collaborators().continueQueueAfterTurn(*this, session, session->threadId);
+}
+
+} // namespace quorell

@@ -1,0 +1,318 @@
+// The streaming manager's live operations against the fake backend on
+// loopback, through the real chat service and API client.
+
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "api/client/APIError.h"
+#include "base/async/SharedCompletion.h"
+#include "models/chat/StartTurnResponse.h"
+#include "models/chat/TurnRequests.h"
+#include "models/timeline/ApprovalCardViewModel.h"
+#include "platform/analytics/ApplicationActivity.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/chat/ChatService.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/journeys/Journeys.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
+#include "tests/support/RecordingSignposter.h"
+#include "tests/support/TestText.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorell::test {
+namespace {
+
+const QString liveTrace = QStringLiteral("{0B6F3C1E-7D2A-4E55-9C1B-2F5A6D7E8F90}");
+
+QJsonObject liveStateReply()
+{
+    return object(R"({"turn_id":"u1","thread_id":"t1","user_id":"uid-1","version":1,"status":"running","state":{}})");
+}
+
+QJsonObject liveBody(const fake::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+class ChatStreamingManagerLiveTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
+            .secrets = secrets,
+            .clock = clock,
+            .currentFirebaseUserIdProvider = [this] { return signedIn; },
+            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+            .decryptionKeyLookupOverride = {},
+        });
+        chat = std::make_unique<ChatService>(ChatService::Dependencies{
+            .api = *client,
+            .encryption = *encryption,
+            .clock = clock,
+            .currentFirebaseUserID = [this] { return signedIn; },
+        });
+        services = std::make_unique<ChatStreamingManager::LiveServices>(ChatStreamingManager::LiveServices{
+            .chat = *chat,
+            .api = *client,
+            .clock = clock,
+            .collaborators = collaborators,
+            .runner = TurnRunner::LiveServices{
+                .chat = *chat,
+                .api = *client,
+                .encryption = *encryption,
+                .sharedSession = transport,
+                .info = info,
+                .clock = clock,
+                .journeys = journeys,
+                .currentUserID = [this] { return signedIn; },
+                .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+            },
+            .currentSignedInUserID = [this] { return signedIn; },
+        });
+        live = ChatStreamingManager::liveOperations(*services);
+        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
+            .client = analyticsClient,
+            .crashReports = crashReports,
+            .currentAccount = [] { return std::optional<QString>(); },
+            .info = info,
+            .clock = clock,
+            .activity = &activity,
+            .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
+        });
+    }
+
+    void TearDown() override { pumpEvents(); }
+
+    FakeSecretStore secrets;
+    RecordingAnalyticsClient analyticsClient;
+    RecordingCrashReportClient crashReports;
+    ApplicationActivity activity;
+    std::unique_ptr<AnalyticsService> analytics;
+    RecordingSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    RecordingStreamingCollaborators collaborators;
+    std::unique_ptr<EncryptionService> encryption;
+    std::unique_ptr<ChatService> chat;
+    std::unique_ptr<ChatStreamingManager::LiveServices> services;
+    ChatStreamingManager::Operations live;
+};
+
+TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
+{
+    backend.on("POST", "/api/v1/chat/turns")
+        .always(fake::Reply::json(object(R"({"turn_id":"u1","thread_id":"t1","status":"queued"})")));
+    backend.on("POST", "/api/v1/turns/{id}/cancel").always(fake::Reply::json(liveStateReply()));
+    backend.on("GET", "/api/v1/turns/{id}/state").always(fake::Reply::json(liveStateReply()));
+    backend.on("POST", "/api/v1/turns/{id}/answer").always(fake::Reply::json(liveStateReply()));
+    backend.on("POST", "/api/v1/turns/{id}/resume").always(fake::Reply::json(liveStateReply()));
+    backend.on("POST", "/api/v1/turns/{id}/approval").always(fake::Reply::json(object(R"({"status":"ok"})")));
+    backend.on("GET", "/api/v1/turns/active").always(fake::Reply::json(object(R"({"turns":[]})")));
+    backend.on("GET", "/api/v1/messages/{id}")
+        .always(fake::Reply::json(object(R"({"id":"m1","thread_id":"t1","role":"assistant","content":"hi"})")));
+    backend.on("GET", "/api/v1/threads/{id}/events")
+        .always(fake::Reply::json(object(R"({"events":[],"next_after_sequence":0})")));
+    backend.on("GET", "/api/v1/threads/{id}/messages").always(fake::Reply::json(QJsonArray{}));
+
+    const ChatStreamingManager::Dependencies dependencies =
+        ChatStreamingManager::liveDependencies(*services, *analytics, StreamingSession::Dependencies{.clock = clock});
+    ApprovalCardAction action;
+    action.turnId = QStringLiteral("u1");
+    action.choice = QStringLiteral("allow");
+    action.expectedVersion = 3;
+    action.runId = QStringLiteral("run-1");
+    action.resolveAll = true;
+    TurnsAPI::SteeredTurnRequest steered;
+    steered.threadId = QStringLiteral("t1");
+    steered.message = QStringLiteral("go left");
+    steered.steeredFromTurnId = QStringLiteral("u0");
+    steered.clientMessageId = QStringLiteral("C-1");
+    steered.keepDraft = true;
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+        QByteArray method;
+        QByteArray target;
+        // Null: no body.
+        QJsonObject body;
+    };
+    const QList<Case> cases{
+        {"cancel", [&] { runTask(live.cancelTurnOperation(QStringLiteral("u1"))); }, "POST",
+            "/api/v1/turns/u1/cancel", object(R"({"platform":"mac"})")},
+        {"turn state", [&] { runTask(live.loadTurnStateOperation(QStringLiteral("u1"))); }, "GET",
+            "/api/v1/turns/u1/state", {}},
+        {"active turns of a thread", [&] { runTask(live.listActiveTurnsOperation(QStringLiteral("t1"))); }, "GET",
+            "/api/v1/turns/active?thread_id=t1", {}},
+        {"active turns everywhere", [&] { runTask(live.listActiveTurnsOperation(std::nullopt)); }, "GET",
+            "/api/v1/turns/active", {}},
+        {"approval: never all", [&] { runTask(live.resolveApprovalOperation(action)); }, "POST",
+            "/api/v1/turns/u1/approval",
+            object(R"({"choice":"allow","resolve_all":false,"expected_evidence_version":3,"run_id":"run-1",
+                "platform":"mac"})")},
+        {"message", [&] { runTask(live.loadMessageOperation(QStringLiteral("m1"))); }, "GET", "/api/v1/messages/m1",
+            {}},
+        {"events from the start", [&] { runTask(live.loadThreadEventsOperation(QStringLiteral("t1"))); }, "GET",
+            "/api/v1/threads/t1/events?after_sequence=0", {}},
+        {"twenty newest messages", [&] { runTask(live.loadMessagesOperation(QStringLiteral("t1"))); }, "GET",
+            "/api/v1/threads/t1/messages?limit=20", {}},
+        {"turn state as a user",
+            [&] { runTask(dependencies.loadTurnState(QStringLiteral("u1"), QStringLiteral("uid-1"))); }, "GET",
+            "/api/v1/turns/u1/state", {}},
+        {"turn state as anyone", [&] { runTask(dependencies.defaultTurnStateLoader(QStringLiteral("u1"))); }, "GET",
+            "/api/v1/turns/u1/state", {}},
+        {"answer", [&] { runTask(dependencies.answerTurn(QStringLiteral("u1"), QStringLiteral("Yes"))); }, "POST",
+            "/api/v1/turns/u1/answer", object(R"({"answer":"Yes"})")},
+        {"resume", [&] { runTask(dependencies.resumeTurn(QStringLiteral("u1"))); }, "POST",
+            "/api/v1/turns/u1/resume", {}},
+        {"steered start",
+            [&] {
+                runTask(dependencies.startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
+            },
+            "POST", "/api/v1/chat/turns",
+            object(R"({"thread_id":"t1","message":"go left","steered_from_turn_id":"u0","client_message_id":"C-1",
+                "keep_draft":true,"from_composer":false})")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = backend.requests().size();
+        c.run();
+        ASSERT_EQ(backend.requests().size(), before + 1);
+        const fake::Request &request = backend.requests().last();
+        EXPECT_EQ(request.method, c.method);
+        EXPECT_EQ(request.target, c.target);
+        EXPECT_EQ(liveBody(request), c.body);
+        EXPECT_EQ(request.header("Authorization"), "Bearer id-token-1");
+    }
+    EXPECT_EQ(backend.requests().last().header("Idempotency-Key"), "C-1");
+}
+
+TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAndTheSentStamp)
+{
+    backend.on("POST", "/api/v1/chat/turns")
+        .always(fake::Reply::json(object(R"({"turn_id":"u1","thread_id":"t1","status":"queued"})")));
+    collaborators.skills = QStringLiteral("\n## Skill: Deploy\nSteps");
+    DraftsAPI::SentStamp stamp;
+    stamp.draftTypedAt = QDateTime::fromString(QStringLiteral("2025-03-01T09:30:05.250Z"), Qt::ISODateWithMs);
+    stamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
+    auto save = std::make_shared<SharedCompletion<void>>();
+    collaborators.claudeSaves.emplace(QStringLiteral("t1"), startTaskNow([save](CancellationToken token) -> QCoro::Task<void> {
+        co_await save->wait(std::move(token));
+    }));
+
+    auto start = live.startTurnOperation(QStringLiteral("t1"), QStringLiteral("Deploy it"), QStringLiteral("role-1"),
+        QStringList{QStringLiteral("f1")}, QStringLiteral("parent-1"), QStringLiteral("C-9"), true,
+        QUuid::fromString(liveTrace), stamp);
+    pumpEvents();
+    EXPECT_TRUE(backend.requests().isEmpty()) << "no start while the settings are being saved";
+    collaborators.claudeSaves.clear();
+    save->finish();
+    EXPECT_EQ(runTask(std::move(start)).turnId, QStringLiteral("u1"));
+
+    const fake::Request &post = sent();
+    EXPECT_EQ(post.target, "/api/v1/chat/turns");
+    EXPECT_EQ(liveBody(post), object(R"({"thread_id":"t1","role_id":"role-1","message":"Deploy it",
+        "file_attachment_ids":["f1"],"ephemeral_context":"[Local Skills Context]\n\n## Skill: Deploy\nSteps",
+        "parent_message_id":"parent-1","client_message_id":"C-9","draft_typed_at":"2025-03-01T09:30:05.250Z",
+        "client_now":"2025-03-01T09:31:00.000Z","from_composer":true})"));
+    EXPECT_EQ(post.header("Idempotency-Key"), "C-9");
+    EXPECT_EQ(post.header("X-Quorell-Trace-ID"), "0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90");
+    EXPECT_TRUE(collaborators.calls.contains(QStringLiteral("skills role-1")));
+}
+
+TEST_F(ChatStreamingManagerLiveTest, RequestsThePersonMadeAreNotSentOnceNobodyIsSignedIn)
+{
+    signedIn.reset();
+    const auto start = apiErrorOf(live.startTurnOperation(QStringLiteral("t1"), QStringLiteral("Hi"), std::nullopt,
+        std::nullopt, std::nullopt, QStringLiteral("C-1"), true, QUuid::createUuid(), DraftsAPI::SentStamp{}));
+    ASSERT_TRUE(start);
+    EXPECT_NE(start->caseAs<apierror::NoAuthToken>(), nullptr);
+    const auto message = apiErrorOf(live.loadMessageOperation(QStringLiteral("m1")));
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->caseAs<apierror::NoAuthToken>(), nullptr);
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(ChatStreamingManagerLiveTest, ThreadListRefreshGoesToTheThreadsWyrleElseTheDefaultOne)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> user;
+        std::optional<QString> threadWyrle;
+        std::optional<QString> defaultWyrle;
+        QStringList expected;
+    };
+    const QList<Case> cases{
+        {"nobody signed in", std::nullopt, QStringLiteral("w1"), QStringLiteral("w0"), {}},
+        {"the thread's wyrle", QStringLiteral("uid-1"), QStringLiteral("w1"), QStringLiteral("w0"),
+            {QStringLiteral("invalidate lists uid-1 w1"), QStringLiteral("refresh lists uid-1 w1")}},
+        {"the default wyrle", QStringLiteral("uid-1"), std::nullopt, QStringLiteral("w0"),
+            {QStringLiteral("invalidate lists uid-1 w0"), QStringLiteral("refresh lists uid-1 w0")}},
+        {"no wyrle at all", QStringLiteral("uid-1"), std::nullopt, std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        collaborators.calls.clear();
+        collaborators.wyrleByThread.clear();
+        signedIn = c.user;
+        if (c.threadWyrle)
+            collaborators.wyrleByThread.emplace(QStringLiteral("t1"), *c.threadWyrle);
+        collaborators.defaultWyrle = c.defaultWyrle;
+        live.refreshThreadListsAfterTurnEnded(QStringLiteral("t1"));
+        EXPECT_TRUE(collaborators.calls.isEmpty()) << "the refresh runs after the call returns";
+        pumpEvents();
+        EXPECT_EQ(collaborators.calls, c.expected);
+    }
+}
+
+TEST_F(ChatStreamingManagerLiveTest, LocalDefaultsReadTheirCollaborators)
+{
+    collaborators.sendsBlocked = true;
+    collaborators.active = false;
+    EXPECT_FALSE(live.canStartAgentTurn());
+    EXPECT_FALSE(live.appIsForeground());
+    collaborators.sendsBlocked = false;
+    collaborators.active = true;
+    EXPECT_TRUE(live.canStartAgentTurn());
+    EXPECT_TRUE(live.appIsForeground());
+
+    const TurnRunner runner = live.makeTurnRunner();
+    EXPECT_EQ(runner.dependencies().reconnectInterval, std::chrono::milliseconds(500));
+    EXPECT_EQ(runner.dependencies().urlSession, nullptr);
+}
+
+TEST_F(ChatStreamingManagerLiveTest, SleepsRunOnTheClockAndEndWithCancelled)
+{
+    const TaskHandle sleeping = startTaskNow([this](CancellationToken token) {
+        return live.cancellationSleepOperation(std::chrono::milliseconds(1500), std::move(token));
+    });
+    clock.advance(std::chrono::milliseconds(1499));
+    pumpEvents();
+    EXPECT_FALSE(sleeping.isFinished());
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(pumpUntil([&] { return sleeping.isFinished(); }));
+
+    CancellationSource source;
+    auto cancelled = live.terminalReconciliationSleepOperation(std::chrono::seconds(5), source.token());
+    source.cancel();
+    EXPECT_THROW(runTask(std::move(cancelled)), Cancelled);
+}
+
+} // namespace
+} // namespace quorell::test
