@@ -8,7 +8,6 @@
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/CancelledTurnSuppression.h"
 #include "models/chat/ComposerDraft.h"
-#include "models/chat/EditableTask.h"
 #include "models/chat/QueuedMessage.h"
 #include "models/chat/SentStamp.h"
 #include "models/chat/StartTurnResponse.h"
@@ -375,7 +374,9 @@ public:
     std::optional<SharedCompletion<ApprovalAnswerOutcome>> answerApproval(const QString &threadId,
         const ApprovalCardAction &action);
     void answerQuestion(const QString &threadId, const QString &answer);
-    void resumePausedTurn(const QString &threadId, const QList<EditableTask> &tasks, const QString &addendum);
+    // The resume request carries no body, so a paused turn resumes as it
+    // stands: there is no edited task list or addendum to take.
+    void resumePausedTurn(const QString &threadId);
 
     // --- steered turns (ChatStreamingManagerSteer.cpp)
 
@@ -421,8 +422,8 @@ private:
         bool mayStopStream, CancellationToken token);
 
     // Answering.
-    QCoro::Task<ApprovalAnswerOutcome> handleApprovalAnswerFailure(SessionPtr session, ApprovalCardAction action,
-        std::exception_ptr error, QString threadId);
+    ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,
+        const std::exception_ptr &error, const QString &threadId);
 
     // Steering: the steered start task, holding the session weakly.
     static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,

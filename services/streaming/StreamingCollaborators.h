@@ -83,6 +83,11 @@ public:
     virtual QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) = 0;
     virtual bool agentSendsBlocked() const = 0;
 
+    // --- accessibility
+
+    // Reads the text out to assistive technology.
+    virtual void announce(const QString &text) = 0;
+
     // --- workspace store and waiting work
 
     virtual std::optional<QString> wyrleIdForThread(const QString &threadId) const = 0;

@@ -409,20 +409,26 @@ public:
 
     // Answering approvals and questions (StreamingSessionAnswers.cpp). Each
     // notifies once when it changed something.
-    // The request's card shows its answer on the way.
+    // A fresh request becomes the one answered: consumed, in flight, "submitting".
     void beginAnsweringApproval(const HermesApprovalRequest &request);
-    // Records a failed answer as the card's failure; false when the answer
-    // no longer belongs to the current approval.
+    // Records a failed answer as the card's failure (with a recovery when
+    // keepRecovery); false, changing nothing, when the answer no longer
+    // belongs to the approval the turn waits on.
     bool markApprovalFailed(const ApprovalCardAction &action, const QString &text, bool keepRecovery);
-    // Shows the approval again from the server's state after a failed
-    // answer; false when a later failure (serial) or state overtook it.
+    // Shows the failed approval again from the server's state; false,
+    // changing nothing, when a later failure (serial) or state overtook it.
     bool restoreApprovalAfterFailure(const TurnStateSnapshot &snapshot, const std::optional<qint64> &serial);
-    // Raises the answered-question floor; its id, or none without a question.
+    // Clears the question and raises the answered-question floor for the
+    // store's active turn; its id, or none while no turn is active.
     std::optional<QUuid> beginAnsweringQuestion();
+    // The server took the answer of that floor (and turn, and question when given).
     void markQuestionAnswerDelivered(const std::optional<QUuid> &floorId, qint64 version, const QString &turnId,
         const std::optional<QString> &question);
+    // Drops the floor when it is that one (no floor matches no id).
     void dropAnsweredQuestionFloor(const std::optional<QUuid> &floorId);
-    void restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
+    // Drops that floor and, while the turn still waits on the answer, shows
+    // the question again with the refused answer to fill in; true when it did.
+    bool restoreQuestionAfterFailedAnswer(const std::optional<QUuid> &floorId, const QString &turnId,
         const QString &question, const QString &answer, const QString &text);
 
 Q_SIGNALS:

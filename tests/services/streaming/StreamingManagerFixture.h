@@ -26,7 +26,8 @@ namespace quorell::test {
 //   "requeue <thread> <message id>", "offer notifications <agent>",
 //   "take stamp <thread>", "invalidate lists <uid> <wyrle or ->",
 //   "refresh lists <uid> <wyrle>", "refresh metadata <thread>",
-//   "refresh messages <thread>", "skills <role or ->", "waiting work".
+//   "refresh messages <thread>", "skills <role or ->", "waiting work",
+//   "announce <text>".
 class RecordingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
@@ -88,6 +89,7 @@ public:
         co_return QString(skills);
     }
     bool agentSendsBlocked() const override { return sendsBlocked; }
+    void announce(const QString &text) override { calls << QStringLiteral("announce ") + text; }
     std::optional<QString> wyrleIdForThread(const QString &threadId) const override
     {
         const auto found = wyrleByThread.find(threadId);

@@ -56,6 +56,27 @@ inline TurnStateSnapshot terminalSessionSnapshot(const QString &turnId, const ch
     return snapshot;
 }
 
+// A request the user can answer once or deny.
+inline HermesApprovalRequest answerableSessionApproval(std::optional<qint64> evidenceVersion)
+{
+    HermesApprovalRequest request = sessionApproval(evidenceVersion);
+    request.actions = {QStringLiteral("once"), QStringLiteral("deny")};
+    return request;
+}
+
+// The server's state of turnId waiting on that answerable approval, with
+// approvals up to consumed already answered.
+inline TurnStateSnapshot awaitingApprovalSessionSnapshot(const QString &turnId, qint64 evidenceVersion,
+    qint64 consumed = 0)
+{
+    TurnStateSnapshot snapshot = terminalSessionSnapshot(turnId, "awaiting_user");
+    snapshot.state.version = snapshot.version;
+    snapshot.state.status = snapshot.status;
+    snapshot.state.approvalRequest = answerableSessionApproval(evidenceVersion);
+    snapshot.state.approvalConsumedVersion = consumed;
+    return snapshot;
+}
+
 // A store running turnId that has ended as end says.
 inline TurnSessionStore endedSessionStore(const QString &turnId, SessionStoreEnd end)
 {
