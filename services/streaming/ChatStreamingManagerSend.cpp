@@ -12,9 +12,11 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/diagnostics/QAObservationLog.h"
+#include "services/journeys/Journeys.h"
 #include "services/streaming/SessionChangeBatch.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/streaming/TurnStartInputs.h"
 
 #include <utility>
 
@@ -28,32 +30,6 @@ void recordSendStep(StreamingSession &session, QASource source, const QString &t
 {
     if (session.qaLog)
         session.qaLog->record(source, text);
-}
-
-// The user's message as the timeline shows it until the server has its own.
-ChatMessage pendingUserMessage(const QString &threadId, const QString &content, const QString &clientMessageId,
-    const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
-    const std::optional<QString> &authorId, const QDateTime &now)
-{
-    QMap<QString, AnyCodable> metadata{{QStringLiteral("client_message_id"), AnyCodable{clientMessageId}}};
-    if (!fileAttachmentIds.isEmpty()) {
-        AnyCodable::Array ids;
-        for (const QString &id : fileAttachmentIds)
-            ids.append(AnyCodable{id});
-        metadata.insert(QStringLiteral("file_attachment_ids"), AnyCodable{std::move(ids)});
-    }
-    ChatMessage message;
-    message.id = text::newUuid(text::LetterCase::upper);
-    message.threadId = threadId;
-    message.role = QStringLiteral("user");
-    message.content = content;
-    message.metadata = std::move(metadata);
-    message.createdAt = now;
-    message.isEncrypted = false;
-    message.authorId = authorId;
-    message.authorType = QStringLiteral("user");
-    message.parentMessageId = parentMessageId;
-    return message;
 }
 
 // The backend refused the start because a turn already runs on the thread.
@@ -83,10 +59,18 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString
         return nullptr;
 
     const QString clientMessageId = queuedMessage ? queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
-    ChatMessage message = pendingUserMessage(threadId, content, clientMessageId, fileAttachmentIds, parentMessageId,
-        collaborators().currentUserId(), m_dependencies.session.clock.now());
+    const PendingUserMessage pending{
+        .id = text::newUuid(text::LetterCase::upper),
+        .threadId = threadId,
+        .content = content,
+        .clientMessageId = clientMessageId,
+        .fileAttachmentIds = fileAttachmentIds,
+        .parentMessageId = parentMessageId,
+        .authorId = collaborators().currentUserId(),
+        .createdAt = m_dependencies.session.clock.now(),
+    };
     auto created = std::make_shared<StreamingSession>(m_dependencies.session, threadId, roleId, roles,
-        std::move(message), clientMessageId, QUuid::createUuid(), analytics(), analyticsAttemptID);
+        pending.toMessage(), clientMessageId, QUuid::createUuid(), analytics(), analyticsAttemptID);
     created->queuedStart = queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));

@@ -26,7 +26,7 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::steerMessage(const QStrin
     if (previous && previous->isSending)
         return {};
 
-    const QString clientMessageId = text::newUuid(text::LetterCase::upper);
+    const QString clientMessageId = StreamingSession::newIdempotencyKey();
     const PendingUserMessage pending{
         .id = text::newUuid(text::LetterCase::upper),
         .threadId = threadId,

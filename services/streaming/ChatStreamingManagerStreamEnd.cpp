@@ -7,6 +7,7 @@
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnProgressEvent.h"
 #include "models/turn/TurnRendererState.h"
+#include "services/journeys/Journeys.h"
 #include "services/streaming/SessionChangeBatch.h"
 
 namespace quorell {

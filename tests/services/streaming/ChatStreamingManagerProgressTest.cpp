@@ -235,6 +235,31 @@ TEST_F(ChatStreamingManagerProgressTest, ASteeringReplyAsksTheThreadScreenToRelo
     EXPECT_EQ(collaborators.calls, QStringList{QStringLiteral("refresh messages ") + sessionThread});
 }
 
+TEST_F(ChatStreamingManagerProgressTest, AnInterruptedStreamHandsTheSessionsTurnToTheTerminalReconciliation)
+{
+    session->adoptTurnId(sessionTurnB);
+    runTask(callbacks.onStreamInterrupted());
+    EXPECT_EQ(session->terminalReconciliationTurnId, sessionTurnB) << "the session's own turn, not the watch's";
+    EXPECT_TRUE(session->terminalReconciliationTask);
+}
+
+TEST_F(ChatStreamingManagerProgressTest, AThreadStateUpdateIsStoppedWhenMessagesWaitInTheQueue)
+{
+    session->adoptTurnId(sessionTurnA);
+    cancelTurn = answering(terminalSessionSnapshot(sessionTurnA, "running"));
+    callbacks.progress.onThreadStateUpdateStarted();
+    EXPECT_TRUE(renderer().threadStateUpdateStarted);
+    EXPECT_FALSE(session->stoppedThreadStateUpdate) << "nothing waits";
+
+    QueuedMessage waiting;
+    waiting.idempotencyKey = QStringLiteral("queued-key");
+    manager->setQueuedMessages({{sessionThread, {waiting}}});
+    callbacks.progress.onThreadStateUpdateStarted();
+    EXPECT_TRUE(session->stoppedThreadStateUpdate);
+    pumpEvents();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("cancel ") + sessionTurnA});
+}
+
 TEST_F(ChatStreamingManagerProgressTest, CallbacksThatNeedTheManagerDoNothingOnceItIsGone)
 {
     manager.reset();

@@ -343,6 +343,39 @@ TEST_F(ChatStreamingManagerSendTest, AnAcceptedStartRecordsItsTurnAndEndsTheAcce
     EXPECT_TRUE(session->sendIntervals.send) << "the send lasts until the reply";
 }
 
+TEST_F(ChatStreamingManagerSendTest, WithTheObservationHookTheTurnIsReconciledInsteadOfWatched)
+{
+    manager->operations.turnObservationTargetHook = [this](const QString &threadId, const QString &turnId) {
+        calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
+    };
+    startTurn = [](QString) -> QCoro::Task<StartTurnResponse> { co_return sendAccepted(sessionTurnA); };
+    const auto session = send();
+    pumpEvents();
+    EXPECT_EQ(calls.filter(QStringLiteral("observe ")),
+        QStringList{QStringLiteral("observe %1 %2").arg(sessionThread, sessionTurnA)});
+    EXPECT_EQ(session->terminalReconciliationTurnId, sessionTurnA);
+    EXPECT_TRUE(runner.calls.isEmpty()) << "no stream was opened";
+    EXPECT_TRUE(session->isSending);
+}
+
+TEST_F(ChatStreamingManagerSendTest, AStopPressedDuringTheStartIsSentForTheTurnThatStartedAndTheTurnStillFollowed)
+{
+    manager->operations.turnObservationTargetHook = [this](const QString &threadId, const QString &turnId) {
+        calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
+    };
+    cancelTurn = answering(terminalSessionSnapshot(sessionTurnA, "running"));
+    const auto session = send();
+    // The stop also cancels the start's task: the answer still gets its stop.
+    scriptStarts({sendAccepted(sessionTurnA)});
+    manager->stopTurn(sessionThread);
+    EXPECT_TRUE(calls.isEmpty()) << "no turn to stop yet";
+    pumpEvents();
+    EXPECT_EQ(calls.count(QStringLiteral("cancel ") + sessionTurnA), 1);
+    EXPECT_EQ(calls.filter(QStringLiteral("observe ")),
+        QStringList{QStringLiteral("observe %1 %2").arg(sessionThread, sessionTurnA)});
+    EXPECT_TRUE(session->cancelRequested);
+}
+
 TEST_F(ChatStreamingManagerSendTest, ASendAfterAFinishedSessionClosesItsJourney)
 {
     const auto first = send();

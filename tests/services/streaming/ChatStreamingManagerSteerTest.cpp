@@ -356,5 +356,32 @@ TEST_F(ChatStreamingManagerSteerTest, AStopPressedDuringTheStartIsSentForTheNewT
     }
 }
 
+TEST_F(ChatStreamingManagerSteerTest, OnlyAStartThatUnarchivedTheThreadRefreshesIt)
+{
+    const QList<std::optional<bool>> flags{true, false, std::nullopt};
+    for (const std::optional<bool> &unarchived : flags) {
+        SCOPED_TRACE(unarchived ? (*unarchived ? "unarchived" : "not unarchived") : "not said");
+        manager.reset();
+        runner.calls.clear();
+        collaborators.calls.clear();
+        runner.instantSleeps = false;
+        startSteeredTurn = [unarchived](TurnsAPI::SteeredTurnRequest, CancellationToken)
+            -> QCoro::Task<StartTurnResponse> {
+            StartTurnResponse response;
+            response.turnId = steeredTurn;
+            response.threadUnarchived = unarchived;
+            co_return response;
+        };
+        const ChatStreamingManager::SessionPtr session = steer();
+        ASSERT_TRUE(pumpUntil([&] { return steeredTurnWatched(runner); }));
+        test::pumpEvents();
+        EXPECT_EQ(collaborators.calls.filter(QStringLiteral("refresh metadata")),
+            unarchived.value_or(false) ? QStringList{QStringLiteral("refresh metadata ") + sessionThread}
+                                       : QStringList{});
+        session->streamingTask->cancel();
+        test::pumpEvents();
+    }
+}
+
 } // namespace
 } // namespace quorell::test

@@ -112,6 +112,41 @@ TEST_F(ChatStreamingManagerStreamEndTest, ACompletedTurnWithoutItsReplyReconcile
     EXPECT_TRUE(rendered.isEmpty());
 }
 
+TEST_F(ChatStreamingManagerStreamEndTest, AnUnsettledCompletedTurnIsLeftToTheTerminalReconciliation)
+{
+    const TurnStateSnapshot snapshot = ended("completed");
+    reconcileAnswering(false);
+    runTask(manager->finishStreamedTurn(session, std::nullopt, snapshot));
+    EXPECT_EQ(session->terminalReconciliationTurnId, sessionTurnA);
+    EXPECT_TRUE(session->terminalReconciliationTask);
+}
+
+TEST_F(ChatStreamingManagerStreamEndTest, AReconciliationThatOutlivedItsSessionSchedulesNothing)
+{
+    const TurnStateSnapshot snapshot = ended("completed");
+    const std::shared_ptr<StreamingSession> replacement = makeSession();
+    manager->operations.completedTurnReconciliationOperation = [this, replacement](QString) -> QCoro::Task<bool> {
+        manager->storeSession(replacement);
+        co_return false;
+    };
+    runTask(manager->finishStreamedTurn(session, std::nullopt, snapshot));
+    EXPECT_FALSE(session->terminalReconciliationTask);
+    EXPECT_FALSE(replacement->terminalReconciliationTask);
+}
+
+TEST_F(ChatStreamingManagerStreamEndTest, AFailureTextAfterACompletedEndReportsTheMissingReply)
+{
+    const QString text =
+        QStringLiteral("The agent finished, but its reply could not be saved. Please send the request again.");
+    ended("completed");
+    manager->reportStreamFailure(session, sessionTurnB, text, sessionThread);
+    pumpEvents();
+    EXPECT_FALSE(session->isSending);
+    EXPECT_EQ(session->error(), text);
+    EXPECT_EQ(session->completedMessage(), std::nullopt) << "the turn ran; it is not failed locally";
+    EXPECT_EQ(session->turnSessionStore().terminalState()->kind, SessionStoreEnd::completed);
+}
+
 TEST_F(ChatStreamingManagerStreamEndTest, AnEndThatIsNotTheSessionsChangesNothing)
 {
     const TurnStateSnapshot snapshot = ended("completed");
