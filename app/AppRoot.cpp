@@ -261,7 +261,8 @@ struct AppRoot::Objects
         .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
     }};
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
-    PendingStreamingCollaborators streamingCollaborators{workspace, waitingWork};
+    PendingStreamingCollaborators streamingCollaborators{
+        workspace, waitingWork, announcer, [this] { return backendUserId(auth); }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
         {

@@ -2,6 +2,7 @@
 
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -22,9 +23,11 @@ void streamingStepNotBuiltYet(const char *step)
 } // namespace
 
 PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
-    WaitingWork &waitingWork)
+    WaitingWork &waitingWork, AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId)
     : m_workspace(workspace)
     , m_waitingWork(waitingWork)
+    , m_announcer(announcer)
+    , m_currentUserId(std::move(currentUserId))
 {
 }
 
@@ -88,6 +91,11 @@ QCoro::Task<void> PendingStreamingCollaborators::requestThreadMessagesRefresh(QS
 QCoro::Task<QString> PendingStreamingCollaborators::enabledSkills(std::optional<QString>)
 {
     co_return QString();
+}
+
+void PendingStreamingCollaborators::announce(const QString &text)
+{
+    m_announcer.announce(text);
 }
 
 std::optional<QString> PendingStreamingCollaborators::wyrleIdForThread(const QString &threadId) const

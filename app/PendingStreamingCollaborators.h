@@ -2,8 +2,11 @@
 
 #include "services/streaming/StreamingCollaborators.h"
 
+#include <functional>
+
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class WaitingWork;
 class WorkspaceStore;
 
@@ -13,12 +16,14 @@ class WorkspaceStore;
 // composer send time is recorded, no Claude settings save or skill exists,
 // nothing blocks agent sends, and the thread service's refreshes do nothing
 // (logged at debug level). The workspace reads go to the workspace store,
-// the waiting-work refresh to the waiting work, and the application's state
-// is the GUI application's. Each service's own work replaces its part here.
+// the waiting-work refresh to the waiting work, announcements to the
+// announcer, the signed-in user is currentUserId's, and the application's
+// state is the GUI application's. Each service's own work replaces its part here.
 class PendingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
-    PendingStreamingCollaborators(const WorkspaceStore &workspace, WaitingWork &waitingWork);
+    PendingStreamingCollaborators(const WorkspaceStore &workspace, WaitingWork &waitingWork,
+        AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId);
 
     void continueQueueAfterTurn(ChatStreamingManager &manager, const std::shared_ptr<StreamingSession> &session,
         const QString &threadId) override;
@@ -26,6 +31,7 @@ public:
         const std::shared_ptr<StreamingSession> &session) override;
     QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &manager, QueuedMessage message,
         std::shared_ptr<StreamingSession> session, QString threadId) override;
+    std::optional<QString> currentUserId() const override { return m_currentUserId(); }
     std::optional<QString> visibleThreadId() const override { return std::nullopt; }
     bool applicationIsActive() const override;
     bool wasAway(const QDateTime &) const override { return false; }
@@ -38,6 +44,7 @@ public:
     QCoro::Task<void> requestThreadMessagesRefresh(QString threadId) override;
     QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) override;
     bool agentSendsBlocked() const override { return false; }
+    void announce(const QString &text) override;
     std::optional<QString> wyrleIdForThread(const QString &threadId) const override;
     std::optional<QList<Role>> rolesOfWyrle(const QString &wyrleId) const override;
     std::optional<QString> defaultWyrleId() const override;
@@ -47,6 +54,8 @@ public:
 private:
     const WorkspaceStore &m_workspace;
     WaitingWork &m_waitingWork;
+    AccessibilityAnnouncer &m_announcer;
+    std::function<std::optional<QString>()> m_currentUserId;
 };
 
 } // namespace quorell
