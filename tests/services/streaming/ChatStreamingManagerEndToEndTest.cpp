@@ -1,0 +1,292 @@
+// The streaming manager against the demo backend's scripted agent on
+// loopback, with the real API client, chat service and turn runner: a sent
+// message becomes a turn whose reply, tool, approval, question and end
+// arrive live, a stop ends a waiting turn, and a relaunched client takes up
+// a turn that still waits for the user.
+
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "api/turns/TurnsAPI.h"
+#include "models/timeline/ApprovalCardViewModel.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/chat/ChatService.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/journeys/Journeys.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/TurnRunnerFixture.h"
+#include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/demo/DemoAgent.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString endToEndThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+
+class ChatStreamingManagerEndToEndTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        fake::serveDemo(backend, 10ms);
+        signInToDemo();
+        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
+            .secrets = secrets,
+            .clock = clock,
+            .currentFirebaseUserIdProvider = [this] { return signedIn; },
+            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+            .decryptionKeyLookupOverride = {},
+        });
+        chat = std::make_unique<ChatService>(ChatService::Dependencies{
+            .api = *client,
+            .encryption = *encryption,
+            .clock = clock,
+            .currentFirebaseUserID = [this] { return signedIn; },
+        });
+        runnerFixture.signedIn = signedIn;
+        runnerFixture.idToken = tokens.value(*signedIn);
+        runnerFixture.apiBaseURL = backend.apiUrl().toString();
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        pumpEvents();
+    }
+
+    void signInToDemo()
+    {
+        const QJsonObject user =
+            fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+        net::HTTPRequest request;
+        request.method = "POST";
+        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
+        request.headers.set("Content-Type", "application/json");
+        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
+                                         {QStringLiteral("password"), user[QStringLiteral("password")]}})
+                           .toJson();
+        const net::HTTPResponse response = runTask(transport.send(request));
+        ASSERT_EQ(response.status, 200);
+        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
+    }
+
+    // A manager as the root makes it; only the runner's key and token come
+    // from the test, as the demo's messages are not sealed.
+    ChatStreamingManager &makeManager()
+    {
+        const ChatStreamingManager::LiveServices services{
+            .chat = *chat,
+            .api = *client,
+            .clock = clock,
+            .collaborators = collaborators,
+            .runner =
+                {
+                    .chat = *chat,
+                    .api = *client,
+                    .encryption = *encryption,
+                    .sharedSession = transport,
+                    .info = info,
+                    .clock = clock,
+                    .journeys = journeys,
+                    .currentUserID = [this] { return signedIn; },
+                    .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
+                        co_return uid == signedIn ? std::optional<QString>(tokens.value(uid)) : std::nullopt;
+                    },
+                },
+            .currentSignedInUserID = [this] { return signedIn; },
+        };
+        manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
+            StreamingSession::Dependencies{.clock = clock, .journeys = &journeys}));
+        manager->operations.makeTurnRunner = [this] { return liveRunner(); };
+        return *manager;
+    }
+
+    // The live runner's loads, through the chat service and the API client.
+    TurnRunner liveRunner()
+    {
+        TurnRunner::Dependencies dependencies = runnerFixture.dependencies();
+        dependencies.loadMessages = [this](QString threadId, qint64 limit, CancellationToken token) {
+            return chat->loadMessages(threadId, limit, std::nullopt, token);
+        };
+        dependencies.loadMessage = [this](QString messageId, CancellationToken token) {
+            return chat->loadMessage(messageId, *signedIn, token);
+        };
+        dependencies.loadTurnState = [this](QString turnId, CancellationToken token) {
+            return TurnsAPI::fetchTurnState(turnId, std::nullopt, *client, token);
+        };
+        return TurnRunner(std::move(dependencies));
+    }
+
+    ChatStreamingManager::SessionPtr send(const QString &text)
+    {
+        return manager->sendMessage(endToEndThread, text, std::nullopt, {}, {}, std::nullopt, true, std::nullopt,
+            std::nullopt);
+    }
+
+    static bool hasEnded(const StreamingSession &session)
+    {
+        return !session.isSending && session.turnSessionStore().terminalState().has_value();
+    }
+
+    // Waits for the session's end, moving the manager's clock on so that its
+    // polls run; the agent itself runs on real time.
+    bool waitForEnd(const StreamingSession &session)
+    {
+        return pumpUntil([&] {
+            clock.advance(100ms);
+            return hasEnded(session);
+        }, 10s);
+    }
+
+    static TurnSessionStore::TerminalState::Kind endOf(const StreamingSession &session)
+    {
+        return session.turnSessionStore().terminalState()->kind;
+    }
+
+    // The card's answer with that choice for the session's request.
+    static ApprovalCardAction cardAction(const StreamingSession &session, const QString &choice)
+    {
+        const ApprovalCardViewModel card = ApprovalCardViewModel::make(*session.currentApprovalRequest(),
+            session.turnId(), ApprovalDisplayState::pending);
+        for (const ApprovalCardAction &action : card.availableActions) {
+            if (action.choice == choice)
+                return action;
+        }
+        ADD_FAILURE() << "no action " << choice.toStdString();
+        return {};
+    }
+
+    FakeSecretStore secrets;
+    std::unique_ptr<EncryptionService> encryption;
+    std::unique_ptr<ChatService> chat;
+    TurnRunnerFixture runnerFixture;
+    RecordingSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    RecordingAnalyticsClient analyticsClient;
+    RecordingCrashReportClient crashReports;
+    AnalyticsService analytics{{
+        .client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [] { return std::optional<QString>(); },
+        .info = info,
+        .clock = clock,
+    }};
+    RecordingStreamingCollaborators collaborators;
+    std::unique_ptr<ChatStreamingManager> manager;
+};
+
+TEST_F(ChatStreamingManagerEndToEndTest, ASentMessageStreamsItsReplyToTheEnd)
+{
+    makeManager();
+    const ChatStreamingManager::SessionPtr session = send(QStringLiteral("What changed this week?"));
+    ASSERT_TRUE(session);
+    EXPECT_EQ(manager->session(endToEndThread), session);
+
+    ASSERT_TRUE(waitForEnd(*session));
+    EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::completed);
+    EXPECT_FALSE(session->error());
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_EQ(session->completedMessage()->content, fake::demo::DemoAgent::replyText());
+    EXPECT_EQ(session->completedMessage()->turnId(), session->turnId());
+    EXPECT_TRUE(session->usedTools);
+    // The user's message went out with the session's client message id.
+    const QJsonObject started =
+        QJsonDocument::fromJson(backend.requests("POST", "/api/v1/chat/turns").first().body).object();
+    EXPECT_EQ(started[QStringLiteral("client_message_id")].toString(), session->idempotencyKey);
+}
+
+TEST_F(ChatStreamingManagerEndToEndTest, AHeldToolRunsOnceApproved)
+{
+    makeManager();
+    const ChatStreamingManager::SessionPtr session = send(QStringLiteral("Please approve the search"));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(pumpUntil([&] { return session->currentApprovalRequest().has_value(); }, 10s));
+
+    const std::optional<SharedCompletion<ApprovalAnswerOutcome>> outcome =
+        manager->answerApproval(endToEndThread, cardAction(*session, QStringLiteral("once")));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(runTask(outcome->wait()), ApprovalAnswerOutcome::accepted);
+
+    ASSERT_TRUE(waitForEnd(*session));
+    EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::completed);
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_EQ(session->completedMessage()->content, fake::demo::DemoAgent::replyText());
+    EXPECT_FALSE(session->currentApprovalRequest());
+}
+
+TEST_F(ChatStreamingManagerEndToEndTest, AnAnsweredQuestionLetsTheTurnFinishWithTheAnswer)
+{
+    makeManager();
+    const ChatStreamingManager::SessionPtr session = send(QStringLiteral("Please ask me first"));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(pumpUntil([&] { return session->clarificationQuestion().has_value(); }, 10s));
+
+    manager->answerQuestion(endToEndThread, QStringLiteral("the blue one"));
+    ASSERT_TRUE(waitForEnd(*session));
+    EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::completed);
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_TRUE(session->completedMessage()->content.contains(QStringLiteral("the blue one")));
+    EXPECT_FALSE(session->clarificationQuestion());
+}
+
+TEST_F(ChatStreamingManagerEndToEndTest, AStoppedTurnEndsCancelledWithItsStopLine)
+{
+    makeManager();
+    const ChatStreamingManager::SessionPtr session = send(QStringLiteral("Please approve the search"));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(pumpUntil([&] { return session->currentApprovalRequest().has_value(); }, 10s));
+
+    manager->stopTurn(endToEndThread);
+    ASSERT_TRUE(waitForEnd(*session));
+    EXPECT_EQ(endOf(*session), TurnSessionStore::TerminalState::Kind::cancelled);
+    EXPECT_EQ(backend.requests("POST", "/api/v1/turns/" + session->turnId()->toUtf8() + "/cancel").size(), 1);
+    EXPECT_TRUE(session->stoppedTurn());
+    // No reply was saved for it.
+    EXPECT_FALSE(session->completedMessage());
+}
+
+TEST_F(ChatStreamingManagerEndToEndTest, ARelaunchedClientTakesUpATurnThatWaitsAndFinishesIt)
+{
+    makeManager();
+    const ChatStreamingManager::SessionPtr before = send(QStringLiteral("Please ask me first"));
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(pumpUntil([&] { return before->clarificationQuestion().has_value(); }, 10s));
+    const QString turnId = *before->turnId();
+
+    // Relaunch: nothing of the first manager survives.
+    makeManager();
+    ASSERT_TRUE(manager->sessions().isEmpty());
+    const std::optional<TurnsAPI::ActiveTurnListResponse> active = runTask(manager->fetchActiveTurns(endToEndThread));
+    ASSERT_TRUE(active);
+    runTask(manager->rehydrateActiveTurns(active->turns, true, endToEndThread, true));
+
+    const ChatStreamingManager::SessionPtr after = manager->session(endToEndThread);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->turnId(), turnId);
+    EXPECT_TRUE(after->isRehydrated());
+    ASSERT_TRUE(pumpUntil([&] { return after->clarificationQuestion().has_value(); }, 10s));
+
+    manager->answerQuestion(endToEndThread, QStringLiteral("after the relaunch"));
+    ASSERT_TRUE(waitForEnd(*after));
+    EXPECT_EQ(endOf(*after), TurnSessionStore::TerminalState::Kind::completed);
+    ASSERT_TRUE(after->completedMessage());
+    EXPECT_TRUE(after->completedMessage()->content.contains(QStringLiteral("after the relaunch")));
+}
+
+} // namespace
+} // namespace quorell::test
