@@ -261,8 +261,9 @@ protected:
     }
 
     // Runs the event loop and moves the fake clock on by step until task has
-    // ended; false when it is still running after many steps.
-    bool finishOnClock(const TaskHandle &task, std::chrono::milliseconds step = std::chrono::seconds(5))
+    // ended; false when it is still running after many steps. Takes a copy:
+    // the field a caller names is cleared when the task ends.
+    bool finishOnClock(const TaskHandle task, std::chrono::milliseconds step = std::chrono::seconds(5))
     {
         for (int steps = 0; steps < 1000 && !task.isFinished(); ++steps) {
             test::pumpEvents();
