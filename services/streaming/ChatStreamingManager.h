@@ -402,7 +402,8 @@ private:
     // Registry.
     void sessionsWillChange(const Sessions &newSessions);
     void sessionsDidChange(const Sessions &oldSessions);
-    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, StreamingSession &session);
+    // The end-of-turn handler every stored session is given.
+    static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, const SessionPtr &session);
 
     // Sending.
     void noteStartCancelled(StreamingSession &session);
@@ -420,6 +421,9 @@ private:
         CancellationToken token);
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
         bool mayStopStream, CancellationToken token);
+
+    // Restoring: runs watchRehydratedTurn as the session's streaming task.
+    void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
 
     // Answering.
     ApprovalAnswerOutcome handleApprovalAnswerFailure(const SessionPtr &session, const ApprovalCardAction &action,

@@ -155,7 +155,7 @@ TEST_F(ChatStreamingManagerReconcileTest, TheEventLogIsReadNewestFirstForThisTur
     EXPECT_TRUE(reconcile(streaming));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("load state ") + sessionTurnA,
                          QStringLiteral("load events ") + sessionThread, QStringLiteral("load message m2"),
-                         QStringLiteral("load message m1")}));
+                         QStringLiteral("load message m1"), QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_EQ(session->completedMessage(), ours);
     EXPECT_FALSE(session->isSending);
     ASSERT_TRUE(session->turnSessionStore().terminalState());
@@ -179,7 +179,8 @@ TEST_F(ChatStreamingManagerReconcileTest, LoadErrorsFallThroughToTheNewestMessag
     EXPECT_TRUE(reconcile(streaming));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("load state ") + sessionTurnA,
                          QStringLiteral("load events ") + sessionThread, QStringLiteral("load message m-gone"),
-                         QStringLiteral("load messages ") + sessionThread}));
+                         QStringLiteral("load messages ") + sessionThread,
+                         QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_EQ(session->completedMessage(), reply);
     EXPECT_EQ(session->answerBuffer, QStringLiteral("Deployed.")) << "the list's reply replaces the answer";
     EXPECT_FALSE(session->isSending);

@@ -264,11 +264,12 @@ TEST_F(ChatStreamingManagerSendTest, OtherRefusalsTakeTheOrdinaryFailure)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        collaborators.calls.clear();
         if (const auto previous = manager->session(sessionThread))
             previous->isSending = false;
         scriptStarts({sendHTTPError(c.status, c.message), sendHTTPError(c.status, c.message)});
         const auto session = c.queued ? send(queuedMessage(QUuid::createUuid().toString())) : send();
+        // The replaced session's queue went on as the send stored the new one.
+        collaborators.calls.clear();
         pumpEvents();
         EXPECT_TRUE(collaborators.calls.filter(QStringLiteral("requeue ")).isEmpty());
         EXPECT_EQ(collaborators.calls.filter(QStringLiteral("continue queue ")).size(), 1);

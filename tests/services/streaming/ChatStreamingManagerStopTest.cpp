@@ -138,7 +138,9 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
     ASSERT_TRUE(session->cancellationObservationTask);
     ASSERT_TRUE(finishOnClock(*session->cancellationObservationTask));
 
-    EXPECT_EQ(calls, QStringList{QStringLiteral("cancel ") + sessionTurnA});
+    // The rendered end refreshes the thread lists.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("cancel ") + sessionTurnA,
+                         QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_FALSE(session->isSending);
     EXPECT_EQ(session->stoppedTurnId(), sessionTurnA);
     EXPECT_EQ(streaming.cancelledTurnsPendingLocalSuppression.value(sessionThread),

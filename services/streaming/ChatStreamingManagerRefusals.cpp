@@ -1,0 +1,89 @@
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "services/streaming/SessionChangeBatch.h"
+#include "services/streaming/StreamingCollaborators.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// The refusal's own version, else that of the approval the session asks for.
+std::optional<qint64> refusalEvidenceVersion(const std::optional<qint64> &given, const StreamingSession &session)
+{
+    if (given)
+        return given;
+    return session.approvalRequest ? session.approvalRequest->evidenceVersion : std::nullopt;
+}
+
+void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint64 evidenceVersion,
+    const QString &text)
+{
+    session.approvalRecovery = StreamingSession::ApprovalRecovery{turnId, evidenceVersion, text};
+    Q_EMIT session.changed();
+}
+
+} // namespace
+
+void ChatStreamingManager::recordApprovalRefusal(const QString &threadId, const QString &turnId,
+    const std::optional<qint64> &evidenceVersion, const QString &text)
+{
+    if (const SessionPtr session = m_sessions.value(threadId); session && session->turnId() == turnId) {
+        const std::optional<qint64> version = refusalEvidenceVersion(evidenceVersion, *session);
+        // No approval to pin the text to: nothing is shown, so nothing is said.
+        if (!version)
+            return;
+        putApprovalRecovery(*session, turnId, *version, text);
+    } else {
+        // Held until a session of this turn exists.
+        QMap<QString, HeldApprovalRefusal> held = m_refusedApprovalsAwaitingTurn;
+        held.insert(threadId, HeldApprovalRefusal{turnId, evidenceVersion, text});
+        setRefusedApprovalsAwaitingTurn(std::move(held));
+    }
+    collaborators().announce(text);
+}
+
+void ChatStreamingManager::applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session)
+{
+    const auto found = m_refusedApprovalsAwaitingTurn.constFind(threadId);
+    if (found == m_refusedApprovalsAwaitingTurn.cend() || session.turnId() != found->turnId)
+        return;
+    const HeldApprovalRefusal refusal = found.value();
+    QMap<QString, HeldApprovalRefusal> held = m_refusedApprovalsAwaitingTurn;
+    held.remove(threadId);
+    setRefusedApprovalsAwaitingTurn(std::move(held));
+    // Announced when it was recorded.
+    if (const std::optional<qint64> version = refusalEvidenceVersion(refusal.evidenceVersion, session))
+        putApprovalRecovery(session, refusal.turnId, *version, refusal.text);
+}
+
+void ChatStreamingManager::dismissApprovalFailure(const QString &threadId)
+{
+    const SessionPtr session = m_sessions.value(threadId);
+    if (!session)
+        return;
+    // The failure stays known by its version, so the same approval does not
+    // show it again.
+    const std::optional<qint64> version = session->approvalFailureEvidenceVersion;
+    const bool changes = session->error() || session->approvalFailureDismissed != version.has_value();
+    SessionChangeBatch batch(*session);
+    session->setError(std::nullopt);
+    session->approvalFailureEvidenceVersion = version;
+    session->approvalFailureDismissed = version.has_value();
+    if (changes)
+        batch.markChanged();
+}
+
+std::optional<QString> ChatStreamingManager::refusedApprovalText(const QString &threadId, const QString &turnId,
+    const std::optional<qint64> &evidenceVersion) const
+{
+    const auto found = m_refusedApprovalsAwaitingTurn.constFind(threadId);
+    if (found == m_refusedApprovalsAwaitingTurn.cend() || found->turnId != turnId)
+        return std::nullopt;
+    if (found->evidenceVersion && found->evidenceVersion != evidenceVersion)
+        return std::nullopt;
+    return found->text;
+}
+
+} // namespace quorell

@@ -1,0 +1,205 @@
+// Bringing the sessions in line with the backend's list of active turns: a
+// listed turn creates or updates its thread's session, a session whose turn
+// the complete list no longer holds gets its turn's state, and every stop
+// still waiting for the server keeps its confirmation running.
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "base/time/Iso8601.h"
+#include "models/turn/TurnRendererState.h"
+#include "services/streaming/SessionChangeBatch.h"
+#include "services/streaming/StreamingLog.h"
+
+#include <QtCore/QSet>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// The summary as the snapshot the server would send, when it names its user;
+// without one the state is loaded when needed.
+std::optional<TurnStateSnapshot> snapshotOfActiveTurn(const TurnsAPI::ActiveTurnSummary &summary)
+{
+    if (!summary.userId)
+        return std::nullopt;
+    TurnStateSnapshot snapshot;
+    snapshot.turnId = summary.turnId;
+    snapshot.threadId = summary.threadId;
+    snapshot.userId = *summary.userId;
+    snapshot.status = summary.status;
+    snapshot.state = summary.state;
+    snapshot.version = summary.version;
+    snapshot.runStartedAt = summary.runStartedAt;
+    snapshot.agentRunId = summary.agentRunId;
+    snapshot.rootTurnId = summary.rootTurnId;
+    snapshot.continuesFromTurnId = summary.continuesFromTurnId;
+    snapshot.continuedByTurnId = summary.continuedByTurnId;
+    snapshot.sliceIndex = summary.sliceIndex;
+    return snapshot;
+}
+
+bool isInRehydrationScope(const StreamingSession &session, const std::optional<QString> &threadId)
+{
+    return !threadId || *threadId == session.threadId;
+}
+
+bool hasLiveStreamingTask(const StreamingSession &session)
+{
+    return session.streamingTask && !session.streamingTask->isCancelled();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<TurnsAPI::ActiveTurnListResponse>> ChatStreamingManager::fetchActiveTurns(
+    std::optional<QString> threadId)
+{
+    std::optional<TurnsAPI::ActiveTurnListResponse> response;
+    try {
+        QCoro::Task<TurnsAPI::ActiveTurnListResponse> listing =
+            operations.listActiveTurnsOperation(std::move(threadId));
+        response = co_await std::move(listing);
+    } catch (...) {
+        qCInfo(lcStreaming).noquote() << QStringLiteral("⚠️ Failed to rehydrate active turns");
+    }
+    co_return response;
+}
+
+QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::ActiveTurnSummary> turns,
+    bool createMissingSessions, std::optional<QString> threadId, bool isAuthoritative, ObserveTurn observeTurn,
+    TurnStateLoader turnStateLoader)
+{
+    if (!turnStateLoader)
+        turnStateLoader = m_dependencies.defaultTurnStateLoader;
+    QSet<QString> activeIds;
+    for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns))
+        activeIds.insert(summary.turnId);
+    // Loads run while other work goes on: after each one the pass goes on
+    // only while this manager still serves the account it started for.
+    const QPointer<ChatStreamingManager> self(this);
+    const qint64 generation = accountGeneration;
+
+    for (const TurnsAPI::ActiveTurnSummary &summary : std::as_const(turns)) {
+        const QString &thread = summary.threadId;
+        const QString &turnId = summary.turnId;
+        // This manager confirmed that stop itself.
+        if (const auto found = cancelledTurnsPendingLocalSuppression.constFind(thread);
+            found != cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
+            continue;
+        SessionPtr session = m_sessions.value(thread);
+        if (session && session->cancelRequested) {
+            if (const std::optional<QString> stopping = session->turnId())
+                observeCancellation(session, *stopping, false);
+            continue;
+        }
+        // The send queue is about to start a turn there.
+        if (session && session->queuedStart)
+            continue;
+        if (!session) {
+            if (!createMissingSessions || endedTurnIds.contains(turnId))
+                continue;
+            session = sessionFromActiveTurn(summary);
+            storeSession(session);
+        }
+
+        const std::optional<TurnStateSnapshot> local = snapshotOfActiveTurn(summary);
+        if (session->adoptRecoveredTurnId(turnId)) {
+            applyHeldApprovalRefusal(thread, *session);
+            if (local ? !session->applyStateSnapshot(*local) : session->turnSessionStore().terminalState().has_value())
+                continue;
+        } else {
+            if (!session->turnId())
+                continue;
+            std::optional<TurnStateSnapshot> snapshot = local;
+            if (!snapshot) {
+                try {
+                    QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(turnId);
+                    snapshot = co_await std::move(loading);
+                } catch (...) {
+                }
+                if (!self || accountGeneration != generation)
+                    co_return;
+            }
+            // Another turn's state moves the session only when its store
+            // takes it: the next slice of the run it follows.
+            if (!snapshot || !session->applyStateSnapshot(*snapshot) || session->turnId() != turnId)
+                continue;
+        }
+
+        const std::optional<QDateTime> lastFactAt = parseISO8601Timestamp(summary.lastFactAt);
+        bool watch = false;
+        {
+            SessionChangeBatch batch(*session);
+            batch.markChanged();
+            if (lastFactAt)
+                session->noteHeard(*lastFactAt);
+            if (const std::optional<AgentContext> agent = roleContextForActiveTurn(summary, std::nullopt))
+                session->adoptRole(agent->roleId, agent->roles);
+
+            const TurnStateInner &state = summary.state;
+            const std::optional<QString> &question = state.clarificationQuestion;
+            if (!question || session->shouldShowQuestion(turnId, summary.version, *question)) {
+                session->turnStatus = summary.status;
+                session->setClarificationQuestion(question);
+            }
+            session->applyApprovalState(state.approvalRequest, session->turnStatus, state.approvalConsumedVersion);
+            if (lastFactAt)
+                session->readFact = StreamingSession::ReadFact{*lastFactAt, session->currentWait()};
+            else
+                session->readFact.reset();
+
+            const bool liveStream = hasLiveStreamingTask(*session);
+            if (!state.answer.isEmpty() && !liveStream && session->factAnswerTurnId != turnId)
+                session->replaceAnswer(state.answer);
+
+            if (isTerminalTurnStatus(summary.status)) {
+                session->isSending = false;
+            } else if (!createMissingSessions || !liveStream) {
+                session->isSending = true;
+                watch = createMissingSessions;
+            }
+        }
+        if (!watch)
+            continue;
+        if (observeTurn)
+            observeTurn(thread, turnId);
+        else
+            startRehydratedWatch(session, turnId, thread);
+    }
+
+    if (isAuthoritative) {
+        // Sessions whose live turn the complete list no longer holds.
+        QList<std::pair<SessionPtr, QString>> missing;
+        for (const SessionPtr &session : std::as_const(m_sessions)) {
+            const std::optional<QString> &turnId = session->turnId();
+            if (!session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId
+                && !activeIds.contains(*turnId) && !isTerminalTurnStatus(session->turnStatus))
+                missing.append({session, *turnId});
+        }
+        for (const std::pair<SessionPtr, QString> &entry : std::as_const(missing)) {
+            const SessionPtr &session = entry.first;
+            std::optional<TurnStateSnapshot> snapshot;
+            try {
+                QCoro::Task<TurnStateSnapshot> loading = turnStateLoader(entry.second);
+                snapshot = co_await std::move(loading);
+            } catch (...) {
+            }
+            if (!self || accountGeneration != generation)
+                co_return;
+            if (!snapshot || !session->applyStateSnapshot(*snapshot))
+                continue;
+            session->isSending = !isTerminalTurnStatus(snapshot->status);
+            Q_EMIT session->changed();
+        }
+    }
+
+    const Sessions stopping = m_sessions;
+    for (const SessionPtr &session : stopping) {
+        const std::optional<QString> turnId = session->turnId();
+        if (session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId
+            && !activeIds.contains(*turnId))
+            observeCancellation(session, *turnId, false);
+    }
+}
+
+} // namespace quorell

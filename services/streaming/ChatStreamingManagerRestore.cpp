@@ -1,0 +1,193 @@
+// Restoring a turn from the server's state: the turn-state loaders, the
+// sessions rebuilt from a snapshot or an active-turn summary, the watch of a
+// rebuilt turn, and the restore of one thread's turn for a given user.
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "base/text/UUID.h"
+#include "models/turn/TurnRendererState.h"
+#include "services/streaming/StreamingCollaborators.h"
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// The user message a session rebuilt from the server stands on: empty, and
+// marked with the turn it was rebuilt for.
+ChatMessage rehydratedPlaceholder(const QString &threadId, const QString &turnId)
+{
+    ChatMessage message;
+    message.id = QStringLiteral("rehydrated-") + turnId;
+    message.threadId = threadId;
+    message.role = QStringLiteral("user");
+    message.metadata = QMap<QString, AnyCodable>{{QStringLiteral("rehydrated_turn_id"), AnyCodable{turnId}}};
+    message.isEncrypted = false;
+    message.authorType = QStringLiteral("user");
+    return message;
+}
+
+std::optional<QString> canonicalRestoreId(const QString &id)
+{
+    return text::normalizedUuid(id, text::LetterCase::lower);
+}
+
+// A finished session that a running state of its thread leaves in place: one
+// that shows a local failure, one whose final message is on screen, and one
+// of the same turn.
+bool keepsFinishedSession(const StreamingSession &session, const std::optional<QString> &visibleThreadId,
+    const QString &threadId, const QString &turnId)
+{
+    if (const std::optional<ChatMessage> &message = session.completedMessage()) {
+        if (message->metadataFlag(QStringLiteral("is_local_failure")) || visibleThreadId == threadId)
+            return true;
+    }
+    return session.turnId() == turnId || session.earlierTurnIds.contains(turnId);
+}
+
+} // namespace
+
+QCoro::Task<TurnStateSnapshot> ChatStreamingManager::loadTurnState(QString turnId, QString expectedUserID)
+{
+    QCoro::Task<TurnStateSnapshot> loading = m_dependencies.loadTurnState(std::move(turnId), std::move(expectedUserID));
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<TurnStateSnapshot> ChatStreamingManager::defaultTurnStateLoader(QString turnId)
+{
+    QCoro::Task<TurnStateSnapshot> loading = m_dependencies.defaultTurnStateLoader(std::move(turnId));
+    co_return co_await std::move(loading);
+}
+
+ChatStreamingManager::SessionPtr ChatStreamingManager::sessionFromTurnState(const TurnStateSnapshot &snapshot)
+{
+    return std::make_shared<StreamingSession>(m_dependencies.session, snapshot.threadId, std::nullopt, QList<Role>{},
+        rehydratedPlaceholder(snapshot.threadId, snapshot.turnId), StreamingSession::newIdempotencyKey(),
+        QUuid::createUuid(), analytics(), std::nullopt);
+}
+
+ChatStreamingManager::SessionPtr ChatStreamingManager::sessionFromActiveTurn(
+    const TurnsAPI::ActiveTurnSummary &summary)
+{
+    TurnStateSnapshot ids;
+    ids.threadId = summary.threadId;
+    ids.turnId = summary.turnId;
+    SessionPtr session = sessionFromTurnState(ids);
+    if (const std::optional<AgentContext> agent = roleContextForActiveTurn(summary, std::nullopt))
+        session->adoptRole(agent->roleId, agent->roles);
+    session->adoptRecoveredTurnId(summary.turnId);
+    const TurnStateInner &state = summary.state;
+    session->setClarificationQuestion(state.clarificationQuestion);
+    session->applyApprovalState(state.approvalRequest, summary.status, state.approvalConsumedVersion);
+    if (!state.answer.isEmpty())
+        session->replaceAnswer(state.answer);
+    return session;
+}
+
+QCoro::Task<void> ChatStreamingManager::watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
+    CancellationToken token)
+{
+    SessionPtr watched = session.lock();
+    if (!watched)
+        co_return;
+    QCoro::Task<void> watching = watchStartedTurn(std::move(watched), std::move(threadId), std::move(turnId),
+        std::move(token));
+    co_await std::move(watching);
+}
+
+void ChatStreamingManager::startRehydratedWatch(const SessionPtr &session, const QString &turnId,
+    const QString &threadId)
+{
+    session->startStreamingTask([manager = QPointer<ChatStreamingManager>(this), session = WeakSession(session),
+                                    turnId, threadId](CancellationToken token) -> QCoro::Task<void> {
+        if (!manager)
+            co_return;
+        QCoro::Task<void> watching = manager->watchRehydratedTurn(session, turnId, threadId, std::move(token));
+        co_await std::move(watching);
+    });
+}
+
+void ChatStreamingManager::resumeWatchingTurn(const QString &threadId)
+{
+    const SessionPtr session = m_sessions.value(threadId);
+    if (!session || !session->turnId())
+        return;
+    const QString turnId = *session->turnId();
+    if (operations.turnObservationTargetHook) {
+        operations.turnObservationTargetHook(threadId, turnId);
+        return;
+    }
+    session->isSending = true;
+    Q_EMIT session->changed();
+    if (session->streamingTask)
+        session->streamingTask->cancel();
+    startRehydratedWatch(session, turnId, threadId);
+}
+
+QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId, QString turnId,
+    QString expectedUserID, std::optional<AgentContext> agent, bool startWatching,
+    UserTurnStateLoader turnStateLoader, CurrentUserID currentUserID, ObserveTurn observeTurn)
+{
+    const std::optional<QString> thread = canonicalRestoreId(threadId);
+    const std::optional<QString> turn = canonicalRestoreId(turnId);
+    if (!thread || !turn)
+        co_return false;
+    if (!currentUserID)
+        currentUserID = m_dependencies.currentSignedInUserID;
+    if (expectedUserID.isEmpty() || currentUserID() != expectedUserID)
+        co_return false;
+
+    const WeakSession before = m_sessions.value(*thread);
+    const QPointer<ChatStreamingManager> self(this);
+    std::optional<TurnStateSnapshot> loaded;
+    try {
+        QCoro::Task<TurnStateSnapshot> loading =
+            turnStateLoader ? turnStateLoader(*turn, expectedUserID) : loadTurnState(*turn, expectedUserID);
+        loaded = co_await std::move(loading);
+    } catch (...) {
+    }
+    // A user switch during the load refuses its result.
+    if (!self || !loaded || currentUserID() != expectedUserID)
+        co_return false;
+    const TurnStateSnapshot &state = *loaded;
+    if (!canonicalRestoreId(state.userId) || canonicalRestoreId(state.threadId) != thread
+        || canonicalRestoreId(state.turnId) != turn)
+        co_return false;
+
+    const bool terminal = isTerminalTurnStatus(state.status);
+    SessionPtr session = m_sessions.value(*thread);
+    if (!terminal && session && session == before.lock() && session->turnSessionStore().terminalState()
+        && !keepsFinishedSession(*session, collaborators().visibleThreadId(), *thread, *turn)) {
+        removeSession(*thread);
+        session = m_sessions.value(*thread);
+    }
+    const bool isNew = !session;
+    if (isNew) {
+        // Built for the canonical ids, so that it is registered under them.
+        TurnStateSnapshot ids;
+        ids.threadId = *thread;
+        ids.turnId = *turn;
+        session = sessionFromTurnState(ids);
+    }
+
+    session->adoptRecoveredTurnId(*turn);
+    if (!session->applyStateSnapshot(state) || session->turnId() != turn)
+        co_return false;
+    if (agent)
+        session->adoptRole(agent->roleId, agent->roles);
+    applyHeldApprovalRefusal(*thread, *session);
+    if (isNew)
+        storeSession(session);
+
+    session->isSending = !terminal;
+    Q_EMIT session->changed();
+    if (terminal || !startWatching || (session->streamingTask && !session->streamingTask->isCancelled()))
+        co_return true;
+    if (observeTurn)
+        observeTurn(*thread, *turn);
+    else
+        startRehydratedWatch(session, *turn, *thread);
+    co_return true;
+}
+
+} // namespace quorell

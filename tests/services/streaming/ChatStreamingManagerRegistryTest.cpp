@@ -1,0 +1,653 @@
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/diagnostics/QAObservationLog.h"
+#include "tests/services/streaming/StreamingManagerFixture.h"
+#include "tests/support/RecordingSignposter.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+const QString registryOtherThread = sessionUuid(0xb1);
+
+class ChatStreamingManagerRegistryTest : public StreamingManagerFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (const TaskHandle &task : std::as_const(tasks))
+            task.cancel();
+        test::pumpEvents();
+        StreamingManagerFixture::TearDown();
+    }
+
+    // A session of threadId that runs turnId, with one tool step in its trace.
+    std::shared_ptr<StreamingSession> sessionOf(const QString &threadId, const QString &turnId)
+    {
+        ChatMessage message;
+        message.id = QStringLiteral("user-message-") + turnId;
+        message.threadId = threadId;
+        message.role = QStringLiteral("user");
+        auto session = std::make_shared<StreamingSession>(dependencies(), threadId, QStringLiteral("role-1"),
+            QList<Role>{}, message, QStringLiteral("key-") + turnId, QUuid::createUuid(), service(), std::nullopt);
+        session->setTurnId(turnId);
+        editRenderer(*session, [](TurnRendererState &state) {
+            state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 1));
+        });
+        return session;
+    }
+
+    // The session's store ended as end, keeping its trace; the session no
+    // longer sends.
+    static void endTurn(StreamingSession &session, SessionStoreEnd end = SessionStoreEnd::completed)
+    {
+        const QList<TurnTraceStep> trace = session.turnSessionStore().rendererState().trace;
+        endStore(session, end);
+        editRenderer(session, [&](TurnRendererState &state) { state.trace = trace; });
+        session.isSending = false;
+    }
+
+    // A task that runs until the test ends.
+    TaskHandle runningTask()
+    {
+        const TaskHandle task = startTaskLater([this](CancellationToken token) -> QCoro::Task<void> {
+            co_await clock.sleep(std::chrono::hours(1), token);
+        });
+        tasks.append(task);
+        return task;
+    }
+
+    static WorkTrace traceOf(const QString &turnId, const QString &text = {})
+    {
+        WorkTrace trace;
+        trace.turnId = turnId;
+        trace.steps.append(WorkTrace::Step{.id = 1, .text = text});
+        return trace;
+    }
+
+    static StoppedTurn stopOf(const QString &turnId, QSet<QString> turnIds)
+    {
+        StoppedTurn stopped;
+        stopped.turnId = turnId;
+        stopped.turnIds = std::move(turnIds);
+        stopped.threadId = sessionThread;
+        return stopped;
+    }
+
+    static VoiceDispatch dispatchOf(const QString &threadId)
+    {
+        VoiceDispatch dispatch;
+        dispatch.id = QUuid::createUuid();
+        dispatch.threadId = threadId;
+        return dispatch;
+    }
+
+    QList<TaskHandle> tasks;
+};
+
+TEST_F(ChatStreamingManagerRegistryTest, WritingTheSameSessionAgainRecordsNothing)
+{
+    ChatStreamingManager &streaming = makeManager();
+    const VoiceDispatch own = dispatchOf(sessionThread);
+    const VoiceDispatch other = dispatchOf(registryOtherThread);
+    streaming.voiceDispatches = {{own.id, own}, {other.id, other}};
+
+    std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+    streaming.storeSession(session);
+    // A new session supersedes its own thread's voice messages only.
+    EXPECT_TRUE(streaming.voiceDispatches.value(own.id).isSuperseded);
+    EXPECT_FALSE(streaming.voiceDispatches.value(other.id).isSuperseded);
+    EXPECT_TRUE(session->onTerminalRendered);
+
+    streaming.voiceDispatches[own.id].isSuperseded = false;
+    endTurn(*session);
+    streaming.setSessions(streaming.sessions());
+    streaming.storeSession(session);
+
+    EXPECT_FALSE(streaming.voiceDispatches.value(own.id).isSuperseded);
+    EXPECT_TRUE(streaming.finishedTraces.isEmpty());
+    EXPECT_TRUE(streaming.endedTurnIds.isEmpty());
+    EXPECT_TRUE(collaborators.calls.isEmpty());
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, QueueGoesOnUnlessASendingSessionIsReplaced)
+{
+    struct Case
+    {
+        const char *name;
+        bool sending;
+        bool replaced;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"sending, replaced", true, true, false},
+        {"sending, removed", true, false, true},
+        {"ended, replaced", false, true, true},
+        {"ended, removed", false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatStreamingManager &streaming = makeManager();
+        collaborators.calls.clear();
+        std::shared_ptr<StreamingSession> outgoing = sessionOf(sessionThread, sessionTurnA);
+        outgoing->isSending = c.sending;
+        streaming.storeSession(outgoing);
+        if (c.replaced)
+            streaming.storeSession(sessionOf(sessionThread, sessionTurnB));
+        else
+            streaming.removeSession(sessionThread);
+        EXPECT_EQ(collaborators.calls.count(QStringLiteral("continue queue ") + sessionThread), c.continues ? 1 : 0);
+    }
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, ALeavingSessionHandsOnItsTraceStopLineAndEndedTurns)
+{
+    ChatStreamingManager &streaming = makeManager();
+
+    // Ended with work to show: its trace and every turn id it ran are kept.
+    std::shared_ptr<StreamingSession> worked = sessionOf(sessionThread, sessionTurnA);
+    worked->setTurnId(sessionTurnB);
+    endTurn(*worked);
+    streaming.storeSession(worked);
+    streaming.removeSession(sessionThread);
+    ASSERT_EQ(streaming.finishedTraces.value(sessionThread).size(), 1);
+    EXPECT_EQ(streaming.finishedTraces.value(sessionThread).first().turnId, sessionTurnB);
+    EXPECT_EQ(streaming.endedTurnIds, (QSet<QString>{sessionTurnA, sessionTurnB}));
+
+    // Ended with an empty trace: no trace, but the turn has ended.
+    const QString emptyTurn = sessionUuid(3);
+    std::shared_ptr<StreamingSession> idle = sessionOf(registryOtherThread, emptyTurn);
+    editRenderer(*idle, [](TurnRendererState &state) { state.trace.clear(); });
+    endTurn(*idle);
+    streaming.storeSession(idle);
+    streaming.removeSession(registryOtherThread);
+    EXPECT_FALSE(streaming.finishedTraces.contains(registryOtherThread));
+    EXPECT_TRUE(streaming.endedTurnIds.contains(emptyTurn));
+
+    // Still running: nothing of its turn is recorded.
+    const QString runningTurn = sessionUuid(4);
+    streaming.storeSession(sessionOf(registryOtherThread, runningTurn));
+    streaming.removeSession(registryOtherThread);
+    EXPECT_FALSE(streaming.finishedTraces.contains(registryOtherThread));
+    EXPECT_FALSE(streaming.endedTurnIds.contains(runningTurn));
+
+    // A confirmed stop leaves its stop line, notifying.
+    std::shared_ptr<StreamingSession> stopped = sessionOf(registryOtherThread, runningTurn);
+    endTurn(*stopped, SessionStoreEnd::cancelled);
+    stopped->cancelRequested = true;
+    stopped->observedTerminalStatus = QStringLiteral("cancelled");
+    streaming.storeSession(stopped);
+    int changes = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
+    streaming.removeSession(registryOtherThread);
+    ASSERT_EQ(streaming.stoppedTurnsForThread(registryOtherThread).size(), 1);
+    EXPECT_EQ(streaming.stoppedTurnsForThread(registryOtherThread).first().turnId, runningTurn);
+    EXPECT_EQ(changes, 2); // the stop line, then the sessions
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, FinishedTracesKeepTheNewestTwentyOneCopyPerTurn)
+{
+    ChatStreamingManager &streaming = makeManager();
+    int changes = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
+    for (int n = 1; n <= 21; ++n)
+        streaming.recordFinishedTrace(traceOf(sessionUuid(n)), sessionThread);
+    QList<WorkTrace> kept = streaming.finishedTraces.value(sessionThread);
+    ASSERT_EQ(kept.size(), 20);
+    EXPECT_EQ(kept.first().turnId, sessionUuid(2));
+    EXPECT_EQ(kept.last().turnId, sessionUuid(21));
+
+    streaming.recordFinishedTrace(traceOf(sessionUuid(5), QStringLiteral("again")), sessionThread);
+    kept = streaming.finishedTraces.value(sessionThread);
+    ASSERT_EQ(kept.size(), 20);
+    EXPECT_EQ(kept.last().turnId, sessionUuid(5));
+    EXPECT_EQ(kept.last().steps.first().text, QStringLiteral("again"));
+    EXPECT_EQ(std::count_if(kept.cbegin(), kept.cend(), [](const WorkTrace &t) { return t.turnId == sessionUuid(5); }),
+        1);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, AStopLineOverlappingAKeptOneIsIgnored)
+{
+    ChatStreamingManager &streaming = makeManager();
+    int changes = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
+    streaming.recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA, QStringLiteral("message-1")}), sessionThread);
+    streaming.recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB, QStringLiteral("message-1")}), sessionThread);
+    streaming.recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB}), sessionThread);
+    // Another thread's stop lines are its own.
+    streaming.recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA}), registryOtherThread);
+
+    ASSERT_EQ(streaming.stoppedTurnsForThread(sessionThread).size(), 2);
+    EXPECT_EQ(streaming.stoppedTurnsForThread(sessionThread).last().turnId, sessionTurnB);
+    EXPECT_EQ(streaming.stoppedTurnsForThread(registryOtherThread).size(), 1);
+    EXPECT_EQ(changes, 3);
+    EXPECT_FALSE(streaming.hasOverlappingStoppedTurn({}, sessionThread));
+    EXPECT_FALSE(streaming.hasOverlappingStoppedTurn({sessionUuid(9)}, sessionThread));
+    EXPECT_TRUE(streaming.hasOverlappingStoppedTurn({sessionUuid(9), QStringLiteral("message-1")}, sessionThread));
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, RetainedQALogsDropTheLogWhoseLastEntryIsOldest)
+{
+    // Each case fills 20 logs, one per thread key "k00".."k19", then removes a
+    // session with a log whose last entry is at the given minute.
+    struct Case
+    {
+        const char *name;
+        // Minute of each kept log's last entry by index; -1 for no entries.
+        std::function<int(int)> minuteOf;
+        int newMinute;
+        QString dropped;
+    };
+    const Case cases[] = {
+        {"an empty log is the distant past", [](int i) { return i == 7 ? -1 : 10 + i; }, 40, QStringLiteral("k07")},
+        {"the oldest entry", [](int i) { return i == 12 ? 1 : 10 + i; }, 40, QStringLiteral("k12")},
+        {"the first of equals", [](int i) { return i == 3 || i == 9 ? 2 : 10 + i; }, 40, QStringLiteral("k03")},
+        {"the new log itself", [](int i) { return 10 + i; }, 0, sessionThread},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatStreamingManager &streaming = makeManager();
+        const QDateTime start = clock.now();
+        const auto logAt = [&](int minute) {
+            auto log = std::make_shared<QAObservationLog>(clock, std::nullopt);
+            if (minute >= 0) {
+                clock.setNow(start.addSecs(60 * minute));
+                log->record(QAObservationLog::Source::localAction, QStringLiteral("entry"));
+            }
+            return log;
+        };
+        for (int i = 0; i < 20; ++i)
+            streaming.retainedQALogs.insert(QString::asprintf("k%02d", i), logAt(c.minuteOf(i)));
+        std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+        session->qaLog = logAt(c.newMinute);
+        streaming.storeSession(session);
+
+        streaming.removeSession(sessionThread);
+        EXPECT_EQ(streaming.retainedQALogs.size(), 20);
+        EXPECT_FALSE(streaming.retainedQALogs.contains(c.dropped));
+        EXPECT_TRUE(streaming.sessions().isEmpty());
+        clock.setNow(start);
+    }
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, RemovingASessionWithoutALogKeepsTheRetainedLogs)
+{
+    ChatStreamingManager &streaming = makeManager();
+    for (int i = 0; i < 20; ++i)
+        streaming.retainedQALogs.insert(
+            QString::asprintf("k%02d", i), std::make_shared<QAObservationLog>(clock, std::nullopt));
+    auto previous = std::make_shared<QAObservationLog>(clock, std::nullopt);
+    streaming.retainedQALogs.insert(sessionThread, previous);
+    streaming.retainedQALogs.remove(QStringLiteral("k00"));
+    const auto before = streaming.retainedQALogs;
+    streaming.storeSession(sessionOf(sessionThread, sessionTurnA));
+
+    streaming.removeSession(sessionThread);
+    EXPECT_EQ(streaming.retainedQALogs, before);
+    // Nothing to remove: nothing happens.
+    streaming.removeSession(registryOtherThread);
+    EXPECT_EQ(streaming.retainedQALogs, before);
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKeeps)
+{
+    ChatStreamingManager &streaming = makeManager();
+    const auto log = std::make_shared<QAObservationLog>(clock, std::nullopt);
+    streaming.retainedQALogs = {{sessionThread, log}, {registryOtherThread, log}};
+    streaming.setQueuedMessages({{sessionThread, {QueuedMessage{}}}, {registryOtherThread, {QueuedMessage{}}}});
+    streaming.setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("draft")}}});
+    streaming.setQueueFailures({{sessionThread, QStringLiteral("failed")}});
+    const VoiceDispatch own = dispatchOf(sessionThread);
+    const VoiceDispatch other = dispatchOf(registryOtherThread);
+    streaming.voiceDispatches = {{own.id, own}, {other.id, other}};
+    std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+    streaming.storeSession(session);
+    int drafts = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
+
+    streaming.discardThreadState(sessionThread);
+
+    EXPECT_FALSE(streaming.sessions().contains(sessionThread));
+    EXPECT_EQ(streaming.retainedQALogs.keys(), QList<QString>{registryOtherThread});
+    EXPECT_EQ(streaming.queuedMessages().keys(), QList<QString>{registryOtherThread});
+    EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
+    EXPECT_EQ(drafts, 1);
+    EXPECT_TRUE(streaming.queueFailures().isEmpty());
+    EXPECT_EQ(streaming.voiceDispatches.keys(), QList<QUuid>{other.id});
+
+    // A thread the manager holds nothing for.
+    streaming.discardThreadState(sessionUuid(0xc1));
+    EXPECT_EQ(streaming.queuedMessages().size(), 1);
+    EXPECT_EQ(drafts, 1);
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRelay)
+{
+    RecordingSignposter signposts;
+    RunLoopObservers runLoop;
+    Journeys recorded(signposts, runLoop);
+    journeys = &recorded;
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+    session->sendIntervals = recorded.beginSend();
+    session->streamingTask = runningTask();
+    session->terminalReconciliationTask = runningTask();
+    session->terminalReconciliationGeneration = QUuid::createUuid();
+    session->terminalReconciliationTurnId = sessionTurnA;
+    const TaskHandle stopConfirmation = runningTask();
+    session->cancellationObservationTask = stopConfirmation;
+    const TaskHandle reconciliation = *session->terminalReconciliationTask;
+    streaming.storeSession(session);
+    int changes = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
+
+    streaming.tearDownSession(sessionThread);
+
+    EXPECT_TRUE(streaming.sessions().isEmpty());
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(session->streamingTask);
+    EXPECT_TRUE(session->streamingTask->isCancelled());
+    EXPECT_TRUE(reconciliation.isCancelled());
+    EXPECT_FALSE(session->terminalReconciliationTask);
+    EXPECT_FALSE(session->terminalReconciliationGeneration);
+    EXPECT_FALSE(session->terminalReconciliationTurnId);
+    EXPECT_FALSE(stopConfirmation.isCancelled());
+    QStringList closed;
+    for (const RecordingSignposter::Call &call : signposts.calls()) {
+        if (call.kind == RecordingSignposter::Kind::end)
+            closed << call.name + QStringLiteral(": ") + call.message;
+    }
+    EXPECT_EQ(closed, (QStringList{QStringLiteral("Accept: session closed"), QStringLiteral("Send: session closed")}));
+    Q_EMIT session->changed();
+    EXPECT_EQ(changes, 1);
+
+    streaming.tearDownSession(sessionThread);
+    EXPECT_EQ(changes, 1);
+    journeys = nullptr;
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRecordingTheSessions)
+{
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> ended = sessionOf(sessionThread, sessionTurnA);
+    endTurn(*ended);
+    ended->streamingTask = runningTask();
+    std::shared_ptr<StreamingSession> running = sessionOf(registryOtherThread, sessionTurnB);
+    running->terminalReconciliationTask = runningTask();
+    streaming.storeSession(ended);
+    streaming.storeSession(running);
+    const TaskHandle stopConfirmation = runningTask();
+    streaming.cancellationObservationTasks.insert(sessionTurnB, stopConfirmation);
+    streaming.cancellationObservationGenerations.insert(sessionTurnB, QUuid::createUuid());
+    streaming.setQueuedMessages({{sessionThread, {QueuedMessage{}}}});
+    streaming.setApprovalRecords({{sessionThread, {ApprovalRecord{}}}});
+    streaming.setReturnedDrafts({{sessionThread, ComposerDraft{}}});
+    streaming.setQueueFailures({{sessionThread, QStringLiteral("failed")}});
+    streaming.setStoppedTurns({{sessionThread, {stopOf(sessionTurnA, {sessionTurnA})}}});
+    streaming.setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 1, QStringLiteral("Refused")}}});
+    const VoiceDispatch dispatch = dispatchOf(sessionThread);
+    streaming.voiceDispatches.insert(dispatch.id, dispatch);
+    streaming.rebuildingStoppedTurnIds.insert(sessionTurnA);
+    streaming.turnIdsNotStopped.insert(sessionTurnA);
+    streaming.refusedMessageIds.insert(QStringLiteral("message-1"));
+    streaming.retainedQALogs.insert(sessionThread, std::make_shared<QAObservationLog>(clock, std::nullopt));
+    streaming.cancelledTurnsPendingLocalSuppression.insert(sessionThread, CancelledTurnSuppression{});
+    streaming.accountGeneration = 4;
+
+    // What the first notification sees: the sessions' records, not yet emptied.
+    std::optional<qsizetype> tracesAtFirstChange;
+    std::optional<bool> endedAtFirstChange;
+    int changes = 0;
+    int drafts = 0;
+    int refusals = 0;
+    QObject::connect(&streaming, &ChatStreamingManager::changed, [&] {
+        if (!changes++) {
+            tracesAtFirstChange = streaming.finishedTraces.value(sessionThread).size();
+            endedAtFirstChange = streaming.endedTurnIds.contains(sessionTurnA);
+        }
+    });
+    QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
+    QObject::connect(&streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, [&] { ++refusals; });
+
+    streaming.resetForAccountChange();
+
+    EXPECT_EQ(tracesAtFirstChange, 1);
+    EXPECT_EQ(endedAtFirstChange, true);
+    EXPECT_EQ(collaborators.calls, (QStringList{QStringLiteral("continue queue ") + sessionThread,
+                                       QStringLiteral("continue queue ") + registryOtherThread}));
+    EXPECT_TRUE(ended->streamingTask->isCancelled());
+    EXPECT_TRUE(running->terminalReconciliationTask->isCancelled());
+    EXPECT_TRUE(stopConfirmation.isCancelled());
+    EXPECT_EQ(streaming.accountGeneration, 5);
+    // sessions, queue, approval records, drafts, failures, stop lines, refusals
+    EXPECT_EQ(changes, 7);
+    EXPECT_EQ(drafts, 1);
+    EXPECT_EQ(refusals, 1);
+
+    EXPECT_TRUE(streaming.sessions().isEmpty());
+    EXPECT_TRUE(streaming.queuedMessages().isEmpty());
+    EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
+    EXPECT_TRUE(streaming.approvalRecords().isEmpty());
+    EXPECT_TRUE(streaming.queueFailures().isEmpty());
+    EXPECT_TRUE(streaming.stoppedTurns().isEmpty());
+    EXPECT_TRUE(streaming.refusedApprovalsAwaitingTurn().isEmpty());
+    EXPECT_TRUE(streaming.voiceDispatches.isEmpty());
+    EXPECT_TRUE(streaming.finishedTraces.isEmpty());
+    EXPECT_TRUE(streaming.rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(streaming.turnIdsNotStopped.isEmpty());
+    EXPECT_TRUE(streaming.endedTurnIds.isEmpty());
+    EXPECT_TRUE(streaming.refusedMessageIds.isEmpty());
+    EXPECT_TRUE(streaming.cancelledTurnsPendingLocalSuppression.isEmpty());
+    EXPECT_TRUE(streaming.cancellationObservationTasks.isEmpty());
+    EXPECT_TRUE(streaming.cancellationObservationGenerations.isEmpty());
+    EXPECT_TRUE(streaming.retainedQALogs.isEmpty());
+
+    // The removed sessions no longer reach the manager.
+    Q_EMIT running->changed();
+    EXPECT_EQ(changes, 7);
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, TheEndOfATurnLetsTheQueueGoOnAndOffersNotificationsOnlyWhenUnseen)
+{
+    struct Case
+    {
+        const char *name;
+        SessionStoreEnd end;
+        bool onScreen;
+        bool inFront;
+        bool away;
+        bool offers;
+    };
+    const Case cases[] = {
+        {"cancelled", SessionStoreEnd::cancelled, false, false, true, false},
+        {"failed", SessionStoreEnd::failed, false, false, true, false},
+        {"completed and seen", SessionStoreEnd::completed, true, true, false, false},
+        {"completed in the background", SessionStoreEnd::completed, true, false, false, true},
+        {"completed on another thread", SessionStoreEnd::completed, false, true, false, true},
+        {"completed while away", SessionStoreEnd::completed, true, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatStreamingManager &streaming = makeManager();
+        collaborators.calls.clear();
+        calls.clear();
+        collaborators.visibleThread = c.onScreen ? std::optional(sessionThread) : std::nullopt;
+        collaborators.active = c.inFront;
+        collaborators.away = c.away;
+        std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+        session->agentDisplayName = QStringLiteral("Builder");
+        streaming.storeSession(session);
+        endTurn(*session, c.end);
+
+        session->noteTerminalRendered();
+        session->noteTerminalRendered();
+
+        EXPECT_EQ(collaborators.calls.count(QStringLiteral("release for queue ") + sessionThread), 2);
+        EXPECT_EQ(calls.count(QStringLiteral("refresh thread lists ") + sessionThread), 2);
+        // Asked at most once per turn.
+        EXPECT_EQ(collaborators.calls.count(QStringLiteral("offer notifications Builder")), c.offers ? 1 : 0);
+    }
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, TheNotificationOfferNamesTheAgentOfTheTurn)
+{
+    ChatStreamingManager &streaming = makeManager();
+    collaborators.active = false;
+    Thread thread;
+    thread.id = sessionThread;
+    thread.agentName = QStringLiteral("Thread agent");
+    thread.latestTurn = LatestTurn{.turnId = sessionTurnA, .agentName = QStringLiteral("Latest agent")};
+    collaborators.threads[sessionThread] = thread;
+
+    std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+    session->roleId.reset();
+    streaming.storeSession(session);
+    endTurn(*session);
+    session->noteTerminalRendered();
+
+    // The thread's latest turn is neither this turn nor an earlier one of it.
+    collaborators.threads[sessionThread].latestTurn->turnId = sessionUuid(7);
+    session->setTurnId(sessionTurnB);
+    endTurn(*session);
+    session->noteTerminalRendered();
+
+    EXPECT_EQ(collaborators.calls.filter(QStringLiteral("offer")),
+        (QStringList{QStringLiteral("offer notifications Latest agent"),
+            QStringLiteral("offer notifications Thread agent")}));
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, AnEndRenderedAfterTheManagerWentDoesNothing)
+{
+    ChatStreamingManager &streaming = makeManager();
+    collaborators.active = false;
+    std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+    streaming.storeSession(session);
+    endTurn(*session);
+    manager.reset();
+
+    session->noteTerminalRendered();
+    EXPECT_TRUE(collaborators.calls.filter(QStringLiteral("offer")).isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, AStreamingTurnIsFoundByItsLowercasedThreadAndAnyCaseOfItsId)
+{
+    struct Case
+    {
+        const char *name;
+        QString storedThread;
+        QString askedTurn;
+        std::function<void(StreamingSession &)> edit;
+        bool streaming;
+    };
+    const auto none = [](StreamingSession &) {};
+    const Case cases[] = {
+        {"streaming", sessionThread, sessionTurnA, none, true},
+        {"turn id in capitals", sessionThread, sessionTurnA.toUpper(), none, true},
+        {"another turn", sessionThread, sessionTurnB, none, false},
+        {"stored under capitals", sessionThread.toUpper(), sessionTurnA, none, false},
+        {"no task", sessionThread, sessionTurnA, [](StreamingSession &s) { s.streamingTask.reset(); }, false},
+        {"cancelled task", sessionThread, sessionTurnA, [](StreamingSession &s) { s.streamingTask->cancel(); },
+            false},
+        {"ended", sessionThread, sessionTurnA, [](StreamingSession &s) { endStore(s); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatStreamingManager &streaming = makeManager();
+        std::shared_ptr<StreamingSession> session = sessionOf(c.storedThread, sessionTurnA);
+        session->streamingTask = runningTask();
+        c.edit(*session);
+        streaming.storeSession(session);
+        EXPECT_EQ(streaming.isStreamingTurn(c.askedTurn, c.storedThread), c.streaming);
+    }
+    EXPECT_FALSE(manager->isStreamingTurn(sessionTurnA, registryOtherThread));
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, ActiveTurnsEverywhereAreRehydratedAsACompleteListWithoutNewSessions)
+{
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> live = sessionOf(sessionThread, sessionTurnA);
+    streaming.storeSession(live);
+
+    // The listing fails: nothing is known, nothing changes.
+    const ActiveTurnRefreshResult failed = runTask(streaming.refreshActiveTurnsEverywhere());
+    EXPECT_TRUE(failed.turns.isEmpty());
+    EXPECT_FALSE(failed.isAuthoritative);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("list active -")});
+    EXPECT_FALSE(live->turnSessionStore().terminalState());
+
+    calls.clear();
+    TurnsAPI::ActiveTurnSummary elsewhere;
+    elsewhere.turnId = sessionTurnB;
+    elsewhere.threadId = registryOtherThread;
+    elsewhere.status = QStringLiteral("running");
+    listActiveTurns = [elsewhere](std::optional<QString>) {
+        return TurnsAPI::ActiveTurnListResponse{.turns = {elsewhere}};
+    };
+    loadTurnState = answering(terminalSessionSnapshot(sessionTurnA, "completed"));
+
+    const ActiveTurnRefreshResult listed = runTask(streaming.refreshActiveTurnsEverywhere());
+
+    ASSERT_EQ(listed.turns.size(), 1);
+    EXPECT_EQ(listed.turns.first().turnId, sessionTurnB);
+    EXPECT_TRUE(listed.isAuthoritative);
+    EXPECT_FALSE(streaming.sessions().contains(registryOtherThread));
+    // A complete list no longer holds the live turn: its state is loaded.
+    EXPECT_EQ(calls,
+        (QStringList{QStringLiteral("list active -"), QStringLiteral("default load state ") + sessionTurnA}));
+    EXPECT_TRUE(live->turnSessionStore().terminalState());
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, ReconcilingAllSessionsStartsItsWorkAndReturnsAtOnce)
+{
+    ChatStreamingManager &streaming = makeManager();
+    streaming.storeSession(sessionOf(sessionThread, sessionTurnA));
+    streaming.storeSession(sessionOf(registryOtherThread, sessionTurnB));
+    listActiveTurns = [](std::optional<QString>) { return TurnsAPI::ActiveTurnListResponse{}; };
+
+    streaming.reconcileStreamingSessions();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(collaborators.calls.isEmpty());
+
+    ASSERT_TRUE(pumpUntil(
+        [&] { return calls.size() >= 3 && collaborators.calls.contains(QStringLiteral("waiting work")); }));
+    EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnA));
+    EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnB));
+    EXPECT_TRUE(calls.contains(QStringLiteral("list active -")));
+
+    // Work not begun when the manager goes never runs.
+    calls.clear();
+    collaborators.calls.clear();
+    manager->reconcileStreamingSessions();
+    manager.reset();
+    test::pumpEvents();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(collaborators.calls.filter(QStringLiteral("waiting work")).isEmpty());
+}
+
+TEST_F(ChatStreamingManagerRegistryTest, ALocalAnswerGoesToTheSessionRunningExactlyThatTurn)
+{
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> other = sessionOf(sessionThread, sessionTurnB);
+    std::shared_ptr<StreamingSession> session = sessionOf(registryOtherThread, sessionTurnA);
+    streaming.storeSession(other);
+    streaming.storeSession(session);
+    const auto changes = countSessionChanges(*session);
+
+    streaming.recordLocalAnswer(QStringLiteral("Done."), sessionTurnA.toUpper(), 1);
+    streaming.recordLocalAnswer(QStringLiteral("Done."), sessionUuid(9), 1);
+    EXPECT_FALSE(session->localAnswer);
+    EXPECT_FALSE(other->localAnswer);
+    EXPECT_EQ(*changes, 0);
+
+    streaming.recordLocalAnswer(QStringLiteral("Done."), sessionTurnA, 2);
+    EXPECT_EQ(session->localAnswer, (StreamingSession::LocalAnswer{sessionTurnA, QStringLiteral("Done."), 2}));
+    EXPECT_FALSE(other->localAnswer);
+    EXPECT_EQ(*changes, 1);
+}
+
+} // namespace
+} // namespace quorell::test

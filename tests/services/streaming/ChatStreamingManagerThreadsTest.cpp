@@ -1,0 +1,96 @@
+#include "services/streaming/ChatStreamingManager.h"
+
+#include "tests/services/streaming/StreamingManagerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+using ThreadsAgentContext = ChatStreamingManager::AgentContext;
+
+class ChatStreamingManagerThreadsTest : public StreamingManagerFixture
+{
+protected:
+    static Role roleNamed(const QString &id)
+    {
+        Role role;
+        role.id = id;
+        role.name = id;
+        return role;
+    }
+
+    static TurnsAPI::ActiveTurnSummary summaryOf(const QString &threadId, std::optional<QString> roleId)
+    {
+        TurnsAPI::ActiveTurnSummary summary;
+        summary.turnId = sessionTurnA;
+        summary.threadId = threadId;
+        summary.roleId = std::move(roleId);
+        return summary;
+    }
+};
+
+TEST_F(ChatStreamingManagerThreadsTest, AnActiveTurnsAgentComesWithTheAgentsOfItsWyrle)
+{
+    const QString knownThread = sessionThread;
+    const QString unknownThread = sessionUuid(0xc1);
+    const QString role = QStringLiteral("role-1");
+    collaborators.wyrleByThread[knownThread] = QStringLiteral("wyrle-1");
+    collaborators.wyrleByThread[sessionUuid(0xc2)] = QStringLiteral("wyrle-without-roles");
+    collaborators.rolesByWyrle[QStringLiteral("wyrle-1")] = {roleNamed(QStringLiteral("Planner")), roleNamed(role)};
+    collaborators.rolesByWyrle[QStringLiteral("wyrle-2")] = {roleNamed(QStringLiteral("Fallback"))};
+
+    struct Case
+    {
+        const char *name;
+        QString threadId;
+        std::optional<QString> roleId;
+        std::optional<QString> fallbackWyrleId;
+        std::optional<ThreadsAgentContext> context;
+    };
+    const Case cases[] = {
+        {"no role", knownThread, std::nullopt, std::nullopt, std::nullopt},
+        {"an empty role", knownThread, QString(), QStringLiteral("wyrle-2"), std::nullopt},
+        {"the thread's wyrle", knownThread, role, QStringLiteral("wyrle-2"),
+            ThreadsAgentContext{role, {roleNamed(QStringLiteral("Planner")), roleNamed(role)}}},
+        {"the fallback wyrle", unknownThread, role, QStringLiteral("wyrle-2"),
+            ThreadsAgentContext{role, {roleNamed(QStringLiteral("Fallback"))}}},
+        {"no wyrle", unknownThread, role, std::nullopt, ThreadsAgentContext{role, {}}},
+        {"a wyrle without roles", sessionUuid(0xc2), role, QStringLiteral("wyrle-2"), ThreadsAgentContext{role, {}}},
+    };
+    ChatStreamingManager &streaming = makeManager();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(streaming.roleContextForActiveTurn(summaryOf(c.threadId, c.roleId), c.fallbackWyrleId), c.context);
+    }
+}
+
+TEST_F(ChatStreamingManagerThreadsTest, AnUnarchivedThreadIsRefreshedAndItsUsersListsInvalidated)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> userId;
+        QStringList calls;
+    };
+    const QString refresh = QStringLiteral("refresh metadata ") + sessionThread;
+    const Case cases[] = {
+        {"signed in", QStringLiteral("user-1"), {QStringLiteral("invalidate lists user-1 -"), refresh}},
+        {"nobody signed in", std::nullopt, {refresh}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        collaborators.calls.clear();
+        signedInUserId = c.userId;
+        ChatStreamingManager &streaming = makeManager();
+
+        runTask(streaming.refreshAfterThreadUnarchived(sessionThread));
+        // The metadata refresh is started, not awaited.
+        EXPECT_EQ(collaborators.calls.size(), c.calls.size() - 1);
+        test::pumpEvents();
+        EXPECT_EQ(collaborators.calls, c.calls);
+    }
+}
+
+} // namespace
+} // namespace quorell::test
