@@ -229,7 +229,7 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
     callbacks.onStreamInterrupted = [manager, session, turnId] {
         return reconcileInterruptedTurn(manager, session, turnId);
     };
-    // Each attempt to connect is not reported: onStreamOpened stays empty.
+    // Connection attempts are not reported: onStreamOpened stays empty.
     callbacks.progress.onSteeringReply = [manager, threadId] {
         if (!manager)
             return;

@@ -58,7 +58,8 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString
     if (previous && previous->isSending)
         return nullptr;
 
-    const QString clientMessageId = queuedMessage ? queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
+    const QString clientMessageId =
+        queuedMessage ? queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
     const PendingUserMessage pending{
         .id = text::newUuid(text::LetterCase::upper),
         .threadId = threadId,

@@ -94,7 +94,7 @@ protected:
     QString terminalOutcome() const
     {
         const auto terminals = client.named(QStringLiteral("turn_terminal"));
-        return terminals.isEmpty() ? QString() : text(client.last(QStringLiteral("turn_terminal"))[QStringLiteral("outcome")]);
+        return terminals.isEmpty() ? QString() : text(terminals.last()[QStringLiteral("outcome")]);
     }
 
     static QStringList qaTexts(const StreamingSession &session)
@@ -338,7 +338,8 @@ TEST_F(ChatStreamingManagerSendTest, AnAcceptedStartRecordsItsTurnAndEndsTheAcce
     pumpEvents();
     EXPECT_EQ(session->turnId(), sessionTurnA);
     EXPECT_EQ(session->queuedStart, std::nullopt);
-    EXPECT_EQ(qaTexts(*session), (QStringList{QStringLiteral("Send"), QStringLiteral("Start request returned turn ") + sessionTurnA}));
+    EXPECT_EQ(qaTexts(*session),
+        (QStringList{QStringLiteral("Send"), QStringLiteral("Start request returned turn ") + sessionTurnA}));
     EXPECT_FALSE(session->sendIntervals.accept);
     EXPECT_TRUE(session->sendIntervals.send) << "the send lasts until the reply";
 }
@@ -403,11 +404,13 @@ TEST_F(ChatStreamingManagerSendTest, ASentTurnIsWatchedOverItsStreamUntilItsRepl
     const QString tool = QStringLiteral("web.search");
     QByteArray body = factEvent(sessionTurnA, 1, "activity", {{QStringLiteral("tool"), tool}});
     body += factEvent(sessionTurnA, 2, "text", {{QStringLiteral("delta"), QStringLiteral("Deployed ")}});
-    body += factEvent(sessionTurnA, 3, "activity", {{QStringLiteral("tool"), tool}, {QStringLiteral("status"), QStringLiteral("ok")}});
+    body += factEvent(sessionTurnA, 3, "activity",
+        {{QStringLiteral("tool"), tool}, {QStringLiteral("status"), QStringLiteral("ok")}});
     body += replayedEvent();
     body += factEvent(sessionTurnA, 4, "text", {{QStringLiteral("delta"), QStringLiteral("the site.")}});
     body += factEvent(sessionTurnA, 5, "terminal",
-        {{QStringLiteral("outcome"), QStringLiteral("completed")}, {QStringLiteral("message_id"), QStringLiteral("reply-1")}});
+        {{QStringLiteral("outcome"), QStringLiteral("completed")},
+            {QStringLiteral("message_id"), QStringLiteral("reply-1")}});
     body += catchUpEvent(sessionTurnA, sessionThread, "completed", QStringLiteral("Deployed the site."), 5);
     backend.on("GET", "/api/v1/turns/{turn_id}/events").once(fake::Reply::eventStream({{0ms, body}}));
     runner.apiBaseURL = backend.apiUrl().toString();

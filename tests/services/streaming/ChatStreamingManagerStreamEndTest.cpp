@@ -15,7 +15,7 @@
 namespace quorell::test {
 namespace {
 
-using SignpostKind = RecordingSignposter::Kind;
+using StreamEndSignpostKind = RecordingSignposter::Kind;
 
 class ChatStreamingManagerStreamEndTest : public StreamingManagerFixture
 {
@@ -248,7 +248,7 @@ TEST_F(ChatStreamingManagerStreamEndTest, SnapshotsGoToTheRunningOrTheTerminalUp
 
     int firstEvents = 0;
     for (const RecordingSignposter::Call &call : runner.signposter.calls())
-        firstEvents += call.kind == SignpostKind::event && call.name == QStringLiteral("FirstStreamEvent");
+        firstEvents += call.kind == StreamEndSignpostKind::event && call.name == QStringLiteral("FirstStreamEvent");
     EXPECT_EQ(firstEvents, 1);
 }
 
