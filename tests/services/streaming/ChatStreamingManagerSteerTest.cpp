@@ -330,10 +330,11 @@ TEST_F(ChatStreamingManagerSteerTest, AStopPressedDuringTheStartIsSentForTheNewT
         calls.clear();
         runner.calls.clear();
         runner.instantSleeps = false;
-        cancelTurn = [](QString) -> QCoro::Task<TurnStateSnapshot> {
-            // Never answers: the confirmation is not what this test follows.
-            const SharedCompletion<void> never;
-            co_await never.wait();
+        // Held until the case ends: the confirmation is not what this test
+        // follows.
+        SharedCompletion<void> held;
+        cancelTurn = [held](QString) -> QCoro::Task<TurnStateSnapshot> {
+            co_await held.wait();
             co_return TurnStateSnapshot{};
         };
         loadTurnState = cancelTurn;
@@ -352,6 +353,10 @@ TEST_F(ChatStreamingManagerSteerTest, AStopPressedDuringTheStartIsSentForTheNewT
         for (const auto &stored : manager->sessions())
             if (stored->streamingTask)
                 stored->streamingTask->cancel();
+        test::pumpEvents();
+        // The manager goes first, so the released confirmation ends quietly.
+        manager.reset();
+        held.finish();
         test::pumpEvents();
     }
 }
