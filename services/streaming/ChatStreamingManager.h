@@ -162,7 +162,7 @@ public:
         StreamingSession::Dependencies session;
         // The identity-service user signed in now, if any.
         CurrentUserID currentSignedInUserID;
-        // Loads a turn's state as the given user (10.150's loadTurnState).
+        // Loads a turn's state as the given user.
         UserTurnStateLoader loadTurnState;
         // Loads a turn's state with no expected user.
         TurnStateLoader defaultTurnStateLoader;
@@ -330,6 +330,8 @@ public:
     // been cancelled; a stale session, another turn, a message already in or
     // another end change nothing.
     void reportMissingFinalMessage(StreamingSession &session, const QString &turnId, const QString &text);
+    // What a completed turn shows when its final message never loaded.
+    static QString missingFinalMessageText();
     // Rebuilds a stop line from the turn's history; runs on the caller's task.
     static QCoro::Task<void> rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
         std::function<QCoro::Task<std::optional<FinishedTurn>>(QString turnId)> loadFinishedTurn,

@@ -35,9 +35,7 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessageAfterStop(SessionPtr ses
         if (reconciled || !self || token.isCancelled())
             co_return;
         if (attempt == finalMessageAttempts) {
-            reportMissingFinalMessage(*session, *turnId,
-                QStringLiteral("The reply finished, but its final message could not be loaded. Reopen this thread "
-                               "to retry loading it."));
+            reportMissingFinalMessage(*session, *turnId, missingFinalMessageText());
             co_return;
         }
         const auto sleep = operations.cancellationSleepOperation;
@@ -50,6 +48,12 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessageAfterStop(SessionPtr ses
         if (!self)
             co_return;
     }
+}
+
+QString ChatStreamingManager::missingFinalMessageText()
+{
+    return QStringLiteral(
+        "The reply finished, but its final message could not be loaded. Reopen this thread to retry loading it.");
 }
 
 void ChatStreamingManager::reportMissingFinalMessage(StreamingSession &session, const QString &turnId,

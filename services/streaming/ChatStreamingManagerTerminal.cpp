@@ -19,9 +19,6 @@ constexpr std::chrono::nanoseconds terminalAttemptWait = std::chrono::seconds(5)
 // Attempts are counted from 0; only the last one passes the run's generation.
 constexpr int lastTerminalAttempt = 17;
 
-const QString missingFinalMessageText = QStringLiteral(
-    "The reply finished, but its final message could not be loaded. Reopen this thread to retry loading it.");
-
 // Clears the run fields unless a newer run owns them.
 void clearTerminalRun(StreamingSession &session, const QUuid &generation)
 {
@@ -113,7 +110,7 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
     }
 
     if (session->terminalReconciliationGeneration == generation && !token.isCancelled())
-        reportMissingFinalMessage(*session, turnId, missingFinalMessageText);
+        reportMissingFinalMessage(*session, turnId, missingFinalMessageText());
 }
 
 void ChatStreamingManager::endTerminalReconciliation(StreamingSession &session, const QUuid &generation)
