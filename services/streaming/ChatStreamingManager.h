@@ -408,6 +408,14 @@ private:
     static void handleTerminalRendered(QPointer<ChatStreamingManager> manager, const SessionPtr &session);
 
     // Sending.
+    // Stores a new sending session for a message sent now, in place of the
+    // thread's finished one; none while agent sends are blocked or the
+    // thread's session still sends. A queued message keeps its client
+    // message id.
+    SessionPtr storeSendingSession(const QString &threadId, const QString &content,
+        const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
+        const std::optional<QString> &parentMessageId, const std::optional<QString> &analyticsAttemptID,
+        const std::optional<QueuedMessage> &queuedMessage);
     void noteStartCancelled(StreamingSession &session);
     std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
     // The thread's draft sent stamp for this client message id: taken from

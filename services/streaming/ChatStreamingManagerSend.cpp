@@ -47,10 +47,10 @@ bool isThreadRunActive(const std::exception_ptr &error)
 
 } // namespace
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString &threadId, const QString &content,
-    const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
-    const std::optional<QString> &parentMessageId, bool fromComposer, const std::optional<QString> &analyticsAttemptID,
-    const std::optional<QueuedMessage> &queuedMessage)
+ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const QString &threadId,
+    const QString &content, const std::optional<QString> &roleId, const QList<Role> &roles,
+    const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
+    const std::optional<QString> &analyticsAttemptID, const std::optional<QueuedMessage> &queuedMessage)
 {
     if (!operations.canStartAgentTurn())
         return nullptr;
@@ -81,7 +81,18 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString
             journeys->closeSession(previous->sendIntervals);
     }
     storeSession(created);
+    return created;
+}
 
+ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString &threadId, const QString &content,
+    const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
+    const std::optional<QString> &parentMessageId, bool fromComposer, const std::optional<QString> &analyticsAttemptID,
+    const std::optional<QueuedMessage> &queuedMessage)
+{
+    const SessionPtr created = storeSendingSession(threadId, content, roleId, roles, fileAttachmentIds,
+        parentMessageId, analyticsAttemptID, queuedMessage);
+    if (!created)
+        return nullptr;
     created->startStreamingTask([manager = QPointer(this), session = WeakSession(created), threadId, content, roleId,
                                     fileAttachmentIds, fromComposer](CancellationToken token) -> QCoro::Task<void> {
         if (manager)

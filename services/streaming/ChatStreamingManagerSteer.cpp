@@ -1,8 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
 #include "base/async/CancellationError.h"
-#include "base/text/UUID.h"
-#include "base/time/Clock.h"
 #include "models/chat/TurnRequests.h"
 #include "models/turn/TurnFailureText.h"
 #include "services/diagnostics/QAObservationLog.h"
@@ -20,36 +18,10 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::steerMessage(const QStrin
     const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
     const QString &steeredFromTurnId, const std::optional<QString> &parentMessageId, bool fromComposer)
 {
-    if (!operations.canStartAgentTurn())
-        return {};
-    const SessionPtr previous = session(threadId);
-    if (previous && previous->isSending)
-        return {};
-
-    const QString clientMessageId = StreamingSession::newIdempotencyKey();
-    const PendingUserMessage pending{
-        .id = text::newUuid(text::LetterCase::upper),
-        .threadId = threadId,
-        .content = content,
-        .clientMessageId = clientMessageId,
-        .fileAttachmentIds = fileAttachmentIds,
-        .parentMessageId = parentMessageId,
-        .authorId = collaborators().currentUserId(),
-        .createdAt = m_dependencies.session.clock.now(),
-    };
-    auto steered = std::make_shared<StreamingSession>(m_dependencies.session, threadId, roleId, roles,
-        pending.toMessage(), clientMessageId, QUuid::createUuid(), analytics(), std::nullopt);
-    if (steered->qaLog)
-        steered->qaLog->record(QAObservationLog::Source::localAction, QStringLiteral("Send"));
-    steered->sawWholeRun = true;
-    Journeys *const journeys = m_dependencies.session.journeys;
-    if (journeys) {
-        steered->sendIntervals = journeys->beginSend();
-        if (previous)
-            journeys->closeSession(previous->sendIntervals);
-    }
-    storeSession(steered);
-
+    const SessionPtr steered = storeSendingSession(threadId, content, roleId, roles, fileAttachmentIds,
+        parentMessageId, std::nullopt, std::nullopt);
+    if (!steered)
+        return nullptr;
     steered->startStreamingTask([manager = QPointer(this), session = WeakSession(steered), threadId, content, roleId,
                                     fileAttachmentIds, steeredFromTurnId, fromComposer](CancellationToken token) {
         return runSteeredStart(manager, session, threadId, content, roleId, fileAttachmentIds, steeredFromTurnId,
