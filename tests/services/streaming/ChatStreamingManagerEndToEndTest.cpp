@@ -6,20 +6,13 @@
 
 #include "services/streaming/ChatStreamingManager.h"
 
-#include "api/turns/TurnsAPI.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/chat/ChatService.h"
-#include "services/encryption/EncryptionService.h"
 #include "services/journeys/Journeys.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/services/TurnRunnerFixture.h"
+#include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
-#include "tests/support/FakeSecretStore.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
-#include "tools/fakebackend/DemoBackend.h"
-#include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
 #include <QtCore/QJsonDocument>
@@ -36,52 +29,19 @@ using namespace std::chrono_literals;
 
 const QString endToEndThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
 
-class ChatStreamingManagerEndToEndTest : public APIClientFixture
+class ChatStreamingManagerEndToEndTest : public LiveChatFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        fake::serveDemo(backend, 10ms);
-        signInToDemo();
-        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
-            .secrets = secrets,
-            .clock = clock,
-            .currentFirebaseUserIdProvider = [this] { return signedIn; },
-            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
-            .decryptionKeyLookupOverride = {},
-        });
-        chat = std::make_unique<ChatService>(ChatService::Dependencies{
-            .api = *client,
-            .encryption = *encryption,
-            .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
-        });
-        runnerFixture.signedIn = signedIn;
-        runnerFixture.idToken = tokens.value(*signedIn);
-        runnerFixture.apiBaseURL = backend.apiUrl().toString();
+        LiveChatFixture::SetUp();
+        serveDemoSignedIn(10ms);
     }
 
     void TearDown() override
     {
         manager.reset();
         pumpEvents();
-    }
-
-    void signInToDemo()
-    {
-        const QJsonObject user =
-            fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-        net::HTTPRequest request;
-        request.method = "POST";
-        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
-        request.headers.set("Content-Type", "application/json");
-        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
-                                         {QStringLiteral("password"), user[QStringLiteral("password")]}})
-                           .toJson();
-        const net::HTTPResponse response = runTask(transport.send(request));
-        ASSERT_EQ(response.status, 200);
-        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
     }
 
     // A manager as the root makes it; only the runner's key and token come
@@ -113,22 +73,6 @@ protected:
             StreamingSession::Dependencies{.clock = clock, .journeys = &journeys}));
         manager->operations.makeTurnRunner = [this] { return liveRunner(); };
         return *manager;
-    }
-
-    // The live runner's loads, through the chat service and the API client.
-    TurnRunner liveRunner()
-    {
-        TurnRunner::Dependencies dependencies = runnerFixture.dependencies();
-        dependencies.loadMessages = [this](QString threadId, qint64 limit, CancellationToken token) {
-            return chat->loadMessages(threadId, limit, std::nullopt, token);
-        };
-        dependencies.loadMessage = [this](QString messageId, CancellationToken token) {
-            return chat->loadMessage(messageId, *signedIn, token);
-        };
-        dependencies.loadTurnState = [this](QString turnId, CancellationToken token) {
-            return TurnsAPI::fetchTurnState(turnId, std::nullopt, *client, token);
-        };
-        return TurnRunner(std::move(dependencies));
     }
 
     ChatStreamingManager::SessionPtr send(const QString &text)
@@ -170,10 +114,6 @@ protected:
         return {};
     }
 
-    FakeSecretStore secrets;
-    std::unique_ptr<EncryptionService> encryption;
-    std::unique_ptr<ChatService> chat;
-    TurnRunnerFixture runnerFixture;
     RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};

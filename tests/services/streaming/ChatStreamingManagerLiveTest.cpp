@@ -11,12 +11,9 @@
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/chat/ChatService.h"
-#include "services/encryption/EncryptionService.h"
 #include "services/journeys/Journeys.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/LiveChatFixture.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
-#include "tests/support/FakeSecretStore.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/RecordingSignposter.h"
@@ -46,25 +43,12 @@ QJsonObject liveBody(const fake::Request &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-class ChatStreamingManagerLiveTest : public APIClientFixture
+class ChatStreamingManagerLiveTest : public LiveChatFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
-            .secrets = secrets,
-            .clock = clock,
-            .currentFirebaseUserIdProvider = [this] { return signedIn; },
-            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
-            .decryptionKeyLookupOverride = {},
-        });
-        chat = std::make_unique<ChatService>(ChatService::Dependencies{
-            .api = *client,
-            .encryption = *encryption,
-            .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
-        });
+        LiveChatFixture::SetUp();
         services = std::make_unique<ChatStreamingManager::LiveServices>(ChatStreamingManager::LiveServices{
             .chat = *chat,
             .api = *client,
@@ -97,7 +81,6 @@ protected:
 
     void TearDown() override { pumpEvents(); }
 
-    FakeSecretStore secrets;
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
     ApplicationActivity activity;
@@ -106,8 +89,6 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     RecordingStreamingCollaborators collaborators;
-    std::unique_ptr<EncryptionService> encryption;
-    std::unique_ptr<ChatService> chat;
     std::unique_ptr<ChatStreamingManager::LiveServices> services;
     ChatStreamingManager::Operations live;
 };

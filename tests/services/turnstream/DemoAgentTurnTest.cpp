@@ -14,7 +14,7 @@
 #include "models/chat/TurnStateSnapshot.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/LiveChatFixture.h"
 #include "tests/services/TurnRunnerFixture.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -41,71 +41,16 @@ namespace {
 
 const QString demoTurnThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
 
-class DemoAgentTurnTest : public test::APIClientFixture
+class DemoAgentTurnTest : public test::LiveChatFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
+        LiveChatFixture::SetUp();
         // Short pauses: the stream is paced, but the test waits no real time
         // worth the name.
-        fake::serveDemo(backend, 10ms);
-        signInToDemo();
-        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
-            .secrets = secrets,
-            .clock = clock,
-            .currentFirebaseUserIdProvider = [this] { return signedIn; },
-            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
-            // The demo's messages are plain text: nothing asks for a key.
-            .decryptionKeyLookupOverride = {},
-        });
-        chat = std::make_unique<ChatService>(ChatService::Dependencies{
-            .api = *client,
-            .encryption = *encryption,
-            .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
-        });
-        runnerFixture.signedIn = signedIn;
-        runnerFixture.idToken = tokens.value(*signedIn);
-        runnerFixture.apiBaseURL = backend.apiUrl().toString();
+        serveDemoSignedIn(10ms);
     }
-
-    // The seeded user's ID token stands for the fixture's user.
-    void signInToDemo()
-    {
-        const QJsonObject user = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-        net::HTTPRequest request;
-        request.method = "POST";
-        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
-        request.headers.set("Content-Type", "application/json");
-        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
-                                                 {QStringLiteral("password"), user[QStringLiteral("password")]}})
-                           .toJson();
-        const net::HTTPResponse response = test::runTask(transport.send(request));
-        ASSERT_EQ(response.status, 200);
-        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
-    }
-
-    // The live runner's loads, through the chat service and the API client.
-    TurnRunner runner()
-    {
-        TurnRunner::Dependencies dependencies = runnerFixture.dependencies();
-        dependencies.loadMessages = [this](QString threadId, qint64 limit, CancellationToken token) {
-            return chat->loadMessages(threadId, limit, std::nullopt, token);
-        };
-        dependencies.loadMessage = [this](QString messageId, CancellationToken token) {
-            return chat->loadMessage(messageId, *signedIn, token);
-        };
-        dependencies.loadTurnState = [this](QString turnId, CancellationToken token) {
-            return TurnsAPI::fetchTurnState(turnId, std::nullopt, *client, token);
-        };
-        return TurnRunner(std::move(dependencies));
-    }
-
-    test::FakeSecretStore secrets;
-    std::unique_ptr<EncryptionService> encryption;
-    std::unique_ptr<ChatService> chat;
-    test::TurnRunnerFixture runnerFixture;
 };
 
 TEST_F(DemoAgentTurnTest, AStartedTurnStreamsTheWholeReplyOnceAndFinishesWithTheSavedMessage)
@@ -129,7 +74,7 @@ TEST_F(DemoAgentTurnTest, AStartedTurnStreamsTheWholeReplyOnceAndFinishesWithThe
         finishedWith = reply;
         co_await record(std::move(reply), std::move(snapshot));
     };
-    const TurnRunner turnRunner = runner();
+    const TurnRunner turnRunner = liveRunner();
     test::runTask(turnRunner.run(started.turnId, started.threadId, std::move(callbacks), {}));
 
     EXPECT_EQ(runnerFixture.answer, fake::demo::DemoAgent::replyText());
@@ -211,7 +156,7 @@ TEST_F(DemoAgentTurnTest, AWaitingTurnReachesTheRunnerAndGoesOnOnceAnswered)
             finishedWith = reply;
             co_await record(std::move(reply), std::move(snapshot));
         };
-        const TurnRunner turnRunner = runner();
+        const TurnRunner turnRunner = liveRunner();
         test::runTask(turnRunner.run(started.turnId, started.threadId, std::move(callbacks), {}));
 
         const QStringList &calls = runnerFixture.calls;

@@ -1,0 +1,93 @@
+#pragma once
+
+// The chat service over an APIClient against the fake backend on loopback,
+// with the account key service it opens messages with; optionally the demo
+// backend signed in as its seeded user, and a turn runner whose loads go
+// through that chat service and client.
+
+#include "api/turns/TurnsAPI.h"
+#include "services/chat/ChatService.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/turnstream/TurnRunner.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/TurnRunnerFixture.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/Fixtures.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <chrono>
+#include <memory>
+
+namespace quorell::test {
+
+class LiveChatFixture : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
+            .secrets = secrets,
+            .clock = clock,
+            .currentFirebaseUserIdProvider = [this] { return signedIn; },
+            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+            // The demo's messages are plain text: nothing asks for a key.
+            .decryptionKeyLookupOverride = {},
+        });
+        chat = std::make_unique<ChatService>(ChatService::Dependencies{
+            .api = *client,
+            .encryption = *encryption,
+            .clock = clock,
+            .currentFirebaseUserID = [this] { return signedIn; },
+        });
+    }
+
+    // The demo backend, its agent at that pace, with its seeded user's ID
+    // token standing for the fixture's user; the runner streams from it.
+    void serveDemoSignedIn(std::chrono::milliseconds agentPause)
+    {
+        fake::serveDemo(backend, agentPause);
+        const QJsonObject user =
+            fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+        net::HTTPRequest request;
+        request.method = "POST";
+        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
+        request.headers.set("Content-Type", "application/json");
+        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
+                                         {QStringLiteral("password"), user[QStringLiteral("password")]}})
+                           .toJson();
+        const net::HTTPResponse response = runTask(transport.send(request));
+        ASSERT_EQ(response.status, 200);
+        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
+        runnerFixture.signedIn = signedIn;
+        runnerFixture.idToken = tokens.value(*signedIn);
+        runnerFixture.apiBaseURL = backend.apiUrl().toString();
+    }
+
+    // The runner fixture's runner, loading through the chat service and the
+    // API client.
+    TurnRunner liveRunner()
+    {
+        TurnRunner::Dependencies dependencies = runnerFixture.dependencies();
+        dependencies.loadMessages = [this](QString threadId, qint64 limit, CancellationToken token) {
+            return chat->loadMessages(threadId, limit, std::nullopt, token);
+        };
+        dependencies.loadMessage = [this](QString messageId, CancellationToken token) {
+            return chat->loadMessage(messageId, *signedIn, token);
+        };
+        dependencies.loadTurnState = [this](QString turnId, CancellationToken token) {
+            return TurnsAPI::fetchTurnState(turnId, std::nullopt, *client, token);
+        };
+        return TurnRunner(std::move(dependencies));
+    }
+
+    FakeSecretStore secrets;
+    std::unique_ptr<EncryptionService> encryption;
+    std::unique_ptr<ChatService> chat;
+    TurnRunnerFixture runnerFixture;
+};
+
+} // namespace quorell::test
