@@ -8,6 +8,7 @@
 #include "api/turns/TurnsAPI.h"
 #include "services/chat/ChatService.h"
 #include "services/encryption/EncryptionService.h"
+#include "services/streaming/ChatStreamingManager.h"
 #include "services/turnstream/TurnRunner.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/TurnRunnerFixture.h"
@@ -82,6 +83,34 @@ protected:
             return TurnsAPI::fetchTurnState(turnId, std::nullopt, *client, token);
         };
         return TurnRunner(std::move(dependencies));
+    }
+
+    // The streaming manager's live services over this fixture's chat service
+    // and client; the runner's ID token is the fixture's for the signed-in user.
+    ChatStreamingManager::LiveServices streamingServices(StreamingCollaborators &collaborators, Journeys &journeys)
+    {
+        return ChatStreamingManager::LiveServices{
+            .chat = *chat,
+            .api = *client,
+            .clock = clock,
+            .collaborators = collaborators,
+            .runner =
+                TurnRunner::LiveServices{
+                    .chat = *chat,
+                    .api = *client,
+                    .encryption = *encryption,
+                    .sharedSession = transport,
+                    .info = info,
+                    .clock = clock,
+                    .journeys = journeys,
+                    .currentUserID = [this] { return signedIn; },
+                    .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
+                        co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
+                                                                          : std::nullopt;
+                    },
+                },
+            .currentSignedInUserID = [this] { return signedIn; },
+        };
     }
 
     FakeSecretStore secrets;

@@ -44,31 +44,11 @@ protected:
         pumpEvents();
     }
 
-    // A manager as the root makes it; only the runner's key and token come
-    // from the test, as the demo's messages are not sealed.
+    // A manager as the root makes it; only the runner's key comes from the
+    // test, as the demo's messages are not sealed.
     ChatStreamingManager &makeManager()
     {
-        const ChatStreamingManager::LiveServices services{
-            .chat = *chat,
-            .api = *client,
-            .clock = clock,
-            .collaborators = collaborators,
-            .runner =
-                {
-                    .chat = *chat,
-                    .api = *client,
-                    .encryption = *encryption,
-                    .sharedSession = transport,
-                    .info = info,
-                    .clock = clock,
-                    .journeys = journeys,
-                    .currentUserID = [this] { return signedIn; },
-                    .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
-                        co_return uid == signedIn ? std::optional<QString>(tokens.value(uid)) : std::nullopt;
-                    },
-                },
-            .currentSignedInUserID = [this] { return signedIn; },
-        };
+        const ChatStreamingManager::LiveServices services = streamingServices(collaborators, journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(services, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = &journeys}));
         manager->operations.makeTurnRunner = [this] { return liveRunner(); };

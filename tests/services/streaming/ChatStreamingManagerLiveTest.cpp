@@ -49,24 +49,7 @@ protected:
     void SetUp() override
     {
         LiveChatFixture::SetUp();
-        services = std::make_unique<ChatStreamingManager::LiveServices>(ChatStreamingManager::LiveServices{
-            .chat = *chat,
-            .api = *client,
-            .clock = clock,
-            .collaborators = collaborators,
-            .runner = TurnRunner::LiveServices{
-                .chat = *chat,
-                .api = *client,
-                .encryption = *encryption,
-                .sharedSession = transport,
-                .info = info,
-                .clock = clock,
-                .journeys = journeys,
-                .currentUserID = [this] { return signedIn; },
-                .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            },
-            .currentSignedInUserID = [this] { return signedIn; },
-        });
+        services = std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators, journeys));
         live = ChatStreamingManager::liveOperations(*services);
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
