@@ -338,6 +338,7 @@ WaitingWork &AppRoot::waitingWork() { return m_objects->waitingWork; }
 SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_objects->webAuthentication; }
 ChangeFeedClient &AppRoot::changeFeed() { return m_objects->changeFeed; }
 ChatService &AppRoot::chat() { return m_objects->chat; }
+ChatStreamingManager &AppRoot::streaming() { return m_objects->streaming; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 

@@ -15,6 +15,7 @@ class APIClient;
 class AuthService;
 class ChangeFeedClient;
 class ChatService;
+class ChatStreamingManager;
 struct ChatMessageCacheHooks;
 class Clipboard;
 class Clock;
@@ -87,6 +88,7 @@ public:
     // Activated when the main window is first shown.
     ChangeFeedClient &changeFeed();
     ChatService &chat();
+    ChatStreamingManager &streaming();
     const ChatMessageCacheHooks &chatMessageCache();
     MainWindow &mainWindow();
 

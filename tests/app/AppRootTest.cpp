@@ -24,6 +24,7 @@
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/chat/ChatService.h"
+#include "services/streaming/ChatStreamingManager.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
@@ -37,6 +38,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QCoreApplication>
@@ -526,6 +528,32 @@ TEST(AppRoot, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
     // The messages in the server's order, then the line of the turn that waits for the person.
     EXPECT_EQ(ids, QStringList({first, second, QStringLiteral("status-line:") + turnId}));
     EXPECT_EQ(input.canonicalContentOrder, QStringList({first, second}));
+}
+
+TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSignOutEmptiesIt)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend, std::chrono::milliseconds(10));
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    const QString threadId = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+
+    ChatStreamingManager &streaming = root->streaming();
+    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(threadId,
+        QStringLiteral("What changed this week?"), std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(test::pumpUntil([&] { return !session->isSending; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_EQ(session->completedMessage()->content, fake::demo::DemoAgent::replyText());
+    EXPECT_FALSE(session->error());
+
+    const qint64 generation = streaming.accountGeneration;
+    test::runTask(root->auth().signOut());
+    EXPECT_TRUE(streaming.sessions().isEmpty());
+    EXPECT_EQ(streaming.accountGeneration, generation + 1);
 }
 
 // A change row from the feed makes the root reload the changed wyrle's
