@@ -6,6 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QRegularExpression>
 
+#include <optional>
 #include <utility>
 
 namespace quorell {
@@ -19,43 +20,58 @@ using Options = QRegularExpression::PatternOptions;
 constexpr auto baseOptions =
     QRegularExpression::DotMatchesEverythingOption | QRegularExpression::UseUnicodePropertiesOption;
 
-QList<QRegularExpression> blockPatterns(QLatin1String suffix)
+// One kind of block: the whole block, and its closing marker alone.
+struct BlockPattern
+{
+    QRegularExpression block;
+    QRegularExpression closer;
+};
+
+QList<BlockPattern> blockPatterns(QLatin1String suffix)
 {
     struct Block
     {
-        const char *prefix;
+        const char *opener;
+        const char *closer;
         Options options;
     };
     const Block blocks[] = {
-        {R"(\[TOOL_CALL:[\s\S]*?(?:\[/TOOL_CALL\])", baseOptions},
-        {R"(<\s*TOOL_CALL\s*>[\s\S]*?(?:<\s*/\s*TOOL_CALL\s*>)", baseOptions},
-        {R"(<\s*thought\s*>[\s\S]*?(?:<\s*/\s*thought\s*>)", baseOptions},
-        {R"(<ctrl\d+>(?:thought|thinking)[\s\S]*?(?:</ctrl\d+>)", baseOptions},
-        {R"(<\s*scratchpad\s*>[\s\S]*?(?:<\s*/\s*scratchpad\s*>)",
+        {R"(\[TOOL_CALL:)", R"(\[/TOOL_CALL\])", baseOptions},
+        {R"(<\s*TOOL_CALL\s*>)", R"(<\s*/\s*TOOL_CALL\s*>)", baseOptions},
+        {R"(<\s*thought\s*>)", R"(<\s*/\s*thought\s*>)", baseOptions},
+        {R"(<ctrl\d+>(?:thought|thinking))", R"(</ctrl\d+>)", baseOptions},
+        {R"(<\s*scratchpad\s*>)", R"(<\s*/\s*scratchpad\s*>)",
          baseOptions | QRegularExpression::CaseInsensitiveOption},
     };
-    QList<QRegularExpression> patterns;
-    for (const Block &block : blocks) {
-        QRegularExpression pattern(QLatin1String(block.prefix) + suffix + QLatin1Char(')'), block.options);
+    QList<BlockPattern> patterns;
+    for (const Block &b : blocks) {
+        const QString closer = QLatin1String(b.closer);
+        BlockPattern pattern{
+            .block = QRegularExpression(QLatin1String(b.opener) + QLatin1String(R"([\s\S]*?(?:)") + closer
+                                            + suffix + QLatin1Char(')'),
+                                        b.options),
+            .closer = QRegularExpression(closer, b.options),
+        };
         // A pattern that does not compile is left out rather than failing every call.
-        if (pattern.isValid()) {
-            pattern.optimize();
-            patterns.append(pattern);
+        if (pattern.block.isValid() && pattern.closer.isValid()) {
+            pattern.block.optimize();
+            pattern.closer.optimize();
+            patterns.append(std::move(pattern));
         }
     }
     return patterns;
 }
 
-const QList<QRegularExpression> &terminatedPatterns()
+const QList<BlockPattern> &terminatedPatterns()
 {
-    static const QList<QRegularExpression> patterns = blockPatterns(QLatin1String(""));
+    static const QList<BlockPattern> patterns = blockPatterns(QLatin1String(""));
     return patterns;
 }
 
 // A block still open at the end of the text runs to the end.
-const QList<QRegularExpression> &unterminatedPatterns()
+const QList<BlockPattern> &unterminatedPatterns()
 {
-    static const QList<QRegularExpression> patterns = blockPatterns(QLatin1String(R"(|\z)"));
+    static const QList<BlockPattern> patterns = blockPatterns(QLatin1String(R"(|\z)"));
     return patterns;
 }
 
@@ -65,6 +81,18 @@ const QRegularExpression &newlineRuns()
     return pattern;
 }
 
+// Where the last closing marker ends: no block that must be closed can match
+// past it, and an engine without a JIT would otherwise rescan the rest of the
+// text from every opener that never closes. Absent when the pass could not
+// finish; 0 when there is no closer.
+std::optional<qsizetype> closedReach(const QRegularExpression &closer, QStringView text)
+{
+    const auto closers = text::allMatches(closer, text);
+    if (!closers)
+        return std::nullopt;
+    return closers->isEmpty() ? 0 : closers->last().capturedEnd();
+}
+
 } // namespace
 
 QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated)
@@ -72,15 +100,23 @@ QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated)
     if (text.isEmpty())
         return text;
     QString result = text;
-    // A pass that cannot finish leaves the text as it was before it.
-    const auto replacing = [&result](const QRegularExpression &pattern, const QString &replacement) {
-        if (auto replaced = text::replacedMatches(pattern, result, [&](const QRegularExpressionMatch &) { return replacement; }))
+    // A pass that cannot finish leaves the text as it was before it. Only the
+    // first reach characters can hold a match.
+    const auto replacing = [&result](const QRegularExpression &pattern, qsizetype reach, const QString &replacement) {
+        auto replaced = text::replacedMatches(pattern, QStringView(result).first(reach),
+                                              [&](const QRegularExpressionMatch &) { return replacement; });
+        if (replaced) {
+            replaced->append(QStringView(result).sliced(reach));
             result = std::move(*replaced);
+        }
     };
-    for (const QRegularExpression &pattern :
-         allowUnterminated ? unterminatedPatterns() : terminatedPatterns())
-        replacing(pattern, QString());
-    replacing(newlineRuns(), QStringLiteral("\n\n"));
+    for (const BlockPattern &pattern : allowUnterminated ? unterminatedPatterns() : terminatedPatterns()) {
+        const qsizetype reach =
+            allowUnterminated ? result.size() : closedReach(pattern.closer, result).value_or(result.size());
+        if (reach > 0)
+            replacing(pattern.block, reach, QString());
+    }
+    replacing(newlineRuns(), result.size(), QStringLiteral("\n\n"));
     return text::trimWhitespaceAndNewlines(result);
 }
 

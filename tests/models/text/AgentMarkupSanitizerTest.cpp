@@ -33,6 +33,8 @@ TEST(AgentMarkupSanitizer, RemovesClosedBlocksOnly)
         {"  <thought>x</thought>  \n", "", ""},
         // Two blocks: neither removal reaches across the text between them.
         {"<thought>a</thought> keep <thought>b</thought>", "keep", "keep"},
+        // A closer before its opener closes nothing.
+        {"a </thought> b <thought> c", "a </thought> b <thought> c", "a </thought> b"},
         {"  plain text \n", "plain text", "plain text"},
     };
     for (const Case &c : cases) {
@@ -46,4 +48,21 @@ TEST(AgentMarkupSanitizer, RemovesBlocksAroundBrokenCharacters)
 {
     const QString text = u8("<thought>x") + QChar(0xD800) + u8("</thought>ok ") + QChar(0xDC00);
     EXPECT_EQ(sanitizeAgentMarkup(text, false), u8("ok ") + QChar(0xDC00));
+}
+
+// Openers that never close must not make each pass rescan the rest of the
+// text from every opener: at this size that would take minutes.
+TEST(AgentMarkupSanitizer, ManyUnclosedOpenersStayLinear)
+{
+    constexpr int openerCount = 50'000;
+    const char *openers[] = {"[TOOL_CALL: x ", "<TOOL_CALL> ", "<thought> ", "<ctrl3>thinking ", "<scratchpad> "};
+    for (const char *opener : openers) {
+        SCOPED_TRACE(opener);
+        QString unclosed;
+        for (int i = 0; i < openerCount; ++i)
+            unclosed += u8(opener) + QString::number(i) + QLatin1Char(' ');
+        const QString text = u8("<thought>plan</thought>Answer ") + unclosed;
+        EXPECT_EQ(sanitizeAgentMarkup(text, false), u8("Answer ") + unclosed.trimmed());
+        EXPECT_EQ(sanitizeAgentMarkup(text, true), u8("Answer"));
+    }
 }
