@@ -12,6 +12,8 @@
 
 namespace quorell {
 
+struct ChatMessage;
+
 // Why a message sent into a running turn did not reach it in time.
 enum class SentIntoRunLate {
     // The turn had finished; the message is being sent again as a new one.
@@ -20,10 +22,10 @@ enum class SentIntoRunLate {
     notDelivered,
 };
 
-// One message of a thread in the form the screens use. The thread service's
-// message mapping fills it from a ChatMessage; the chat screen then fills, on a
-// copy, the sender name, the Slack origin and the sent-into-run fields. No JSON
-// form. Identified by id; equality and hashing cover every field.
+// One message of a thread in the form the screens use. fromChatMessage fills
+// it from a ChatMessage; the chat screen then fills, on a copy, the sender
+// name, the Slack origin and the sent-into-run fields. No JSON form.
+// Identified by id; equality and hashing cover every field.
 struct EnhancedChatMessage
 {
     QString id{};
@@ -69,6 +71,10 @@ struct EnhancedChatMessage
     // The text could not be opened: content is still the sealed text and is
     // never shown.
     bool isEncrypted{false};
+
+    // The display form of a backend message. Never fails: metadata that is
+    // missing or of another type leaves its field absent or false.
+    static EnhancedChatMessage fromChatMessage(const ChatMessage &message);
 
     bool operator==(const EnhancedChatMessage &) const = default;
 };
