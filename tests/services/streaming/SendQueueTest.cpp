@@ -192,6 +192,17 @@ TEST_F(SendQueueTest, QueuedMessagesGoOneTurnAfterAnother)
     EXPECT_FALSE(draft());
 }
 
+TEST_F(SendQueueTest, QueueingCutsShortATurnThatOnlyUpdatesTheThreadState)
+{
+    const auto running = runningSession();
+    editRenderer(*running, [](TurnRendererState &state) { state.threadStateUpdateStarted = true; });
+    cancelTurn = answering(terminalSessionSnapshot(sessionTurnA, "cancelling"));
+    queue->enqueueMessage(textMessage(QStringLiteral("next")), sessionThread);
+    pumpEvents();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("cancel ") + sessionTurnA});
+    EXPECT_FALSE(running->cancelRequested) << "not a stop of the user's";
+}
+
 TEST_F(SendQueueTest, ATurnThatDidNotCompleteHandsTheWholeQueueBack)
 {
     const struct
