@@ -44,8 +44,10 @@
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/workspace/WaitingWork.h"
+#include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
 
 #include <QtCore/QEventLoop>
@@ -100,6 +102,7 @@ struct AppRoot::Objects
         , folders(std::move(platform.folders))
     {
         activity.followApplication();
+        streamingCollaborators.setSendQueue(sendQueue);
         // Whoever signs in sees their workspace: the snapshot first, then
         // the bootstrap, else the wyrle list.
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &mainWindow, [this] {
@@ -292,6 +295,17 @@ struct AppRoot::Objects
             .signedInUserId = [this] { return signedInFirebaseUserID(); },
             .journeys = &journeys,
         })};
+    // The voice notes of the send queue and of the thread screens.
+    WorkspaceEventService workspaceEvents{api};
+    // Messages written while a turn runs; the streaming manager reaches it
+    // through its collaborators once it is made.
+    SendQueue sendQueue{{
+        .manager = streaming,
+        .sendVoiceEvent =
+            [this](QString threadId, QString audioFileId, QString firebaseUserID) {
+                return workspaceEvents.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
+            },
+    }};
     MainWindow mainWindow;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;
@@ -339,6 +353,7 @@ SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_obje
 ChangeFeedClient &AppRoot::changeFeed() { return m_objects->changeFeed; }
 ChatService &AppRoot::chat() { return m_objects->chat; }
 ChatStreamingManager &AppRoot::streaming() { return m_objects->streaming; }
+SendQueue &AppRoot::sendQueue() { return m_objects->sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 

@@ -28,6 +28,7 @@ class MainWindow;
 class NotificationBus;
 class PlaceStore;
 class RunLoopObservers;
+class SendQueue;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class WaitingWork;
@@ -89,6 +90,7 @@ public:
     ChangeFeedClient &changeFeed();
     ChatService &chat();
     ChatStreamingManager &streaming();
+    SendQueue &sendQueue();
     const ChatMessageCacheHooks &chatMessageCache();
     MainWindow &mainWindow();
 

@@ -4,6 +4,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/streaming/SendQueue.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -31,20 +32,30 @@ PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStor
 {
 }
 
-void PendingStreamingCollaborators::continueQueueAfterTurn(ChatStreamingManager &,
-    const std::shared_ptr<StreamingSession> &, const QString &)
+void PendingStreamingCollaborators::setSendQueue(SendQueue &queue)
 {
+    m_sendQueue = &queue;
+}
+
+void PendingStreamingCollaborators::continueQueueAfterTurn(ChatStreamingManager &,
+    const std::shared_ptr<StreamingSession> &session, const QString &threadId)
+{
+    if (m_sendQueue)
+        m_sendQueue->continueQueueAfterTurn(session, threadId);
 }
 
 void PendingStreamingCollaborators::releaseSessionForQueue(ChatStreamingManager &,
-    const std::shared_ptr<StreamingSession> &)
+    const std::shared_ptr<StreamingSession> &session)
 {
+    if (m_sendQueue)
+        m_sendQueue->advanceQueueWhenOffscreen(session);
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::requeueRefusedStart(ChatStreamingManager &, QueuedMessage,
-    std::shared_ptr<StreamingSession>, QString)
+QCoro::Task<void> PendingStreamingCollaborators::requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
+    std::shared_ptr<StreamingSession> session, QString threadId)
 {
-    co_return;
+    if (m_sendQueue)
+        co_await m_sendQueue->requeueRefusedStart(std::move(message), std::move(session), std::move(threadId));
 }
 
 bool PendingStreamingCollaborators::applicationIsActive() const

@@ -2,17 +2,20 @@
 
 #include "services/streaming/StreamingCollaborators.h"
 
+#include <QtCore/QPointer>
+
 #include <functional>
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class SendQueue;
 class WaitingWork;
 class WorkspaceStore;
 
 // The streaming manager's collaborators while most services they stand for
-// are not built yet: the send queue holds nothing (so there is nothing to
-// continue or requeue), no thread is on screen, push offers nothing, no
+// are not built yet: the queue's calls go to the send queue once it is set
+// (made after the manager), no thread is on screen, push offers nothing, no
 // composer send time is recorded, no Claude settings save or skill exists,
 // nothing blocks agent sends, and the thread service's refreshes do nothing
 // (logged at debug level). The workspace reads go to the workspace store,
@@ -24,6 +27,9 @@ class PendingStreamingCollaborators final : public StreamingCollaborators
 public:
     PendingStreamingCollaborators(const WorkspaceStore &workspace, WaitingWork &waitingWork,
         AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId);
+
+    // Where the queue's calls go from now on; none before, and none once it is gone.
+    void setSendQueue(SendQueue &queue);
 
     void continueQueueAfterTurn(ChatStreamingManager &manager, const std::shared_ptr<StreamingSession> &session,
         const QString &threadId) override;
@@ -56,6 +62,7 @@ private:
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
     std::function<std::optional<QString>()> m_currentUserId;
+    QPointer<SendQueue> m_sendQueue;
 };
 
 } // namespace quorell

@@ -25,6 +25,7 @@
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/chat/ChatService.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
@@ -554,6 +555,43 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     test::runTask(root->auth().signOut());
     EXPECT_TRUE(streaming.sessions().isEmpty());
     EXPECT_EQ(streaming.accountGeneration, generation + 1);
+}
+
+// The root's send queue: a message written while the demo agent answers goes
+// as the next turn once that one completes, off screen as on.
+TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend, std::chrono::milliseconds(10));
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    const QString threadId = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+
+    ChatStreamingManager &streaming = root->streaming();
+    const ChatStreamingManager::SessionPtr first = streaming.sendMessage(threadId,
+        QStringLiteral("What changed this week?"), std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    ASSERT_TRUE(first);
+    QueuedMessage queued;
+    queued.id = QUuid::createUuid();
+    queued.idempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    queued.content = QueuedMessage::Text{QStringLiteral("And the week before?"), {}};
+    root->sendQueue().enqueueMessage(queued, threadId);
+
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const ChatStreamingManager::SessionPtr current = streaming.session(threadId);
+        return current && current != first && !current->isSending;
+    }, std::chrono::seconds(10)));
+    EXPECT_TRUE(first->completedMessage());
+    const ChatStreamingManager::SessionPtr second = streaming.session(threadId);
+    EXPECT_EQ(second->pendingUserMessage.content, QStringLiteral("And the week before?"));
+    EXPECT_EQ(second->idempotencyKey, queued.idempotencyKey);
+    ASSERT_TRUE(second->completedMessage());
+    EXPECT_FALSE(second->error());
+    EXPECT_TRUE(streaming.queuedMessages().isEmpty());
+    EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
 }
 
 // A change row from the feed makes the root reload the changed wyrle's

@@ -8,6 +8,7 @@
 #include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingCollaborators.h"
 #include "tests/services/TurnRunnerFixture.h"
 #include "tests/services/TurnStreamTestEvents.h"
@@ -30,23 +31,29 @@ namespace quorell::test {
 //   "refresh lists <uid> <wyrle>", "refresh metadata <thread>",
 //   "refresh messages <thread>", "skills <role or ->", "waiting work",
 //   "announce <text>".
+// The queue's three calls go on to `queue` when the test sets one.
 class RecordingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
-    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &,
+    void continueQueueAfterTurn(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &session,
         const QString &threadId) override
     {
         calls << QStringLiteral("continue queue ") + threadId;
+        if (queue)
+            queue->continueQueueAfterTurn(session, threadId);
     }
     void releaseSessionForQueue(ChatStreamingManager &, const std::shared_ptr<StreamingSession> &session) override
     {
         calls << QStringLiteral("release for queue ") + session->threadId;
+        if (queue)
+            queue->advanceQueueWhenOffscreen(session);
     }
     QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
-        std::shared_ptr<StreamingSession>, QString threadId) override
+        std::shared_ptr<StreamingSession> session, QString threadId) override
     {
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
-        co_return;
+        if (queue)
+            co_await queue->requeueRefusedStart(std::move(message), std::move(session), std::move(threadId));
     }
     std::optional<QString> currentUserId() const override { return currentUser; }
     std::optional<QString> visibleThreadId() const override { return visibleThread; }
@@ -115,6 +122,7 @@ public:
     }
 
     QStringList calls;
+    SendQueue *queue{nullptr};
     std::optional<QString> currentUser;
     std::optional<QString> visibleThread;
     bool active{true};

@@ -1,0 +1,91 @@
+// A queued message whose start the backend refused because a turn already
+// runs on the thread: it goes back first in the queue, and the queue follows
+// that turn, or sends it again when none can be found.
+#include "services/streaming/SendQueue.h"
+
+#include "models/chat/ActiveTurnSummary.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// A thread's turns that the start may have run into: still going.
+QList<TurnsAPI::ActiveTurnSummary> runningTurnsOfThread(const QList<TurnsAPI::ActiveTurnSummary> &turns,
+    const QString &threadId)
+{
+    static const QStringList ended{QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
+    QList<TurnsAPI::ActiveTurnSummary> kept;
+    for (const TurnsAPI::ActiveTurnSummary &turn : turns) {
+        if (turn.threadId == threadId && !ended.contains(turn.status))
+            kept.append(turn);
+    }
+    return kept;
+}
+
+// Starts the refused message again at most twice while no turn is found.
+constexpr int refusalsWithNoTurnAllowed = 2;
+
+} // namespace
+
+QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::shared_ptr<StreamingSession> session,
+    QString threadId)
+{
+    const QPointer<SendQueue> self(this);
+    const QPointer<ChatStreamingManager> manager(&m_manager);
+    if (m_manager.session(threadId) != session)
+        co_return;
+    m_manager.refusedMessageIds.insert(session->pendingUserMessage.id);
+    notifySilentChange();
+    putFirst(message, threadId);
+
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await m_manager.fetchActiveTurns(threadId);
+    if (!self || !manager || m_manager.session(threadId) != session)
+        co_return;
+    session->queuedStart.reset();
+    QList<TurnsAPI::ActiveTurnSummary> kept;
+    if (listed)
+        kept = runningTurnsOfThread(listed->turns, threadId);
+
+    if (session->cancelRequested) {
+        cancelQueuedMessages(threadId);
+    } else if (!listed || (kept.isEmpty() && message.refusalsWithNoTurn >= refusalsWithNoTurnAllowed)) {
+        // The start failed: the session says so and the queue goes back to
+        // the composer.
+        m_manager.failStart(session, threadId);
+        co_return;
+    }
+
+    // The refused session makes room for the running turn's. Its leaving
+    // must not hand the queue back: the message waits for that turn.
+    m_heldQueues.insert(threadId);
+    m_manager.removeSession(threadId);
+    m_heldQueues.remove(threadId);
+    co_await m_manager.rehydrateActiveTurns(kept, true, threadId, false);
+    if (!self || !manager || m_manager.session(threadId))
+        co_return;
+
+    if (message.refusalsWithNoTurn >= refusalsWithNoTurnAllowed) {
+        cancelQueuedMessages(threadId);
+        co_return;
+    }
+    QMap<QString, QList<QueuedMessage>> queued = m_manager.queuedMessages();
+    if (const auto found = queued.find(threadId); found != queued.end()) {
+        for (QueuedMessage &waiting : *found) {
+            if (waiting.id == message.id) {
+                ++waiting.refusalsWithNoTurn;
+                m_manager.setQueuedMessages(std::move(queued));
+                break;
+            }
+        }
+    }
+    sendNextQueuedMessage(threadId);
+}
+
+} // namespace quorell
