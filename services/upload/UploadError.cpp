@@ -1,5 +1,7 @@
 #include "services/upload/UploadError.h"
 
+#include "base/error/ErrorCategory.h"
+
 namespace quorell {
 
 QString UploadError::message() const

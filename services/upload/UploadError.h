@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <optional>
 #include <variant>
 
 namespace quorell {

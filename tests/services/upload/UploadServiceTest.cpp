@@ -14,6 +14,8 @@
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/Reply.h"
+#include "tools/fakebackend/Request.h"
 
 #include <QtCore/QRegularExpression>
 
