@@ -43,6 +43,13 @@ QByteArray multipartBody(const QByteArray &fileData, const QString &fileName, co
     return body;
 }
 
+ChatUploadForm chatUploadForm(const QByteArray &fileData, const QString &fileName, const QString &mimeType)
+{
+    const QString boundary = text::newUuid(text::LetterCase::upper);
+    return {.contentType = QByteArrayLiteral("multipart/form-data; boundary=") + boundary.toLatin1(),
+        .body = multipartBody(fileData, fileName, mimeType, boundary)};
+}
+
 APIRequestSpec chatUploadSpec()
 {
     return {.path = QStringLiteral("/chat/upload"),
@@ -54,11 +61,9 @@ APIRequestSpec chatUploadSpec()
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,
     std::optional<QString> expectedUserID, APIClient &client)
 {
-    const QString boundary = text::newUuid(text::LetterCase::upper);
-    QByteArray body = multipartBody(fileData, fileName, mimeType, boundary);
-    QString contentType = QStringLiteral("multipart/form-data; boundary=") + boundary;
-    co_return co_await client.uploadData<ChatUploadResponse>(chatUploadSpec(), std::move(body), std::move(contentType),
-        std::move(expectedUserID));
+    ChatUploadForm form = chatUploadForm(fileData, fileName, mimeType);
+    co_return co_await client.uploadData<ChatUploadResponse>(chatUploadSpec(), std::move(form.body),
+        QString::fromLatin1(form.contentType), std::move(expectedUserID));
 }
 
 APIRequestSpec chatFileDownload(const QString &fileId)

@@ -40,10 +40,19 @@ struct ChatUploadResponse
 QByteArray multipartBody(const QByteArray &fileData, const QString &fileName, const QString &mimeType,
     const QString &boundary);
 
+// One file ready to send: multipartBody under a fresh upper-case UUID
+// boundary, and the "Content-Type" that names that boundary.
+struct ChatUploadForm
+{
+    QByteArray contentType{};
+    QByteArray body{};
+};
+ChatUploadForm chatUploadForm(const QByteArray &fileData, const QString &fileName, const QString &mimeType);
+
 // POST "/chat/upload" with "X-Quorell-Default-Wyrle: 1", strict, without
 // the account key.
 APIRequestSpec chatUploadSpec();
-// One file as multipartBody under a fresh upper-case UUID boundary.
+// One file as chatUploadForm.
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,
     std::optional<QString> expectedUserID, APIClient &client);
 
