@@ -65,23 +65,35 @@ const QRegularExpression &newlineRuns()
     return pattern;
 }
 
+// A pass that cannot finish leaves the text as it was before it.
+void replaceAllMatches(QString &result, const QRegularExpression &pattern, const QString &replacement)
+{
+    if (auto replaced = text::replacedMatches(pattern, result, [&](const QRegularExpressionMatch &) { return replacement; }))
+        result = std::move(*replaced);
+}
+
+QString withoutBlocks(const QString &text, const QList<QRegularExpression> &patterns)
+{
+    QString result = text;
+    for (const QRegularExpression &pattern : patterns)
+        replaceAllMatches(result, pattern, QString());
+    return result;
+}
+
 } // namespace
 
 QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated)
 {
     if (text.isEmpty())
         return text;
-    QString result = text;
-    // A pass that cannot finish leaves the text as it was before it.
-    const auto replacing = [&result](const QRegularExpression &pattern, const QString &replacement) {
-        if (auto replaced = text::replacedMatches(pattern, result, [&](const QRegularExpressionMatch &) { return replacement; }))
-            result = std::move(*replaced);
-    };
-    for (const QRegularExpression &pattern :
-         allowUnterminated ? unterminatedPatterns() : terminatedPatterns())
-        replacing(pattern, QString());
-    replacing(newlineRuns(), QStringLiteral("\n\n"));
+    QString result = withoutBlocks(text, allowUnterminated ? unterminatedPatterns() : terminatedPatterns());
+    replaceAllMatches(result, newlineRuns(), QStringLiteral("\n\n"));
     return text::trimWhitespaceAndNewlines(result);
+}
+
+QString removeClosedAgentMarkupBlocks(const QString &text)
+{
+    return text.isEmpty() ? text : withoutBlocks(text, terminatedPatterns());
 }
 
 } // namespace quorell
