@@ -130,6 +130,7 @@ TEST(ThreadMarkdownDocument, AttributesAgentRepliesInOrderOfPreference)
         {R"(,"author_id":"agent-a","metadata":{"role_name":" ","via_key":{"label":"Ops"}})", "Key “Ops”"},
         {R"(,"metadata":{"via_key":{"label":""}})", "An access key"},
         {R"(,"metadata":{"via_key":{}})", "An access key"},
+        {R"(,"metadata":{"via_key":{"label":5}})", "An access key"},
         {R"(,"metadata":{"via_key":"Ops","role_id":"AGENT-A"})", "Planner"},  // first of two equal ids kept
         {R"(,"author_id":"agent-a")", "Planner"},
         {R"(,"author_id":"agent-z","metadata":{"role_id":"agent-a"})", "Thread agent"},  // one id looked up
