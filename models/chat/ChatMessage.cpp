@@ -4,6 +4,8 @@
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
 
+#include <variant>
+
 namespace quorell {
 
 namespace {
@@ -100,6 +102,18 @@ QStringList ChatMessage::fileAttachmentIds() const
         }
     }
     return ids;
+}
+
+std::optional<QString> ChatMessage::viaKeyLabel() const
+{
+    const auto *viaKey = metadataAs<AnyCodable::Object>(*this, QStringLiteral("via_key"));
+    if (!viaKey)
+        return std::nullopt;
+    const auto label = viaKey->constFind(QStringLiteral("label"));
+    const QString *text = label == viaKey->cend() ? nullptr : std::get_if<QString>(&label->value);
+    if (!text || text->isEmpty())
+        return QStringLiteral("An access key");
+    return QStringLiteral("Key “") + *text + QStringLiteral("”");
 }
 
 size_t qHash(const ChatMessage &message, size_t seed)

@@ -93,31 +93,44 @@ std::optional<qsizetype> closedReach(const QRegularExpression &closer, QStringVi
     return closers->isEmpty() ? 0 : closers->last().capturedEnd();
 }
 
+// A pass that cannot finish leaves the text as it was before it. Only the
+// first reach characters can hold a match.
+void replaceWithin(QString &result, const QRegularExpression &pattern, qsizetype reach, const QString &replacement)
+{
+    auto replaced = text::replacedMatches(pattern, QStringView(result).first(reach),
+                                          [&](const QRegularExpressionMatch &) { return replacement; });
+    if (replaced) {
+        replaced->append(QStringView(result).sliced(reach));
+        result = std::move(*replaced);
+    }
+}
+
+QString withoutBlocks(const QString &text, bool allowUnterminated)
+{
+    QString result = text;
+    for (const BlockPattern &pattern : allowUnterminated ? unterminatedPatterns() : terminatedPatterns()) {
+        const qsizetype reach =
+            allowUnterminated ? result.size() : closedReach(pattern.closer, result).value_or(result.size());
+        if (reach > 0)
+            replaceWithin(result, pattern.block, reach, QString());
+    }
+    return result;
+}
+
 } // namespace
 
 QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated)
 {
     if (text.isEmpty())
         return text;
-    QString result = text;
-    // A pass that cannot finish leaves the text as it was before it. Only the
-    // first reach characters can hold a match.
-    const auto replacing = [&result](const QRegularExpression &pattern, qsizetype reach, const QString &replacement) {
-        auto replaced = text::replacedMatches(pattern, QStringView(result).first(reach),
-                                              [&](const QRegularExpressionMatch &) { return replacement; });
-        if (replaced) {
-            replaced->append(QStringView(result).sliced(reach));
-            result = std::move(*replaced);
-        }
-    };
-    for (const BlockPattern &pattern : allowUnterminated ? unterminatedPatterns() : terminatedPatterns()) {
-        const qsizetype reach =
-            allowUnterminated ? result.size() : closedReach(pattern.closer, result).value_or(result.size());
-        if (reach > 0)
-            replacing(pattern.block, reach, QString());
-    }
-    replacing(newlineRuns(), result.size(), QStringLiteral("\n\n"));
+    QString result = withoutBlocks(text, allowUnterminated);
+    replaceWithin(result, newlineRuns(), result.size(), QStringLiteral("\n\n"));
     return text::trimWhitespaceAndNewlines(result);
+}
+
+QString removeClosedAgentMarkupBlocks(const QString &text)
+{
+    return text.isEmpty() ? text : withoutBlocks(text, false);
 }
 
 } // namespace quorell

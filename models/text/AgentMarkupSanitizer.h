@@ -10,4 +10,8 @@ namespace quorell {
 // removed up to the end as well.
 QString sanitizeAgentMarkup(const QString &text, bool allowUnterminated);
 
+// Only removes the closed blocks, in the same order; line feeds and the ends
+// stay as they are.
+QString removeClosedAgentMarkupBlocks(const QString &text);
+
 } // namespace quorell
