@@ -169,10 +169,6 @@ private:
     static QString participantKey(const QString &firebaseUserId, const QString &threadId);
     QCoro::Task<QList<Thread>> loadListedThreads(QString wyrleId, bool includeArchived, QString firebaseUserId,
         CancellationToken token);
-    QCoro::Task<void> runClaudeSave(QString threadId, std::optional<qint64> pick, TaskHandle previous,
-        ClaudeSaveOperation operation, SharedCompletion<bool> outcome, CancellationToken token);
-    QCoro::Task<void> cleanUpClaudeSave(QString threadId, qint64 ticket, SharedCompletion<bool> outcome,
-        CancellationToken token);
 
     Dependencies m_deps;
     KeyedFreshRequestCache<ThreadListKey, QList<Thread>> m_threadListCache;

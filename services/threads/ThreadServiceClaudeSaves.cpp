@@ -1,5 +1,6 @@
 #include "services/threads/ThreadService.h"
 
+#include "base/async/EventLoop.h"
 #include "base/async/SharedCompletion.h"
 
 #include <memory>
@@ -26,79 +27,77 @@ QCoro::Task<bool> ThreadService::queueClaudeSave(QString threadId, bool isUserPi
     const TaskHandle previous = m_claudeSaves.value(threadId);
 
     // Both tasks start after this call, so the chain is in place before
-    // either looks at it.
+    // either looks at it. Their state lives in the task factories, which the
+    // tasks keep alive until they end.
     SharedCompletion<bool> outcome;
     m_tasks.startLater([this, threadId, pick, previous, operation = std::move(operation), outcome](
-                         CancellationToken token) mutable {
-        return runClaudeSave(threadId, pick, previous, std::move(operation), outcome, std::move(token));
+                           CancellationToken token) mutable -> QCoro::Task<void> {
+        // Every way out settles the outcome, so its caller never waits
+        // forever; the service's end fires token and ends the wait for the
+        // previous save.
+        try {
+            co_await previous.finished(token);
+            // Resumed inside the previous save's end: go on from a fresh
+            // turn of the loop rather than deeper in that chain.
+            co_await nextEventLoopTurn();
+            token.throwIfCancelled();
+            if (pick && m_claudePicks.value(threadId) != *pick) {
+                outcome.finish(false);
+                co_return;
+            }
+            co_await operation(*this, token);
+            outcome.finish(true);
+        } catch (...) {
+            outcome.fail(std::current_exception());
+        }
     });
-    m_claudeSaves.insert(threadId, m_tasks.startLater([this, threadId, ticket, outcome](CancellationToken token) {
-        return cleanUpClaudeSave(threadId, ticket, outcome, std::move(token));
-    }));
+    m_claudeSaves.insert(threadId,
+        m_tasks.startLater([this, threadId, ticket, outcome](CancellationToken token) -> QCoro::Task<void> {
+            try {
+                co_await outcome.wait(token);
+            } catch (...) {
+                // A failed save still ends its turn in the chain; a cancelled
+                // wait means the service is going.
+                if (token.isCancelled())
+                    co_return;
+            }
+            if (m_claudeQueued.value(threadId) != ticket)
+                co_return;
+            m_claudeQueued.remove(threadId);
+            m_claudePicks.remove(threadId);
+            m_claudeSaves.remove(threadId);
+        }));
     // Only the outcome is touched from here on: the service may be gone.
     co_return co_await outcome.wait();
-}
-
-QCoro::Task<void> ThreadService::runClaudeSave(QString threadId, std::optional<qint64> pick, TaskHandle previous,
-    ClaudeSaveOperation operation, SharedCompletion<bool> outcome, CancellationToken token)
-{
-    // Every way out settles the outcome, so its caller never waits forever;
-    // the service's end fires token and ends the wait for the previous save.
-    try {
-        co_await previous.finished(token);
-        if (pick && m_claudePicks.value(threadId) != *pick) {
-            outcome.finish(false);
-            co_return;
-        }
-        co_await operation(*this, token);
-        outcome.finish(true);
-    } catch (...) {
-        outcome.fail(std::current_exception());
-    }
-}
-
-QCoro::Task<void> ThreadService::cleanUpClaudeSave(QString threadId, qint64 ticket, SharedCompletion<bool> outcome,
-    CancellationToken token)
-{
-    try {
-        co_await outcome.wait(token);
-    } catch (...) {
-        // A failed save still ends its turn in the chain; a cancelled wait
-        // means the service is going.
-        if (token.isCancelled())
-            co_return;
-    }
-    if (m_claudeQueued.value(threadId) != ticket)
-        co_return;
-    m_claudeQueued.remove(threadId);
-    m_claudePicks.remove(threadId);
-    m_claudeSaves.remove(threadId);
 }
 
 QCoro::Task<ClaudeSaveResult> ThreadService::saveThreadClaude(QString threadId, ThreadClaude settings)
 {
     const auto held = std::make_shared<std::optional<ThreadClaude>>();
-    const bool ran = co_await queueClaudeSave(threadId, true,
-        [threadId, settings, held](ThreadService &service, CancellationToken token) -> QCoro::Task<void> {
-            const Thread updated = co_await service.updateThreadClaude(threadId, settings, std::move(token));
-            *held = updated.claude;
-        });
+    // Named, not made inside the co_await: GCC destroys such a temporary twice.
+    ClaudeSaveOperation operation = [threadId, settings, held](ThreadService &service,
+                                        CancellationToken token) -> QCoro::Task<void> {
+        const Thread updated = co_await service.updateThreadClaude(threadId, settings, std::move(token));
+        *held = updated.claude;
+    };
+    const bool ran = co_await queueClaudeSave(threadId, true, std::move(operation));
     co_return ran ? ClaudeSaveResult::saved(*held) : ClaudeSaveResult::skipped();
 }
 
 QCoro::Task<bool> ThreadService::revokeDontAsk(QString threadId)
 {
     const auto sent = std::make_shared<bool>(false);
-    co_await queueClaudeSave(threadId, false,
-        [threadId, sent](ThreadService &service, CancellationToken token) -> QCoro::Task<void> {
-            const Thread thread = co_await service.fetchThread(threadId, std::nullopt, token);
-            if (!thread.claude || thread.claude->permissions != kDontAsk)
-                co_return;
-            *sent = true;
-            ThreadClaude lowered = *thread.claude;
-            lowered.permissions = kAskFirst;
-            co_await service.updateThreadClaude(threadId, lowered, std::move(token));
-        });
+    ClaudeSaveOperation operation = [threadId, sent](ThreadService &service,
+                                        CancellationToken token) -> QCoro::Task<void> {
+        const Thread thread = co_await service.fetchThread(threadId, std::nullopt, token);
+        if (!thread.claude || thread.claude->permissions != kDontAsk)
+            co_return;
+        *sent = true;
+        ThreadClaude lowered = *thread.claude;
+        lowered.permissions = kAskFirst;
+        co_await service.updateThreadClaude(threadId, lowered, std::move(token));
+    };
+    co_await queueClaudeSave(threadId, false, std::move(operation));
     co_return *sent;
 }
 
