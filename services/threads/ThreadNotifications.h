@@ -13,13 +13,14 @@ namespace quorell {
 // The cross-screen notifications about threads and wyrles, posted on the
 // NotificationBus. A flag that a poster leaves out reads false.
 
+// A thread was created here; the sidebar shows it before its list reloads.
 struct DidCreateThread
 {
     static constexpr QLatin1StringView name{"didCreateThread"};
     Thread thread{};
 };
 
-// A thread the workspace store took as changed.
+// A changed thread was applied to the workspace store.
 struct DidUpdateThread
 {
     static constexpr QLatin1StringView name{"didUpdateThread"};

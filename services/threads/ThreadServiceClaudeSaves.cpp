@@ -1,0 +1,119 @@
+#include "services/threads/ThreadService.h"
+
+#include "base/async/SharedCompletion.h"
+
+#include <memory>
+
+namespace quorell {
+
+namespace {
+
+const QString kDontAsk = QStringLiteral("dont_ask");
+const QString kAskFirst = QStringLiteral("ask_first");
+
+} // namespace
+
+QCoro::Task<bool> ThreadService::queueClaudeSave(QString threadId, bool isUserPick, ClaudeSaveOperation operation)
+{
+    const qint64 ticket = m_claudeQueued.value(threadId, 0) + 1;
+    m_claudeQueued.insert(threadId, ticket);
+    std::optional<qint64> pick;
+    if (isUserPick) {
+        pick = m_claudePicks.value(threadId, 0) + 1;
+        m_claudePicks.insert(threadId, *pick);
+    }
+    // An absent handle refers to no task and counts as finished.
+    const TaskHandle previous = m_claudeSaves.value(threadId);
+
+    // Both tasks start after this call, so the chain is in place before
+    // either looks at it.
+    SharedCompletion<bool> outcome;
+    m_tasks.startLater([this, threadId, pick, previous, operation = std::move(operation), outcome](
+                         CancellationToken token) mutable {
+        return runClaudeSave(threadId, pick, previous, std::move(operation), outcome, std::move(token));
+    });
+    m_claudeSaves.insert(threadId, m_tasks.startLater([this, threadId, ticket, outcome](CancellationToken token) {
+        return cleanUpClaudeSave(threadId, ticket, outcome, std::move(token));
+    }));
+    // Only the outcome is touched from here on: the service may be gone.
+    co_return co_await outcome.wait();
+}
+
+QCoro::Task<void> ThreadService::runClaudeSave(QString threadId, std::optional<qint64> pick, TaskHandle previous,
+    ClaudeSaveOperation operation, SharedCompletion<bool> outcome, CancellationToken token)
+{
+    // Every way out settles the outcome, so its caller never waits forever;
+    // the service's end fires token and ends the wait for the previous save.
+    try {
+        co_await previous.finished(token);
+        if (pick && m_claudePicks.value(threadId) != *pick) {
+            outcome.finish(false);
+            co_return;
+        }
+        co_await operation(*this, token);
+        outcome.finish(true);
+    } catch (...) {
+        outcome.fail(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ThreadService::cleanUpClaudeSave(QString threadId, qint64 ticket, SharedCompletion<bool> outcome,
+    CancellationToken token)
+{
+    try {
+        co_await outcome.wait(token);
+    } catch (...) {
+        // A failed save still ends its turn in the chain; a cancelled wait
+        // means the service is going.
+        if (token.isCancelled())
+            co_return;
+    }
+    if (m_claudeQueued.value(threadId) != ticket)
+        co_return;
+    m_claudeQueued.remove(threadId);
+    m_claudePicks.remove(threadId);
+    m_claudeSaves.remove(threadId);
+}
+
+QCoro::Task<ClaudeSaveResult> ThreadService::saveThreadClaude(QString threadId, ThreadClaude settings)
+{
+    const auto held = std::make_shared<std::optional<ThreadClaude>>();
+    const bool ran = co_await queueClaudeSave(threadId, true,
+        [threadId, settings, held](ThreadService &service, CancellationToken token) -> QCoro::Task<void> {
+            const Thread updated = co_await service.updateThreadClaude(threadId, settings, std::move(token));
+            *held = updated.claude;
+        });
+    co_return ran ? ClaudeSaveResult::saved(*held) : ClaudeSaveResult::skipped();
+}
+
+QCoro::Task<bool> ThreadService::revokeDontAsk(QString threadId)
+{
+    const auto sent = std::make_shared<bool>(false);
+    co_await queueClaudeSave(threadId, false,
+        [threadId, sent](ThreadService &service, CancellationToken token) -> QCoro::Task<void> {
+            const Thread thread = co_await service.fetchThread(threadId, std::nullopt, token);
+            if (!thread.claude || thread.claude->permissions != kDontAsk)
+                co_return;
+            *sent = true;
+            ThreadClaude lowered = *thread.claude;
+            lowered.permissions = kAskFirst;
+            co_await service.updateThreadClaude(threadId, lowered, std::move(token));
+        });
+    co_return *sent;
+}
+
+QCoro::Task<void> ThreadService::waitForClaudeSaves(QString threadId, CancellationToken token)
+{
+    const auto alive = lifetime();
+    while (!alive.expired() && m_claudeSaves.contains(threadId)) {
+        const TaskHandle pending = m_claudeSaves.value(threadId);
+        co_await pending.finished(token);
+    }
+}
+
+bool ThreadService::hasPendingClaudeSaves(const QString &threadId) const
+{
+    return m_claudeQueued.contains(threadId) || m_claudePicks.contains(threadId) || m_claudeSaves.contains(threadId);
+}
+
+} // namespace quorell
