@@ -95,9 +95,10 @@ QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wy
     QString firebaseUserId, qint64 bootstrapGeneration, CancellationToken token)
 {
     const auto alive = lifetime();
+    const std::optional<QString> user = firebaseUserId;
     bool loaded = false;
     try {
-        const Thread thread = co_await fetchThread(threadId, firebaseUserId, token);
+        const Thread thread = co_await fetchThread(threadId, user, token);
         throwIfGone(alive);
         loaded = true;
         if (m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))

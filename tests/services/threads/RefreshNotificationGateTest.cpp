@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace quorell;
@@ -106,6 +107,8 @@ struct HeldRefreshes
 {
     std::vector<SharedCompletion<void>> runs;
     std::vector<CancellationToken> tokens;
+    // A refresh that swallows its own cancellation, as one that drops every failure does.
+    bool honoursCancellation = true;
 
     RefreshNotificationGate::Refresh refresh()
     {
@@ -113,7 +116,9 @@ struct HeldRefreshes
             SharedCompletion<void> run;
             runs.push_back(run);
             tokens.push_back(token);
-            co_await run.wait();
+            // Not a conditional inside the co_await: GCC 12 destroys such a temporary twice.
+            const CancellationToken waitToken = honoursCancellation ? token : CancellationToken();
+            co_await run.wait(waitToken);
         };
     }
 
@@ -127,15 +132,23 @@ struct HeldRefreshes
 class RefreshNotificationGateRun : public ::testing::Test
 {
 protected:
+    // Ends the requests still running, so that none outlives the test.
+    void TearDown() override
+    {
+        teardown.cancel();
+        pumpEvents();
+    }
+
+    CancellationSource teardown;
     FakeClock clock;
     std::unique_ptr<RefreshNotificationGate> gate = std::make_unique<RefreshNotificationGate>();
     HeldRefreshes refreshes;
     std::vector<std::unique_ptr<TaskOutcome<void>>> requests;
 
-    TaskOutcome<void> &request(CancellationToken token = {}, const QString &key = gateKeyA)
+    TaskOutcome<void> &request(std::optional<CancellationToken> token = std::nullopt, const QString &key = gateKeyA)
     {
         requests.push_back(std::make_unique<TaskOutcome<void>>());
-        collect(gate->run(key, clock, refreshes.refresh(), std::move(token)), *requests.back());
+        collect(gate->run(key, clock, refreshes.refresh(), token.value_or(teardown.token())), *requests.back());
         pumpEvents();
         return *requests.back();
     }
@@ -192,7 +205,7 @@ TEST_F(RefreshNotificationGateRun, RequestsDuringARunCauseExactlyOneMoreRightAft
 TEST_F(RefreshNotificationGateRun, OtherKeysRefreshOnTheirOwn)
 {
     request();
-    request({}, gateKeyB);
+    request(std::nullopt, gateKeyB);
     advance(100ms);
     EXPECT_EQ(refreshes.runs.size(), 2u);
 }
@@ -208,12 +221,14 @@ TEST_F(RefreshNotificationGateRun, ARequestThatEndsEarlyFreesItsKey)
     EXPECT_TRUE(refreshes.runs.empty());
 
     CancellationSource duringRun;
+    refreshes.honoursCancellation = false;
     TaskOutcome<void> &running = request(duringRun.token());
     advance(100ms);
     ASSERT_EQ(refreshes.runs.size(), 1u);
     request();
     duringRun.cancel();
     refreshes.releaseLast();
+    refreshes.honoursCancellation = true;
     EXPECT_EQ(running.errorType, QStringLiteral("CancellationError"));
     EXPECT_EQ(refreshes.runs.size(), 1u) << "no trailing run for a cancelled request";
 
@@ -222,7 +237,7 @@ TEST_F(RefreshNotificationGateRun, ARequestThatEndsEarlyFreesItsKey)
         co_return;
     };
     TaskOutcome<void> failed;
-    collect(gate->run(gateKeyA, clock, failing, {}), failed);
+    collect(gate->run(gateKeyA, clock, failing, teardown.token()), failed);
     advance(100ms);
     EXPECT_EQ(failed.errorType, QStringLiteral("SampleError"));
 
