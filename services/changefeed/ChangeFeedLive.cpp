@@ -12,6 +12,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/defaults/UserDefaults.h"
 #include "services/place/PlaceStore.h"
+#include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 

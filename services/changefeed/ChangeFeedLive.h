@@ -24,42 +24,13 @@ class PlaceStore;
 class UserDefaults;
 class WorkspaceStore;
 
-// What the change feed's refreshes announce on the notification bus.
-
-// The wyrle's thread list in the workspace store is current.
-struct ThreadListShouldRefresh
-{
-    static constexpr QLatin1StringView name{"threadListShouldRefresh"};
-    QString wyrleId;
-    bool committed = true;
-};
-
-struct ArchivedThreadsShouldRefresh
-{
-    static constexpr QLatin1StringView name{"archivedThreadsShouldRefresh"};
-    QString wyrleId;
-};
+// What the change feed's refreshes announce on the notification bus, beside
+// the thread and wyrle notifications (services/threads/ThreadNotifications.h).
 
 // The AI connections the wyrle uses changed.
 struct AIConnectionUseChanged
 {
     static constexpr QLatin1StringView name{"aiConnectionUseChanged"};
-    QString wyrleId;
-};
-
-// The wyrle list in the workspace store was reloaded.
-struct DidUpdateWyrle
-{
-    static constexpr QLatin1StringView name{"didUpdateWyrle"};
-    bool wyrleListLoaded = true;
-};
-
-// A wyrle the server no longer lists was removed from the workspace store.
-struct DidDeleteWyrle
-{
-    static constexpr QLatin1StringView name{"didDeleteWyrle"};
-    // The signed-in identity-service user it was removed for.
-    QString firebaseUserId;
     QString wyrleId;
 };
 

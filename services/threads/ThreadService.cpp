@@ -63,12 +63,12 @@ QCoro::Task<QList<Thread>> ThreadService::listWyrleThreads(QString wyrleId, bool
 {
     const QString uid = signedInUser();
     const ThreadListKey key{.firebaseUserId = uid, .wyrleId = wyrleId, .includeArchived = includeArchived};
+    // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
+    auto load = [this, wyrleId, includeArchived, uid](CancellationToken requestToken) {
+        return loadListedThreads(wyrleId, includeArchived, uid, std::move(requestToken));
+    };
     const auto fetched = co_await m_threadListCache.value(key,
-        {.maxAge = kThreadListMaxAge, .forceRefresh = forceRefresh},
-        [this, wyrleId, includeArchived, uid](CancellationToken requestToken) {
-            return loadListedThreads(wyrleId, includeArchived, uid, std::move(requestToken));
-        },
-        std::move(token));
+        {.maxAge = kThreadListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
     co_return fetched.value;
 }
 

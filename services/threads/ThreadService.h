@@ -7,6 +7,7 @@
 #include "models/workspace/Thread.h"
 #include "platform/analytics/AnalyticsValue.h"
 #include "services/cache/KeyedFreshRequestCache.h"
+#include "services/threads/RefreshNotificationGate.h"
 #include "services/threads/ThreadUpdateError.h"
 
 #include <QtCore/QDateTime>
@@ -146,6 +147,21 @@ public:
     bool hasPendingClaudeSaves(const QString &threadId) const;
 
     // --- refresh requests (ThreadServiceRefreshRequests.cpp)
+    // For pushes and relayed events. Each returns at once and refreshes in a
+    // task of the service as the user signed in then (nothing without one);
+    // requests for one key coalesce (RefreshNotificationGate). Nothing is
+    // reported back.
+
+    // Reloads the wyrle's thread list (absent: the thread's wyrle, else the
+    // default wyrle; none: nothing), applies it to the store while still
+    // current, and posts ThreadListShouldRefresh, after a failure too.
+    void requestThreadListRefresh(std::optional<QString> wyrleId, std::optional<QString> threadId);
+    // Fetches the thread and posts DidUpdateThread when the store took it;
+    // when it cannot be loaded, asks for a list refresh of its wyrle.
+    void requestThreadMetadataRefresh(std::optional<QString> wyrleId, QString threadId);
+    // Posts ThreadMessagesShouldRefresh, at most once a quarter second per
+    // thread while requests keep coming.
+    void requestMessagesRefresh(std::optional<QString> wyrleId, QString threadId);
 
 private:
     struct ThreadListKey
@@ -169,6 +185,18 @@ private:
     static QString participantKey(const QString &firebaseUserId, const QString &threadId);
     QCoro::Task<QList<Thread>> loadListedThreads(QString wyrleId, bool includeArchived, QString firebaseUserId,
         CancellationToken token);
+    // One run of a gated refresh, as the user and bootstrap generation read
+    // when its request's task began.
+    using RefreshRun = std::function<QCoro::Task<void>(QString firebaseUserId, qint64 bootstrapGeneration,
+        CancellationToken token)>;
+    void startGatedRefresh(RefreshNotificationGate &gate, std::function<QString(const QString &uid)> keyFor,
+        RefreshRun run);
+    QCoro::Task<void> refreshThreadList(QString wyrleId, std::optional<QString> threadId, QString firebaseUserId,
+        qint64 bootstrapGeneration, CancellationToken token);
+    QCoro::Task<void> refreshThreadMetadata(std::optional<QString> wyrleId, QString threadId, QString firebaseUserId,
+        qint64 bootstrapGeneration, CancellationToken token);
+    QCoro::Task<void> announceMessagesRefresh(std::optional<QString> wyrleId, QString threadId,
+        CancellationToken token);
 
     Dependencies m_deps;
     KeyedFreshRequestCache<ThreadListKey, QList<Thread>> m_threadListCache;
@@ -177,6 +205,9 @@ private:
     QHash<QString, qint64> m_claudeQueued;
     // The clean-up task of the thread's latest queued save.
     QHash<QString, TaskHandle> m_claudeSaves;
+    RefreshNotificationGate m_listRefreshGate;
+    RefreshNotificationGate m_metadataRefreshGate;
+    RefreshNotificationGate m_messagesRefreshGate;
     TaskGroup m_tasks;
     // Expires first when the service goes; work resumed after a wait holds it
     // weakly and ends with Cancelled once it has expired.

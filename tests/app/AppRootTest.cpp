@@ -29,6 +29,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
+#include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"

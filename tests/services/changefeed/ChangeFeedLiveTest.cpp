@@ -3,6 +3,7 @@
 #include "base/json/Document.h"
 #include "base/notify/NotificationBus.h"
 #include "services/place/PlaceStore.h"
+#include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"

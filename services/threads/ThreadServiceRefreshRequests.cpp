@@ -1,0 +1,123 @@
+#include "services/threads/ThreadService.h"
+
+#include "base/notify/NotificationBus.h"
+#include "base/time/Clock.h"
+#include "models/workspace/Wyrle.h"
+#include "services/threads/ThreadNotifications.h"
+#include "services/workspace/WorkspaceStore.h"
+
+#include <chrono>
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// Screens reload a thread's messages at most this often while requests keep coming.
+constexpr std::chrono::milliseconds kMessagesRefreshSpacing{250};
+
+} // namespace
+
+void ThreadService::requestThreadListRefresh(std::optional<QString> wyrleId, std::optional<QString> threadId)
+{
+    if (!wyrleId && threadId)
+        if (const QMap<QString, QString> known = m_deps.store.wyrleIdByThreadId(); known.contains(*threadId))
+            wyrleId = known.value(*threadId);
+    if (!wyrleId)
+        if (const std::optional<Wyrle> fallback = m_deps.store.defaultWyrle())
+            wyrleId = fallback->id;
+    if (!wyrleId)
+        return;
+    startGatedRefresh(
+        m_listRefreshGate,
+        [wyrle = *wyrleId](const QString &uid) { return RefreshNotificationGate::listKey(uid, wyrle); },
+        [this, wyrle = *wyrleId, threadId](QString uid, qint64 generation, CancellationToken token) {
+            return refreshThreadList(wyrle, threadId, std::move(uid), generation, std::move(token));
+        });
+}
+
+void ThreadService::requestThreadMetadataRefresh(std::optional<QString> wyrleId, QString threadId)
+{
+    startGatedRefresh(
+        m_metadataRefreshGate,
+        [wyrleId, threadId](const QString &uid) { return RefreshNotificationGate::metadataKey(uid, wyrleId, threadId); },
+        [this, wyrleId, threadId](QString uid, qint64 generation, CancellationToken token) {
+            return refreshThreadMetadata(wyrleId, threadId, std::move(uid), generation, std::move(token));
+        });
+}
+
+void ThreadService::requestMessagesRefresh(std::optional<QString> wyrleId, QString threadId)
+{
+    startGatedRefresh(
+        m_messagesRefreshGate,
+        [wyrleId, threadId](const QString &uid) { return RefreshNotificationGate::messagesKey(uid, wyrleId, threadId); },
+        [this, wyrleId, threadId](QString, qint64, CancellationToken token) {
+            return announceMessagesRefresh(wyrleId, threadId, std::move(token));
+        });
+}
+
+void ThreadService::startGatedRefresh(RefreshNotificationGate &gate, std::function<QString(const QString &uid)> keyFor,
+    RefreshRun run)
+{
+    m_tasks.startLater([this, &gate, keyFor = std::move(keyFor), run = std::move(run)](
+                           CancellationToken token) -> QCoro::Task<void> {
+        const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+        if (!uid)
+            co_return;
+        const qint64 generation = m_deps.store.bootstrapGeneration();
+        // Named before the co_await: GCC 12 destroys a lambda made inside it twice.
+        QString key = keyFor(*uid);
+        RefreshNotificationGate::Refresh refresh = [&run, uid = *uid, generation](CancellationToken runToken) {
+            return run(uid, generation, runToken);
+        };
+        co_await gate.run(std::move(key), m_deps.clock, std::move(refresh), std::move(token));
+    });
+}
+
+QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optional<QString> threadId,
+    QString firebaseUserId, qint64 bootstrapGeneration, CancellationToken token)
+{
+    const auto alive = lifetime();
+    const qint64 loadGeneration = m_deps.store.beginThreadLoad(wyrleId);
+    try {
+        const QList<Thread> threads = co_await listWyrleThreads(wyrleId, false, true, token);
+        throwIfGone(alive);
+        m_deps.store.applyLoadedThreads(threads, wyrleId, firebaseUserId, bootstrapGeneration, loadGeneration);
+    } catch (...) {
+        // A failed load is dropped: the screens reload from the store anyway.
+        throwIfGone(alive);
+        token.throwIfCancelled();
+    }
+    m_deps.notifications.post(ThreadListShouldRefresh{.wyrleId = wyrleId, .threadId = threadId});
+}
+
+QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wyrleId, QString threadId,
+    QString firebaseUserId, qint64 bootstrapGeneration, CancellationToken token)
+{
+    const auto alive = lifetime();
+    const std::optional<QString> user = firebaseUserId;
+    bool loaded = false;
+    try {
+        const Thread thread = co_await fetchThread(threadId, user, token);
+        throwIfGone(alive);
+        loaded = true;
+        if (m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
+            m_deps.notifications.post(DidUpdateThread{.thread = thread});
+    } catch (...) {
+        throwIfGone(alive);
+        token.throwIfCancelled();
+    }
+    // Gone from the backend, or unreachable: the list shows what is left.
+    if (!loaded && m_deps.currentFirebaseUserID() == firebaseUserId
+        && m_deps.store.bootstrapGeneration() == bootstrapGeneration)
+        requestThreadListRefresh(wyrleId, std::nullopt);
+}
+
+QCoro::Task<void> ThreadService::announceMessagesRefresh(std::optional<QString> wyrleId, QString threadId,
+    CancellationToken token)
+{
+    m_deps.notifications.post(ThreadMessagesShouldRefresh{.threadId = threadId, .wyrleId = wyrleId});
+    co_await m_deps.clock.sleep(kMessagesRefreshSpacing, std::move(token));
+}
+
+} // namespace quorell
