@@ -93,6 +93,10 @@ protected:
     {
         collaborators.queue = nullptr;
         queue.reset();
+        // The starts still held end once the manager is gone, so no frame
+        // stays suspended with its session.
+        manager.reset();
+        pendingStart.finish();
         StreamingManagerFixture::TearDown();
     }
 
@@ -240,7 +244,8 @@ TEST_F(SendQueueTest, ATurnThatDidNotCompleteHandsTheWholeQueueBack)
         // Blank text drops out; its attachment stays.
         EXPECT_EQ(draft()->text, QStringLiteral("typed earlier\n\none\n\ntwo"));
         QStringList attachmentIds;
-        for (const FileAttachmentDetail &attachment : draft()->attachments)
+        const std::optional<ComposerDraft> returned = draft();
+        for (const FileAttachmentDetail &attachment : returned->attachments)
             attachmentIds << attachment.id;
         EXPECT_EQ(attachmentIds, (QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")}));
         EXPECT_EQ(terminalOutcomes(), QStringList(3, QStringLiteral("not_accepted not_ready")));
