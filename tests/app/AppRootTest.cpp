@@ -532,16 +532,32 @@ TEST(AppRoot, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
     EXPECT_EQ(input.canonicalContentOrder, QStringList({first, second}));
 }
 
+namespace {
+
+// A root signed in to the demo backend, whose agent answers at a quick pace,
+// with the workspace loaded.
+std::unique_ptr<AppRoot> demoAgentRoot(fake::FakeBackend &backend, const QTemporaryDir &folder)
+{
+    fake::serveDemo(backend, std::chrono::milliseconds(10));
+    EXPECT_TRUE(backend.listen());
+    auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    EXPECT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
+    return root;
+}
+
+// A demo thread the agent answers in.
+const QString demoAgentThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+
+} // namespace
+
 TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSignOutEmptiesIt)
 {
     fake::FakeBackend backend;
-    fake::serveDemo(backend, std::chrono::milliseconds(10));
-    ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
-    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
-    const QString threadId = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+    const auto root = demoAgentRoot(backend, folder);
+    ASSERT_TRUE(root->workspace().isWorkspaceReady());
+    const QString threadId = demoAgentThread;
 
     ChatStreamingManager &streaming = root->streaming();
     const ChatStreamingManager::SessionPtr session = streaming.sendMessage(threadId,
@@ -563,13 +579,10 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
 TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
 {
     fake::FakeBackend backend;
-    fake::serveDemo(backend, std::chrono::milliseconds(10));
-    ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
-    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
-    const QString threadId = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+    const auto root = demoAgentRoot(backend, folder);
+    ASSERT_TRUE(root->workspace().isWorkspaceReady());
+    const QString threadId = demoAgentThread;
 
     ChatStreamingManager &streaming = root->streaming();
     const ChatStreamingManager::SessionPtr first = streaming.sendMessage(threadId,
