@@ -3,8 +3,8 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "platform/logging/LoggingCategory.h"
 #include "services/streaming/SendQueue.h"
+#include "services/streaming/StreamingLog.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -14,11 +14,9 @@ namespace quorell {
 
 namespace {
 
-QUORELL_LOGGING_CATEGORY(lcStreamingCollaborators, "streaming")
-
 void streamingStepNotBuiltYet(const char *step)
 {
-    qCDebug(lcStreamingCollaborators, "%s: not built yet", step);
+    qCDebug(lcStreaming, "%s: not built yet", step);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "services/streaming/SendQueue.h"
 
 #include "models/chat/ActiveTurnSummary.h"
+#include "models/turn/TurnRendererState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QStringList>
 
 #include <utility>
 
@@ -20,10 +20,9 @@ namespace {
 QList<TurnsAPI::ActiveTurnSummary> runningTurnsOfThread(const QList<TurnsAPI::ActiveTurnSummary> &turns,
     const QString &threadId)
 {
-    static const QStringList ended{QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
     QList<TurnsAPI::ActiveTurnSummary> kept;
     for (const TurnsAPI::ActiveTurnSummary &turn : turns) {
-        if (turn.threadId == threadId && !ended.contains(turn.status))
+        if (turn.threadId == threadId && !isTerminalTurnStatus(turn.status))
             kept.append(turn);
     }
     return kept;
