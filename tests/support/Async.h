@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
@@ -61,6 +63,20 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds deadline = kTaskDeadlin
         std::rethrow_exception(state.error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*state.value);
+}
+
+// Runs the task to its end: true when it ended with Cancelled, false when it
+// finished or failed otherwise.
+template <typename T>
+bool endsCancelled(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const Cancelled &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
 }
 
 // Delivers posted events, deferred deletions and due zero timers.

@@ -91,18 +91,6 @@ private:
     QtMessageHandler m_previous;
 };
 
-template <typename T>
-bool chatCancelled(QCoro::Task<T> task)
-{
-    try {
-        test::runTask(std::move(task));
-    } catch (const Cancelled &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 class ChatServiceTest : public test::APIClientFixture
 {
 protected:
@@ -228,7 +216,7 @@ TEST_F(ChatServiceTest, ACallerCancelledWhileWaitingStopsAloneAndTheSharedReadGo
     auto staying = service->loadMessages(chatThread, 50, std::nullopt);
     ASSERT_TRUE(arrived(held));
     leaving.cancel();
-    EXPECT_TRUE(chatCancelled(std::move(cancelled)));
+    EXPECT_TRUE(test::endsCancelled(std::move(cancelled)));
 
     held->release(chatPage({chatMessageJson(QStringLiteral("m1"), QStringLiteral("hello"))}));
     EXPECT_EQ(test::runTask(std::move(staying)).size(), 1);
@@ -249,8 +237,8 @@ TEST_F(ChatServiceTest, ASuccessfulPostCancelsTheThreadsPageReadsInFlightForEver
     const ChatMessage posted =
         test::runTask(service->postUserMessage(chatThread, QStringLiteral("hi"), std::nullopt, {}, chatUser));
     EXPECT_EQ(posted.id, QStringLiteral("m9"));
-    EXPECT_TRUE(chatCancelled(std::move(first)));
-    EXPECT_TRUE(chatCancelled(std::move(joined)));
+    EXPECT_TRUE(test::endsCancelled(std::move(first)));
+    EXPECT_TRUE(test::endsCancelled(std::move(joined)));
 
     heldOtherThread->release(chatPage());
     EXPECT_NO_THROW(test::runTask(std::move(otherThread)));
@@ -324,9 +312,9 @@ TEST_F(ChatServiceTest, InvalidatingAThreadCancelsItsTurnEventAndActivityReadsOn
         ASSERT_TRUE(arrived(gate));
 
     service->invalidateCaches(chatThread);
-    EXPECT_TRUE(chatCancelled(std::move(threadTurns)));
-    EXPECT_TRUE(chatCancelled(std::move(threadEvents)));
-    EXPECT_TRUE(chatCancelled(std::move(threadActivity)));
+    EXPECT_TRUE(test::endsCancelled(std::move(threadTurns)));
+    EXPECT_TRUE(test::endsCancelled(std::move(threadEvents)));
+    EXPECT_TRUE(test::endsCancelled(std::move(threadActivity)));
 
     heldPage->release(chatPage());
     heldAllTurns->release(fake::Reply::json(noTurns));
@@ -502,7 +490,7 @@ TEST_F(ChatServiceTest, TheWholeThreadReadBelongsToItsUserBeforeAndAfterOpening)
     lookups = 0;
     CancellationSource caller;
     onLookup = [&caller] { caller.cancel(); };
-    EXPECT_TRUE(chatCancelled(service->loadAllMessages(chatThread, chatUser, caller.token())));
+    EXPECT_TRUE(test::endsCancelled(service->loadAllMessages(chatThread, chatUser, caller.token())));
     EXPECT_EQ(lookups, 1) << "stopped at the next message";
 }
 
@@ -555,7 +543,7 @@ TEST_F(ChatServiceTest, AReadWhoseServiceIsGoneBeforeItsLoaderRunsIsCancelledAnd
     pages().always(chatPage());
     auto reading = service->loadMessages(chatThread, 50, std::nullopt);
     service.reset();
-    EXPECT_TRUE(chatCancelled(std::move(reading)));
+    EXPECT_TRUE(test::endsCancelled(std::move(reading)));
     test::pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty());
 }

@@ -76,18 +76,6 @@ ThreadClaude claudeWith(const QString &model)
         .permissions = QStringLiteral("ask_first")};
 }
 
-template <typename T>
-bool threadServiceCancelled(QCoro::Task<T> task)
-{
-    try {
-        test::runTask(std::move(task));
-    } catch (const Cancelled &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 class ThreadServiceTest : public test::APIClientFixture
 {
 protected:
@@ -224,7 +212,7 @@ TEST_F(ThreadServiceTest, AForcedListCancelsTheRunningUnforcedOneAndLoadsAnew)
     auto unforced = service->listWyrleThreads(QStringLiteral("w/1"), false, false);
     ASSERT_TRUE(arrived(held));
     auto forced = service->listWyrleThreads(QStringLiteral("w/1"), false, true);
-    EXPECT_TRUE(threadServiceCancelled(std::move(unforced)));
+    EXPECT_TRUE(test::endsCancelled(std::move(unforced)));
     const QList<Thread> threads = test::runTask(std::move(forced));
     ASSERT_EQ(threads.size(), 1);
     EXPECT_EQ(threads.first().id, QStringLiteral("t2"));
