@@ -5,6 +5,8 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/diagnostics/QAObservationLog.h"
 
+#include <QtCore/QPointer>
+
 #include <utility>
 
 namespace quorell {
@@ -99,11 +101,13 @@ void StreamingSession::setCompletedMessage(std::optional<ChatMessage> message)
         if (const std::optional<QString> runId = m_completedMessage->metadataText(QStringLiteral("agent_run_id")))
             linkAnalyticsAttempt(*runId);
     }
-    // The store records after this change is complete; it needs nothing of the session.
-    startTaskLater([record = m_dependencies.recordEvidenceFromMessages, clock = &m_dependencies.clock,
-                       messages = QList<ChatMessage>{*m_completedMessage},
+    // The store records after this change is complete, while the session
+    // lives: its collaborators (the clock, the store) outlive it, not the
+    // other way round.
+    startTaskLater([self = QPointer<StreamingSession>(this), messages = QList<ChatMessage>{*m_completedMessage},
                        userId = m_dependencies.signedInUserId()](CancellationToken) -> QCoro::Task<void> {
-        record(messages, userId, clock->now());
+        if (self)
+            self->m_dependencies.recordEvidenceFromMessages(messages, userId, self->m_dependencies.clock.now());
         co_return;
     });
 }

@@ -529,6 +529,19 @@ TEST_F(StreamingSessionTest, CompletedMessageBecomesEvidenceAfterTheChange)
     EXPECT_EQ(evidence[0].now, clock.now());
 }
 
+// Its collaborators are only known to live as long as it does.
+TEST_F(StreamingSessionTest, ASessionGoneBeforeItsEvidenceIsRecordedRecordsNothing)
+{
+    auto session = makeSession();
+    ChatMessage reply;
+    reply.id = QStringLiteral("reply-1");
+    reply.role = QStringLiteral("assistant");
+    session->setCompletedMessage(reply);
+    session.reset();
+    test::pumpEvents();
+    EXPECT_TRUE(evidence.isEmpty());
+}
+
 TEST_F(StreamingSessionTest, NewClarificationQuestionDropsWhatBelongsToTheOldOne)
 {
     const auto session = makeSession();
