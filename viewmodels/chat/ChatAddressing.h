@@ -1,0 +1,40 @@
+#pragma once
+
+#include "viewmodels/chat/ChatPart.h"
+
+namespace quorell {
+
+// Who a composer message is for (the people of the thread, or which agent),
+// the route that agent's turn takes, the thread agent's role, and the small
+// questions about messages and roles the other parts ask.
+class ChatAddressing final : public ChatPart
+{
+public:
+    using ChatPart::ChatPart;
+
+    const std::optional<Role> &currentRole() const { return m_currentRole; }
+    const std::optional<QString> &chosenRoleId() const { return m_chosenRoleId; }
+    void setChosenRoleId(std::optional<QString> roleId);
+
+    bool isAddressedToPeopleOnly(const QString &text) const;
+    std::optional<QString> addressedAgentId(const QString &text, const std::optional<ChatMessage> &replyTarget) const;
+    TurnRoute turnRoute(const std::optional<QString> &roleId) const;
+    std::optional<Role> sessionRole(const QString &id, const StreamingSession &session) const;
+    QCoro::Task<void> loadThreadAgentRole();
+
+    std::optional<QString> knownRoleId(const std::optional<QString> &roleId) const;
+    std::optional<QString> agentRoleId(const ChatMessage &message) const;
+    std::optional<QString> lastAgentRoleId() const;
+    std::optional<QString> roleName(const QString &roleId) const;
+    bool isFinalAnswer(const ChatMessage &message) const;
+    QStringList turnKeys(const ChatMessage &message) const;
+    std::optional<QString> metadataString(const ChatMessage &message, const QString &key) const;
+    void beginReply(const QString &messageId);
+    QHash<QString, QString> recomputedReplyParentPreviews() const;
+
+private:
+    std::optional<Role> m_currentRole;
+    std::optional<QString> m_chosenRoleId;
+};
+
+} // namespace quorell

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "viewmodels/chat/ChatPart.h"
+
+namespace quorell {
+
+// What the user has seen: the line on what happened since their last visit,
+// and the agent replies on screen, reported to analytics.
+class ChatAttention final : public ChatPart
+{
+public:
+    using ChatPart::ChatPart;
+
+    const std::optional<ChatViewModel::LastHereLine> &lastHere() const { return m_lastHere; }
+    QCoro::Task<void> refreshLastHere(QDateTime lastVisit);
+    const QSet<QString> &repliesInViewport() const { return m_repliesInViewport; }
+    void setRepliesInViewport(QSet<QString> messageIds) { m_repliesInViewport = std::move(messageIds); }
+    void reportRenderedReplies(bool isVisible);
+
+private:
+    std::optional<ChatViewModel::LastHereLine> m_lastHere;
+    QSet<QString> m_repliesInViewport;
+};
+
+} // namespace quorell

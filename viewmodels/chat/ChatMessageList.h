@@ -1,0 +1,42 @@
+#pragma once
+
+#include "viewmodels/chat/ChatPart.h"
+
+namespace quorell {
+
+// The thread's loaded messages and the ones no page holds yet: the user's
+// pending message, messages sent into a running turn and a final message
+// produced here. Merges them into each page until a page holds them, never
+// showing one twice; paints the thread from the message cache.
+class ChatMessageList final : public ChatPart
+{
+public:
+    using ChatPart::ChatPart;
+
+    const QList<ChatMessage> &messages() const { return m_messages; }
+    void setMessages(QList<ChatMessage> messages);
+    const QHash<QString, QString> &replyParentPreviews() const { return m_replyParentPreviews; }
+    void setReplyParentPreviews(QHash<QString, QString> previews);
+    const std::optional<ChatMessage> &pendingMessageAwaitingPage() const { return m_pendingMessageAwaitingPage; }
+    const std::optional<ChatMessage> &completedMessageAwaitingPage() const { return m_completedMessageAwaitingPage; }
+    void setCompletedMessageAwaitingPage(std::optional<ChatMessage> message);
+    const QList<ChatMessage> &sentIntoRunAwaitingPage() const { return m_sentIntoRunAwaitingPage; }
+    void setSentIntoRunAwaitingPage(QList<ChatMessage> messages);
+
+    void holdPendingMessageForPage(const std::optional<ChatMessage> &candidate);
+    QList<ChatMessage> withMessagesAwaitingPage(const QList<ChatMessage> &page);
+    void holdCompletedMessageForPage(const ChatMessage &message);
+    void dropRefusedPendingMessage();
+    bool showCachedMessages();
+    void reportPersistedMessages(const QList<ChatMessage> &messages);
+
+private:
+    QList<ChatMessage> m_messages;
+    QHash<QString, QString> m_replyParentPreviews;
+    std::optional<QString> m_adoptedPendingMessageId;
+    std::optional<ChatMessage> m_pendingMessageAwaitingPage;
+    QList<ChatMessage> m_sentIntoRunAwaitingPage;
+    std::optional<ChatMessage> m_completedMessageAwaitingPage;
+};
+
+} // namespace quorell

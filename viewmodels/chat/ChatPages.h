@@ -1,0 +1,57 @@
+#pragma once
+
+#include "viewmodels/chat/ChatPart.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+// The thread's message pages: the first page when it opens, reloads of the
+// newest page, older pages as the user scrolls up, the parents of replies
+// that are not loaded, and the late message no turn picked up
+// (ChatPagesLate.cpp).
+class ChatPages final : public ChatPart
+{
+public:
+    using ChatPart::ChatPart;
+
+    bool isInitialLoading() const { return m_isInitialLoading; }
+    bool didLoadInitialMessages() const { return m_didLoadInitialMessages; }
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    bool hasMoreMessages() const { return m_hasMoreMessages; }
+    const std::optional<QString> &oldestMessageId() const { return m_oldestMessageId; }
+    void setOldestMessageId(std::optional<QString> id);
+    bool isPrependingMessages() const { return m_isPrependingMessages; }
+    const std::optional<QString> &pendingScrollAnchorId() const { return m_pendingScrollAnchorId; }
+    const std::optional<Journeys::ConversationInterval> &openingConversation() const { return m_openingConversation; }
+    void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval)
+    {
+        m_openingConversation = std::move(interval);
+    }
+
+    QCoro::Task<void> loadInitialMessages();
+    QCoro::Task<MessagePageReloadOutcome> reloadLatestMessages(std::optional<ChatMessage> pending);
+    QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
+    QCoro::Task<void> loadMissingReplyParentPreviews();
+    void startLateMessageIfNeeded();
+
+private:
+    // The late-message task; holds the view model weakly.
+    static QCoro::Task<void> runLateMessage(QPointer<ChatViewModel> vm, QString expectedUserId);
+
+    bool m_isInitialLoading{false};
+    bool m_didLoadInitialMessages{false};
+    bool m_isLoadingMore{false};
+    bool m_hasMoreMessages{false};
+    std::optional<QString> m_oldestMessageId;
+    bool m_isPrependingMessages{false};
+    std::optional<QString> m_pendingScrollAnchorId;
+    qint64 m_messageLoadGeneration{0};
+    qint64 m_initialLoadCount{0};
+    std::optional<Journeys::ConversationInterval> m_openingConversation;
+    bool m_lateMessageStarting{false};
+    bool m_lateMessageAskedAgain{false};
+    std::optional<QString> m_lateMessageRefusedHere;
+};
+
+} // namespace quorell

@@ -1,0 +1,374 @@
+#pragma once
+
+#include "models/chat/ActiveTurnSummary.h"
+#include "models/chat/AgentTask.h"
+#include "models/chat/ChatMessage.h"
+#include "models/chat/MessageDetails.h"
+#include "models/chat/ThreadEvent.h"
+#include "models/chat/TurnReplies.h"
+#include "models/timeline/ChatTimelineTurnInput.h"
+#include "models/turn/FailedTurnRetryIdentity.h"
+#include "models/workspace/Members.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/journeys/Journeys.h"
+#include "services/workspace/WorkspaceAccountMutationContext.h"
+#include "viewmodels/chat/ChatViewModelDependencies.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class ChatStreamingManager;
+class Clock;
+class RunLoopObservers;
+class SendQueue;
+class StreamingSession;
+class TaskGroup;
+class UserDefaults;
+class VoiceSubmissionRegistry;
+
+// How a reload of a thread's newest page ended.
+enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound };
+
+// The state behind one thread screen: the conversation of one thread, its
+// composer, its live turn and its timeline. A facade over parts with one job
+// each (ChatMessageList, ChatStopLines, ChatTimeline, ChatPages,
+// ChatSessionSync, ChatComposer, ChatAddressing, ChatSteering, ChatRetry,
+// ChatClaude, ChatAttention): it owns them, shows the views every property
+// and operation, and forwards each to the part that does the job; parts reach
+// one another only through it. changed(field) follows every real change of a
+// published field. Results that arrive after the state moved on are dropped
+// by the parts' generation and account checks. Main thread only.
+class ChatViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The published fields, in declaration order.
+    enum class Field {
+        messages,
+        messageText,
+        replyingTo,
+        replyParentPreviews,
+        currentRole,
+        chosenRoleId,
+        isSending,
+        succeededTurns,
+        streamingTasks,
+        reasoningLoadingMessage,
+        streamSessionError,
+        workspaceEventError,
+        isProcessingWorkspaceEvent,
+        isResolvingFailureRetry,
+        activeTimelineTurns,
+        threadTimelineEvents,
+        threadTimelineActivityEvents,
+        isInitialLoading,
+        didLoadInitialMessages,
+        isLoadingMore,
+        hasMoreMessages,
+        oldestMessageId,
+        isPrependingMessages,
+        pendingScrollAnchorId,
+        lastHere,
+        showSteerPrompt,
+        pendingSteeredFromTurnId,
+        wyrleMembers,
+        threadHasOtherPeople,
+        claude,
+        claudeRejections,
+        claudeContext,
+    };
+    Q_ENUM(Field)
+
+    // The line on what happened since the user's last visit.
+    struct LastHereLine
+    {
+        QDateTime lastVisit{};
+        // The thread's summary; none until it arrives, or when it has none.
+        std::optional<QString> whereItStands{};
+        friend bool operator==(const LastHereLine &, const LastHereLine &) = default;
+    };
+
+    // Turn ids of the thread's "turn.stop_requested" events.
+    struct StopRequests
+    {
+        QSet<QString> all{};
+        // Those the signed-in user asked for.
+        QSet<QString> byMe{};
+        friend bool operator==(const StopRequests &, const StopRequests &) = default;
+    };
+
+    // The running turn a message can be steered into.
+    struct SteeringTarget
+    {
+        QString runId{};
+        TurnRoute route{TurnRoute::unknown};
+        friend bool operator==(const SteeringTarget &, const SteeringTarget &) = default;
+    };
+
+    // What the view model uses of the app besides its dependencies; all
+    // outlive it.
+    struct Services
+    {
+        ChatStreamingManager &streamingManager;
+        SendQueue &sendQueue;
+        AnalyticsService &analytics;
+        Journeys &journeys;
+        // Keeps the reply links of user messages.
+        UserDefaults &defaults;
+        AccessibilityAnnouncer &announcer;
+        RunLoopObservers &runLoop;
+        Clock &clock;
+        VoiceSubmissionRegistry &voiceSubmissions;
+        // The backend id of the signed-in person, if any.
+        std::function<std::optional<QString>()> currentUserId;
+        // Whether no AI connection can answer an agent message now.
+        std::function<bool()> isAgentSendBlocked;
+        // Whether the assistant's move at that time is its settled latest one.
+        std::function<bool(const QDateTime &movedAt)> isOmbryMoveSettled;
+        std::function<void(const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID)>
+            recordEvidenceFromMessages;
+        // Adds each user in turn; never fails.
+        std::function<QCoro::Task<void>(QString threadId, QStringList userIds)> addParticipants;
+        // A gated refresh that ends in ThreadMessagesShouldRefresh; returns at once.
+        std::function<void(const QString &wyrleId, const QString &threadId)> requestMessagesRefresh;
+    };
+
+    // The account context and user are read from the dependencies now: the
+    // screen belongs to the account signed in when it opened.
+    ChatViewModel(Thread thread, Wyrle wyrle, QList<Role> roles, ChatViewModelDependencies dependencies,
+        Services services, QObject *parent = nullptr);
+    ~ChatViewModel() override;
+
+    // --- context (ChatViewModel.cpp)
+
+    const Thread &thread() const;
+    const Wyrle &wyrle() const;
+    const QList<Role> &roles() const;
+    // The screen replaces it when the workspace's agents change.
+    void setRoles(QList<Role> roles);
+    const QList<WyrleMember> &wyrleMembers() const;
+    void setWyrleMembers(QList<WyrleMember> members);
+    bool threadHasOtherPeople() const;
+    void setThreadHasOtherPeople(bool value);
+    const ChatViewModelDependencies &dependencies() const;
+    const Services &services() const;
+    ChatStreamingManager &streamingManager() const;
+    AnalyticsService &analytics() const;
+    const std::optional<WorkspaceAccountMutationContext> &messageCacheContext() const;
+    const std::optional<QString> &accountFirebaseUserID() const;
+    // Called with server-confirmed messages.
+    void setOnPersistedMessages(std::function<void(const QList<ChatMessage> &)> callback);
+    const std::function<void(const QList<ChatMessage> &)> &onPersistedMessages() const;
+    // The backend id of the signed-in person (AuthService.currentUser), if any.
+    std::optional<QString> currentUserId() const;
+    bool isAgentSendBlocked() const;
+    // The streaming manager's session of this thread, if any.
+    std::shared_ptr<StreamingSession> currentSession() const;
+    // Emits changed(field); the parts call it after each real change.
+    void notify(Field field);
+    // The view model's tasks: cancelled when it goes. A task re-checks the
+    // view model (QPointer) after every wait.
+    TaskGroup &tasks();
+
+    // --- messages and what awaits a page (ChatMessageList)
+
+    const QList<ChatMessage> &messages() const;
+    // Publishes the list; the caller runs messagesDidChange where its flow says.
+    void setMessages(QList<ChatMessage> messages);
+    const QHash<QString, QString> &replyParentPreviews() const;
+    void setReplyParentPreviews(QHash<QString, QString> previews);
+    const std::optional<ChatMessage> &pendingMessageAwaitingPage() const;
+    const std::optional<ChatMessage> &completedMessageAwaitingPage() const;
+    void setCompletedMessageAwaitingPage(std::optional<ChatMessage> message);
+    const QList<ChatMessage> &sentIntoRunAwaitingPage() const;
+    void setSentIntoRunAwaitingPage(QList<ChatMessage> messages);
+    void holdPendingMessageForPage(const std::optional<ChatMessage> &candidate);
+    QList<ChatMessage> withMessagesAwaitingPage(const QList<ChatMessage> &page);
+    void holdCompletedMessageForPage(const ChatMessage &message);
+    void dropRefusedPendingMessage();
+    bool showCachedMessages();
+    void reportPersistedMessages(const QList<ChatMessage> &messages);
+
+    // --- stop lines and settled state (ChatStopLines)
+
+    // reconcileMessages, then syncSessionSettledState: the steps after any
+    // change of the message list.
+    void messagesDidChange();
+    void reconcileMessages();
+    void syncSessionSettledState();
+    StopRequests stopRequestedTurnIds() const;
+
+    // --- timeline sources (ChatTimeline)
+
+    const QList<TurnsAPI::ActiveTurnSummary> &activeTimelineTurns() const;
+    const QList<ThreadsAPI::ThreadEvent> &threadTimelineEvents() const;
+    const QList<TurnsAPI::ThreadActivityEvent> &threadTimelineActivityEvents() const;
+    const QSet<QString> &locallyCompletedTimelineTurnIds() const;
+    bool hasTriedThreadEvents() const;
+    bool activeTurnSnapshotIsAuthoritative() const;
+    qint64 timelineRefreshGeneration() const;
+    // Makes every timeline refresh in flight drop its result.
+    void raiseTimelineRefreshGeneration();
+    QCoro::Task<bool> refreshTimeline(std::optional<QList<TurnsAPI::ActiveTurnSummary>> activeTurns,
+        bool isAuthoritative);
+    void markTimelineTurnCompletedLocally(const std::optional<QString> &turnId,
+        const std::optional<QString> &agentRunId);
+    bool isTimelineLoadCurrent(qint64 generation, const std::optional<WorkspaceAccountMutationContext> &context,
+        const std::optional<QString> &expectedUserId) const;
+    bool canApplyTimelineRefresh(qint64 generation, const std::optional<WorkspaceAccountMutationContext> &context,
+        const std::optional<QString> &expectedUserId, const std::optional<QString> &expectedPendingMessageId) const;
+
+    // --- message pages and late messages (ChatPages)
+
+    bool isInitialLoading() const;
+    bool didLoadInitialMessages() const;
+    bool isLoadingMore() const;
+    bool hasMoreMessages() const;
+    const std::optional<QString> &oldestMessageId() const;
+    void setOldestMessageId(std::optional<QString> id);
+    bool isPrependingMessages() const;
+    const std::optional<QString> &pendingScrollAnchorId() const;
+    static constexpr int pageSize = 20;
+    // The conversation-opening interval this thread may end.
+    void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval);
+    const std::optional<Journeys::ConversationInterval> &openingConversation() const;
+    QCoro::Task<void> loadInitialMessages();
+    QCoro::Task<MessagePageReloadOutcome> reloadLatestMessages(std::optional<ChatMessage> pending);
+    // The scroll anchor, or none when nothing was put in front.
+    QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
+    QCoro::Task<void> loadMissingReplyParentPreviews();
+    void startLateMessageIfNeeded();
+
+    // --- the live session (ChatSessionSync)
+
+    bool isSending() const;
+    int succeededTurns() const;
+    const QList<AgentTask> &streamingTasks() const;
+    const QString &reasoningLoadingMessage() const;
+    const std::optional<QString> &streamSessionError() const;
+    // Runs the session sync once in the next pass of the main loop.
+    void scheduleStreamingSync();
+    void syncStreamingSession();
+    void adoptCompletedStreamMessage();
+    std::optional<QString> agentDisplayName(const StreamingSession &session) const;
+    QCoro::Task<void> settleStreamingSession();
+    void resetStreamingDisplay();
+    // The live session's turn as the timeline sees it.
+    std::optional<ChatTimelineTurnInput> liveTurnInput() const;
+
+    // --- the composer (ChatComposer)
+
+    const QString &messageText() const;
+    void setMessageText(QString text);
+    const std::optional<ChatMessage> &replyingTo() const;
+    void setReplyingTo(std::optional<ChatMessage> message);
+    const std::optional<QString> &workspaceEventError() const;
+    void setWorkspaceEventError(std::optional<QString> text);
+    bool isProcessingWorkspaceEvent() const;
+    void setIsProcessingWorkspaceEvent(bool value);
+    bool isSubmittingMessage() const;
+    bool showSteerPrompt() const;
+    void setShowSteerPrompt(bool value);
+    const std::optional<QString> &pendingSteeredFromTurnId() const;
+    void setPendingSteeredFromTurnId(std::optional<QString> turnId);
+    QCoro::Task<bool> sendMessage(QList<FileAttachmentDetail> attachments);
+    void restoreComposer(const QString &text, const std::optional<ChatMessage> &replyTarget);
+    QCoro::Task<bool> postPeopleMessage(QString text, std::optional<QString> parentMessageId,
+        QStringList attachmentIds);
+    QCoro::Task<void> addMentionedParticipants(QString text);
+
+    // --- addressee, route and roles (ChatAddressing)
+
+    const std::optional<Role> &currentRole() const;
+    const std::optional<QString> &chosenRoleId() const;
+    void setChosenRoleId(std::optional<QString> roleId);
+    bool isAddressedToPeopleOnly(const QString &text) const;
+    std::optional<QString> addressedAgentId(const QString &text, const std::optional<ChatMessage> &replyTarget) const;
+    TurnRoute turnRoute(const std::optional<QString> &roleId) const;
+    std::optional<Role> sessionRole(const QString &id, const StreamingSession &session) const;
+    QCoro::Task<void> loadThreadAgentRole();
+    std::optional<QString> knownRoleId(const std::optional<QString> &roleId) const;
+    // The agent that wrote an assistant message, if it is one of roles.
+    std::optional<QString> agentRoleId(const ChatMessage &message) const;
+    // The agent of the newest message that has one.
+    std::optional<QString> lastAgentRoleId() const;
+    std::optional<QString> roleName(const QString &roleId) const;
+    bool isFinalAnswer(const ChatMessage &message) const;
+    QStringList turnKeys(const ChatMessage &message) const;
+    std::optional<QString> metadataString(const ChatMessage &message, const QString &key) const;
+    void beginReply(const QString &messageId);
+    QHash<QString, QString> recomputedReplyParentPreviews() const;
+
+    // --- steering (ChatSteering)
+
+    std::optional<SteeringTarget> steeringTarget(const std::optional<QString> &addressedRoleId) const;
+    std::optional<TurnRoute> steerableRoute() const;
+    QCoro::Task<bool> steerRunningTurn(QString text, QString runId, TurnRoute route);
+    void startReplyFollow();
+
+    // --- retrying a failed turn (ChatRetry)
+
+    bool isResolvingFailureRetry() const;
+    void retryFailedTurn(const FailedTurnRetryIdentity &identity, const std::optional<QString> &userId,
+        const std::optional<QDateTime> &movedAt);
+    bool isRetryStillCurrent(const std::optional<QDateTime> &movedAt, const FailedTurnRetryIdentity &identity) const;
+
+    // --- Claude settings (ChatClaude)
+
+    const std::optional<ThreadClaude> &claude() const;
+    const std::optional<ThreadClaude> &savedClaude() const;
+    int claudeRejections() const;
+    const std::optional<ClaudeContext> &claudeContext() const;
+    void chooseClaude(const ThreadClaude &settings);
+    QCoro::Task<bool> saveClaudePick(ThreadClaude settings, int pick);
+    QCoro::Task<void> reloadClaudeAfterSaves();
+    void adoptClaude(const std::optional<ThreadClaude> &claude, const std::optional<QDateTime> &asOf);
+    void adoptClaudeContext(const std::optional<ClaudeContext> &context, const std::optional<QDateTime> &asOf);
+
+    // --- last visit and replies on screen (ChatAttention)
+
+    const std::optional<LastHereLine> &lastHere() const;
+    QCoro::Task<void> refreshLastHere(QDateTime lastVisit);
+    const QSet<QString> &repliesInViewport() const;
+    void setRepliesInViewport(QSet<QString> messageIds);
+    void reportRenderedReplies(bool isVisible);
+
+Q_SIGNALS:
+    void changed(ChatViewModel::Field field);
+
+private:
+    struct Parts;
+
+    Thread m_thread;
+    Wyrle m_wyrle;
+    QList<Role> m_roles;
+    QList<WyrleMember> m_wyrleMembers;
+    bool m_threadHasOtherPeople{false};
+    ChatViewModelDependencies m_dependencies;
+    Services m_services;
+    std::optional<WorkspaceAccountMutationContext> m_messageCacheContext;
+    std::optional<QString> m_accountFirebaseUserID;
+    std::function<void(const QList<ChatMessage> &)> m_onPersistedMessages;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace quorell
