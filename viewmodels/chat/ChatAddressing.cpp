@@ -4,6 +4,7 @@ namespace quorell {
 
 void ChatAddressing::setChosenRoleId(std::optional<QString> roleId)
 {
+    publish(m_chosenRoleId, std::move(roleId), ChatViewModel::Field::chosenRoleId);
 }
 
 bool ChatAddressing::isAddressedToPeopleOnly(const QString &text) const

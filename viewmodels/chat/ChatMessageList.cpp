@@ -4,18 +4,22 @@ namespace quorell {
 
 void ChatMessageList::setMessages(QList<ChatMessage> messages)
 {
+    publish(m_messages, std::move(messages), ChatViewModel::Field::messages);
 }
 
 void ChatMessageList::setReplyParentPreviews(QHash<QString, QString> previews)
 {
+    publish(m_replyParentPreviews, std::move(previews), ChatViewModel::Field::replyParentPreviews);
 }
 
 void ChatMessageList::setCompletedMessageAwaitingPage(std::optional<ChatMessage> message)
 {
+    m_completedMessageAwaitingPage = std::move(message);
 }
 
 void ChatMessageList::setSentIntoRunAwaitingPage(QList<ChatMessage> messages)
 {
+    m_sentIntoRunAwaitingPage = std::move(messages);
 }
 
 void ChatMessageList::holdPendingMessageForPage(const std::optional<ChatMessage> &candidate)

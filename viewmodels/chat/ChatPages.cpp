@@ -4,6 +4,7 @@ namespace quorell {
 
 void ChatPages::setOldestMessageId(std::optional<QString> id)
 {
+    publish(m_oldestMessageId, std::move(id), ChatViewModel::Field::oldestMessageId);
 }
 
 QCoro::Task<void> ChatPages::loadInitialMessages()
