@@ -1,0 +1,185 @@
+#include "services/voice/VoiceCaptureService.h"
+
+#include "base/time/Clock.h"
+#include "platform/files/ProtectedFiles.h"
+#include "services/voice/VoiceCaptureError.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
+
+#include <chrono>
+
+namespace quorell {
+
+AudioRecordingSettings VoiceCaptureService::recordingSettings()
+{
+    return AudioRecordingSettings{};
+}
+
+std::pair<QString, QString> VoiceCaptureService::defaultRecordingsFolder()
+{
+    QString within = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (within.isEmpty())
+        within = QDir::tempPath();
+    return {QDir(within).filePath(QStringLiteral("quorell-voice")), within};
+}
+
+void VoiceCaptureService::removeLeftoverRecordings(const QString &recordingsFolder)
+{
+    ProtectedFiles::removeTree(recordingsFolder);
+}
+
+VoiceCaptureService::VoiceCaptureService(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{
+}
+
+VoiceCaptureService::~VoiceCaptureService()
+{
+    // A recording nobody stopped is nobody's: leave no audio behind.
+    cancelRecording();
+}
+
+QCoro::Task<bool> VoiceCaptureService::requestMicrophonePermission()
+{
+    switch (m_deps.capture.microphoneAuthorization()) {
+    case MicrophoneAuthorization::authorized:
+        co_return true;
+    case MicrophoneAuthorization::notDetermined:
+        co_return co_await m_deps.capture.requestMicrophoneAccess();
+    case MicrophoneAuthorization::denied:
+    case MicrophoneAuthorization::restricted:
+        co_return false;
+    }
+    co_return false;
+}
+
+QCoro::Task<void> VoiceCaptureService::startRecording()
+{
+    if (m_isRecording)
+        throw VoiceCaptureError(VoiceCaptureError::Code::recordingAlreadyActive);
+    const QPointer<VoiceCaptureService> self(this);
+    const bool permitted = co_await requestMicrophonePermission();
+    if (!self)
+        co_return;
+    if (!permitted)
+        throw VoiceCaptureError(VoiceCaptureError::Code::permissionDenied);
+    // Another start may have won while the permission was asked for.
+    if (m_isRecording)
+        throw VoiceCaptureError(VoiceCaptureError::Code::recordingAlreadyActive);
+
+    ProtectedFiles::ensureFolder(m_deps.recordingsFolder, m_deps.within);
+    const QString path = QDir(m_deps.recordingsFolder)
+                             .filePath(QStringLiteral("voice-note-%1.m4a")
+                                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    std::unique_ptr<AudioRecording> recorder = m_deps.capture.makeRecording(path, recordingSettings());
+    connect(recorder.get(), &AudioRecording::encodeErrorOccurred, this, &VoiceCaptureService::noteEncodeError);
+    if (!recorder->prepareToRecord() || !recorder->record()) {
+        // A recorder that began a file and then refused leaves nothing behind.
+        QFile::remove(path);
+        throw VoiceCaptureError(VoiceCaptureError::Code::recorderStartFailed);
+    }
+
+    m_recorder = std::move(recorder);
+    m_recordingPath = path;
+    setElapsedSeconds(0);
+    setRecording(true);
+    setLastErrorMessage(std::nullopt);
+    startTicker();
+}
+
+QString VoiceCaptureService::stopRecording()
+{
+    if (!m_isRecording)
+        throw VoiceCaptureError(VoiceCaptureError::Code::notRecording);
+    stopRecorderAndTicker();
+    if (!m_recordingPath) {
+        discardRecording();
+        throw VoiceCaptureError(VoiceCaptureError::Code::missingRecordingFile);
+    }
+    const QString path = *m_recordingPath;
+    m_recorder.reset();
+    // The folder is private already; the file is too, whatever the encoder made.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_recordingPath.reset();
+    setElapsedSeconds(0);
+    return path;
+}
+
+void VoiceCaptureService::cancelRecording()
+{
+    if (m_isRecording)
+        stopRecorderAndTicker();
+    discardRecording();
+}
+
+void VoiceCaptureService::startTicker()
+{
+    if (m_timer)
+        m_timer->cancel();
+    m_timer = m_tasks.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+        const QPointer<VoiceCaptureService> self(this);
+        for (;;) {
+            co_await m_deps.clock.sleep(std::chrono::seconds(1), token);
+            if (!self)
+                co_return;
+            setElapsedSeconds(m_elapsedSeconds + 1);
+        }
+    });
+}
+
+void VoiceCaptureService::stopRecorderAndTicker()
+{
+    if (m_recorder)
+        m_recorder->stop();
+    if (m_timer) {
+        m_timer->cancel();
+        m_timer.reset();
+    }
+    setRecording(false);
+}
+
+void VoiceCaptureService::discardRecording()
+{
+    const std::optional<QString> path = std::exchange(m_recordingPath, std::nullopt);
+    m_recorder.reset();
+    setElapsedSeconds(0);
+    // A file that cannot be removed is left for the next launch to clear.
+    if (path)
+        QFile::remove(*path);
+}
+
+void VoiceCaptureService::noteEncodeError(const std::optional<QString> &message)
+{
+    setLastErrorMessage(message.value_or(
+        VoiceCaptureError(VoiceCaptureError::Code::recorderStartFailed).message()));
+}
+
+void VoiceCaptureService::setRecording(bool value)
+{
+    if (m_isRecording == value)
+        return;
+    m_isRecording = value;
+    Q_EMIT isRecordingChanged();
+}
+
+void VoiceCaptureService::setElapsedSeconds(int value)
+{
+    if (m_elapsedSeconds == value)
+        return;
+    m_elapsedSeconds = value;
+    Q_EMIT elapsedSecondsChanged();
+}
+
+void VoiceCaptureService::setLastErrorMessage(std::optional<QString> value)
+{
+    if (m_lastErrorMessage == value)
+        return;
+    m_lastErrorMessage = std::move(value);
+    Q_EMIT lastErrorMessageChanged();
+}
+
+} // namespace quorell
