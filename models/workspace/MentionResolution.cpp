@@ -224,16 +224,35 @@ QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &membe
     return ids;
 }
 
-std::optional<QString> lastResolvedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                           const QList<Role> &roles)
+namespace {
+
+// The agent of the first mention in [first, last) that names one.
+template<typename Iterator>
+std::optional<QString> firstAgentIdAmong(Iterator first, Iterator last, QStringView text,
+                                         const QList<WyrleMember> &members, const QList<Role> &roles)
 {
-    const QList<LocatedToken> located = locatedMentionTokens(text);
-    for (auto it = located.crbegin(); it != located.crend(); ++it) {
-        const std::optional<Named> result = resolve(it->token, it->offset, text, members, roles);
+    for (; first != last; ++first) {
+        const std::optional<Named> result = resolve(first->token, first->offset, text, members, roles);
         if (const NamedAgent *agent = result ? std::get_if<NamedAgent>(&*result) : nullptr)
             return agent->role.id;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> firstMentionedAgentId(QStringView text, const QList<WyrleMember> &members,
+                                             const QList<Role> &roles)
+{
+    const QList<LocatedToken> located = locatedMentionTokens(text);
+    return firstAgentIdAmong(located.cbegin(), located.cend(), text, members, roles);
+}
+
+std::optional<QString> lastResolvedAgentId(QStringView text, const QList<WyrleMember> &members,
+                                           const QList<Role> &roles)
+{
+    const QList<LocatedToken> located = locatedMentionTokens(text);
+    return firstAgentIdAmong(located.crbegin(), located.crend(), text, members, roles);
 }
 
 namespace {

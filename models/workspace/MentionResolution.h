@@ -44,6 +44,9 @@ QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &membe
 // Every member named by some mention, each once (first mention first).
 QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &members,
                                     const QList<Role> &roles);
+// The agent named by the earliest mention that names an agent at all.
+std::optional<QString> firstMentionedAgentId(QStringView text, const QList<WyrleMember> &members,
+                                             const QList<Role> &roles);
 // The agent named by the latest mention that names an agent at all.
 std::optional<QString> lastResolvedAgentId(QStringView text, const QList<WyrleMember> &members,
                                            const QList<Role> &roles);

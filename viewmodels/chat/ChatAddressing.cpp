@@ -1,6 +1,36 @@
 #include "viewmodels/chat/ChatAddressing.h"
 
+#include "base/async/Cancellation.h"
+#include "models/workspace/MentionResolution.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatReplyLinkage.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
 namespace quorell {
+
+namespace {
+
+const Role *addressingRoleWithId(const QList<Role> &roles, const QString &id)
+{
+    const auto found = std::find_if(roles.cbegin(), roles.cend(), [&](const Role &role) { return role.id == id; });
+    return found == roles.cend() ? nullptr : &*found;
+}
+
+// Who wrote an assistant message: its author, or without one the
+// "role_id" it names; not yet checked against the roles.
+std::optional<QString> assistantWriterOf(const ChatMessage &message)
+{
+    if (message.role != QLatin1String("assistant"))
+        return std::nullopt;
+    return message.authorId ? message.authorId : message.metadataText(QStringLiteral("role_id"));
+}
+
+} // namespace
 
 void ChatAddressing::setChosenRoleId(std::optional<QString> roleId)
 {
@@ -9,71 +39,152 @@ void ChatAddressing::setChosenRoleId(std::optional<QString> roleId)
 
 bool ChatAddressing::isAddressedToPeopleOnly(const QString &text) const
 {
-    return {};
+    if (m_vm.wyrle().wyrleType != WyrleType::shared)
+        return false;
+    if (m_vm.threadHasOtherPeople())
+        return !HumanMentionResolver::firstMentionedAgentId(text, m_vm.wyrleMembers(), m_vm.roles());
+    return HumanMentionResolver::mentionsOnlyPeople(text, m_vm.wyrleMembers(), m_vm.roles());
 }
 
-std::optional<QString> ChatAddressing::addressedAgentId(const QString &text, const std::optional<ChatMessage> &replyTarget) const
+std::optional<QString> ChatAddressing::addressedAgentId(const QString &text,
+    const std::optional<ChatMessage> &replyTarget) const
 {
-    return {};
+    const bool shared = m_vm.wyrle().wyrleType == WyrleType::shared;
+    // Among other people only an explicit mention of an agent counts.
+    if (shared && m_vm.threadHasOtherPeople())
+        return HumanMentionResolver::firstMentionedAgentId(text, m_vm.wyrleMembers(), m_vm.roles());
+    if (auto mentioned = HumanMentionResolver::lastMentionedAgentId(text, m_vm.wyrleMembers(), m_vm.roles()))
+        return mentioned;
+    if (m_chosenRoleId)
+        return m_chosenRoleId;
+    if (replyTarget) {
+        if (auto replied = agentRoleId(*replyTarget))
+            return replied;
+    }
+    if (auto latest = lastAgentRoleId())
+        return latest;
+    const std::optional<QString> &threadAgent = m_vm.thread().agentId;
+    // A shared wyrle's thread agent that was deleted names nobody.
+    if (shared && threadAgent && !addressingRoleWithId(m_vm.roles(), *threadAgent))
+        return std::nullopt;
+    return threadAgent;
 }
 
 TurnRoute ChatAddressing::turnRoute(const std::optional<QString> &roleId) const
 {
-    return {};
+    const std::optional<QString> id = roleId ? roleId : m_vm.thread().agentId;
+    const Role *role = id ? addressingRoleWithId(m_vm.roles(), *id) : nullptr;
+    const bool threadHasClaude = m_vm.claude().has_value() || m_vm.savedClaude().has_value();
+    return quorell::turnRoute(role ? role->provider : std::nullopt, threadHasClaude);
 }
 
 std::optional<Role> ChatAddressing::sessionRole(const QString &id, const StreamingSession &session) const
 {
-    return {};
+    const Role *role = addressingRoleWithId(m_vm.roles(), id);
+    if (!role)
+        role = addressingRoleWithId(session.roles, id);
+    return role ? std::optional<Role>(*role) : std::nullopt;
 }
 
 QCoro::Task<void> ChatAddressing::loadThreadAgentRole()
 {
-    co_return;
+    const std::optional<QString> agentId = m_vm.thread().agentId;
+    if (!agentId)
+        co_return;
+    const QPointer<ChatViewModel> self(&m_vm);
+    QList<Role> loaded;
+    try {
+        loaded = co_await m_vm.dependencies().loadRoles(m_vm.wyrle().id);
+    } catch (const Cancelled &) {
+        co_return;
+    } catch (...) {
+        if (self)
+            qCInfo(lcChat, "Role metadata load failed.");
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const Role *role = addressingRoleWithId(loaded, *agentId);
+    publish(m_currentRole, role ? std::optional<Role>(*role) : std::nullopt, ChatViewModel::Field::currentRole);
 }
 
 std::optional<QString> ChatAddressing::knownRoleId(const std::optional<QString> &roleId) const
 {
-    return {};
+    if (!roleId || roleId->isEmpty() || !addressingRoleWithId(m_vm.roles(), *roleId))
+        return std::nullopt;
+    return roleId;
 }
 
 std::optional<QString> ChatAddressing::agentRoleId(const ChatMessage &message) const
 {
-    return {};
+    return knownRoleId(assistantWriterOf(message));
 }
 
 std::optional<QString> ChatAddressing::lastAgentRoleId() const
 {
-    return {};
+    const QList<ChatMessage> &messages = m_vm.messages();
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (auto known = agentRoleId(*it))
+            return known;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> ChatAddressing::roleName(const QString &roleId) const
 {
-    return {};
+    const Role *role = addressingRoleWithId(m_vm.roles(), roleId);
+    return role ? std::optional<QString>(role->name) : std::nullopt;
 }
 
 bool ChatAddressing::isFinalAnswer(const ChatMessage &message) const
 {
-    return {};
+    return isAgentAnswer(message);
 }
 
 QStringList ChatAddressing::turnKeys(const ChatMessage &message) const
 {
-    return {};
+    QStringList keys;
+    for (const QString &key : {QStringLiteral("turn_id"), QStringLiteral("agent_run_id")}) {
+        if (auto value = message.metadataText(key))
+            keys.append(*value);
+    }
+    return keys;
 }
 
 std::optional<QString> ChatAddressing::metadataString(const ChatMessage &message, const QString &key) const
 {
-    return {};
+    return message.metadataText(key);
 }
 
 void ChatAddressing::beginReply(const QString &messageId)
 {
+    const QList<ChatMessage> &messages = m_vm.messages();
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
+        [&](const ChatMessage &message) { return message.id == messageId; });
+    if (found != messages.cend())
+        m_vm.setReplyingTo(*found);
 }
 
 QHash<QString, QString> ChatAddressing::recomputedReplyParentPreviews() const
 {
-    return {};
+    const QList<ChatMessage> &messages = m_vm.messages();
+    QHash<QString, const ChatMessage *> byId;
+    for (const ChatMessage &message : messages) {
+        if (!byId.contains(message.id))
+            byId.insert(message.id, &message);
+    }
+    const QHash<QString, QString> &shown = m_vm.replyParentPreviews();
+    QHash<QString, QString> previews;
+    for (const ChatMessage &message : messages) {
+        if (!message.parentMessageId || previews.contains(*message.parentMessageId))
+            continue;
+        const QString &parentId = *message.parentMessageId;
+        if (const ChatMessage *parent = byId.value(parentId))
+            previews.insert(parentId, replyParentPreviewText(*parent));
+        else if (shown.contains(parentId))
+            previews.insert(parentId, shown.value(parentId));
+    }
+    return previews;
 }
 
 } // namespace quorell

@@ -1,5 +1,15 @@
 #include "viewmodels/chat/ChatComposer.h"
 
+#include "base/text/UUID.h"
+#include "base/text/Whitespace.h"
+#include "models/chat/QueuedMessage.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
+#include "services/streaming/StreamingSession.h"
+
+#include <QtCore/QPointer>
+
 namespace quorell {
 
 void ChatComposer::setMessageText(QString text)
@@ -34,21 +44,158 @@ void ChatComposer::setPendingSteeredFromTurnId(std::optional<QString> turnId)
 
 QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachments)
 {
-    co_return {};
+    // No trimming: a text of blanks is a message.
+    const QString text = m_messageText;
+    if (text.isEmpty())
+        co_return false;
+    const bool peopleOnly = m_vm.isAddressedToPeopleOnly(text);
+    if (m_vm.isAgentSendBlocked() && !peopleOnly) {
+        setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
+        co_return false;
+    }
+    QStringList attachmentIds;
+    for (const FileAttachmentDetail &attachment : attachments)
+        attachmentIds.append(attachment.id);
+
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    if (!session || !session->isSending || peopleOnly)
+        co_return co_await sendDirectly(text, peopleOnly, attachmentIds);
+    co_return co_await sendWhileTurnRuns(text, std::move(attachments), session);
+}
+
+QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStringList attachmentIds)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    // A timeline refresh still in flight must not overwrite what this send shows.
+    m_vm.raiseTimelineRefreshGeneration();
+    m_isSubmittingMessage = true;
+    setWorkspaceEventError(std::nullopt);
+    setMessageText(QString());
+    const std::optional<ChatMessage> replyTarget = m_replyingTo;
+    const std::optional<QString> parentMessageId =
+        replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt;
+    setReplyingTo(std::nullopt);
+
+    if (m_vm.wyrle().wyrleType == WyrleType::shared) {
+        co_await addMentionedParticipants(text);
+        if (!self)
+            co_return false;
+    }
+    if (peopleOnly) {
+        const bool posted = co_await postPeopleMessage(text, parentMessageId, attachmentIds);
+        if (!self)
+            co_return false;
+        if (!posted)
+            restoreComposer(text, replyTarget);
+        m_isSubmittingMessage = false;
+        co_return posted;
+    }
+
+    const std::optional<QString> agentId = m_vm.addressedAgentId(text, replyTarget);
+    const QString &threadId = m_vm.thread().id;
+    std::shared_ptr<StreamingSession> started;
+    if (const std::optional<QString> steeredFrom = m_pendingSteeredFromTurnId) {
+        setPendingSteeredFromTurnId(std::nullopt);
+        setShowSteerPrompt(false);
+        started = m_vm.streamingManager().steerMessage(threadId, text, agentId, m_vm.roles(), attachmentIds,
+            *steeredFrom, parentMessageId, true);
+        if (!started) {
+            restoreComposer(text, replyTarget);
+            setPendingSteeredFromTurnId(steeredFrom);
+            setShowSteerPrompt(true);
+        }
+    } else {
+        const QString attemptId =
+            m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(agentId), {});
+        started = m_vm.streamingManager().sendMessage(threadId, text, agentId, m_vm.roles(), attachmentIds,
+            parentMessageId, true, attemptId, std::nullopt);
+        if (!started) {
+            m_vm.analytics().finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted,
+                AnalyticsFailureCategory::notReady);
+            restoreComposer(text, replyTarget);
+        }
+    }
+    if (started) {
+        QList<ChatMessage> messages = m_vm.messages();
+        messages.append(started->pendingUserMessage);
+        m_vm.setMessages(std::move(messages));
+        m_vm.messagesDidChange();
+        m_vm.syncStreamingSession();
+    }
+    m_isSubmittingMessage = false;
+    co_return started != nullptr;
+}
+
+QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttachmentDetail> attachments,
+    std::shared_ptr<StreamingSession> sessionBefore)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    const std::optional<ChatMessage> replyTarget = m_replyingTo;
+    const std::optional<QString> agentId = m_vm.addressedAgentId(text, replyTarget);
+    const QString threadId = m_vm.thread().id;
+    SendQueue &queue = m_vm.services().sendQueue;
+
+    const std::optional<ChatViewModel::SteeringTarget> target =
+        attachments.isEmpty() ? m_vm.steeringTarget(agentId) : std::nullopt;
+    if (!target) {
+        const QueuedMessage queued = queuedMessage(text, std::move(attachments), agentId, replyTarget);
+        setMessageText(QString());
+        setReplyingTo(std::nullopt);
+        queue.enqueueMessage(queued, threadId);
+    } else {
+        setMessageText(QString());
+        setReplyingTo(std::nullopt);
+        const bool steered = co_await m_vm.steerRunningTurn(text, target->runId, target->route);
+        if (!self)
+            co_return false;
+        if (steered)
+            co_return true;
+        // Another account signed in meanwhile: the message is not its to send.
+        if (m_vm.dependencies().currentFirebaseUserID() != m_vm.accountFirebaseUserID())
+            co_return false;
+        queue.enqueueMessage(queuedMessage(text, std::move(attachments), agentId, replyTarget), threadId);
+        // The turn may have ended while steering failed: the queue must not
+        // wait for an end that already came.
+        std::shared_ptr<StreamingSession> current = m_vm.currentSession();
+        if (!current)
+            current = sessionBefore;
+        if (current && !current->isSending)
+            queue.continueQueueAfterTurn(current, threadId);
+    }
+    if (m_vm.wyrle().wyrleType == WyrleType::shared) {
+        co_await addMentionedParticipants(text);
+        if (!self)
+            co_return false;
+    }
+    co_return true;
+}
+
+QueuedMessage ChatComposer::queuedMessage(const QString &text, QList<FileAttachmentDetail> attachments,
+    const std::optional<QString> &roleId, const std::optional<ChatMessage> &replyTarget)
+{
+    return QueuedMessage{
+        .id = QUuid::createUuid(),
+        .idempotencyKey = text::newUuid(text::LetterCase::upper),
+        .content = QueuedMessage::Text{.text = text, .attachments = std::move(attachments)},
+        .roleId = roleId,
+        .roles = m_vm.roles(),
+        .parentMessageId = replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt,
+        .firebaseUserID = std::nullopt,
+        .analyticsAttemptID =
+            m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(roleId), {}),
+        .refusalsWithNoTurn = 0,
+    };
 }
 
 void ChatComposer::restoreComposer(const QString &text, const std::optional<ChatMessage> &replyTarget)
 {
-}
-
-QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QString> parentMessageId, QStringList attachmentIds)
-{
-    co_return {};
-}
-
-QCoro::Task<void> ChatComposer::addMentionedParticipants(QString text)
-{
-    co_return;
+    // Whatever was typed since stays, after the returned text.
+    if (text::trimWhitespaceAndNewlines(m_messageText).isEmpty())
+        setMessageText(text);
+    else
+        setMessageText(text + QStringLiteral("\n\n") + m_messageText);
+    if (!m_replyingTo)
+        setReplyingTo(replyTarget);
 }
 
 } // namespace quorell

@@ -2,7 +2,12 @@
 
 #include "viewmodels/chat/ChatPart.h"
 
+#include <exception>
+#include <memory>
+
 namespace quorell {
+
+struct QueuedMessage;
 
 // The thread composer: its text, reply target and error line, and where a
 // message goes when it is sent (to people, a new or steered turn, into the
@@ -35,6 +40,18 @@ public:
     QCoro::Task<void> addMentionedParticipants(QString text);
 
 private:
+    // No turn runs, or the message is for people: posted or started now.
+    QCoro::Task<bool> sendDirectly(QString text, bool peopleOnly, QStringList attachmentIds);
+    // A turn runs and the message is for an agent: steered into it, or queued.
+    QCoro::Task<bool> sendWhileTurnRuns(QString text, QList<FileAttachmentDetail> attachments,
+        std::shared_ptr<StreamingSession> sessionBefore);
+    // Opens the message's turn attempt.
+    QueuedMessage queuedMessage(const QString &text, QList<FileAttachmentDetail> attachments,
+        const std::optional<QString> &roleId, const std::optional<ChatMessage> &replyTarget);
+    // Removes the optimistic message of a failed post; shows the failure
+    // unless a newer one or another feature's line shows.
+    void takeBackPeopleMessage(const QString &localId, int send, const std::exception_ptr &error);
+
     // Which people message's failure the error line shows.
     struct ShownHumanSendFailure
     {

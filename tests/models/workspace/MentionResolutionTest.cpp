@@ -187,20 +187,23 @@ TEST(MentionResolution, AgentAnswersOfBothRuleFamilies)
     struct Case
     {
         const char *text;
+        std::optional<QString> firstMentioned;
         std::optional<QString> lastResolved;
         std::optional<QString> lastMentioned;
         bool onlyPeople;
     };
     const QList<Case> cases = {
-        {"@coder then @alice", u8("c"), std::nullopt, false},
-        {"@alice @coder", u8("c"), u8("c"), false},
-        {"@alice @nobody", std::nullopt, std::nullopt, true},
-        {"hello", std::nullopt, std::nullopt, false},
-        {"@reviewer, ask @coder", u8("c"), u8("c"), false},
-        {"@nobody", std::nullopt, std::nullopt, false},
+        {"@coder then @alice", u8("c"), u8("c"), std::nullopt, false},
+        {"@alice @coder", u8("c"), u8("c"), u8("c"), false},
+        {"@alice @nobody", std::nullopt, std::nullopt, std::nullopt, true},
+        {"hello", std::nullopt, std::nullopt, std::nullopt, false},
+        {"@reviewer, ask @coder", u8("r"), u8("c"), u8("c"), false},
+        {"@nobody", std::nullopt, std::nullopt, std::nullopt, false},
+        {"@nobody @reviewer@coder", u8("r"), u8("c"), u8("c"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
+        EXPECT_EQ(hmr::firstMentionedAgentId(u8(c.text), members, roles), c.firstMentioned);
         EXPECT_EQ(hmr::lastResolvedAgentId(u8(c.text), members, roles), c.lastResolved);
         EXPECT_EQ(hmr::lastMentionedAgentId(u8(c.text), members, roles), c.lastMentioned);
         EXPECT_EQ(hmr::mentionsOnlyPeople(u8(c.text), members, roles), c.onlyPeople);
@@ -210,6 +213,7 @@ TEST(MentionResolution, AgentAnswersOfBothRuleFamilies)
     const QList<Role> albert = {agent("al", "Albert")};
     EXPECT_TRUE(hmr::mentionsOnlyPeople(u8("@al"), members, albert));
     EXPECT_EQ(hmr::lastMentionedAgentId(u8("@al"), members, albert), std::nullopt);
+    EXPECT_EQ(hmr::firstMentionedAgentId(u8("@al @albert"), members, albert), u8("al"));
 
     // Among agents that all match the prefix, the longest name wins, list order breaking ties.
     const QList<Role> prefixed = {agent("1", "Code"), agent("2", "Code Reviewer"), agent("3", "Code Writerrr")};
