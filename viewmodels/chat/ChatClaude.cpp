@@ -28,7 +28,7 @@ bool isClaudeRejection(const std::exception_ptr &error)
 }
 
 // A copy dated before the one adopted is stale; one without a date never is.
-bool isOlderCopy(const std::optional<QDateTime> &asOf, const std::optional<QDateTime> &adoptedAsOf)
+bool isOlderClaudeCopy(const std::optional<QDateTime> &asOf, const std::optional<QDateTime> &adoptedAsOf)
 {
     return asOf && adoptedAsOf && *asOf < *adoptedAsOf;
 }
@@ -102,7 +102,7 @@ QCoro::Task<void> ChatClaude::reloadClaudeAfterSaves()
 
 void ChatClaude::adoptClaude(const std::optional<ThreadClaude> &claude, const std::optional<QDateTime> &asOf)
 {
-    if (isOlderCopy(asOf, m_claudeAsOf))
+    if (isOlderClaudeCopy(asOf, m_claudeAsOf))
         return;
     if (asOf)
         m_claudeAsOf = asOf;
@@ -114,7 +114,7 @@ void ChatClaude::adoptClaude(const std::optional<ThreadClaude> &claude, const st
 
 void ChatClaude::adoptClaudeContext(const std::optional<ClaudeContext> &context, const std::optional<QDateTime> &asOf)
 {
-    if (isOlderCopy(asOf, m_claudeContextAsOf))
+    if (isOlderClaudeCopy(asOf, m_claudeContextAsOf))
         return;
     if (asOf)
         m_claudeContextAsOf = asOf;

@@ -68,7 +68,7 @@ QMap<QString, AnyCodable> steeringMetadata(const QString &clientMessageId, const
     return metadata;
 }
 
-QList<ChatMessage> withoutMessage(QList<ChatMessage> messages, const QString &id)
+QList<ChatMessage> withoutPlaceholder(QList<ChatMessage> messages, const QString &id)
 {
     messages.removeIf([&id](const ChatMessage &message) { return message.id == id; });
     return messages;
@@ -76,7 +76,7 @@ QList<ChatMessage> withoutMessage(QList<ChatMessage> messages, const QString &id
 
 // The list with the first message of that id replaced by replacement; none
 // when no message has the id.
-std::optional<QList<ChatMessage>> replacingMessage(QList<ChatMessage> messages, const QString &id,
+std::optional<QList<ChatMessage>> replacingPlaceholder(QList<ChatMessage> messages, const QString &id,
     const ChatMessage &replacement)
 {
     for (ChatMessage &message : messages) {
@@ -171,8 +171,8 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
         co_return false;
 
     if (!response) {
-        m_vm.setSentIntoRunAwaitingPage(withoutMessage(m_vm.sentIntoRunAwaitingPage(), placeholderId));
-        m_vm.setMessages(withoutMessage(m_vm.messages(), placeholderId));
+        m_vm.setSentIntoRunAwaitingPage(withoutPlaceholder(m_vm.sentIntoRunAwaitingPage(), placeholderId));
+        m_vm.setMessages(withoutPlaceholder(m_vm.messages(), placeholderId));
         m_vm.messagesDidChange();
         co_return false;
     }
@@ -184,9 +184,9 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
     stored.createdAt = m_vm.services().clock.now();
     stored.authorId = m_vm.currentUserId();
     if (std::optional<QList<ChatMessage>> awaiting =
-            replacingMessage(m_vm.sentIntoRunAwaitingPage(), placeholderId, stored))
+            replacingPlaceholder(m_vm.sentIntoRunAwaitingPage(), placeholderId, stored))
         m_vm.setSentIntoRunAwaitingPage(std::move(*awaiting));
-    if (std::optional<QList<ChatMessage>> messages = replacingMessage(m_vm.messages(), placeholderId, stored)) {
+    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_vm.messages(), placeholderId, stored)) {
         m_vm.setMessages(std::move(*messages));
         m_vm.messagesDidChange();
     }
