@@ -1,24 +1,240 @@
 #include "viewmodels/chat/ChatSteering.h"
 
+#include "base/async/TaskGroup.h"
+#include "base/text/UUID.h"
+#include "base/text/Whitespace.h"
+#include "base/time/Clock.h"
+#include "models/timeline/ActiveRun.h"
+#include "services/streaming/StreamingSession.h"
+
+#include <QtCore/QPointer>
+
+#include <chrono>
+#include <memory>
+
 namespace quorell {
 
-std::optional<ChatViewModel::SteeringTarget> ChatSteering::steeringTarget(const std::optional<QString> &addressedRoleId) const
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kReplyFollowInterval = 30s;
+
+bool isSteerableRoute(TurnRoute route)
 {
-    return {};
+    switch (route) {
+    case TurnRoute::hermes:
+    case TurnRoute::openclaw:
+    case TurnRoute::byokCloud:
+    case TurnRoute::openaiCompatible:
+        return true;
+    case TurnRoute::localAgent:
+    case TurnRoute::unknown:
+        break;
+    }
+    return false;
+}
+
+// The route as the backend names it in the metadata; none for Hermes.
+std::optional<QString> steeringRouteName(TurnRoute route)
+{
+    switch (route) {
+    case TurnRoute::openclaw:
+        return QStringLiteral("openclaw");
+    case TurnRoute::byokCloud:
+    case TurnRoute::openaiCompatible:
+        return QStringLiteral("cloud");
+    case TurnRoute::hermes:
+    case TurnRoute::localAgent:
+    case TurnRoute::unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
+QMap<QString, AnyCodable> steeringMetadata(const QString &clientMessageId, const std::optional<QString> &roleId,
+    TurnRoute route, bool isPending)
+{
+    QMap<QString, AnyCodable> metadata{
+        {QStringLiteral("client_message_id"), AnyCodable{clientMessageId}},
+        {QStringLiteral("steering"), AnyCodable{true}},
+    };
+    if (roleId)
+        metadata.insert(QStringLiteral("steering_role_id"), AnyCodable{*roleId});
+    if (const std::optional<QString> name = steeringRouteName(route))
+        metadata.insert(QStringLiteral("steering_route"), AnyCodable{*name});
+    if (isPending)
+        metadata.insert(QStringLiteral("steering_pending"), AnyCodable{true});
+    return metadata;
+}
+
+QList<ChatMessage> withoutPlaceholder(QList<ChatMessage> messages, const QString &id)
+{
+    messages.removeIf([&id](const ChatMessage &message) { return message.id == id; });
+    return messages;
+}
+
+// The list with the first message of that id replaced by replacement; none
+// when no message has the id.
+std::optional<QList<ChatMessage>> replacingPlaceholder(QList<ChatMessage> messages, const QString &id,
+    const ChatMessage &replacement)
+{
+    for (ChatMessage &message : messages) {
+        if (message.id == id) {
+            message = replacement;
+            return messages;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ChatViewModel::SteeringTarget> steeringTargetOf(const StreamingSession &session,
+    const std::optional<QString> &addressedRoleId, const std::function<std::optional<Role>(const QString &)> &findRole,
+    bool threadHasClaude, WyrleType wyrleType, const std::optional<QString> &currentUserId)
+{
+    if (!session.isSending || session.stopRequestedAt)
+        return std::nullopt;
+    const TurnRendererState &renderer = session.turnSessionStore().rendererState();
+    if (isActivelyRunning(renderer, session.effectiveStatus()))
+        return std::nullopt;
+    if (session.approvalRequest || renderer.approvalRequest || renderer.clarificationQuestion)
+        return std::nullopt;
+    const std::optional<QString> runId = text::trimmedNonEmpty(session.logicalAgentRunId);
+    const std::optional<QString> roleId = text::trimmedNonEmpty(session.roleId);
+    if (!runId || !roleId)
+        return std::nullopt;
+    if (addressedRoleId && *addressedRoleId != *roleId)
+        return std::nullopt;
+    const std::optional<Role> role = findRole(*roleId);
+    const TurnRoute route = turnRoute(role ? role->provider : std::nullopt, threadHasClaude);
+    if (!isSteerableRoute(route))
+        return std::nullopt;
+    // People cannot steer a turn that someone else started.
+    if (wyrleType == WyrleType::shared
+        && (!session.pendingUserMessage.authorId || session.pendingUserMessage.authorId != currentUserId))
+        return std::nullopt;
+    return ChatViewModel::SteeringTarget{.runId = *runId, .route = route};
+}
+
+std::optional<ChatViewModel::SteeringTarget> ChatSteering::steeringTarget(
+    const std::optional<QString> &addressedRoleId) const
+{
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    if (!session)
+        return std::nullopt;
+    const auto findRole = [this, &session](const QString &roleId) { return m_vm.sessionRole(roleId, *session); };
+    return steeringTargetOf(*session, addressedRoleId, findRole, m_vm.claude() || m_vm.savedClaude(),
+        m_vm.wyrle().wyrleType, m_vm.currentUserId());
 }
 
 std::optional<TurnRoute> ChatSteering::steerableRoute() const
 {
-    return {};
+    const std::optional<ChatViewModel::SteeringTarget> target =
+        steeringTarget(m_vm.addressedAgentId(m_vm.messageText(), m_vm.replyingTo()));
+    return target ? std::optional<TurnRoute>(target->route) : std::nullopt;
 }
 
 QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, TurnRoute route)
 {
-    co_return {};
+    // A run without an id has nothing to take the message; the caller queues it.
+    if (runId.trimmed().isEmpty())
+        co_return false;
+    const QPointer<ChatViewModel> self(&m_vm);
+    const QString clientMessageId = text::newUuid(text::LetterCase::upper);
+    const QString placeholderId = QStringLiteral("sent-into-run-") + clientMessageId;
+    const std::optional<QString> roleId = runningRoleId();
+
+    const ChatMessage placeholder{
+        .id = placeholderId,
+        .threadId = m_vm.thread().id,
+        .role = QStringLiteral("user"),
+        .content = text,
+        .metadata = steeringMetadata(clientMessageId, roleId, route, true),
+        .createdAt = m_vm.services().clock.now(),
+        .isEncrypted = false,
+        .authorId = m_vm.currentUserId(),
+        .authorType = QStringLiteral("user"),
+    };
+    m_vm.setSentIntoRunAwaitingPage(m_vm.sentIntoRunAwaitingPage() + QList<ChatMessage>{placeholder});
+    m_vm.setMessages(m_vm.messages() + QList<ChatMessage>{placeholder});
+    m_vm.messagesDidChange();
+
+    std::optional<TurnsAPI::SteeringResponse> response;
+    try {
+        response = co_await m_vm.dependencies().steerRun(runId, text, clientMessageId);
+    } catch (...) {
+        // Nothing to show: the caller queues the message instead.
+    }
+    if (!self)
+        co_return false;
+
+    if (!response) {
+        m_vm.setSentIntoRunAwaitingPage(withoutPlaceholder(m_vm.sentIntoRunAwaitingPage(), placeholderId));
+        m_vm.setMessages(withoutPlaceholder(m_vm.messages(), placeholderId));
+        m_vm.messagesDidChange();
+        co_return false;
+    }
+
+    // Other flows may have moved the placeholder meanwhile; found again by its id.
+    ChatMessage stored = placeholder;
+    stored.id = response->messageId;
+    stored.metadata = steeringMetadata(clientMessageId, roleId, route, false);
+    stored.createdAt = m_vm.services().clock.now();
+    stored.authorId = m_vm.currentUserId();
+    if (std::optional<QList<ChatMessage>> awaiting =
+            replacingPlaceholder(m_vm.sentIntoRunAwaitingPage(), placeholderId, stored))
+        m_vm.setSentIntoRunAwaitingPage(std::move(*awaiting));
+    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_vm.messages(), placeholderId, stored)) {
+        m_vm.setMessages(std::move(*messages));
+        m_vm.messagesDidChange();
+    }
+    requestMessagesRefresh();
+    if (route == TurnRoute::hermes || route == TurnRoute::openclaw)
+        startReplyFollow();
+    co_return true;
+}
+
+std::optional<QString> ChatSteering::runningRoleId() const
+{
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    return session ? text::trimmedNonEmpty(session->roleId) : std::nullopt;
 }
 
 void ChatSteering::startReplyFollow()
 {
+    if (m_replyFollowTask)
+        return;
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    if (!session)
+        return;
+    m_replyFollowTask = m_vm.tasks().startLater(
+        [this, followed = std::weak_ptr<StreamingSession>(session)](CancellationToken token) -> QCoro::Task<void> {
+            const QPointer<ChatViewModel> self(&m_vm);
+            while (!token.isCancelled()) {
+                try {
+                    co_await m_vm.services().clock.sleep(kReplyFollowInterval, token);
+                } catch (...) {
+                    // Cut short or failed: the checks below decide.
+                }
+                if (!self)
+                    co_return;
+                const std::shared_ptr<StreamingSession> session = followed.lock();
+                if (!session || session != m_vm.currentSession() || !session->isSending)
+                    break;
+                requestMessagesRefresh();
+            }
+            m_replyFollowTask.reset();
+        });
+}
+
+void ChatSteering::requestMessagesRefresh()
+{
+    m_vm.tasks().startLater([this](CancellationToken) -> QCoro::Task<void> {
+        m_vm.services().requestMessagesRefresh(m_vm.wyrle().id, m_vm.thread().id);
+        co_return;
+    });
 }
 
 } // namespace quorell
