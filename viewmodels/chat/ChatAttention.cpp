@@ -2,8 +2,8 @@
 
 #include "base/async/CancellationError.h"
 #include "services/analytics/AnalyticsService.h"
+#include "viewmodels/chat/ChatLog.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QPointer>
 
 namespace quorell {
@@ -23,7 +23,7 @@ QCoro::Task<void> ChatAttention::refreshLastHere(QDateTime lastVisit)
         summary = co_await m_vm.dependencies().loadThreadSummary(m_vm.thread().id);
     } catch (...) {
         if (!isCancellationError(std::current_exception()))
-            qInfo().noquote() << QStringLiteral("⚠️ Thread summary unavailable for the last-here line");
+            qCInfo(lcChat).noquote() << QStringLiteral("⚠️ Thread summary unavailable for the last-here line");
         co_return;
     }
     if (!self || !m_lastHere)

@@ -42,7 +42,7 @@ ChatMessage retryParent()
 }
 
 // The backend's report of a turn that failed at the AI provider.
-ChatMessage providerFailureMessage()
+ChatMessage retryProviderFailure()
 {
     ChatMessage message;
     message.id = QStringLiteral("failure-1");
@@ -62,7 +62,7 @@ ChatMessage providerFailureMessage()
 }
 
 // The local notice a lost worker left behind.
-ChatMessage lostWorkerMessage()
+ChatMessage retryLostWorker()
 {
     ChatMessage message;
     message.id = QStringLiteral("failed-turn-1");
@@ -80,7 +80,7 @@ ChatMessage lostWorkerMessage()
     return message;
 }
 
-ThreadsAPI::ThreadEvent requestCreatedEvent()
+ThreadsAPI::ThreadEvent retryRequestEvent()
 {
     ThreadsAPI::ThreadEvent event;
     event.threadId = sessionThread;
@@ -92,14 +92,14 @@ ThreadsAPI::ThreadEvent requestCreatedEvent()
     return event;
 }
 
-ThreadsAPI::ThreadEventListResponse eventPage(QList<ThreadsAPI::ThreadEvent> events, qint64 next)
+ThreadsAPI::ThreadEventListResponse retryEventPage(QList<ThreadsAPI::ThreadEvent> events, qint64 next)
 {
     return ThreadsAPI::ThreadEventListResponse{.events = std::move(events), .nextAfterSequence = next};
 }
 
-using EventPageScript = std::function<QCoro::Task<ThreadsAPI::ThreadEventListResponse>(QString, qint64)>;
+using RetryEventPageScript = std::function<QCoro::Task<ThreadsAPI::ThreadEventListResponse>(QString, qint64)>;
 
-EventPageScript answeringEventPage(ThreadsAPI::ThreadEventListResponse page)
+RetryEventPageScript retryAnsweringEventPage(ThreadsAPI::ThreadEventListResponse page)
 {
     return [page](QString, qint64) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         co_return ThreadsAPI::ThreadEventListResponse(page);
@@ -129,7 +129,7 @@ protected:
         // Starts wait until the end, so that no stream is watched.
         startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
         makeViewModel();
-        vm->setMessages({retryParent(), retryRequest(), providerFailureMessage()});
+        vm->setMessages({retryParent(), retryRequest(), retryProviderFailure()});
     }
 
     // The next case of a table starts from a new view model and manager.
@@ -145,7 +145,7 @@ protected:
     }
 
     // The source request's event on the first page of the thread's events.
-    void scriptRequestEvent() { scripts.loadThreadEvents = answeringEventPage(eventPage({requestCreatedEvent()}, 1)); }
+    void scriptRequestEvent() { scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({retryRequestEvent()}, 1)); }
 
     // A first event page that answers when the test finishes it.
     SharedCompletion<ThreadsAPI::ThreadEventListResponse> holdEventPage()
@@ -225,7 +225,7 @@ TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent
 
 TEST_F(ChatRetryTest, ALostWorkerRetryFindsItsRequestInTheEventsAndSendsItAgain)
 {
-    vm->setMessages({retryParent(), retryRequest(), lostWorkerMessage()});
+    vm->setMessages({retryParent(), retryRequest(), retryLostWorker()});
     const FailedTurnRetryIdentity identity =
         *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"), vm->messages(), retryUser);
     scriptRequestEvent();
@@ -244,7 +244,7 @@ TEST_F(ChatRetryTest, ARetryAfterAMoveChecksTheNewestMessageAndIsAnnounced)
     scriptRequestEvent();
     settledMoves.insert(retryMove);
     scripts.loadMessages = [](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
-        co_return QList<ChatMessage>{providerFailureMessage()};
+        co_return QList<ChatMessage>{retryProviderFailure()};
     };
 
     retry(providerIdentity(), retryMove);
@@ -303,7 +303,7 @@ TEST_F(ChatRetryTest, ASecondRetryWhileOneRunsDoesNothing)
 
     retry(providerIdentity());
     retry(providerIdentity());
-    page.finish(eventPage({requestCreatedEvent()}, 1));
+    page.finish(retryEventPage({retryRequestEvent()}, 1));
     test::pumpEvents();
 
     EXPECT_EQ(client.named(QStringLiteral("turn_send_intent")).size(), 1);
@@ -326,10 +326,10 @@ TEST_F(ChatRetryTest, WithoutAnAIConnectionTheRetrySaysSoAndOpensNoAttempt)
 TEST_F(ChatRetryTest, EventPagesAreReadFromTheStartUntilTheCursorStopsThenTheRecordedSourceIsLoaded)
 {
     // The request is not loaded: it is fetched by the id the failure recorded.
-    vm->setMessages({providerFailureMessage()});
-    ThreadsAPI::ThreadEvent byAgent = requestCreatedEvent();
+    vm->setMessages({retryProviderFailure()});
+    ThreadsAPI::ThreadEvent byAgent = retryRequestEvent();
     byAgent.authorType = QStringLiteral("agent");
-    scripts.loadThreadEvents = answeringEventPage(eventPage({byAgent}, 7));
+    scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({byAgent}, 7));
     scripts.loadMessage = [](QString) -> QCoro::Task<ChatMessage> { co_return retryRequest(); };
 
     retry(providerIdentity());
@@ -345,8 +345,8 @@ TEST_F(ChatRetryTest, ASourceRequestFoundOnALaterEventPageEndsTheSearch)
 {
     scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         if (after == 0)
-            co_return eventPage({}, 3);
-        co_return eventPage({requestCreatedEvent()}, 9);
+            co_return retryEventPage({}, 3);
+        co_return retryEventPage({retryRequestEvent()}, 9);
     };
 
     retry(providerIdentity());
@@ -383,8 +383,8 @@ TEST_F(ChatRetryTest, ARequestThatIsNotTheUsersReadableOwnIsRefused)
         FailedTurnRetryIdentity identity = providerIdentity();
         c.changeIdentity(identity);
         // Loaded by id, as the failure recorded it.
-        vm->setMessages({providerFailureMessage()});
-        scripts.loadThreadEvents = answeringEventPage(eventPage({}, 0));
+        vm->setMessages({retryProviderFailure()});
+        scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({}, 0));
         scripts.loadMessage = [change = c.changeSource](QString) -> QCoro::Task<ChatMessage> {
             ChatMessage source = retryRequest();
             change(source);
@@ -411,8 +411,8 @@ TEST_F(ChatRetryTest, ASearchThatFindsNoRequestOrFailsToLoadShowsTheLoadText)
     const std::vector<Case> cases{
         {"no event and no recorded source",
             [this] {
-                vm->setMessages({lostWorkerMessage()});
-                scripts.loadThreadEvents = answeringEventPage(eventPage({}, 0));
+                vm->setMessages({retryLostWorker()});
+                scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({}, 0));
             },
             QStringLiteral("unknown")},
         {"an event page fails",
@@ -425,7 +425,7 @@ TEST_F(ChatRetryTest, ASearchThatFindsNoRequestOrFailsToLoadShowsTheLoadText)
             QStringLiteral("timeout")},
         {"the request fails to load",
             [this] {
-                vm->setMessages({providerFailureMessage()});
+                vm->setMessages({retryProviderFailure()});
                 scriptRequestEvent();
                 scripts.loadMessage = [](QString) -> QCoro::Task<ChatMessage> {
                     throw net::TransportError(net::TransportError::Code::notConnectedToInternet);
@@ -457,7 +457,7 @@ TEST_F(ChatRetryTest, AnAccountChangeDuringTheSearchEndsTheRetrySilently)
 
     retry(providerIdentity());
     cacheContext->sessionGeneration = 2;
-    page.finish(eventPage({}, 4));
+    page.finish(retryEventPage({}, 4));
     test::pumpEvents();
 
     EXPECT_EQ(depCalls.size(), 1) << "no further page is read for the former account";
@@ -480,7 +480,7 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
         {"the failure is gone", [this] { vm->setMessages({retryParent(), retryRequest()}); }},
         {"the failure now names another agent",
             [this] {
-                ChatMessage failure = providerFailureMessage();
+                ChatMessage failure = retryProviderFailure();
                 (*failure.metadata)[QStringLiteral("role_id")] = AnyCodable{QStringLiteral("role-2")};
                 vm->setMessages({retryParent(), retryRequest(), failure});
             }},
@@ -493,7 +493,7 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
 
         retry(providerIdentity());
         c.meanwhile();
-        page.finish(eventPage({requestCreatedEvent()}, 1));
+        page.finish(retryEventPage({retryRequestEvent()}, 1));
         test::pumpEvents();
 
         EXPECT_TRUE(startLines().isEmpty());
@@ -574,7 +574,7 @@ TEST_F(ChatRetryTest, TheGuardPassesAPlainRetryAndAMoveRetryOnlyWhileNothingMove
     EXPECT_TRUE(vm->isRetryStillCurrent(retryMove, identity)) << "another thread's voice command";
     EXPECT_FALSE(vm->isRetryStillCurrent(retryMove.addSecs(1), identity)) << "the assistant moved again";
     EXPECT_FALSE(vm->isRetryStillCurrent(retryMove, withoutFailureId));
-    vm->setMessages({providerFailureMessage(), retryRequest()});
+    vm->setMessages({retryProviderFailure(), retryRequest()});
     EXPECT_FALSE(vm->isRetryStillCurrent(retryMove, identity)) << "a message came after the failure";
     vm->setMessages({});
     EXPECT_FALSE(vm->isRetryStillCurrent(retryMove, identity));
