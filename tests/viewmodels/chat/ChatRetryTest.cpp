@@ -466,6 +466,19 @@ TEST_F(ChatRetryTest, AnAccountChangeDuringTheSearchEndsTheRetrySilently)
     EXPECT_FALSE(vm->isResolvingFailureRetry());
 }
 
+TEST_F(ChatRetryTest, ARetryWhoseScreenClosedEndsWithoutTouchingIt)
+{
+    SharedCompletion<ThreadsAPI::ThreadEventListResponse> page = holdEventPage();
+
+    retry(providerIdentity());
+    vm.reset();
+    page.finish(retryEventPage({retryRequestEvent()}, 1));
+    test::pumpEvents();
+
+    EXPECT_TRUE(startLines().isEmpty());
+    EXPECT_FALSE(manager->session(sessionThread));
+}
+
 TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
 {
     struct Case
