@@ -137,7 +137,7 @@ std::optional<QString> createdUserMessageId(const QList<ThreadsAPI::ThreadEvent>
     return std::nullopt;
 }
 
-bool isRelayedUserMessageEvent(const ThreadsAPI::ThreadEvent &event, const FailedTurnRetryIdentity &identity)
+bool isAgentRepostOfRequest(const ThreadsAPI::ThreadEvent &event, const FailedTurnRetryIdentity &identity)
 {
     return event.threadId == identity.threadId && event.eventType == eventHelpersMessageCreated
         && event.turnId == identity.sourceTurnId && event.authorType == eventHelpersAgentAuthor

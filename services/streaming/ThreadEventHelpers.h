@@ -37,9 +37,10 @@ QCoro::Task<std::optional<ChatMessage>> lostWorkerFailureMessage(QString threadI
 std::optional<QString> createdUserMessageId(const QList<ThreadsAPI::ThreadEvent> &events,
                                             const FailedTurnRetryIdentity &identity, const QString &userId);
 
-// A "message.created" event of the identity's thread and source turn that an
-// agent wrote with payload role "user" (the text, nothing else).
-bool isRelayedUserMessageEvent(const ThreadsAPI::ThreadEvent &event, const FailedTurnRetryIdentity &identity);
+// An agent posted the failed turn's request again: a "message.created" event
+// of the identity's thread and source turn that an agent wrote with payload
+// role "user" (the text, nothing else).
+bool isAgentRepostOfRequest(const ThreadsAPI::ThreadEvent &event, const FailedTurnRetryIdentity &identity);
 
 // A server time stamp: YYYY-MM-DDTHH:MM:SS, optionally with a fraction,
 // followed by "Z", an offset without a colon (+HHMM) or nothing (UTC). An

@@ -1,14 +1,57 @@
 #include "viewmodels/chat/ChatAttention.h"
 
+#include "base/async/CancellationError.h"
+#include "services/analytics/AnalyticsService.h"
+#include "viewmodels/chat/ChatLog.h"
+
+#include <QtCore/QPointer>
+
 namespace quorell {
+
+void ChatAttention::setLastHere(std::optional<ChatViewModel::LastHereLine> line)
+{
+    publish(m_lastHere, std::move(line), ChatViewModel::Field::lastHere);
+}
 
 QCoro::Task<void> ChatAttention::refreshLastHere(QDateTime lastVisit)
 {
-    co_return;
+    const QPointer<ChatViewModel> self(&m_vm);
+    setLastHere(ChatViewModel::LastHereLine{.lastVisit = std::move(lastVisit), .whereItStands = std::nullopt});
+
+    std::optional<QString> summary;
+    try {
+        summary = co_await m_vm.dependencies().loadThreadSummary(m_vm.thread().id);
+    } catch (...) {
+        if (!isCancellationError(std::current_exception()))
+            qCInfo(lcChat).noquote() << QStringLiteral("⚠️ Thread summary unavailable for the last-here line");
+        co_return;
+    }
+    if (!self || !m_lastHere)
+        co_return;
+    ChatViewModel::LastHereLine line = *m_lastHere;
+    line.whereItStands = std::move(summary);
+    setLastHere(std::move(line));
 }
 
 void ChatAttention::reportRenderedReplies(bool isVisible)
 {
+    if (!isVisible || m_repliesInViewport.isEmpty())
+        return;
+    const std::optional<QString> firebaseUserID = m_vm.dependencies().currentFirebaseUserID();
+    if (!firebaseUserID || firebaseUserID != m_vm.accountFirebaseUserID())
+        return;
+
+    QStringList ids;
+    for (const ChatMessage &message : m_vm.messages()) {
+        if (!m_repliesInViewport.contains(message.id) || message.role != QLatin1String("assistant")
+            || message.isIntermediate())
+            continue;
+        if (const std::optional<QString> turnId = message.metadataText(QStringLiteral("turn_id")))
+            ids << *turnId;
+        if (const std::optional<QString> runId = message.metadataText(QStringLiteral("agent_run_id")))
+            ids << *runId;
+    }
+    m_vm.analytics().trackTurnsRendered(ids);
 }
 
 } // namespace quorell

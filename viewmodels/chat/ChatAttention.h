@@ -12,9 +12,14 @@ public:
     using ChatPart::ChatPart;
 
     const std::optional<ChatViewModel::LastHereLine> &lastHere() const { return m_lastHere; }
+    void setLastHere(std::optional<ChatViewModel::LastHereLine> line);
+    // Shows the line at once; the thread's summary joins it when it arrives,
+    // unless the line was cleared meanwhile.
     QCoro::Task<void> refreshLastHere(QDateTime lastVisit);
     const QSet<QString> &repliesInViewport() const { return m_repliesInViewport; }
     void setRepliesInViewport(QSet<QString> messageIds) { m_repliesInViewport = std::move(messageIds); }
+    // Hands the turn and run ids of the agent replies on screen to
+    // analytics, only while the screen is visible and its account signed in.
     void reportRenderedReplies(bool isVisible);
 
 private:

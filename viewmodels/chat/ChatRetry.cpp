@@ -1,14 +1,328 @@
 #include "viewmodels/chat/ChatRetry.h"
 
+#include "base/async/Cancellation.h"
+#include "base/async/CancellationError.h"
+#include "base/async/TaskGroup.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "platform/net/TransportError.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/FailureCategory.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+#include "services/streaming/ThreadEventHelpers.h"
+#include "viewmodels/chat/VoiceSubmissionRegistry.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
 namespace quorell {
 
-void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const std::optional<QString> &userId, const std::optional<QDateTime> &movedAt)
+namespace {
+
+const QString retryBlockedText = QStringLiteral("Connect an AI to send to an agent.");
+const QString retrySourceFailedText = QStringLiteral("Couldn't load the original request. Please try again.");
+const QString retryFreshnessFailedText = QStringLiteral(
+    "Couldn't check this thread for newer messages, so your message wasn't sent again. Try Again sends it.");
+const QString retrySendingAgainText = QStringLiteral("Sending your message again.");
+
+// A source request that is missing or not the user's: the same error as an
+// unreadable reply, for the analytics category; its text is never shown.
+[[noreturn]] void throwInvalidRetryRequest()
 {
+    throw net::TransportError(net::TransportError::Code::cannotParseResponse);
 }
 
-bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt, const FailedTurnRetryIdentity &identity) const
+std::optional<ChatMessage> retryMessageWithId(const QList<ChatMessage> &messages, const QString &id)
 {
-    return {};
+    const auto found =
+        std::find_if(messages.cbegin(), messages.cend(), [&id](const ChatMessage &message) { return message.id == id; });
+    return found == messages.cend() ? std::nullopt : std::optional<ChatMessage>(*found);
+}
+
+bool isUsersReadableRequest(const ChatMessage &message, const QString &id, const QString &threadId,
+    const QString &userId)
+{
+    return message.id == id && message.threadId == threadId && message.role == QLatin1String("user")
+        && message.authorId == userId && message.isEncrypted != true && !message.content.trimmed().isEmpty();
+}
+
+} // namespace
+
+void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const std::optional<QString> &userId,
+    const std::optional<QDateTime> &movedAt)
+{
+    if (isScreenSending())
+        return;
+    if (!userId || m_isResolvingFailureRetry)
+        return;
+    if (!isRetryStillCurrent(movedAt, identity) || identity.threadId != m_vm.thread().id)
+        return;
+
+    const std::optional<QString> firebaseUserID = m_vm.dependencies().currentFirebaseUserID();
+    const std::optional<WorkspaceAccountMutationContext> context = m_vm.dependencies().messageCacheContext();
+    if (!firebaseUserID || !context || m_vm.accountFirebaseUserID() != firebaseUserID
+        || m_vm.messageCacheContext() != context)
+        return;
+
+    if (m_vm.isAgentSendBlocked()) {
+        m_vm.setWorkspaceEventError(retryBlockedText);
+        return;
+    }
+
+    m_vm.raiseTimelineRefreshGeneration();
+    setResolving(true);
+    Attempt attempt{
+        .identity = identity,
+        .userId = *userId,
+        .firebaseUserID = *firebaseUserID,
+        .context = *context,
+        .movedAt = movedAt,
+        .analyticsAttemptId = {},
+        .errorAtStart = m_vm.workspaceEventError(),
+    };
+    attempt.analyticsAttemptId = m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread,
+        m_vm.turnRoute(identity.roleId), {identity.failedTurnId, identity.sourceTurnId});
+
+    m_vm.tasks().startLater([this, attempt](CancellationToken) { return runRetry(attempt); });
+}
+
+bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt,
+    const FailedTurnRetryIdentity &identity) const
+{
+    if (!movedAt)
+        return true;
+    if (!m_vm.services().isOmbryMoveSettled(*movedAt))
+        return false;
+    if (m_vm.services().voiceSubmissions.isSubmitting(m_vm.thread().id))
+        return false;
+    const QList<ChatMessage> &messages = m_vm.messages();
+    if (!identity.failureMessageId || messages.isEmpty())
+        return false;
+    return messages.constLast().id == *identity.failureMessageId;
+}
+
+QCoro::Task<void> ChatRetry::runRetry(Attempt attempt)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+
+    std::optional<ChatMessage> source;
+    try {
+        source = co_await loadSourceRequest(attempt);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self)
+            failRetry(attempt, failure);
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    if (attempt.movedAt) {
+        if (!isAccountCurrent(attempt)) {
+            endRetry(attempt, AnalyticsFailureCategory::notReady);
+            co_return;
+        }
+        bool isNewest = false;
+        std::exception_ptr failure;
+        try {
+            isNewest = co_await isFailureStillNewest(attempt);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            failFreshnessCheck(attempt, failure);
+            co_return;
+        }
+        if (!isNewest) {
+            endRetry(attempt, AnalyticsFailureCategory::notReady);
+            co_return;
+        }
+    }
+
+    if (!isStillCurrent(attempt)) {
+        endRetry(attempt, AnalyticsFailureCategory::notReady);
+        co_return;
+    }
+    resend(attempt, *source);
+}
+
+QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    const FailedTurnRetryIdentity &identity = attempt.identity;
+    const QList<ChatMessage> messages = m_vm.messages();
+
+    if (attempt.userId != identity.invokerUserId)
+        throwInvalidRetryRequest();
+
+    const QString sourceId = co_await findSourceRequestId(attempt);
+    if (!self)
+        throw Cancelled();
+
+    std::optional<ChatMessage> source = retryMessageWithId(messages, sourceId);
+    if (!source) {
+        if (!isAccountCurrent(attempt))
+            throw Cancelled();
+        source = co_await m_vm.dependencies().loadMessage(sourceId);
+        if (!self)
+            throw Cancelled();
+    }
+    if (!isUsersReadableRequest(*source, sourceId, identity.threadId, attempt.userId))
+        throwInvalidRetryRequest();
+    co_return *source;
+}
+
+QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    const FailedTurnRetryIdentity &identity = attempt.identity;
+
+    if (const std::optional<QString> id =
+            createdUserMessageId(m_vm.threadTimelineEvents(), identity, attempt.userId))
+        co_return *id;
+
+    // The request's event may lie several pages back; read them from the
+    // start until the cursor stops moving.
+    qint64 cursor = 0;
+    for (;;) {
+        if (!isAccountCurrent(attempt))
+            throw Cancelled();
+        const ThreadsAPI::ThreadEventListResponse page =
+            co_await m_vm.dependencies().loadThreadEvents(identity.threadId, cursor);
+        if (!self)
+            throw Cancelled();
+        if (const std::optional<QString> id = createdUserMessageId(page.events, identity, attempt.userId))
+            co_return *id;
+        if (cursor >= page.nextAfterSequence)
+            break;
+        cursor = page.nextAfterSequence;
+    }
+    if (!identity.sourceMessageId)
+        throwInvalidRetryRequest();
+    co_return *identity.sourceMessageId;
+}
+
+QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    const std::optional<QString> &failureMessageId = attempt.identity.failureMessageId;
+    const QList<ChatMessage> newest =
+        co_await m_vm.dependencies().loadMessages(attempt.identity.threadId, 1, std::nullopt);
+    if (!self)
+        throw Cancelled();
+    if (newest.isEmpty())
+        co_return !failureMessageId;
+    co_return failureMessageId == newest.constLast().id;
+}
+
+bool ChatRetry::isScreenSending() const
+{
+    if (m_vm.isSending())
+        return true;
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    return session && session->isSending;
+}
+
+bool ChatRetry::isAccountCurrent(const Attempt &attempt) const
+{
+    return m_vm.dependencies().currentFirebaseUserID() == attempt.firebaseUserID
+        && m_vm.dependencies().messageCacheContext() == attempt.context;
+}
+
+std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &attempt) const
+{
+    const std::optional<QString> &failureMessageId = attempt.identity.failureMessageId;
+    if (!failureMessageId)
+        return std::nullopt;
+    std::optional<FailedTurnRetryIdentity> derived =
+        FailedTurnRetryIdentity::forProviderFailure(*failureMessageId, m_vm.messages(), attempt.userId);
+    if (!derived)
+        derived = FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_vm.messages(), attempt.userId);
+    if (!derived)
+        return std::nullopt;
+    const QList<ThreadsAPI::ThreadEvent> &events = m_vm.threadTimelineEvents();
+    const bool reposted = std::any_of(events.cbegin(), events.cend(),
+        [&derived](const ThreadsAPI::ThreadEvent &event) { return isAgentRepostOfRequest(event, *derived); });
+    return reposted ? std::nullopt : derived;
+}
+
+bool ChatRetry::isStillCurrent(const Attempt &attempt) const
+{
+    return !isScreenSending() && isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity)
+        && m_vm.currentUserId() == attempt.userId && derivedFailure(attempt) == attempt.identity;
+}
+
+void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
+{
+    const FailedTurnRetryIdentity &identity = attempt.identity;
+    const std::optional<ChatMessage> replyTarget =
+        source.parentMessageId ? retryMessageWithId(m_vm.messages(), *source.parentMessageId) : std::nullopt;
+    const std::optional<QString> agentId = identity.kind == FailureRetryKind::providerFailure
+        ? std::optional<QString>(identity.roleId)
+        : m_vm.addressedAgentId(source.content, replyTarget);
+
+    const std::shared_ptr<StreamingSession> session = m_vm.streamingManager().sendMessage(m_vm.thread().id,
+        source.content, agentId, m_vm.roles(), source.fileAttachmentIds(), source.parentMessageId, false,
+        attempt.analyticsAttemptId, std::nullopt);
+    if (!session) {
+        endRetry(attempt, AnalyticsFailureCategory::notReady);
+        return;
+    }
+
+    m_vm.setWorkspaceEventError(std::nullopt);
+    QList<ChatMessage> messages = m_vm.messages();
+    messages.append(session->pendingUserMessage);
+    m_vm.setMessages(std::move(messages));
+    m_vm.messagesDidChange();
+    m_vm.syncStreamingSession();
+    if (attempt.movedAt)
+        m_vm.services().announcer.announce(retrySendingAgainText, AnnouncementPriority::low);
+    setResolving(false);
+}
+
+void ChatRetry::failRetry(const Attempt &attempt, const std::exception_ptr &failure)
+{
+    // A changed account, or a shared load that was superseded: nothing to show.
+    if (isCancellationError(failure)) {
+        endRetry(attempt, AnalyticsFailureCategory::notReady);
+        return;
+    }
+    m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
+        analyticsFailureCategory(failure));
+    m_vm.setWorkspaceEventError(retrySourceFailedText);
+    setResolving(false);
+}
+
+void ChatRetry::failFreshnessCheck(const Attempt &attempt, const std::exception_ptr &failure)
+{
+    if (isCancellationError(failure)) {
+        endRetry(attempt, AnalyticsFailureCategory::notReady);
+        return;
+    }
+    m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
+        analyticsFailureCategory(failure));
+    // Only over the line as it stood when the retry began: a newer error or
+    // a send since then keeps its own.
+    if (isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity) && !isScreenSending()
+        && m_vm.workspaceEventError() == attempt.errorAtStart) {
+        m_vm.setWorkspaceEventError(retryFreshnessFailedText);
+        m_vm.services().announcer.announce(retryFreshnessFailedText, AnnouncementPriority::low);
+    }
+    setResolving(false);
+}
+
+void ChatRetry::endRetry(const Attempt &attempt, AnalyticsFailureCategory category)
+{
+    m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted, category);
+    setResolving(false);
+}
+
+void ChatRetry::setResolving(bool value)
+{
+    publish(m_isResolvingFailureRetry, value, ChatViewModel::Field::isResolvingFailureRetry);
 }
 
 } // namespace quorell

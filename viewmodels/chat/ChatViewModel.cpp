@@ -488,6 +488,7 @@ void ChatViewModel::adoptClaudeContext(const std::optional<ClaudeContext> &conte
 // --- last visit and replies on screen
 
 const std::optional<ChatViewModel::LastHereLine> &ChatViewModel::lastHere() const { return m_parts->attention.lastHere(); }
+void ChatViewModel::setLastHere(std::optional<LastHereLine> line) { m_parts->attention.setLastHere(std::move(line)); }
 QCoro::Task<void> ChatViewModel::refreshLastHere(QDateTime lastVisit) { return m_parts->attention.refreshLastHere(std::move(lastVisit)); }
 const QSet<QString> &ChatViewModel::repliesInViewport() const { return m_parts->attention.repliesInViewport(); }
 

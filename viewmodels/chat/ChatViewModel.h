@@ -347,6 +347,8 @@ public:
     // --- last visit and replies on screen (ChatAttention)
 
     const std::optional<LastHereLine> &lastHere() const;
+    // The screen's own change of the line (dismissing it).
+    void setLastHere(std::optional<LastHereLine> line);
     QCoro::Task<void> refreshLastHere(QDateTime lastVisit);
     const QSet<QString> &repliesInViewport() const;
     void setRepliesInViewport(QSet<QString> messageIds);

@@ -366,7 +366,7 @@ TEST(ThreadEventHelpers, CreatedUserMessageIdTakesTheFirstMatchOfTheUserInTheSou
     }
 }
 
-TEST(ThreadEventHelpers, RelayedUserMessageIsAnAgentsMessageWithTheTextRoleUser)
+TEST(ThreadEventHelpers, AgentRepostOfRequestIsAnAgentsMessageWithTheTextRoleUser)
 {
     const auto withChange = [](void (*change)(ThreadsAPI::ThreadEvent &)) {
         ThreadsAPI::ThreadEvent event = relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")});
@@ -400,7 +400,7 @@ TEST(ThreadEventHelpers, RelayedUserMessageIsAnAgentsMessageWithTheTextRoleUser)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isRelayedUserMessageEvent(c.event, helperIdentity()), c.relayed);
+        EXPECT_EQ(isAgentRepostOfRequest(c.event, helperIdentity()), c.relayed);
     }
 }
 
