@@ -283,6 +283,8 @@ public:
     // The turn id once the server confirmed the user's stop: cancel
     // requested, no longer sending and "cancelled" observed; else none.
     std::optional<QString> confirmedCancelledTurnId() const;
+    // When the newest turn fact the session showed happened (readFact's time).
+    std::optional<QDateTime> lastFactAt() const;
     // The stop line of a stop that finished cancelled.
     std::optional<StoppedTurn> stoppedTurn() const;
     std::optional<WorkTrace> workTrace() const;

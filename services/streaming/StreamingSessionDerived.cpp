@@ -80,6 +80,13 @@ std::optional<QString> StreamingSession::confirmedCancelledTurnId() const
     return std::nullopt;
 }
 
+std::optional<QDateTime> StreamingSession::lastFactAt() const
+{
+    if (!readFact)
+        return std::nullopt;
+    return readFact->at;
+}
+
 std::optional<StoppedTurn> StreamingSession::stoppedTurn() const
 {
     const std::optional<QString> turnId = confirmedCancelledTurnId();
