@@ -322,9 +322,12 @@ public:
     // Starts, or joins, the observation that sends the stop and confirms it.
     void observeCancellation(const SessionPtr &session, const QString &turnId, bool sendCancel);
     void stopThreadStateUpdateIfQueued(const QString &threadId);
-    // Reconciles the thread until the stopped turn's final message is in, at
-    // most 10 times; ends quietly once token fires.
-    QCoro::Task<void> loadFinalMessageAfterStop(SessionPtr session, CancellationToken token);
+    // Reconciles the thread until the completed turn's final message is in,
+    // at most 10 times, then reports it missing; ends quietly once token fires.
+    QCoro::Task<void> loadFinalMessage(SessionPtr session, CancellationToken token);
+    // Starts loadFinalMessage for the thread's session when its turn completed
+    // without its final message and without a stop; returns at once.
+    void recoverCompletedMessage(const QString &threadId);
     // Ends the send of a completed turn whose final message did not come,
     // showing text unless an error shows. The caller's task must not have
     // been cancelled; a stale session, another turn, a message already in or

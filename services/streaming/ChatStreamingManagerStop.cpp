@@ -193,7 +193,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
                         session->isSending = false;
                 }
                 if (!session->completedMessage())
-                    co_await loadFinalMessageAfterStop(session, token);
+                    co_await loadFinalMessage(session, token);
                 co_return;
             }
             }
@@ -308,7 +308,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
         co_return true;
     }
     if (snapshot.status == QLatin1String("completed")) {
-        co_await loadFinalMessageAfterStop(session, token);
+        co_await loadFinalMessage(session, token);
         co_return true;
     }
     const std::optional<QString> failure = turnFailureMessage(snapshot.state.errorCode, std::nullopt, now);

@@ -1,7 +1,9 @@
-// The final message of a turn that completed although the user stopped it,
-// and the notice shown when a completed turn's final message never came.
+// The final message of a completed turn that did not bring it (one the user
+// stopped too late, or one a screen finds settled without it), and the notice
+// shown when it never came.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "models/turn/TurnSessionStore.h"
 #include "services/streaming/SessionChangeBatch.h"
 
 #include <chrono>
@@ -16,7 +18,7 @@ constexpr int finalMessageAttempts = 10;
 
 } // namespace
 
-QCoro::Task<void> ChatStreamingManager::loadFinalMessageAfterStop(SessionPtr session, CancellationToken token)
+QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, CancellationToken token)
 {
     const QPointer<ChatStreamingManager> self(this);
     const std::optional<QString> turnId = session->turnId();
@@ -48,6 +50,17 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessageAfterStop(SessionPtr ses
         if (!self)
             co_return;
     }
+}
+
+void ChatStreamingManager::recoverCompletedMessage(const QString &threadId)
+{
+    const SessionPtr session = m_sessions.value(threadId);
+    if (!session || !session->turnId() || session->completedMessage() || session->cancelRequested)
+        return;
+    const std::optional<TurnSessionStore::TerminalState> &terminal = session->turnSessionStore().terminalState();
+    if (!terminal || terminal->kind != TurnSessionStore::TerminalState::Kind::completed)
+        return;
+    m_tasks.startLater([this, session](CancellationToken token) { return loadFinalMessage(session, token); });
 }
 
 QString ChatStreamingManager::missingFinalMessageText()

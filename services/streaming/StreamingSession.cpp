@@ -136,7 +136,7 @@ void StreamingSession::setClarificationQuestion(std::optional<QString> question)
     }
 }
 
-void StreamingSession::setCurrentWaitEnded(bool ended)
+void StreamingSession::setShownWaitEnded(bool ended)
 {
     std::optional<ShownWait> wait = ended ? currentWait() : std::nullopt;
     if (endedWait == wait)

@@ -46,7 +46,7 @@ struct TurnStateSnapshot;
 // changed() once when it is done. The setters of the fields with rules (turn
 // session store, turn id, completed message, error, clarification question)
 // run those rules; the rules that notify (the error, a dropped clarification
-// recovery, setCurrentWaitEnded) emit changed() themselves, once, and only
+// recovery, setShownWaitEnded) emit changed() themselves, once, and only
 // when something changed. Main thread only.
 class StreamingSession final : public QObject
 {
@@ -280,7 +280,11 @@ public:
     // The store's renderer state as the screens show it.
     TurnRendererState visibleRendererState() const;
     bool isUpdatingThreadState() const;
-    std::optional<QString> stoppedTurnId() const;
+    // The turn id once the server confirmed the user's stop: cancel
+    // requested, no longer sending and "cancelled" observed; else none.
+    std::optional<QString> confirmedCancelledTurnId() const;
+    // When the newest turn fact the session showed happened (readFact's time).
+    std::optional<QDateTime> lastFactAt() const;
     // The stop line of a stop that finished cancelled.
     std::optional<StoppedTurn> stoppedTurn() const;
     std::optional<WorkTrace> workTrace() const;
@@ -290,12 +294,12 @@ public:
     std::optional<HermesApprovalRequest> currentApprovalRequest() const;
     // The pending question, else the current approval request, else none.
     std::optional<ShownWait> currentWait() const;
-    // Whether the wait the user saw end covers the current one.
-    bool currentWaitEnded() const;
+    // Whether the wait the user saw end covers the one shown now.
+    bool shownWaitEnded() const;
     std::optional<QDateTime> currentWaitReadAt() const;
 
     // Notifies. The current wait when ended, else none, becomes endedWait.
-    void setCurrentWaitEnded(bool ended);
+    void setShownWaitEnded(bool ended);
 
     // Turn updates: how the turn's progress and server state reach the
     // session. Once the store holds a terminal state it takes no progress,

@@ -73,16 +73,23 @@ bool StreamingSession::isUpdatingThreadState() const
         && m_turnSessionStore.rendererState().threadStateUpdateStarted;
 }
 
-std::optional<QString> StreamingSession::stoppedTurnId() const
+std::optional<QString> StreamingSession::confirmedCancelledTurnId() const
 {
     if (cancelRequested && !isSending && observedTerminalStatus == QStringLiteral("cancelled"))
         return m_turnId;
     return std::nullopt;
 }
 
+std::optional<QDateTime> StreamingSession::lastFactAt() const
+{
+    if (!readFact)
+        return std::nullopt;
+    return readFact->at;
+}
+
 std::optional<StoppedTurn> StreamingSession::stoppedTurn() const
 {
-    const std::optional<QString> turnId = stoppedTurnId();
+    const std::optional<QString> turnId = confirmedCancelledTurnId();
     if (!turnId)
         return std::nullopt;
     StoppedTurn stopped;
@@ -152,7 +159,7 @@ std::optional<StreamingSession::ShownWait> StreamingSession::currentWait() const
     return std::nullopt;
 }
 
-bool StreamingSession::currentWaitEnded() const
+bool StreamingSession::shownWaitEnded() const
 {
     if (!endedWait)
         return false;

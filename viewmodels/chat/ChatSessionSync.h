@@ -5,10 +5,13 @@
 
 namespace quorell {
 
+struct LocalAgentPresence;
+
 // Mirrors the thread's live streaming session into the screen's fields, takes
 // a completed turn's final message in, does the bookkeeping after a turn
-// ends or is cancelled, and settles a session the stream alone left
-// unresolved (ChatSessionSettle.cpp).
+// ends or is cancelled, settles a session the stream alone left unresolved
+// (ChatSessionSettle.cpp) and describes the live turn to the timeline
+// (ChatSessionLiveTurn.cpp).
 class ChatSessionSync final : public ChatPart
 {
 public:
@@ -20,11 +23,14 @@ public:
     const QString &reasoningLoadingMessage() const { return m_reasoningLoadingMessage; }
     const std::optional<QString> &streamSessionError() const { return m_streamSessionError; }
 
+    // One sync, then the completed-message adoption, in the next pass of the
+    // main loop however often it is scheduled before then.
     void scheduleStreamingSync();
     void syncStreamingSession();
     void adoptCompletedStreamMessage();
     std::optional<QString> agentDisplayName(const StreamingSession &session) const;
     QCoro::Task<void> settleStreamingSession();
+    // The idle display: not sending, no tasks, the idle reasoning text, no error.
     void resetStreamingDisplay();
     std::optional<ChatTimelineTurnInput> liveTurnInput() const;
 
@@ -32,9 +38,30 @@ public:
     static QString idleReasoningText();
 
 private:
+    // Counts the session's completed turn unless it was the one counted last.
+    void countSucceededTurn(const StreamingSession &session);
+    // Appends the message unless one with its id is shown, then runs the
+    // post-change steps; true when it appended.
+    bool appendMissingMessage(const ChatMessage &message);
+    // Hands the thread's messages to the cache while the account context holds.
+    void storeMessagesInCache();
+    // What follows a finished turn: mark read, reload the pages and the
+    // timeline, refresh the thread list.
+    void startAfterTurnTask(std::optional<QString> userId, ChatMessage pending, std::optional<QString> turnId);
+    // Marks the thread read for userId, then clears its notifications.
+    void startMarkingRead(const QString &userId);
+
+    // The timeline's live turn (ChatSessionLiveTurn.cpp).
+    std::optional<QString> agentDisplayNameForTurn(const std::optional<QString> &turnId) const;
+    std::optional<QString> sessionAgentName(const StreamingSession &session) const;
+    std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
+    bool agentsOffHere(const QString &turnId) const;
+
     bool m_isSending{false};
     int m_succeededTurns{0};
     std::optional<QString> m_lastSucceededTurnId;
+    // Keeps the previous sync's session, so that a turn completed in a session
+    // the manager already let go is still counted.
     std::shared_ptr<StreamingSession> m_lastSyncedSession;
     QList<AgentTask> m_streamingTasks;
     QString m_reasoningLoadingMessage{idleReasoningText()};

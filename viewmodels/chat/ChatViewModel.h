@@ -150,6 +150,9 @@ public:
         std::function<QCoro::Task<void>(QString threadId, QStringList userIds)> addParticipants;
         // A gated refresh that ends in ThreadMessagesShouldRefresh; returns at once.
         std::function<void(const QString &wyrleId, const QString &threadId)> requestMessagesRefresh;
+        // This Mac's local agent id while local agents are switched off here
+        // (not enabled, and no relay wanted for the signed-in user); else none.
+        std::function<std::optional<QString>()> switchedOffLocalAgentId = [] { return std::optional<QString>(); };
     };
 
     // The account context and user are read from the dependencies now: the

@@ -43,7 +43,7 @@ protected:
     TaskHandle loadFinalMessage(ChatStreamingManager &streaming, std::shared_ptr<StreamingSession> session)
     {
         return startTaskNow([&streaming, session](CancellationToken token) {
-            return streaming.loadFinalMessageAfterStop(session, token);
+            return streaming.loadFinalMessage(session, token);
         });
     }
 
@@ -144,6 +144,77 @@ TEST_F(ChatStreamingManagerStopFinalTest, ACancelledLoadEndsQuietly)
 
     EXPECT_EQ(calls.count(QStringLiteral("reconcile ") + sessionThread), 2);
     EXPECT_TRUE(session->isSending);
+    EXPECT_EQ(session->error(), std::nullopt);
+}
+
+TEST_F(ChatStreamingManagerStopFinalTest, RecoveryLoadsOnlyACompletedTurnsMissingMessage)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(StreamingSession &)> change;
+        bool loads;
+    } cases[] = {
+        {"all hold", [](StreamingSession &) {}, true},
+        {"no turn id", [](StreamingSession &session) { session.setTurnId(std::nullopt); }, false},
+        {"message in", [](StreamingSession &session) { session.setCompletedMessage(finalReply()); }, false},
+        {"stop asked", [](StreamingSession &session) { session.cancelRequested = true; }, false},
+        {"still running", [](StreamingSession &session) { session.adoptTurnId(sessionTurnA); }, false},
+        {"failed", [](StreamingSession &session) { endStore(session, SessionStoreEnd::failed); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        attempts = 0;
+        ChatStreamingManager &streaming = makeManager();
+        std::shared_ptr<StreamingSession> session = completedSession();
+        c.change(*session);
+        reconcileAnswering(streaming, [](int) { return false; });
+
+        streaming.recoverCompletedMessage(sessionThread);
+        EXPECT_TRUE(calls.isEmpty()) << "the load starts later";
+        for (int step = 0; step < 20; ++step) {
+            pumpEvents();
+            clock.advance(std::chrono::seconds(1));
+        }
+        pumpEvents();
+
+        EXPECT_EQ(attempts, c.loads ? 10 : 0);
+        EXPECT_EQ(session->error() == missingFinalMessageText, c.loads);
+    }
+}
+
+TEST_F(ChatStreamingManagerStopFinalTest, RecoveryOfAThreadWithoutASessionDoesNothing)
+{
+    ChatStreamingManager &streaming = makeManager();
+    reconcileAnswering(streaming, [](int) { return true; });
+
+    streaming.recoverCompletedMessage(sessionThread);
+    pumpEvents();
+
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ChatStreamingManagerStopFinalTest, RecoveryEndsWithTheFirstReconciliationThatBringsTheMessage)
+{
+    ChatStreamingManager &streaming = makeManager();
+    std::shared_ptr<StreamingSession> session = completedSession();
+    reconcileAnswering(streaming, [&](int attempt) {
+        if (attempt < 2)
+            return false;
+        session->setCompletedMessage(finalReply());
+        return true;
+    });
+
+    streaming.recoverCompletedMessage(sessionThread);
+    for (int step = 0; step < 20; ++step) {
+        pumpEvents();
+        clock.advance(std::chrono::seconds(1));
+    }
+
+    EXPECT_EQ(attempts, 2);
+    ASSERT_TRUE(session->completedMessage());
+    EXPECT_EQ(session->completedMessage()->id, QStringLiteral("reply-1"));
     EXPECT_EQ(session->error(), std::nullopt);
 }
 

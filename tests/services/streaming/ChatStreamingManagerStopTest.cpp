@@ -142,7 +142,7 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("cancel ") + sessionTurnA,
                          QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_FALSE(session->isSending);
-    EXPECT_EQ(session->stoppedTurnId(), sessionTurnA);
+    EXPECT_EQ(session->confirmedCancelledTurnId(), sessionTurnA);
     EXPECT_EQ(streaming.cancelledTurnsPendingLocalSuppression.value(sessionThread),
         (CancelledTurnSuppression{sessionTurnA, stopAgentRun}));
     // The observation has cleaned up after itself.
@@ -421,7 +421,7 @@ TEST_F(ChatStreamingManagerStopTest, OnlyAStillCurrentLastCheckCutsTheStream)
             EXPECT_FALSE(session->streamingTask);
             EXPECT_TRUE(liveStream->isCancelled());
             EXPECT_FALSE(session->isSending);
-            EXPECT_EQ(session->stoppedTurnId(), sessionTurnA);
+            EXPECT_EQ(session->confirmedCancelledTurnId(), sessionTurnA);
             EXPECT_TRUE(streaming.cancelledTurnsPendingLocalSuppression.contains(sessionThread));
         }
         liveStream->cancel();

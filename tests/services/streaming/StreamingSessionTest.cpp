@@ -194,7 +194,7 @@ TEST_F(StreamingSessionTest, StoppedTurnNeedsAFinishedCancelledStop)
     session->isSending = false;
     EXPECT_EQ(session->stoppedTurn(), std::nullopt) << "not yet observed cancelled";
     session->observedTerminalStatus = QStringLiteral("canceled");
-    EXPECT_EQ(session->stoppedTurnId(), std::nullopt);
+    EXPECT_EQ(session->confirmedCancelledTurnId(), std::nullopt);
     session->observedTerminalStatus = QStringLiteral("cancelled");
     session->isSending = true;
     EXPECT_EQ(session->stoppedTurn(), std::nullopt) << "still sending";
@@ -202,7 +202,10 @@ TEST_F(StreamingSessionTest, StoppedTurnNeedsAFinishedCancelledStop)
 
     session->toolsInProgressAtStop = {QStringLiteral("web_search")};
     session->finishedAt = session->startedAt.addSecs(90);
-    EXPECT_EQ(session->stoppedTurnId(), sessionTurnB);
+    EXPECT_EQ(session->confirmedCancelledTurnId(), sessionTurnB);
+    session->cancelRequested = false;
+    EXPECT_EQ(session->confirmedCancelledTurnId(), std::nullopt) << "the user did not ask to stop";
+    session->cancelRequested = true;
     const std::optional<StoppedTurn> stopped = session->stoppedTurn();
     ASSERT_TRUE(stopped);
     EXPECT_EQ(stopped->turnId, sessionTurnB);
@@ -313,7 +316,7 @@ TEST_F(StreamingSessionTest, ThreadStateUpdateTurnToShowAndRehydration)
     EXPECT_FALSE(rebuilt->isRehydrated());
 }
 
-TEST_F(StreamingSessionTest, CurrentWaitEndedComparesWithTheWaitShownNow)
+TEST_F(StreamingSessionTest, ShownWaitEndedComparesWithTheWaitShownNow)
 {
     const struct
     {
@@ -351,27 +354,27 @@ TEST_F(StreamingSessionTest, CurrentWaitEndedComparesWithTheWaitShownNow)
         editRenderer(*session, [&](TurnRendererState &r) { r.approvalRequest = c.rendererApproval; });
         session->approvalRequest = c.sessionApproval;
         session->endedWait = c.endedWait;
-        EXPECT_EQ(session->currentWaitEnded(), c.expected);
+        EXPECT_EQ(session->shownWaitEnded(), c.expected);
     }
 }
 
-TEST_F(StreamingSessionTest, SetCurrentWaitEndedRecordsTheWaitShownNow)
+TEST_F(StreamingSessionTest, SetShownWaitEndedRecordsTheWaitShownNow)
 {
     const auto session = makeSession();
     const auto changes = countSessionChanges(*session);
     session->approvalRequest = sessionApproval(4);
-    session->setCurrentWaitEnded(true);
+    session->setShownWaitEnded(true);
     EXPECT_EQ(session->endedWait, SessionWait::approval(4));
-    EXPECT_TRUE(session->currentWaitEnded());
+    EXPECT_TRUE(session->shownWaitEnded());
     EXPECT_EQ(*changes, 1);
-    session->setCurrentWaitEnded(true);
+    session->setShownWaitEnded(true);
     EXPECT_EQ(*changes, 1) << "nothing changed";
 
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
-    EXPECT_FALSE(session->currentWaitEnded());
-    session->setCurrentWaitEnded(true);
+    EXPECT_FALSE(session->shownWaitEnded());
+    session->setShownWaitEnded(true);
     EXPECT_EQ(session->endedWait, SessionWait::question(QStringLiteral("Which branch?")));
-    session->setCurrentWaitEnded(false);
+    session->setShownWaitEnded(false);
     EXPECT_EQ(session->endedWait, std::nullopt);
     EXPECT_EQ(*changes, 3);
 }

@@ -223,6 +223,7 @@ protected:
                 [this](const QString &wyrleId, const QString &threadId) {
                     depCalls << QStringLiteral("requestMessagesRefresh %1 %2").arg(wyrleId, threadId);
                 },
+            .switchedOffLocalAgentId = [this] { return switchedOffLocalAgent; },
         };
     }
 
@@ -245,6 +246,8 @@ protected:
         WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1}};
     std::optional<QString> firebaseUserId{QStringLiteral("uid-1")};
     QSet<QDateTime> settledMoves;
+    // This Mac's local agent while local agents are switched off here.
+    std::optional<QString> switchedOffLocalAgent;
     Thread thread;
     Wyrle wyrle;
     QList<Role> roles;

@@ -1,0 +1,376 @@
+#include "models/chat/CancelledTurnSuppression.h"
+#include "tests/support/RunLoopPasses.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+const QString idleReasoning = QStringLiteral("Thinking through your request…");
+
+ChatMessage sessionSyncReply(const QString &id = QStringLiteral("reply-1"))
+{
+    ChatMessage reply;
+    reply.id = id;
+    reply.threadId = sessionThread;
+    reply.role = QStringLiteral("assistant");
+    reply.content = QStringLiteral("Deployed.");
+    return reply;
+}
+
+Role sessionSyncRole(const QString &id, const QString &name)
+{
+    Role role;
+    role.id = id;
+    role.name = name;
+    return role;
+}
+
+class ChatSessionSyncTest : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { co_return; };
+    }
+
+    // A stored session whose turn completed with its reply, still sending or not.
+    std::shared_ptr<StreamingSession> finishedSession(bool sending)
+    {
+        std::shared_ptr<StreamingSession> session = storedSession();
+        session->setCompletedMessage(sessionSyncReply());
+        endStore(*session, SessionStoreEnd::completed);
+        session->isSending = sending;
+        return session;
+    }
+
+    // A stored session whose stop the server confirmed as cancelled.
+    std::shared_ptr<StreamingSession> confirmedCancelledSession()
+    {
+        std::shared_ptr<StreamingSession> session = storedSession();
+        session->logicalAgentRunId = QStringLiteral("run-1");
+        session->cancelRequested = true;
+        session->isSending = false;
+        session->observedTerminalStatus = QStringLiteral("cancelled");
+        return session;
+    }
+
+    QStringList messageIds() const
+    {
+        QStringList ids;
+        for (const ChatMessage &message : vm->messages())
+            ids << message.id;
+        return ids;
+    }
+
+    void expectIdleDisplay() const
+    {
+        EXPECT_FALSE(vm->isSending());
+        EXPECT_TRUE(vm->streamingTasks().isEmpty());
+        EXPECT_EQ(vm->reasoningLoadingMessage(), idleReasoning);
+        EXPECT_EQ(vm->streamSessionError(), std::nullopt);
+    }
+};
+
+TEST_F(ChatSessionSyncTest, ManyChangesWithinOnePassMakeOneSync)
+{
+    ChatViewModel &model = makeViewModel();
+    std::shared_ptr<StreamingSession> session = storedSession();
+    runLoopPasses(1);
+    QStringList errors;
+    QObject::connect(&model, &ChatViewModel::changed, [&](ChatViewModel::Field field) {
+        if (field == ChatViewModel::Field::streamSessionError)
+            errors << model.streamSessionError().value_or(QStringLiteral("-"));
+    });
+
+    session->setError(QStringLiteral("first"));
+    session->setError(QStringLiteral("second"));
+    session->setError(QStringLiteral("third"));
+    EXPECT_TRUE(errors.isEmpty()) << "nothing syncs inside the pass";
+    runLoopPasses(1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("third")});
+
+    session->setError(QStringLiteral("fourth"));
+    runLoopPasses(2);
+    EXPECT_EQ(errors, (QStringList{QStringLiteral("third"), QStringLiteral("fourth")}));
+}
+
+TEST_F(ChatSessionSyncTest, MirrorsTheSessionWhileItRuns)
+{
+    ChatViewModel &model = makeViewModel();
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->reasoningMessage = QStringLiteral("Reading the logs");
+    session->setError(QStringLiteral("Slow provider"));
+    editRenderer(*session, [](TurnRendererState &r) { r.tasks = {AgentTask{.id = QStringLiteral("t1")}}; });
+
+    model.syncStreamingSession();
+
+    EXPECT_TRUE(model.isSending());
+    ASSERT_EQ(model.streamingTasks().size(), 1);
+    EXPECT_EQ(model.streamingTasks().constFirst().id, QStringLiteral("t1"));
+    EXPECT_EQ(model.reasoningLoadingMessage(), QStringLiteral("Reading the logs"));
+    EXPECT_EQ(model.streamSessionError(), QStringLiteral("Slow provider"));
+    EXPECT_EQ(manager->session(sessionThread), session);
+    EXPECT_TRUE(depCalls.isEmpty());
+}
+
+TEST_F(ChatSessionSyncTest, ACompletedTurnSeenByTwoSyncsCountsOnce)
+{
+    ChatViewModel &model = makeViewModel();
+    std::shared_ptr<StreamingSession> session = storedSession();
+    endStore(*session, SessionStoreEnd::completed);
+
+    model.syncStreamingSession();
+    model.syncStreamingSession();
+    EXPECT_EQ(model.succeededTurns(), 1);
+
+    // The next turn's session replaces it: only the new turn counts.
+    std::shared_ptr<StreamingSession> next = storedSession(sessionTurnB);
+    endStore(*next, SessionStoreEnd::completed);
+    model.syncStreamingSession();
+    EXPECT_EQ(model.succeededTurns(), 2);
+
+    // Failed and cancelled ends count nothing.
+    endStore(*storedSession(sessionUuid(3)), SessionStoreEnd::failed);
+    model.syncStreamingSession();
+    EXPECT_EQ(model.succeededTurns(), 2);
+}
+
+TEST_F(ChatSessionSyncTest, ATurnThatCompletedInASessionAlreadyGoneStillCounts)
+{
+    ChatViewModel &model = makeViewModel();
+    std::shared_ptr<StreamingSession> session = storedSession();
+    model.syncStreamingSession();
+    EXPECT_EQ(model.succeededTurns(), 0);
+
+    // It completes, and the manager lets it go before the next sync.
+    endStore(*session, SessionStoreEnd::completed);
+    manager->removeSession(sessionThread);
+    model.syncStreamingSession();
+
+    EXPECT_EQ(model.succeededTurns(), 1);
+    expectIdleDisplay();
+}
+
+TEST_F(ChatSessionSyncTest, ACompletedMessageWhileStillSendingIsShownButTheSessionStays)
+{
+    ChatViewModel &model = makeViewModel();
+    std::shared_ptr<StreamingSession> session = finishedSession(true);
+
+    model.syncStreamingSession();
+    model.syncStreamingSession();
+
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("reply-1")}) << "appended once";
+    EXPECT_EQ(manager->session(sessionThread), session);
+    EXPECT_TRUE(model.isSending());
+    EXPECT_TRUE(stored.isEmpty());
+}
+
+TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnWork)
+{
+    ChatViewModel &model = makeViewModel();
+    model.setMessages({sessionSyncReply(QStringLiteral("older"))});
+    std::shared_ptr<StreamingSession> session = finishedSession(false);
+    session->reasoningMessage = QStringLiteral("Wrapping up");
+    session->setError(QStringLiteral("Partial output"));
+
+    model.syncStreamingSession();
+
+    EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("older"), QStringLiteral("reply-1")}));
+    EXPECT_EQ(stored.value(sessionThread).size(), 2);
+    EXPECT_EQ(manager->session(sessionThread), nullptr);
+    EXPECT_FALSE(model.isSending());
+    EXPECT_TRUE(model.streamingTasks().isEmpty());
+    EXPECT_EQ(model.reasoningLoadingMessage(), idleReasoning);
+    EXPECT_EQ(model.streamSessionError(), QStringLiteral("Partial output")) << "the session's error stays";
+    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread)})
+        << "the after-turn work starts later";
+
+    pumpEvents();
+    EXPECT_EQ(depCalls,
+        (QStringList{
+            QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread),
+            QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
+            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread),
+            QStringLiteral("invalidateThreadLoads ") + sessionThread,
+            QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
+        }));
+}
+
+TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailedMarkRead)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QString> account;
+        bool markReadFails;
+        QStringList expected;
+    } cases[] = {
+        {"no account", std::nullopt, false,
+            {QStringLiteral("invalidateThreadLoads ") + sessionThread,
+                QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread}},
+        {"mark read fails", QStringLiteral("uid-1"), true,
+            {QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
+                QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread),
+                QStringLiteral("invalidateThreadLoads ") + sessionThread,
+                QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        depCalls.clear();
+        firebaseUserId = c.account;
+        cacheContext.reset();
+        scripts.markThreadAsRead = [fails = c.markReadFails](QString, QString) -> QCoro::Task<void> {
+            if (fails)
+                throw std::runtime_error("offline");
+            co_return;
+        };
+        ChatViewModel &model = makeViewModel();
+        finishedSession(false);
+
+        model.syncStreamingSession();
+        pumpEvents();
+
+        EXPECT_EQ(depCalls, c.expected) << "no cache context, nothing stored";
+    }
+}
+
+TEST_F(ChatSessionSyncTest, AConfirmedCancellationLetsTheSessionGoAndClearsTheSteerPrompt)
+{
+    ChatViewModel &model = makeViewModel();
+    model.setShowSteerPrompt(true);
+    model.setPendingSteeredFromTurnId(sessionTurnA);
+    std::shared_ptr<StreamingSession> session = confirmedCancelledSession();
+    session->setError(QStringLiteral("Stopped"));
+    session->reasoningMessage = QStringLiteral("Stopping");
+
+    model.syncStreamingSession();
+
+    EXPECT_EQ(manager->session(sessionThread), nullptr);
+    EXPECT_FALSE(model.showSteerPrompt());
+    EXPECT_EQ(model.pendingSteeredFromTurnId(), std::nullopt);
+    expectIdleDisplay();
+    EXPECT_TRUE(depCalls.isEmpty());
+    pumpEvents();
+    EXPECT_EQ(depCalls, (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
+                            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread)}));
+}
+
+TEST_F(ChatSessionSyncTest, ACancellationAwaitingConfirmationKeepsMirroringTheSession)
+{
+    ChatViewModel &model = makeViewModel();
+    model.setShowSteerPrompt(true);
+    std::shared_ptr<StreamingSession> session = confirmedCancelledSession();
+    session->observedTerminalStatus.reset();
+    session->isSending = true;
+    session->reasoningMessage = QStringLiteral("Stopping");
+
+    model.syncStreamingSession();
+    pumpEvents();
+
+    EXPECT_EQ(manager->session(sessionThread), session);
+    EXPECT_TRUE(model.isSending());
+    EXPECT_EQ(model.reasoningLoadingMessage(), QStringLiteral("Stopping"));
+    EXPECT_TRUE(model.showSteerPrompt());
+    EXPECT_FALSE(depCalls.contains(QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread)));
+}
+
+TEST_F(ChatSessionSyncTest, WithoutASessionATakenSuppressionAlsoClearsTheSteerPrompt)
+{
+    for (const bool suppressed : {true, false}) {
+        SCOPED_TRACE(suppressed ? "suppressed" : "not suppressed");
+        vm.reset();
+        ChatViewModel &model = makeViewModel();
+        model.setShowSteerPrompt(true);
+        model.setPendingSteeredFromTurnId(sessionTurnA);
+        if (suppressed)
+            manager->cancelledTurnsPendingLocalSuppression.insert(sessionThread,
+                CancelledTurnSuppression{.turnId = sessionTurnA, .agentRunId = QStringLiteral("run-1")});
+        manager->cancelledTurnsPendingLocalSuppression.insert(QStringLiteral("other-thread"),
+            CancelledTurnSuppression{.turnId = sessionTurnB});
+
+        model.syncStreamingSession();
+
+        EXPECT_FALSE(manager->cancelledTurnsPendingLocalSuppression.contains(sessionThread));
+        EXPECT_TRUE(manager->cancelledTurnsPendingLocalSuppression.contains(QStringLiteral("other-thread")));
+        EXPECT_EQ(model.showSteerPrompt(), !suppressed);
+        EXPECT_EQ(model.pendingSteeredFromTurnId().has_value(), !suppressed);
+        expectIdleDisplay();
+    }
+}
+
+TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
+{
+    const struct
+    {
+        const char *name;
+        QList<Role> roles;
+        std::optional<QString> roleId;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"one role, no role id", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))}, std::nullopt,
+            QStringLiteral("Ada")},
+        {"one role, blank role id", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))},
+            QStringLiteral(" \n"), QStringLiteral("Ada")},
+        {"two roles", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
+                          sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+            std::nullopt, std::nullopt},
+        {"no role", {}, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        roles = c.roles;
+        ChatViewModel &model = makeViewModel();
+        std::shared_ptr<StreamingSession> session = makeSession(c.roleId);
+        manager->storeSession(session);
+
+        EXPECT_EQ(model.agentDisplayName(*session), c.expected);
+        model.syncStreamingSession();
+        EXPECT_EQ(session->agentDisplayName, c.expected);
+    }
+}
+
+TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
+{
+    ChatViewModel &model = makeViewModel();
+    model.adoptCompletedStreamMessage();
+    storedSession();
+    model.adoptCompletedStreamMessage();
+    EXPECT_TRUE(model.messages().isEmpty()) << "no session, or none with a completed message";
+    EXPECT_TRUE(depCalls.isEmpty());
+
+    std::shared_ptr<StreamingSession> session = finishedSession(true);
+    model.adoptCompletedStreamMessage();
+    model.adoptCompletedStreamMessage();
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("reply-1")});
+    EXPECT_EQ(manager->session(sessionThread), session) << "still sending";
+    pumpEvents();
+    EXPECT_EQ(depCalls, (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
+                            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread)}))
+        << "marked read once, when appended";
+
+    depCalls.clear();
+    session->isSending = false;
+    model.adoptCompletedStreamMessage();
+    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread)});
+    EXPECT_EQ(manager->session(sessionThread), nullptr);
+}
+
+TEST_F(ChatSessionSyncTest, TheScheduledSyncAdoptsTheCompletedMessageToo)
+{
+    makeViewModel();
+    finishedSession(false);
+
+    runLoopPasses(1);
+
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("reply-1")});
+    EXPECT_EQ(manager->session(sessionThread), nullptr);
+    EXPECT_EQ(depCalls.count(QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread)), 1);
+}
+
+} // namespace
+} // namespace quorell::test

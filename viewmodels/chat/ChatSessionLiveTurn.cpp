@@ -1,0 +1,123 @@
+// The live session's turn as the timeline shows it: its renderer state as far
+// as it may be shown, the agent's name, and whether the Mac that runs it is
+// asleep or has its local agents switched off.
+#include "viewmodels/chat/ChatSessionSync.h"
+
+#include "base/text/Whitespace.h"
+#include "models/turn/TurnRendererState.h"
+#include "models/workspace/LatestTurn.h"
+#include "models/workspace/ThreadRules.h"
+#include "services/streaming/StreamingSession.h"
+
+namespace quorell {
+
+namespace {
+
+// The trimmed text when it is not blank.
+std::optional<QString> liveTurnNonBlank(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    QString trimmed = text::trimWhitespaceAndNewlines(*text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+// The approval's run, else the newest run named in the debug timeline.
+std::optional<QString> liveTurnRunId(const TurnRendererState &state)
+{
+    if (state.approvalRequest && state.approvalRequest->runId)
+        return state.approvalRequest->runId;
+    for (auto event = state.debugTimeline.crbegin(); event != state.debugTimeline.crend(); ++event) {
+        if (std::optional<QString> runId = liveTurnNonBlank(event->runId))
+            return runId;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ChatTimelineTurnInput> ChatSessionSync::liveTurnInput() const
+{
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    if (!session || (session->cancelRequested && !session->isSending) || !session->hasTurnToShow())
+        return std::nullopt;
+
+    TurnRendererState state = session->visibleRendererState();
+    if (const std::optional<QString> &question = session->clarificationQuestion())
+        state.clarificationQuestion = question;
+
+    ChatTimelineTurnInput turn;
+    turn.turnId = session->turnId().value_or(session->pendingUserMessage.id);
+    turn.runId = liveTurnRunId(state);
+    turn.agentRunId = session->logicalAgentRunId;
+    turn.agentDisplayName = sessionAgentName(*session);
+    turn.isSettled = false;
+    turn.rendererState = std::move(state);
+    turn.turnStatus = session->effectiveStatus();
+    // A question asked live has no fact time of its own yet.
+    const bool liveQuestionShown = session->liveQuestion && session->liveQuestion == session->clarificationQuestion();
+    turn.lastFactAt = liveQuestionShown ? std::nullopt : session->lastFactAt();
+    turn.startedAt = session->serverStartedAt();
+    turn.lastHeardAt = session->lastHeardAt;
+    turn.stopUnconfirmed = session->stopUnconfirmed;
+    const std::optional<LocalAgentPresence> presence = localAgentPresence(turn.turnId);
+    turn.macAsleep = presence && isAsleepAfter(*presence, turn.lastHeardAt);
+    turn.agentsOffHere = agentsOffHere(turn.turnId);
+    return turn;
+}
+
+std::optional<QString> ChatSessionSync::agentDisplayNameForTurn(const std::optional<QString> &turnId) const
+{
+    if (turnId) {
+        for (const TurnsAPI::ActiveTurnSummary &active : m_vm.activeTimelineTurns()) {
+            if (active.turnId != *turnId)
+                continue;
+            if (const std::optional<QString> roleId = liveTurnNonBlank(active.roleId)) {
+                if (std::optional<QString> name = m_vm.roleName(*roleId))
+                    return name;
+            }
+            break;
+        }
+        const std::optional<LatestTurn> &latest = m_vm.thread().latestTurn;
+        if (latest && latest->turnId == *turnId) {
+            if (std::optional<QString> name = liveTurnNonBlank(latest->agentName))
+                return name;
+        }
+    }
+    if (const std::optional<Role> &role = m_vm.currentRole()) {
+        if (std::optional<QString> name = liveTurnNonBlank(role->name))
+            return name;
+    }
+    return liveTurnNonBlank(m_vm.thread().agentName);
+}
+
+std::optional<QString> ChatSessionSync::sessionAgentName(const StreamingSession &session) const
+{
+    if (const std::optional<QString> roleId = liveTurnNonBlank(session.roleId)) {
+        if (const std::optional<Role> role = m_vm.sessionRole(*roleId, session))
+            return role->name;
+    }
+    return agentDisplayNameForTurn(session.turnId());
+}
+
+std::optional<LocalAgentPresence> ChatSessionSync::localAgentPresence(const QString &turnId) const
+{
+    for (const TurnsAPI::ActiveTurnSummary &active : m_vm.activeTimelineTurns()) {
+        if (active.turnId == turnId)
+            return active.localAgent;
+    }
+    const std::optional<LatestTurn> &latest = m_vm.thread().latestTurn;
+    if (latest && latest->turnId == turnId)
+        return latest->localAgent;
+    return std::nullopt;
+}
+
+bool ChatSessionSync::agentsOffHere(const QString &turnId) const
+{
+    const std::optional<LocalAgentPresence> presence = localAgentPresence(turnId);
+    return presence && isAsleepOnThisMac(*presence, m_vm.services().switchedOffLocalAgentId());
+}
+
+} // namespace quorell
