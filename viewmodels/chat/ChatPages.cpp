@@ -3,8 +3,6 @@
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
-#include "services/streaming/SendQueue.h"
-#include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatLog.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 

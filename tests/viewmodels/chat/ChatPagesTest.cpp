@@ -282,6 +282,29 @@ TEST_F(MessagePages, AReloadOvertakenByAnotherIsSupersededAndAppliesNothing)
     EXPECT_TRUE(model.hasMoreMessages());
 }
 
+TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMessage)
+{
+    ChatViewModel &model = openedWithPage(3);
+    QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 3);
+    shown[2].parentMessageId = QStringLiteral("n1");
+    model.setMessages(shown);
+    ChatMessage pending;
+    pending.id = QStringLiteral("pending-1");
+    pending.threadId = sessionThread;
+    pending.role = QStringLiteral("user");
+    pending.content = QStringLiteral("And this?");
+    pending.parentMessageId = QStringLiteral("n2");
+
+    TaskOutcome<MessagePageReloadOutcome> reload;
+    collect(model.reloadLatestMessages(pending), reload);
+    answerPage(1, shown);
+
+    EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
+    const QHash<QString, QString> expected{
+        {QStringLiteral("n1"), QStringLiteral("Answer n1")}, {QStringLiteral("n2"), QStringLiteral("Answer n2")}};
+    EXPECT_EQ(model.replyParentPreviews(), expected);
+}
+
 TEST_F(MessagePages, AFailedReloadTellsAMissingThreadApartAndChangesNothing)
 {
     struct Case
