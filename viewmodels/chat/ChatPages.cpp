@@ -81,7 +81,8 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
 
     const bool isCurrent = generation == m_messageLoadGeneration;
     if (page && isCurrent) {
-        co_await applyNewestPage(std::move(*page), {.generation = generation, .opening = opening});
+        NewestPageLoad load{.generation = generation, .opening = opening};
+        co_await applyNewestPage(std::move(*page), std::move(load));
         if (!self)
             co_return;
     } else if (error) {
@@ -131,11 +132,13 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
     if (generation != m_messageLoadGeneration)
         co_return MessagePageReloadOutcome::superseded;
 
-    std::optional<ChatMessage> held = m_vm.pendingMessageAwaitingPage();
-    if (!held)
-        held = std::move(pending);
-    co_await applyNewestPage(std::move(*page),
-        {.generation = generation, .opening = opening, .isReload = true, .heldPending = std::move(held)});
+    // Named, not a braced temporary: this compiler destroys a braced
+    // argument of an awaited call twice.
+    NewestPageLoad load{.generation = generation, .opening = opening, .isReload = true,
+        .heldPending = m_vm.pendingMessageAwaitingPage()};
+    if (!load.heldPending)
+        load.heldPending = std::move(pending);
+    co_await applyNewestPage(std::move(*page), std::move(load));
     co_return MessagePageReloadOutcome::loaded;
 }
 
