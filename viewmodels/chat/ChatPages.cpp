@@ -1,39 +1,269 @@
 #include "viewmodels/chat/ChatPages.h"
 
+#include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/error/Error.h"
+#include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatReplyLinkage.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
 namespace quorell {
+
+namespace {
+
+using Field = ChatViewModel::Field;
+using Outcome = Journeys::ConversationOutcome;
+
+// The opening journey after a newest-page load failed: "left" when the screen
+// went away or our own load was cancelled; "not loaded" when the load was
+// still the current one and did not merely report a cancellation.
+void endOpeningAfterFailedPage(Journeys &journeys, const std::optional<Journeys::ConversationInterval> &opening,
+    bool isGone, bool isCurrent, const std::exception_ptr &error)
+{
+    if (isGone || isCancelled(error))
+        journeys.endOpenConversation(opening, Outcome::left);
+    else if (isCurrent && !isCancellationError(error))
+        journeys.endOpenConversation(opening, Outcome::notLoaded);
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
 
 void ChatPages::setOldestMessageId(std::optional<QString> id)
 {
-    publish(m_oldestMessageId, std::move(id), ChatViewModel::Field::oldestMessageId);
+    publish(m_oldestMessageId, std::move(id), Field::oldestMessageId);
+}
+
+bool ChatPages::isHTTPError(const std::exception_ptr &error, int status)
+{
+    return readError(
+        error,
+        [status](const Error &e) {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr;
+            return http && http->statusCode == status;
+        },
+        false);
 }
 
 QCoro::Task<void> ChatPages::loadInitialMessages()
 {
-    co_return;
+    const QPointer<ChatViewModel> self(&m_vm);
+    Journeys &journeys = m_vm.services().journeys;
+    const QString threadId = m_vm.thread().id;
+    const auto loadMessages = m_vm.dependencies().loadMessages;
+
+    m_vm.holdPendingMessageForPage(std::nullopt);
+    const qint64 generation = ++m_messageLoadGeneration;
+    const qint64 count = ++m_initialLoadCount;
+    const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
+    publish(m_isInitialLoading, true, Field::isInitialLoading);
+    if (m_vm.showCachedMessages())
+        journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
+
+    std::optional<QList<ChatMessage>> page;
+    std::exception_ptr error;
+    try {
+        page = co_await loadMessages(threadId, ChatViewModel::pageSize, std::nullopt);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self) {
+        journeys.endOpenConversation(opening, Outcome::left);
+        co_return;
+    }
+
+    const bool isCurrent = generation == m_messageLoadGeneration;
+    if (page && isCurrent) {
+        NewestPageLoad load{.generation = generation, .opening = opening};
+        co_await applyNewestPage(std::move(*page), std::move(load));
+        if (!self)
+            co_return;
+    } else if (error) {
+        endOpeningAfterFailedPage(journeys, opening, false, isCurrent, error);
+        if (isCurrent) {
+            qCInfo(lcChat).noquote() << "Initial message page load failed.";
+            publish(m_hasMoreMessages, false, Field::hasMoreMessages);
+        }
+    }
+
+    // Only the latest first-page load ends the first-load state.
+    if (count == m_initialLoadCount) {
+        publish(m_isInitialLoading, false, Field::isInitialLoading);
+        publish(m_didLoadInitialMessages, true, Field::didLoadInitialMessages);
+    }
 }
 
 QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optional<ChatMessage> pending)
 {
-    co_return {};
+    const QPointer<ChatViewModel> self(&m_vm);
+    Journeys &journeys = m_vm.services().journeys;
+    const QString threadId = m_vm.thread().id;
+    const auto loadMessages = m_vm.dependencies().loadMessages;
+
+    m_vm.holdPendingMessageForPage(pending);
+    const qint64 generation = ++m_messageLoadGeneration;
+    const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
+
+    std::optional<QList<ChatMessage>> page;
+    std::exception_ptr error;
+    try {
+        page = co_await loadMessages(threadId, ChatViewModel::pageSize, std::nullopt);
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    if (error) {
+        endOpeningAfterFailedPage(journeys, opening, !self, self && generation == m_messageLoadGeneration, error);
+        qCInfo(lcChat).noquote() << "Message page reload failed.";
+        co_return isHTTPError(error, 404) ? MessagePageReloadOutcome::threadNotFound
+                                          : MessagePageReloadOutcome::failed;
+    }
+    if (!self) {
+        journeys.endOpenConversation(opening, Outcome::left);
+        co_return MessagePageReloadOutcome::superseded;
+    }
+    if (generation != m_messageLoadGeneration)
+        co_return MessagePageReloadOutcome::superseded;
+
+    // Named, not a braced temporary: this compiler destroys a braced
+    // argument of an awaited call twice.
+    NewestPageLoad load{.generation = generation, .opening = opening, .isReload = true,
+        .heldPending = m_vm.pendingMessageAwaitingPage()};
+    if (!load.heldPending)
+        load.heldPending = std::move(pending);
+    co_await applyNewestPage(std::move(*page), std::move(load));
+    co_return MessagePageReloadOutcome::loaded;
+}
+
+QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPageLoad load)
+{
+    const QString threadId = m_vm.thread().id;
+    UserDefaults &defaults = m_vm.services().defaults;
+
+    m_vm.reportPersistedMessages(page);
+    const QList<ChatMessage> previous = m_vm.messages();
+    const QList<ChatMessage> linked = carryReplyLinkage(applyStoredReplyLinkage(defaults, threadId, page), previous,
+        m_vm.pendingMessageAwaitingPage(), m_vm.currentUserId());
+    // The page replaces everything shown, older pages included; only what
+    // still awaits a page is added back.
+    m_vm.setMessages(m_vm.withMessagesAwaitingPage(linked));
+    m_vm.messagesDidChange();
+
+    m_vm.services().recordEvidenceFromMessages(m_vm.messages(), m_vm.accountFirebaseUserID());
+    if (const auto &context = m_vm.messageCacheContext())
+        m_vm.dependencies().storeMessages(threadId, m_vm.messages(), *context);
+    setOldestMessageId(page.isEmpty() ? std::nullopt : std::optional<QString>(page.first().id));
+    publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
+    persistReplyLinkage(defaults, threadId, m_vm.messages());
+    if (load.isReload)
+        m_vm.setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending, m_vm.replyParentPreviews()));
+
+    if (load.generation == m_messageLoadGeneration)
+        m_vm.services().journeys.endOpenConversation(load.opening, Outcome::messagesFetched);
+    startLateMessageIfNeeded();
+    co_await loadMissingReplyParentPreviews();
 }
 
 QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
 {
-    co_return {};
+    qCInfo(lcChat).noquote() << QStringLiteral(
+        "⬆️ ChatViewModel.loadMoreMessagesIfNeeded isInitialLoading=%1 isLoadingMore=%2 hasMoreMessages=%3 oldest=%4")
+                                    .arg(flagText(m_isInitialLoading), flagText(m_isLoadingMore),
+                                        flagText(m_hasMoreMessages), m_oldestMessageId.value_or(QStringLiteral("nil")));
+    if (m_isInitialLoading || m_isLoadingMore || !m_hasMoreMessages || !m_oldestMessageId || m_vm.messages().isEmpty())
+        co_return std::nullopt;
+
+    const QPointer<ChatViewModel> self(&m_vm);
+    const ChatViewModelDependencies &dependencies = m_vm.dependencies();
+    const auto loadMessages = dependencies.loadMessages;
+    // A newest page, or another account, that arrives while the older page
+    // is on its way makes it stale: put in front of the new list it would
+    // leave a gap.
+    const qint64 generation = m_messageLoadGeneration;
+    const std::optional<WorkspaceAccountMutationContext> context = dependencies.messageCacheContext();
+    const std::optional<QString> userId = dependencies.currentFirebaseUserID();
+    const auto isStale = [&] {
+        return generation != m_messageLoadGeneration || dependencies.messageCacheContext() != context
+            || dependencies.currentFirebaseUserID() != userId;
+    };
+
+    publish(m_isLoadingMore, true, Field::isLoadingMore);
+    QList<ChatMessage> page;
+    try {
+        page = co_await loadMessages(m_vm.thread().id, ChatViewModel::pageSize, m_oldestMessageId);
+    } catch (...) {
+        if (!self)
+            co_return std::nullopt;
+        qCInfo(lcChat).noquote() << "Older message page load failed.";
+        publish(m_isLoadingMore, false, Field::isLoadingMore);
+        co_return std::nullopt;
+    }
+    if (!self)
+        co_return std::nullopt;
+    const bool stale = isStale();
+    if (stale || page.isEmpty()) {
+        if (!stale)
+            publish(m_hasMoreMessages, false, Field::hasMoreMessages);
+        publish(m_isLoadingMore, false, Field::isLoadingMore);
+        co_return std::nullopt;
+    }
+
+    std::optional<QString> anchor;
+    if (!m_vm.messages().isEmpty()) {
+        anchor = m_vm.messages().first().id;
+        publish(m_isPrependingMessages, true, Field::isPrependingMessages);
+        publish(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
+    }
+    m_vm.setMessages(page + m_vm.messages());
+    m_vm.messagesDidChange();
+    setOldestMessageId(m_vm.messages().isEmpty() ? std::nullopt : std::optional<QString>(m_vm.messages().first().id));
+    publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
+
+    co_await loadMissingReplyParentPreviews();
+    if (!self)
+        co_return std::nullopt;
+    publish(m_isLoadingMore, false, Field::isLoadingMore);
+    co_return anchor;
 }
 
 QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
 {
-    co_return;
-}
+    const QPointer<ChatViewModel> self(&m_vm);
+    const auto loadMessage = m_vm.dependencies().loadMessage;
 
-void ChatPages::startLateMessageIfNeeded()
-{
-}
+    QSet<QString> loaded;
+    for (const ChatMessage &message : m_vm.messages())
+        loaded.insert(message.id);
+    QStringList missing;
+    for (const ChatMessage &message : m_vm.messages()) {
+        const std::optional<QString> &parentId = message.parentMessageId;
+        if (parentId && !loaded.contains(*parentId) && !m_vm.replyParentPreviews().contains(*parentId)
+            && !missing.contains(*parentId))
+            missing.append(*parentId);
+    }
 
-QCoro::Task<void> ChatPages::runLateMessage(QPointer<ChatViewModel> vm, QString expectedUserId)
-{
-    co_return;
+    for (const QString &parentId : std::as_const(missing)) {
+        std::optional<ChatMessage> parent;
+        try {
+            parent = co_await loadMessage(parentId);
+        } catch (...) {
+            // This parent stays without a preview; the next one is tried.
+        }
+        if (!self)
+            co_return;
+        if (!parent)
+            continue;
+        QHash<QString, QString> previews = m_vm.replyParentPreviews();
+        previews.insert(parentId, replyParentPreviewText(*parent));
+        m_vm.setReplyParentPreviews(std::move(previews));
+    }
 }
 
 } // namespace quorell

@@ -2,7 +2,7 @@
 
 #include "viewmodels/chat/ChatPart.h"
 
-#include <QtCore/QPointer>
+#include <exception>
 
 namespace quorell {
 
@@ -36,8 +36,24 @@ public:
     void startLateMessageIfNeeded();
 
 private:
-    // The late-message task; holds the view model weakly.
-    static QCoro::Task<void> runLateMessage(QPointer<ChatViewModel> vm, QString expectedUserId);
+    // What a newest-page load kept when it started, and for a reload the
+    // pending message its page should hold.
+    struct NewestPageLoad
+    {
+        qint64 generation{0};
+        std::optional<Journeys::ConversationInterval> opening{};
+        bool isReload{false};
+        std::optional<ChatMessage> heldPending{};
+    };
+
+    // Shows a newest page that is still the current load's and runs its
+    // follow-ups.
+    QCoro::Task<void> applyNewestPage(QList<ChatMessage> page, NewestPageLoad load);
+    // Asks for a message of the thread that no turn picked up and starts a
+    // turn for it, while expectedUserId stays signed in (ChatPagesLate.cpp).
+    QCoro::Task<void> runLateMessage(QString expectedUserId);
+    // The API client's HTTP error with that status.
+    static bool isHTTPError(const std::exception_ptr &error, int status);
 
     bool m_isInitialLoading{false};
     bool m_didLoadInitialMessages{false};

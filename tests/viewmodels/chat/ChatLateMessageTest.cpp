@@ -1,0 +1,252 @@
+#include "api/client/APIError.h"
+#include "tests/support/TaskOutcome.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+std::exception_ptr lateHttpError(int status)
+{
+    return std::make_exception_ptr(APIError(apierror::HTTPError{status, std::nullopt}));
+}
+
+TurnsAPI::LateMessageResponse lateMessage(const std::optional<QString> &messageId)
+{
+    return TurnsAPI::LateMessageResponse{.messageId = messageId, .roleId = QStringLiteral("role-1")};
+}
+
+// Every ask and every start waits until the test answers it; a reload of
+// the newest page answers an empty page at once.
+class LateMessages : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        scripts.loadLateMessage = [this](QString, QString) -> QCoro::Task<TurnsAPI::LateMessageResponse> {
+            SharedCompletion<TurnsAPI::LateMessageResponse> answer = held<TurnsAPI::LateMessageResponse>();
+            asks.append(answer);
+            co_return co_await answer.wait();
+        };
+        scripts.startLateMessage = [this](QString, QString, std::optional<QString>, QString) -> QCoro::Task<void> {
+            SharedCompletion<void> answer = held<void>();
+            starts.append(answer);
+            co_await answer.wait();
+        };
+        scripts.loadMessages = [](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+            co_return QList<ChatMessage>{};
+        };
+    }
+
+    // Asks for the late message and waits for the ask to go out.
+    ChatViewModel &askedOnce()
+    {
+        ChatViewModel &model = makeViewModel();
+        model.startLateMessageIfNeeded();
+        pumpEvents();
+        return model;
+    }
+
+    void answerAsk(const std::optional<QString> &messageId)
+    {
+        asks.last().finish(lateMessage(messageId));
+        pumpEvents();
+    }
+
+    void answerStart(std::exception_ptr error = {})
+    {
+        if (error)
+            starts.last().fail(std::move(error));
+        else
+            starts.last().finish();
+        pumpEvents();
+    }
+
+    QStringList lateCalls() const
+    {
+        QStringList lines;
+        for (const QString &line : depCalls)
+            if (!line.startsWith(QLatin1String("recordEvidence")) && !line.startsWith(QLatin1String("storeMessages"))
+                && !line.startsWith(QLatin1String("cachedMessages")))
+                lines << line;
+        return lines;
+    }
+
+    QString ask() const { return QStringLiteral("loadLateMessage %1 uid-1").arg(sessionThread); }
+    QString start(const QString &messageId) const
+    {
+        return QStringLiteral("startLateMessage %1 %2 role-1 uid-1").arg(sessionThread, messageId);
+    }
+    QString invalidate() const { return QStringLiteral("invalidateThreadLoads ") + sessionThread; }
+    QString reload() const { return QStringLiteral("loadMessages %1 20 -").arg(sessionThread); }
+
+    QList<SharedCompletion<TurnsAPI::LateMessageResponse>> asks;
+    QList<SharedCompletion<void>> starts;
+};
+
+TEST_F(LateMessages, AStartedLateMessageReloadsThePageWhichAsksAgain)
+{
+    askedOnce();
+    answerAsk(QStringLiteral("late-1"));
+    EXPECT_EQ(lateCalls(), (QStringList{ask(), start(QStringLiteral("late-1"))}));
+
+    answerStart();
+
+    // The applied page asks again itself.
+    EXPECT_EQ(lateCalls(), (QStringList{ask(), start(QStringLiteral("late-1")), invalidate(), reload(), ask()}));
+}
+
+TEST_F(LateMessages, AsksWhileOneRunsFoldIntoOneMoreAsk)
+{
+    ChatViewModel &model = askedOnce();
+    model.startLateMessageIfNeeded();
+    model.startLateMessageIfNeeded();
+    pumpEvents();
+    EXPECT_EQ(lateCalls(), QStringList{ask()});
+
+    answerAsk(std::nullopt);
+    EXPECT_EQ(lateCalls(), (QStringList{ask(), ask()}));
+
+    // Nothing asked meanwhile: the task ends, and a later ask goes out again.
+    answerAsk(std::nullopt);
+    EXPECT_EQ(lateCalls().size(), 2);
+    model.startLateMessageIfNeeded();
+    pumpEvents();
+    EXPECT_EQ(lateCalls().size(), 3);
+}
+
+TEST_F(LateMessages, ARefusedMessageIsNotStartedAgainUntilAnotherIsRefused)
+{
+    ChatViewModel &model = askedOnce();
+    answerAsk(QStringLiteral("late-1"));
+    answerStart(lateHttpError(400));
+    // Refused, and the thread's messages reloaded all the same.
+    EXPECT_EQ(lateCalls(), (QStringList{ask(), start(QStringLiteral("late-1")), invalidate(), reload(), ask()}));
+
+    depCalls.clear();
+    answerAsk(QStringLiteral("late-1"));
+    EXPECT_EQ(lateCalls(), QStringList{});
+
+    model.startLateMessageIfNeeded();
+    pumpEvents();
+    answerAsk(QStringLiteral("late-2"));
+    answerStart(lateHttpError(400));
+    depCalls.clear();
+    answerAsk(QStringLiteral("late-1"));
+    EXPECT_EQ(lateCalls(), QStringList{start(QStringLiteral("late-1"))});
+}
+
+TEST_F(LateMessages, AFailedAskOrStartReloadsNothingButServesAnAskMeanwhile)
+{
+    for (const bool startFails : {false, true}) {
+        SCOPED_TRACE(startFails);
+        depCalls.clear();
+        ChatViewModel &model = askedOnce();
+        if (startFails) {
+            answerAsk(QStringLiteral("late-1"));
+            model.startLateMessageIfNeeded();
+            answerStart(lateHttpError(500));
+        } else {
+            model.startLateMessageIfNeeded();
+            asks.last().fail(lateHttpError(500));
+            pumpEvents();
+        }
+
+        EXPECT_FALSE(lateCalls().contains(invalidate()));
+        EXPECT_FALSE(lateCalls().contains(reload()));
+        EXPECT_EQ(lateCalls().count(ask()), 2);
+    }
+}
+
+TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        bool duringStart;
+    };
+    QueuedMessage queued;
+    queued.id = QUuid::createUuid();
+    queued.content = QueuedMessage::Text{QStringLiteral("Next"), {}};
+    const QList<Case> cases{
+        {"a message queued", [this, queued] { manager->setQueuedMessages({{sessionThread, {queued}}}); },
+            false},
+        {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }, false},
+        {"signed out", [this] { firebaseUserId.reset(); }, false},
+        {"signed out while starting", [this] { firebaseUserId.reset(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        depCalls.clear();
+        firebaseUserId = QStringLiteral("uid-1");
+        ChatViewModel &model = askedOnce();
+        if (c.duringStart)
+            answerAsk(QStringLiteral("late-1"));
+        c.meanwhile();
+        model.startLateMessageIfNeeded();
+        if (c.duringStart)
+            answerStart();
+        else
+            answerAsk(QStringLiteral("late-1"));
+
+        // Nor is the ask made meanwhile served.
+        EXPECT_EQ(lateCalls(),
+            (c.duringStart ? QStringList{ask(), start(QStringLiteral("late-1"))} : QStringList{ask()}));
+        manager->setQueuedMessages({});
+    }
+}
+
+TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+    };
+    QueuedMessage queued;
+    queued.id = QUuid::createUuid();
+    queued.content = QueuedMessage::Text{QStringLiteral("Next"), {}};
+    const QList<Case> cases{
+        {"a turn is sending", [this] { storedSession(); }},
+        {"a message is queued", [this, queued] { manager->setQueuedMessages({{sessionThread, {queued}}}); }},
+        {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        firebaseUserId = QStringLiteral("uid-1");
+        depCalls.clear();
+        ChatViewModel &model = makeViewModel();
+        c.arrange();
+
+        model.startLateMessageIfNeeded();
+        pumpEvents();
+
+        EXPECT_EQ(lateCalls(), QStringList{});
+        vm.reset();
+        manager->setSessions({});
+        manager->setQueuedMessages({});
+    }
+
+    // A screen opened while nobody was signed in never asks.
+    firebaseUserId.reset();
+    ChatViewModel &model = makeViewModel();
+    firebaseUserId = QStringLiteral("uid-1");
+    model.startLateMessageIfNeeded();
+    pumpEvents();
+    EXPECT_EQ(lateCalls(), QStringList{});
+}
+
+TEST_F(LateMessages, AScreenClosedDuringTheAskStartsNothing)
+{
+    askedOnce();
+    vm.reset();
+    answerAsk(QStringLiteral("late-1"));
+
+    EXPECT_EQ(lateCalls(), QStringList{ask()});
+}
+
+} // namespace
+} // namespace quorell::test

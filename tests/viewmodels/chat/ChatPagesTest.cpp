@@ -1,0 +1,513 @@
+#include "api/client/APIError.h"
+#include "base/async/Cancellation.h"
+#include "base/error/AreaError.h"
+#include "tests/support/TaskOutcome.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+// The lines written to "quorell.chat" while it lives.
+class PagesLogCapture
+{
+public:
+    PagesLogCapture() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
+    PagesLogCapture(const PagesLogCapture &) = delete;
+    PagesLogCapture &operator=(const PagesLogCapture &) = delete;
+    ~PagesLogCapture() { qInstallMessageHandler(m_previous); }
+
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "quorell.chat") == 0)
+            lines().append(message);
+    }
+
+    QtMessageHandler m_previous;
+};
+
+// count messages of the session thread, ids prefix1 ... prefixN, oldest first.
+QList<ChatMessage> pagesOf(const QString &prefix, int count)
+{
+    QList<ChatMessage> page;
+    for (int i = 1; i <= count; ++i) {
+        ChatMessage message;
+        message.id = prefix + QString::number(i);
+        message.threadId = sessionThread;
+        message.role = QStringLiteral("assistant");
+        message.content = QStringLiteral("Answer ") + message.id;
+        page.append(message);
+    }
+    return page;
+}
+
+// A load the platform reports as cancelled (URL error -999), not our own Cancelled.
+class PagesCancelledTransfer final : public AreaError<>
+{
+public:
+    QString typeName() const override { return QStringLiteral("URLError"); }
+    QString message() const override { return QStringLiteral("cancelled"); }
+    qint64 errorCode() const override { return -999; }
+};
+
+std::exception_ptr pagesHttpError(int status)
+{
+    return std::make_exception_ptr(APIError(apierror::HTTPError{status, std::nullopt}));
+}
+
+// Every page request waits until the test answers it; the cursors asked for
+// are in depCalls.
+class MessagePages : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        scripts.loadMessages = [this](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+            SharedCompletion<QList<ChatMessage>> answer = held<QList<ChatMessage>>();
+            pageAnswers.append(answer);
+            co_return co_await answer.wait();
+        };
+        // Late messages are not this suite's business: there never is one.
+        scripts.loadLateMessage = [](QString, QString) -> QCoro::Task<TurnsAPI::LateMessageResponse> {
+            co_return TurnsAPI::LateMessageResponse{};
+        };
+    }
+
+    // Answers the request made index-th (from 0).
+    void answerPage(int index, const QList<ChatMessage> &page)
+    {
+        pageAnswers[index].finish(page);
+        pumpEvents();
+    }
+
+    void failPage(int index, std::exception_ptr error)
+    {
+        pageAnswers[index].fail(std::move(error));
+        pumpEvents();
+    }
+
+    // A first page of count messages applied; the list shown is that page.
+    ChatViewModel &openedWithPage(int count)
+    {
+        ChatViewModel &model = makeViewModel();
+        model.loadInitialMessages();
+        answerPage(int(pageAnswers.size()) - 1, pagesOf(QStringLiteral("n"), count));
+        // What the message list shows of a plain page, whoever merges it.
+        model.setMessages(pagesOf(QStringLiteral("n"), count));
+        return model;
+    }
+
+    // Opens the conversation journey this screen ends.
+    void beginOpening(ChatViewModel &model)
+    {
+        viewModelJourneys.beginOpenConversation(sessionThread);
+        model.setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
+    }
+
+    bool openingIsPending() const { return viewModelJourneys.openConversationInterval(sessionThread).has_value(); }
+
+    // The message the conversation journey ended with, or none.
+    std::optional<QString> openingEnd() const
+    {
+        for (const RecordingSignposter::Call &call : viewModelSignposter.calls())
+            if (call.kind == RecordingSignposter::Kind::end)
+                return call.message;
+        return std::nullopt;
+    }
+
+    QList<SharedCompletion<QList<ChatMessage>>> pageAnswers;
+};
+
+TEST_F(MessagePages, FirstPageSetsTheCursorAndWhetherOlderMessagesMayExist)
+{
+    struct Case
+    {
+        int count;
+        bool hasMore;
+        std::optional<QString> oldest;
+    };
+    for (const Case &c : {Case{20, true, QStringLiteral("n1")}, Case{19, false, QStringLiteral("n1")},
+             Case{0, false, std::nullopt}}) {
+        SCOPED_TRACE(c.count);
+        ChatViewModel &model = makeViewModel();
+        depCalls.clear();
+        model.loadInitialMessages();
+        EXPECT_TRUE(model.isInitialLoading());
+        EXPECT_FALSE(model.didLoadInitialMessages());
+
+        answerPage(int(pageAnswers.size()) - 1, pagesOf(QStringLiteral("n"), c.count));
+
+        EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")),
+            QStringList{QStringLiteral("loadMessages %1 20 -").arg(sessionThread)});
+        EXPECT_EQ(depCalls.filter(QStringLiteral("storeMessages ") + sessionThread).size(), 1);
+        EXPECT_TRUE(depCalls.contains(QStringLiteral("recordEvidence %1 uid-1").arg(model.messages().size())));
+        EXPECT_EQ(model.hasMoreMessages(), c.hasMore);
+        EXPECT_EQ(model.oldestMessageId(), c.oldest);
+        EXPECT_FALSE(model.isInitialLoading());
+        EXPECT_TRUE(model.didLoadInitialMessages());
+    }
+}
+
+TEST_F(MessagePages, WithoutAnAccountContextThePageIsNotStored)
+{
+    cacheContext.reset();
+    ChatViewModel &model = makeViewModel();
+    model.loadInitialMessages();
+    answerPage(0, pagesOf(QStringLiteral("n"), 3));
+
+    EXPECT_TRUE(depCalls.filter(QStringLiteral("storeMessages")).isEmpty());
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
+}
+
+TEST_F(MessagePages, OnlyTheLatestFirstLoadAppliesAndEndsTheFirstLoad)
+{
+    for (const bool olderFinishesFirst : {true, false}) {
+        SCOPED_TRACE(olderFinishesFirst);
+        pageAnswers.clear();
+        ChatViewModel &model = makeViewModel();
+        model.loadInitialMessages();
+        model.loadInitialMessages();
+        const QList<ChatMessage> older = pagesOf(QStringLiteral("a"), 20);
+        const QList<ChatMessage> newer = pagesOf(QStringLiteral("b"), 5);
+
+        if (olderFinishesFirst) {
+            answerPage(0, older);
+            EXPECT_TRUE(model.isInitialLoading());
+            EXPECT_FALSE(model.didLoadInitialMessages());
+            EXPECT_FALSE(model.oldestMessageId());
+            answerPage(1, newer);
+        } else {
+            answerPage(1, newer);
+            answerPage(0, older);
+        }
+
+        EXPECT_FALSE(model.isInitialLoading());
+        EXPECT_TRUE(model.didLoadInitialMessages());
+        EXPECT_EQ(model.oldestMessageId(), QStringLiteral("b1"));
+        EXPECT_FALSE(model.hasMoreMessages());
+    }
+}
+
+TEST_F(MessagePages, AFailedFirstLoadEndsTheFirstLoadWithoutOlderMessages)
+{
+    PagesLogCapture log;
+    ChatViewModel &model = openedWithPage(20);
+    ASSERT_TRUE(model.hasMoreMessages());
+
+    model.loadInitialMessages();
+    failPage(1, pagesHttpError(500));
+
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Initial message page load failed.")).size(), 1);
+    EXPECT_FALSE(model.hasMoreMessages());
+    EXPECT_FALSE(model.isInitialLoading());
+    EXPECT_TRUE(model.didLoadInitialMessages());
+}
+
+TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> end;
+        // What it ended with at once; none: not yet, or once shown.
+        std::optional<QString> endedWith;
+        bool pending;
+    };
+    const QList<Case> cases{
+        {"fetched", [this] { answerPage(0, pagesOf(QStringLiteral("n"), 2)); }, std::nullopt, false},
+        {"failed", [this] { failPage(0, pagesHttpError(500)); }, QStringLiteral("not loaded"), false},
+        {"cancelled", [this] { failPage(0, std::make_exception_ptr(Cancelled())); },
+            QStringLiteral("left"), false},
+        {"load reported a cancelled transfer",
+            [this] {
+                failPage(0, std::make_exception_ptr(PagesCancelledTransfer()));
+            },
+            std::nullopt, true},
+        {"screen closed",
+            [this] {
+                vm.reset();
+                failPage(0, pagesHttpError(500));
+            },
+            QStringLiteral("left"), false},
+        {"overtaken by another load",
+            [this] {
+                vm->reloadLatestMessages(std::nullopt);
+                failPage(0, pagesHttpError(500));
+            },
+            std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pageAnswers.clear();
+        ChatViewModel &model = makeViewModel();
+        beginOpening(model);
+        viewModelSignposter.clear();
+        model.loadInitialMessages();
+
+        c.end();
+
+        EXPECT_EQ(openingIsPending(), c.pending);
+        if (c.endedWith || c.pending) {
+            EXPECT_EQ(openingEnd(), c.endedWith);
+        }
+    }
+}
+
+TEST_F(MessagePages, AReloadOvertakenByAnotherIsSupersededAndAppliesNothing)
+{
+    ChatViewModel &model = openedWithPage(5);
+    TaskOutcome<MessagePageReloadOutcome> first;
+    TaskOutcome<MessagePageReloadOutcome> second;
+    collect(model.reloadLatestMessages(std::nullopt), first);
+    collect(model.reloadLatestMessages(std::nullopt), second);
+
+    answerPage(1, pagesOf(QStringLiteral("old"), 20));
+    ASSERT_TRUE(first.done);
+    EXPECT_EQ(first.value, MessagePageReloadOutcome::superseded);
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
+    EXPECT_FALSE(model.hasMoreMessages());
+
+    answerPage(2, pagesOf(QStringLiteral("new"), 20));
+    EXPECT_EQ(second.value, MessagePageReloadOutcome::loaded);
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("new1"));
+    EXPECT_TRUE(model.hasMoreMessages());
+}
+
+TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMessage)
+{
+    ChatViewModel &model = openedWithPage(3);
+    QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 3);
+    shown[2].parentMessageId = QStringLiteral("n1");
+    model.setMessages(shown);
+    ChatMessage pending;
+    pending.id = QStringLiteral("pending-1");
+    pending.threadId = sessionThread;
+    pending.role = QStringLiteral("user");
+    pending.content = QStringLiteral("And this?");
+    pending.parentMessageId = QStringLiteral("n2");
+
+    TaskOutcome<MessagePageReloadOutcome> reload;
+    collect(model.reloadLatestMessages(pending), reload);
+    answerPage(1, shown);
+
+    EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
+    const QHash<QString, QString> expected{
+        {QStringLiteral("n1"), QStringLiteral("Answer n1")}, {QStringLiteral("n2"), QStringLiteral("Answer n2")}};
+    EXPECT_EQ(model.replyParentPreviews(), expected);
+}
+
+TEST_F(MessagePages, AFailedReloadTellsAMissingThreadApartAndChangesNothing)
+{
+    struct Case
+    {
+        std::exception_ptr error;
+        MessagePageReloadOutcome outcome;
+    };
+    const QList<Case> cases{
+        {pagesHttpError(404), MessagePageReloadOutcome::threadNotFound},
+        {pagesHttpError(500), MessagePageReloadOutcome::failed},
+        {std::make_exception_ptr(APIError(apierror::Unauthorized{})), MessagePageReloadOutcome::failed},
+        {std::make_exception_ptr(SampleError()), MessagePageReloadOutcome::failed},
+    };
+    for (const Case &c : cases) {
+        PagesLogCapture log;
+        pageAnswers.clear();
+        ChatViewModel &model = openedWithPage(20);
+        TaskOutcome<MessagePageReloadOutcome> reload;
+        collect(model.reloadLatestMessages(std::nullopt), reload);
+
+        failPage(1, c.error);
+
+        EXPECT_EQ(reload.value, c.outcome);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("Message page reload failed.")).size(), 1);
+        EXPECT_TRUE(model.hasMoreMessages());
+        EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
+    }
+}
+
+TEST_F(MessagePages, AnOlderPageIsOnlyAskedForWhenOneCanBeShown)
+{
+    struct Case
+    {
+        const char *name;
+        int firstPage;
+        std::function<void(ChatViewModel &)> arrange;
+        QString printed;
+    };
+    const QList<Case> cases{
+        {"no messages", 20, [](ChatViewModel &m) { m.setMessages({}); },
+            QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=true oldest=n1")},
+        {"no cursor", 20, [](ChatViewModel &m) { m.setOldestMessageId(std::nullopt); },
+            QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=true oldest=nil")},
+        {"no more messages", 19, [](ChatViewModel &) {},
+            QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=false oldest=n1")},
+        {"an older page on its way", 20, [](ChatViewModel &m) { m.loadMoreMessagesIfNeeded(); },
+            QStringLiteral("isInitialLoading=false isLoadingMore=true hasMoreMessages=true oldest=n1")},
+        {"a first page on its way", 20, [](ChatViewModel &m) { m.loadInitialMessages(); },
+            QStringLiteral("isInitialLoading=true isLoadingMore=false hasMoreMessages=true oldest=n1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pageAnswers.clear();
+        ChatViewModel &model = openedWithPage(c.firstPage);
+        c.arrange(model);
+        const qsizetype requests = pageAnswers.size();
+        PagesLogCapture log;
+
+        TaskOutcome<std::optional<QString>> more;
+        collect(model.loadMoreMessagesIfNeeded(), more);
+
+        ASSERT_TRUE(more.done);
+        EXPECT_EQ(more.value, std::make_optional(std::optional<QString>()));
+        EXPECT_EQ(pageAnswers.size(), requests);
+        EXPECT_EQ(log.lines(),
+            QStringList{QStringLiteral("⬆️ ChatViewModel.loadMoreMessagesIfNeeded ") + c.printed});
+    }
+}
+
+TEST_F(MessagePages, AnOlderPageGoesInFrontAndKeepsTheAnchor)
+{
+    ChatViewModel &model = openedWithPage(20);
+    TaskOutcome<std::optional<QString>> more;
+    collect(model.loadMoreMessagesIfNeeded(), more);
+    EXPECT_TRUE(model.isLoadingMore());
+    EXPECT_EQ(depCalls.last(), QStringLiteral("loadMessages %1 20 n1").arg(sessionThread));
+
+    const QList<ChatMessage> older = pagesOf(QStringLiteral("o"), 20);
+    answerPage(1, older);
+
+    ASSERT_TRUE(more.done);
+    EXPECT_EQ(more.value, std::optional<std::optional<QString>>(QStringLiteral("n1")));
+    EXPECT_EQ(model.messages(), older + pagesOf(QStringLiteral("n"), 20));
+    EXPECT_TRUE(model.isPrependingMessages());
+    EXPECT_EQ(model.pendingScrollAnchorId(), QStringLiteral("n1"));
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("o1"));
+    EXPECT_TRUE(model.hasMoreMessages());
+    EXPECT_FALSE(model.isLoadingMore());
+    // An older page is neither stored nor merged.
+    EXPECT_EQ(depCalls.filter(QStringLiteral("storeMessages")).size(), 1);
+}
+
+TEST_F(MessagePages, AnEmptyOrFailedOlderPageEndsTheLoadWithoutAnAnchor)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        pageAnswers.clear();
+        PagesLogCapture log;
+        ChatViewModel &model = openedWithPage(20);
+        TaskOutcome<std::optional<QString>> more;
+        collect(model.loadMoreMessagesIfNeeded(), more);
+
+        if (fails)
+            failPage(1, pagesHttpError(500));
+        else
+            answerPage(1, {});
+
+        EXPECT_EQ(more.value, std::make_optional(std::optional<QString>()));
+        EXPECT_EQ(model.hasMoreMessages(), fails);
+        EXPECT_FALSE(model.isLoadingMore());
+        EXPECT_FALSE(model.isPrependingMessages());
+        EXPECT_EQ(model.messages(), pagesOf(QStringLiteral("n"), 20));
+        EXPECT_EQ(log.lines().contains(QStringLiteral("Older message page load failed.")), fails);
+    }
+}
+
+TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDropped)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+    };
+    const QList<Case> cases{
+        {"newest page reloaded", [this] { vm->reloadLatestMessages(std::nullopt); }},
+        {"first page loaded again", [this] { vm->loadInitialMessages(); }},
+        {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
+        {"signed out", [this] { firebaseUserId.reset(); }},
+        {"the store's account changed", [this] { cacheContext->sessionGeneration = 2; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pageAnswers.clear();
+        firebaseUserId = QStringLiteral("uid-1");
+        cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
+        ChatViewModel &model = openedWithPage(20);
+        TaskOutcome<std::optional<QString>> more;
+        collect(model.loadMoreMessagesIfNeeded(), more);
+
+        c.meanwhile();
+        answerPage(1, pagesOf(QStringLiteral("o"), 20));
+
+        ASSERT_TRUE(more.done);
+        EXPECT_EQ(more.value, std::make_optional(std::optional<QString>()));
+        EXPECT_EQ(model.messages(), pagesOf(QStringLiteral("n"), 20));
+        EXPECT_EQ(model.oldestMessageId(), QStringLiteral("n1"));
+        EXPECT_TRUE(model.hasMoreMessages());
+        EXPECT_FALSE(model.isPrependingMessages());
+        EXPECT_FALSE(model.isLoadingMore());
+    }
+}
+
+TEST_F(MessagePages, AReloadAfterOlderPagesTakesItsCursorFromTheNewPage)
+{
+    ChatViewModel &model = openedWithPage(20);
+    for (const char *prefix : {"o", "p"}) {
+        model.loadMoreMessagesIfNeeded();
+        answerPage(int(pageAnswers.size()) - 1, pagesOf(QString::fromLatin1(prefix), 20));
+    }
+    ASSERT_EQ(model.oldestMessageId(), QStringLiteral("p1"));
+
+    TaskOutcome<MessagePageReloadOutcome> reload;
+    collect(model.reloadLatestMessages(std::nullopt), reload);
+    EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")).last(), QStringLiteral("loadMessages %1 20 -").arg(sessionThread));
+    answerPage(3, pagesOf(QStringLiteral("r"), 7));
+
+    EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("r1"));
+    EXPECT_FALSE(model.hasMoreMessages());
+}
+
+TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
+{
+    ChatViewModel &model = makeViewModel();
+    QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 6);
+    shown[1].parentMessageId = QStringLiteral("n1");           // loaded: no request
+    shown[2].parentMessageId = QStringLiteral("long");
+    shown[3].parentMessageId = QStringLiteral("gone");         // fails: no preview, next one tried
+    shown[4].parentMessageId = QStringLiteral("empty");
+    shown[5].parentMessageId = QStringLiteral("previewed");    // has a preview already
+    model.setMessages(shown);
+    model.setReplyParentPreviews({{QStringLiteral("previewed"), QStringLiteral("kept")}});
+    scripts.loadMessage = [](QString id) -> QCoro::Task<ChatMessage> {
+        if (id == QLatin1String("gone"))
+            throw SampleError();
+        ChatMessage parent;
+        parent.id = id;
+        parent.threadId = sessionThread;
+        parent.role = QStringLiteral("user");
+        parent.content = id == QLatin1String("long") ? QString(101, QLatin1Char('x')) : QString();
+        co_return parent;
+    };
+
+    runTask(model.loadMissingReplyParentPreviews());
+
+    EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessage ")),
+        (QStringList{QStringLiteral("loadMessage long"), QStringLiteral("loadMessage gone"),
+            QStringLiteral("loadMessage empty")}));
+    const QHash<QString, QString> expected{{QStringLiteral("previewed"), QStringLiteral("kept")},
+        {QStringLiteral("long"), QString(100, QLatin1Char('x')) + QStringLiteral("…")},
+        {QStringLiteral("empty"), QStringLiteral("message")}};
+    EXPECT_EQ(model.replyParentPreviews(), expected);
+}
+
+} // namespace
+} // namespace quorell::test
