@@ -10,6 +10,7 @@
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 

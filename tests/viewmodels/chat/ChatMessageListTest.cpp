@@ -1,3 +1,4 @@
+#include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 

@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatStopLines.h"
 
 #include "services/streaming/StreamingSession.h"
+#include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
