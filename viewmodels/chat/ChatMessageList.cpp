@@ -1,6 +1,32 @@
 #include "viewmodels/chat/ChatMessageList.h"
 
+#include "base/text/Whitespace.h"
+#include "models/chat/AgentReply.h"
+#include "platform/defaults/UserDefaults.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatMessageMerging.h"
+#include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatReplyLinkage.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace quorell {
+
+namespace {
+
+// The page holds a copy of a message sent into a run: under its id, or under
+// another one with the same client message id.
+bool pageRepresents(const QList<ChatMessage> &page, const ChatMessage &sent)
+{
+    const std::optional<QString> clientId = sent.metadataText(QStringLiteral("client_message_id"));
+    return std::any_of(page.cbegin(), page.cend(), [&](const ChatMessage &message) {
+        return message.id == sent.id || (clientId && message.metadataText(QStringLiteral("client_message_id")) == clientId);
+    });
+}
+
+} // namespace
 
 void ChatMessageList::setMessages(QList<ChatMessage> messages)
 {
@@ -24,28 +50,105 @@ void ChatMessageList::setSentIntoRunAwaitingPage(QList<ChatMessage> messages)
 
 void ChatMessageList::holdPendingMessageForPage(const std::optional<ChatMessage> &candidate)
 {
+    std::optional<ChatMessage> pick;
+    if (const auto session = m_vm.currentSession())
+        pick = session->pendingUserMessage;
+    else if (!m_adoptedPendingMessageId)
+        pick = candidate ? candidate : m_vm.thread().initialUserMessage;
+    if (pick && isAdoptable(*pick)) {
+        m_adoptedPendingMessageId = pick->id;
+        m_pendingMessageAwaitingPage = std::move(pick);
+    }
+
+    const std::optional<QString> userId = m_vm.currentUserId();
+    setMessages(mergePendingIntoPage(m_pendingMessageAwaitingPage, m_messages, userId));
+    m_vm.messagesDidChange();
+    if (m_pendingMessageAwaitingPage && hasServerEcho(*m_pendingMessageAwaitingPage, m_messages, userId))
+        m_pendingMessageAwaitingPage.reset();
+}
+
+bool ChatMessageList::isAdoptable(const ChatMessage &message) const
+{
+    return message.threadId == m_vm.thread().id && message.role == QLatin1String("user")
+        && !text::isBlank(message.content) && m_adoptedPendingMessageId != message.id
+        && !m_vm.streamingManager().refusedMessageIds.contains(message.id);
 }
 
 QList<ChatMessage> ChatMessageList::withMessagesAwaitingPage(const QList<ChatMessage> &page)
 {
-    return {};
+    const std::optional<QString> userId = m_vm.currentUserId();
+    QList<ChatMessage> result = mergePendingIntoPage(m_pendingMessageAwaitingPage, page, userId);
+    if (m_pendingMessageAwaitingPage
+        && (hasReadableCopy(*m_pendingMessageAwaitingPage, page)
+            || hasServerEcho(*m_pendingMessageAwaitingPage, page, userId)))
+        m_pendingMessageAwaitingPage.reset();
+
+    if (m_completedMessageAwaitingPage) {
+        if (hasReadableCopy(*m_completedMessageAwaitingPage, page))
+            m_completedMessageAwaitingPage.reset();
+        else
+            result = upsertMessage(*m_completedMessageAwaitingPage, result);
+    }
+
+    m_sentIntoRunAwaitingPage.removeIf([&](const ChatMessage &sent) { return pageRepresents(page, sent); });
+    for (const ChatMessage &sent : std::as_const(m_sentIntoRunAwaitingPage))
+        result = upsertMessage(sent, result);
+    return result;
 }
 
 void ChatMessageList::holdCompletedMessageForPage(const ChatMessage &message)
 {
+    if (m_completedMessageAwaitingPage && m_completedMessageAwaitingPage->id == message.id)
+        return;
+    m_completedMessageAwaitingPage = message;
 }
 
 void ChatMessageList::dropRefusedPendingMessage()
 {
+    if (!m_pendingMessageAwaitingPage
+        || !m_vm.streamingManager().refusedMessageIds.contains(m_pendingMessageAwaitingPage->id))
+        return;
+    const QString refusedId = m_pendingMessageAwaitingPage->id;
+    m_pendingMessageAwaitingPage.reset();
+    QList<ChatMessage> kept = m_messages;
+    kept.removeIf([&](const ChatMessage &message) { return message.id == refusedId; });
+    setMessages(std::move(kept));
+    m_vm.messagesDidChange();
+    if (const auto &context = m_vm.messageCacheContext())
+        m_vm.dependencies().storeMessages(m_vm.thread().id, m_messages, *context);
 }
 
 bool ChatMessageList::showCachedMessages()
 {
-    return {};
+    const QString &threadId = m_vm.thread().id;
+    const std::optional<QList<ChatMessage>> cached = m_vm.dependencies().cachedMessages(threadId);
+    if (!cached || cached->isEmpty())
+        return false;
+
+    setMessages(withMessagesAwaitingPage(applyStoredReplyLinkage(m_vm.services().defaults, threadId, *cached)));
+    m_vm.messagesDidChange();
+    m_vm.services().recordEvidenceFromMessages(m_messages, m_vm.accountFirebaseUserID());
+
+    // The local notice of a lost worker is in no page: keep it through the next load.
+    const auto lostWorker = std::find_if(cached->crbegin(), cached->crend(), isLostWorkerFailure);
+    if (lostWorker != cached->crend())
+        holdCompletedMessageForPage(*lostWorker);
+    m_vm.setOldestMessageId(cached->first().id);
+    return true;
 }
 
 void ChatMessageList::reportPersistedMessages(const QList<ChatMessage> &messages)
 {
+    const std::optional<QString> &account = m_vm.accountFirebaseUserID();
+    if (!account || m_vm.dependencies().currentFirebaseUserID() != account)
+        return;
+    // Failed replies alone confirm nothing worth reporting.
+    const bool confirmsSomething = std::any_of(messages.cbegin(), messages.cend(), [](const ChatMessage &message) {
+        return message.role == QLatin1String("user")
+            || (isAgentReply(message) && !message.metadataFlag(QStringLiteral("is_error")));
+    });
+    if (confirmsSomething && m_vm.onPersistedMessages())
+        m_vm.onPersistedMessages()(messages);
 }
 
 } // namespace quorell

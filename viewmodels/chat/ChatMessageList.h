@@ -31,6 +31,10 @@ public:
     void reportPersistedMessages(const QList<ChatMessage> &messages);
 
 private:
+    // Of this thread, from the user, with text, not the last one adopted and
+    // not refused by the streaming manager.
+    bool isAdoptable(const ChatMessage &message) const;
+
     QList<ChatMessage> m_messages;
     QHash<QString, QString> m_replyParentPreviews;
     std::optional<QString> m_adoptedPendingMessageId;

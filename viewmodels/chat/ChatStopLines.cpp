@@ -1,18 +1,92 @@
 #include "viewmodels/chat/ChatStopLines.h"
 
+#include "base/async/TaskHandle.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+
+#include <QtCore/QPointer>
+
 namespace quorell {
 
 void ChatStopLines::reconcileMessages()
 {
+    if (!m_vm.hasTriedThreadEvents())
+        return;
+    rebuildStopLines(stopLineCandidates(stopLineSources()));
+}
+
+StopLineSources ChatStopLines::stopLineSources() const
+{
+    const ChatStreamingManager &manager = m_vm.streamingManager();
+    QSet<QString> stopped;
+    for (const StoppedTurn &record : manager.stoppedTurnsForThread(m_vm.thread().id))
+        stopped.unite(record.turnIds);
+    QSet<QString> live;
+    for (const TurnsAPI::ActiveTurnSummary &turn : m_vm.activeTimelineTurns())
+        live.insert(turn.turnId);
+    if (const auto session = m_vm.currentSession()) {
+        for (const auto &id : {session->turnId(), session->logicalAgentRunId}) {
+            if (id)
+                live.insert(*id);
+        }
+        for (const QString &id : session->earlierTurnIds)
+            live.insert(id);
+    }
+    return StopLineSources{
+        .messages = m_vm.messages(),
+        .events = m_vm.threadTimelineEvents(),
+        .stopRequests = stopRequestedTurnIds(),
+        .stoppedTurnIds = std::move(stopped),
+        .liveTurnIds = std::move(live),
+        .roleName = [this](const QString &roleId) { return m_vm.roleName(roleId); },
+        .threadAgentName = m_vm.thread().agentName,
+    };
+}
+
+void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
+{
+    ChatStreamingManager &manager = m_vm.streamingManager();
+    const QString &threadId = m_vm.thread().id;
+    for (const StopLineCandidate &candidate : candidates) {
+        if (manager.hasOverlappingStoppedTurn({candidate.turnId}, threadId)
+            || manager.turnIdsNotStopped.contains(candidate.turnId)
+            || manager.rebuildingStoppedTurnIds.contains(candidate.turnId))
+            continue;
+        manager.rebuildingStoppedTurnIds.insert(candidate.turnId);
+        // Not one of the view model's tasks: it needs nothing of the screen,
+        // and only its end clears the rebuilding mark the manager now holds,
+        // so it must run even when the screen closes first.
+        startTaskLater([manager = QPointer<ChatStreamingManager>(&manager),
+                           load = m_vm.dependencies().loadFinishedTurn, candidate, threadId,
+                           generation = manager.accountGeneration](CancellationToken) -> QCoro::Task<void> {
+            const auto loadFinished = [load](QString turnId) -> QCoro::Task<std::optional<FinishedTurn>> {
+                co_return co_await load(std::move(turnId));
+            };
+            co_await ChatStreamingManager::rebuildStoppedTurn(manager, loadFinished, candidate.turnId, generation,
+                threadId, candidate.message, candidate.agentName);
+        });
+    }
 }
 
 void ChatStopLines::syncSessionSettledState()
 {
+    const auto session = m_vm.currentSession();
+    if (!session || !session->isRehydrated())
+        return;
+    if (!session->clarificationQuestion() && !session->currentApprovalRequest()) {
+        if (session->currentWaitEnded())
+            session->setCurrentWaitEnded(false);
+        return;
+    }
+    const std::optional<ChatTimelineTurnInput> input = m_vm.liveTurnInput();
+    const bool settled = input && input->isSettled;
+    if (session->currentWaitEnded() != settled)
+        session->setCurrentWaitEnded(settled);
 }
 
 ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const
 {
-    return {};
+    return stopRequestsOf(m_vm.threadTimelineEvents(), m_vm.currentUserId());
 }
 
 } // namespace quorell

@@ -4,7 +4,6 @@
 // userMessage("m1", "Hi").by("u1").at(5).meta("client_message_id", "c1").
 
 #include "models/chat/ChatMessage.h"
-#include "tests/support/TestText.h"
 
 #include <QtCore/QAnyStringView>
 #include <QtCore/QDateTime>

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatMessageMerging.h"
 
+#include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 
 #include <gtest/gtest.h>

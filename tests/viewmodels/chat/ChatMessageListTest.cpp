@@ -1,0 +1,277 @@
+#include "tests/support/TestText.h"
+#include "tests/viewmodels/chat/ChatMessageBuilder.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace quorell::test {
+namespace {
+
+class ChatMessageListTest : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        collaborators.currentUser = QStringLiteral("u1");
+    }
+
+    // Messages of the view model's thread.
+    static MessageBuilder user(QAnyStringView id, QAnyStringView content = u"Ship it")
+    {
+        return std::move(userMessage(id, content).inThread(sessionThread));
+    }
+    static MessageBuilder agent(QAnyStringView id, QAnyStringView content = u"Done")
+    {
+        return std::move(agentMessage(id, content).inThread(sessionThread));
+    }
+
+    ChatViewModel &modelShowing(const QList<ChatMessage> &messages)
+    {
+        ChatViewModel &model = makeViewModel();
+        model.setMessages(messages);
+        return model;
+    }
+};
+
+TEST_F(ChatMessageListTest, AdoptsThePendingMessageOnce)
+{
+    ChatViewModel &model = modelShowing({agent("a1").at(0)});
+    QList<ChatViewModel::Field> changes;
+    QObject::connect(&model, &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
+
+    const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
+    model.holdPendingMessageForPage(pending);
+    EXPECT_EQ(messageIds(model.messages()), u8("a1 local"));
+    EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+    EXPECT_EQ(changes, QList<ChatViewModel::Field>{ChatViewModel::Field::messages});
+
+    // Without a live session, nothing else is adopted after the first.
+    model.holdPendingMessageForPage(user("other").at(20).message());
+    EXPECT_EQ(messageIds(model.messages()), u8("a1 local"));
+    EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+}
+
+TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
+{
+    struct Case
+    {
+        const char *name;
+        ChatMessage candidate;
+    };
+    const QList<Case> cases{
+        {"other thread", userMessage("p").inThread("elsewhere")},
+        {"agent message", agent("p", "Hi")},
+        {"blank", user("p", " \n")},
+        {"refused", user("refused")},
+    };
+    for (const Case &c : cases) {
+        ChatViewModel &model = modelShowing({agent("a1").at(0)});
+        manager->refusedMessageIds.insert(QStringLiteral("refused"));
+        model.holdPendingMessageForPage(c.candidate);
+        EXPECT_EQ(messageIds(model.messages()), u8("a1")) << c.name;
+        EXPECT_FALSE(model.pendingMessageAwaitingPage()) << c.name;
+    }
+}
+
+TEST_F(ChatMessageListTest, FallsBackToTheThreadsFirstMessageAndPrefersTheLiveSession)
+{
+    thread.initialUserMessage = user("initial").at(1).message();
+    ChatViewModel &model = modelShowing({});
+    model.holdPendingMessageForPage(std::nullopt);
+    EXPECT_EQ(messageIds(model.messages()), u8("initial"));
+
+    // A live session's pending message is adopted even after another one.
+    storedSession();
+    model.holdPendingMessageForPage(user("ignored").message());
+    EXPECT_EQ(model.pendingMessageAwaitingPage()->id, QStringLiteral("user-message-1"));
+    EXPECT_EQ(messageIds(model.messages()), u8("initial user-message-1"));
+}
+
+TEST_F(ChatMessageListTest, PendingAlreadyEchoedIsReleasedAtOnce)
+{
+    const ChatMessage echo = user("stored").by("u1").at(11).meta("client_message_id", "c1");
+    ChatViewModel &model = modelShowing({echo});
+    model.holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
+    EXPECT_EQ(model.messages(), QList<ChatMessage>{echo});
+    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+}
+
+TEST_F(ChatMessageListTest, PageWithTheEchoShowsOneMessage)
+{
+    ChatViewModel &model = modelShowing({});
+    model.holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
+
+    const QList<ChatMessage> otherSend{agent("a1").at(0), user("stored").by("u1").at(11).meta("client_message_id", "c2")};
+    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(otherSend)), u8("a1 local stored"));
+    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+
+    const QList<ChatMessage> echoed{agent("a1").at(0), user("stored").by("u1").at(11).meta("client_message_id", "c1")};
+    EXPECT_EQ(model.withMessagesAwaitingPage(echoed), echoed);
+    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+}
+
+TEST_F(ChatMessageListTest, EchoByTimeWindowWithoutClientIds)
+{
+    struct Case
+    {
+        const char *name;
+        double storedAt;
+        const char *shown;
+    };
+    const QList<Case> cases{
+        {"121 s after", 131, "local stored"},
+        {"4 s before", 6, "stored"},
+    };
+    for (const Case &c : cases) {
+        ChatViewModel &model = modelShowing({});
+        model.holdPendingMessageForPage(user("local").at(10).message());
+        const QList<ChatMessage> page{user("stored").by("u1").at(c.storedAt)};
+        EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(page)), u8(c.shown)) << c.name;
+    }
+}
+
+TEST_F(ChatMessageListTest, PendingStandsInForUnreadableCopies)
+{
+    ChatViewModel &model = modelShowing({});
+    const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
+    model.holdPendingMessageForPage(pending);
+
+    const QList<ChatMessage> encryptedEcho{user("stored", "cipher").by("u1").at(11).encrypted().meta("client_message_id", "c1")};
+    EXPECT_EQ(model.withMessagesAwaitingPage(encryptedEcho), QList<ChatMessage>{pending});
+    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+
+    const QList<ChatMessage> blankOwnId{user("local", "").at(10), agent("a2").at(12)};
+    EXPECT_EQ(model.withMessagesAwaitingPage(blankOwnId), (QList<ChatMessage>{pending, agent("a2").at(12)}));
+    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+    const QList<ChatMessage> intermediateOwnId{user("local").at(10).meta("is_intermediate", true)};
+    EXPECT_EQ(model.withMessagesAwaitingPage(intermediateOwnId), QList<ChatMessage>{pending});
+    ASSERT_TRUE(model.pendingMessageAwaitingPage());
+
+    const QList<ChatMessage> readable{user("local").at(10)};
+    model.withMessagesAwaitingPage(readable);
+    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+}
+
+TEST_F(ChatMessageListTest, CompletedMessageStaysUntilAPageHoldsIt)
+{
+    ChatViewModel &model = modelShowing({});
+    const ChatMessage notice = agent("notice", "The worker was lost").at(20);
+    model.holdCompletedMessageForPage(notice);
+    model.holdCompletedMessageForPage(agent("notice", "Replaced?").at(20));
+    EXPECT_EQ(model.completedMessageAwaitingPage(), notice);
+
+    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage({user("u").at(10), agent("later").at(30)})), u8("u notice later"));
+    EXPECT_EQ(model.completedMessageAwaitingPage(), notice);
+    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage({agent("notice", "stored").at(20)})), u8("notice"));
+    EXPECT_FALSE(model.completedMessageAwaitingPage());
+}
+
+TEST_F(ChatMessageListTest, SentIntoRunLeavesOnceAPageRepresentsIt)
+{
+    ChatViewModel &model = modelShowing({});
+    model.setSentIntoRunAwaitingPage({user("sent-into-run-c1").at(10).meta("client_message_id", "c1"),
+        user("sent-into-run-c2").at(12).meta("client_message_id", "c2"), user("s3").at(14)});
+
+    const QList<ChatMessage> page{agent("a1").at(0), user("stored-1").at(11).meta("client_message_id", "c1"),
+        user("s3", "stored").at(14)};
+    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(page)), u8("a1 stored-1 sent-into-run-c2 s3"));
+    EXPECT_EQ(messageIds(model.sentIntoRunAwaitingPage()), u8("sent-into-run-c2"));
+}
+
+TEST_F(ChatMessageListTest, DropsARefusedPendingMessageAndStoresTheList)
+{
+    ChatViewModel &model = modelShowing({agent("a1").at(0)});
+    model.holdPendingMessageForPage(user("local").at(10).message());
+    model.dropRefusedPendingMessage();
+    EXPECT_EQ(messageIds(model.messages()), u8("a1 local")) << "not refused";
+
+    manager->refusedMessageIds.insert(QStringLiteral("local"));
+    depCalls.clear();
+    model.dropRefusedPendingMessage();
+    EXPECT_EQ(messageIds(model.messages()), u8("a1"));
+    EXPECT_FALSE(model.pendingMessageAwaitingPage());
+    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread)});
+}
+
+TEST_F(ChatMessageListTest, RefusedPendingWithoutAccountContextIsNotStored)
+{
+    cacheContext.reset();
+    ChatViewModel &model = modelShowing({});
+    model.holdPendingMessageForPage(user("local").at(10).message());
+    manager->refusedMessageIds.insert(QStringLiteral("local"));
+    model.dropRefusedPendingMessage();
+    EXPECT_TRUE(model.messages().isEmpty());
+    EXPECT_TRUE(stored.isEmpty());
+}
+
+TEST_F(ChatMessageListTest, EmptyCacheShowsNothing)
+{
+    ChatViewModel &model = modelShowing({agent("a1")});
+    model.setOldestMessageId(QStringLiteral("a1"));
+    EXPECT_FALSE(model.showCachedMessages());
+    cache[sessionThread] = {};
+    EXPECT_FALSE(model.showCachedMessages());
+    EXPECT_EQ(messageIds(model.messages()), u8("a1"));
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("a1"));
+}
+
+TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice)
+{
+    defaults.setJson(QStringLiteral("thread_reply_parent_linkage_v1"),
+        QJsonDocument(object(QStringLiteral(R"({"%1:u2": "a1"})").arg(sessionThread).toUtf8())));
+    const ChatMessage lost = agent("lost", "The agent's worker was lost")
+                                 .at(3)
+                                 .meta("is_local_failure", true)
+                                 .meta("error_code", "worker_lost");
+    cache[sessionThread] = {agent("a1").at(1), user("u2").at(2), lost};
+    ChatViewModel &model = modelShowing({});
+    model.holdPendingMessageForPage(user("local").at(10).message());
+    depCalls.clear();
+
+    EXPECT_TRUE(model.showCachedMessages());
+    EXPECT_EQ(messageIds(model.messages()), u8("a1 u2 lost local"));
+    EXPECT_EQ(model.messages().at(1).parentMessageId, QStringLiteral("a1"));
+    EXPECT_EQ(model.oldestMessageId(), QStringLiteral("a1"));
+    EXPECT_EQ(model.completedMessageAwaitingPage(), lost);
+    EXPECT_EQ(depCalls,
+        (QStringList{QStringLiteral("cachedMessages ") + sessionThread, QStringLiteral("recordEvidence 4 uid-1")}));
+
+    // The notice outlives a page that does not hold it.
+    EXPECT_EQ(messageIds(model.withMessagesAwaitingPage({agent("a1").at(1)})), u8("a1 lost local"));
+}
+
+TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
+{
+    ChatViewModel &model = makeViewModel();
+    QList<QList<ChatMessage>> reported;
+    model.setOnPersistedMessages([&](const QList<ChatMessage> &messages) { reported << messages; });
+
+    const ChatMessage failedReply = agent("e1", "Failed").meta("is_error", true);
+    model.reportPersistedMessages({failedReply, agent("step").meta("is_intermediate", true)});
+    EXPECT_TRUE(reported.isEmpty());
+
+    const QList<ChatMessage> withReply{failedReply, agent("a1", "Here it is")};
+    model.reportPersistedMessages(withReply);
+    model.reportPersistedMessages({user("u1")});
+    EXPECT_EQ(reported, (QList<QList<ChatMessage>>{withReply, {user("u1")}}));
+
+    firebaseUserId = QStringLiteral("uid-2");
+    model.reportPersistedMessages(withReply);
+    firebaseUserId.reset();
+    model.reportPersistedMessages(withReply);
+    EXPECT_EQ(reported.size(), 2);
+}
+
+TEST_F(ChatMessageListTest, ScreenWithoutAccountReportsNothing)
+{
+    firebaseUserId.reset();
+    ChatViewModel &model = makeViewModel();
+    bool reported = false;
+    model.setOnPersistedMessages([&](const QList<ChatMessage> &) { reported = true; });
+    model.reportPersistedMessages({user("u1")});
+    EXPECT_FALSE(reported);
+}
+
+} // namespace
+} // namespace quorell::test

@@ -1,0 +1,294 @@
+#include "viewmodels/chat/ChatStopLines.h"
+
+#include "services/streaming/StreamingSession.h"
+#include "tests/support/TestText.h"
+#include "tests/viewmodels/chat/ChatMessageBuilder.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+namespace quorell::test {
+namespace {
+
+ThreadsAPI::ThreadEvent stopRequestedEvent(const char *turnId, std::optional<QString> actor)
+{
+    ThreadsAPI::ThreadEvent event;
+    event.eventType = QStringLiteral("turn.stop_requested");
+    event.turnId = u8(turnId);
+    event.actorUserId = std::move(actor);
+    return event;
+}
+
+ThreadsAPI::ThreadEvent messageCreatedEvent(const char *messageId, const char *turnId, const char *authorType = "user")
+{
+    ThreadsAPI::ThreadEvent event;
+    event.eventType = QStringLiteral("message.created");
+    event.messageId = u8(messageId);
+    event.turnId = u8(turnId);
+    event.authorType = u8(authorType);
+    return event;
+}
+
+MessageBuilder cancelledReply(const char *id, const char *turnId)
+{
+    return std::move(agentMessage(id, "Stopped").meta("turn_outcome", "cancelled").meta("turn_id", turnId));
+}
+
+StopLineSources stopLineSourcesOf(QList<ChatMessage> messages, QList<ThreadsAPI::ThreadEvent> events = {})
+{
+    StopLineSources sources;
+    sources.messages = std::move(messages);
+    sources.stopRequests = stopRequestsOf(events, u8("me"));
+    sources.events = std::move(events);
+    sources.roleName = [](const QString &roleId) -> std::optional<QString> {
+        if (roleId == QLatin1String("role-ada"))
+            return u8("Ada");
+        return std::nullopt;
+    };
+    return sources;
+}
+
+QString describeCandidates(const QList<StopLineCandidate> &candidates)
+{
+    QStringList lines;
+    for (const StopLineCandidate &c : candidates)
+        lines << c.turnId + u8("/") + (c.message ? c.message->id : u8("-")) + u8("/") + c.agentName;
+    return lines.join(u8(", "));
+}
+
+TEST(StopRequests, SplitsMineFromEveryones)
+{
+    ThreadsAPI::ThreadEvent withoutTurn = stopRequestedEvent("x", u8("me"));
+    withoutTurn.turnId.reset();
+    const QList<ThreadsAPI::ThreadEvent> events{stopRequestedEvent("t1", u8("me")),
+        stopRequestedEvent("t1", u8("other")), stopRequestedEvent("t2", u8("other")), withoutTurn,
+        messageCreatedEvent("m", "t3")};
+    const ChatViewModel::StopRequests requests = stopRequestsOf(events, u8("me"));
+    EXPECT_EQ(requests.all, (QSet<QString>{u8("t1"), u8("t2")}));
+    EXPECT_EQ(requests.byMe, QSet<QString>{u8("t1")});
+    EXPECT_TRUE(stopRequestsOf(events, std::nullopt).byMe.isEmpty());
+}
+
+TEST(StopLineCandidates, CancelledRepliesOfTurnsNobodyAccountsFor)
+{
+    const QList<ChatMessage> messages{cancelledReply("r1", "t1").meta("role_id", "role-ada"), cancelledReply("r2", "t2"),
+        cancelledReply("r3", "stopped"), cancelledReply("r4", "live"), cancelledReply("r5", "asked-by-other"),
+        agentMessage("r6").meta("turn_outcome", "completed").meta("turn_id", "t6"),
+        cancelledReply("r7", "t7").meta("role_id", "role-gone")};
+    StopLineSources sources = stopLineSourcesOf(messages, {stopRequestedEvent("asked-by-other", u8("other"))});
+    sources.stoppedTurnIds = {u8("stopped")};
+    sources.liveTurnIds = {u8("live")};
+    EXPECT_EQ(describeCandidates(stopLineCandidates(sources)), u8("t1/r1/Ada, t2/r2/the agent, t7/r7/the agent"));
+
+    sources.threadAgentName = u8("Scout");
+    EXPECT_EQ(describeCandidates(stopLineCandidates(sources)), u8("t1/r1/Ada, t2/r2/Scout, t7/r7/Scout"));
+}
+
+TEST(StopLineCandidates, StopsIAskedForThatLeftMessages)
+{
+    const QList<ChatMessage> messages{userMessage("u1").meta("turn_id", "t1"), cancelledReply("r2", "t2").meta("role_id", "role-ada"),
+        userMessage("u3"), agentMessage("a4").meta("turn_id", "t4")};
+    const QList<ThreadsAPI::ThreadEvent> events{stopRequestedEvent("t2", u8("me")), stopRequestedEvent("t1", u8("me")),
+        stopRequestedEvent("t2", u8("me")), stopRequestedEvent("t3", u8("me")), messageCreatedEvent("u3", "t3", "agent"),
+        stopRequestedEvent("t4", u8("me")), stopRequestedEvent("t5", u8("me")), stopRequestedEvent("t6", u8("me")),
+        messageCreatedEvent("missing", "t5")};
+    StopLineSources sources = stopLineSourcesOf(messages, events);
+    sources.liveTurnIds = {u8("t4")};
+    EXPECT_EQ(describeCandidates(stopLineCandidates(sources)), u8("t2/r2/Ada, t1/-/the agent, t3/-/the agent"));
+}
+
+TEST(StopLineCandidates, UserMessagesWhoseTurnNeverAnswered)
+{
+    const QList<ChatMessage> messages{
+        userMessage("u1"), // t1: never answered
+        userMessage("u2"), agentMessage("a2").meta("turn_id", "t2"), // answered by turn id
+        userMessage("u3"), agentMessage("a3").meta("agent_run_id", "t3"), // answered by run id
+        userMessage("u4"), agentMessage("a4"), // an answer naming no turn follows
+        userMessage("u5"), agentMessage("s5").meta("is_intermediate", true), // only a step
+        userMessage("u6"), agentMessage("c6").meta("type", "workspace_event_confirmation"),
+        userMessage("u7"), // mapped by an agent's event only
+        userMessage("u8"), // its turn asked to stop by someone else
+        userMessage("u9"), userMessage("u10"), agentMessage("a10"), // the answer follows the next user message
+    };
+    const QList<ThreadsAPI::ThreadEvent> events{messageCreatedEvent("u1", "t0"), messageCreatedEvent("u1", "t1"),
+        messageCreatedEvent("u2", "t2"), messageCreatedEvent("u3", "t3"), messageCreatedEvent("u4", "t4"),
+        messageCreatedEvent("u5", "t5"), messageCreatedEvent("u6", "t6"), messageCreatedEvent("u7", "t7", "agent"),
+        messageCreatedEvent("u8", "t8"), stopRequestedEvent("t8", u8("other")), messageCreatedEvent("u9", "t9"),
+        messageCreatedEvent("u10", "t10")};
+    StopLineSources sources = stopLineSourcesOf(messages, events);
+    sources.threadAgentName = u8("Scout");
+    EXPECT_EQ(describeCandidates(stopLineCandidates(sources)),
+        u8("t1/-/Scout, t5/-/Scout, t6/-/Scout, t9/-/Scout"));
+}
+
+class ChatStopLinesTest : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        collaborators.currentUser = QStringLiteral("me");
+    }
+
+    static QList<StopLineCandidate> candidatesFor(std::initializer_list<const char *> turnIds)
+    {
+        QList<StopLineCandidate> candidates;
+        for (const char *turnId : turnIds)
+            candidates.append({u8(turnId), std::nullopt, u8("the agent")});
+        return candidates;
+    }
+
+    // Each rebuild's load waits for the test.
+    void holdFinishedTurns()
+    {
+        scripts.loadFinishedTurn = [this](QString turnId) -> QCoro::Task<FinishedTurn> {
+            co_return co_await heldTurns[turnId].wait();
+        };
+    }
+
+    SharedCompletion<FinishedTurn> &heldTurn(const char *turnId)
+    {
+        auto found = heldTurns.find(u8(turnId));
+        if (found == heldTurns.end())
+            found = heldTurns.insert(u8(turnId), held<FinishedTurn>());
+        return *found;
+    }
+
+    static FinishedTurn turnEnding(const char *status)
+    {
+        FinishedTurn finished;
+        finished.last = terminalSessionSnapshot(sessionTurnA, status);
+        return finished;
+    }
+
+    // A turn whose history ends with its stop.
+    static FinishedTurn stoppedTurn(const char *turnId)
+    {
+        TurnFactPayload outcome;
+        outcome.outcome = u8("cancelled");
+        FinishedTurn finished;
+        finished.facts = {TurnFact{.turnId = u8(turnId), .seq = 1, .at = u8("2026-12-01T10:00:00Z"),
+            .kind = u8("terminal"), .payload = outcome}};
+        return finished;
+    }
+
+    QHash<QString, SharedCompletion<FinishedTurn>> heldTurns;
+};
+
+TEST_F(ChatStopLinesTest, NothingIsRebuiltBeforeTheThreadEventsWereTried)
+{
+    ChatViewModel &model = makeViewModel();
+    model.setMessages({cancelledReply("r1", "t1"), cancelledReply("r2", "t2")});
+    model.reconcileMessages();
+    test::pumpEvents();
+    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_FALSE(depCalls.join(u8("\n")).contains(u8("loadFinishedTurn")));
+}
+
+TEST_F(ChatStopLinesTest, OneRebuildPerTurnThatNeedsOne)
+{
+    ChatViewModel &model = makeViewModel();
+    ChatStopLines stopLines(model);
+    holdFinishedTurns();
+    for (const char *turnId : {"t1", "t2", "t3", "t4"})
+        heldTurn(turnId);
+    StoppedTurn covered;
+    covered.turnId = u8("covered");
+    covered.turnIds = {u8("covered"), u8("t-alias")};
+    manager->recordStoppedTurn(covered, sessionThread);
+    manager->turnIdsNotStopped.insert(u8("not-stopped"));
+
+    stopLines.rebuildStopLines(candidatesFor({"t1", "t-alias", "not-stopped", "t1", "t2"}));
+    stopLines.rebuildStopLines(candidatesFor({"t2"}));
+    EXPECT_EQ(manager->rebuildingStoppedTurnIds, (QSet<QString>{u8("t1"), u8("t2")}));
+    EXPECT_TRUE(depCalls.isEmpty()) << "the rebuilds start after this pass of the event loop";
+
+    test::pumpEvents();
+    EXPECT_EQ(depCalls, (QStringList{u8("loadFinishedTurn t1"), u8("loadFinishedTurn t2")}));
+
+    heldTurn("t1").finish(turnEnding("completed"));
+    heldTurn("t2").fail(std::make_exception_ptr(std::runtime_error("no history")));
+    test::pumpEvents();
+    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_EQ(manager->turnIdsNotStopped, (QSet<QString>{u8("not-stopped"), u8("t1")}));
+
+    // A failed load is tried again by a later reconcile; a turn known not stopped is not.
+    stopLines.rebuildStopLines(candidatesFor({"t1", "t2"}));
+    EXPECT_EQ(manager->rebuildingStoppedTurnIds, QSet<QString>{u8("t2")});
+}
+
+TEST_F(ChatStopLinesTest, AStoppedTurnGetsItsRecord)
+{
+    ChatViewModel &model = makeViewModel();
+    ChatStopLines stopLines(model);
+    holdFinishedTurns();
+    heldTurn("t1");
+    stopLines.rebuildStopLines({{u8("t1"), cancelledReply("r1", "t1").message(), u8("Scout")}});
+    test::pumpEvents();
+    heldTurn("t1").finish(stoppedTurn("t1"));
+    test::pumpEvents();
+
+    const QList<StoppedTurn> records = manager->stoppedTurnsForThread(sessionThread);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records.first().turnIds.contains(u8("t1")));
+    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+}
+
+TEST_F(ChatStopLinesTest, AnAccountSwitchDropsTheRebuild)
+{
+    ChatViewModel &model = makeViewModel();
+    ChatStopLines stopLines(model);
+    holdFinishedTurns();
+    heldTurn("t1");
+    stopLines.rebuildStopLines(candidatesFor({"t1"}));
+    test::pumpEvents();
+
+    manager->resetForAccountChange();
+    heldTurn("t1").finish(turnEnding("completed"));
+    test::pumpEvents();
+    EXPECT_FALSE(manager->turnIdsNotStopped.contains(u8("t1")));
+    EXPECT_TRUE(manager->stoppedTurnsForThread(sessionThread).isEmpty());
+}
+
+TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)
+{
+    ChatViewModel &model = makeViewModel();
+    holdFinishedTurns();
+    heldTurn("t1");
+    {
+        ChatStopLines stopLines(model);
+        stopLines.rebuildStopLines(candidatesFor({"t1"}));
+    }
+    vm.reset();
+    test::pumpEvents();
+    heldTurn("t1").finish(turnEnding("completed"));
+    test::pumpEvents();
+    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(manager->turnIdsNotStopped.contains(u8("t1")));
+}
+
+TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
+{
+    ChatViewModel &model = makeViewModel();
+    model.syncSessionSettledState(); // no session: nothing to do
+
+    const std::shared_ptr<StreamingSession> session = storedSession();
+    session->setClarificationQuestion(u8("Which branch?"));
+    session->setCurrentWaitEnded(true);
+    model.syncSessionSettledState();
+    EXPECT_TRUE(session->currentWaitEnded()) << "a session of this device keeps its flag";
+
+    session->pendingUserMessage.metadata.emplace();
+    session->pendingUserMessage.metadata->insert(u8("rehydrated_turn_id"), AnyCodable{sessionTurnA});
+    // No timeline input for the live turn: not settled.
+    model.syncSessionSettledState();
+    EXPECT_FALSE(session->currentWaitEnded());
+
+    session->setClarificationQuestion(std::nullopt);
+    session->endedWait = StreamingSession::ShownWait::question(u8("Which branch?"));
+    ASSERT_TRUE(session->currentWaitEnded());
+    model.syncSessionSettledState();
+    EXPECT_FALSE(session->currentWaitEnded());
+    EXPECT_FALSE(session->endedWait);
+}
+
+} // namespace
+} // namespace quorell::test
