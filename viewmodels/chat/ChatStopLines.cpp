@@ -74,14 +74,14 @@ void ChatStopLines::syncSessionSettledState()
     if (!session || !session->isRehydrated())
         return;
     if (!session->clarificationQuestion() && !session->currentApprovalRequest()) {
-        if (session->currentWaitEnded())
-            session->setCurrentWaitEnded(false);
+        if (session->shownWaitEnded())
+            session->setShownWaitEnded(false);
         return;
     }
     const std::optional<ChatTimelineTurnInput> input = m_vm.liveTurnInput();
     const bool settled = input && input->isSettled;
-    if (session->currentWaitEnded() != settled)
-        session->setCurrentWaitEnded(settled);
+    if (session->shownWaitEnded() != settled)
+        session->setShownWaitEnded(settled);
 }
 
 ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const

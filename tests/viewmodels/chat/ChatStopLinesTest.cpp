@@ -272,21 +272,21 @@ TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
 
     const std::shared_ptr<StreamingSession> session = storedSession();
     session->setClarificationQuestion(u8("Which branch?"));
-    session->setCurrentWaitEnded(true);
+    session->setShownWaitEnded(true);
     model.syncSessionSettledState();
-    EXPECT_TRUE(session->currentWaitEnded()) << "a session of this device keeps its flag";
+    EXPECT_TRUE(session->shownWaitEnded()) << "a session of this device keeps its flag";
 
     session->pendingUserMessage.metadata.emplace();
     session->pendingUserMessage.metadata->insert(u8("rehydrated_turn_id"), AnyCodable{sessionTurnA});
     // No timeline input for the live turn: not settled.
     model.syncSessionSettledState();
-    EXPECT_FALSE(session->currentWaitEnded());
+    EXPECT_FALSE(session->shownWaitEnded());
 
     session->setClarificationQuestion(std::nullopt);
     session->endedWait = StreamingSession::ShownWait::question(u8("Which branch?"));
-    ASSERT_TRUE(session->currentWaitEnded());
+    ASSERT_TRUE(session->shownWaitEnded());
     model.syncSessionSettledState();
-    EXPECT_FALSE(session->currentWaitEnded());
+    EXPECT_FALSE(session->shownWaitEnded());
     EXPECT_FALSE(session->endedWait);
 }
 
