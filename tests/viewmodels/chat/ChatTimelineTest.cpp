@@ -243,6 +243,21 @@ TEST_F(ChatTimelineTest, EventsArePagedUntilAReplyBringsNoProgress)
     }
 }
 
+TEST_F(ChatTimelineTest, LoadedEventsHandTheUsersResolvedApprovalsToTheManager)
+{
+    makeViewModel();
+    ThreadsAPI::ThreadEvent resolved = timelineEvent(QStringLiteral("e-1"), "approval.resolved", QStringLiteral("T1"));
+    resolved.actorUserId = timelineUser;
+    resolved.payload = {{QStringLiteral("subject"), AnyCodable{QStringLiteral("Deploy")}},
+        {QStringLiteral("approved"), AnyCodable{true}}};
+    serveEvents({resolved});
+
+    EXPECT_TRUE(refresh());
+    const QList<ApprovalRecord> records = manager->approvalRecordsForThread(sessionThread);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().eventId, QStringLiteral("e-1"));
+}
+
 TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
 {
     ChatViewModel &model = makeViewModel();
