@@ -390,7 +390,20 @@ public:
         const std::optional<QString> &parentMessageId, bool fromComposer);
     void failSteeredStart(const SessionPtr &session);
 
+    // --- approval records (ChatStreamingManagerApprovalRecords.cpp)
+
+    // Merges the "approval.resolved" events that userId answered (or that
+    // the system declined for them) into the thread's approval records,
+    // replacing the local record each confirms; nothing without a user.
+    void recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events, const QString &threadId,
+        const std::optional<QString> &userId);
+
     // --- task and thread helpers (ChatStreamingManagerThreads.cpp)
+
+    // The local failure message a lost worker left on the thread's latest
+    // user message; see lostWorkerFailureMessage.
+    static QCoro::Task<std::optional<ChatMessage>> lostWorkerFailureFromEvents(QString threadId,
+        QList<ThreadsAPI::ThreadEvent> events, TurnStateLoader loadTurnState);
 
     std::optional<AgentContext> roleContextForActiveTurn(const TurnsAPI::ActiveTurnSummary &summary,
         const std::optional<QString> &fallbackWyrleId) const;

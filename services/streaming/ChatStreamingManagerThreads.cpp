@@ -2,6 +2,8 @@
 
 #include "services/streaming/StreamingCollaborators.h"
 
+#include <utility>
+
 namespace quorell {
 
 std::optional<ChatStreamingManager::AgentContext> ChatStreamingManager::roleContextForActiveTurn(
@@ -30,6 +32,12 @@ QCoro::Task<void> ChatStreamingManager::refreshAfterThreadUnarchived(QString thr
         co_await collaborators().refreshThreadMetadata(threadId);
     });
     co_return;
+}
+
+QCoro::Task<std::optional<ChatMessage>> ChatStreamingManager::lostWorkerFailureFromEvents(QString threadId,
+    QList<ThreadsAPI::ThreadEvent> events, TurnStateLoader loadTurnState)
+{
+    return lostWorkerFailureMessage(std::move(threadId), std::move(events), std::move(loadTurnState));
 }
 
 } // namespace quorell

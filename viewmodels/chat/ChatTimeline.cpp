@@ -1,24 +1,143 @@
 #include "viewmodels/chat/ChatTimeline.h"
 
+#include "base/text/Whitespace.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatMessagePredicates.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace quorell {
 
-QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::ActiveTurnSummary>> activeTurns, bool isAuthoritative)
+namespace {
+
+// A turn event that a locally completed turn removes; stop requests stay.
+bool isClosableTurnEvent(const QString &eventType)
 {
-    co_return {};
+    return eventType.startsWith(QLatin1String("turn.")) && eventType != QLatin1String("turn.stop_requested");
 }
 
-void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString> &turnId, const std::optional<QString> &agentRunId)
+template <typename Element, typename Predicate>
+QList<Element> timelineElementsWithout(const QList<Element> &elements, Predicate removes)
 {
+    QList<Element> kept;
+    std::copy_if(elements.cbegin(), elements.cend(), std::back_inserter(kept),
+        [&](const Element &element) { return !removes(element); });
+    return kept;
 }
 
-bool ChatTimeline::isTimelineLoadCurrent(qint64 generation, const std::optional<WorkspaceAccountMutationContext> &context, const std::optional<QString> &expectedUserId) const
+template <typename Event>
+QList<Event> withoutClosableEventsOf(const QList<Event> &events, const QSet<QString> &turnIds)
 {
-    return {};
+    return timelineElementsWithout(events, [&](const Event &event) {
+        return isClosableTurnEvent(event.eventType) && isNonBlankMember(event.turnId, turnIds);
+    });
 }
 
-bool ChatTimeline::canApplyTimelineRefresh(qint64 generation, const std::optional<WorkspaceAccountMutationContext> &context, const std::optional<QString> &expectedUserId, const std::optional<QString> &expectedPendingMessageId) const
+} // namespace
+
+void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString> &turnId,
+    const std::optional<QString> &agentRunId)
 {
-    return {};
+    const std::optional<QString> completed = text::trimmedNonEmpty(turnId);
+    if (!completed)
+        return;
+
+    QSet<QString> runIds;
+    const auto addRunOf = [&](const std::optional<QString> &recordTurnId, const std::optional<QString> &runId) {
+        if (recordTurnId == completed) {
+            if (const std::optional<QString> run = text::trimmedNonEmpty(runId))
+                runIds.insert(*run);
+        }
+    };
+    for (const TurnsAPI::ActiveTurnSummary &turn : std::as_const(m_activeTimelineTurns))
+        addRunOf(turn.turnId, turn.agentRunId);
+    for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_threadTimelineEvents))
+        addRunOf(event.turnId, event.agentRunId);
+    for (const TurnsAPI::ThreadActivityEvent &event : std::as_const(m_threadTimelineActivityEvents))
+        addRunOf(event.turnId, event.agentRunId);
+    if (const std::optional<QString> run = text::trimmedNonEmpty(agentRunId))
+        runIds.insert(*run);
+
+    const auto addRelatedTurn = [&](const std::optional<QString> &recordTurnId, const std::optional<QString> &runId) {
+        if (!isNonBlankMember(runId, runIds))
+            return;
+        if (const std::optional<QString> related = text::trimmedNonEmpty(recordTurnId))
+            m_locallyCompletedTimelineTurnIds.insert(*related);
+    };
+    for (const TurnsAPI::ActiveTurnSummary &turn : std::as_const(m_activeTimelineTurns))
+        addRelatedTurn(turn.turnId, turn.agentRunId);
+    for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_threadTimelineEvents))
+        addRelatedTurn(event.turnId, event.agentRunId);
+    for (const TurnsAPI::ThreadActivityEvent &event : std::as_const(m_threadTimelineActivityEvents))
+        addRelatedTurn(event.turnId, event.agentRunId);
+    m_locallyCompletedTimelineTurnIds.insert(*completed);
+
+    // Records keep their turn id as stored; only their run ids are trimmed.
+    const auto belongsToTurn = [&](const std::optional<QString> &recordTurnId, const std::optional<QString> &runId) {
+        return recordTurnId == completed || isNonBlankMember(runId, runIds);
+    };
+    const auto isClosedEvent = [&](const auto &event) {
+        return isClosableTurnEvent(event.eventType) && belongsToTurn(event.turnId, event.agentRunId);
+    };
+    QList<TurnsAPI::ActiveTurnSummary> turns = timelineElementsWithout(m_activeTimelineTurns,
+        [&](const TurnsAPI::ActiveTurnSummary &turn) { return belongsToTurn(turn.turnId, turn.agentRunId); });
+    if (turns.size() != m_activeTimelineTurns.size())
+        setActiveTimelineTurns(std::move(turns));
+    publish(m_threadTimelineEvents, timelineElementsWithout(m_threadTimelineEvents, isClosedEvent),
+        ChatViewModel::Field::threadTimelineEvents);
+    m_vm.reconcileMessages();
+    publish(m_threadTimelineActivityEvents, timelineElementsWithout(m_threadTimelineActivityEvents, isClosedEvent),
+        ChatViewModel::Field::threadTimelineActivityEvents);
+}
+
+bool ChatTimeline::isTimelineLoadCurrent(qint64 generation,
+    const std::optional<WorkspaceAccountMutationContext> &context, const std::optional<QString> &expectedUserId) const
+{
+    return generation == m_timelineRefreshGeneration && m_vm.messageCacheContext() == context
+        && m_vm.dependencies().messageCacheContext() == context && m_vm.currentUserId() == expectedUserId;
+}
+
+bool ChatTimeline::canApplyTimelineRefresh(qint64 generation,
+    const std::optional<WorkspaceAccountMutationContext> &context, const std::optional<QString> &expectedUserId,
+    const std::optional<QString> &expectedPendingMessageId) const
+{
+    if (!isTimelineLoadCurrent(generation, context, expectedUserId))
+        return false;
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    if (m_vm.isSending() || (session && session->isSending))
+        return false;
+    if (m_vm.isResolvingFailureRetry() || m_vm.isProcessingWorkspaceEvent() || m_vm.isSubmittingMessage())
+        return false;
+    if (!session)
+        return !expectedPendingMessageId;
+    return expectedPendingMessageId == session->pendingUserMessage.id;
+}
+
+QList<TurnsAPI::ActiveTurnSummary> ChatTimeline::withoutCompletedTurns(
+    const QList<TurnsAPI::ActiveTurnSummary> &turns) const
+{
+    return timelineElementsWithout(turns, [this](const TurnsAPI::ActiveTurnSummary &turn) {
+        return m_locallyCompletedTimelineTurnIds.contains(turn.turnId);
+    });
+}
+
+QList<ThreadsAPI::ThreadEvent> ChatTimeline::withoutCompletedTurns(const QList<ThreadsAPI::ThreadEvent> &events) const
+{
+    return withoutClosableEventsOf(events, m_locallyCompletedTimelineTurnIds);
+}
+
+QList<TurnsAPI::ThreadActivityEvent> ChatTimeline::withoutCompletedTurns(
+    const QList<TurnsAPI::ThreadActivityEvent> &events) const
+{
+    return withoutClosableEventsOf(events, m_locallyCompletedTimelineTurnIds);
+}
+
+void ChatTimeline::setActiveTimelineTurns(QList<TurnsAPI::ActiveTurnSummary> turns)
+{
+    m_activeTimelineTurns = std::move(turns);
+    m_vm.notify(ChatViewModel::Field::activeTimelineTurns);
 }
 
 } // namespace quorell

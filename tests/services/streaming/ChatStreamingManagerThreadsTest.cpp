@@ -92,5 +92,35 @@ TEST_F(ChatStreamingManagerThreadsTest, AnUnarchivedThreadIsRefreshedAndItsUsers
     }
 }
 
+TEST_F(ChatStreamingManagerThreadsTest, ALostWorkerOnTheLatestUserMessageLeavesItsFailureMessage)
+{
+    ThreadsAPI::ThreadEvent asked;
+    asked.threadId = sessionThread;
+    asked.eventType = QStringLiteral("message.created");
+    asked.authorType = QStringLiteral("user");
+    asked.authorId = QStringLiteral("user-1");
+    asked.turnId = QStringLiteral("run-1");
+    asked.messageId = QStringLiteral("m-1");
+    TurnStateSnapshot lost;
+    lost.turnId = sessionTurnA;
+    lost.threadId = sessionThread;
+    lost.userId = QStringLiteral("user-1");
+    lost.status = QStringLiteral("failed");
+    lost.state.errorCode = QStringLiteral("worker_lost");
+    lost.agentRunId = QStringLiteral("run-1");
+    QStringList loaded;
+    const TurnStateLoader loader = [&loaded, lost](QString turnId) -> QCoro::Task<TurnStateSnapshot> {
+        loaded << turnId;
+        co_return lost;
+    };
+
+    const std::optional<ChatMessage> failure =
+        runTask(ChatStreamingManager::lostWorkerFailureFromEvents(sessionThread, {asked}, loader));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->id, QStringLiteral("failed-") + sessionTurnA);
+    EXPECT_EQ(failure->content, QStringLiteral("The agent run failed. Please try again."));
+    EXPECT_EQ(loaded, QStringList{QStringLiteral("run-1")});
+}
+
 } // namespace
 } // namespace quorell::test
