@@ -52,6 +52,9 @@ private:
     // Asks for a message of the thread that no turn picked up and starts a
     // turn for it, while expectedUserId stays signed in (ChatPagesLate.cpp).
     QCoro::Task<void> runLateMessage(QString expectedUserId);
+    // The late message when the signed-in person wrote it: from the loaded
+    // messages, else loaded by id.
+    QCoro::Task<std::optional<ChatMessage>> lateMessageToStart(QString messageId);
     // The API client's HTTP error with that status.
     static bool isHTTPError(const std::exception_ptr &error, int status);
 

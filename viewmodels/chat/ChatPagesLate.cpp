@@ -32,6 +32,32 @@ void ChatPages::startLateMessageIfNeeded()
         });
 }
 
+QCoro::Task<std::optional<ChatMessage>> ChatPages::lateMessageToStart(QString messageId)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    std::optional<ChatMessage> message;
+    for (const ChatMessage &loaded : m_vm.messages()) {
+        if (loaded.id == messageId) {
+            message = loaded;
+            break;
+        }
+    }
+    if (!message) {
+        const auto loadMessage = m_vm.dependencies().loadMessage;
+        try {
+            message = co_await loadMessage(messageId);
+        } catch (...) {
+            // Unknown author: nothing is started.
+        }
+        if (!self)
+            co_return std::nullopt;
+    }
+    const std::optional<QString> me = m_vm.currentUserId();
+    if (!message || message->role != QLatin1String("user") || !me || message->authorId != me)
+        co_return std::nullopt;
+    co_return message;
+}
+
 QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
 {
     const QPointer<ChatViewModel> self(&m_vm);
@@ -51,8 +77,18 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
     if (!self)
         co_return;
 
-    if (late && late->messageId && late->messageId != m_lateMessageRefusedHere
-        && !m_vm.services().sendQueue.hasPendingOutgoing(threadId) && userIsUnchanged()) {
+    bool mayStart = late && late->messageId && late->messageId != m_lateMessageRefusedHere
+        && !m_vm.services().sendQueue.hasPendingOutgoing(threadId) && userIsUnchanged();
+    if (mayStart) {
+        // Only the signed-in person's own message starts a turn from here:
+        // the backend does not say who wrote it, and starting a turn in
+        // someone else's name is not this screen's to do.
+        const std::optional<ChatMessage> message = co_await lateMessageToStart(*late->messageId);
+        if (!self)
+            co_return;
+        mayStart = message && userIsUnchanged();
+    }
+    if (mayStart) {
         const QString messageId = *late->messageId;
         std::exception_ptr error;
         try {

@@ -38,6 +38,17 @@ protected:
         scripts.loadMessages = [](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
             co_return QList<ChatMessage>{};
         };
+        // Late messages are the signed-in person's own unless a test says otherwise.
+        collaborators.currentUser = QStringLiteral("user-1");
+        scripts.loadMessage = [this](QString messageId) -> QCoro::Task<ChatMessage> {
+            ChatMessage message;
+            message.id = messageId;
+            message.threadId = sessionThread;
+            message.role = QStringLiteral("user");
+            message.content = QStringLiteral("Are you there?");
+            message.authorId = lateAuthor;
+            co_return message;
+        };
     }
 
     // Asks for the late message and waits for the ask to go out.
@@ -69,7 +80,7 @@ protected:
         QStringList lines;
         for (const QString &line : depCalls)
             if (!line.startsWith(QLatin1String("recordEvidence")) && !line.startsWith(QLatin1String("storeMessages"))
-                && !line.startsWith(QLatin1String("cachedMessages")))
+                && !line.startsWith(QLatin1String("cachedMessages")) && !line.startsWith(QLatin1String("loadMessage ")))
                 lines << line;
         return lines;
     }
@@ -84,6 +95,7 @@ protected:
 
     QList<SharedCompletion<TurnsAPI::LateMessageResponse>> asks;
     QList<SharedCompletion<void>> starts;
+    std::optional<QString> lateAuthor{QStringLiteral("user-1")};
 };
 
 TEST_F(LateMessages, AStartedLateMessageReloadsThePageWhichAsksAgain)
@@ -96,6 +108,52 @@ TEST_F(LateMessages, AStartedLateMessageReloadsThePageWhichAsksAgain)
 
     // The applied page asks again itself.
     EXPECT_EQ(lateCalls(), (QStringList{ask(), start(QStringLiteral("late-1")), invalidate(), reload(), ask()}));
+}
+
+TEST_F(LateMessages, OnlyTheSignedInPersonsOwnMessageStartsATurn)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QString> author;
+        bool starts;
+    } cases[] = {
+        {"mine", QStringLiteral("user-1"), true},
+        {"another person's", QStringLiteral("user-2"), false},
+        {"no author", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        depCalls.clear();
+        asks.clear();
+        starts.clear();
+        lateAuthor = c.author;
+        askedOnce();
+        answerAsk(QStringLiteral("late-1"));
+        EXPECT_TRUE(depCalls.contains(QStringLiteral("loadMessage late-1")));
+        EXPECT_EQ(lateCalls().contains(start(QStringLiteral("late-1"))), c.starts);
+        if (c.starts)
+            answerStart();
+    }
+
+    // A message already loaded is judged without a request.
+    vm.reset();
+    depCalls.clear();
+    lateAuthor = QStringLiteral("user-2");
+    ChatViewModel &model = makeViewModel();
+    ChatMessage mine;
+    mine.id = QStringLiteral("late-2");
+    mine.threadId = sessionThread;
+    mine.role = QStringLiteral("user");
+    mine.content = QStringLiteral("Still there?");
+    mine.authorId = QStringLiteral("user-1");
+    model.setMessages({mine});
+    model.startLateMessageIfNeeded();
+    pumpEvents();
+    answerAsk(QStringLiteral("late-2"));
+    EXPECT_FALSE(depCalls.contains(QStringLiteral("loadMessage late-2")));
+    EXPECT_TRUE(lateCalls().contains(start(QStringLiteral("late-2"))));
 }
 
 TEST_F(LateMessages, AsksWhileOneRunsFoldIntoOneMoreAsk)
