@@ -5,13 +5,10 @@
 
 namespace quorell {
 
-struct LocalAgentPresence;
-
 // Mirrors the thread's live streaming session into the screen's fields, takes
 // a completed turn's final message in, does the bookkeeping after a turn
-// ends or is cancelled, settles a session the stream alone left unresolved
-// (ChatSessionSettle.cpp) and describes the live turn to the timeline
-// (ChatSessionLiveTurn.cpp).
+// ends or is cancelled and settles a session the stream alone left
+// unresolved (ChatSessionSettle.cpp).
 class ChatSessionSync final : public ChatPart
 {
 public:
@@ -32,7 +29,6 @@ public:
     QCoro::Task<void> settleStreamingSession();
     // The idle display: not sending, no tasks, the idle reasoning text, no error.
     void resetStreamingDisplay();
-    std::optional<ChatTimelineTurnInput> liveTurnInput() const;
 
     // "Thinking through your request…"
     static QString idleReasoningText();
@@ -50,12 +46,6 @@ private:
     void startAfterTurnTask(std::optional<QString> userId, ChatMessage pending, std::optional<QString> turnId);
     // Marks the thread read for userId, then clears its notifications.
     void startMarkingRead(const QString &userId);
-
-    // The timeline's live turn (ChatSessionLiveTurn.cpp).
-    std::optional<QString> agentDisplayNameForTurn(const std::optional<QString> &turnId) const;
-    std::optional<QString> sessionAgentName(const StreamingSession &session) const;
-    std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
-    bool agentsOffHere(const QString &turnId) const;
 
     bool m_isSending{false};
     int m_succeededTurns{0};

@@ -1,6 +1,8 @@
 #include "viewmodels/chat/ChatViewModel.h"
 
 #include "base/async/TaskGroup.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/ChatTimelineEntry.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "viewmodels/chat/ChatAddressing.h"
 #include "viewmodels/chat/ChatAttention.h"
@@ -13,14 +15,15 @@
 #include "viewmodels/chat/ChatSteering.h"
 #include "viewmodels/chat/ChatStopLines.h"
 #include "viewmodels/chat/ChatTimeline.h"
+#include "viewmodels/chat/ChatTimelineInput.h"
 
 namespace quorell {
 
 struct ChatViewModel::Parts
 {
     Parts(ChatViewModel &vm, RunLoopObservers &runLoop)
-        : messageList(vm), stopLines(vm), timeline(vm), pages(vm), sessionSync(vm, runLoop), composer(vm),
-          addressing(vm), steering(vm), retry(vm), claude(vm), attention(vm)
+        : messageList(vm), stopLines(vm), timeline(vm), pages(vm), sessionSync(vm, runLoop), timelineInput(vm),
+          composer(vm), addressing(vm), steering(vm), retry(vm), claude(vm), attention(vm)
     {
     }
 
@@ -29,6 +32,7 @@ struct ChatViewModel::Parts
     ChatTimeline timeline;
     ChatPages pages;
     ChatSessionSync sessionSync;
+    ChatTimelineInput timelineInput;
     ChatComposer composer;
     ChatAddressing addressing;
     ChatSteering steering;
@@ -317,7 +321,46 @@ std::optional<QString> ChatViewModel::agentDisplayName(const StreamingSession &s
 
 QCoro::Task<void> ChatViewModel::settleStreamingSession() { return m_parts->sessionSync.settleStreamingSession(); }
 void ChatViewModel::resetStreamingDisplay() { m_parts->sessionSync.resetStreamingDisplay(); }
-std::optional<ChatTimelineTurnInput> ChatViewModel::liveTurnInput() const { return m_parts->sessionSync.liveTurnInput(); }
+
+// --- the timeline's input
+
+QList<ChatTimelineEntry> ChatViewModel::timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const
+{
+    return m_parts->timelineInput.timelineEntries(systemStatuses);
+}
+
+QList<EnhancedChatMessage> ChatViewModel::timelineMessages() const { return m_parts->timelineInput.timelineMessages(); }
+std::optional<QString> ChatViewModel::idleSessionTurnId() const { return m_parts->timelineInput.idleSessionTurnId(); }
+std::optional<ChatTimelineTurnInput> ChatViewModel::liveTurnInput() const { return m_parts->timelineInput.liveTurnInput(); }
+
+std::optional<ChatTimelineTurnInput> ChatViewModel::backendTurnForDisplay(std::optional<ChatTimelineTurnInput> turn,
+    const std::optional<QString> &idleTurnId) const
+{
+    return m_parts->timelineInput.backendTurnForDisplay(std::move(turn), idleTurnId);
+}
+
+std::optional<ChatTimelineTurnInput> ChatViewModel::markingSettledTurn(std::optional<ChatTimelineTurnInput> turn,
+    const QList<EnhancedChatMessage> &messages, bool checkSettled) const
+{
+    return m_parts->timelineInput.markingSettledTurn(std::move(turn), messages, checkSettled);
+}
+
+std::optional<QString> ChatViewModel::agentDisplayName(const std::optional<QString> &turnId) const
+{
+    return m_parts->timelineInput.agentDisplayName(turnId);
+}
+
+std::optional<QString> ChatViewModel::sessionAgentName(const StreamingSession &session) const
+{
+    return m_parts->timelineInput.sessionAgentName(session);
+}
+
+std::optional<LocalAgentPresence> ChatViewModel::localAgentPresence(const QString &turnId) const
+{
+    return m_parts->timelineInput.localAgentPresence(turnId);
+}
+
+bool ChatViewModel::agentsOffHere(const QString &turnId) const { return m_parts->timelineInput.agentsOffHere(turnId); }
 
 // --- the composer
 

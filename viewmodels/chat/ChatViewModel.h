@@ -43,6 +43,9 @@ class StreamingSession;
 class TaskGroup;
 class UserDefaults;
 class VoiceSubmissionRegistry;
+struct ChatTimelineEntry;
+struct EnhancedChatMessage;
+struct SystemStatusCardViewModel;
 
 // How a reload of a thread's newest page ended.
 enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound };
@@ -50,12 +53,13 @@ enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound
 // The state behind one thread screen: the conversation of one thread, its
 // composer, its live turn and its timeline. A facade over parts with one job
 // each (ChatMessageList, ChatStopLines, ChatTimeline, ChatPages,
-// ChatSessionSync, ChatComposer, ChatAddressing, ChatSteering, ChatRetry,
-// ChatClaude, ChatAttention): it owns them, shows the views every property
-// and operation, and forwards each to the part that does the job; parts reach
-// one another only through it. changed(field) follows every real change of a
-// published field. Results that arrive after the state moved on are dropped
-// by the parts' generation and account checks. Main thread only.
+// ChatSessionSync, ChatTimelineInput, ChatComposer,
+// ChatAddressing, ChatSteering, ChatRetry, ChatClaude, ChatAttention): it
+// owns them, shows the views every property and operation, and forwards each
+// to the part that does the job; parts reach one another only through it.
+// changed(field) follows every real change of a published field. Results
+// that arrive after the state moved on are dropped by the parts' generation
+// and account checks. Main thread only.
 class ChatViewModel final : public QObject
 {
     Q_OBJECT
@@ -275,8 +279,26 @@ public:
     std::optional<QString> agentDisplayName(const StreamingSession &session) const;
     QCoro::Task<void> settleStreamingSession();
     void resetStreamingDisplay();
+
+    // --- the timeline's input (ChatTimelineInput)
+
+    // The thread's timeline with the screen's status cards; asked at every layout.
+    QList<ChatTimelineEntry> timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const;
+    QList<EnhancedChatMessage> timelineMessages() const;
+    std::optional<QString> idleSessionTurnId() const;
     // The live session's turn as the timeline sees it.
     std::optional<ChatTimelineTurnInput> liveTurnInput() const;
+    std::optional<ChatTimelineTurnInput> backendTurnForDisplay(std::optional<ChatTimelineTurnInput> turn,
+        const std::optional<QString> &idleTurnId) const;
+    std::optional<ChatTimelineTurnInput> markingSettledTurn(std::optional<ChatTimelineTurnInput> turn,
+        const QList<EnhancedChatMessage> &messages, bool checkSettled) const;
+    // The agent a turn shows: the active turn's role, the thread's latest
+    // turn, the current role, the thread's agent.
+    std::optional<QString> agentDisplayName(const std::optional<QString> &turnId) const;
+    std::optional<QString> sessionAgentName(const StreamingSession &session) const;
+    std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
+    // The turn's local agent sleeps on this Mac while its agents are switched off.
+    bool agentsOffHere(const QString &turnId) const;
 
     // --- the composer (ChatComposer)
 

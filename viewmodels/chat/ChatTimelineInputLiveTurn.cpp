@@ -1,7 +1,7 @@
 // The live session's turn as the timeline shows it: its renderer state as far
 // as it may be shown, the agent's name, and whether the Mac that runs it is
 // asleep or has its local agents switched off.
-#include "viewmodels/chat/ChatSessionSync.h"
+#include "viewmodels/chat/ChatTimelineInput.h"
 
 #include "base/text/Whitespace.h"
 #include "models/turn/TurnRendererState.h"
@@ -13,24 +13,13 @@ namespace quorell {
 
 namespace {
 
-// The trimmed text when it is not blank.
-std::optional<QString> liveTurnNonBlank(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text::trimWhitespaceAndNewlines(*text);
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
 // The approval's run, else the newest run named in the debug timeline.
 std::optional<QString> liveTurnRunId(const TurnRendererState &state)
 {
     if (state.approvalRequest && state.approvalRequest->runId)
         return state.approvalRequest->runId;
     for (auto event = state.debugTimeline.crbegin(); event != state.debugTimeline.crend(); ++event) {
-        if (std::optional<QString> runId = liveTurnNonBlank(event->runId))
+        if (std::optional<QString> runId = text::trimmedNonEmpty(event->runId))
             return runId;
     }
     return std::nullopt;
@@ -38,7 +27,7 @@ std::optional<QString> liveTurnRunId(const TurnRendererState &state)
 
 } // namespace
 
-std::optional<ChatTimelineTurnInput> ChatSessionSync::liveTurnInput() const
+std::optional<ChatTimelineTurnInput> ChatTimelineInput::liveTurnInput() const
 {
     const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
     if (!session || (session->cancelRequested && !session->isSending) || !session->hasTurnToShow())
@@ -68,13 +57,13 @@ std::optional<ChatTimelineTurnInput> ChatSessionSync::liveTurnInput() const
     return turn;
 }
 
-std::optional<QString> ChatSessionSync::agentDisplayNameForTurn(const std::optional<QString> &turnId) const
+std::optional<QString> ChatTimelineInput::agentDisplayName(const std::optional<QString> &turnId) const
 {
     if (turnId) {
         for (const TurnsAPI::ActiveTurnSummary &active : m_vm.activeTimelineTurns()) {
             if (active.turnId != *turnId)
                 continue;
-            if (const std::optional<QString> roleId = liveTurnNonBlank(active.roleId)) {
+            if (const std::optional<QString> roleId = text::trimmedNonEmpty(active.roleId)) {
                 if (std::optional<QString> name = m_vm.roleName(*roleId))
                     return name;
             }
@@ -82,27 +71,27 @@ std::optional<QString> ChatSessionSync::agentDisplayNameForTurn(const std::optio
         }
         const std::optional<LatestTurn> &latest = m_vm.thread().latestTurn;
         if (latest && latest->turnId == *turnId) {
-            if (std::optional<QString> name = liveTurnNonBlank(latest->agentName))
+            if (std::optional<QString> name = text::trimmedNonEmpty(latest->agentName))
                 return name;
         }
     }
     if (const std::optional<Role> &role = m_vm.currentRole()) {
-        if (std::optional<QString> name = liveTurnNonBlank(role->name))
+        if (std::optional<QString> name = text::trimmedNonEmpty(role->name))
             return name;
     }
-    return liveTurnNonBlank(m_vm.thread().agentName);
+    return text::trimmedNonEmpty(m_vm.thread().agentName);
 }
 
-std::optional<QString> ChatSessionSync::sessionAgentName(const StreamingSession &session) const
+std::optional<QString> ChatTimelineInput::sessionAgentName(const StreamingSession &session) const
 {
-    if (const std::optional<QString> roleId = liveTurnNonBlank(session.roleId)) {
+    if (const std::optional<QString> roleId = text::trimmedNonEmpty(session.roleId)) {
         if (const std::optional<Role> role = m_vm.sessionRole(*roleId, session))
             return role->name;
     }
-    return agentDisplayNameForTurn(session.turnId());
+    return agentDisplayName(session.turnId());
 }
 
-std::optional<LocalAgentPresence> ChatSessionSync::localAgentPresence(const QString &turnId) const
+std::optional<LocalAgentPresence> ChatTimelineInput::localAgentPresence(const QString &turnId) const
 {
     for (const TurnsAPI::ActiveTurnSummary &active : m_vm.activeTimelineTurns()) {
         if (active.turnId == turnId)
@@ -114,7 +103,7 @@ std::optional<LocalAgentPresence> ChatSessionSync::localAgentPresence(const QStr
     return std::nullopt;
 }
 
-bool ChatSessionSync::agentsOffHere(const QString &turnId) const
+bool ChatTimelineInput::agentsOffHere(const QString &turnId) const
 {
     const std::optional<LocalAgentPresence> presence = localAgentPresence(turnId);
     return presence && isAsleepOnThisMac(*presence, m_vm.services().switchedOffLocalAgentId());

@@ -1,0 +1,136 @@
+#include "viewmodels/chat/ChatTimelineInput.h"
+
+#include "base/text/Whitespace.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "models/timeline/CanonicalThreadEvents.h"
+#include "models/timeline/ChatTimelineBackendMapper.h"
+#include "models/timeline/ChatTimelineBuilderInput.h"
+#include "models/timeline/ChatTimelineEntry.h"
+#include "models/timeline/DefaultChatTimelineBuilder.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatMessagePredicates.h"
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+// The first source that describes a turn: the active-turn list, then the
+// events, then the activity.
+std::optional<ChatTimelineTurnInput> timelineInputBackendTurn(const ChatViewModel &vm,
+    const QList<ThreadsAPI::ThreadEvent> &events)
+{
+    const QString &threadId = vm.thread().id;
+    if (const std::optional<TurnsAPI::ActiveTurnSummary> active =
+            ChatTimelineBackendMapper::currentActiveTurn(threadId, vm.activeTimelineTurns())) {
+        return ChatTimelineBackendMapper::turnFromActiveTurn(*active);
+    }
+    const bool authoritative = vm.activeTurnSnapshotIsAuthoritative();
+    // An authoritative active list without this turn means it no longer runs.
+    std::optional<ChatTimelineTurnInput> eventTurn = ChatTimelineBackendMapper::turnFromThreadEvents(events);
+    if (eventTurn && !(authoritative && !eventTurn->rendererState.isTerminal))
+        return eventTurn;
+    return ChatTimelineBackendMapper::turnFromActivity(vm.threadTimelineActivityEvents(), threadId,
+        events.isEmpty() && !authoritative);
+}
+
+bool timelineInputRepliesTo(const EnhancedChatMessage &message, const ChatTimelineTurnInput &turn)
+{
+    if (message.role != QStringLiteral("assistant") || message.isIntermediate)
+        return false;
+    return (message.turnId && *message.turnId == turn.turnId)
+        || (message.agentRunId && turn.agentRunId && *message.agentRunId == *turn.agentRunId);
+}
+
+} // namespace
+
+QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const
+{
+    const QString &threadId = m_vm.thread().id;
+    const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId, m_vm.threadTimelineEvents());
+    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_vm, events);
+
+    ChatTimelineBuilderInput input;
+    input.threadId = threadId;
+    input.messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_vm.timelineMessages(), events);
+    input.generatedFiles = ChatTimelineBackendMapper::generatedFilesFromThreadEvents(events);
+    input.assets = ChatTimelineBackendMapper::assetCardsFromThreadEvents(events);
+    input.handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(events);
+    input.fanouts = ChatTimelineBackendMapper::fanoutsFromThreadEvents(events);
+    input.canonicalContentOrder =
+        ChatTimelineBackendMapper::contentOrderFromThreadEvents(events, input.messages, input.assets);
+    input.systemStatuses = systemStatuses;
+    input.traces = m_vm.streamingManager().finishedTracesForThread(threadId);
+    input.approvalRecords = m_vm.streamingManager().approvalRecordsForThread(threadId);
+
+    std::optional<ChatTimelineTurnInput> turn = liveTurnInput();
+    bool checkSettled = true;
+    if (turn) {
+        // A session rebuilt after a relaunch may describe a turn whose reply
+        // is already here.
+        const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+        checkSettled = session && session->isRehydrated();
+    } else {
+        turn = backendTurnForDisplay(backendTurn, idleSessionTurnId());
+    }
+    input.turn = markingSettledTurn(std::move(turn), input.messages, checkSettled);
+    return DefaultChatTimelineBuilder().build(input);
+}
+
+std::optional<QString> ChatTimelineInput::idleSessionTurnId() const
+{
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    if (!session || session->isSending || session->completedMessage())
+        return std::nullopt;
+    return text::trimmedNonEmpty(session->turnId());
+}
+
+std::optional<ChatTimelineTurnInput> ChatTimelineInput::backendTurnForDisplay(
+    std::optional<ChatTimelineTurnInput> turn, const std::optional<QString> &idleTurnId) const
+{
+    // The live session already ended the idle turn here; the backend's copy
+    // is not shown.
+    if (!turn || (idleTurnId && *idleTurnId == turn->turnId))
+        return std::nullopt;
+    if (!turn->agentDisplayName)
+        turn->agentDisplayName = agentDisplayName(turn->turnId);
+    turn->agentsOffHere = agentsOffHere(turn->turnId);
+    return turn;
+}
+
+std::optional<ChatTimelineTurnInput> ChatTimelineInput::markingSettledTurn(std::optional<ChatTimelineTurnInput> turn,
+    const QList<EnhancedChatMessage> &messages, bool checkSettled) const
+{
+    if (!turn || !checkSettled)
+        return turn;
+    QList<const EnhancedChatMessage *> replies;
+    for (const EnhancedChatMessage &message : messages) {
+        if (timelineInputRepliesTo(message, *turn))
+            replies << &message;
+    }
+    if (replies.isEmpty())
+        return turn;
+    if (!isWaitingOnUser(*turn)) {
+        turn->isSettled = true;
+        return turn;
+    }
+    // A reply from before the question does not settle a turn that waits
+    // for the user.
+    if (!turn->lastFactAt)
+        return turn;
+    const QDateTime &lastFactAt = *turn->lastFactAt;
+    if (std::any_of(replies.cbegin(), replies.cend(), [&](const EnhancedChatMessage *reply) {
+            return reply->createdAt && *reply->createdAt > lastFactAt;
+        }))
+        turn->isSettled = true;
+    return turn;
+}
+
+QList<EnhancedChatMessage> ChatTimelineInput::timelineMessages() const
+{
+    return {};
+}
+
+} // namespace quorell

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "viewmodels/chat/ChatPart.h"
+
+namespace quorell {
+
+struct ChatTimelineEntry;
+struct EnhancedChatMessage;
+struct LocalAgentPresence;
+struct SystemStatusCardViewModel;
+
+// Puts the thread's timeline together on every layout: the messages, the
+// content of the thread's events and the one turn shown as a progress card,
+// taken from the live session when it has one to show, else from the
+// backend, with the agent's name and this Mac's local-agent state. Holds no
+// state. The live session's turn is in ChatTimelineInputLiveTurn.cpp.
+class ChatTimelineInput final : public ChatPart
+{
+public:
+    using ChatPart::ChatPart;
+
+    QList<ChatTimelineEntry> timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const;
+    // The turn of a session that has stopped sending without a reply.
+    std::optional<QString> idleSessionTurnId() const;
+    std::optional<ChatTimelineTurnInput> liveTurnInput() const;
+    // The backend's turn named and marked for this Mac; none when it is the
+    // idle session's turn.
+    std::optional<ChatTimelineTurnInput> backendTurnForDisplay(std::optional<ChatTimelineTurnInput> turn,
+        const std::optional<QString> &idleTurnId) const;
+    // Settled once its final reply is among messages (and, for a turn that
+    // waits on the user, newer than its last fact).
+    std::optional<ChatTimelineTurnInput> markingSettledTurn(std::optional<ChatTimelineTurnInput> turn,
+        const QList<EnhancedChatMessage> &messages, bool checkSettled) const;
+    std::optional<QString> agentDisplayName(const std::optional<QString> &turnId) const;
+    std::optional<QString> sessionAgentName(const StreamingSession &session) const;
+    std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
+    bool agentsOffHere(const QString &turnId) const;
+
+    // Empty until the timeline's own message list is built.
+    QList<EnhancedChatMessage> timelineMessages() const;
+};
+
+} // namespace quorell
