@@ -8,6 +8,7 @@
 #include "viewmodels/chat/ChatAttention.h"
 #include "viewmodels/chat/ChatClaude.h"
 #include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatLivePrompts.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatPages.h"
 #include "viewmodels/chat/ChatRetry.h"
@@ -23,7 +24,7 @@ struct ChatViewModel::Parts
 {
     Parts(ChatViewModel &vm, RunLoopObservers &runLoop)
         : messageList(vm), stopLines(vm), timeline(vm), pages(vm), sessionSync(vm, runLoop), timelineInput(vm),
-          composer(vm), addressing(vm), steering(vm), retry(vm), claude(vm), attention(vm)
+          livePrompts(vm), composer(vm), addressing(vm), steering(vm), retry(vm), claude(vm), attention(vm)
     {
     }
 
@@ -33,6 +34,7 @@ struct ChatViewModel::Parts
     ChatPages pages;
     ChatSessionSync sessionSync;
     ChatTimelineInput timelineInput;
+    ChatLivePrompts livePrompts;
     ChatComposer composer;
     ChatAddressing addressing;
     ChatSteering steering;
@@ -361,6 +363,16 @@ std::optional<LocalAgentPresence> ChatViewModel::localAgentPresence(const QStrin
 }
 
 bool ChatViewModel::agentsOffHere(const QString &turnId) const { return m_parts->timelineInput.agentsOffHere(turnId); }
+
+// --- live turn prompts
+
+std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const { return m_parts->livePrompts.turnSteeringMode(); }
+std::optional<QString> ChatViewModel::liveAgentName() const { return m_parts->livePrompts.liveAgentName(); }
+
+std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
+{
+    return m_parts->livePrompts.clarificationRecovery();
+}
 
 // --- the composer
 

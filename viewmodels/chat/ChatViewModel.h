@@ -14,8 +14,10 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/journeys/Journeys.h"
+#include "services/streaming/StreamingSession.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "viewmodels/chat/ChatViewModelDependencies.h"
+#include "viewmodels/chat/TurnSteeringMode.h"
 
 #include <QCoro/QCoroTask>
 
@@ -39,7 +41,6 @@ class ChatStreamingManager;
 class Clock;
 class RunLoopObservers;
 class SendQueue;
-class StreamingSession;
 class TaskGroup;
 class UserDefaults;
 class VoiceSubmissionRegistry;
@@ -53,7 +54,7 @@ enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound
 // The state behind one thread screen: the conversation of one thread, its
 // composer, its live turn and its timeline. A facade over parts with one job
 // each (ChatMessageList, ChatStopLines, ChatTimeline, ChatPages,
-// ChatSessionSync, ChatTimelineInput, ChatComposer,
+// ChatSessionSync, ChatTimelineInput, ChatLivePrompts, ChatComposer,
 // ChatAddressing, ChatSteering, ChatRetry, ChatClaude, ChatAttention): it
 // owns them, shows the views every property and operation, and forwards each
 // to the part that does the job; parts reach one another only through it.
@@ -299,6 +300,13 @@ public:
     std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
     // The turn's local agent sleeps on this Mac while its agents are switched off.
     bool agentsOffHere(const QString &turnId) const;
+
+    // --- live turn prompts (ChatLivePrompts)
+
+    std::optional<TurnSteeringMode> turnSteeringMode() const;
+    std::optional<QString> liveAgentName() const;
+    // The answer the user gave to the live question, with its refusal's text.
+    std::optional<StreamingSession::RecoveredAnswer> clarificationRecovery() const;
 
     // --- the composer (ChatComposer)
 
