@@ -46,7 +46,8 @@ bool timelineInputRepliesTo(const EnhancedChatMessage &message, const ChatTimeli
 
 } // namespace
 
-QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const
+QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
+    const QList<SystemStatusCardViewModel> &systemStatuses) const
 {
     const QString &threadId = m_vm.thread().id;
     const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId, m_vm.threadTimelineEvents());

@@ -333,7 +333,11 @@ QList<ChatTimelineEntry> ChatViewModel::timelineEntries(const QList<SystemStatus
 
 QList<EnhancedChatMessage> ChatViewModel::timelineMessages() const { return m_parts->timelineInput.timelineMessages(); }
 std::optional<QString> ChatViewModel::idleSessionTurnId() const { return m_parts->timelineInput.idleSessionTurnId(); }
-std::optional<ChatTimelineTurnInput> ChatViewModel::liveTurnInput() const { return m_parts->timelineInput.liveTurnInput(); }
+
+std::optional<ChatTimelineTurnInput> ChatViewModel::liveTurnInput() const
+{
+    return m_parts->timelineInput.liveTurnInput();
+}
 
 std::optional<ChatTimelineTurnInput> ChatViewModel::backendTurnForDisplay(std::optional<ChatTimelineTurnInput> turn,
     const std::optional<QString> &idleTurnId) const
@@ -366,7 +370,11 @@ bool ChatViewModel::agentsOffHere(const QString &turnId) const { return m_parts-
 
 // --- live turn prompts
 
-std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const { return m_parts->livePrompts.turnSteeringMode(); }
+std::optional<TurnSteeringMode> ChatViewModel::turnSteeringMode() const
+{
+    return m_parts->livePrompts.turnSteeringMode();
+}
+
 std::optional<QString> ChatViewModel::liveAgentName() const { return m_parts->livePrompts.liveAgentName(); }
 
 std::optional<StreamingSession::RecoveredAnswer> ChatViewModel::clarificationRecovery() const

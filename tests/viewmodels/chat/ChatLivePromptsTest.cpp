@@ -102,7 +102,8 @@ TEST_F(ChatLivePromptsTest, TheRecoveredAnswerIsThatOfTheLiveQuestion)
     EXPECT_EQ(model.clarificationRecovery(), std::nullopt) << "no question shown";
 
     session->setClarificationQuestion(promptsQuestion);
-    const StreamingSession::RecoveredAnswer expected{.answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
+    const StreamingSession::RecoveredAnswer expected{
+        .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
     EXPECT_EQ(model.clarificationRecovery(), expected);
 
     session->setClarificationQuestion(QStringLiteral("Another?"));

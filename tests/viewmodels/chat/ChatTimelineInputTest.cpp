@@ -75,15 +75,15 @@ TurnsAPI::ThreadActivityEvent inputActivity(const QString &turnId)
     return event;
 }
 
-// The turn ids of the status lines among entries.
-QStringList inputStatusLineTurns(const QList<ChatTimelineEntry> &entries)
+// "<turn id> by <agent>" for each status line among entries.
+QStringList inputStatusLines(const QList<ChatTimelineEntry> &entries)
 {
-    QStringList turns;
+    QStringList lines;
     for (const ChatTimelineEntry &entry : entries) {
         if (const auto *line = std::get_if<TurnStatusLineViewModel>(&entry.value))
-            turns << line->turnId;
+            lines << line->turnId + QStringLiteral(" by ") + line->agentName;
     }
-    return turns;
+    return lines;
 }
 
 EnhancedChatMessage inputReply(std::optional<QString> turnId, std::optional<QString> agentRunId,
@@ -309,6 +309,7 @@ TEST_F(ChatTimelineInputTest, TheTimelineShowsTheLiveTurnElseTheBackendsFirstTur
     const QList<ThreadsAPI::ThreadEvent> runningEvents{inputTurnEvent("turn.started", sessionTurnB)};
     const QList<ThreadsAPI::ThreadEvent> endedEvents{inputTurnEvent("turn.completed", sessionTurnB)};
     const QList<TurnsAPI::ThreadActivityEvent> activity{inputActivity(sessionTurnB)};
+    thread.agentName = QStringLiteral("Thread agent");
     enum class Session { none, sending, stopped };
     const struct
     {
@@ -350,7 +351,10 @@ TEST_F(ChatTimelineInputTest, TheTimelineShowsTheLiveTurnElseTheBackendsFirstTur
             }
         }
 
-        EXPECT_EQ(inputStatusLineTurns(model.timelineEntries({})), c.shown);
+        QStringList expected;
+        for (const QString &turnId : c.shown)
+            expected << turnId + QStringLiteral(" by Thread agent");
+        EXPECT_EQ(inputStatusLines(model.timelineEntries({})), expected);
     }
 }
 
@@ -434,7 +438,8 @@ TEST_F(ChatTimelineInputTest, AReplyAmongTheMessagesSettlesItsTurn)
     EXPECT_EQ(model.markingSettledTurn(std::nullopt, {inputReply(sessionTurnA, std::nullopt)}, true), std::nullopt);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<ChatTimelineTurnInput> marked = model.markingSettledTurn(c.turn, c.messages, c.checkSettled);
+        const std::optional<ChatTimelineTurnInput> marked =
+            model.markingSettledTurn(c.turn, c.messages, c.checkSettled);
         ASSERT_TRUE(marked);
         ChatTimelineTurnInput expected = c.turn;
         expected.isSettled = c.settled;
