@@ -30,6 +30,7 @@
 #include "platform/session/QtNetworkPathMonitor.h"
 #include "platform/signposts/LogSignposter.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
+#include "services/account/AccountScope.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/AuthService.h"
@@ -38,6 +39,7 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
+#include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
@@ -46,6 +48,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSessionsRecord.h"
+#include "services/threads/ThreadService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -90,6 +93,20 @@ struct ChangeFeedSources
     QtNetworkPathMonitor networkPath;
 };
 
+// Signs out when it goes, so that the account's objects go while the root's
+// objects they use are still there.
+class AccountTeardown final
+{
+public:
+    explicit AccountTeardown(CurrentAccount &account) : m_account(account) {}
+    AccountTeardown(const AccountTeardown &) = delete;
+    AccountTeardown &operator=(const AccountTeardown &) = delete;
+    ~AccountTeardown() { m_account.signOut(); }
+
+private:
+    CurrentAccount &m_account;
+};
+
 } // namespace
 
 // Members are made in this order and destroyed in the reverse one.
@@ -109,14 +126,60 @@ struct AppRoot::Objects
             if (auth.firebaseSessionID())
                 workspaceLoads.startLater([this](CancellationToken token) { return workspace.restoreAndRefresh(token); });
         });
+        // The draft marks and unsent texts of one account are nobody else's.
+        QObject::connect(&currentAccount, &CurrentAccount::changed, &drafts, [this] { drafts.reset(); });
         // The feed polls once the window's content is on screen.
         QObject::connect(&mainWindow, &MainWindow::firstShown, &changeFeed, [this] { changeFeed.activate(); });
     }
 
     std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
 
-    // The signed-in account's objects, each after those it uses.
-    void makeAccountObjects(AccountScope &) {}
+    // The uid signed in now, as the account's objects see it: nobody once
+    // another account is signed in.
+    std::optional<QString> signedInAs(const QString &accountId) const
+    {
+        const std::optional<QString> uid = signedInFirebaseUserID();
+        return uid == accountId ? uid : std::nullopt;
+    }
+
+    // The root's client and the account's share everything but the signed-in user.
+    APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID)
+    {
+        return {
+            .transport = transport,
+            .clock = clock,
+            .serverClock = serverClock,
+            .info = *info,
+            .installationId = installationId,
+            .currentFirebaseUserID = std::move(currentFirebaseUserID),
+            .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
+            // Read only once a request is built, after every member was made.
+            .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
+            .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
+        };
+    }
+
+    // The signed-in account's objects, each after those it uses. Its client
+    // sends nothing once another account is signed in.
+    void makeAccountObjects(AccountScope &scope)
+    {
+        APIClient &accountApi = scope.make<APIClient>(
+            apiDependencies([this, accountId = scope.accountId()] { return signedInAs(accountId); }));
+        ThreadService &threads = scope.make<ThreadService>(ThreadService::Dependencies{
+            .api = accountApi,
+            .store = workspace,
+            .notifications = notifications,
+            .clock = clock,
+            .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+            .applyServerDraftFlags =
+                [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
+                    drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);
+                },
+            .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
+                            bool includeSessionId) { analytics.logEvent(name, parameters, includeSessionId); },
+        });
+        scope.expose(accountThreads, threads);
+    }
 
     SystemClock clock;
     NotificationBus notifications;
@@ -149,22 +212,14 @@ struct AppRoot::Objects
     LiveActivityService liveActivities;
     SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
+    // The signed-in account's thread service; none while signed out.
+    ThreadService *accountThreads = nullptr;
     ServerClock serverClock;
     InstallationId installationId{*userDefaults};
-    // Every backend request goes through this client. It keeps nothing of an
-    // account: each request is bound to the user it was built for.
-    APIClient api{{
-        .transport = transport,
-        .clock = clock,
-        .serverClock = serverClock,
-        .info = *info,
-        .installationId = installationId,
-        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
-        .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
-        // Read only once a request is built, after every member was made.
-        .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
-        .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
-    }};
+    // Every backend request of the root's objects goes through this client.
+    // It keeps nothing of an account: each request is bound to the user it
+    // was built for.
+    APIClient api{apiDependencies([this] { return signedInFirebaseUserID(); })};
     EncryptionService encryption{{
         .secrets = *secrets,
         .clock = clock,
@@ -264,8 +319,10 @@ struct AppRoot::Objects
         .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
     }};
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
-    PendingStreamingCollaborators streamingCollaborators{
-        workspace, waitingWork, announcer, [this] { return backendUserId(auth); }};
+    // Every composer's unsent text, and the threads that have a server draft.
+    DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
+    PendingStreamingCollaborators streamingCollaborators{workspace, waitingWork, announcer,
+        [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
         {
@@ -306,6 +363,8 @@ struct AppRoot::Objects
                 return workspaceEvents.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
             },
     }};
+    // The account's objects go after the window, before the root's objects.
+    AccountTeardown accountTeardown{currentAccount};
     MainWindow mainWindow;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;
@@ -355,6 +414,8 @@ ChatService &AppRoot::chat() { return m_objects->chat; }
 ChatStreamingManager &AppRoot::streaming() { return m_objects->streaming; }
 SendQueue &AppRoot::sendQueue() { return m_objects->sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
+DraftSync &AppRoot::drafts() { return m_objects->drafts; }
+ThreadService *AppRoot::threads() { return m_objects->accountThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 
 void AppRoot::flushBeforeQuit()

@@ -20,6 +20,7 @@ struct ChatMessageCacheHooks;
 class Clipboard;
 class Clock;
 class CurrentAccount;
+class DraftSync;
 class EncryptionService;
 class IdentityClient;
 class Journeys;
@@ -31,6 +32,7 @@ class RunLoopObservers;
 class SendQueue;
 class Signposter;
 class SystemBrowserAuthenticationSession;
+class ThreadService;
 class WaitingWork;
 class WorkspaceStore;
 namespace net {
@@ -92,6 +94,9 @@ public:
     ChatStreamingManager &streaming();
     SendQueue &sendQueue();
     const ChatMessageCacheHooks &chatMessageCache();
+    DraftSync &drafts();
+    // The signed-in account's; none while signed out.
+    ThreadService *threads();
     MainWindow &mainWindow();
 
     // Sends the place changes still unsent, waiting for them at most 2

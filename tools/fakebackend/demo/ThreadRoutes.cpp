@@ -25,8 +25,14 @@ Reply listThreads(const DemoStore &store, const Request &request)
     const bool includeArchived = query.queryItemValue(QStringLiteral("include_archived")) == QLatin1String("true");
     QJsonArray threads;
     for (const QJsonValue &thread : store.threads(wyrleId)) {
-        if (includeArchived || !thread[QStringLiteral("is_archived")].toBool())
-            threads.append(thread);
+        if (!includeArchived && thread[QStringLiteral("is_archived")].toBool())
+            continue;
+        // A thread whose composer draft the server keeps is marked; the
+        // others go as seeded, where an absent mark reads as none.
+        QJsonObject listed = thread.toObject();
+        if (store.drafts().contains(QStringLiteral("threads/") + listed[QStringLiteral("id")].toString()))
+            listed.insert(QStringLiteral("has_draft"), true);
+        threads.append(listed);
     }
     return Reply::json(threads);
 }
