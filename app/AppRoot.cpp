@@ -1,10 +1,12 @@
 #include "app/AppRoot.h"
 
+#include "app/ChatViewModelFactory.h"
 #include "app/MainWindow.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
 #include "app/PendingWorkspaceAppState.h"
 #include "app/PendingWyrleList.h"
+#include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
@@ -52,6 +54,8 @@
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/chat/VisibleThreadCounts.h"
+#include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QUrl>
@@ -92,6 +96,23 @@ struct ChangeFeedSources
     DBusSessionEvents session{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
     QtNetworkPathMonitor networkPath;
 };
+
+// Stand-in for the role service until it exists: the wyrle's agents as the
+// workspace store holds them.
+QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId)
+{
+    co_return workspace.rolesByWyrleId().value(wyrleId);
+}
+
+// Stand-in for the activity service's mark-read until it exists: the
+// thread's read endpoint alone, bound to the account (there is no cached
+// activity or badge to update yet).
+QCoro::Task<void> markThreadReadAtEndpoint(APIClient &api, QString threadId, QString firebaseUserID)
+{
+    APIRequestSpec spec = ActivityAPI::markThreadRead(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
+    co_await api.request<ActivityAPI::MarkThreadReadResponse>(std::move(spec), std::move(options));
+}
 
 // Signs out when it goes, so that the account's objects go while the root's
 // objects they use are still there.
@@ -179,6 +200,50 @@ struct AppRoot::Objects
                             bool includeSessionId) { analytics.logEvent(name, parameters, includeSessionId); },
         });
         scope.expose(accountThreads, threads);
+        ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
+            ChatViewModelDependencies::LiveServices{
+                .chat = chat,
+                .api = accountApi,
+                .streamingManager = streaming,
+                .threads = threads,
+                .store = workspace,
+                .identity = identity,
+                .workspaceEvents = workspaceEvents,
+                .markThreadRead =
+                    [&accountApi](QString threadId, QString firebaseUserID) {
+                        return markThreadReadAtEndpoint(accountApi, std::move(threadId), std::move(firebaseUserID));
+                    },
+                // Stand-in until push notifications exist: none was delivered, no badge shows.
+                .clearDeliveredNotifications = [](const QString &) {},
+                .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
+            },
+            ChatViewModel::Services{
+                .streamingManager = streaming,
+                .sendQueue = sendQueue,
+                .analytics = analytics,
+                .journeys = journeys,
+                .defaults = *userDefaults,
+                .announcer = announcer,
+                .runLoop = runLoop,
+                .clock = clock,
+                .voiceSubmissions = voiceSubmissions,
+                .currentUserId = [this] { return backendUserId(auth); },
+                // Stand-ins until provider readiness exists: nothing blocks a
+                // send, no evidence is kept and no move of the assistant is
+                // known to have settled.
+                .isAgentSendBlocked = [] { return false; },
+                .isOmbryMoveSettled = [](const QDateTime &) { return false; },
+                .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
+                .addParticipants =
+                    [&threads](QString threadId, QStringList userIds) {
+                        return threads.addParticipants(std::move(threadId), std::move(userIds));
+                    },
+                .requestMessagesRefresh =
+                    [&threads](const QString &wyrleId, const QString &threadId) {
+                        threads.requestMessagesRefresh(wyrleId, threadId);
+                    },
+            });
+        scope.expose(accountChatViewModels, chatViewModels);
     }
 
     SystemClock clock;
@@ -212,8 +277,10 @@ struct AppRoot::Objects
     LiveActivityService liveActivities;
     SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
-    // The signed-in account's thread service; none while signed out.
+    // The signed-in account's thread service and thread-screen view models;
+    // none while signed out.
     ThreadService *accountThreads = nullptr;
+    ChatViewModelFactory *accountChatViewModels = nullptr;
     ServerClock serverClock;
     InstallationId installationId{*userDefaults};
     // Every backend request of the root's objects goes through this client.
@@ -363,6 +430,9 @@ struct AppRoot::Objects
                 return workspaceEvents.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
             },
     }};
+    // Over every thread screen: the voice notes being sent, the threads on screen.
+    VoiceSubmissionRegistry voiceSubmissions;
+    VisibleThreadCounts visibleThreads;
     // The account's objects go after the window, before the root's objects.
     AccountTeardown accountTeardown{currentAccount};
     MainWindow mainWindow;
@@ -416,6 +486,9 @@ SendQueue &AppRoot::sendQueue() { return m_objects->sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
 DraftSync &AppRoot::drafts() { return m_objects->drafts; }
 ThreadService *AppRoot::threads() { return m_objects->accountThreads; }
+ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->accountChatViewModels; }
+VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->voiceSubmissions; }
+VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 
 void AppRoot::flushBeforeQuit()

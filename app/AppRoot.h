@@ -15,6 +15,7 @@ class APIClient;
 class AuthService;
 class ChangeFeedClient;
 class ChatService;
+class ChatViewModelFactory;
 class ChatStreamingManager;
 struct ChatMessageCacheHooks;
 class Clipboard;
@@ -33,6 +34,8 @@ class SendQueue;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class ThreadService;
+class VisibleThreadCounts;
+class VoiceSubmissionRegistry;
 class WaitingWork;
 class WorkspaceStore;
 namespace net {
@@ -97,6 +100,9 @@ public:
     DraftSync &drafts();
     // The signed-in account's; none while signed out.
     ThreadService *threads();
+    ChatViewModelFactory *chatViewModels();
+    VoiceSubmissionRegistry &voiceSubmissions();
+    VisibleThreadCounts &visibleThreads();
     MainWindow &mainWindow();
 
     // Sends the place changes still unsent, waiting for them at most 2
