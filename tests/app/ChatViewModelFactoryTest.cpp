@@ -10,10 +10,12 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
+#include "tests/support/RunLoopPasses.h"
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/demo/DemoAgent.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -237,3 +239,55 @@ TEST_F(ChatViewModelFactoryTest, InvalidatingAThreadsLoadsEndsItsPageReadInFligh
     EXPECT_EQ(read.errorType, QStringLiteral("CancellationError"));
 }
 
+// The thread screen's flows through its view model, against the demo backend.
+
+TEST_F(ChatViewModelFactoryTest, DISABLED_AnOpenedThreadShowsItsMessages)
+{
+    QPointer<ChatViewModel> vm = openDemoThread(*root, seededThread);
+    test::runTask(vm->loadInitialMessages());
+    ASSERT_TRUE(vm);
+    EXPECT_TRUE(vm->didLoadInitialMessages());
+    EXPECT_FALSE(vm->isInitialLoading());
+    QStringList seeded;
+    for (const QJsonValue &message : fake::fixture(QStringLiteral("demo/messages.json")).array()) {
+        if (message[QStringLiteral("thread_id")].toString() == seededThread)
+            seeded.append(message[QStringLiteral("id")].toString());
+    }
+    EXPECT_EQ(messageIds(vm->messages()), seeded);
+}
+
+TEST_F(ChatViewModelFactoryTest, DISABLED_AMessageSentWhileATurnRunsGoesAfterItAndBothRepliesLand)
+{
+    QPointer<ChatViewModel> vm = openDemoThread(*root, test::demoAgentThread);
+    test::runTask(vm->loadInitialMessages());
+    ASSERT_TRUE(vm->messages().isEmpty());
+
+    // The demo agent asks a question and waits for the answer: the turn runs
+    // until it is given.
+    vm->setMessageText(QStringLiteral("Please ask me before you go on"));
+    EXPECT_TRUE(test::runTask(vm->sendMessage({})));
+    EXPECT_TRUE(vm->messageText().isEmpty());
+    ASSERT_TRUE(test::runLoopUntil([&] {
+        const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
+        return vm->isSending() && session && session->clarificationQuestion();
+    }));
+
+    vm->setMessageText(QStringLiteral("And the week before?"));
+    EXPECT_TRUE(test::runTask(vm->sendMessage({})));
+    EXPECT_EQ(root->streaming().queuedMessages().value(test::demoAgentThread).size(), 1);
+    EXPECT_TRUE(sentTo(backend, "/api/v1/agent-runs/").isEmpty()) << "no agent was addressed: nothing to steer into";
+
+    root->streaming().answerQuestion(test::demoAgentThread, QStringLiteral("Yes, go on"));
+    const auto roleOrder = [&] {
+        QStringList shown;
+        for (const ChatMessage &message : vm->messages())
+            shown.append(message.role + QLatin1Char(':') + (message.role == u"user" ? message.content : QString()));
+        return shown;
+    };
+    const QStringList expected{QStringLiteral("user:Please ask me before you go on"), QStringLiteral("assistant:"),
+        QStringLiteral("user:And the week before?"), QStringLiteral("assistant:")};
+    EXPECT_TRUE(test::runLoopUntil([&] { return !vm->isSending() && roleOrder() == expected; }, std::chrono::seconds(20)))
+        << roleOrder().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(vm->messages().last().content, fake::demo::DemoAgent::replyText());
+    EXPECT_TRUE(root->streaming().queuedMessages().value(test::demoAgentThread).isEmpty());
+}
