@@ -241,7 +241,7 @@ TEST_F(ChatViewModelFactoryTest, InvalidatingAThreadsLoadsEndsItsPageReadInFligh
 
 // The thread screen's flows through its view model, against the demo backend.
 
-TEST_F(ChatViewModelFactoryTest, DISABLED_AnOpenedThreadShowsItsMessages)
+TEST_F(ChatViewModelFactoryTest, AnOpenedThreadShowsItsMessages)
 {
     QPointer<ChatViewModel> vm = openDemoThread(*root, seededThread);
     test::runTask(vm->loadInitialMessages());
@@ -256,7 +256,7 @@ TEST_F(ChatViewModelFactoryTest, DISABLED_AnOpenedThreadShowsItsMessages)
     EXPECT_EQ(messageIds(vm->messages()), seeded);
 }
 
-TEST_F(ChatViewModelFactoryTest, DISABLED_AMessageSentWhileATurnRunsGoesAfterItAndBothRepliesLand)
+TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRepliesLand)
 {
     QPointer<ChatViewModel> vm = openDemoThread(*root, test::demoAgentThread);
     test::runTask(vm->loadInitialMessages());
