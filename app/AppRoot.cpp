@@ -2,6 +2,7 @@
 
 #include "app/ChatViewModelFactory.h"
 #include "app/MainWindow.h"
+#include "base/async/Guarded.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
 #include "app/PendingWorkspaceAppState.h"
@@ -51,6 +52,7 @@
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/threads/ThreadService.h"
+#include "services/voice/VoiceCaptureService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -128,6 +130,17 @@ private:
     CurrentAccount &m_account;
 };
 
+// Voice notes a previous run recorded and never uploaded: a launch must not
+// fail for a file it could not remove, so that is only logged.
+void removeVoiceNotesLeftIn(const QString &temporaryFolder)
+{
+    try {
+        VoiceCaptureService::removeLeftoverRecordings(temporaryFolder);
+    } catch (...) {
+        reportEscapedError(std::current_exception(), QStringLiteral("the removal of leftover voice notes"));
+    }
+}
+
 } // namespace
 
 // Members are made in this order and destroyed in the reverse one.
@@ -140,6 +153,7 @@ struct AppRoot::Objects
         , folders(std::move(platform.folders))
     {
         activity.followApplication();
+        removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
         // Whoever signs in sees their workspace: the snapshot first, then
         // the bootstrap, else the wyrle list.

@@ -35,6 +35,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
+#include "services/voice/VoiceCaptureService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
@@ -49,7 +50,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -182,6 +186,19 @@ TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)
     // Journeys end their deferred intervals through the root's run-loop observers.
     EXPECT_TRUE(runUntilAfterNextPass(root->journeys()));
     EXPECT_FALSE(root->currentAccount().scope());
+}
+
+TEST(AppRoot, RemovesTheVoiceNotesAnEarlierRunLeft)
+{
+    const QTemporaryDir folder;
+    const QString notes = VoiceCaptureService::recordingsFolder(folder.filePath(QStringLiteral("tmp")));
+    ASSERT_TRUE(QDir().mkpath(notes));
+    QFile left(QDir(notes).filePath(QStringLiteral("voice-note-1.m4a")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+
+    const auto root = makeTestRoot(folder);
+    EXPECT_FALSE(QFileInfo::exists(left.fileName()));
 }
 
 TEST(AppRoot, SignsInTheDemoUserAtTheDemoBackendsIdentityService)
