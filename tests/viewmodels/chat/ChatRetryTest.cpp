@@ -25,6 +25,9 @@ ChatMessage retryRequest()
     message.content = retryText;
     message.authorId = retryUser;
     message.parentMessageId = QStringLiteral("parent-1");
+    // Asked minutes before the retry, so the resent copy is not taken for
+    // the server's copy of the same text.
+    message.createdAt = QDateTime(QDate(2024, 1, 2), QTime(3, 0), Qt::UTC);
     message.metadata = QMap<QString, AnyCodable>{
         {QStringLiteral("file_attachment_ids"), AnyCodable{AnyCodable::Array{AnyCodable{QStringLiteral("file-1")}}}},
     };
