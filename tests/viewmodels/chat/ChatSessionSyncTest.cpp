@@ -388,6 +388,40 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
     }
 }
 
+TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessions)
+{
+    const struct
+    {
+        const char *name;
+        QString roleId;
+        QList<Role> sessionRoles;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"the screen's role wins", QStringLiteral(" r1\n"), {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Old Ada"))},
+            QStringLiteral("Ada")},
+        {"a role only the session knows", QStringLiteral("r2"), {sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+            QStringLiteral("Bo")},
+        {"nobody knows it: not the screen's only role", QStringLiteral("r3"), {}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        roles = {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))};
+        ChatViewModel &model = makeViewModel();
+        std::shared_ptr<StreamingSession> session = makeSession(c.roleId, c.sessionRoles);
+        manager->storeSession(session);
+
+        model.syncStreamingSession();
+        EXPECT_EQ(session->agentDisplayName, c.expected);
+    }
+
+    // The screen's roles change with the workspace: the next sync names the new one.
+    ChatViewModel &model = *vm;
+    model.setRoles({sessionSyncRole(QStringLiteral("r3"), QStringLiteral("Cy"))});
+    model.syncStreamingSession();
+    EXPECT_EQ(manager->session(sessionThread)->agentDisplayName, QStringLiteral("Cy"));
+}
+
 TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
 {
     ChatViewModel &model = makeViewModel();
