@@ -157,11 +157,14 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
     }
     if (!self)
         co_return;
-    m_vm.tasks().startLater([self, threadId, expectedUserId](CancellationToken) -> QCoro::Task<void> {
+    // Named before the call: this compiler destroys a lambda made in a call
+    // inside a coroutine twice.
+    auto clearNotifications = [self, threadId, expectedUserId](CancellationToken) -> QCoro::Task<void> {
         if (self)
             self->dependencies().clearThreadNotifications(threadId, expectedUserId);
         co_return;
-    });
+    };
+    m_vm.tasks().startLater(std::move(clearNotifications));
     finishWorkspaceEvent(savedReasoning);
 }
 
