@@ -1,10 +1,13 @@
 #include "app/AppRoot.h"
 
+#include "app/ChatViewModelFactory.h"
 #include "app/MainWindow.h"
+#include "base/async/Guarded.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
 #include "app/PendingWorkspaceAppState.h"
 #include "app/PendingWyrleList.h"
+#include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
@@ -30,6 +33,7 @@
 #include "platform/session/QtNetworkPathMonitor.h"
 #include "platform/signposts/LogSignposter.h"
 #include "platform/webauth/SystemBrowserAuthenticationSession.h"
+#include "services/account/AccountScope.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/AuthService.h"
@@ -38,6 +42,7 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
+#include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
@@ -46,9 +51,13 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSessionsRecord.h"
+#include "services/threads/ThreadService.h"
+#include "services/voice/VoiceCaptureService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/chat/VisibleThreadCounts.h"
+#include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QUrl>
@@ -90,6 +99,48 @@ struct ChangeFeedSources
     QtNetworkPathMonitor networkPath;
 };
 
+// Stand-in for the role service until it exists: the wyrle's agents as the
+// workspace store holds them.
+QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId)
+{
+    co_return workspace.rolesByWyrleId().value(wyrleId);
+}
+
+// Stand-in for the activity service's mark-read until it exists: the
+// thread's read endpoint alone, bound to the account (there is no cached
+// activity or badge to update yet).
+QCoro::Task<void> markThreadReadAtEndpoint(APIClient &api, QString threadId, QString firebaseUserID)
+{
+    APIRequestSpec spec = ActivityAPI::markThreadRead(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
+    co_await api.request<ActivityAPI::MarkThreadReadResponse>(std::move(spec), std::move(options));
+}
+
+// Signs out when it goes, so that the account's objects go while the root's
+// objects they use are still there.
+class AccountTeardown final
+{
+public:
+    explicit AccountTeardown(CurrentAccount &account) : m_account(account) {}
+    AccountTeardown(const AccountTeardown &) = delete;
+    AccountTeardown &operator=(const AccountTeardown &) = delete;
+    ~AccountTeardown() { m_account.signOut(); }
+
+private:
+    CurrentAccount &m_account;
+};
+
+// Voice notes a previous run recorded and never uploaded: a launch must not
+// fail for a file it could not remove, so that is only logged.
+void removeVoiceNotesLeftIn(const QString &temporaryFolder)
+{
+    try {
+        VoiceCaptureService::removeLeftoverRecordings(temporaryFolder);
+    } catch (...) {
+        reportEscapedError(std::current_exception(), QStringLiteral("the removal of leftover voice notes"));
+    }
+}
+
 } // namespace
 
 // Members are made in this order and destroyed in the reverse one.
@@ -102,6 +153,7 @@ struct AppRoot::Objects
         , folders(std::move(platform.folders))
     {
         activity.followApplication();
+        removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
         // Whoever signs in sees their workspace: the snapshot first, then
         // the bootstrap, else the wyrle list.
@@ -109,14 +161,104 @@ struct AppRoot::Objects
             if (auth.firebaseSessionID())
                 workspaceLoads.startLater([this](CancellationToken token) { return workspace.restoreAndRefresh(token); });
         });
+        // The draft marks and unsent texts of one account are nobody else's.
+        QObject::connect(&currentAccount, &CurrentAccount::changed, &drafts, [this] { drafts.reset(); });
         // The feed polls once the window's content is on screen.
         QObject::connect(&mainWindow, &MainWindow::firstShown, &changeFeed, [this] { changeFeed.activate(); });
     }
 
     std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
 
-    // The signed-in account's objects, each after those it uses.
-    void makeAccountObjects(AccountScope &) {}
+    // The uid signed in now, as the account's objects see it: nobody once
+    // another account is signed in.
+    std::optional<QString> signedInAs(const QString &accountId) const
+    {
+        const std::optional<QString> uid = signedInFirebaseUserID();
+        return uid == accountId ? uid : std::nullopt;
+    }
+
+    // The root's client and the account's share everything but the signed-in user.
+    APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID)
+    {
+        return {
+            .transport = transport,
+            .clock = clock,
+            .serverClock = serverClock,
+            .info = *info,
+            .installationId = installationId,
+            .currentFirebaseUserID = std::move(currentFirebaseUserID),
+            .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
+            // Read only once a request is built, after every member was made.
+            .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
+            .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
+        };
+    }
+
+    // The signed-in account's objects, each after those it uses. Its client
+    // sends nothing once another account is signed in.
+    void makeAccountObjects(AccountScope &scope)
+    {
+        APIClient &accountApi = scope.make<APIClient>(
+            apiDependencies([this, accountId = scope.accountId()] { return signedInAs(accountId); }));
+        ThreadService &threads = scope.make<ThreadService>(ThreadService::Dependencies{
+            .api = accountApi,
+            .store = workspace,
+            .notifications = notifications,
+            .clock = clock,
+            .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+            .applyServerDraftFlags =
+                [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
+                    drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);
+                },
+            .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
+                            bool includeSessionId) { analytics.logEvent(name, parameters, includeSessionId); },
+        });
+        scope.expose(accountThreads, threads);
+        ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
+            ChatViewModelDependencies::LiveServices{
+                .chat = chat,
+                .api = accountApi,
+                .streamingManager = streaming,
+                .threads = threads,
+                .store = workspace,
+                .identity = identity,
+                .workspaceEvents = workspaceEvents,
+                .markThreadRead =
+                    [&accountApi](QString threadId, QString firebaseUserID) {
+                        return markThreadReadAtEndpoint(accountApi, std::move(threadId), std::move(firebaseUserID));
+                    },
+                // Stand-in until push notifications exist: none was delivered, no badge shows.
+                .clearDeliveredNotifications = [](const QString &) {},
+                .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
+            },
+            ChatViewModel::Services{
+                .streamingManager = streaming,
+                .sendQueue = sendQueue,
+                .analytics = analytics,
+                .journeys = journeys,
+                .defaults = *userDefaults,
+                .announcer = announcer,
+                .runLoop = runLoop,
+                .clock = clock,
+                .voiceSubmissions = voiceSubmissions,
+                .currentUserId = [this] { return backendUserId(auth); },
+                // Stand-ins until provider readiness exists: nothing blocks a
+                // send, no evidence is kept and no move of the assistant is
+                // known to have settled.
+                .isAgentSendBlocked = [] { return false; },
+                .isOmbryMoveSettled = [](const QDateTime &) { return false; },
+                .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
+                .addParticipants =
+                    [&threads](QString threadId, QStringList userIds) {
+                        return threads.addParticipants(std::move(threadId), std::move(userIds));
+                    },
+                .requestMessagesRefresh =
+                    [&threads](const QString &wyrleId, const QString &threadId) {
+                        threads.requestMessagesRefresh(wyrleId, threadId);
+                    },
+            });
+        scope.expose(accountChatViewModels, chatViewModels);
+    }
 
     SystemClock clock;
     NotificationBus notifications;
@@ -149,22 +291,16 @@ struct AppRoot::Objects
     LiveActivityService liveActivities;
     SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
+    // The signed-in account's thread service and thread-screen view models;
+    // none while signed out.
+    ThreadService *accountThreads = nullptr;
+    ChatViewModelFactory *accountChatViewModels = nullptr;
     ServerClock serverClock;
     InstallationId installationId{*userDefaults};
-    // Every backend request goes through this client. It keeps nothing of an
-    // account: each request is bound to the user it was built for.
-    APIClient api{{
-        .transport = transport,
-        .clock = clock,
-        .serverClock = serverClock,
-        .info = *info,
-        .installationId = installationId,
-        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
-        .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
-        // Read only once a request is built, after every member was made.
-        .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
-        .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
-    }};
+    // Every backend request of the root's objects goes through this client.
+    // It keeps nothing of an account: each request is bound to the user it
+    // was built for.
+    APIClient api{apiDependencies([this] { return signedInFirebaseUserID(); })};
     EncryptionService encryption{{
         .secrets = *secrets,
         .clock = clock,
@@ -264,8 +400,10 @@ struct AppRoot::Objects
         .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
     }};
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
-    PendingStreamingCollaborators streamingCollaborators{
-        workspace, waitingWork, announcer, [this] { return backendUserId(auth); }};
+    // Every composer's unsent text, and the threads that have a server draft.
+    DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
+    PendingStreamingCollaborators streamingCollaborators{workspace, waitingWork, announcer,
+        [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
         {
@@ -306,6 +444,11 @@ struct AppRoot::Objects
                 return workspaceEvents.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
             },
     }};
+    // Over every thread screen: the voice notes being sent, the threads on screen.
+    VoiceSubmissionRegistry voiceSubmissions;
+    VisibleThreadCounts visibleThreads;
+    // The account's objects go after the window, before the root's objects.
+    AccountTeardown accountTeardown{currentAccount};
     MainWindow mainWindow;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;
@@ -355,6 +498,11 @@ ChatService &AppRoot::chat() { return m_objects->chat; }
 ChatStreamingManager &AppRoot::streaming() { return m_objects->streaming; }
 SendQueue &AppRoot::sendQueue() { return m_objects->sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
+DraftSync &AppRoot::drafts() { return m_objects->drafts; }
+ThreadService *AppRoot::threads() { return m_objects->accountThreads; }
+ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->accountChatViewModels; }
+VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->voiceSubmissions; }
+VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 
 void AppRoot::flushBeforeQuit()

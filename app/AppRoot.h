@@ -15,11 +15,13 @@ class APIClient;
 class AuthService;
 class ChangeFeedClient;
 class ChatService;
+class ChatViewModelFactory;
 class ChatStreamingManager;
 struct ChatMessageCacheHooks;
 class Clipboard;
 class Clock;
 class CurrentAccount;
+class DraftSync;
 class EncryptionService;
 class IdentityClient;
 class Journeys;
@@ -31,6 +33,9 @@ class RunLoopObservers;
 class SendQueue;
 class Signposter;
 class SystemBrowserAuthenticationSession;
+class ThreadService;
+class VisibleThreadCounts;
+class VoiceSubmissionRegistry;
 class WaitingWork;
 class WorkspaceStore;
 namespace net {
@@ -92,6 +97,12 @@ public:
     ChatStreamingManager &streaming();
     SendQueue &sendQueue();
     const ChatMessageCacheHooks &chatMessageCache();
+    DraftSync &drafts();
+    // The signed-in account's; none while signed out.
+    ThreadService *threads();
+    ChatViewModelFactory *chatViewModels();
+    VoiceSubmissionRegistry &voiceSubmissions();
+    VisibleThreadCounts &visibleThreads();
     MainWindow &mainWindow();
 
     // Sends the place changes still unsent, waiting for them at most 2

@@ -5,6 +5,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingLog.h"
+#include "services/threads/ThreadService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -14,19 +15,31 @@ namespace quorell {
 
 namespace {
 
+void streamingStepSkipped(const char *step, const char *reason)
+{
+    qCDebug(lcStreaming, "%s: %s", step, reason);
+}
+
 void streamingStepNotBuiltYet(const char *step)
 {
-    qCDebug(lcStreaming, "%s: not built yet", step);
+    streamingStepSkipped(step, "not built yet");
+}
+
+void streamingStepWithoutAccount(const char *step)
+{
+    streamingStepSkipped(step, "nobody signed in");
 }
 
 } // namespace
 
 PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
-    WaitingWork &waitingWork, AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId)
+    WaitingWork &waitingWork, AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
+    std::function<ThreadService *()> accountThreads)
     : m_workspace(workspace)
     , m_waitingWork(waitingWork)
     , m_announcer(announcer)
     , m_currentUserId(std::move(currentUserId))
+    , m_accountThreads(std::move(accountThreads))
 {
 }
 
@@ -74,26 +87,46 @@ DraftsAPI::SentStamp PendingStreamingCollaborators::takeSentStamp(const QString 
     return stamp;
 }
 
-void PendingStreamingCollaborators::invalidateThreadLists(const QString &, const std::optional<QString> &)
+std::optional<TaskHandle> PendingStreamingCollaborators::pendingClaudeSave(const QString &threadId) const
 {
-    streamingStepNotBuiltYet("thread list invalidation");
+    ThreadService *const threads = m_accountThreads();
+    return threads ? threads->pendingClaudeSave(threadId) : std::nullopt;
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::refreshWyrleThreadsAfterTurn(QString, QString)
+void PendingStreamingCollaborators::invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId)
 {
-    streamingStepNotBuiltYet("thread list refresh");
+    if (ThreadService *const threads = m_accountThreads())
+        threads->invalidateThreadLists(wyrleId, uid);
+    else
+        streamingStepWithoutAccount("thread list invalidation");
+}
+
+// The thread service's refreshes return at once and run in its own tasks,
+// coalesced and as the user signed in when they begin.
+QCoro::Task<void> PendingStreamingCollaborators::refreshWyrleThreadsAfterTurn(QString, QString wyrleId)
+{
+    if (ThreadService *const threads = m_accountThreads())
+        threads->requestThreadListRefresh(wyrleId, std::nullopt);
+    else
+        streamingStepWithoutAccount("thread list refresh");
     co_return;
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::refreshThreadMetadata(QString)
+QCoro::Task<void> PendingStreamingCollaborators::refreshThreadMetadata(QString threadId)
 {
-    streamingStepNotBuiltYet("thread metadata refresh");
+    if (ThreadService *const threads = m_accountThreads())
+        threads->requestThreadMetadataRefresh(std::nullopt, threadId);
+    else
+        streamingStepWithoutAccount("thread metadata refresh");
     co_return;
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::requestThreadMessagesRefresh(QString)
+QCoro::Task<void> PendingStreamingCollaborators::requestThreadMessagesRefresh(QString threadId)
 {
-    streamingStepNotBuiltYet("thread messages refresh");
+    if (ThreadService *const threads = m_accountThreads())
+        threads->requestMessagesRefresh(std::nullopt, threadId);
+    else
+        streamingStepWithoutAccount("thread messages refresh");
     co_return;
 }
 

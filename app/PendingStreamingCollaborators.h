@@ -10,23 +10,27 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class SendQueue;
+class ThreadService;
 class WaitingWork;
 class WorkspaceStore;
 
 // The streaming manager's collaborators while most services they stand for
 // are not built yet: the queue's calls go to the send queue once it is set
 // (made after the manager), no thread is on screen, push offers nothing, no
-// composer send time is recorded, no Claude settings save or skill exists,
-// nothing blocks agent sends, and the thread service's refreshes do nothing
-// (logged at debug level). The workspace reads go to the workspace store,
+// composer send time is recorded, no skill exists and nothing blocks agent
+// sends. The thread service's calls go to the signed-in account's (while
+// nobody is signed in there are no saves, and the refreshes do nothing,
+// logged at debug level). The workspace reads go to the workspace store,
 // the waiting-work refresh to the waiting work, announcements to the
 // announcer, the signed-in user is currentUserId's, and the application's
 // state is the GUI application's. Each service's own work replaces its part here.
 class PendingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
+    // accountThreads: the signed-in account's thread service, none while signed out.
     PendingStreamingCollaborators(const WorkspaceStore &workspace, WaitingWork &waitingWork,
-        AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId);
+        AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
+        std::function<ThreadService *()> accountThreads);
 
     // Where the queue's calls go from now on; none before, and none once it is gone.
     void setSendQueue(SendQueue &queue);
@@ -43,7 +47,7 @@ public:
     bool wasAway(const QDateTime &) const override { return false; }
     void offerReplyNotifications(const QString &agentName) override;
     DraftsAPI::SentStamp takeSentStamp(const QString &threadId) override;
-    std::optional<TaskHandle> pendingClaudeSave(const QString &) const override { return std::nullopt; }
+    std::optional<TaskHandle> pendingClaudeSave(const QString &threadId) const override;
     void invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId) override;
     QCoro::Task<void> refreshWyrleThreadsAfterTurn(QString uid, QString wyrleId) override;
     QCoro::Task<void> refreshThreadMetadata(QString threadId) override;
@@ -62,6 +66,7 @@ private:
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
     std::function<std::optional<QString>()> m_currentUserId;
+    std::function<ThreadService *()> m_accountThreads;
     QPointer<SendQueue> m_sendQueue;
 };
 

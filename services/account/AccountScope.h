@@ -47,6 +47,15 @@ public:
         return object;
     }
 
+    // Points slot, which lives outside the scope, at object from now until
+    // teardown: call it after object was made, so that the slot is emptied
+    // before object goes.
+    template <typename T>
+    void expose(T *&slot, T &object)
+    {
+        make<Exposed<T>>(slot, object);
+    }
+
 private:
     struct AnyOwned
     {
@@ -60,6 +69,19 @@ private:
         {
         }
         T object;
+    };
+
+    template <typename T>
+    class Exposed final
+    {
+    public:
+        Exposed(T *&slot, T &object) : m_slot(slot) { m_slot = &object; }
+        Exposed(const Exposed &) = delete;
+        Exposed &operator=(const Exposed &) = delete;
+        ~Exposed() { m_slot = nullptr; }
+
+    private:
+        T *&m_slot;
     };
 
     QString m_accountId;

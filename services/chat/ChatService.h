@@ -109,6 +109,10 @@ public:
 
     // --- the uncached reads and the turn starts
 
+    // Cancels the thread's message pages in flight, then its other reads
+    // (invalidateCaches).
+    void invalidateThreadReads(const QString &threadId);
+
     QCoro::Task<TurnsAPI::ActiveTurnListResponse> fetchActiveTurns(std::optional<QString> threadId,
         QString firebaseUserId, CancellationToken token = {});
     QCoro::Task<ThreadsAPI::ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence,
@@ -171,8 +175,6 @@ private:
     void requireSignedIn(const QString &firebaseUserId) const;
     // The draft clear a post to the thread carries, stamped now.
     std::optional<DraftsAPI::SentStamp::Fields::Clear> wyrleDraftClear(const QString &threadId) const;
-    // The thread's message pages, then its other reads (invalidateCaches).
-    void invalidateThreadReads(const QString &threadId);
     // The message with its text opened, or the failure to open it.
     QCoro::Task<ChatMessage> opened(ChatMessage message);
     // The message opened; one that does not open is noted (failureNote, its

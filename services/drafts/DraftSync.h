@@ -151,7 +151,7 @@ public:
 
     // A wyrle's thread list fetched for accountId, requested at listedAt:
     // its draft flags count for threads this client has not learnt about since.
-    void noteThreads(const QList<Thread> &threads, const QDateTime &listedAt, const QString &accountId);
+    void applyServerDraftFlags(const QList<Thread> &threads, const QDateTime &listedAt, const QString &accountId);
 
     // Forgets every key's state and task and publishes empty maps; writes
     // under way run on but change nothing for another account. Bindings stay.

@@ -113,7 +113,8 @@ void DraftSync::markServerDraft(const DraftTarget &target, bool hasDraft)
     setServerDraftThreadIds(std::move(ids));
 }
 
-void DraftSync::noteThreads(const QList<Thread> &threads, const QDateTime &listedAt, const QString &accountId)
+void DraftSync::applyServerDraftFlags(const QList<Thread> &threads, const QDateTime &listedAt,
+    const QString &accountId)
 {
     if (!isCurrentAccount(accountId))
         return;

@@ -141,10 +141,12 @@ public:
     // true when it was "dont_ask" and the change was sent.
     QCoro::Task<bool> revokeDontAsk(QString threadId);
     // Returns once no save of the thread is pending, including saves queued
-    // meanwhile.
+    // meanwhile; Cancelled when the service goes meanwhile.
     QCoro::Task<void> waitForClaudeSaves(QString threadId, CancellationToken token = {});
     // Whether the thread has any save bookkeeping left.
     bool hasPendingClaudeSaves(const QString &threadId) const;
+    // The clean-up of the thread's latest queued save, while one is pending.
+    std::optional<TaskHandle> pendingClaudeSave(const QString &threadId) const;
 
     // --- refresh requests (ThreadServiceRefreshRequests.cpp)
     // For pushes and relayed events. Each returns at once and refreshes in a

@@ -108,11 +108,19 @@ QCoro::Task<void> ThreadService::waitForClaudeSaves(QString threadId, Cancellati
         const TaskHandle pending = m_claudeSaves.value(threadId);
         co_await pending.finished(token);
     }
+    // A service gone meanwhile leaves nothing to go on with.
+    throwIfGone(alive);
 }
 
 bool ThreadService::hasPendingClaudeSaves(const QString &threadId) const
 {
     return m_claudeQueued.contains(threadId) || m_claudePicks.contains(threadId) || m_claudeSaves.contains(threadId);
+}
+
+std::optional<TaskHandle> ThreadService::pendingClaudeSave(const QString &threadId) const
+{
+    const auto pending = m_claudeSaves.constFind(threadId);
+    return pending == m_claudeSaves.cend() ? std::nullopt : std::optional<TaskHandle>(*pending);
 }
 
 } // namespace quorell

@@ -7,7 +7,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
 #include <chrono>
@@ -19,17 +18,14 @@ AudioRecordingSettings VoiceCaptureService::recordingSettings()
     return AudioRecordingSettings{};
 }
 
-std::pair<QString, QString> VoiceCaptureService::defaultRecordingsFolder()
+QString VoiceCaptureService::recordingsFolder(const QString &temporaryFolder)
 {
-    QString within = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (within.isEmpty())
-        within = QDir::tempPath();
-    return {QDir(within).filePath(QStringLiteral("quorell-voice")), within};
+    return QDir(temporaryFolder).filePath(QStringLiteral("voice-notes"));
 }
 
-void VoiceCaptureService::removeLeftoverRecordings(const QString &recordingsFolder)
+void VoiceCaptureService::removeLeftoverRecordings(const QString &temporaryFolder)
 {
-    ProtectedFiles::removeTree(recordingsFolder);
+    ProtectedFiles::removeTree(recordingsFolder(temporaryFolder));
 }
 
 VoiceCaptureService::VoiceCaptureService(Dependencies dependencies, QObject *parent)
@@ -71,8 +67,9 @@ QCoro::Task<void> VoiceCaptureService::startRecording()
     if (m_isRecording)
         throw VoiceCaptureError(VoiceCaptureError::Code::recordingAlreadyActive);
 
-    ProtectedFiles::ensureFolder(m_deps.recordingsFolder, m_deps.within);
-    const QString path = QDir(m_deps.recordingsFolder)
+    const QString folder = recordingsFolder(m_deps.temporaryFolder);
+    ProtectedFiles::ensureFolder(folder, m_deps.temporaryFolder);
+    const QString path = QDir(folder)
                              .filePath(QStringLiteral("voice-note-%1.m4a")
                                            .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     std::unique_ptr<AudioRecording> recorder = m_deps.capture.makeRecording(path, recordingSettings());

@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace quorell {
 
@@ -34,18 +33,17 @@ public:
         AudioCapture &capture;
         // The ticker's clock.
         Clock &clock;
-        // The private folder recordings are written to, made (0700) below within.
-        QString recordingsFolder;
-        QString within;
+        // The app's private scratch folder; recordings go to a folder in it.
+        QString temporaryFolder;
     };
 
     // AAC in MPEG-4, 44.1 kHz, mono, high quality, 128 kbit/s, no metering.
     static AudioRecordingSettings recordingSettings();
-    // The folder of recordings on this machine: below the user's runtime
-    // folder, or the temporary one when there is none.
-    static std::pair<QString, QString> defaultRecordingsFolder();
-    // Removes every recording a previous run left behind.
-    static void removeLeftoverRecordings(const QString &recordingsFolder);
+    // Where recordings go inside the app's scratch folder.
+    static QString recordingsFolder(const QString &temporaryFolder);
+    // Removes every recording a previous run left behind; the root calls it
+    // at launch.
+    static void removeLeftoverRecordings(const QString &temporaryFolder);
 
     explicit VoiceCaptureService(Dependencies dependencies, QObject *parent = nullptr);
     // A recording still running is cancelled: its file goes.

@@ -2,6 +2,7 @@
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
+#include "api/drafts/DraftsAPI.h"
 #include "api/places/PlaceAPI.h"
 #include "base/async/TaskHandle.h"
 #include "base/json/Document.h"
@@ -24,15 +25,19 @@
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/chat/ChatService.h"
+#include "services/drafts/DraftSync.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/PlaceStore.h"
 #include "services/threads/ThreadNotifications.h"
+#include "services/threads/ThreadService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
+#include "services/voice/VoiceCaptureService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeSecretStore.h"
@@ -45,7 +50,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -58,6 +66,11 @@
 #include <memory>
 
 using namespace quorell;
+using test::demoAgentRoot;
+using test::demoAgentThread;
+using test::demoKeys;
+using test::makeTestRoot;
+using test::signInDemoUser;
 
 namespace {
 
@@ -89,36 +102,6 @@ public:
 private:
     test::FakeSecretStore &m_keyring;
 };
-
-// A root whose private folders are inside folder.
-std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString, QString> infoKeys = {},
-    std::unique_ptr<SecretStore> secrets = std::make_unique<test::FakeSecretStore>())
-{
-    return std::make_unique<AppRoot>(AppRoot::Platform{
-        .info = std::make_unique<test::FakeInfoDictionary>(std::move(infoKeys)),
-        .userDefaults = std::make_unique<test::FakeUserDefaults>(),
-        .secrets = std::move(secrets),
-        .folders = AppFolders{.appData = folder.filePath(QStringLiteral("data")),
-                              .temporary = folder.filePath(QStringLiteral("tmp"))},
-    });
-}
-
-// The demo backend's identity and API, for a root.
-QHash<QString, QString> demoKeys(const fake::FakeBackend &backend)
-{
-    return {{InfoKey::identityOrigin, backend.baseUrl().toString()}, {InfoKey::identityApiKey, QStringLiteral("demo")},
-        {InfoKey::identityProjectId, QStringLiteral("quorell-demo")},
-        {InfoKey::quorellApiUrl, backend.baseUrl().toString()}};
-}
-
-// Signs the demo's first user in through the root's session.
-void signInDemoUser(AppRoot &root)
-{
-    AuthService &auth = root.auth();
-    ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-    test::runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
-}
 
 QStringList idsIn(const QJsonArray &records)
 {
@@ -203,6 +186,19 @@ TEST(AppRoot, WiresItsObjectsToEachOtherAndStartsSignedOut)
     // Journeys end their deferred intervals through the root's run-loop observers.
     EXPECT_TRUE(runUntilAfterNextPass(root->journeys()));
     EXPECT_FALSE(root->currentAccount().scope());
+}
+
+TEST(AppRoot, RemovesTheVoiceNotesAnEarlierRunLeft)
+{
+    const QTemporaryDir folder;
+    const QString notes = VoiceCaptureService::recordingsFolder(folder.filePath(QStringLiteral("tmp")));
+    ASSERT_TRUE(QDir().mkpath(notes));
+    QFile left(QDir(notes).filePath(QStringLiteral("voice-note-1.m4a")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+
+    const auto root = makeTestRoot(folder);
+    EXPECT_FALSE(QFileInfo::exists(left.fileName()));
 }
 
 TEST(AppRoot, SignsInTheDemoUserAtTheDemoBackendsIdentityService)
@@ -532,25 +528,6 @@ TEST(AppRoot, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
     EXPECT_EQ(input.canonicalContentOrder, QStringList({first, second}));
 }
 
-namespace {
-
-// A root signed in to the demo backend, whose agent answers at a quick pace,
-// with the workspace loaded.
-std::unique_ptr<AppRoot> demoAgentRoot(fake::FakeBackend &backend, const QTemporaryDir &folder)
-{
-    fake::serveDemo(backend, std::chrono::milliseconds(10));
-    EXPECT_TRUE(backend.listen());
-    auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
-    EXPECT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
-    return root;
-}
-
-// A demo thread the agent answers in.
-const QString demoAgentThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
-
-} // namespace
-
 TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSignOutEmptiesIt)
 {
     fake::FakeBackend backend;
@@ -558,6 +535,11 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     const auto root = demoAgentRoot(backend, folder);
     ASSERT_TRUE(root->workspace().isWorkspaceReady());
     const QString threadId = demoAgentThread;
+
+    QStringList refreshedLists;
+    QObject context;
+    root->notifications().observe<ThreadListShouldRefresh>(&context,
+        [&](const ThreadListShouldRefresh &notification) { refreshedLists.append(notification.wyrleId); });
 
     ChatStreamingManager &streaming = root->streaming();
     const ChatStreamingManager::SessionPtr session = streaming.sendMessage(threadId,
@@ -567,6 +549,10 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     ASSERT_TRUE(session->completedMessage());
     EXPECT_EQ(session->completedMessage()->content, fake::demo::DemoAgent::replyText());
     EXPECT_FALSE(session->error());
+    // The account's thread service reloads the wyrle's list after the turn.
+    EXPECT_TRUE(test::pumpUntil([&] {
+        return refreshedLists.contains(root->workspace().wyrleIdByThreadId().value(threadId));
+    }));
 
     const qint64 generation = streaming.accountGeneration;
     test::runTask(root->auth().signOut());
@@ -606,6 +592,66 @@ TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
     EXPECT_FALSE(second->error());
     EXPECT_TRUE(streaming.queuedMessages().isEmpty());
     EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
+}
+
+// The signed-in account's thread service hands the draft marks of the lists
+// it loads to the draft sync, and goes with the account.
+TEST(AppRoot, TheAccountsThreadServiceHandsListedDraftMarksOnAndGoesWithTheAccount)
+{
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    const auto root = demoAgentRoot(backend, folder);
+    ThreadService *const threads = root->threads();
+    ASSERT_NE(threads, nullptr);
+    const QString uid = *root->auth().firebaseSessionID();
+    const QString wyrleId = root->workspace().wyrleIdByThreadId().value(demoAgentThread);
+    // Another device keeps a draft of the thread on the server.
+    test::runTask(DraftsAPI::save(DraftTarget::thread(demoAgentThread), QStringLiteral("Half a thought"),
+        root->clock().now(), uid, root->userDefaults(), root->clock(), root->api()));
+
+    const QList<Thread> listed = test::runTask(threads->listWyrleThreads(wyrleId, false, true));
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(root->drafts().serverDraftThreadIds(), QSet<QString>{demoAgentThread});
+
+    test::runTask(root->auth().signOut());
+    EXPECT_TRUE(test::pumpUntil([&] { return root->threads() == nullptr; }));
+    EXPECT_TRUE(root->drafts().serverDraftThreadIds().isEmpty()) << "nothing of the account stays";
+}
+
+// A turn of a thread starts only once the Claude settings picked for it are saved.
+TEST(AppRoot, ATurnWaitsForTheThreadsClaudeSaveInTheAccountsThreadService)
+{
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    const auto root = demoAgentRoot(backend, folder);
+    const std::shared_ptr<fake::Gate> save = backend.on("PUT", "/api/v1/threads/{id}/claude").hold();
+    ThreadClaude settings;
+    settings.providerAccountId = QStringLiteral("pa1");
+    settings.permissions = QStringLiteral("ask_first");
+    auto saving = root->threads()->saveThreadClaude(demoAgentThread, settings);
+    ASSERT_TRUE(test::pumpUntil([&] { return save->hasArrived(); }));
+
+    ChatStreamingManager &streaming = root->streaming();
+    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(demoAgentThread,
+        QStringLiteral("What changed this week?"), std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    ASSERT_TRUE(session);
+    const auto started = [&] { return !backend.requests("POST", "/api/v1/chat/turns").isEmpty(); };
+    QEventLoop meanwhile;
+    QTimer::singleShot(200, &meanwhile, &QEventLoop::quit);
+    meanwhile.exec();
+    EXPECT_FALSE(started());
+
+    QJsonObject saved;
+    for (const QJsonValue &thread : fake::fixture(QStringLiteral("demo/threads.json")).array()) {
+        if (thread[QStringLiteral("id")].toString() == demoAgentThread)
+            saved = thread.toObject();
+    }
+    saved.insert(QStringLiteral("claude"), save->request().json().object());
+    save->release(fake::Reply::json(saved));
+    EXPECT_EQ(test::runTask(std::move(saving)).kind, ClaudeSaveResult::Kind::saved);
+    ASSERT_TRUE(test::pumpUntil([&] { return !session->isSending; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(started());
+    EXPECT_TRUE(session->completedMessage());
 }
 
 // A change row from the feed makes the root reload the changed wyrle's

@@ -27,11 +27,6 @@ void ChatComposer::setWorkspaceEventError(std::optional<QString> text)
     publish(m_workspaceEventError, std::move(text), ChatViewModel::Field::workspaceEventError);
 }
 
-void ChatComposer::setIsProcessingWorkspaceEvent(bool value)
-{
-    publish(m_isProcessingWorkspaceEvent, value, ChatViewModel::Field::isProcessingWorkspaceEvent);
-}
-
 void ChatComposer::setShowSteerPrompt(bool value)
 {
     publish(m_showSteerPrompt, value, ChatViewModel::Field::showSteerPrompt);

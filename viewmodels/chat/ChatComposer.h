@@ -25,8 +25,6 @@ public:
     void setReplyingTo(std::optional<ChatMessage> message);
     const std::optional<QString> &workspaceEventError() const { return m_workspaceEventError; }
     void setWorkspaceEventError(std::optional<QString> text);
-    bool isProcessingWorkspaceEvent() const { return m_isProcessingWorkspaceEvent; }
-    void setIsProcessingWorkspaceEvent(bool value);
     bool isSubmittingMessage() const { return m_isSubmittingMessage; }
     bool showSteerPrompt() const { return m_showSteerPrompt; }
     void setShowSteerPrompt(bool value);
@@ -64,7 +62,6 @@ private:
     std::optional<QString> m_workspaceEventError;
     int m_humanSendCount{0};
     std::optional<ShownHumanSendFailure> m_humanSendFailureShown;
-    bool m_isProcessingWorkspaceEvent{false};
     bool m_isSubmittingMessage{false};
     bool m_showSteerPrompt{false};
     std::optional<QString> m_pendingSteeredFromTurnId;

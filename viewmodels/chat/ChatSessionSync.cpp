@@ -165,6 +165,11 @@ std::optional<QString> ChatSessionSync::agentDisplayName(const StreamingSession 
     return std::nullopt;
 }
 
+void ChatSessionSync::setReasoningLoadingMessage(QString text)
+{
+    publish(m_reasoningLoadingMessage, std::move(text), ChatViewModel::Field::reasoningLoadingMessage);
+}
+
 void ChatSessionSync::resetStreamingDisplay()
 {
     publish(m_isSending, false, ChatViewModel::Field::isSending);

@@ -18,6 +18,8 @@ public:
     int succeededTurns() const { return m_succeededTurns; }
     const QList<AgentTask> &streamingTasks() const { return m_streamingTasks; }
     const QString &reasoningLoadingMessage() const { return m_reasoningLoadingMessage; }
+    // Another job's own progress text (a voice command's), until the next sync.
+    void setReasoningLoadingMessage(QString text);
     const std::optional<QString> &streamSessionError() const { return m_streamSessionError; }
 
     // One sync, then the completed-message adoption, in the next pass of the

@@ -17,6 +17,7 @@
 #include "viewmodels/chat/ChatStopLines.h"
 #include "viewmodels/chat/ChatTimeline.h"
 #include "viewmodels/chat/ChatTimelineInput.h"
+#include "viewmodels/chat/ChatVoiceCommands.h"
 
 namespace quorell {
 
@@ -24,7 +25,8 @@ struct ChatViewModel::Parts
 {
     Parts(ChatViewModel &vm, RunLoopObservers &runLoop)
         : messageList(vm), stopLines(vm), timeline(vm), pages(vm), sessionSync(vm, runLoop), timelineInput(vm),
-          livePrompts(vm), composer(vm), addressing(vm), steering(vm), retry(vm), claude(vm), attention(vm)
+          livePrompts(vm), composer(vm), voiceCommands(vm), addressing(vm), steering(vm), retry(vm), claude(vm),
+          attention(vm)
     {
     }
 
@@ -36,6 +38,7 @@ struct ChatViewModel::Parts
     ChatTimelineInput timelineInput;
     ChatLivePrompts livePrompts;
     ChatComposer composer;
+    ChatVoiceCommands voiceCommands;
     ChatAddressing addressing;
     ChatSteering steering;
     ChatRetry retry;
@@ -307,6 +310,11 @@ const QString &ChatViewModel::reasoningLoadingMessage() const
     return m_parts->sessionSync.reasoningLoadingMessage();
 }
 
+void ChatViewModel::setReasoningLoadingMessage(QString text)
+{
+    m_parts->sessionSync.setReasoningLoadingMessage(std::move(text));
+}
+
 const std::optional<QString> &ChatViewModel::streamSessionError() const
 {
     return m_parts->sessionSync.streamSessionError();
@@ -403,8 +411,6 @@ void ChatViewModel::setWorkspaceEventError(std::optional<QString> text)
     m_parts->composer.setWorkspaceEventError(std::move(text));
 }
 
-bool ChatViewModel::isProcessingWorkspaceEvent() const { return m_parts->composer.isProcessingWorkspaceEvent(); }
-void ChatViewModel::setIsProcessingWorkspaceEvent(bool value) { m_parts->composer.setIsProcessingWorkspaceEvent(value); }
 bool ChatViewModel::isSubmittingMessage() const { return m_parts->composer.isSubmittingMessage(); }
 bool ChatViewModel::showSteerPrompt() const { return m_parts->composer.showSteerPrompt(); }
 void ChatViewModel::setShowSteerPrompt(bool value) { m_parts->composer.setShowSteerPrompt(value); }
@@ -438,6 +444,27 @@ QCoro::Task<bool> ChatViewModel::postPeopleMessage(QString text, std::optional<Q
 QCoro::Task<void> ChatViewModel::addMentionedParticipants(QString text)
 {
     return m_parts->composer.addMentionedParticipants(std::move(text));
+}
+
+// --- voice commands
+
+bool ChatViewModel::isProcessingWorkspaceEvent() const { return m_parts->voiceCommands.isProcessingWorkspaceEvent(); }
+
+void ChatViewModel::setIsProcessingWorkspaceEvent(bool value)
+{
+    m_parts->voiceCommands.setIsProcessingWorkspaceEvent(value);
+}
+
+QCoro::Task<void> ChatViewModel::submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId,
+    std::shared_ptr<StreamingSession> sessionAtStart)
+{
+    return m_parts->voiceCommands.submitVoiceCommand(std::move(audioFileId), std::move(expectedUserId),
+        std::move(sessionAtStart));
+}
+
+void ChatViewModel::finishWorkspaceEvent(const QString &savedReasoning)
+{
+    m_parts->voiceCommands.finishWorkspaceEvent(savedReasoning);
 }
 
 // --- addressee, route and roles

@@ -55,12 +55,12 @@ enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound
 // composer, its live turn and its timeline. A facade over parts with one job
 // each (ChatMessageList, ChatStopLines, ChatTimeline, ChatPages,
 // ChatSessionSync, ChatTimelineInput, ChatLivePrompts, ChatComposer,
-// ChatAddressing, ChatSteering, ChatRetry, ChatClaude, ChatAttention): it
-// owns them, shows the views every property and operation, and forwards each
-// to the part that does the job; parts reach one another only through it.
-// changed(field) follows every real change of a published field. Results
-// that arrive after the state moved on are dropped by the parts' generation
-// and account checks. Main thread only.
+// ChatVoiceCommands, ChatAddressing, ChatSteering, ChatRetry, ChatClaude,
+// ChatAttention): it owns them, shows the views every property and
+// operation, and forwards each to the part that does the job; parts reach
+// one another only through it. changed(field) follows every real change of a
+// published field. Results that arrive after the state moved on are dropped
+// by the parts' generation and account checks. Main thread only.
 class ChatViewModel final : public QObject
 {
     Q_OBJECT
@@ -272,6 +272,7 @@ public:
     int succeededTurns() const;
     const QList<AgentTask> &streamingTasks() const;
     const QString &reasoningLoadingMessage() const;
+    void setReasoningLoadingMessage(QString text);
     const std::optional<QString> &streamSessionError() const;
     // Runs the session sync once in the next pass of the main loop.
     void scheduleStreamingSync();
@@ -316,8 +317,6 @@ public:
     void setReplyingTo(std::optional<ChatMessage> message);
     const std::optional<QString> &workspaceEventError() const;
     void setWorkspaceEventError(std::optional<QString> text);
-    bool isProcessingWorkspaceEvent() const;
-    void setIsProcessingWorkspaceEvent(bool value);
     bool isSubmittingMessage() const;
     bool showSteerPrompt() const;
     void setShowSteerPrompt(bool value);
@@ -328,6 +327,16 @@ public:
     QCoro::Task<bool> postPeopleMessage(QString text, std::optional<QString> parentMessageId,
         QStringList attachmentIds);
     QCoro::Task<void> addMentionedParticipants(QString text);
+
+    // --- voice commands (ChatVoiceCommands)
+
+    bool isProcessingWorkspaceEvent() const;
+    void setIsProcessingWorkspaceEvent(bool value);
+    // An uploaded recording of the signed-in account (expectedUserId) waits
+    // behind the running turn or goes out as a workspace event; never fails.
+    QCoro::Task<void> submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId,
+        std::shared_ptr<StreamingSession> sessionAtStart);
+    void finishWorkspaceEvent(const QString &savedReasoning);
 
     // --- addressee, route and roles (ChatAddressing)
 

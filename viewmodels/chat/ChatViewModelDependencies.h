@@ -27,6 +27,7 @@ class APIClient;
 class ChatService;
 class ChatStreamingManager;
 class IdentityClient;
+class WorkspaceEventService;
 class WorkspaceStore;
 
 // The 24 operations a thread screen's view model reaches the rest of the app
@@ -89,10 +90,13 @@ struct ChatViewModelDependencies
         ThreadService &threads;
         WorkspaceStore &store;
         IdentityClient &identity;
-        // The account's mark-read and delivered-notification clean-up, until
-        // the activity and push services exist.
+        WorkspaceEventService &workspaceEvents;
+        // The thread's read mark, bound to the account; the activity service's.
         std::function<QCoro::Task<void>(QString threadId, QString firebaseUserID)> markThreadRead;
+        // Removes the thread's delivered notifications and the application's
+        // badge label; called only while the account is signed in.
         std::function<void(const QString &threadId)> clearDeliveredNotifications;
+        // The wyrle's agents, without forcing a refresh; the role service's.
         std::function<QCoro::Task<QList<Role>>(QString wyrleId)> loadRoles;
     };
 

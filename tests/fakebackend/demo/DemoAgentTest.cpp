@@ -727,5 +727,33 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithoutAReply)
     }
 }
 
+
+TEST_F(DemoAgentRoutesTest, AMessageSteeredIntoARunningTurnJoinsItsThreadUntilTheTurnEnds)
+{
+    const QString turnId = startWith(QStringLiteral("Please ask me first"));
+    const QString runId = awaitStatus(turnId, QStringLiteral("awaiting_user"))[QStringLiteral("agent_run_id")].toString();
+    ASSERT_FALSE(runId.isEmpty());
+    const auto steer = [&](const QString &run, const QJsonObject &body) {
+        return call("POST", QStringLiteral("/api/v1/agent-runs/%1/steer").arg(run), QJsonDocument(body).toJson());
+    };
+    const QJsonObject steering{{QStringLiteral("message"), QStringLiteral("Shorter, please")},
+        {QStringLiteral("client_message_id"), QStringLiteral("c-1")}};
+
+    EXPECT_EQ(steer(runId, QJsonObject{{QStringLiteral("message"), QStringLiteral("x")}}).status, 422);
+    EXPECT_EQ(steer(QStringLiteral("nope"), steering).status, 409);
+    const net::HTTPResponse accepted = steer(runId, steering);
+    ASSERT_EQ(accepted.status, 200);
+    const QJsonObject reply = QJsonDocument::fromJson(accepted.body).object();
+    EXPECT_EQ(reply[QStringLiteral("status")], QStringLiteral("accepted"));
+    const QJsonObject joined = QJsonDocument::fromJson(
+        call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body).array().last().toObject();
+    EXPECT_EQ(joined[QStringLiteral("id")], reply[QStringLiteral("message_id")]);
+    EXPECT_EQ(joined[QStringLiteral("content")], QStringLiteral("Shorter, please"));
+    EXPECT_EQ(joined[QStringLiteral("metadata")][QStringLiteral("steering")], true);
+    EXPECT_EQ(joined[QStringLiteral("metadata")][QStringLiteral("client_message_id")], QStringLiteral("c-1"));
+
+    EXPECT_EQ(post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).status, 200);
+    EXPECT_EQ(steer(runId, steering).status, 409) << "the turn has ended";
+}
 } // namespace
 } // namespace quorell::fake::demo

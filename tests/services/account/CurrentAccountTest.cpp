@@ -154,3 +154,42 @@ TEST(CurrentAccount, ABuilderThatFailsLeavesNobodySignedIn)
     EXPECT_EQ(log, (QStringList{QStringLiteral("client"), QStringLiteral("client")}));
     EXPECT_EQ(changes, 1);
 }
+
+namespace {
+
+// Writes into the log, at its end, whether the slot still shows an object.
+struct ExposedSlotWatcher
+{
+    ExposedSlotWatcher(QStringList &log, AccountProbe *&slot) : log(log), slot(slot) {}
+    ExposedSlotWatcher(const ExposedSlotWatcher &) = delete;
+    ExposedSlotWatcher &operator=(const ExposedSlotWatcher &) = delete;
+    ~ExposedSlotWatcher() { log << (slot ? QStringLiteral("shown") : QStringLiteral("empty")); }
+
+    QStringList &log;
+    AccountProbe *&slot;
+};
+
+} // namespace
+
+TEST(CurrentAccount, AnExposedObjectIsShownFromItsExposureUntilTeardownReachesIt)
+{
+    QStringList log;
+    AccountProbe *exposed = nullptr;
+    CurrentAccount account([&](AccountScope &scope) {
+        AccountProbe &service = scope.make<AccountProbe>(log, QStringLiteral("service ") + scope.accountId());
+        scope.make<ExposedSlotWatcher>(log, exposed);
+        scope.expose(exposed, service);
+        scope.make<ExposedSlotWatcher>(log, exposed);
+    });
+    account.signIn(QStringLiteral("A"));
+    ASSERT_NE(exposed, nullptr);
+    EXPECT_EQ(exposed->name, QStringLiteral("service A"));
+
+    account.signIn(QStringLiteral("B"));
+    ASSERT_NE(exposed, nullptr);
+    EXPECT_EQ(exposed->name, QStringLiteral("service B"));
+    log.clear();
+    account.signOut();
+    EXPECT_EQ(exposed, nullptr);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("shown"), QStringLiteral("empty"), QStringLiteral("service B")}));
+}

@@ -204,13 +204,13 @@ TEST_F(DraftSyncFetch, ThreadListsCountOnlyForThreadsNotTouchedSinceTheRequest)
     advance(1s);
     type(fetchKey, QString()); // after the list was requested
     const auto spy = changeCount(&DraftSync::serverDraftThreadIdsChanged);
-    sync->noteThreads({fetchThread("t1", true), fetchThread("t2", true), fetchThread("t3", false)}, listedAt,
-        QStringLiteral("uid-1"));
+    sync->applyServerDraftFlags({fetchThread("t1", true), fetchThread("t2", true), fetchThread("t3", false)},
+        listedAt, QStringLiteral("uid-1"));
     EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t2")});
     EXPECT_EQ(*spy, 1);
-    sync->noteThreads({fetchThread("t2", true)}, listedAt, QStringLiteral("uid-1"));
+    sync->applyServerDraftFlags({fetchThread("t2", true)}, listedAt, QStringLiteral("uid-1"));
     EXPECT_EQ(*spy, 1);
-    sync->noteThreads({fetchThread("t2", false)}, listedAt, QStringLiteral("uid-2"));
+    sync->applyServerDraftFlags({fetchThread("t2", false)}, listedAt, QStringLiteral("uid-2"));
     EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t2")});
     advance(1500ms);
 }

@@ -494,11 +494,15 @@ TEST_F(ThreadServiceTest, SavesOfAnotherThreadDoNotWaitAndAFailedSaveLetsTheNext
 TEST_F(ThreadServiceTest, WaitingForSavesCoversThoseQueuedDuringTheWait)
 {
     test::runTask(service->waitForClaudeSaves(QStringLiteral("t1")));
+    EXPECT_FALSE(service->pendingClaudeSave(QStringLiteral("t1")));
 
     echoClaudeSaves();
     const auto firstHeld = claudeSaves().hold();
     auto first = service->saveThreadClaude(QStringLiteral("t1"), claudeWith(QStringLiteral("a")));
     ASSERT_TRUE(arrived(firstHeld));
+    const std::optional<TaskHandle> pending = service->pendingClaudeSave(QStringLiteral("t1"));
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_FALSE(pending->isFinished());
     test::TaskOutcome<void> waited;
     auto waiting = test::collect(service->waitForClaudeSaves(QStringLiteral("t1")), waited);
 
@@ -516,7 +520,23 @@ TEST_F(ThreadServiceTest, WaitingForSavesCoversThoseQueuedDuringTheWait)
     EXPECT_TRUE(test::pumpUntil([&] { return waited.done; }));
     EXPECT_TRUE(waited.errorType.isEmpty());
     EXPECT_FALSE(service->hasPendingClaudeSaves(QStringLiteral("t1")));
+    EXPECT_FALSE(service->pendingClaudeSave(QStringLiteral("t1")));
 }
 
+
+TEST_F(ThreadServiceTest, AWaitForSavesEndsCancelledWhenTheServiceGoes)
+{
+    echoClaudeSaves();
+    const auto held = claudeSaves().hold();
+    auto saving = service->saveThreadClaude(QStringLiteral("t1"), claudeWith(QStringLiteral("a")));
+    ASSERT_TRUE(arrived(held));
+    test::TaskOutcome<void> waited;
+    auto waiting = test::collect(service->waitForClaudeSaves(QStringLiteral("t1")), waited);
+
+    service.reset();
+    EXPECT_TRUE(test::pumpUntil([&] { return waited.done; }));
+    EXPECT_EQ(waited.errorType, QStringLiteral("CancellationError"));
+    EXPECT_TRUE(test::endsCancelled(std::move(saving)));
+}
 } // namespace
 } // namespace quorell

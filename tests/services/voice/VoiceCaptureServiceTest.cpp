@@ -18,9 +18,9 @@ class VoiceCapture : public ::testing::Test
 protected:
     VoiceCaptureService::Dependencies dependencies()
     {
-        return {.capture = capture, .clock = clock, .recordingsFolder = folder(), .within = temp.path()};
+        return {.capture = capture, .clock = clock, .temporaryFolder = temp.path()};
     }
-    QString folder() const { return QDir(temp.path()).filePath(QStringLiteral("voice")); }
+    QString folder() const { return VoiceCaptureService::recordingsFolder(temp.path()); }
     QStringList recordings() const { return QDir(folder()).entryList(QDir::Files); }
 
     // The case of the VoiceCaptureError the task failed with.
@@ -165,7 +165,7 @@ TEST_F(VoiceCapture, LeftoversAndUnstoppedRecordingsAreRemoved)
 
     ASSERT_EQ(startFailure(), std::nullopt);
     const QString kept = service.stopRecording();
-    VoiceCaptureService::removeLeftoverRecordings(folder());
+    VoiceCaptureService::removeLeftoverRecordings(temp.path());
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_FALSE(QFileInfo::exists(folder()));
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quorell::test {
@@ -237,6 +238,131 @@ TEST_F(ChatComposerTest, WhileATurnRunsAMessageForAnAgentIsQueued)
     EXPECT_TRUE(isUppercaseUuid(message.idempotencyKey));
     EXPECT_EQ(message.analyticsAttemptID, lastEventText("turn_send_intent", "attempt_id"));
     EXPECT_EQ(manager->session(sessionThread), running);
+}
+
+// While coder's run can take a message: each steer waits for the test.
+class ChatComposerBusyTest : public ChatComposerTest
+{
+protected:
+    void SetUp() override
+    {
+        ChatComposerTest::SetUp();
+        running = storedSession();
+        running->roleId = u8("c");
+        running->logicalAgentRunId = u8("run-1");
+        running->pendingUserMessage.authorId = u8("user-1");
+        scripts.steerRun = [this](QString, QString, QString) -> QCoro::Task<TurnsAPI::SteeringResponse> {
+            co_return co_await steer.wait();
+        };
+    }
+
+    QList<QueuedMessage> queued() const { return manager->queuedMessages().value(sessionThread); }
+
+    std::shared_ptr<StreamingSession> running;
+    SharedCompletion<TurnsAPI::SteeringResponse> steer = held<TurnsAPI::SteeringResponse>();
+};
+
+TEST_F(ChatComposerBusyTest, AMessageForTheRunningAgentIsSteeredAndShownAsStored)
+{
+    ChatViewModel &model = makeComposer();
+    model.setMessageText(u8("Also check staging"));
+
+    QCoro::Task<bool> sending = model.sendMessage({});
+    EXPECT_EQ(model.messageText(), QString());
+    EXPECT_EQ(depCalls.filter(u8("steerRun")), QStringList{u8("steerRun run-1 Also check staging")});
+    ASSERT_FALSE(model.messages().isEmpty());
+    EXPECT_TRUE(model.messages().last().id.startsWith(u8("sent-into-run-")));
+    EXPECT_TRUE(model.messages().last().metadataFlag(u8("steering_pending")));
+
+    steer.finish(TurnsAPI::SteeringResponse{.status = u8("accepted"), .messageId = u8("stored-1")});
+    EXPECT_TRUE(runTask(std::move(sending)));
+
+    const ChatMessage &stored = model.messages().last();
+    EXPECT_EQ(stored.id, u8("stored-1"));
+    EXPECT_EQ(stored.content, u8("Also check staging"));
+    EXPECT_FALSE(stored.metadataFlag(u8("steering_pending")));
+    EXPECT_TRUE(std::none_of(model.messages().cbegin(), model.messages().cend(),
+        [](const ChatMessage &m) { return m.id.startsWith(u8("sent-into-run-")); }));
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
+    EXPECT_TRUE(client.named(u8("turn_send_intent")).isEmpty()) << "a steered message opens no attempt";
+}
+
+TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheAccountChanged)
+{
+    const struct
+    {
+        const char *name;
+        bool accountChanges;
+    } cases[] = {{"same account", false}, {"another account", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        firebaseUserId = u8("uid-1");
+        steer = held<TurnsAPI::SteeringResponse>();
+        manager->setQueuedMessages({});
+        ChatViewModel &model = makeComposer();
+        model.setMessageText(u8("Also check staging"));
+        model.setReplyingTo(composerMessage("parent"));
+
+        QCoro::Task<bool> sending = model.sendMessage({});
+        if (c.accountChanges)
+            firebaseUserId = u8("uid-2");
+        steer.fail(std::make_exception_ptr(std::runtime_error("run gone")));
+
+        EXPECT_EQ(runTask(std::move(sending)), !c.accountChanges);
+        EXPECT_EQ(model.messageText(), QString()) << "the composer stays empty";
+        EXPECT_EQ(model.replyingTo(), std::nullopt);
+        EXPECT_TRUE(model.messages().isEmpty()) << "the placeholder is gone";
+        if (c.accountChanges) {
+            EXPECT_TRUE(queued().isEmpty()) << "not this account's to send";
+        } else {
+            ASSERT_EQ(queued().size(), 1);
+            EXPECT_EQ(queued().first().content,
+                QueuedMessage::Content(QueuedMessage::Text{.text = u8("Also check staging"), .attachments = {}}));
+            EXPECT_EQ(queued().first().parentMessageId, u8("parent"));
+        }
+        test::pumpEvents();
+        EXPECT_TRUE(calls.filter(u8("start ")).isEmpty()) << "the turn still runs: the queue waits for it";
+        EXPECT_EQ(manager->session(sessionThread), running);
+    }
+}
+
+TEST_F(ChatComposerBusyTest, ASteerThatFailsAfterTheTurnEndedHandsTheQueueOn)
+{
+    const struct
+    {
+        const char *name;
+        bool letGo;
+    } cases[] = {{"the ended session is still the thread's", false}, {"the manager let the session go", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        steer = held<TurnsAPI::SteeringResponse>();
+        running = storedSession();
+        running->roleId = u8("c");
+        running->logicalAgentRunId = u8("run-1");
+        running->pendingUserMessage.authorId = u8("user-1");
+        ChatViewModel &model = makeComposer();
+        model.setMessageText(u8("Also check staging"));
+
+        QCoro::Task<bool> sending = model.sendMessage({});
+        // The turn completes while the steer is on its way.
+        endStore(*running, SessionStoreEnd::completed);
+        running->isSending = false;
+        if (c.letGo)
+            manager->removeSession(sessionThread);
+        steer.fail(std::make_exception_ptr(std::runtime_error("run finished")));
+        EXPECT_TRUE(runTask(std::move(sending)));
+        test::pumpEvents();
+
+        EXPECT_TRUE(queued().isEmpty()) << "the queue went on at once";
+        const QStringList starts = calls.filter(u8("start "));
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_TRUE(starts.first().startsWith(u8("start %1 Also check staging").arg(sessionThread)));
+        ASSERT_TRUE(manager->session(sessionThread));
+        EXPECT_NE(manager->session(sessionThread), running);
+        EXPECT_TRUE(manager->session(sessionThread)->isSending);
+    }
 }
 
 TEST_F(ChatComposerTest, WhileATurnRunsAMessageForPeopleIsPostedAtOnce)

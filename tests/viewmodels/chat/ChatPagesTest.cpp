@@ -2,6 +2,7 @@
 #include "base/async/Cancellation.h"
 #include "base/error/AreaError.h"
 #include "tests/support/TaskOutcome.h"
+#include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -507,6 +508,44 @@ TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
         {QStringLiteral("long"), QString(100, QLatin1Char('x')) + QStringLiteral("…")},
         {QStringLiteral("empty"), QStringLiteral("message")}};
     EXPECT_EQ(model.replyParentPreviews(), expected);
+}
+
+TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeBackOnTheNextOpening)
+{
+    // A turn started from this account that no page holds yet.
+    collaborators.currentUser = QStringLiteral("user-1");
+    startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
+    const std::shared_ptr<StreamingSession> session = manager->sendMessage(sessionThread, QStringLiteral("Ship it"),
+        std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    ASSERT_TRUE(session);
+    const ChatMessage pending = session->pendingUserMessage;
+    const QString clientId = pending.metadataText(QStringLiteral("client_message_id")).value_or(QString());
+    ASSERT_FALSE(clientId.isEmpty());
+    const ChatMessage asked = agentMessage("a1", "Which branch?").inThread(sessionThread);
+    const MessageBuilder reply = userMessage("u1", "main").inThread(sessionThread);
+
+    ChatViewModel &model = makeViewModel();
+    model.loadInitialMessages();
+    EXPECT_EQ(messageIds(model.messages()), pending.id) << "shown before any page";
+    // The server's copy of the pending message is still sealed.
+    answerPage(0, {asked, MessageBuilder(reply).replyTo("a1"),
+                      userMessage("sealed", "Ship it").inThread(sessionThread).by("user-1").encrypted().meta(
+                          "client_message_id", clientId)});
+    EXPECT_EQ(messageIds(model.messages()), QStringLiteral("a1 u1 ") + pending.id);
+    EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+
+    // Opened again: a page that names no parent gets the stored one, and
+    // the readable copy stands in for the pending message.
+    vm.reset();
+    pumpEvents();
+    ChatViewModel &reopened = makeViewModel();
+    reopened.loadInitialMessages();
+    answerPage(1, {asked, reply,
+                      userMessage("copy", "Ship it").inThread(sessionThread).by("user-1").meta("client_message_id",
+                          clientId)});
+    EXPECT_EQ(messageIds(reopened.messages()), QStringLiteral("a1 u1 copy"));
+    EXPECT_EQ(reopened.messages()[1].parentMessageId, QStringLiteral("a1"));
+    EXPECT_EQ(reopened.pendingMessageAwaitingPage(), std::nullopt);
 }
 
 } // namespace

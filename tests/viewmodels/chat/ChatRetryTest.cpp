@@ -25,6 +25,9 @@ ChatMessage retryRequest()
     message.content = retryText;
     message.authorId = retryUser;
     message.parentMessageId = QStringLiteral("parent-1");
+    // Asked minutes before the retry, so the resent copy is not taken for
+    // the server's copy of the same text.
+    message.createdAt = QDateTime(QDate(2024, 1, 2), QTime(3, 0), Qt::UTC);
     message.metadata = QMap<QString, AnyCodable>{
         {QStringLiteral("file_attachment_ids"), AnyCodable{AnyCodable::Array{AnyCodable{QStringLiteral("file-1")}}}},
     };
@@ -237,6 +240,85 @@ TEST_F(ChatRetryTest, ALostWorkerRetryFindsItsRequestInTheEventsAndSendsItAgain)
     EXPECT_EQ(session->pendingUserMessage.content, retryText);
     EXPECT_EQ(vm->messages().constLast(), session->pendingUserMessage);
     EXPECT_FALSE(vm->isResolvingFailureRetry());
+}
+
+TEST_F(ChatRetryTest, ALostWorkerRetryAddressesItsTextAgainWhileAProviderFailureKeepsItsAgent)
+{
+    struct Case
+    {
+        const char *name;
+        FailureRetryKind kind;
+        QString text;
+        std::optional<QString> chosen;
+        std::optional<QString> parentAuthor;
+        QString agent;
+    };
+    const QString mentioning = QStringLiteral("@reviewer ") + retryText;
+    const std::vector<Case> cases{
+        {"lost worker, a mention", FailureRetryKind::lostWorker, mentioning, QStringLiteral("role-1"), std::nullopt,
+            QStringLiteral("r")},
+        {"lost worker, the chosen agent", FailureRetryKind::lostWorker, retryText, QStringLiteral("r"), std::nullopt,
+            QStringLiteral("r")},
+        {"lost worker, the agent replied to", FailureRetryKind::lostWorker, retryText, std::nullopt,
+            QStringLiteral("r"), QStringLiteral("r")},
+        {"provider failure", FailureRetryKind::providerFailure, mentioning, std::nullopt, std::nullopt,
+            QStringLiteral("role-1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshCase();
+        vm->setRoles({Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")},
+            Role{.id = QStringLiteral("r"), .name = QStringLiteral("reviewer")}});
+        vm->setChosenRoleId(c.chosen);
+        ChatMessage parent = retryParent();
+        parent.authorId = c.parentAuthor;
+        ChatMessage source = retryRequest();
+        source.content = c.text;
+        const bool lostWorker = c.kind == FailureRetryKind::lostWorker;
+        vm->setMessages({parent, source, lostWorker ? retryLostWorker() : retryProviderFailure()});
+        const FailedTurnRetryIdentity identity = lostWorker
+            ? *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"), vm->messages(), retryUser)
+            : providerIdentity();
+        scriptRequestEvent();
+
+        retry(identity);
+
+        const QStringList starts = startLines();
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_TRUE(starts.first().startsWith(QStringLiteral("start %1 %2 %3 ").arg(sessionThread, c.text, c.agent)))
+            << starts.first().toStdString();
+    }
+}
+
+TEST_F(ChatRetryTest, ARetryIsDroppedWhenTheTimelineShowsAnAgentPostedTheRequestAgain)
+{
+    for (const bool reposted : {true, false}) {
+        SCOPED_TRACE(reposted ? "posted again by an agent" : "not posted again");
+        freshCase();
+        ThreadsAPI::ThreadEvent repost = retryRequestEvent();
+        repost.authorType = QStringLiteral("agent");
+        repost.authorId = QStringLiteral("role-1");
+        repost.messageId = QStringLiteral("request-2");
+        repost.payload = {{QStringLiteral("role"), AnyCodable{QStringLiteral("user")}}};
+        QList<ThreadsAPI::ThreadEvent> events{retryRequestEvent()};
+        if (reposted)
+            events.append(repost);
+        scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage(events, 1));
+        scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+            co_return {};
+        };
+        ASSERT_TRUE(test::runTask(vm->refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+        ASSERT_EQ(vm->threadTimelineEvents().size(), events.size());
+        depCalls.clear();
+
+        retry(providerIdentity());
+
+        EXPECT_TRUE(sourceLoads().isEmpty()) << "the request is found among the timeline's events";
+        EXPECT_EQ(startLines().size(), reposted ? 0 : 1);
+        EXPECT_EQ(terminals(), reposted ? QStringList{QStringLiteral("not_accepted not_ready")} : QStringList{});
+        EXPECT_EQ(vm->workspaceEventError(), std::nullopt);
+        EXPECT_FALSE(vm->isResolvingFailureRetry());
+    }
 }
 
 TEST_F(ChatRetryTest, ARetryAfterAMoveChecksTheNewestMessageAndIsAnnounced)

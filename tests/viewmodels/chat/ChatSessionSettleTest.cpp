@@ -1,8 +1,11 @@
 #include "tests/services/TurnStreamTestEvents.h"
 #include "tests/support/RunLoopPasses.h"
+#include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QRegularExpression>
 
 #include <stdexcept>
 
@@ -86,8 +89,8 @@ TEST_F(ChatSessionSettleTest, ARunningSessionOnlyAdoptsItsCompletedMessage)
 
     runTask(vm->settleStreamingSession());
 
-    ASSERT_EQ(vm->messages().size(), 1);
-    EXPECT_EQ(vm->messages().constFirst().id, QStringLiteral("reply-1"));
+    EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("user-message-1 reply-1"))
+        << "the session's message held for the page, and its reply";
     EXPECT_EQ(manager->session(sessionThread), session);
     EXPECT_TRUE(calls.isEmpty()) << "no reconciliation";
     EXPECT_TRUE(callsBesidesReadMarking().isEmpty()) << "no store, no reload";
@@ -97,16 +100,22 @@ TEST_F(ChatSessionSettleTest, AFinishedSessionWithItsMessageReloadsInOrder)
 {
     endedSession(reply());
     vm->setMessages({});
+    scriptReloads({reply()});
 
     runTask(vm->settleStreamingSession());
 
     EXPECT_EQ(manager->session(sessionThread), nullptr);
     EXPECT_EQ(callsBesidesReadMarking(),
         (QStringList{
-            QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread),
+            QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread),
             QStringLiteral("invalidateThreadLoads ") + sessionThread,
+            QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
+            QStringLiteral("recordEvidence 2 uid-1"),
+            QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
         }));
+    EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("reply-1 user-message-1"))
+        << "the reloaded page, and the message still awaiting it";
     EXPECT_TRUE(calls.filter(QStringLiteral("load")).isEmpty()) << "no reconciliation";
 }
 
@@ -115,6 +124,7 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileBringsTheMessageIsNotR
     std::shared_ptr<StreamingSession> session = endedSession(std::nullopt);
     loadThreadEvents = [](QString) { return ThreadsAPI::ThreadEventListResponse{}; };
     loadMessages = [this](QString) { return QList<ChatMessage>{reply()}; };
+    scriptReloads({reply()});
 
     runTask(vm->settleStreamingSession());
     pumpEvents();
@@ -122,8 +132,7 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileBringsTheMessageIsNotR
     EXPECT_EQ(calls.count(QStringLiteral("load messages ") + sessionThread), 1) << "one reconcile, no recovery";
     EXPECT_TRUE(calls.filter(QStringLiteral("cancel sleep")).isEmpty());
     // The sync took the message in and let the finished session go.
-    ASSERT_EQ(vm->messages().size(), 1);
-    EXPECT_EQ(vm->messages().constFirst().id, QStringLiteral("reply-1"));
+    EXPECT_TRUE(messageIds(vm->messages()).contains(QStringLiteral("reply-1")));
     EXPECT_EQ(manager->session(sessionThread), nullptr);
 }
 
@@ -179,7 +188,8 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
         pumpEvents();
 
         EXPECT_TRUE(settling.isFinished());
-        EXPECT_TRUE(vm->messages().isEmpty()) << "no sync, no adoption";
+        EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("user-message-1"))
+            << "only the message held for the page: no sync, no adoption";
         EXPECT_TRUE(callsBesidesReadMarking().isEmpty()) << "no store, no reload";
         EXPECT_TRUE(calls.filter(QStringLiteral("cancel sleep")).isEmpty()) << "no recovery";
         if (c.change == Change::turnIdChanged) {
@@ -193,20 +203,26 @@ TEST_F(ChatSessionSettleTest, AnApprovalFailureIsReconciledSyncedAndThenSettled)
 {
     std::shared_ptr<StreamingSession> session = endedSession(reply());
     session->approvalFailureEvidenceVersion = 2;
+    scriptReloads({reply()});
 
     runTask(vm->settleStreamingSession());
     pumpEvents();
 
     EXPECT_EQ(calls.count(QStringLiteral("load state ") + sessionTurnA), 1);
     EXPECT_EQ(manager->session(sessionThread), nullptr) << "the sync let the finished session go";
-    EXPECT_EQ(callsBesidesReadMarking(),
+    EXPECT_EQ(depCalls.value(0), QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread))
+        << "the sync stored the finished turn";
+    const QStringList reloads = callsBesidesReadMarking().filter(
+        QRegularExpression(QStringLiteral("^(invalidateThreadLoads|loadMessages|refreshThreadList)")));
+    EXPECT_EQ(reloads,
         (QStringList{
-            QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread),
             QStringLiteral("invalidateThreadLoads ") + sessionThread,
+            QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
             QStringLiteral("invalidateThreadLoads ") + sessionThread,
+            QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
-        })) << "the sync's after-turn work, then the settle's reload";
+        })) << "the settle's reload, then the after-turn work the sync started for a later pass";
 }
 
 } // namespace

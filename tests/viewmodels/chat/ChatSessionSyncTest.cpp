@@ -19,6 +19,16 @@ ChatMessage sessionSyncReply(const QString &id = QStringLiteral("reply-1"))
     return reply;
 }
 
+ThreadsAPI::ThreadEvent sessionSyncEvent(const char *type, const QString &turnId, const QString &runId)
+{
+    ThreadsAPI::ThreadEvent event;
+    event.threadId = sessionThread;
+    event.eventType = QString::fromUtf8(type);
+    event.turnId = turnId;
+    event.agentRunId = runId;
+    return event;
+}
+
 Role sessionSyncRole(const QString &id, const QString &name)
 {
     Role role;
@@ -55,6 +65,19 @@ protected:
         session->isSending = false;
         session->observedTerminalStatus = QStringLiteral("cancelled");
         return session;
+    }
+
+    // The calls of the after-turn work, without what the applied page does
+    // itself (evidence, cache, late message).
+    QStringList afterTurnCalls() const
+    {
+        QStringList lines;
+        for (const QString &line : depCalls) {
+            if (!line.startsWith(QLatin1String("recordEvidence")) && !line.startsWith(QLatin1String("storeMessages"))
+                && !line.startsWith(QLatin1String("loadLateMessage")))
+                lines << line;
+        }
+        return lines;
     }
 
     QStringList messageIds() const
@@ -162,7 +185,8 @@ TEST_F(ChatSessionSyncTest, ACompletedMessageWhileStillSendingIsShownButTheSessi
     model.syncStreamingSession();
     model.syncStreamingSession();
 
-    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("reply-1")}) << "appended once";
+    EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("user-message-1"), QStringLiteral("reply-1")}))
+        << "the session's message is held for the page; the reply appended once";
     EXPECT_EQ(manager->session(sessionThread), session);
     EXPECT_TRUE(model.isSending());
     EXPECT_TRUE(stored.isEmpty());
@@ -175,28 +199,48 @@ TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnW
     std::shared_ptr<StreamingSession> session = finishedSession(false);
     session->reasoningMessage = QStringLiteral("Wrapping up");
     session->setError(QStringLiteral("Partial output"));
+    // The reloaded events name turn B, which ran in the same agent run as
+    // this turn: only the event of this turn that the refresh keeps shows it.
+    const QString run = QStringLiteral("run-1");
+    scriptReloads({sessionSyncReply(QStringLiteral("older")), sessionSyncReply()},
+        {sessionSyncEvent("message.created", sessionTurnA, run), sessionSyncEvent("turn.started", sessionTurnB, run),
+            sessionSyncEvent("turn.stop_requested", sessionTurnB, run)});
 
     model.syncStreamingSession();
 
-    EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("older"), QStringLiteral("reply-1")}));
-    EXPECT_EQ(stored.value(sessionThread).size(), 2);
+    EXPECT_EQ(messageIds(),
+        (QStringList{QStringLiteral("older"), QStringLiteral("user-message-1"), QStringLiteral("reply-1")}));
+    EXPECT_EQ(stored.value(sessionThread).size(), 3);
     EXPECT_EQ(manager->session(sessionThread), nullptr);
     EXPECT_FALSE(model.isSending());
     EXPECT_TRUE(model.streamingTasks().isEmpty());
     EXPECT_EQ(model.reasoningLoadingMessage(), idleReasoning);
     EXPECT_EQ(model.streamSessionError(), QStringLiteral("Partial output")) << "the session's error stays";
-    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread)})
+    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 3 as uid-1 1").arg(sessionThread)})
         << "the after-turn work starts later";
 
     pumpEvents();
-    EXPECT_EQ(depCalls,
+    EXPECT_EQ(afterTurnCalls(),
         (QStringList{
-            QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread),
             QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
             QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread),
             QStringLiteral("invalidateThreadLoads ") + sessionThread,
+            QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
+            QStringLiteral("loadActiveTurns ") + sessionThread,
+            QStringLiteral("loadThreadEvents %1 0").arg(sessionThread),
+            QStringLiteral("loadThreadEvents %1 1").arg(sessionThread),
+            QStringLiteral("loadThreadActivity %1 0").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
         }));
+    EXPECT_EQ(messageIds(),
+        (QStringList{QStringLiteral("older"), QStringLiteral("reply-1"), QStringLiteral("user-message-1")}))
+        << "the newest page, and the message still awaiting it";
+    // Marked again after the reload: turn B's closable event goes with this turn.
+    EXPECT_TRUE(model.locallyCompletedTimelineTurnIds().contains(sessionTurnB));
+    QStringList eventTypes;
+    for (const ThreadsAPI::ThreadEvent &event : model.threadTimelineEvents())
+        eventTypes << event.eventType;
+    EXPECT_EQ(eventTypes, (QStringList{QStringLiteral("message.created"), QStringLiteral("turn.stop_requested")}));
 }
 
 TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailedMarkRead)
@@ -210,11 +254,19 @@ TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailed
     } cases[] = {
         {"no account", std::nullopt, false,
             {QStringLiteral("invalidateThreadLoads ") + sessionThread,
+                QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
+                QStringLiteral("loadActiveTurns ") + sessionThread,
+                QStringLiteral("loadThreadEvents %1 0").arg(sessionThread),
+                QStringLiteral("loadThreadActivity %1 0").arg(sessionThread),
                 QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread}},
         {"mark read fails", QStringLiteral("uid-1"), true,
             {QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
                 QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread),
                 QStringLiteral("invalidateThreadLoads ") + sessionThread,
+                QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
+                QStringLiteral("loadActiveTurns ") + sessionThread,
+                QStringLiteral("loadThreadEvents %1 0").arg(sessionThread),
+                QStringLiteral("loadThreadActivity %1 0").arg(sessionThread),
                 QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread}},
     };
     for (const auto &c : cases) {
@@ -228,13 +280,15 @@ TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailed
                 throw std::runtime_error("offline");
             co_return;
         };
+        scriptReloads();
         ChatViewModel &model = makeViewModel();
         finishedSession(false);
 
         model.syncStreamingSession();
         pumpEvents();
 
-        EXPECT_EQ(depCalls, c.expected) << "no cache context, nothing stored";
+        EXPECT_EQ(afterTurnCalls(), c.expected);
+        EXPECT_TRUE(stored.isEmpty()) << "no cache context, nothing stored";
     }
 }
 
@@ -334,6 +388,40 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
     }
 }
 
+TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessions)
+{
+    const struct
+    {
+        const char *name;
+        QString roleId;
+        QList<Role> sessionRoles;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"the screen's role wins", QStringLiteral(" r1\n"), {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Old Ada"))},
+            QStringLiteral("Ada")},
+        {"a role only the session knows", QStringLiteral("r2"), {sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+            QStringLiteral("Bo")},
+        {"nobody knows it: not the screen's only role", QStringLiteral("r3"), {}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        roles = {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))};
+        ChatViewModel &model = makeViewModel();
+        std::shared_ptr<StreamingSession> session = makeSession(c.roleId, c.sessionRoles);
+        manager->storeSession(session);
+
+        model.syncStreamingSession();
+        EXPECT_EQ(session->agentDisplayName, c.expected);
+    }
+
+    // The screen's roles change with the workspace: the next sync names the new one.
+    ChatViewModel &model = *vm;
+    model.setRoles({sessionSyncRole(QStringLiteral("r3"), QStringLiteral("Cy"))});
+    model.syncStreamingSession();
+    EXPECT_EQ(manager->session(sessionThread)->agentDisplayName, QStringLiteral("Cy"));
+}
+
 TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
 {
     ChatViewModel &model = makeViewModel();
@@ -346,7 +434,7 @@ TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
     std::shared_ptr<StreamingSession> session = finishedSession(true);
     model.adoptCompletedStreamMessage();
     model.adoptCompletedStreamMessage();
-    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("reply-1")});
+    EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("user-message-1"), QStringLiteral("reply-1")}));
     EXPECT_EQ(manager->session(sessionThread), session) << "still sending";
     pumpEvents();
     EXPECT_EQ(depCalls, (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
@@ -356,7 +444,7 @@ TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
     depCalls.clear();
     session->isSending = false;
     model.adoptCompletedStreamMessage();
-    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread)});
+    EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread)});
     EXPECT_EQ(manager->session(sessionThread), nullptr);
 }
 
@@ -364,12 +452,17 @@ TEST_F(ChatSessionSyncTest, TheScheduledSyncAdoptsTheCompletedMessageToo)
 {
     makeViewModel();
     finishedSession(false);
+    // The after-turn work stops at its reload, which stores nothing.
+    scripts.loadMessages = [page = held<QList<ChatMessage>>()](QString, int, std::optional<QString>) {
+        return page.wait();
+    };
 
     runLoopPasses(1);
 
-    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("reply-1")});
+    EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("user-message-1"), QStringLiteral("reply-1")}));
     EXPECT_EQ(manager->session(sessionThread), nullptr);
-    EXPECT_EQ(depCalls.count(QStringLiteral("storeMessages %1 1 as uid-1 1").arg(sessionThread)), 1);
+    EXPECT_EQ(depCalls.filter(QStringLiteral("storeMessages")),
+        QStringList{QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread)});
 }
 
 } // namespace

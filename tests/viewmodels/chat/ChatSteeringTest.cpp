@@ -1,6 +1,7 @@
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
 #include "base/text/UUID.h"
+#include "tests/support/TestText.h"
 #include "viewmodels/chat/ChatSteering.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +398,95 @@ TEST_F(ChatSteeringTest, ScreenGoneBeforeTheAnswerIsLeftAlone)
     vm.reset();
     EXPECT_FALSE(accept(std::move(steering), QStringLiteral("stored-1")));
     EXPECT_EQ(refreshRequests(), 0);
+}
+
+// The screen's answer, over its roles and the manager's running session:
+// coder (c) runs on Hermes, reviewer (r) on OpenClaw.
+class ChatSteeringScreen : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        roles = {Role{.id = u8("c"), .name = u8("coder"), .provider = u8("hermes")},
+            Role{.id = u8("r"), .name = u8("reviewer"), .provider = u8("openclaw")}};
+        collaborators.currentUser = steeringUser;
+        startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
+    }
+
+    // A turn of agentId started from this screen's account through the
+    // manager, whose run has begun.
+    std::shared_ptr<StreamingSession> startedTurn(const QString &agentId)
+    {
+        std::shared_ptr<StreamingSession> session = manager->sendMessage(sessionThread, u8("Deploy the site"),
+            agentId, roles, {}, std::nullopt, true, std::nullopt, std::nullopt);
+        session->logicalAgentRunId = u8("run-1");
+        return session;
+    }
+
+    static std::optional<TurnRoute> routeOf(const std::optional<ChatViewModel::SteeringTarget> &target)
+    {
+        return target ? std::optional<TurnRoute>(target->route) : std::nullopt;
+    }
+};
+
+TEST_F(ChatSteeringScreen, TheRouteComesFromTheRunningAgentsRole)
+{
+    ChatViewModel &model = makeViewModel();
+    ASSERT_TRUE(startedTurn(u8("r")));
+
+    EXPECT_EQ(model.steeringTarget(std::nullopt),
+        (ChatViewModel::SteeringTarget{.runId = u8("run-1"), .route = TurnRoute::openclaw}));
+    EXPECT_EQ(routeOf(model.steeringTarget(u8("r"))), TurnRoute::openclaw);
+    EXPECT_FALSE(model.steeringTarget(u8("c"))) << "another agent is not running";
+
+    // The composer's text picks the agent by the addressee rules.
+    const struct
+    {
+        const char *text;
+        std::optional<QString> chosen;
+        std::optional<TurnRoute> route;
+    } cases[] = {
+        {"and the docs", std::nullopt, TurnRoute::openclaw},
+        {"@reviewer and the docs", std::nullopt, TurnRoute::openclaw},
+        {"@coder and the docs", std::nullopt, std::nullopt},
+        {"and the docs", u8("c"), std::nullopt},
+        {"@reviewer and the docs", u8("c"), TurnRoute::openclaw},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        model.setMessageText(u8(c.text));
+        model.setChosenRoleId(c.chosen);
+        EXPECT_EQ(model.steerableRoute(), c.route);
+    }
+}
+
+TEST_F(ChatSteeringScreen, AnAgentTheScreenDoesNotKnowIsFoundAmongTheSessionsRoles)
+{
+    ChatViewModel &model = makeViewModel();
+    const Role guest{.id = u8("g"), .name = u8("guest"), .provider = u8("anthropic")};
+    std::shared_ptr<StreamingSession> session = startedTurn(u8("g"));
+    session->roles = {guest};
+    EXPECT_EQ(routeOf(model.steeringTarget(std::nullopt)), TurnRoute::byokCloud);
+
+    // A thread with Claude settings runs its Anthropic agents where nothing can be steered.
+    model.adoptClaude(ThreadClaude{.providerAccountId = u8("acct-1"), .permissions = u8("ask_first")}, std::nullopt);
+    EXPECT_FALSE(model.steeringTarget(std::nullopt));
+    EXPECT_FALSE(model.steerableRoute());
+}
+
+TEST_F(ChatSteeringScreen, InASharedWyrleOnlyWhoStartedTheTurnSteersIt)
+{
+    ChatViewModel &model = makeViewModel(WyrleType::shared);
+    std::shared_ptr<StreamingSession> session = startedTurn(u8("c"));
+    EXPECT_EQ(session->pendingUserMessage.authorId, steeringUser) << "the manager names who started it";
+    EXPECT_EQ(routeOf(model.steeringTarget(std::nullopt)), TurnRoute::hermes);
+    EXPECT_EQ(model.steerableRoute(), TurnRoute::hermes);
+
+    // Another person signed in on this screen sees the turn, but cannot steer it.
+    collaborators.currentUser = u8("user-2");
+    EXPECT_FALSE(model.steeringTarget(std::nullopt));
+    EXPECT_FALSE(model.steerableRoute());
 }
 
 } // namespace

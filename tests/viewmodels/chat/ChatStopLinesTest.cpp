@@ -290,5 +290,45 @@ TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
     EXPECT_FALSE(session->endedWait);
 }
 
+TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStoppedAreRebuilt)
+{
+    ChatViewModel &model = makeViewModel();
+    holdFinishedTurns();
+    heldTurn("mine");
+    // A reply another person's stop cut short, and a turn this user stopped
+    // that left only its request: neither has a stop line here yet.
+    model.setMessages({userMessage("u1").inThread(sessionThread).meta("turn_id", "theirs"),
+        cancelledReply("r1", "theirs").inThread(sessionThread),
+        userMessage("u2").inThread(sessionThread).meta("turn_id", "mine")});
+    model.reconcileMessages();
+    test::pumpEvents();
+    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty()) << "no events tried yet";
+
+    scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+        if (after > 0)
+            co_return ThreadsAPI::ThreadEventListResponse{.events = {}, .nextAfterSequence = after};
+        co_return ThreadsAPI::ThreadEventListResponse{
+            .events = {stopRequestedEvent("theirs", u8("other")), stopRequestedEvent("mine", u8("me"))},
+            .nextAfterSequence = 2};
+    };
+    scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+        co_return {};
+    };
+    EXPECT_TRUE(runTask(model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+    test::pumpEvents();
+
+    EXPECT_EQ(manager->rebuildingStoppedTurnIds, QSet<QString>{u8("mine")});
+    EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")), QStringList{u8("loadFinishedTurn mine")});
+
+    // Its record, once rebuilt, covers it: a later reconcile starts nothing.
+    heldTurn("mine").finish(stoppedTurn("mine"));
+    test::pumpEvents();
+    ASSERT_EQ(manager->stoppedTurnsForThread(sessionThread).size(), 1);
+    model.reconcileMessages();
+    test::pumpEvents();
+    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")).size(), 1);
+}
+
 } // namespace
 } // namespace quorell::test

@@ -88,6 +88,25 @@ protected:
         return completion;
     }
 
+    // The reloads a finished turn or a settled session runs answer at once:
+    // the newest page, no active turns, the events on one page, no activity
+    // and no late message.
+    void scriptReloads(QList<ChatMessage> page = {}, QList<ThreadsAPI::ThreadEvent> events = {})
+    {
+        scripts.loadMessages = [page](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+            co_return page;
+        };
+        scripts.loadActiveTurns = [](QString) -> QCoro::Task<QList<TurnsAPI::ActiveTurnSummary>> { co_return {}; };
+        scripts.loadThreadEvents = [events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+            co_return ThreadsAPI::ThreadEventListResponse{
+                .events = after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{}, .nextAfterSequence = 1};
+        };
+        scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+            co_return {};
+        };
+        scripts.loadLateMessage = [](QString, QString) -> QCoro::Task<TurnsAPI::LateMessageResponse> { co_return {}; };
+    }
+
     ChatViewModelDependencies viewModelDependencies()
     {
         const auto opt = [](const std::optional<QString> &value) { return value.value_or(QStringLiteral("-")); };

@@ -142,6 +142,31 @@ QString DemoAgent::runId(const QString &turnId) const
     return turn ? turn->runId : QString();
 }
 
+std::optional<QString> DemoAgent::steer(const QString &runId, const QString &message,
+    const QString &clientMessageId, Clock::time_point now)
+{
+    const auto running = std::find_if(m_turns.cbegin(), m_turns.cend(), [&](const Turn &turn) {
+        return turn.runId == runId && !turn.completed && !turn.cancelledAt && !endsTurn(statusAt(turn, now));
+    });
+    if (running == m_turns.cend())
+        return std::nullopt;
+    const QString userId = m_store->userId();
+    const QString messageId = newId();
+    m_store->appendMessage(QJsonObject{
+        {QStringLiteral("id"), messageId},
+        {QStringLiteral("thread_id"), running->threadId},
+        {QStringLiteral("role"), QStringLiteral("user")},
+        {QStringLiteral("content"), message},
+        {QStringLiteral("metadata"), QJsonObject{{QStringLiteral("invoker_user_id"), userId},
+                                         {QStringLiteral("client_message_id"), clientMessageId},
+                                         {QStringLiteral("steering"), true}}},
+        {QStringLiteral("author_id"), userId},
+        {QStringLiteral("author_type"), QStringLiteral("user")},
+        {QStringLiteral("created_at"), wallText(*running, now)},
+    });
+    return messageId;
+}
+
 QJsonObject DemoAgent::snapshot(const QString &turnId, Clock::time_point now) const
 {
     const Turn *turn = find(turnId);
@@ -297,6 +322,7 @@ QJsonObject DemoAgent::snapshotAt(const Turn &turn, Clock::time_point at) const
         {QStringLiteral("version"), published},
         {QStringLiteral("started_at"), startedAt},
         {QStringLiteral("run_started_at"), startedAt},
+        {QStringLiteral("agent_run_id"), turn.runId},
         {QStringLiteral("updated_at"), wallText(turn, published > 0 ? dueAt(turn, published) : turn.startedAt)},
         {QStringLiteral("state"), state},
     };

@@ -59,8 +59,13 @@ public:
     bool release(const QString &turnId, const Release &release, Clock::time_point now);
     // Ends a turn that has not ended yet as cancelled, at `now`.
     void cancel(const QString &turnId, Clock::time_point now);
-    // The agent run the turn's approval request belongs to.
+    // The agent run of the turn.
     QString runId(const QString &turnId) const;
+    // Takes a message into the turn of the run while it has not ended, as a
+    // user message of its thread marked as steering; the message's id, or
+    // none when no turn of that run goes on at `now`.
+    std::optional<QString> steer(const QString &runId, const QString &message, const QString &clientMessageId,
+        Clock::time_point now);
 
     // The turn's state at `now`, as "/turns/{id}/state" and a "catchup"
     // event carry it.

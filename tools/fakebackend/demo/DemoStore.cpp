@@ -81,6 +81,17 @@ bool DemoStore::hasThread(const QString &threadId) const
     });
 }
 
+std::optional<QJsonObject> DemoStore::thread(const QString &threadId) const
+{
+    for (const QJsonArray &threads : m_threadsByWyrle) {
+        for (const QJsonValue &thread : threads) {
+            if (thread[kId].toString() == threadId)
+                return thread.toObject();
+        }
+    }
+    return std::nullopt;
+}
+
 QJsonObject DemoStore::messagesByThread() const
 {
     QJsonObject object;

@@ -42,6 +42,7 @@ public:
     void addThread(const QJsonObject &thread);
 
     bool hasThread(const QString &threadId) const;
+    std::optional<QJsonObject> thread(const QString &threadId) const;
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Appends a message to the thread its "thread_id" names.

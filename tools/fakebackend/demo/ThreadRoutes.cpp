@@ -25,8 +25,14 @@ Reply listThreads(const DemoStore &store, const Request &request)
     const bool includeArchived = query.queryItemValue(QStringLiteral("include_archived")) == QLatin1String("true");
     QJsonArray threads;
     for (const QJsonValue &thread : store.threads(wyrleId)) {
-        if (includeArchived || !thread[QStringLiteral("is_archived")].toBool())
-            threads.append(thread);
+        if (!includeArchived && thread[QStringLiteral("is_archived")].toBool())
+            continue;
+        // A thread whose composer draft the server keeps is marked; the
+        // others go as seeded, where an absent mark reads as none.
+        QJsonObject listed = thread.toObject();
+        if (store.drafts().contains(QStringLiteral("threads/") + listed[QStringLiteral("id")].toString()))
+            listed.insert(QStringLiteral("has_draft"), true);
+        threads.append(listed);
     }
     return Reply::json(threads);
 }
@@ -60,6 +66,20 @@ Reply createThread(DemoStore &store, const Request &request)
     return Reply::json(created, 201);
 }
 
+Reply getThread(const DemoStore &store, const Request &request)
+{
+    const std::optional<QJsonObject> thread = store.thread(request.pathParams.value(QStringLiteral("thread_id")));
+    return thread ? Reply::json(*thread) : detail(QStringLiteral("Thread not found"), 404);
+}
+
+// The demo keeps no read marks: a known thread is simply acknowledged.
+Reply markThreadRead(const DemoStore &store, const Request &request)
+{
+    if (!store.hasThread(request.pathParams.value(QStringLiteral("thread_id"))))
+        return detail(QStringLiteral("Thread not found"), 404);
+    return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
+}
+
 // The thread's events after "after_sequence", by server sequence.
 Reply listThreadEvents(const DemoStore &store, const Request &request)
 {
@@ -83,6 +103,12 @@ void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
     }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/threads").always(signedIn(store, [store](const Request &request) {
         return createThread(*store, request);
+    }));
+    backend.on("GET", "/api/v1/threads/{thread_id}").always(signedIn(store, [store](const Request &request) {
+        return getThread(*store, request);
+    }));
+    backend.on("POST", "/api/v1/threads/{thread_id}/read").always(signedIn(store, [store](const Request &request) {
+        return markThreadRead(*store, request);
     }));
     backend.on("GET", "/api/v1/threads/{thread_id}/events").always(signedIn(store, [store](const Request &request) {
         return listThreadEvents(*store, request);

@@ -163,6 +163,34 @@ Reply cancelTurn(DemoAgent &agent, const QString &turnId, const Request &request
     return Reply::json(agent.snapshot(turnId, now));
 }
 
+// A message the user sends into a run that goes on: it joins the thread at
+// once, marked as steering, and the run takes it in.
+Reply steerRun(DemoAgent &agent, const Request &request)
+{
+    const QJsonDocument body = request.json();
+    const QJsonValue message = body[QStringLiteral("message")];
+    const QJsonValue clientMessageId = body[QStringLiteral("client_message_id")];
+    if (!body.isObject() || !message.isString() || message.toString().trimmed().isEmpty()
+        || !clientMessageId.isString())
+        return detail(QStringLiteral("Invalid steering request"), 422);
+    const std::optional<QString> messageId = agent.steer(request.pathParams.value(QStringLiteral("run_id")),
+        message.toString(), clientMessageId.toString(), agent.now());
+    if (!messageId)
+        return detail(QStringLiteral("No running turn of this run"), 409);
+    return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("accepted")},
+        {QStringLiteral("message_id"), *messageId}});
+}
+
+// The demo holds no message back from its agent: there is never a late one.
+Reply lateMessage(const DemoStore &store, const Request &request)
+{
+    const QUrlQuery query(QString::fromLatin1(request.query()));
+    if (!store.hasThread(query.queryItemValue(QStringLiteral("thread_id"), QUrl::FullyDecoded)))
+        return detail(QStringLiteral("Thread not found"), 404);
+    return Reply::json(QJsonObject{{QStringLiteral("message_id"), QJsonValue::Null},
+        {QStringLiteral("role_id"), QJsonValue::Null}});
+}
+
 // The agent's turn the path names, through `answer`; 404 for any other.
 Reply withAgentTurn(const DemoAgent &agent, const Request &request,
     const std::function<Reply(const QString &turnId)> &answer)
@@ -181,6 +209,12 @@ void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
     const auto agent = std::make_shared<DemoAgent>(store, agentPause);
     backend.on("POST", "/api/v1/chat/turns").always(signedIn(store, [&backend, store, agent](const Request &request) {
         return startAgentTurn(backend, *store, agent, request);
+    }));
+    backend.on("POST", "/api/v1/agent-runs/{run_id}/steer").always(signedIn(store, [agent](const Request &request) {
+        return steerRun(*agent, request);
+    }));
+    backend.on("GET", "/api/v1/chat/late-message").always(signedIn(store, [store](const Request &request) {
+        return lateMessage(*store, request);
     }));
     backend.on("GET", "/api/v1/turns/{turn_id}/events").always(signedIn(store, [agent](const Request &request) {
         return withAgentTurn(*agent, request, [&](const QString &turnId) {

@@ -1,0 +1,38 @@
+#pragma once
+
+// Roots of the app for tests: private folders in a temporary folder, and the
+// demo backend's identity service and API.
+
+#include "app/AppRoot.h"
+#include "tests/support/FakeSecretStore.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+namespace quorell::fake {
+class FakeBackend;
+}
+
+namespace quorell::test {
+
+// A root whose private folders are inside folder.
+std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString, QString> infoKeys = {},
+    std::unique_ptr<SecretStore> secrets = std::make_unique<FakeSecretStore>());
+
+// The demo backend's identity and API, for a root.
+QHash<QString, QString> demoKeys(const fake::FakeBackend &backend);
+
+// Signs the demo's first user in through the root's session.
+void signInDemoUser(AppRoot &root);
+
+// A root signed in to the demo backend, whose agent answers at a quick pace,
+// with the workspace loaded.
+std::unique_ptr<AppRoot> demoAgentRoot(fake::FakeBackend &backend, const QTemporaryDir &folder);
+
+// A demo thread the agent answers in.
+inline const QString demoAgentThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+
+} // namespace quorell::test

@@ -1,0 +1,494 @@
+// Voice commands: a recording waits behind a running turn or goes out as a
+// workspace event, whose answer is carried out by the workspace or sent on
+// as a message to people, to the composer or to an agent.
+
+#include "api/client/APIError.h"
+#include "base/async/Cancellation.h"
+#include "base/async/SharedCompletion.h"
+#include "tests/support/Async.h"
+#include "tests/support/TestText.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace quorell::test {
+namespace {
+
+using EventResponse = WorkspaceEventsAPI::WorkspaceEventResponse;
+
+const QString processingText = QStringLiteral("Processing voice command…");
+const QString voiceNotSent = QStringLiteral("Your voice message wasn't sent. Record it again.");
+
+// The lines written to "quorell.chat" while it lives.
+class VoiceLogCapture
+{
+public:
+    VoiceLogCapture() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
+    VoiceLogCapture(const VoiceLogCapture &) = delete;
+    VoiceLogCapture &operator=(const VoiceLogCapture &) = delete;
+    ~VoiceLogCapture() { qInstallMessageHandler(m_previous); }
+
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "quorell.chat") == 0)
+            lines().append(message);
+    }
+
+    QtMessageHandler m_previous;
+};
+
+EventResponse voiceAnswer(bool startsTurn, const char *transcript = "")
+{
+    EventResponse response;
+    response.eventId = u8("event-1");
+    response.shouldStartAgentTurn = startsTurn;
+    response.transcript = u8(transcript);
+    return response;
+}
+
+ChatMessage voiceMessage(const char *id, const char *role = "assistant")
+{
+    ChatMessage message;
+    message.id = u8(id);
+    message.threadId = sessionThread;
+    message.role = u8(role);
+    message.content = u8("text of ") + message.id;
+    return message;
+}
+
+// Coder (c) is the thread's agent; Alice a member of the wyrle. Turn starts
+// wait until the test lets them go, so that a started session stays sending.
+class ChatVoiceCommandsTest : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        roles = {Role{.id = u8("c"), .name = u8("coder"), .provider = u8("hermes")}};
+        thread.agentId = u8("c");
+        collaborators.currentUser = u8("user-1");
+        const SharedCompletion<StartTurnResponse> start = held<StartTurnResponse>();
+        startTurn = [start](QString) -> QCoro::Task<StartTurnResponse> { co_return co_await start.wait(); };
+        scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { co_return; };
+    }
+
+    ChatViewModel &makeVoiceModel(WyrleType type = WyrleType::personal, bool otherPeople = false)
+    {
+        ChatViewModel &model = makeViewModel(type);
+        model.setWyrleMembers({WyrleMember{.userId = u8("alice-id"), .name = u8("Alice")}});
+        model.setThreadHasOtherPeople(otherPeople);
+        return model;
+    }
+
+    void answerEvents(const EventResponse &response)
+    {
+        scripts.sendVoiceEvent = [response](QString, QString, QString) -> QCoro::Task<EventResponse> {
+            co_return EventResponse(response);
+        };
+    }
+
+    void failEvents(std::exception_ptr error)
+    {
+        scripts.sendVoiceEvent = [error](QString, QString, QString) -> QCoro::Task<EventResponse> {
+            std::rethrow_exception(error);
+        };
+    }
+
+    // Every event waits until the test finishes the returned completion.
+    SharedCompletion<EventResponse> holdEvents()
+    {
+        const SharedCompletion<EventResponse> event = held<EventResponse>();
+        scripts.sendVoiceEvent = [event](QString, QString, QString) -> QCoro::Task<EventResponse> {
+            co_return co_await event.wait();
+        };
+        return event;
+    }
+
+    void submit(ChatViewModel &model, const char *fileId = "file-1",
+        std::optional<QString> expectedUserId = u8("uid-1"), std::shared_ptr<StreamingSession> atStart = nullptr)
+    {
+        runTask(model.submitVoiceCommand(u8(fileId), std::move(expectedUserId), std::move(atStart)));
+    }
+
+    // A session ended as end says, not kept by the manager.
+    std::shared_ptr<StreamingSession> endedSession(SessionStoreEnd end, bool stopped)
+    {
+        std::shared_ptr<StreamingSession> session = makeSession();
+        session->adoptTurnId(sessionTurnA);
+        endStore(*session, end);
+        session->isSending = false;
+        if (stopped)
+            session->stopRequestedAt = clock.now();
+        return session;
+    }
+
+    QString lastEventText(const char *event, const char *key) const
+    {
+        const auto events = client.named(u8(event));
+        return events.isEmpty() ? QString() : AnalyticsTest::text(events.last()[u8(key)]);
+    }
+
+    QStringList voiceEvents() const { return depCalls.filter(u8("sendVoiceEvent")); }
+};
+
+TEST_F(ChatVoiceCommandsTest, ABlankFileIdIsRefusedAndAPaddedOneGoesOutAsItIs)
+{
+    ChatViewModel &model = makeVoiceModel();
+    submit(model, " \n\t");
+    EXPECT_EQ(model.workspaceEventError(), u8("Voice upload did not return a valid audio file."));
+    EXPECT_TRUE(voiceEvents().isEmpty());
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.timelineRefreshGeneration(), 0);
+
+    answerEvents(voiceAnswer(false));
+    scripts.loadMessages = [](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+        co_return QList<ChatMessage>{};
+    };
+    submit(model, " file-1 ");
+    EXPECT_EQ(voiceEvents(), QStringList{u8("sendVoiceEvent ") + sessionThread + u8("  file-1  uid-1")});
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+}
+
+TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
+{
+    const QList<std::optional<QString>> expected = {std::nullopt, u8("uid-2")};
+    for (const std::optional<QString> &userId : expected) {
+        SCOPED_TRACE(userId.value_or(u8("no user")).toStdString());
+        ChatViewModel &model = makeVoiceModel();
+        model.setWorkspaceEventError(u8("earlier"));
+        submit(model, "file-1", userId, storedSession());
+        EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+        EXPECT_TRUE(voiceEvents().isEmpty());
+        EXPECT_TRUE(manager->queuedMessages().isEmpty());
+        EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+        manager->removeSession(sessionThread);
+    }
+
+    // Nobody signed in any more.
+    firebaseUserId.reset();
+    ChatViewModel &model = makeVoiceModel();
+    submit(model);
+    EXPECT_TRUE(voiceEvents().isEmpty());
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+}
+
+TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
+{
+    ChatViewModel &model = makeVoiceModel();
+    // A session given at the start counts, whatever the manager holds now.
+    const std::shared_ptr<StreamingSession> atStart = makeSession();
+    submit(model, "file-0", u8("uid-1"), atStart);
+    EXPECT_EQ(manager->queuedMessages().value(sessionThread).size(), 1);
+
+    const std::shared_ptr<StreamingSession> running = storedSession();
+    submit(model, " file-1 ");
+
+    EXPECT_TRUE(voiceEvents().isEmpty());
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.timelineRefreshGeneration(), 0);
+    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+    const QList<QueuedMessage> queued = manager->queuedMessages().value(sessionThread);
+    ASSERT_EQ(queued.size(), 2);
+    const QueuedMessage &message = queued.last();
+    EXPECT_FALSE(message.id.isNull());
+    EXPECT_NE(message.id, queued.first().id);
+    EXPECT_EQ(message.content, QueuedMessage::Content(QueuedMessage::Voice{.audioFileId = u8(" file-1 ")}));
+    EXPECT_EQ(message.roleId, u8("c"));
+    EXPECT_EQ(message.roles, roles);
+    EXPECT_EQ(message.parentMessageId, std::nullopt);
+    EXPECT_EQ(message.firebaseUserID, u8("uid-1"));
+    EXPECT_EQ(message.analyticsAttemptID, std::nullopt);
+    EXPECT_EQ(message.refusalsWithNoTurn, 0);
+    EXPECT_EQ(message.idempotencyKey.size(), 36);
+    EXPECT_FALSE(QUuid::fromString(message.idempotencyKey).isNull());
+    EXPECT_NE(QUuid::fromString(message.idempotencyKey), message.id);
+    EXPECT_TRUE(client.named(u8("turn_send_intent")).isEmpty());
+    EXPECT_EQ(manager->session(sessionThread), running);
+}
+
+TEST_F(ChatVoiceCommandsTest, AfterACompletedUnstoppedTurnTheRecordingIsSentAtOnce)
+{
+    holdEvents();
+    ChatViewModel &model = makeVoiceModel();
+    manager->setQueueFailures({{sessionThread, u8("older failure")}});
+    submit(model, "file-1", u8("uid-1"), endedSession(SessionStoreEnd::completed, false));
+
+    // The queue took it and is transcribing it.
+    EXPECT_TRUE(manager->queuedMessages().value(sessionThread).isEmpty());
+    ASSERT_EQ(manager->voiceDispatches.size(), 1);
+    EXPECT_EQ(manager->voiceDispatches.cbegin()->threadId, sessionThread);
+    EXPECT_EQ(manager->voiceDispatches.cbegin()->firebaseUserID, u8("uid-1"));
+    EXPECT_FALSE(manager->queueFailures().contains(sessionThread));
+    EXPECT_TRUE(voiceEvents().isEmpty());
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+}
+
+TEST_F(ChatVoiceCommandsTest, AfterATurnThatDidNotEndWellTheRecordingIsRefused)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<SessionStoreEnd> end;
+        bool stopped;
+    };
+    const QList<Case> cases = {
+        {"stopped by the user", SessionStoreEnd::completed, true},
+        {"failed", SessionStoreEnd::failed, false},
+        {"cancelled", SessionStoreEnd::cancelled, false},
+        {"no terminal state", std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatViewModel &model = makeVoiceModel();
+        manager->setQueueFailures({});
+        std::shared_ptr<StreamingSession> session = c.end ? endedSession(*c.end, c.stopped) : nullptr;
+        if (!session) {
+            session = makeSession();
+            session->isSending = false;
+        }
+        submit(model, "file-1", u8("uid-1"), session);
+        EXPECT_EQ(manager->queueFailures().value(sessionThread), voiceNotSent);
+        EXPECT_TRUE(manager->queuedMessages().isEmpty());
+        EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+        EXPECT_TRUE(voiceEvents().isEmpty());
+        EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    }
+}
+
+TEST_F(ChatVoiceCommandsTest, OneEventAtATimeShowsItsProgressAndAFailureEndsIt)
+{
+    SharedCompletion<EventResponse> event = holdEvents();
+    ChatViewModel &model = makeVoiceModel();
+    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    // An idle session of the thread is no turn to wait for.
+    const std::shared_ptr<StreamingSession> idle = storedSession();
+    idle->isSending = false;
+
+    QCoro::Task<void> first = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    EXPECT_TRUE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.reasoningLoadingMessage(), processingText);
+    EXPECT_EQ(model.timelineRefreshGeneration(), 1);
+    EXPECT_EQ(voiceEvents().size(), 1);
+
+    // A second recording does nothing at all.
+    submit(model, "file-2");
+    EXPECT_EQ(voiceEvents().size(), 1);
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_EQ(model.timelineRefreshGeneration(), 1);
+    EXPECT_TRUE(manager->queuedMessages().isEmpty());
+
+    const VoiceLogCapture log;
+    event.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 503, .message = u8("busy")})));
+    runTask(std::move(first));
+    EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed: HTTP 503: busy"));
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_EQ(VoiceLogCapture::lines(), QStringList{u8("Voice workspace event failed.")});
+    EXPECT_TRUE(depCalls.filter(u8("loadMessages")).isEmpty());
+}
+
+TEST_F(ChatVoiceCommandsTest, AFailureTextIsRedactedAndCut)
+{
+    const QString run(3000, u'A');
+    struct Case
+    {
+        const char *name;
+        QString message;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {"a large payload", u8("bad ") + run + u8(" end"), u8("HTTP 500: bad [redacted large payload] end")},
+        {"a long text", QString(600, u'x'), u8("HTTP 500: ") + QString(489, u'x') + u8("…")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        failEvents(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = c.message})));
+        ChatViewModel &model = makeVoiceModel();
+        submit(model);
+        EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed: ") + c.shown);
+        EXPECT_EQ(model.workspaceEventError()->size(), u8("Voice command failed: ").size() + c.shown.size());
+    }
+}
+
+TEST_F(ChatVoiceCommandsTest, ACancelledEventEndsWithoutAWord)
+{
+    failEvents(std::make_exception_ptr(Cancelled()));
+    ChatViewModel &model = makeVoiceModel();
+    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    const VoiceLogCapture log;
+    submit(model);
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_TRUE(VoiceLogCapture::lines().isEmpty());
+}
+
+TEST_F(ChatVoiceCommandsTest, ACommandTheWorkspaceCarriedOutShowsItsConfirmation)
+{
+    answerEvents(voiceAnswer(false, "rename the thread"));
+    scripts.loadMessages = [](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+        co_return QList<ChatMessage>{voiceMessage("confirmation")};
+    };
+    scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { throw std::runtime_error("offline"); };
+    ChatViewModel &model = makeVoiceModel();
+
+    submit(model);
+    EXPECT_EQ(model.messages(), QList<ChatMessage>{voiceMessage("confirmation")});
+    EXPECT_TRUE(depCalls.contains(u8("loadMessages ") + sessionThread + u8(" 20 -")));
+    EXPECT_TRUE(depCalls.contains(u8("markThreadAsRead ") + sessionThread + u8(" uid-1")));
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Thinking through your request…"));
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
+    // The notifications go in a task of their own, even though marking read failed.
+    EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
+    test::pumpEvents();
+    EXPECT_EQ(depCalls.filter(u8("clearThreadNotifications")),
+        QStringList{u8("clearThreadNotifications ") + sessionThread + u8(" uid-1")});
+}
+
+TEST_F(ChatVoiceCommandsTest, AnAccountChangeWhileTheEventOrReloadIsOutEndsItQuietly)
+{
+    // During the event.
+    SharedCompletion<EventResponse> event = holdEvents();
+    ChatViewModel &model = makeVoiceModel();
+    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    QCoro::Task<void> submitted = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    firebaseUserId = u8("uid-2");
+    event.finish(voiceAnswer(true, "deploy it"));
+    runTask(std::move(submitted));
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
+    EXPECT_TRUE(depCalls.filter(u8("loadMessages")).isEmpty());
+
+    // During the reload.
+    firebaseUserId = u8("uid-1");
+    answerEvents(voiceAnswer(false));
+    SharedCompletion<QList<ChatMessage>> page = held<QList<ChatMessage>>();
+    scripts.loadMessages = [page](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+        co_return co_await page.wait();
+    };
+    submitted = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
+    EXPECT_TRUE(model.isProcessingWorkspaceEvent());
+    firebaseUserId = u8("uid-2");
+    page.finish({});
+    runTask(std::move(submitted));
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    test::pumpEvents();
+    EXPECT_TRUE(depCalls.filter(u8("markThreadAsRead")).isEmpty());
+    EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
+}
+
+TEST_F(ChatVoiceCommandsTest, ABlankTranscriptForAnAgentIsAFailure)
+{
+    answerEvents(voiceAnswer(true, " \n\t\n"));
+    ChatViewModel &model = makeVoiceModel();
+    submit(model);
+    EXPECT_EQ(model.workspaceEventError(), u8("Voice command did not produce a transcript."));
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
+    EXPECT_TRUE(client.named(u8("turn_send_intent")).isEmpty());
+}
+
+TEST_F(ChatVoiceCommandsTest, WithAgentsBlockedTheTranscriptGoesIntoTheComposer)
+{
+    collaborators.sendsBlocked = true;
+    answerEvents(voiceAnswer(true, "\n B \n"));
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString composed;
+    };
+    const QList<Case> cases = {
+        {"before what was typed", u8("A "), u8("B\n\nA ")},
+        {"alone in an empty composer", QString(), u8("B")},
+        {"alone in a blank composer", u8(" \n"), u8("B")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatViewModel &model = makeVoiceModel();
+        model.setMessageText(c.typed);
+        submit(model);
+        EXPECT_EQ(model.messageText(), c.composed);
+        EXPECT_EQ(model.workspaceEventError(), u8("Connect an AI to send to an agent."));
+        EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    }
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
+}
+
+TEST_F(ChatVoiceCommandsTest, ATranscriptForPeopleIsPostedToThem)
+{
+    answerEvents(voiceAnswer(true, " hello all \n"));
+    scripts.postUserMessage = [](QString, QString, std::optional<QString>, QStringList) -> QCoro::Task<ChatMessage> {
+        co_return voiceMessage("stored", "user");
+    };
+    ChatViewModel &model = makeVoiceModel(WyrleType::shared, true);
+    submit(model);
+    EXPECT_EQ(depCalls.filter(u8("postUserMessage")),
+        QStringList{u8("postUserMessage ") + sessionThread + u8(" hello all - []")});
+    EXPECT_EQ(model.messages(), QList<ChatMessage>{voiceMessage("stored", "user")});
+    EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+}
+
+TEST_F(ChatVoiceCommandsTest, ATranscriptForAnAgentStartsATurnThatKeepsItsReasoningText)
+{
+    answerEvents(voiceAnswer(true, "\n deploy it \n"));
+    ChatViewModel &model = makeVoiceModel();
+    model.setMessages({voiceMessage("older")});
+    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    submit(model);
+
+    const std::shared_ptr<StreamingSession> session = manager->session(sessionThread);
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->isSending);
+    EXPECT_EQ(session->roleId, u8("c"));
+    EXPECT_EQ(session->pendingUserMessage.content, u8("deploy it"));
+    EXPECT_EQ(model.messages(), (QList<ChatMessage>{voiceMessage("older"), session->pendingUserMessage}));
+    EXPECT_TRUE(model.isSending());
+    EXPECT_EQ(model.reasoningLoadingMessage(), session->reasoningMessage);
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    test::pumpEvents();
+    ASSERT_EQ(startRequests.size(), 1);
+    EXPECT_TRUE(startRequests.first().fromComposer);
+    EXPECT_EQ(startRequests.first().parentMessageId, std::nullopt);
+    EXPECT_EQ(lastEventText("turn_send_intent", "surface"), u8("thread"));
+    EXPECT_EQ(lastEventText("turn_send_intent", "selected_route"), u8("hermes"));
+    EXPECT_EQ(session->analyticsAttemptID, lastEventText("turn_send_intent", "attempt_id"));
+}
+
+TEST_F(ChatVoiceCommandsTest, ARefusedTurnClosesItsAttemptAndRestoresTheReasoningText)
+{
+    manager->operations.canStartAgentTurn = [] { return false; };
+    answerEvents(voiceAnswer(true, "deploy it"));
+    ChatViewModel &model = makeVoiceModel();
+    model.setReasoningLoadingMessage(u8("Reading the files…"));
+    submit(model);
+
+    EXPECT_EQ(manager->session(sessionThread), nullptr);
+    EXPECT_TRUE(model.messages().isEmpty());
+    EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
+    EXPECT_FALSE(model.isProcessingWorkspaceEvent());
+    EXPECT_EQ(model.workspaceEventError(), std::nullopt);
+    EXPECT_EQ(lastEventText("turn_terminal", "outcome"), u8("not_accepted"));
+    EXPECT_EQ(lastEventText("turn_terminal", "failure_category"), u8("not_ready"));
+    EXPECT_EQ(lastEventText("turn_terminal", "attempt_id"), lastEventText("turn_send_intent", "attempt_id"));
+}
+
+} // namespace
+} // namespace quorell::test

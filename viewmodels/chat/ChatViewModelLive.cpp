@@ -1,0 +1,194 @@
+#include "viewmodels/chat/ChatViewModelDependencies.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/turns/TurnsAPI.h"
+#include "models/chat/StartTurnResponse.h"
+#include "models/chat/TurnRequests.h"
+#include "platform/identity/IdentityClient.h"
+#include "services/auth/AuthService.h"
+#include "services/chat/ChatMessageCacheHooks.h"
+#include "services/chat/ChatService.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/turnstream/TurnRunner.h"
+#include "services/workspace/WorkspaceEventService.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QUuid>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// The identity-service user signed in now; noAuthToken when nobody is.
+QString chatLiveSignedInUser(const IdentityClient &identity)
+{
+    const std::optional<QString> uid = AuthService::currentFirebaseUserID(identity);
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+    return *uid;
+}
+
+QCoro::Task<ChatMessage> chatLiveLoadMessage(ChatService &chat, const IdentityClient &identity, QString messageId)
+{
+    const QString uid = chatLiveSignedInUser(identity);
+    co_return co_await chat.loadMessage(std::move(messageId), uid);
+}
+
+QCoro::Task<ChatMessage> chatLivePostUserMessage(ChatService &chat, const IdentityClient &identity, QString threadId,
+    QString content, std::optional<QString> parentMessageId, QStringList fileAttachmentIds)
+{
+    const QString uid = chatLiveSignedInUser(identity);
+    co_return co_await chat.postUserMessage(std::move(threadId), std::move(content), std::move(parentMessageId),
+        std::move(fileAttachmentIds), uid);
+}
+
+QCoro::Task<QList<TurnsAPI::ActiveTurnSummary>> chatLiveActiveTurns(ChatService &chat, QString threadId)
+{
+    const TurnsAPI::ActiveTurnListResponse listed = co_await chat.loadActiveTurns(std::move(threadId));
+    co_return listed.turns;
+}
+
+// The runner lives in the frame until the whole stream was read.
+QCoro::Task<FinishedTurn> chatLiveFinishedTurn(TurnRunner runner, QString turnId)
+{
+    co_return co_await runner.loadFinishedTurn(std::move(turnId));
+}
+
+// The removal happens at the call, before anything is awaited.
+QCoro::Task<void> chatLiveInvalidateThreadLoads(ChatService &chat, QString threadId)
+{
+    chat.invalidateThreadReads(threadId);
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> chatLiveThreadSummary(ThreadService &threads, QString threadId)
+{
+    const Thread thread = co_await threads.fetchThread(std::move(threadId));
+    co_return thread.summary;
+}
+
+// The run id always goes in as one encoded path segment: an empty one (or
+// any that cannot be one) fails with invalidPathSegment before anything is sent.
+QCoro::Task<TurnsAPI::SteeringResponse> chatLiveSteerRun(APIClient &api, QString agentRunId, QString message,
+    QString clientMessageId)
+{
+    APIRequestSpec spec = TurnsAPI::steerAgentRun(agentRunId);
+    const QJsonObject body = TurnsAPI::steerBody(message, clientMessageId);
+    co_return co_await api.requestJSONObject<TurnsAPI::SteeringResponse>(std::move(spec), body);
+}
+
+QCoro::Task<TurnsAPI::LateMessageResponse> chatLiveLateMessage(APIClient &api, QString threadId,
+    QString firebaseUserID)
+{
+    APIRequestSpec spec = TurnsAPI::lateMessage(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
+    co_return co_await api.request<TurnsAPI::LateMessageResponse>(std::move(spec), std::move(options));
+}
+
+// A turn for a message the server holds: no text of its own, and an
+// idempotency key of that message, so that a second start is the same turn.
+// Once started it shows live in the thread.
+QCoro::Task<void> chatLiveStartLateMessage(APIClient &api, ChatStreamingManager &manager, QString threadId,
+    QString requestMessageId, std::optional<QString> roleId, QString firebaseUserID)
+{
+    TurnsAPI::StartTurnRequest request;
+    request.threadId = threadId;
+    request.roleId = std::move(roleId);
+    request.requestMessageId = requestMessageId;
+    std::optional<QString> clientMessageId;
+    clientMessageId = QStringLiteral("openclaw-late-") + requestMessageId;
+    APIRequestSpec spec = TurnsAPI::startTurn(clientMessageId, QUuid::createUuid());
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
+    const StartTurnResponse started =
+        co_await api.request<StartTurnResponse>(std::move(spec), request, std::move(options));
+    co_await manager.rehydrateTurnFromState(threadId, started.turnId, firebaseUserID, std::nullopt, true);
+}
+
+QCoro::Task<Thread> chatLiveThreadAfterClaudeSaves(ThreadService &threads, QString threadId)
+{
+    co_await threads.waitForClaudeSaves(threadId);
+    co_return co_await threads.fetchThread(std::move(threadId));
+}
+
+} // namespace
+
+ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &services)
+{
+    ChatService &chat = services.chat;
+    APIClient &api = services.api;
+    ChatStreamingManager &manager = services.streamingManager;
+    ThreadService &threads = services.threads;
+    const IdentityClient &identity = services.identity;
+    WorkspaceEventService &workspaceEvents = services.workspaceEvents;
+    const ChatMessageCacheHooks cache = ChatMessageCacheHooks::live(services.store);
+
+    ChatViewModelDependencies live;
+    live.loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
+        return chat.loadMessages(std::move(threadId), limit, std::move(before));
+    };
+    live.loadMessage = [&chat, &identity](QString messageId) {
+        return chatLiveLoadMessage(chat, identity, std::move(messageId));
+    };
+    live.postUserMessage = [&chat, &identity](QString threadId, QString content,
+                               std::optional<QString> parentMessageId, QStringList fileAttachmentIds) {
+        return chatLivePostUserMessage(chat, identity, std::move(threadId), std::move(content),
+            std::move(parentMessageId), std::move(fileAttachmentIds));
+    };
+    live.loadRoles = services.loadRoles;
+    live.sendVoiceEvent = [&workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
+        return workspaceEvents.sendVoiceEvent(threadId, audioFileId, std::move(firebaseUserID));
+    };
+    live.loadActiveTurns = [&chat](QString threadId) { return chatLiveActiveTurns(chat, std::move(threadId)); };
+    live.loadThreadEvents = [&chat](QString threadId, qint64 afterSequence) {
+        return chat.loadThreadEvents(std::move(threadId), afterSequence);
+    };
+    live.loadThreadActivity = [&chat](QString threadId, qint64 afterId) {
+        return chat.loadThreadActivity(std::move(threadId), afterId);
+    };
+    live.loadTurnState = [&manager](QString turnId) { return manager.defaultTurnStateLoader(std::move(turnId)); };
+    live.loadFinishedTurn = [&manager](QString turnId) {
+        return chatLiveFinishedTurn(manager.operations.makeTurnRunner(), std::move(turnId));
+    };
+    live.markThreadAsRead = services.markThreadRead;
+    live.clearThreadNotifications = [&identity, clear = services.clearDeliveredNotifications](
+                                        const QString &threadId, const QString &firebaseUserID) {
+        if (AuthService::currentFirebaseUserID(identity) == firebaseUserID)
+            clear(threadId);
+    };
+    live.cachedMessages = cache.cachedMessages;
+    live.messageCacheContext = cache.messageCacheContext;
+    live.storeMessages = cache.storeMessages;
+    live.invalidateThreadLoads = [&chat](QString threadId) {
+        return chatLiveInvalidateThreadLoads(chat, std::move(threadId));
+    };
+    live.refreshThreadList = [&threads](const QString &wyrleId, const QString &threadId) {
+        threads.requestThreadListRefresh(wyrleId, threadId);
+    };
+    live.loadThreadSummary = [&threads](QString threadId) {
+        return chatLiveThreadSummary(threads, std::move(threadId));
+    };
+    live.currentFirebaseUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); };
+    live.steerRun = [&api](QString agentRunId, QString message, QString clientMessageId) {
+        return chatLiveSteerRun(api, std::move(agentRunId), std::move(message), std::move(clientMessageId));
+    };
+    live.loadLateMessage = [&api](QString threadId, QString firebaseUserID) {
+        return chatLiveLateMessage(api, std::move(threadId), std::move(firebaseUserID));
+    };
+    live.startLateMessage = [&api, &manager](QString threadId, QString requestMessageId,
+                                std::optional<QString> roleId, QString firebaseUserID) {
+        return chatLiveStartLateMessage(api, manager, std::move(threadId), std::move(requestMessageId),
+            std::move(roleId), std::move(firebaseUserID));
+    };
+    live.saveThreadClaude = [&threads](QString threadId, ThreadClaude settings) {
+        return threads.saveThreadClaude(std::move(threadId), std::move(settings));
+    };
+    live.loadThreadAfterClaudeSaves = [&threads](QString threadId) {
+        return chatLiveThreadAfterClaudeSaves(threads, std::move(threadId));
+    };
+    return live;
+}
+
+} // namespace quorell

@@ -1,0 +1,212 @@
+#include "viewmodels/chat/ChatVoiceCommands.h"
+
+#include "base/async/CancellationError.h"
+#include "base/async/TaskGroup.h"
+#include "base/error/Error.h"
+#include "base/text/UUID.h"
+#include "base/text/Whitespace.h"
+#include "models/chat/QueuedMessage.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/analytics/AttemptVocabulary.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatLog.h"
+#include "viewmodels/chat/ChatMessagePredicates.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+namespace {
+
+// The longest failure description the error line shows.
+constexpr int voiceFailureTextLimit = 500;
+
+bool turnEndedWell(const StreamingSession &session)
+{
+    const auto &end = session.turnSessionStore().terminalState();
+    return end && end->kind == TurnSessionStore::TerminalState::Kind::completed && !session.stopRequestedAt;
+}
+
+} // namespace
+
+void ChatVoiceCommands::setIsProcessingWorkspaceEvent(bool value)
+{
+    publish(m_isProcessingWorkspaceEvent, value, ChatViewModel::Field::isProcessingWorkspaceEvent);
+}
+
+QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId,
+    std::shared_ptr<StreamingSession> sessionAtStart)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    m_vm.setWorkspaceEventError(std::nullopt);
+    if (text::trimWhitespaceAndNewlines(audioFileId).isEmpty()) {
+        m_vm.setWorkspaceEventError(QStringLiteral("Voice upload did not return a valid audio file."));
+        co_return;
+    }
+    // The account changed while the recording was on its way.
+    if (!expectedUserId || !isSameUser(*expectedUserId))
+        co_return;
+    const QString userId = *expectedUserId;
+
+    std::shared_ptr<StreamingSession> session = std::move(sessionAtStart);
+    if (!session) {
+        session = m_vm.currentSession();
+        if (session && !session->isSending)
+            session.reset();
+    }
+    if (session) {
+        queueBehind(*session, audioFileId, userId);
+        co_return;
+    }
+    if (m_isProcessingWorkspaceEvent)
+        co_return;
+
+    // A timeline load started before must not overwrite what this event brings.
+    m_vm.raiseTimelineRefreshGeneration();
+    setIsProcessingWorkspaceEvent(true);
+    const QString saved = m_vm.reasoningLoadingMessage();
+    m_vm.setReasoningLoadingMessage(QStringLiteral("Processing voice command…"));
+
+    const QString threadId = m_vm.thread().id;
+    std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response;
+    std::exception_ptr error;
+    try {
+        response = co_await m_vm.dependencies().sendVoiceEvent(threadId, audioFileId, userId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        if (!isCancelled(error)) {
+            qCInfo(lcChat).noquote() << "Voice workspace event failed.";
+            m_vm.setWorkspaceEventError(QStringLiteral("Voice command failed: ")
+                + redactLargePayloads(errorMessage(error), voiceFailureTextLimit));
+        }
+        finishWorkspaceEvent(saved);
+        co_return;
+    }
+    if (!isSameUser(userId)) {
+        finishWorkspaceEvent(saved);
+        co_return;
+    }
+    if (response->shouldStartAgentTurn)
+        co_await sendTranscript(response->transcript, saved);
+    else
+        co_await showHandledCommand(userId, saved);
+}
+
+void ChatVoiceCommands::finishWorkspaceEvent(const QString &savedReasoning)
+{
+    setIsProcessingWorkspaceEvent(false);
+    // A turn the transcript started shows its own reasoning text.
+    if (!m_vm.isSending())
+        m_vm.setReasoningLoadingMessage(savedReasoning);
+}
+
+bool ChatVoiceCommands::isSameUser(const QString &expectedUserId) const
+{
+    return m_vm.dependencies().currentFirebaseUserID() == expectedUserId;
+}
+
+void ChatVoiceCommands::queueBehind(const StreamingSession &session, const QString &audioFileId,
+    const QString &expectedUserId)
+{
+    SendQueue &queue = m_vm.services().sendQueue;
+    const QString &threadId = m_vm.thread().id;
+    if (!session.isSending && !turnEndedWell(session)) {
+        queue.noteVoiceMessageNotSent(threadId);
+        return;
+    }
+    const QueuedMessage message{
+        .id = QUuid::createUuid(),
+        .idempotencyKey = text::newUuid(text::LetterCase::upper),
+        // The id as the upload returned it, blanks and all.
+        .content = QueuedMessage::Voice{.audioFileId = audioFileId},
+        .roleId = m_vm.addressedAgentId(QString(), std::nullopt),
+        .roles = m_vm.roles(),
+        .parentMessageId = std::nullopt,
+        .firebaseUserID = expectedUserId,
+        .analyticsAttemptID = std::nullopt,
+        .refusalsWithNoTurn = 0,
+    };
+    queue.enqueueMessage(message, threadId);
+    // Nothing else will start the queue after a turn that has already ended.
+    if (!session.isSending)
+        queue.sendNextQueuedMessage(threadId);
+}
+
+QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, QString savedReasoning)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    const QString threadId = m_vm.thread().id;
+    co_await m_vm.reloadLatestMessages(std::nullopt);
+    if (!self)
+        co_return;
+    if (!isSameUser(expectedUserId)) {
+        finishWorkspaceEvent(savedReasoning);
+        co_return;
+    }
+    // Marking read is a courtesy: the notifications go either way.
+    try {
+        co_await m_vm.dependencies().markThreadAsRead(threadId, expectedUserId);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    // Named before the call: this compiler destroys a lambda made in a call
+    // inside a coroutine twice.
+    auto clearNotifications = [self, threadId, expectedUserId](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            self->dependencies().clearThreadNotifications(threadId, expectedUserId);
+        co_return;
+    };
+    m_vm.tasks().startLater(std::move(clearNotifications));
+    finishWorkspaceEvent(savedReasoning);
+}
+
+QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString savedReasoning)
+{
+    const QPointer<ChatViewModel> self(&m_vm);
+    const QString text = text::trimWhitespaceAndNewlines(transcript);
+    if (text.isEmpty()) {
+        m_vm.setWorkspaceEventError(QStringLiteral("Voice command did not produce a transcript."));
+    } else if (m_vm.isAddressedToPeopleOnly(text)) {
+        const std::optional<QString> noParent;
+        const QStringList noAttachments;
+        co_await m_vm.postPeopleMessage(text, noParent, noAttachments);
+        if (!self)
+            co_return;
+    } else if (m_vm.isAgentSendBlocked()) {
+        // The composer keeps it, before anything typed meanwhile, until an AI is connected.
+        m_vm.restoreComposer(text, std::nullopt);
+        m_vm.setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
+    } else {
+        sendToAgent(text);
+    }
+    finishWorkspaceEvent(savedReasoning);
+}
+
+void ChatVoiceCommands::sendToAgent(const QString &text)
+{
+    AnalyticsService &analytics = m_vm.analytics();
+    const std::optional<QString> roleId = m_vm.addressedAgentId(text, std::nullopt);
+    const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(roleId), {});
+    const std::shared_ptr<StreamingSession> started = m_vm.streamingManager().sendMessage(m_vm.thread().id, text,
+        roleId, m_vm.roles(), {}, std::nullopt, true, attemptId, std::nullopt);
+    if (!started) {
+        // The manager's own state says why.
+        analytics.finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted, AnalyticsFailureCategory::notReady);
+        return;
+    }
+    QList<ChatMessage> messages = m_vm.messages();
+    messages.append(started->pendingUserMessage);
+    m_vm.setMessages(std::move(messages));
+    m_vm.messagesDidChange();
+    m_vm.syncStreamingSession();
+}
+
+} // namespace quorell
