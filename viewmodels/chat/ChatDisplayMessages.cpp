@@ -7,6 +7,7 @@
 #include "viewmodels/chat/ChatStoppedTurnLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 

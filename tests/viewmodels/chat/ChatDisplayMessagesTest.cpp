@@ -48,14 +48,14 @@ QString displayRunMarkers(const EnhancedChatMessage &message)
     return parts.isEmpty() ? u8("-") : parts.join(u8(", "));
 }
 
-MessageBuilder steeringMessage(const char *id)
+MessageBuilder displaySteeringMessage(const char *id)
 {
     return std::move(userMessage(id, "Also the docs").meta("steering", true));
 }
 
-MessageBuilder lateSteeringMessage(const char *id)
+MessageBuilder displayLateSteeringMessage(const char *id)
 {
-    return std::move(steeringMessage(id).meta("steering_late", true));
+    return std::move(displaySteeringMessage(id).meta("steering_late", true));
 }
 
 class ChatDisplayMessagesTest : public ChatViewModelFixture
@@ -216,20 +216,23 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
         {"a reply to a message sent into its run", agentMessage("a").meta("steering_reply", true), "answers"},
         {"a user message is no such reply", userMessage("u").meta("steering_reply", true), "-"},
         {"sent into a run of a known agent, waiting",
-            steeringMessage("u").meta("steering_role_id", "role-ada").meta("steering_pending", true),
+            displaySteeringMessage("u").meta("steering_role_id", "role-ada").meta("steering_pending", true),
             "to Ada, pending"},
-        {"to an agent that is gone", steeringMessage("u").meta("steering_role_id", "role-gone"), "to The agent"},
-        {"a cloud run may answer next", steeringMessage("u").meta("steering_route", "cloud"), "to The agent, next"},
-        {"so may an openclaw run", steeringMessage("u").meta("steering_route", "openclaw"), "to The agent, next"},
-        {"routes are spelled exactly", steeringMessage("u").meta("steering_route", "Cloud"), "to The agent"},
+        {"to an agent that is gone", displaySteeringMessage("u").meta("steering_role_id", "role-gone"),
+            "to The agent"},
+        {"a cloud run may answer next", displaySteeringMessage("u").meta("steering_route", "cloud"),
+            "to The agent, next"},
+        {"so may an openclaw run", displaySteeringMessage("u").meta("steering_route", "openclaw"),
+            "to The agent, next"},
+        {"routes are spelled exactly", displaySteeringMessage("u").meta("steering_route", "Cloud"), "to The agent"},
         {"steering that is not a Bool", userMessage("u").meta("steering", "true").meta("steering_role_id", "role-ada"),
             "-"},
         {"an agent's message is never sent into a run", agentMessage("a").meta("steering", true), "-"},
-        {"my late message is sent as new", lateSteeringMessage("u").by("me"), "to The agent, as new"},
-        {"refused by the backend", lateSteeringMessage("u").by("me").meta("steering_late_refused", true),
+        {"my late message is sent as new", displayLateSteeringMessage("u").by("me"), "to The agent, as new"},
+        {"refused by the backend", displayLateSteeringMessage("u").by("me").meta("steering_late_refused", true),
             "to The agent, not delivered"},
-        {"someone else's", lateSteeringMessage("u").by("other"), "to The agent, not delivered"},
-        {"one without author", lateSteeringMessage("u"), "to The agent, not delivered"},
+        {"someone else's", displayLateSteeringMessage("u").by("other"), "to The agent, not delivered"},
+        {"one without author", displayLateSteeringMessage("u"), "to The agent, not delivered"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +241,8 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
 
     // Nobody signed in: only a message without author counts as the user's.
     collaborators.currentUser.reset();
-    EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(lateSteeringMessage("u"))), u8("to The agent, as new"));
-    EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(lateSteeringMessage("u").by("me"))),
+    EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(displayLateSteeringMessage("u"))), u8("to The agent, as new"));
+    EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(displayLateSteeringMessage("u").by("me"))),
         u8("to The agent, not delivered"));
 
     EXPECT_TRUE(vm->enhancedMessage(userMessage("u").meta("source", "slack")).isFromSlack);
@@ -262,7 +265,7 @@ TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
 TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)
 {
     makeViewModel();
-    const ChatMessage late = lateSteeringMessage("late-1").inThread(sessionThread).by("me");
+    const ChatMessage late = displayLateSteeringMessage("late-1").inThread(sessionThread).by("me");
     vm->setMessages({late});
     scripts.loadLateMessage = [](QString, QString) -> QCoro::Task<TurnsAPI::LateMessageResponse> {
         co_return TurnsAPI::LateMessageResponse{.messageId = u8("late-1"), .roleId = u8("role-ada")};
