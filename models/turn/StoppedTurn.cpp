@@ -258,7 +258,7 @@ StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
     return std::pair{record, std::optional<WorkTrace>(trace)};
 }
 
-ChatMessage StoppedTurn::message(const std::optional<ChatMessage> &existing) const
+ChatMessage StoppedTurn::stopLineMessage(const std::optional<ChatMessage> &existing) const
 {
     const QString localId = QStringLiteral("cancelled-") + turnId;
     const QDateTime created = existing && existing->createdAt ? *existing->createdAt : createdAt;

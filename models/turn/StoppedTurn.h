@@ -44,7 +44,7 @@ struct StoppedTurn
 
     // The partial answer as the agent's message (with the stop line in its
     // metadata), or a local cancellation notice when there is no answer.
-    ChatMessage message(const std::optional<ChatMessage> &existing) const;
+    ChatMessage stopLineMessage(const std::optional<ChatMessage> &existing) const;
 };
 
 // "You stopped this after 2 minutes while <agent> was on “<tool>”. It may have

@@ -34,6 +34,7 @@ public:
     QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
     QCoro::Task<void> loadMissingReplyParentPreviews();
     void startLateMessageIfNeeded();
+    const std::optional<QString> &lateMessageRefusedHere() const { return m_lateMessageRefusedHere; }
 
 private:
     // What a newest-page load kept when it started, and for a reload the

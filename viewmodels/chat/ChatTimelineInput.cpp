@@ -129,9 +129,4 @@ std::optional<ChatTimelineTurnInput> ChatTimelineInput::markingSettledTurn(std::
     return turn;
 }
 
-QList<EnhancedChatMessage> ChatTimelineInput::timelineMessages() const
-{
-    return {};
-}
-
 } // namespace quorell

@@ -35,9 +35,6 @@ public:
     std::optional<QString> sessionAgentName(const StreamingSession &session) const;
     std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
     bool agentsOffHere(const QString &turnId) const;
-
-    // Empty until the timeline's own message list is built.
-    QList<EnhancedChatMessage> timelineMessages() const;
 };
 
 } // namespace quorell

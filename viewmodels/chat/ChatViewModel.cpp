@@ -8,6 +8,7 @@
 #include "viewmodels/chat/ChatAttention.h"
 #include "viewmodels/chat/ChatClaude.h"
 #include "viewmodels/chat/ChatComposer.h"
+#include "viewmodels/chat/ChatDisplayMessages.h"
 #include "viewmodels/chat/ChatLivePrompts.h"
 #include "viewmodels/chat/ChatMessageList.h"
 #include "viewmodels/chat/ChatPages.h"
@@ -24,14 +25,15 @@ namespace quorell {
 struct ChatViewModel::Parts
 {
     Parts(ChatViewModel &vm, RunLoopObservers &runLoop)
-        : messageList(vm), stopLines(vm), timeline(vm), pages(vm), sessionSync(vm, runLoop), timelineInput(vm),
-          livePrompts(vm), composer(vm), voiceCommands(vm), addressing(vm), steering(vm), retry(vm), claude(vm),
-          attention(vm)
+        : messageList(vm), stopLines(vm), displayMessages(vm), timeline(vm), pages(vm), sessionSync(vm, runLoop),
+          timelineInput(vm), livePrompts(vm), composer(vm), voiceCommands(vm), addressing(vm), steering(vm),
+          retry(vm), claude(vm), attention(vm)
     {
     }
 
     ChatMessageList messageList;
     ChatStopLines stopLines;
+    ChatDisplayMessages displayMessages;
     ChatTimeline timeline;
     ChatPages pages;
     ChatSessionSync sessionSync;
@@ -198,6 +200,26 @@ void ChatViewModel::reconcileMessages() { m_parts->stopLines.reconcileMessages()
 void ChatViewModel::syncSessionSettledState() { m_parts->stopLines.syncSessionSettledState(); }
 ChatViewModel::StopRequests ChatViewModel::stopRequestedTurnIds() const { return m_parts->stopLines.stopRequestedTurnIds(); }
 
+// --- the messages the timeline shows
+
+QList<EnhancedChatMessage> ChatViewModel::timelineMessages() const { return m_parts->displayMessages.timelineMessages(); }
+
+EnhancedChatMessage ChatViewModel::enhancedMessage(const ChatMessage &message) const
+{
+    return m_parts->displayMessages.enhancedMessage(message);
+}
+
+EnhancedChatMessage ChatViewModel::applyingMessageMarkers(EnhancedChatMessage decorated,
+    const ChatMessage &message) const
+{
+    return m_parts->displayMessages.applyingMessageMarkers(std::move(decorated), message);
+}
+
+std::optional<QString> ChatViewModel::senderName(const ChatMessage &message) const
+{
+    return m_parts->displayMessages.senderName(message);
+}
+
 // --- timeline sources
 
 const QList<TurnsAPI::ActiveTurnSummary> &ChatViewModel::activeTimelineTurns() const
@@ -299,6 +321,11 @@ QCoro::Task<void> ChatViewModel::loadMissingReplyParentPreviews()
 
 void ChatViewModel::startLateMessageIfNeeded() { m_parts->pages.startLateMessageIfNeeded(); }
 
+const std::optional<QString> &ChatViewModel::lateMessageRefusedHere() const
+{
+    return m_parts->pages.lateMessageRefusedHere();
+}
+
 // --- the live session
 
 bool ChatViewModel::isSending() const { return m_parts->sessionSync.isSending(); }
@@ -339,7 +366,6 @@ QList<ChatTimelineEntry> ChatViewModel::timelineEntries(const QList<SystemStatus
     return m_parts->timelineInput.timelineEntries(systemStatuses);
 }
 
-QList<EnhancedChatMessage> ChatViewModel::timelineMessages() const { return m_parts->timelineInput.timelineMessages(); }
 std::optional<QString> ChatViewModel::idleSessionTurnId() const { return m_parts->timelineInput.idleSessionTurnId(); }
 
 std::optional<ChatTimelineTurnInput> ChatViewModel::liveTurnInput() const

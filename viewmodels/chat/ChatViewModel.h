@@ -39,13 +39,13 @@ class AccessibilityAnnouncer;
 class AnalyticsService;
 class ChatStreamingManager;
 class Clock;
+struct EnhancedChatMessage;
 class RunLoopObservers;
 class SendQueue;
 class TaskGroup;
 class UserDefaults;
 class VoiceSubmissionRegistry;
 struct ChatTimelineEntry;
-struct EnhancedChatMessage;
 struct SystemStatusCardViewModel;
 
 // How a reload of a thread's newest page ended.
@@ -53,14 +53,14 @@ enum class MessagePageReloadOutcome { loaded, failed, superseded, threadNotFound
 
 // The state behind one thread screen: the conversation of one thread, its
 // composer, its live turn and its timeline. A facade over parts with one job
-// each (ChatMessageList, ChatStopLines, ChatTimeline, ChatPages,
-// ChatSessionSync, ChatTimelineInput, ChatLivePrompts, ChatComposer,
-// ChatVoiceCommands, ChatAddressing, ChatSteering, ChatRetry, ChatClaude,
-// ChatAttention): it owns them, shows the views every property and
-// operation, and forwards each to the part that does the job; parts reach
-// one another only through it. changed(field) follows every real change of a
-// published field. Results that arrive after the state moved on are dropped
-// by the parts' generation and account checks. Main thread only.
+// each (ChatMessageList, ChatStopLines, ChatDisplayMessages, ChatTimeline,
+// ChatPages, ChatSessionSync, ChatTimelineInput, ChatLivePrompts,
+// ChatComposer, ChatVoiceCommands, ChatAddressing, ChatSteering, ChatRetry,
+// ChatClaude, ChatAttention): it owns them, shows the views every property
+// and operation, and forwards each to the part that does the job; parts
+// reach one another only through it. changed(field) follows every real
+// change of a published field. Results that arrive after the state moved on
+// are dropped by the parts' generation and account checks. Main thread only.
 class ChatViewModel final : public QObject
 {
     Q_OBJECT
@@ -225,6 +225,15 @@ public:
     void syncSessionSettledState();
     StopRequests stopRequestedTurnIds() const;
 
+    // --- the messages the timeline shows (ChatDisplayMessages)
+
+    // Recomputed at every call: stop lines in place of stopped turns, the
+    // pending copy reconciled with its echo, no system messages.
+    QList<EnhancedChatMessage> timelineMessages() const;
+    EnhancedChatMessage enhancedMessage(const ChatMessage &message) const;
+    EnhancedChatMessage applyingMessageMarkers(EnhancedChatMessage decorated, const ChatMessage &message) const;
+    std::optional<QString> senderName(const ChatMessage &message) const;
+
     // --- timeline sources (ChatTimeline)
 
     const QList<TurnsAPI::ActiveTurnSummary> &activeTimelineTurns() const;
@@ -265,6 +274,8 @@ public:
     QCoro::Task<std::optional<QString>> loadMoreMessagesIfNeeded();
     QCoro::Task<void> loadMissingReplyParentPreviews();
     void startLateMessageIfNeeded();
+    // The late message the backend refused to start from this screen.
+    const std::optional<QString> &lateMessageRefusedHere() const;
 
     // --- the live session (ChatSessionSync)
 
@@ -286,7 +297,6 @@ public:
 
     // The thread's timeline with the screen's status cards; asked at every layout.
     QList<ChatTimelineEntry> timelineEntries(const QList<SystemStatusCardViewModel> &systemStatuses) const;
-    QList<EnhancedChatMessage> timelineMessages() const;
     std::optional<QString> idleSessionTurnId() const;
     // The live session's turn as the timeline sees it.
     std::optional<ChatTimelineTurnInput> liveTurnInput() const;

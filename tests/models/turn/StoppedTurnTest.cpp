@@ -233,7 +233,7 @@ TEST(StoppedTurn, MessageForms)
     const StoppedTurn withText{.turnId = u8("t1"), .turnIds = {u8("t1")}, .threadId = u8("th"),
                                .text = u8("Half an answer"), .line = u8("You stopped this."),
                                .createdAt = at(10), .authorId = u8("agent-1")};
-    const ChatMessage fresh = withText.message(std::nullopt);
+    const ChatMessage fresh = withText.stopLineMessage(std::nullopt);
     EXPECT_EQ(fresh.id, u8("cancelled-t1"));
     EXPECT_EQ(fresh.content, u8("Half an answer"));
     EXPECT_EQ(fresh.role, u8("assistant"));
@@ -250,7 +250,7 @@ TEST(StoppedTurn, MessageForms)
         .tokenUsage = TokenUsage{.totalTokens = 5}, .createdAt = at(3), .isEncrypted = true,
         .keyFingerprint = u8("fp"), .authorId = u8("agent-2"), .parentMessageId = u8("p1"),
     };
-    const ChatMessage kept = withText.message(existing);
+    const ChatMessage kept = withText.stopLineMessage(existing);
     EXPECT_EQ(kept.id, u8("m1"));
     EXPECT_EQ(kept.threadId, u8("th"));
     EXPECT_EQ(kept.content, u8("Half an answer"));
@@ -265,7 +265,7 @@ TEST(StoppedTurn, MessageForms)
 
     StoppedTurn empty = withText;
     empty.text.clear();
-    const ChatMessage notice = empty.message(existing);
+    const ChatMessage notice = empty.stopLineMessage(existing);
     EXPECT_EQ(notice.id, u8("cancelled-t1"));
     EXPECT_EQ(notice.content, u8("You stopped this."));
     EXPECT_EQ(notice.metadata, (QMap<QString, AnyCodable>{{u8("turn_id"), AnyCodable{u8("t1")}},

@@ -1,0 +1,289 @@
+// The messages the timeline shows: stop lines and stopped turns, the pending
+// copy of a sent message, system messages left out, and the markers the
+// screen works out (agent and sender names, Slack, messages sent into a run).
+
+#include "api/client/APIError.h"
+#include "models/chat/EnhancedChatMessage.h"
+#include "services/streaming/StreamingSession.h"
+#include "tests/support/TestText.h"
+#include "tests/viewmodels/chat/ChatMessageBuilder.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+ThreadsAPI::ThreadEvent displayStopEvent(const char *turnId, const char *actor)
+{
+    ThreadsAPI::ThreadEvent event;
+    event.eventType = QStringLiteral("turn.stop_requested");
+    event.turnId = u8(turnId);
+    event.actorUserId = u8(actor);
+    return event;
+}
+
+QString displayIds(const QList<EnhancedChatMessage> &messages)
+{
+    QStringList ids;
+    for (const EnhancedChatMessage &message : messages)
+        ids << message.id;
+    return ids.join(u8(" "));
+}
+
+// The sent-into-run markers, "-" when none is set.
+QString displayRunMarkers(const EnhancedChatMessage &message)
+{
+    QStringList parts;
+    if (message.sentIntoRunAgentName)
+        parts << u8("to ") + *message.sentIntoRunAgentName;
+    if (message.sentIntoRunPending)
+        parts << u8("pending");
+    if (message.sentIntoRunMayAnswerNext)
+        parts << u8("next");
+    if (message.sentIntoRunLate)
+        parts << (*message.sentIntoRunLate == SentIntoRunLate::sendingAsNew ? u8("as new") : u8("not delivered"));
+    if (message.answersSentIntoRun)
+        parts << u8("answers");
+    return parts.isEmpty() ? u8("-") : parts.join(u8(", "));
+}
+
+MessageBuilder displaySteeringMessage(const char *id)
+{
+    return std::move(userMessage(id, "Also the docs").meta("steering", true));
+}
+
+MessageBuilder displayLateSteeringMessage(const char *id)
+{
+    return std::move(displaySteeringMessage(id).meta("steering_late", true));
+}
+
+class ChatDisplayMessagesTest : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        collaborators.currentUser = QStringLiteral("me");
+        roles = {Role{.id = u8("role-ada"), .name = u8("Ada")}};
+        thread.agentName = u8("Scout");
+    }
+
+    // The thread's events become these.
+    void showEvents(const QList<ThreadsAPI::ThreadEvent> &events)
+    {
+        scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+            co_return TurnsAPI::ThreadActivityListResponse{};
+        };
+        scripts.loadThreadEvents = [events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+            if (after > 0)
+                co_return ThreadsAPI::ThreadEventListResponse{};
+            co_return ThreadsAPI::ThreadEventListResponse{.events = events, .nextAfterSequence = 1};
+        };
+        ASSERT_TRUE(runTask(vm->refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
+        ASSERT_EQ(vm->threadTimelineEvents().size(), events.size());
+    }
+
+    // The session's turn ended cancelled after the user's stop.
+    std::shared_ptr<StreamingSession> stoppedSession()
+    {
+        std::shared_ptr<StreamingSession> session = storedSession();
+        session->cancelRequested = true;
+        session->isSending = false;
+        session->observedTerminalStatus = u8("cancelled");
+        return session;
+    }
+};
+
+TEST_F(ChatDisplayMessagesTest, StoppedTurnsShowAsLinesAndSystemMessagesNever)
+{
+    makeViewModel();
+    showEvents({displayStopEvent("t-both", "me"), displayStopEvent("t-both", "other"),
+        displayStopEvent("t-other", "other")});
+    vm->setMessages({userMessage("u1", "Hi").inThread(sessionThread),
+        agentMessage("r-both", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-both"),
+        agentMessage("r-other", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other"),
+        MessageBuilder("s1", u8("system"), u"Joined"), MessageBuilder("s2", u8("System"), u"Joined")});
+    StoppedTurn recorded{.turnId = u8("t-rec"), .turnIds = {u8("t-rec")}, .threadId = sessionThread,
+        .line = u8("You stopped this."), .createdAt = MessageBuilder::baseTime()};
+    manager->recordStoppedTurn(recorded, sessionThread);
+
+    // Stopped by me as well as by someone else: no longer someone else's stop.
+    EXPECT_EQ(displayIds(vm->timelineMessages()), u8("u1 r-other s2 cancelled-t-rec"));
+
+    stoppedSession();
+    const QList<EnhancedChatMessage> shown = vm->timelineMessages();
+    EXPECT_EQ(displayIds(shown), u8("u1 r-other s2 cancelled-t-rec cancelled-") + sessionTurnA);
+    EXPECT_TRUE(shown.last().isStopLine);
+    EXPECT_EQ(shown.last().agentRole, u8("Scout"));
+}
+
+TEST_F(ChatDisplayMessagesTest, ThePendingCopyGivesWayToItsEcho)
+{
+    makeViewModel();
+    const ChatMessage echo = userMessage("echo-1", "Deploy the site").inThread(sessionThread).by("me");
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->pendingUserMessage.createdAt = MessageBuilder::baseTime();
+    vm->setMessages({session->pendingUserMessage, echo});
+    EXPECT_EQ(displayIds(vm->timelineMessages()), u8("echo-1"));
+
+    // The echo is known by its author: with nobody signed in it is another message.
+    collaborators.currentUser.reset();
+    EXPECT_EQ(displayIds(vm->timelineMessages()), u8("user-message-1 echo-1"));
+
+    collaborators.currentUser = u8("me");
+    manager->removeSession(sessionThread);
+    EXPECT_EQ(displayIds(vm->timelineMessages()), u8("user-message-1 echo-1")) << "no live session, no pending copy";
+}
+
+TEST_F(ChatDisplayMessagesTest, TheAgentsName)
+{
+    makeViewModel();
+    const struct
+    {
+        const char *name;
+        ChatMessage message;
+        std::optional<QString> agentRole;
+    } cases[] = {
+        {"the name the message carries", agentMessage("a").meta("role_name", "Bea").meta("role_id", "role-ada"),
+            u8("Bea")},
+        {"its role's name", agentMessage("a").meta("role_id", "role-ada"), u8("Ada")},
+        {"a role that is gone: the thread's agent", agentMessage("a").meta("role_id", "role-gone"), u8("Scout")},
+        {"no metadata: the thread's agent", agentMessage("a"), u8("Scout")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vm->enhancedMessage(c.message).agentRole, c.agentRole);
+    }
+
+    thread.agentName.reset();
+    makeViewModel();
+    EXPECT_EQ(vm->enhancedMessage(agentMessage("a")).agentRole, std::nullopt);
+}
+
+TEST_F(ChatDisplayMessagesTest, WhoWroteAUserMessage)
+{
+    const QList<WyrleMember> members{WyrleMember{.userId = u8("User-Bo"), .name = u8("Bo")},
+        WyrleMember{.userId = u8("user-cy"), .email = u8("cy@example.com")}};
+    const struct
+    {
+        const char *name;
+        WyrleType wyrle;
+        ChatMessage message;
+        bool byAgent;
+        std::optional<QString> sender;
+    } cases[] = {
+        {"an agent's reply", WyrleType::shared, agentMessage("a").by("user-bo"), false, std::nullopt},
+        {"asked by an agent", WyrleType::personal, userMessage("u").by("role-ada"), true, u8("Ada asked")},
+        {"asked by an agent that is gone", WyrleType::shared, userMessage("u").by("role-gone"), true,
+            u8("Another agent asked")},
+        {"asked by an agent that names none", WyrleType::shared, userMessage("u"), true, u8("Another agent asked")},
+        {"a personal wyrle", WyrleType::personal, userMessage("u").by("user-bo"), false, std::nullopt},
+        {"a member, whatever the case", WyrleType::shared, userMessage("u").by("USER-BO"), false, u8("Bo")},
+        {"a member without a name", WyrleType::shared, userMessage("u").by("user-cy"), false, u8("cy@example.com")},
+        {"a member by the sender id", WyrleType::shared, userMessage("u").meta("sender_id", "user-bo"), false,
+            u8("Bo")},
+        {"the author before the sender id", WyrleType::shared,
+            userMessage("u").by("user-cy").meta("sender_id", "user-bo"), false, u8("cy@example.com")},
+        {"an empty author", WyrleType::shared, userMessage("u").by("").meta("sender_id", "user-bo"), false,
+            std::nullopt},
+        {"a sender id that is not text", WyrleType::shared, userMessage("u").meta("sender_id", true), false,
+            std::nullopt},
+        {"nobody of the wyrle", WyrleType::shared, userMessage("u").by("user-zed"), false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeViewModel(c.wyrle);
+        vm->setWyrleMembers(members);
+        ChatMessage message = c.message;
+        if (c.byAgent)
+            message.authorType = u8("agent");
+        EXPECT_EQ(vm->senderName(message), c.sender);
+        EXPECT_EQ(vm->enhancedMessage(message).senderName, c.sender);
+    }
+}
+
+TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
+{
+    makeViewModel();
+    const struct
+    {
+        const char *name;
+        ChatMessage message;
+        const char *markers;
+    } cases[] = {
+        {"a plain message", userMessage("u"), "-"},
+        {"a reply to a message sent into its run", agentMessage("a").meta("steering_reply", true), "answers"},
+        {"a user message is no such reply", userMessage("u").meta("steering_reply", true), "-"},
+        {"sent into a run of a known agent, waiting",
+            displaySteeringMessage("u").meta("steering_role_id", "role-ada").meta("steering_pending", true),
+            "to Ada, pending"},
+        {"to an agent that is gone", displaySteeringMessage("u").meta("steering_role_id", "role-gone"),
+            "to The agent"},
+        {"a cloud run may answer next", displaySteeringMessage("u").meta("steering_route", "cloud"),
+            "to The agent, next"},
+        {"so may an openclaw run", displaySteeringMessage("u").meta("steering_route", "openclaw"),
+            "to The agent, next"},
+        {"routes are spelled exactly", displaySteeringMessage("u").meta("steering_route", "Cloud"), "to The agent"},
+        {"steering that is not a Bool", userMessage("u").meta("steering", "true").meta("steering_role_id", "role-ada"),
+            "-"},
+        {"an agent's message is never sent into a run", agentMessage("a").meta("steering", true), "-"},
+        {"my late message is sent as new", displayLateSteeringMessage("u").by("me"), "to The agent, as new"},
+        {"refused by the backend", displayLateSteeringMessage("u").by("me").meta("steering_late_refused", true),
+            "to The agent, not delivered"},
+        {"someone else's", displayLateSteeringMessage("u").by("other"), "to The agent, not delivered"},
+        {"one without author", displayLateSteeringMessage("u"), "to The agent, not delivered"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(c.message)), u8(c.markers));
+    }
+
+    // Nobody signed in: only a message without author counts as the user's.
+    collaborators.currentUser.reset();
+    EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(displayLateSteeringMessage("u"))), u8("to The agent, as new"));
+    EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(displayLateSteeringMessage("u").by("me"))),
+        u8("to The agent, not delivered"));
+
+    EXPECT_TRUE(vm->enhancedMessage(userMessage("u").meta("source", "slack")).isFromSlack);
+    EXPECT_FALSE(vm->enhancedMessage(userMessage("u").meta("source", "Slack")).isFromSlack);
+}
+
+TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
+{
+    makeViewModel();
+    EnhancedChatMessage decorated;
+    decorated.senderName = u8("Bo");
+    decorated.isFromSlack = true;
+    decorated.answersSentIntoRun = true;
+    const EnhancedChatMessage marked = vm->applyingMessageMarkers(decorated, userMessage("u"));
+    EXPECT_EQ(marked.senderName, std::nullopt);
+    EXPECT_FALSE(marked.isFromSlack);
+    EXPECT_FALSE(marked.answersSentIntoRun);
+}
+
+TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)
+{
+    makeViewModel();
+    const ChatMessage late = displayLateSteeringMessage("late-1").inThread(sessionThread).by("me");
+    vm->setMessages({late});
+    scripts.loadLateMessage = [](QString, QString) -> QCoro::Task<TurnsAPI::LateMessageResponse> {
+        co_return TurnsAPI::LateMessageResponse{.messageId = u8("late-1"), .roleId = u8("role-ada")};
+    };
+    scripts.startLateMessage = [](QString, QString, std::optional<QString>, QString) -> QCoro::Task<void> {
+        throw APIError(apierror::HTTPError{400, std::nullopt});
+        co_return;
+    };
+    scripts.loadMessages = [late](QString, int, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+        co_return QList<ChatMessage>{late};
+    };
+    EXPECT_EQ(displayRunMarkers(vm->timelineMessages().first()), u8("to The agent, as new"));
+
+    vm->startLateMessageIfNeeded();
+    pumpEvents();
+    ASSERT_EQ(vm->lateMessageRefusedHere(), u8("late-1"));
+    EXPECT_EQ(displayRunMarkers(vm->timelineMessages().first()), u8("to The agent, not delivered"));
+}
+
+} // namespace
+} // namespace quorell::test

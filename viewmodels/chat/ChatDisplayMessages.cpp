@@ -1,0 +1,115 @@
+#include "viewmodels/chat/ChatDisplayMessages.h"
+
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+#include "viewmodels/chat/ChatMessageMerging.h"
+#include "viewmodels/chat/ChatMessagePredicates.h"
+#include "viewmodels/chat/ChatStoppedTurnLines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+const QString displayUserRole = QStringLiteral("user");
+
+} // namespace
+
+QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages() const
+{
+    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    QList<StoppedTurn> stoppedTurns = m_vm.streamingManager().stoppedTurnsForThread(m_vm.thread().id);
+    if (session) {
+        if (std::optional<StoppedTurn> own = session->stoppedTurn())
+            stoppedTurns.append(std::move(*own));
+    }
+    const ChatViewModel::StopRequests stops = m_vm.stopRequestedTurnIds();
+    const QSet<QString> stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
+
+    QList<ChatMessage> shown = mergeStoppedTurns(stoppedTurns, m_vm.messages(), stoppedByOthers);
+    shown = reconcilePendingForDisplay(shown,
+        session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt, m_vm.currentUserId());
+
+    QList<EnhancedChatMessage> result;
+    result.reserve(shown.size());
+    for (const ChatMessage &message : std::as_const(shown)) {
+        if (message.role != QLatin1String("system"))
+            result.append(enhancedMessage(message));
+    }
+    return result;
+}
+
+EnhancedChatMessage ChatDisplayMessages::enhancedMessage(const ChatMessage &message) const
+{
+    EnhancedChatMessage enhanced = EnhancedChatMessage::fromChatMessage(message);
+    if (!enhanced.agentRole) {
+        const std::optional<QString> roleId = message.metadataText(QStringLiteral("role_id"));
+        const std::optional<QString> roleName = roleId ? m_vm.roleName(*roleId) : std::nullopt;
+        enhanced.agentRole = roleName ? roleName : m_vm.thread().agentName;
+    }
+    enhanced.isFromSlack = false;
+    enhanced.sentIntoRunAgentName.reset();
+    enhanced.sentIntoRunPending = false;
+    enhanced.sentIntoRunMayAnswerNext = false;
+    enhanced.sentIntoRunLate.reset();
+    enhanced.answersSentIntoRun = false;
+    return applyingMessageMarkers(std::move(enhanced), message);
+}
+
+EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMessage decorated,
+    const ChatMessage &message) const
+{
+    decorated.senderName = senderName(message);
+    decorated.isFromSlack = message.metadataText(QStringLiteral("source")) == QLatin1String("slack");
+    decorated.answersSentIntoRun =
+        message.role == QLatin1String("assistant") && message.metadataFlag(QStringLiteral("steering_reply"));
+
+    const bool isSentIntoRun = message.role == displayUserRole && message.metadata && !message.metadata->isEmpty()
+        && message.metadataFlag(QStringLiteral("steering"));
+    if (!isSentIntoRun)
+        return decorated;
+    const std::optional<QString> steeredRoleId = message.metadataText(QStringLiteral("steering_role_id"));
+    const std::optional<QString> steeredName = steeredRoleId ? m_vm.roleName(*steeredRoleId) : std::nullopt;
+    decorated.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
+    decorated.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
+    const std::optional<QString> route = message.metadataText(QStringLiteral("steering_route"));
+    decorated.sentIntoRunMayAnswerNext = route == QLatin1String("cloud") || route == QLatin1String("openclaw");
+    decorated.sentIntoRunLate = sentIntoRunLate(message);
+    return decorated;
+}
+
+std::optional<SentIntoRunLate> ChatDisplayMessages::sentIntoRunLate(const ChatMessage &message) const
+{
+    if (!isLateSteeringMessage(message))
+        return std::nullopt;
+    // Only the signed-in author's own late message is sent again as new.
+    const bool notDelivered = message.authorId != m_vm.currentUserId()
+        || message.metadataFlag(QStringLiteral("steering_late_refused"))
+        || m_vm.lateMessageRefusedHere() == message.id;
+    return notDelivered ? SentIntoRunLate::notDelivered : SentIntoRunLate::sendingAsNew;
+}
+
+std::optional<QString> ChatDisplayMessages::senderName(const ChatMessage &message) const
+{
+    if (message.role != displayUserRole)
+        return std::nullopt;
+    if (message.authorType == QLatin1String("agent")) {
+        const std::optional<QString> name = message.authorId ? m_vm.roleName(*message.authorId) : std::nullopt;
+        return name.value_or(QStringLiteral("Another agent")) + QStringLiteral(" asked");
+    }
+    if (m_vm.wyrle().wyrleType != WyrleType::shared)
+        return std::nullopt;
+    const std::optional<QString> senderId =
+        message.authorId ? message.authorId : message.metadataText(QStringLiteral("sender_id"));
+    if (!senderId || senderId->isEmpty())
+        return std::nullopt;
+    const QString wanted = senderId->toLower();
+    const QList<WyrleMember> &members = m_vm.wyrleMembers();
+    const auto member = std::find_if(members.cbegin(), members.cend(),
+        [&](const WyrleMember &candidate) { return candidate.userId.toLower() == wanted; });
+    return member == members.cend() ? std::nullopt : std::optional<QString>(member->displayName());
+}
+
+} // namespace quorell
