@@ -358,6 +358,53 @@ TEST_F(ChatTimelineInputTest, TheTimelineShowsTheLiveTurnElseTheBackendsFirstTur
     }
 }
 
+TEST_F(ChatTimelineInputTest, AReplyOnScreenSettlesABackendTurnOrARelaunchedSessionsTurn)
+{
+    const auto replyOf = [](const QString &turnId) {
+        ChatMessage reply;
+        reply.id = QStringLiteral("reply-") + turnId;
+        reply.threadId = sessionThread;
+        reply.role = QStringLiteral("assistant");
+        reply.content = QStringLiteral("Done.");
+        reply.createdAt = QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC);
+        reply.metadata = QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), AnyCodable{turnId}}};
+        return reply;
+    };
+    TurnsAPI::ActiveTurnSummary paused = inputActiveTurn(sessionTurnA);
+    paused.status = QStringLiteral("paused");
+    enum class Session { none, sending, relaunched };
+    const struct
+    {
+        const char *name;
+        Session session;
+        QString repliedTurn;
+        bool lineShown;
+    } cases[] = {
+        {"a backend turn with its reply", Session::none, sessionTurnA, false},
+        {"a backend turn with another turn's reply", Session::none, sessionTurnB, true},
+        {"a sending session's turn with its reply", Session::sending, sessionTurnA, true},
+        {"a relaunched session's turn with its reply", Session::relaunched, sessionTurnA, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        manager->removeSession(sessionThread);
+        ChatViewModel &model = makeViewModel();
+        serveTimeline({paused}, true, {}, {});
+        model.setMessages({replyOf(c.repliedTurn)});
+        if (c.session != Session::none) {
+            std::shared_ptr<StreamingSession> session = storedSession();
+            session->turnStatus = QStringLiteral("paused");
+            if (c.session == Session::relaunched) {
+                session->pendingUserMessage.metadata =
+                    QMap<QString, AnyCodable>{{QStringLiteral("rehydrated_turn_id"), AnyCodable{sessionTurnA}}};
+            }
+        }
+
+        EXPECT_EQ(inputStatusLines(model.timelineEntries({})).size(), c.lineShown ? 1 : 0);
+    }
+}
+
 TEST_F(ChatTimelineInputTest, OnlyASessionThatStoppedSendingWithoutAReplyHasAnIdleTurn)
 {
     ChatViewModel &model = makeViewModel();
