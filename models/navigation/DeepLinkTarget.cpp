@@ -87,7 +87,7 @@ QString withoutOuterSlashes(QString path)
     return path;
 }
 
-std::optional<LinkParts> split(const QString &text)
+std::optional<LinkParts> splitLink(const QString &text)
 {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon <= 0 || !QUrl(text, QUrl::StrictMode).isValid())
@@ -238,7 +238,7 @@ std::optional<DeepLinkTarget> threadById(const LinkParts &link)
     return DeepLinkTarget{target};
 }
 
-std::optional<DeepLinkTarget> asset(const LinkParts &link)
+std::optional<DeepLinkTarget> assetRoute(const LinkParts &link)
 {
     const std::optional<QString> assetId = uuidOf(link.path);
     if (!assetId || !link.items.isEmpty())
@@ -246,7 +246,7 @@ std::optional<DeepLinkTarget> asset(const LinkParts &link)
     return DeepLinkTarget{DeepLinkTarget::Asset{*assetId}};
 }
 
-std::optional<DeepLinkTarget> task(const LinkParts &link)
+std::optional<DeepLinkTarget> taskRoute(const LinkParts &link)
 {
     const std::optional<QString> taskId = uuidOf(link.path);
     const auto value = soleItem(link.items, QLatin1String("wyrle_id"));
@@ -315,7 +315,7 @@ std::optional<DeepLinkTarget> ombryRoute(const LinkParts &link)
     return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{}};
 }
 
-std::optional<DeepLinkTarget> route(const LinkParts &link)
+std::optional<DeepLinkTarget> routeLink(const LinkParts &link)
 {
     const QString &host = link.host;
     const QString &path = link.path;
@@ -338,9 +338,9 @@ std::optional<DeepLinkTarget> route(const LinkParts &link)
     if (host == QLatin1String("threads"))
         return plainOnly(link, threadById);
     if (host == QLatin1String("assets"))
-        return plainOnly(link, asset);
+        return plainOnly(link, assetRoute);
     if (host == QLatin1String("tasks"))
-        return plainOnly(link, task);
+        return plainOnly(link, taskRoute);
     if (host == QLatin1String("invites"))
         return path == QLatin1String("accept") ? acceptWyrleInvite(link) : std::nullopt;
     return std::nullopt;
@@ -382,10 +382,10 @@ DeepLinkEnvironment DeepLinkEnvironment::fromDevSlotText(const std::optional<QSt
 
 std::optional<DeepLinkTarget> DeepLinkTarget::fromUrl(const QString &url, const DeepLinkEnvironment &environment)
 {
-    const std::optional<LinkParts> link = split(url);
+    const std::optional<LinkParts> link = splitLink(url);
     if (!link || !acceptsScheme(link->scheme, environment))
         return std::nullopt;
-    return route(*link);
+    return routeLink(*link);
 }
 
 std::optional<QUrl> DeepLinkTarget::assetURL(const QString &assetId)
