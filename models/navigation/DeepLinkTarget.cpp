@@ -355,7 +355,7 @@ std::optional<QUrl> acceptedLink(const QString &text)
     return QUrl(text, QUrl::StrictMode);
 }
 
-QString escaped(const QString &text)
+QString escapedLinkPart(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
@@ -390,19 +390,19 @@ std::optional<DeepLinkTarget> DeepLinkTarget::fromUrl(const QString &url, const 
 
 std::optional<QUrl> DeepLinkTarget::assetURL(const QString &assetId)
 {
-    return acceptedLink(QStringLiteral("quorell://assets/") + escaped(assetId));
+    return acceptedLink(QStringLiteral("quorell://assets/") + escapedLinkPart(assetId));
 }
 
 std::optional<QUrl> DeepLinkTarget::addProviderKeyURL(const std::optional<QString> &provider)
 {
     const std::optional<QString> slug = ProviderCatalog::normalizedSlug(provider);
     return acceptedLink(QStringLiteral("quorell://providers/add")
-                        + (slug ? QStringLiteral("?provider=") + escaped(*slug) : QString()));
+                        + (slug ? QStringLiteral("?provider=") + escapedLinkPart(*slug) : QString()));
 }
 
 std::optional<QUrl> DeepLinkTarget::editProviderKeyURL(const QString &accountId)
 {
-    return acceptedLink(QStringLiteral("quorell://providers/edit?account_id=") + escaped(accountId));
+    return acceptedLink(QStringLiteral("quorell://providers/edit?account_id=") + escapedLinkPart(accountId));
 }
 
 } // namespace quorell
