@@ -4,8 +4,12 @@
 #include "base/text/Whitespace.h"
 #include "models/providers/ProviderCatalog.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QUrl>
+
+#include <algorithm>
 
 namespace quorell {
 
@@ -18,8 +22,8 @@ struct QueryItem
     std::optional<QString> value;
 };
 
-// A link split the way the routes compare it. Scheme and host come from the
-// raw text because QUrl lowercases both and the routes are case-sensitive.
+// A link split the way the routes compare it. Everything comes from the raw
+// text: QUrl lowercases scheme and host, and the routes are case-sensitive.
 struct LinkParts
 {
     QString scheme;
@@ -31,65 +35,95 @@ struct LinkParts
     bool plain = false;
 };
 
-QString percentDecoded(QStringView text)
+// Text whose escapes do not spell UTF-8 is not one of our links.
+std::optional<QString> percentDecoded(QStringView text)
 {
-    return QUrl::fromPercentEncoding(text.toUtf8());
+    const QByteArray bytes = QByteArray::fromPercentEncoding(text.toUtf8());
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
 }
 
-QString rawHost(QStringView afterScheme)
+// Up to the first of the given characters, or all of the text.
+QStringView upToAny(QStringView text, QLatin1String stops)
 {
-    if (!afterScheme.startsWith(QLatin1String("//")))
-        return {};
-    QStringView authority = afterScheme.mid(2);
-    for (qsizetype i = 0; i < authority.size(); ++i) {
-        const QChar c = authority.at(i);
-        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
-            authority = authority.left(i);
-            break;
-        }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (stops.contains(text.at(i)))
+            return text.left(i);
     }
-    QStringView host = authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1);
-    const qsizetype portColon = host.lastIndexOf(QLatin1Char(':'));
-    if (portColon > host.lastIndexOf(QLatin1Char(']')))
-        host = host.left(portColon);
-    return percentDecoded(host);
+    return text;
 }
 
-QList<QueryItem> queryItems(const QUrl &url)
+// Split by hand on "&" and the first "=", so that escaped delimiters stay
+// inside their item and a "+" stays a "+".
+std::optional<QList<QueryItem>> queryItems(QStringView query)
 {
     QList<QueryItem> items;
-    const QString query = url.query(QUrl::FullyEncoded);
     if (query.isEmpty())
         return items;
-    for (const QString &part : query.split(QLatin1Char('&'))) {
+    for (const QStringView part : query.split(QLatin1Char('&'))) {
         const qsizetype equals = part.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            items.append({percentDecoded(part), std::nullopt});
-        else
-            items.append({percentDecoded(QStringView(part).left(equals)),
-                          percentDecoded(QStringView(part).mid(equals + 1))});
+        const std::optional<QString> name = percentDecoded(equals < 0 ? part : part.left(equals));
+        if (!name)
+            return std::nullopt;
+        if (equals < 0) {
+            items.append({*name, std::nullopt});
+            continue;
+        }
+        const std::optional<QString> value = percentDecoded(part.mid(equals + 1));
+        if (!value)
+            return std::nullopt;
+        items.append({*name, *value});
     }
     return items;
 }
 
-std::optional<LinkParts> split(const QString &text)
+QString withoutOuterSlashes(QString path)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (text.isEmpty() || !url.isValid() || colon <= 0)
-        return std::nullopt;
-    QString path = url.path(QUrl::FullyDecoded);
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
+    return path;
+}
+
+std::optional<LinkParts> splitLink(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon <= 0 || !QUrl(text, QUrl::StrictMode).isValid())
+        return std::nullopt;
+    const QStringView afterScheme = QStringView(text).mid(colon + 1);
+    // Every route names a host, so a link without an authority is none of ours.
+    if (!afterScheme.startsWith(QLatin1String("//")))
+        return std::nullopt;
+    const QStringView authority = upToAny(afterScheme.mid(2), QLatin1String("/?#"));
+    const QStringView rest = afterScheme.mid(2 + authority.size());
+    const QStringView path = upToAny(rest, QLatin1String("?#"));
+    const qsizetype fragmentMark = rest.indexOf(QLatin1Char('#'));
+    const QStringView query = path.size() < rest.size() && rest.at(path.size()) == QLatin1Char('?')
+                                  ? upToAny(rest.mid(path.size() + 1), QLatin1String("#"))
+                                  : QStringView();
+
+    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+    QStringView hostAndPort = authority.mid(at + 1);
+    const qsizetype portColon = hostAndPort.lastIndexOf(QLatin1Char(':'));
+    QStringView port;
+    if (portColon > hostAndPort.lastIndexOf(QLatin1Char(']'))) {
+        port = hostAndPort.mid(portColon + 1);
+        hostAndPort = hostAndPort.left(portColon);
+    }
+
+    // The host is compared as written: QUrl refuses escapes in it.
+    const std::optional<QString> decodedPath = percentDecoded(path);
+    const std::optional<QList<QueryItem>> items = queryItems(query);
+    if (!decodedPath || !items)
+        return std::nullopt;
     return LinkParts{
         .scheme = text.left(colon),
-        .host = rawHost(QStringView(text).mid(colon + 1)),
-        .path = path,
-        .items = queryItems(url),
-        .plain = url.userName().isEmpty() && url.password().isEmpty() && url.port() == -1
-                 && !url.hasFragment(),
+        .host = hostAndPort.toString(),
+        .path = withoutOuterSlashes(*decodedPath),
+        .items = *items,
+        .plain = at < 0 && port.isEmpty() && fragmentMark < 0,
     };
 }
 
@@ -175,29 +209,200 @@ std::optional<DeepLinkTarget> useAccountForOmbry(const LinkParts &link)
     return DeepLinkTarget{DeepLinkTarget::UseAccountForOmbry{*accountId}};
 }
 
+std::optional<DeepLinkTarget> ombryNewThread(const LinkParts &link)
+{
+    for (const QueryItem &item : link.items) {
+        if (item.name == QLatin1String("action"))
+            return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{item.value}};
+    }
+    return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{}};
+}
+
+std::optional<DeepLinkTarget> threadById(const LinkParts &link)
+{
+    const std::optional<QString> threadId = uuidOf(link.path);
+    if (!threadId || link.items.size() > 1)
+        return std::nullopt;
+    DeepLinkTarget::ThreadById target{.threadId = *threadId};
+    if (!link.items.isEmpty()) {
+        const QueryItem &item = link.items.first();
+        if (item.name != QLatin1String("wyrle_id"))
+            return std::nullopt;
+        // "wyrle_id" alone names no wyrle; "wyrle_id=" names a broken one.
+        if (item.value) {
+            target.wyrleId = uuidOf(item.value);
+            if (!target.wyrleId)
+                return std::nullopt;
+        }
+    }
+    return DeepLinkTarget{target};
+}
+
+std::optional<DeepLinkTarget> assetRoute(const LinkParts &link)
+{
+    const std::optional<QString> assetId = uuidOf(link.path);
+    if (!assetId || !link.items.isEmpty())
+        return std::nullopt;
+    return DeepLinkTarget{DeepLinkTarget::Asset{*assetId}};
+}
+
+std::optional<DeepLinkTarget> taskRoute(const LinkParts &link)
+{
+    const std::optional<QString> taskId = uuidOf(link.path);
+    const auto value = soleItem(link.items, QLatin1String("wyrle_id"));
+    const std::optional<QString> wyrleId = value ? uuidOf(*value) : std::nullopt;
+    if (!taskId || !wyrleId)
+        return std::nullopt;
+    return DeepLinkTarget{DeepLinkTarget::Task{*taskId, *wyrleId}};
+}
+
+// Only the first "token" item counts, so a later one cannot mend a blank one.
+std::optional<DeepLinkTarget> acceptWyrleInvite(const LinkParts &link)
+{
+    for (const QueryItem &item : link.items) {
+        if (item.name != QLatin1String("token"))
+            continue;
+        const QString token = item.value ? text::trimWhitespaceAndNewlines(*item.value) : QString();
+        if (token.isEmpty())
+            return std::nullopt;
+        return DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{token}};
+    }
+    return std::nullopt;
+}
+
+using RouteParser = std::optional<DeepLinkTarget> (*)(const LinkParts &);
+
+// These routes act on the user's connections, agents and records, so they
+// take only links without user, password, port or fragment.
+std::optional<DeepLinkTarget> plainOnly(const LinkParts &link, RouteParser parse)
+{
+    return link.plain ? parse(link) : std::nullopt;
+}
+
+std::optional<DeepLinkTarget> settingsRoute(const LinkParts &link)
+{
+    const QString &path = link.path;
+    if (path == QLatin1String("connected-apps"))
+        return DeepLinkTarget{DeepLinkTarget::ConnectedApps{}};
+    if (path == QLatin1String("providers"))
+        return DeepLinkTarget{DeepLinkTarget::ProviderKeys{}};
+    if (path == QLatin1String("providers/add"))
+        return plainOnly(link, addProviderKey);
+    if (path == QLatin1String("providers/edit"))
+        return plainOnly(link, editProviderKey);
+    if (path == QLatin1String("budgets"))
+        return DeepLinkTarget{DeepLinkTarget::Budgets{}};
+    if (path == QLatin1String("usage"))
+        return DeepLinkTarget{DeepLinkTarget::Usage{}};
+    return DeepLinkTarget{DeepLinkTarget::Settings{}};
+}
+
+std::optional<DeepLinkTarget> providersRoute(const LinkParts &link)
+{
+    if (link.path == QLatin1String("add"))
+        return plainOnly(link, addProviderKey);
+    if (link.path == QLatin1String("edit"))
+        return plainOnly(link, editProviderKey);
+    return DeepLinkTarget{DeepLinkTarget::ProviderKeys{}};
+}
+
+std::optional<DeepLinkTarget> ombryRoute(const LinkParts &link)
+{
+    if (link.path == QLatin1String("use-account"))
+        return plainOnly(link, useAccountForOmbry);
+    if (link.path == QLatin1String("new-thread"))
+        return ombryNewThread(link);
+    return DeepLinkTarget{DeepLinkTarget::OmbryNewThread{}};
+}
+
+std::optional<DeepLinkTarget> routeLink(const LinkParts &link)
+{
+    const QString &host = link.host;
+    const QString &path = link.path;
+    if (host == QLatin1String("connected-services") || host == QLatin1String("connected-apps"))
+        return DeepLinkTarget{DeepLinkTarget::ConnectedApps{}};
+    if (host == QLatin1String("settings"))
+        return settingsRoute(link);
+    if (host == QLatin1String("providers"))
+        return providersRoute(link);
+    if (host == QLatin1String("agents"))
+        return path == QLatin1String("edit") ? plainOnly(link, editAgent) : std::nullopt;
+    if (host == QLatin1String("budgets"))
+        return DeepLinkTarget{DeepLinkTarget::Budgets{}};
+    if (host == QLatin1String("usage"))
+        return DeepLinkTarget{DeepLinkTarget::Usage{}};
+    if (host == QLatin1String("activity"))
+        return DeepLinkTarget{DeepLinkTarget::Activity{}};
+    if (host == QLatin1String("ombry"))
+        return ombryRoute(link);
+    if (host == QLatin1String("threads"))
+        return plainOnly(link, threadById);
+    if (host == QLatin1String("assets"))
+        return plainOnly(link, assetRoute);
+    if (host == QLatin1String("tasks"))
+        return plainOnly(link, taskRoute);
+    if (host == QLatin1String("invites"))
+        return path == QLatin1String("accept") ? acceptWyrleInvite(link) : std::nullopt;
+    return std::nullopt;
+}
+
+// The builders' links, kept only when the parser takes them back; ids go in
+// escaped, so none can add a segment, an item or a fragment.
+std::optional<QUrl> acceptedLink(const QString &text)
+{
+    if (!DeepLinkTarget::fromUrl(text))
+        return std::nullopt;
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QString escapedLinkPart(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+bool isDecimalInteger(QStringView text)
+{
+    const QStringView digits =
+        text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    return !digits.isEmpty()
+           && std::all_of(digits.begin(), digits.end(),
+                          [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 } // namespace
+
+DeepLinkEnvironment DeepLinkEnvironment::fromDevSlotText(const std::optional<QString> &text)
+{
+    if (!text || !isDecimalInteger(*text))
+        return {};
+    bool fits = false;
+    const int slot = text->toInt(&fits, 10);
+    return fits ? DeepLinkEnvironment{.devSlot = slot} : DeepLinkEnvironment{};
+}
 
 std::optional<DeepLinkTarget> DeepLinkTarget::fromUrl(const QString &url, const DeepLinkEnvironment &environment)
 {
-    const std::optional<LinkParts> link = split(url);
+    const std::optional<LinkParts> link = splitLink(url);
     if (!link || !acceptsScheme(link->scheme, environment))
         return std::nullopt;
-    const auto route = [&](const char *host, const char *path) {
-        return link->host == QLatin1String(host) && link->path == QLatin1String(path);
-    };
-    // The routes here lead to the user's AI connections and agents, so they
-    // take only plain links: no user name, password, port or fragment.
-    if (!link->plain)
-        return std::nullopt;
-    if (route("providers", "add") || route("settings", "providers/add"))
-        return addProviderKey(*link);
-    if (route("providers", "edit") || route("settings", "providers/edit"))
-        return editProviderKey(*link);
-    if (route("agents", "edit"))
-        return editAgent(*link);
-    if (route("ombry", "use-account"))
-        return useAccountForOmbry(*link);
-    return std::nullopt;
+    return routeLink(*link);
+}
+
+std::optional<QUrl> DeepLinkTarget::assetURL(const QString &assetId)
+{
+    return acceptedLink(QStringLiteral("quorell://assets/") + escapedLinkPart(assetId));
+}
+
+std::optional<QUrl> DeepLinkTarget::addProviderKeyURL(const std::optional<QString> &provider)
+{
+    const std::optional<QString> slug = ProviderCatalog::normalizedSlug(provider);
+    return acceptedLink(QStringLiteral("quorell://providers/add")
+                        + (slug ? QStringLiteral("?provider=") + escapedLinkPart(*slug) : QString()));
+}
+
+std::optional<QUrl> DeepLinkTarget::editProviderKeyURL(const QString &accountId)
+{
+    return acceptedLink(QStringLiteral("quorell://providers/edit?account_id=") + escapedLinkPart(accountId));
 }
 
 } // namespace quorell
