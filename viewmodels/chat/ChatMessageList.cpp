@@ -125,7 +125,8 @@ bool ChatMessageList::showCachedMessages()
     if (!cached || cached->isEmpty())
         return false;
 
-    setMessages(withMessagesAwaitingPage(applyStoredReplyLinkage(m_vm.services().defaults, threadId, *cached)));
+    setMessages(withMessagesAwaitingPage(
+        applyStoredReplyLinkage(m_vm.services().defaults, m_vm.accountFirebaseUserID(), threadId, *cached)));
     m_vm.messagesDidChange();
     m_vm.services().recordEvidenceFromMessages(m_messages, m_vm.accountFirebaseUserID());
 

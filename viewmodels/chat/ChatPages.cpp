@@ -149,7 +149,8 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
 
     m_vm.reportPersistedMessages(page);
     const QList<ChatMessage> previous = m_vm.messages();
-    const QList<ChatMessage> linked = carryReplyLinkage(applyStoredReplyLinkage(defaults, threadId, page), previous,
+    const QList<ChatMessage> linked = carryReplyLinkage(
+        applyStoredReplyLinkage(defaults, m_vm.accountFirebaseUserID(), threadId, page), previous,
         m_vm.pendingMessageAwaitingPage(), m_vm.currentUserId());
     // The page replaces everything shown, older pages included; only what
     // still awaits a page is added back.
@@ -161,7 +162,7 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
         m_vm.dependencies().storeMessages(threadId, m_vm.messages(), *context);
     setOldestMessageId(page.isEmpty() ? std::nullopt : std::optional<QString>(page.first().id));
     publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
-    persistReplyLinkage(defaults, threadId, m_vm.messages());
+    persistReplyLinkage(defaults, m_vm.accountFirebaseUserID(), threadId, m_vm.messages());
     if (load.isReload)
         m_vm.setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending, m_vm.replyParentPreviews()));
 

@@ -5,9 +5,12 @@
 #include "models/text/AgentMarkupSanitizer.h"
 #include "platform/defaults/UserDefaults.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -15,31 +18,78 @@ namespace quorell {
 namespace {
 
 const QString replyLinkageDefaultsKey = QStringLiteral("thread_reply_parent_linkage_v1");
+const QString accountLinksEntry = QStringLiteral("by_account");
 
 bool takesPartInLinkage(const ChatMessage &message)
 {
     return message.role == QLatin1String("user");
 }
 
+// The key of a link that carries no account.
 QString linkageEntryKey(const QString &threadId, const QString &messageId)
 {
     return threadId + QLatin1Char(':') + messageId;
 }
 
-// One value that is not text makes the whole entry unreadable.
-QHash<QString, QString> storedReplyLinkage(const UserDefaults &defaults)
+// Nothing when absent or unreadable: one value that is not text makes the
+// whole dictionary unreadable.
+std::optional<QJsonObject> storedLinkageDictionary(const UserDefaults &defaults)
 {
     const auto document = defaults.json(replyLinkageDefaultsKey);
     if (!document || !document->isObject())
-        return {};
-    const QJsonObject object = document->object();
-    QHash<QString, QString> links;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        return std::nullopt;
+    const QJsonObject dictionary = document->object();
+    for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
         if (!it.value().isString())
+            return std::nullopt;
+    }
+    return dictionary;
+}
+
+struct StoredReplyLink
+{
+    QString accountId;
+    QString threadId;
+    QString messageId;
+    QString parentId;
+};
+
+// Oldest first; none when one of them does not read.
+QList<StoredReplyLink> accountReplyLinks(const QJsonObject &dictionary)
+{
+    const QJsonDocument document
+        = QJsonDocument::fromJson(dictionary.value(accountLinksEntry).toString().toUtf8());
+    QList<StoredReplyLink> links;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonArray fields = value.toArray();
+        const bool readable = fields.size() == 4
+            && std::all_of(fields.begin(), fields.end(), [](const QJsonValue &field) { return field.isString(); });
+        if (!readable)
             return {};
-        links.insert(it.key(), it.value().toString());
+        links.append({fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(),
+            fields.at(3).toString()});
     }
     return links;
+}
+
+QString accountReplyLinksText(const QList<StoredReplyLink> &links)
+{
+    QJsonArray array;
+    for (const StoredReplyLink &link : links)
+        array.append(QJsonArray{link.accountId, link.threadId, link.messageId, link.parentId});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Message id to parent id, for one account's thread.
+QHash<QString, QString> threadReplyLinks(const QList<StoredReplyLink> &links, const QString &accountId,
+    const QString &threadId)
+{
+    QHash<QString, QString> found;
+    for (const StoredReplyLink &link : links) {
+        if (link.accountId == accountId && link.threadId == threadId)
+            found.insert(link.messageId, link.parentId);
+    }
+    return found;
 }
 
 // A reply's link found on another copy of the same message: its exact text
@@ -48,19 +98,23 @@ using ReplyHintKey = std::pair<QString, QString>;
 
 } // namespace
 
-QList<ChatMessage> applyStoredReplyLinkage(const UserDefaults &defaults, const QString &threadId,
-    const QList<ChatMessage> &messages)
+QList<ChatMessage> applyStoredReplyLinkage(const UserDefaults &defaults, const std::optional<QString> &accountId,
+    const QString &threadId, const QList<ChatMessage> &messages)
 {
-    const QHash<QString, QString> links = storedReplyLinkage(defaults);
-    if (links.isEmpty())
+    if (!accountId)
         return messages;
+    const std::optional<QJsonObject> dictionary = storedLinkageDictionary(defaults);
+    if (!dictionary || dictionary->isEmpty())
+        return messages;
+    const QHash<QString, QString> links = threadReplyLinks(accountReplyLinks(*dictionary), *accountId, threadId);
     QList<ChatMessage> linked = messages;
     for (ChatMessage &message : linked) {
         if (!takesPartInLinkage(message) || message.parentMessageId)
             continue;
-        const auto found = links.constFind(linkageEntryKey(threadId, message.id));
-        if (found != links.constEnd())
+        if (const auto found = links.constFind(message.id); found != links.constEnd())
             message.parentMessageId = *found;
+        else if (const QJsonValue unowned = dictionary->value(linkageEntryKey(threadId, message.id)); unowned.isString())
+            message.parentMessageId = unowned.toString();
     }
     return linked;
 }
@@ -91,17 +145,43 @@ QList<ChatMessage> carryReplyLinkage(const QList<ChatMessage> &messages, const Q
     return linked;
 }
 
-void persistReplyLinkage(UserDefaults &defaults, const QString &threadId, const QList<ChatMessage> &messages)
+void persistReplyLinkage(UserDefaults &defaults, const std::optional<QString> &accountId, const QString &threadId,
+    const QList<ChatMessage> &messages)
 {
-    QHash<QString, QString> links = storedReplyLinkage(defaults);
+    if (!accountId)
+        return;
+    const std::optional<QJsonObject> stored = storedLinkageDictionary(defaults);
+    QJsonObject dictionary = stored.value_or(QJsonObject{});
+    QList<StoredReplyLink> links = accountReplyLinks(dictionary);
+    QHash<QString, QString> known = threadReplyLinks(links, *accountId, threadId);
+    bool linksChanged = false;
     for (const ChatMessage &message : messages) {
-        if (takesPartInLinkage(message) && message.parentMessageId)
-            links.insert(linkageEntryKey(threadId, message.id), *message.parentMessageId);
+        if (!takesPartInLinkage(message) || !message.parentMessageId)
+            continue;
+        // The account's own link replaces one that carried no account.
+        dictionary.remove(linkageEntryKey(threadId, message.id));
+        const QString &parentId = *message.parentMessageId;
+        const auto found = known.constFind(message.id);
+        if (found != known.constEnd() && *found == parentId)
+            continue;
+        if (found != known.constEnd()) {
+            links.removeIf([&](const StoredReplyLink &link) {
+                return link.accountId == *accountId && link.threadId == threadId && link.messageId == message.id;
+            });
+        }
+        links.append({*accountId, threadId, message.id, parentId});
+        known.insert(message.id, parentId);
+        linksChanged = true;
     }
-    QJsonObject object;
-    for (auto it = links.constBegin(); it != links.constEnd(); ++it)
-        object.insert(it.key(), it.value());
-    defaults.setJson(replyLinkageDefaultsKey, QJsonDocument(object));
+    if (linksChanged) {
+        if (links.size() > storedReplyLinkLimit)
+            links.remove(0, links.size() - storedReplyLinkLimit);
+        dictionary.insert(accountLinksEntry, accountReplyLinksText(links));
+    }
+    const bool unchanged
+        = stored ? dictionary == *stored : dictionary.isEmpty() && !defaults.contains(replyLinkageDefaultsKey);
+    if (!unchanged)
+        defaults.setJson(replyLinkageDefaultsKey, QJsonDocument(dictionary));
 }
 
 QHash<QString, QString> updatedReplyParentPreviews(const QList<ChatMessage> &messages,

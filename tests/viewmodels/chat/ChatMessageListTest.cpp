@@ -1,8 +1,7 @@
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
-
-#include <QtCore/QJsonDocument>
+#include "viewmodels/chat/ChatReplyLinkage.h"
 
 namespace quorell::test {
 namespace {
@@ -218,8 +217,8 @@ TEST_F(ChatMessageListTest, EmptyCacheShowsNothing)
 
 TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice)
 {
-    defaults.setJson(QStringLiteral("thread_reply_parent_linkage_v1"),
-        QJsonDocument(object(QStringLiteral(R"({"%1:u2": "a1"})").arg(sessionThread).toUtf8())));
+    persistReplyLinkage(defaults, firebaseUserId, sessionThread, {user("u2").replyTo("a1").message()});
+    persistReplyLinkage(defaults, QStringLiteral("uid-2"), sessionThread, {user("u2").replyTo("theirs").message()});
     const ChatMessage lost = agent("lost", "The agent's worker was lost")
                                  .at(3)
                                  .meta("is_local_failure", true)

@@ -4,6 +4,7 @@
 #include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <gtest/gtest.h>
 
@@ -533,6 +534,9 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
                           "client_message_id", clientId)});
     EXPECT_EQ(messageIds(model.messages()), QStringLiteral("a1 u1 ") + pending.id);
     EXPECT_EQ(model.pendingMessageAwaitingPage(), pending);
+    EXPECT_EQ(applyStoredReplyLinkage(defaults, firebaseUserId, sessionThread, {reply}).at(0).parentMessageId,
+        QStringLiteral("a1"))
+        << "stored for the account the screen opened for";
 
     // Opened again: a page that names no parent gets the stored one, and
     // the readable copy stands in for the pending message.

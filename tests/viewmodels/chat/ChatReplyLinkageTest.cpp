@@ -14,6 +14,8 @@ namespace {
 
 const QString linkageKey = QStringLiteral("thread_reply_parent_linkage_v1");
 const QString linkageThread = QStringLiteral("t1");
+const std::optional<QString> linkageAccount = QStringLiteral("uid-1");
+const std::optional<QString> otherLinkageAccount = QStringLiteral("uid-2");
 
 void storeLinks(FakeUserDefaults &defaults, const QByteArray &json)
 {
@@ -26,46 +28,146 @@ QJsonObject storedLinks(const FakeUserDefaults &defaults)
     return document ? document->object() : QJsonObject{};
 }
 
-TEST(ChatReplyLinkage, StoredLinksFillOnlyUnlinkedUserMessagesOfTheirThread)
+// The parent each message of the list gets from the store, "-" for none.
+QString storedParents(const FakeUserDefaults &defaults, const std::optional<QString> &account, const QString &threadId,
+    const QList<ChatMessage> &messages)
+{
+    QStringList parents;
+    for (const ChatMessage &message : applyStoredReplyLinkage(defaults, account, threadId, messages))
+        parents << message.parentMessageId.value_or(QStringLiteral("-"));
+    return parents.join(QLatin1Char(' '));
+}
+
+TEST(ChatReplyLinkage, StoredLinksFillOnlyUnlinkedUserMessagesOfTheirAccountAndThread)
 {
     FakeUserDefaults defaults;
     const QList<ChatMessage> page{userMessage("m1"), agentMessage("m2"), userMessage("m3").replyTo("own"),
         userMessage("m4")};
-    EXPECT_EQ(applyStoredReplyLinkage(defaults, linkageThread, page), page);
+    EXPECT_EQ(applyStoredReplyLinkage(defaults, linkageAccount, linkageThread, page), page);
 
-    storeLinks(defaults, R"({"t1:m1": "p1", "t1:m2": "p2", "t1:m3": "p3", "t2:m4": "p4"})");
-    const QList<ChatMessage> linked = applyStoredReplyLinkage(defaults, linkageThread, page);
+    persistReplyLinkage(defaults, linkageAccount, linkageThread,
+        {userMessage("m1").replyTo("p1"), userMessage("m3").replyTo("p3")});
+    persistReplyLinkage(defaults, linkageAccount, u8("t2"), {userMessage("m4").replyTo("p4")});
+    persistReplyLinkage(defaults, otherLinkageAccount, linkageThread, {userMessage("m4").replyTo("theirs")});
+    const QList<ChatMessage> linked = applyStoredReplyLinkage(defaults, linkageAccount, linkageThread, page);
     EXPECT_EQ(linked.at(0).parentMessageId, u8("p1"));
     EXPECT_EQ(linked.at(1), page.at(1));
     EXPECT_EQ(linked.at(2).parentMessageId, u8("own"));
     EXPECT_EQ(linked.at(3), page.at(3));
+    EXPECT_EQ(storedParents(defaults, otherLinkageAccount, linkageThread, page), u8("- - own theirs"));
+
+    // A screen without an account neither reads nor stores links.
+    EXPECT_EQ(applyStoredReplyLinkage(defaults, std::nullopt, linkageThread, page), page);
+    const QJsonObject before = storedLinks(defaults);
+    persistReplyLinkage(defaults, std::nullopt, linkageThread, {userMessage("m9").replyTo("p9")});
+    EXPECT_EQ(storedLinks(defaults), before);
+}
+
+TEST(ChatReplyLinkage, OlderReadersFindNoneOfTheAccountsLinksAndKeepTheirOwn)
+{
+    FakeUserDefaults defaults;
+    storeLinks(defaults, R"({"t2:m9": "p9"})");
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {userMessage("m1").replyTo("p1")});
+    const QJsonObject stored = storedLinks(defaults);
+    EXPECT_EQ(stored.value(u8("t2:m9")), u8("p9"));
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        EXPECT_TRUE(it.value().isString()) << it.key().toStdString();
+        if (it.key() != u8("t2:m9")) {
+            EXPECT_FALSE(it.key().contains(QLatin1Char(':'))) << it.key().toStdString();
+        }
+    }
+
+    // An older writer adds its links beside the account's and keeps them.
+    QJsonObject written = stored;
+    written.insert(u8("t1:m2"), u8("p2"));
+    defaults.setJson(linkageKey, QJsonDocument(written));
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, {userMessage("m1"), userMessage("m2")}),
+        u8("p1 p2"));
+}
+
+TEST(ChatReplyLinkage, LinksWithoutAnAccountAreReadUntilAnAccountStoresThem)
+{
+    FakeUserDefaults defaults;
+    storeLinks(defaults, R"({"t1:m1": "p1", "t1:m2": "p2", "t2:m9": "p9"})");
+    const QList<ChatMessage> page{userMessage("m1"), userMessage("m2")};
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, page), u8("p1 p2"));
+    EXPECT_EQ(storedParents(defaults, otherLinkageAccount, linkageThread, page), u8("p1 p2"));
+
+    // The account's own link wins, and takes the place of the old one.
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {userMessage("m1").replyTo("new")});
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, page), u8("new p2"));
+    EXPECT_EQ(storedParents(defaults, otherLinkageAccount, linkageThread, page), u8("- p2"));
+    EXPECT_FALSE(storedLinks(defaults).contains(u8("t1:m1")));
+    EXPECT_EQ(storedLinks(defaults).value(u8("t2:m9")), u8("p9"));
 }
 
 TEST(ChatReplyLinkage, UnreadableStoreIsEmptyAndReplacedOnWrite)
 {
     FakeUserDefaults defaults;
     storeLinks(defaults, R"({"t1:m1": "p1", "t1:m2": 7})");
-    const QList<ChatMessage> page{userMessage("m1")};
-    EXPECT_EQ(applyStoredReplyLinkage(defaults, linkageThread, page), page);
+    const QList<ChatMessage> page{userMessage("m1"), userMessage("m3")};
+    EXPECT_EQ(applyStoredReplyLinkage(defaults, linkageAccount, linkageThread, page), page);
 
-    persistReplyLinkage(defaults, linkageThread, {userMessage("m3").replyTo("p3"), agentMessage("m4").replyTo("p4")});
-    EXPECT_EQ(storedLinks(defaults), object(R"({"t1:m3": "p3"})"));
+    persistReplyLinkage(defaults, linkageAccount, linkageThread,
+        {userMessage("m3").replyTo("p3"), agentMessage("m4").replyTo("p4")});
+    EXPECT_EQ(storedLinks(defaults).keys().size(), 1);
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, page), u8("- p3"));
+
+    // Unreadable account links: the old ones still read, the account's are
+    // replaced by the next it stores.
+    storeLinks(defaults, R"({"t1:m1": "p1", "by_account": "[[\"uid-1\", \"t1\", \"m3\"]]"})");
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, page), u8("p1 -"));
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {userMessage("m3").replyTo("p3")});
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, page), u8("p1 p3"));
 
     defaults.setString(linkageKey, u8("not a dictionary"));
-    EXPECT_EQ(applyStoredReplyLinkage(defaults, linkageThread, page), page);
+    EXPECT_EQ(applyStoredReplyLinkage(defaults, linkageAccount, linkageThread, page), page);
 }
 
-TEST(ChatReplyLinkage, PersistAddsAndOverwritesAndAlwaysWrites)
+TEST(ChatReplyLinkage, PersistWritesOnlyWhenTheStoredValueChanges)
 {
     FakeUserDefaults defaults;
-    storeLinks(defaults, R"({"t1:m1": "old", "t2:m9": "p9"})");
-    persistReplyLinkage(defaults, linkageThread, {userMessage("m1").replyTo("new"), userMessage("m2").replyTo("p2")});
-    EXPECT_EQ(storedLinks(defaults), object(R"({"t1:m1": "new", "t1:m2": "p2", "t2:m9": "p9"})"));
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {userMessage("m1")});
+    EXPECT_FALSE(defaults.contains(linkageKey));
 
-    defaults.remove(linkageKey);
-    persistReplyLinkage(defaults, linkageThread, {userMessage("m1")});
-    EXPECT_TRUE(defaults.contains(linkageKey));
-    EXPECT_EQ(storedLinks(defaults), QJsonObject{});
+    persistReplyLinkage(defaults, linkageAccount, linkageThread,
+        {userMessage("m1").replyTo("p1"), userMessage("m2").replyTo("p2")});
+    // Stored indented: any write stores it compact.
+    const QByteArray indented = defaults.json(linkageKey)->toJson(QJsonDocument::Indented);
+    defaults.setData(linkageKey, indented);
+    for (const QList<ChatMessage> &list : {QList<ChatMessage>{}, QList<ChatMessage>{userMessage("m3")},
+             QList<ChatMessage>{userMessage("m2").replyTo("p2"), userMessage("m1").replyTo("p1")}}) {
+        persistReplyLinkage(defaults, linkageAccount, linkageThread, list);
+        EXPECT_EQ(defaults.data(linkageKey), indented) << list.size();
+    }
+
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {userMessage("m1").replyTo("other")});
+    EXPECT_NE(defaults.data(linkageKey), indented);
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, {userMessage("m1"), userMessage("m2")}),
+        u8("other p2"));
+}
+
+TEST(ChatReplyLinkage, TheStoreKeepsTheNewestLinksOfAllAccounts)
+{
+    FakeUserDefaults defaults;
+    QList<ChatMessage> replies;
+    for (qsizetype i = 0; i < storedReplyLinkLimit; ++i)
+        replies << userMessage(QStringLiteral("m%1").arg(i)).replyTo(QStringLiteral("p%1").arg(i));
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, replies);
+    const QList<ChatMessage> unlinked{userMessage("m0"), userMessage("m1"), userMessage("m2"), userMessage("m3")};
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, unlinked), u8("p0 p1 p2 p3"));
+
+    // Changing a link makes it the newest; storing an unchanged one does not.
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {userMessage("m1").replyTo("changed")});
+    persistReplyLinkage(defaults, otherLinkageAccount, u8("t2"), {userMessage("x").replyTo("px")});
+    persistReplyLinkage(defaults, linkageAccount, linkageThread, {replies.at(2), replies.at(3)});
+    persistReplyLinkage(defaults, linkageAccount, u8("t2"), {userMessage("y").replyTo("py")});
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, unlinked), u8("- changed - p3"));
+    EXPECT_EQ(storedParents(defaults, otherLinkageAccount, u8("t2"), {userMessage("x")}), u8("px"));
+    EXPECT_EQ(storedParents(defaults, linkageAccount, u8("t2"), {userMessage("y")}), u8("py"));
+    const QList<ChatMessage> last{userMessage(QStringLiteral("m%1").arg(storedReplyLinkLimit - 1))};
+    EXPECT_EQ(storedParents(defaults, linkageAccount, linkageThread, last),
+        QStringLiteral("p%1").arg(storedReplyLinkLimit - 1));
 }
 
 TEST(ChatReplyLinkage, CarriesLinksByExactTextAndAuthor)
