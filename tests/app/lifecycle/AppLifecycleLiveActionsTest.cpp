@@ -1,0 +1,221 @@
+#include "app/lifecycle/AppLifecycleLiveActions.h"
+
+#include "app/lifecycle/AppLifecycleCollaborators.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+
+#include <QtCore/QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace quorell;
+using namespace std::chrono_literals;
+
+namespace {
+
+using LiveKind = AppLifecyclePlanner::Action::Kind;
+
+// Writes down every step it is asked for; its asynchronous steps end at once.
+class RecordingLifecycleCollaborators final : public AppLifecycleCollaborators
+{
+public:
+    std::vector<std::string> steps;
+    quint64 syncGeneration = 0;
+
+    QCoro::Task<void> refreshAllProviderAccounts(CancellationToken) override
+    {
+        note("refreshAllProviderAccounts");
+        co_return;
+    }
+    void pushRequestPermissionAndRegister(bool prompt) override
+    {
+        note(prompt ? "pushRequestPermissionAndRegister(true)" : "pushRequestPermissionAndRegister(false)");
+    }
+    void pushNoteAppReturned(const QDateTime &now) override
+    {
+        note("pushNoteAppReturned(" + now.toString(Qt::ISODateWithMs).toStdString() + ")");
+    }
+    void pushSetForegroundPresence(bool foreground) override
+    {
+        note(foreground ? "pushSetForegroundPresence(true)" : "pushSetForegroundPresence(false)");
+    }
+    void pushReportBackgroundPresence() override { note("pushReportBackgroundPresence"); }
+    void pushNoteAppLeftForeground() override { note("pushNoteAppLeftForeground"); }
+    void activityBadgeStartPolling() override { note("activityBadgeStartPolling"); }
+    QCoro::Task<void> activityBadgePerformRefresh() override
+    {
+        note("activityBadgePerformRefresh");
+        co_return;
+    }
+    void activityBadgeReset() override { note("activityBadgeReset"); }
+    void activityBadgeStopPolling() override { note("activityBadgeStopPolling"); }
+    quint64 localAgentAdvanceSyncDebounceGeneration() override
+    {
+        note("localAgentAdvanceSyncDebounceGeneration");
+        return ++syncGeneration;
+    }
+    quint64 localAgentSyncDebounceGeneration() const override { return syncGeneration; }
+    QCoro::Task<void> localAgentSyncWithAuth() override
+    {
+        note("localAgentSyncWithAuth");
+        co_return;
+    }
+    void streamingReconcileAllSessions() override { note("streamingReconcileAllSessions"); }
+    QCoro::Task<bool> workspaceRefreshBootstrap(CancellationToken) override
+    {
+        note("workspaceRefreshBootstrap");
+        co_return true;
+    }
+    void clearApplicationBadge() override { note("clearApplicationBadge"); }
+    void automationAssetsReconcile(const QString &session) override
+    {
+        note("automationAssetsReconcile(" + session.toStdString() + ")");
+    }
+    void automationAssetsCancel() override { note("automationAssetsCancel"); }
+    void defaultWyrleResealReconcile(const QString &session) override
+    {
+        note("defaultWyrleResealReconcile(" + session.toStdString() + ")");
+    }
+    void defaultWyrleResealCancel() override { note("defaultWyrleResealCancel"); }
+
+    // The steps since the last call.
+    std::vector<std::string> take() { return std::exchange(steps, {}); }
+
+private:
+    void note(std::string step) { steps.push_back(std::move(step)); }
+};
+
+class AppLifecycleLiveActionsTest : public ::testing::Test
+{
+protected:
+    // Runs the list, then lets the tasks it started run as far as they can
+    // without the clock moving.
+    void run(const QList<AppLifecyclePlanner::Action> &actions)
+    {
+        live->executor().execute(actions);
+        test::pumpEvents();
+    }
+    void advance(std::chrono::milliseconds step)
+    {
+        clock.advance(step);
+        test::pumpEvents();
+    }
+
+    test::FakeClock clock;
+    RecordingLifecycleCollaborators collaborators;
+    std::unique_ptr<AppLifecycleLiveActions> live = std::make_unique<AppLifecycleLiveActions>(collaborators, clock);
+};
+
+struct LiveStepsCase
+{
+    AppLifecyclePlanner::Action action;
+    std::vector<std::string> steps;
+};
+
+} // namespace
+
+TEST_F(AppLifecycleLiveActionsTest, EachActionReachesItsCollaborators)
+{
+    const std::string now = clock.now().toString(Qt::ISODateWithMs).toStdString();
+    const std::vector<LiveStepsCase> cases{
+        {{LiveKind::requestRemotePushRegistration}, {"pushRequestPermissionAndRegister(false)"}},
+        {{LiveKind::startActivityBadgePolling}, {"activityBadgeStartPolling"}},
+        {{LiveKind::refreshActivityBadge}, {"activityBadgePerformRefresh"}},
+        {{LiveKind::resetActivityBadge}, {"activityBadgeReset"}},
+        {{LiveKind::stopActivityBadgePolling}, {"activityBadgeStopPolling"}},
+        {{LiveKind::reconcileStreamingSessions}, {"streamingReconcileAllSessions", "workspaceRefreshBootstrap"}},
+        {{LiveKind::clearApplicationBadge}, {"clearApplicationBadge"}},
+        {{LiveKind::reportPushPresenceForeground},
+            {"pushNoteAppReturned(" + now + ")", "pushSetForegroundPresence(true)"}},
+        {{LiveKind::reportPushPresenceBackground}, {"pushReportBackgroundPresence"}},
+        {{LiveKind::noteAppLeftForeground}, {"pushNoteAppLeftForeground"}},
+        {{LiveKind::reconcileAssets, QStringLiteral("uid-7")},
+            {"automationAssetsReconcile(uid-7)", "defaultWyrleResealReconcile(uid-7)"}},
+        {{LiveKind::cancelAssetReconciliation}, {"automationAssetsCancel", "defaultWyrleResealCancel"}},
+        // The delayed two, up to their wait.
+        {{LiveKind::refreshProviderModels}, {}},
+        {{LiveKind::syncLocalAgentWithAuth}, {"localAgentAdvanceSyncDebounceGeneration"}},
+    };
+    for (const LiveStepsCase &c : cases) {
+        SCOPED_TRACE(int(c.action.kind));
+        run({c.action});
+        EXPECT_EQ(collaborators.take(), c.steps);
+    }
+}
+
+// A whole scene-phase list: its callables start in list order, the tasks
+// they start run afterwards in the order they were started, and the delayed
+// ones when their time has come.
+TEST_F(AppLifecycleLiveActionsTest, ARunStartsItsActionsInListOrder)
+{
+    const auto actions = AppLifecyclePlanner::actions(AppLifecyclePlanner::ScenePhaseChanged{
+        .phase = AppLifecyclePlanner::Phase::active,
+        .firebaseSessionID = QStringLiteral("uid-1"),
+        .isKeyVerified = true});
+    const std::string now = clock.now().toString(Qt::ISODateWithMs).toStdString();
+
+    live->executor().execute(actions);
+    EXPECT_EQ(collaborators.take(),
+        (std::vector<std::string>{"activityBadgeStartPolling", "pushNoteAppReturned(" + now + ")",
+            "pushSetForegroundPresence(true)", "localAgentAdvanceSyncDebounceGeneration",
+            "streamingReconcileAllSessions", "automationAssetsReconcile(uid-1)",
+            "defaultWyrleResealReconcile(uid-1)"}));
+    test::pumpEvents();
+    EXPECT_EQ(collaborators.take(),
+        (std::vector<std::string>{
+            "workspaceRefreshBootstrap", "activityBadgePerformRefresh", "clearApplicationBadge"}));
+    advance(400ms);
+    EXPECT_EQ(collaborators.take(), std::vector<std::string>{"localAgentSyncWithAuth"});
+}
+
+TEST_F(AppLifecycleLiveActionsTest, ProviderRefreshRunsOnceThirtySecondsAfterTheLastTrigger)
+{
+    run({{LiveKind::refreshProviderModels}, {LiveKind::refreshProviderModels}});
+    EXPECT_EQ(clock.pendingSleepers(), 1); // the first was cancelled before it slept
+    advance(20s);
+    run({{LiveKind::refreshProviderModels}}); // a fresh executor shares the pending task
+    advance(10s);
+    EXPECT_TRUE(collaborators.take().empty()); // thirty seconds after the first: cancelled
+    advance(19s);
+    EXPECT_TRUE(collaborators.take().empty());
+    advance(1s);
+    EXPECT_EQ(collaborators.take(), std::vector<std::string>{"refreshAllProviderAccounts"});
+    EXPECT_EQ(clock.pendingSleepers(), 0);
+}
+
+TEST_F(AppLifecycleLiveActionsTest, LocalAgentSyncsOnceAfterABurst)
+{
+    const std::string advanced = "localAgentAdvanceSyncDebounceGeneration";
+    run({{LiveKind::syncLocalAgentWithAuth}});
+    advance(150ms);
+    run({{LiveKind::syncLocalAgentWithAuth}});
+    advance(150ms);
+    run({{LiveKind::syncLocalAgentWithAuth}});
+    EXPECT_EQ(collaborators.take(), (std::vector<std::string>{advanced, advanced, advanced}));
+    advance(399ms);
+    EXPECT_TRUE(collaborators.take().empty()); // the earlier two woke to a newer generation
+    advance(1ms);
+    EXPECT_EQ(collaborators.take(), std::vector<std::string>{"localAgentSyncWithAuth"});
+
+    // The agent's own reset moves the generation on: the waiting sync is dropped.
+    run({{LiveKind::syncLocalAgentWithAuth}});
+    collaborators.take();
+    ++collaborators.syncGeneration;
+    advance(400ms);
+    EXPECT_TRUE(collaborators.take().empty());
+}
+
+TEST_F(AppLifecycleLiveActionsTest, WaitsEndWithoutCallingWhenTheActionsGo)
+{
+    run({{LiveKind::refreshProviderModels}, {LiveKind::syncLocalAgentWithAuth}});
+    collaborators.take();
+    live.reset();
+    advance(30s);
+    EXPECT_TRUE(collaborators.take().empty());
+    EXPECT_EQ(clock.pendingSleepers(), 0);
+}
