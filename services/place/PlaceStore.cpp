@@ -76,7 +76,7 @@ void PlaceStore::moveWyrle(const QString &wyrleId, qsizetype index, const QList<
     if (!current)
         return;
     if (hasReadForCurrentAccount()) {
-        recordWyrleOrder(wyrleOrderAfterMove(wyrleId, index, sortWyrlesByOrder(wyrles, m_wyrleOrder)),
+        recordWyrleOrder(reorderWyrleIds(wyrleId, index, sortWyrlesByOrder(wyrles, m_wyrleOrder)),
             m_deps.clock.now());
         return;
     }
@@ -154,7 +154,7 @@ void PlaceStore::publish(PlaceState state)
 QStringList PlaceStore::replayHeldMoves(QStringList ids) const
 {
     for (const HeldMove &move : m_heldMoves)
-        ids = wyrleOrderAfterMove(move.wyrleId, move.index, sortWyrlesByOrder(move.wyrles, ids));
+        ids = reorderWyrleIds(move.wyrleId, move.index, sortWyrlesByOrder(move.wyrles, ids));
     return ids;
 }
 

@@ -26,7 +26,7 @@ QList<Wyrle> sortWyrlesByOrder(const QList<Wyrle> &wyrles, const QStringList &or
     return ordered;
 }
 
-QStringList wyrleOrderAfterMove(const QString &wyrleId, qsizetype index, const QList<Wyrle> &wyrles)
+QStringList reorderWyrleIds(const QString &wyrleId, qsizetype index, const QList<Wyrle> &wyrles)
 {
     QStringList ids;
     qsizetype defaults = 0;

@@ -15,6 +15,6 @@ QList<Wyrle> sortWyrlesByOrder(const QList<Wyrle> &wyrles, const QStringList &or
 // at index. A default wyrle, or an id not in the list, leaves them as they
 // are; another wyrle goes to index, kept behind the default wyrles and
 // within the list.
-QStringList wyrleOrderAfterMove(const QString &wyrleId, qsizetype index, const QList<Wyrle> &wyrles);
+QStringList reorderWyrleIds(const QString &wyrleId, qsizetype index, const QList<Wyrle> &wyrles);
 
 } // namespace quorell

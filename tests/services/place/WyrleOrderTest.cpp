@@ -79,7 +79,8 @@ TEST(WyrleOrder, MoveKeepsDefaultsInPlaceAndClampsTheIndex)
     };
     for (const auto &c : cases) {
         const QList<Wyrle> shown = letteredWyrles(QLatin1StringView(c.wyrles));
-        EXPECT_EQ(wyrleOrderAfterMove(QString::fromLatin1(c.moved), c.index, shown), letterIds(QLatin1StringView(c.expected)))
+        EXPECT_EQ(reorderWyrleIds(QString::fromLatin1(c.moved), c.index, shown),
+            letterIds(QLatin1StringView(c.expected)))
             << c.wyrles << " " << c.moved << " " << c.index;
     }
 }

@@ -1,0 +1,84 @@
+#include "services/wyrles/WyrleService.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/client/EmptyResponse.h"
+#include "api/wyrles/WyrlesAPI.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/workspace/WorkspaceAccountMutationContext.h"
+#include "services/workspace/WorkspaceStore.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <chrono>
+
+namespace quorell {
+
+QUORELL_LOGGING_CATEGORY(lcWyrleService, "WyrleService")
+
+namespace {
+
+constexpr std::chrono::milliseconds kWyrleListMaxAge = std::chrono::minutes(5);
+
+// Touches nothing of the service: the cache may outlive its wait.
+QCoro::Task<QList<Wyrle>> loadWyrleList(APIClient &api, QString firebaseUserId, CancellationToken token)
+{
+    qCInfo(lcWyrleService).noquote() << "🏰 Loading wyrles...";
+    const QList<Wyrle> wyrles = co_await WyrlesAPI::listWyrles(std::move(firebaseUserId), api, std::move(token));
+    qCInfo(lcWyrleService).noquote() << QStringLiteral("✅ Loaded %1 wyrles").arg(wyrles.size());
+    co_return wyrles;
+}
+
+} // namespace
+
+WyrleService::WyrleService(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+    , m_wyrleCache(m_deps.clock)
+{
+}
+
+WyrleService::~WyrleService() = default;
+
+QCoro::Task<QList<Wyrle>> WyrleService::fetchWyrles(bool forceRefresh, CancellationToken token)
+{
+    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+    // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
+    auto load = [&api = m_deps.api, uid = *uid](CancellationToken requestToken) {
+        return loadWyrleList(api, uid, std::move(requestToken));
+    };
+    const auto fetched = co_await m_wyrleCache.value(*uid, {.maxAge = kWyrleListMaxAge, .forceRefresh = forceRefresh},
+        std::move(load), std::move(token));
+    co_return fetched.value;
+}
+
+QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMutationContext context,
+    CancellationToken token)
+{
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    APIRequestSpec spec = WyrlesAPI::deleteWyrle(wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(context.firebaseUserID);
+    options.shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
+        co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
+    };
+    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
+    if (alive.expired())
+        throw Cancelled();
+    m_wyrleCache.invalidateAll();
+    if (!m_deps.store.removeWyrle(wyrleId, context))
+        throw APIError(apierror::NoAuthToken{});
+}
+
+bool WyrleService::isAccountContextCurrent(const QString &userId, qint64 generation) const
+{
+    return m_deps.store.isAccountMutationContextValid(
+        WorkspaceAccountMutationContext{.firebaseUserID = userId, .sessionGeneration = generation});
+}
+
+void WyrleService::invalidateCache()
+{
+    m_wyrleCache.invalidateAll();
+}
+
+} // namespace quorell

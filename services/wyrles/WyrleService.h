@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "models/workspace/Wyrle.h"
+#include "services/cache/KeyedFreshRequestCache.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+class Clock;
+class WorkspaceStore;
+struct WorkspaceAccountMutationContext;
+
+// The signed-in user's wyrle list and the deletion of a wyrle. Lists are kept
+// per user for five minutes, so the screens that ask for the list share one
+// request and a second account never sees the first one's. Not per account:
+// the root makes one. Main thread only.
+class WyrleService
+{
+public:
+    struct Dependencies
+    {
+        APIClient &api;
+        // Loses a deleted wyrle; its account context is the currency check.
+        WorkspaceStore &store;
+        // The cache's clock.
+        Clock &clock;
+        // The identity-service user signed in now, if any.
+        std::function<std::optional<QString>()> currentFirebaseUserID;
+    };
+
+    explicit WyrleService(Dependencies dependencies);
+    WyrleService(const WyrleService &) = delete;
+    WyrleService &operator=(const WyrleService &) = delete;
+    // Cancels the loads in flight; their callers get Cancelled.
+    ~WyrleService();
+
+    // The signed-in user's wyrles: a list younger than five minutes is served
+    // again unless forced, and a running load is joined. APIError noAuthToken
+    // when nobody is signed in; the endpoint's failures otherwise.
+    QCoro::Task<QList<Wyrle>> fetchWyrles(bool forceRefresh, CancellationToken token = {});
+    // Deletes the wyrle on the backend for the context's account, then drops
+    // every cached list and removes the wyrle from the store. APIError
+    // noAuthToken when the account changed before the request (nothing is
+    // sent) or after it (the store keeps the wyrle; the deletion stands).
+    QCoro::Task<void> deleteWyrle(QString wyrleId, WorkspaceAccountMutationContext context,
+        CancellationToken token = {});
+    // Whether the store still holds userId's workspace in the session of
+    // generation, with userId signed in.
+    bool isAccountContextCurrent(const QString &userId, qint64 generation) const;
+    // Drops every cached list (after the user joined a wyrle).
+    void invalidateCache();
+
+private:
+    Dependencies m_deps;
+    KeyedFreshRequestCache<QString, QList<Wyrle>> m_wyrleCache;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+};
+
+} // namespace quorell

@@ -1,0 +1,246 @@
+#include "services/wyrles/WyrleService.h"
+
+#include "api/client/APIError.h"
+#include "services/workspace/WorkspaceAccountMutationContext.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/workspace/RecordingWorkspaceAppState.h"
+#include "tests/support/Async.h"
+#include "tests/support/TestText.h"
+#include "tools/fakebackend/Gate.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace quorell {
+namespace {
+
+using namespace std::chrono_literals;
+using test::u8;
+
+QJsonArray serviceWyrleList(const QStringList &ids)
+{
+    QJsonArray list;
+    for (const QString &id : ids) {
+        list.append(QJsonObject{{u8("id"), id}, {u8("name"), id}, {u8("owner_id"), u8("uid-1")},
+            {u8("member_ids"), QJsonArray{}}, {u8("thread_count"), 0}, {u8("is_default"), false},
+            {u8("created_at"), u8("2026-01-01T00:00:00Z")}, {u8("updated_at"), u8("2026-01-01T00:00:00Z")}});
+    }
+    return list;
+}
+
+QStringList serviceWyrleIds(const QList<Wyrle> &wyrles)
+{
+    QStringList ids;
+    for (const Wyrle &wyrle : wyrles)
+        ids.append(wyrle.id);
+    return ids;
+}
+
+class WyrleServiceTest : public test::APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        ASSERT_TRUE(dataFolder.isValid());
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
+            .currentFirebaseUserID = [this] { return signedIn; },
+            .snapshotDirectoryOverride = std::nullopt,
+            .appDataFolder = dataFolder.path(),
+            .clock = clock,
+            .api = *client,
+            .info = info,
+            .appState = appState,
+        });
+        store->switchAccount(u8("uid-1"));
+        service = std::make_unique<WyrleService>(WyrleService::Dependencies{
+            .api = *client,
+            .store = *store,
+            .clock = clock,
+            .currentFirebaseUserID = [this] { return signedIn; },
+        });
+    }
+
+    void TearDown() override
+    {
+        service.reset();
+        store->waitForPendingWrites();
+        store.reset();
+    }
+
+    fake::Route &lists() { return backend.on("GET", "/api/v1/wyrles"); }
+    fake::Route &deletes() { return backend.on("DELETE", "/api/v1/wyrles/{id}"); }
+
+    // The store's list, loaded through the service as the root wires it.
+    void loadStoreWyrles()
+    {
+        test::runTask(store->refreshWyrles(false,
+            [this](bool force, CancellationToken token) { return service->fetchWyrles(force, std::move(token)); }));
+    }
+
+    WorkspaceAccountMutationContext currentContext() const { return *store->accountMutationContext(); }
+
+    QTemporaryDir dataFolder;
+    test::RecordingWorkspaceAppState appState;
+    std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<WyrleService> service;
+};
+
+TEST_F(WyrleServiceTest, ListIsSharedWhileLoadingServedForFiveMinutesAndForcedAnew)
+{
+    const auto held = lists().hold();
+    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    auto first = service->fetchWyrles(false);
+    auto joined = service->fetchWyrles(false);
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    held->release(fake::Reply::json(serviceWyrleList({u8("w1"), u8("w2")})));
+    EXPECT_EQ(serviceWyrleIds(test::runTask(std::move(first))), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(serviceWyrleIds(test::runTask(std::move(joined))), (QStringList{u8("w1"), u8("w2")}));
+    EXPECT_EQ(lists().calls(), 1);
+
+    clock.advance(299s);
+    EXPECT_EQ(test::runTask(service->fetchWyrles(false)).size(), 2);
+    EXPECT_EQ(lists().calls(), 1) << "younger than five minutes: served again";
+
+    EXPECT_EQ(serviceWyrleIds(test::runTask(service->fetchWyrles(true))), QStringList{u8("w1")});
+    EXPECT_EQ(lists().calls(), 2) << "forced";
+
+    clock.advance(300s);
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 3) << "five minutes old: stale";
+}
+
+TEST_F(WyrleServiceTest, EachUserHasItsOwnListAndNobodyGetsNone)
+{
+    lists().always([this](const fake::Request &request) {
+        const bool second = request.header("Authorization") == "Bearer id-token-2";
+        return fake::Reply::json(serviceWyrleList({second ? u8("theirs") : u8("mine")}));
+    });
+    EXPECT_EQ(serviceWyrleIds(test::runTask(service->fetchWyrles(false))), QStringList{u8("mine")});
+
+    signedIn = u8("uid-2");
+    EXPECT_EQ(serviceWyrleIds(test::runTask(service->fetchWyrles(false))), QStringList{u8("theirs")});
+    EXPECT_EQ(lists().calls(), 2) << "the first user's fresh list is not the second's";
+
+    signedIn.reset();
+    const auto none = test::apiErrorOf(service->fetchWyrles(false));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(lists().calls(), 2);
+}
+
+TEST_F(WyrleServiceTest, FailedLoadIsPassedOnAndNotKept)
+{
+    lists().once(fake::Reply::json(QJsonObject{{u8("detail"), u8("down")}}, 500));
+    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    const auto failed = test::apiErrorOf(service->fetchWyrles(false));
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(failed->caseAs<apierror::HTTPError>());
+    EXPECT_EQ(failed->caseAs<apierror::HTTPError>()->statusCode, 500);
+    EXPECT_EQ(test::runTask(service->fetchWyrles(false)).size(), 1);
+    EXPECT_EQ(lists().calls(), 2);
+}
+
+TEST_F(WyrleServiceTest, DeleteDropsTheCachedListsAndTheStoresWyrle)
+{
+    lists().always(fake::Reply::json(serviceWyrleList({u8("w/1"), u8("w2")})));
+    deletes().always(fake::Reply::empty());
+    loadStoreWyrles();
+    ASSERT_EQ(store->wyrles().size(), 2);
+
+    test::runTask(service->deleteWyrle(u8("w/1"), currentContext()));
+    const fake::Request &deleted = backend.requests().last();
+    EXPECT_EQ(deleted.target, "/api/v1/wyrles/w%2F1");
+    EXPECT_TRUE(deleted.body.isEmpty());
+    EXPECT_EQ(deleted.header("Authorization"), "Bearer id-token-1");
+    EXPECT_EQ(deleted.header("X-Wyrle-Key"), key.toUtf8());
+    EXPECT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w2")});
+
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 2) << "the list was dropped";
+}
+
+TEST_F(WyrleServiceTest, FailedDeleteLeavesCacheAndStore)
+{
+    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    deletes().always(fake::Reply::json(QJsonObject{{u8("detail"), u8("nope")}}, 403));
+    loadStoreWyrles();
+
+    const auto failed = test::apiErrorOf(service->deleteWyrle(u8("w1"), currentContext()));
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(failed->caseAs<apierror::HTTPError>());
+    EXPECT_EQ(failed->caseAs<apierror::HTTPError>()->statusCode, 403);
+    EXPECT_EQ(store->wyrles().size(), 1);
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 1);
+}
+
+TEST_F(WyrleServiceTest, DeleteForAnAccountNoLongerCurrentIsNotSent)
+{
+    deletes().always(fake::Reply::empty());
+    const WorkspaceAccountMutationContext stale = currentContext();
+    store->resetForSignOut();
+    store->switchAccount(u8("uid-1"));
+
+    const auto refused = test::apiErrorOf(service->deleteWyrle(u8("w1"), stale));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(deletes().calls(), 0);
+}
+
+TEST_F(WyrleServiceTest, AccountChangedDuringTheDeleteKeepsTheStoreButTheDeletionStands)
+{
+    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    const auto held = deletes().hold();
+    loadStoreWyrles();
+    auto deleting = service->deleteWyrle(u8("w1"), currentContext());
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
+    // The same user, loaded anew: the context's session is over.
+    store->resetForSignOut();
+    store->switchAccount(u8("uid-1"));
+    test::runTask(store->refreshWyrles(false,
+        [](bool, CancellationToken) -> QCoro::Task<QList<Wyrle>> { co_return QList<Wyrle>{Wyrle{.id = u8("w1")}}; }));
+    held->release(fake::Reply::empty());
+
+    const auto refused = test::apiErrorOf(std::move(deleting));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(serviceWyrleIds(store->wyrles()), QStringList{u8("w1")});
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 2) << "the backend deleted it: the cached list went";
+}
+
+TEST_F(WyrleServiceTest, AccountContextIsCurrentOnlyForTheLoadedSignedInUserAndSession)
+{
+    const qint64 generation = store->accountMutationGeneration();
+    EXPECT_TRUE(service->isAccountContextCurrent(u8("uid-1"), generation));
+    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-2"), generation));
+    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), generation + 1));
+    signedIn = u8("uid-2");
+    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), generation)) << "another user signed in";
+    signedIn.reset();
+    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), generation));
+    signedIn = u8("uid-1");
+    store->resetForSignOut();
+    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), store->accountMutationGeneration()))
+        << "no workspace loaded";
+}
+
+TEST_F(WyrleServiceTest, InvalidatedCacheLoadsAgain)
+{
+    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    test::runTask(service->fetchWyrles(false));
+    service->invalidateCache();
+    test::runTask(service->fetchWyrles(false));
+    EXPECT_EQ(lists().calls(), 2);
+}
+
+} // namespace
+} // namespace quorell
