@@ -6,7 +6,6 @@
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
 #include "app/PendingWorkspaceAppState.h"
-#include "app/PendingWyrleList.h"
 #include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
@@ -53,6 +52,8 @@
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/threads/ThreadService.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "services/wyrles/WyrleAvatarFiles.h"
+#include "services/wyrles/WyrleService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -339,14 +340,18 @@ struct AppRoot::Objects
         .api = api,
         .info = *info,
         .appState = appState,
-        .fetchWyrles = &fetchPendingWyrleList,
+        // Called only later, once the wyrle service below was made.
+        .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
         // Those three called only once a bootstrap is applied, after every member was made.
         .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
         .resumeChangeFeedIfReenabled =
             [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
         .refreshWaitingWork =
             [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
+        .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(folders.appData); },
     }};
+    WyrleService wyrles{{.api = api, .store = workspace, .clock = clock,
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); }}};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork{WaitingWork::liveDependencies(
