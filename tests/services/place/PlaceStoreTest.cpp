@@ -5,11 +5,10 @@
 
 #include "base/async/BoundedWait.h"
 #include "services/place/WyrleOrder.h"
-#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/place/PlaceStoreFixture.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
@@ -19,50 +18,14 @@
 using namespace quorell;
 using namespace std::chrono_literals;
 
+using test::placeAccount;
+using test::placeEcho;
+using test::placeOtherAccount;
+using test::placeReplyJson;
+using test::placeTime;
+using test::placeVisit;
+
 namespace {
-
-const QString placeAccount = QStringLiteral("uid-1");
-const QString placeOtherAccount = QStringLiteral("uid-2");
-
-QDateTime placeTime(int seconds)
-{
-    return QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds);
-}
-
-PlaceState placeVisit(const QString &threadId, const QDateTime &at)
-{
-    PlaceState change;
-    change.threadVisits.insert(threadId, at);
-    return change;
-}
-
-QJsonObject placeReplyJson(const std::optional<QStringList> &order = std::nullopt)
-{
-    QJsonObject reply{{QStringLiteral("wyrles"), QJsonArray()}, {QStringLiteral("thread_visits"), QJsonArray()}};
-    if (order) {
-        reply.insert(QStringLiteral("wyrle_order"), QJsonArray::fromStringList(*order));
-        reply.insert(QStringLiteral("wyrle_order_at"), QStringLiteral("2024-01-01T00:00:00Z"));
-    }
-    return reply;
-}
-
-// The server's place after a change when it held nothing: the change itself,
-// in the reply's form.
-fake::Reply placeEcho(const fake::Request &request)
-{
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    QJsonObject reply{{QStringLiteral("wyrles"), body[QStringLiteral("wyrles")]},
-        {QStringLiteral("thread_visits"), body[QStringLiteral("thread_visits")]}};
-    if (body.contains(QStringLiteral("wyrle_order"))) {
-        reply.insert(QStringLiteral("wyrle_order"), body[QStringLiteral("wyrle_order")][QStringLiteral("ids")]);
-        reply.insert(QStringLiteral("wyrle_order_at"), body[QStringLiteral("wyrle_order")][QStringLiteral("at")]);
-    }
-    for (const QString &key : {QStringLiteral("last_wyrle"), QStringLiteral("activity_seen")}) {
-        if (body.contains(key))
-            reply.insert(key, body[key]);
-    }
-    return fake::Reply::json(reply);
-}
 
 QList<Wyrle> placeWyrles(const QStringList &ids, const QString &defaultId)
 {
@@ -85,37 +48,8 @@ QStringList placeVisitedThreads(const QJsonObject &body)
     return threads;
 }
 
-class PlaceStoreTest : public test::APIClientFixture
+class PlaceStoreTest : public test::PlaceStoreFixture
 {
-protected:
-    void SetUp() override
-    {
-        APIClientFixture::SetUp();
-        store = std::make_unique<PlaceStore>(PlaceStore::Dependencies{
-            .currentAccountId = [this] { return signedIn; },
-            .backendUserId = [this] { return backendUserId; },
-            .api = *client,
-            .clock = clock,
-            .defaults = defaults,
-        });
-    }
-
-    fake::Route &reads() { return backend.on("GET", "/api/v1/me/place"); }
-    fake::Route &saves() { return backend.on("PUT", "/api/v1/me/place"); }
-
-    // The bodies of the saves the backend received, oldest first.
-    QList<QJsonObject> savedBodies() const
-    {
-        QList<QJsonObject> bodies;
-        for (const fake::Request &request : backend.requests("PUT", "/api/v1/me/place"))
-            bodies.append(QJsonDocument::fromJson(request.body).object());
-        return bodies;
-    }
-
-    bool settled() { return test::pumpUntil([this] { return !store->hasUnsentChanges(); }); }
-
-    std::optional<QString> backendUserId = QStringLiteral("u1");
-    std::unique_ptr<PlaceStore> store;
 };
 
 } // namespace

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "models/navigation/PlaceState.h"
+#include "platform/session/ScenePhase.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class Clock;
+class PlaceStore;
+class UserDefaults;
+
+// Where the signed-in user is and when they were last in each wyrle and
+// thread, written into the place store's state; each arrival answers with
+// the previous visit. Until the store has read the signed-in account's
+// place nothing is merged into it: arrivals wait, changes are collected, and
+// the read is retried with back-off; once it has read, the collected changes
+// go in first and the registered owners are told so that they can arrive
+// again. The last opened wyrle of each account is also kept in user
+// defaults. Main thread only; the composition root makes the one of the
+// process, after the place store, whose read callback it takes.
+class LastVisits final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Dependencies
+    {
+        PlaceStore &store;
+        // The identity-service uid of the adopted sign-in; absent while signed out.
+        std::function<std::optional<QString>()> currentAccountId;
+        // Wall time for the arrival it repeats itself; waits of the retry loop.
+        Clock &clock;
+        UserDefaults &defaults;
+        // The wait before retry attempt n (from 0) to read the place.
+        std::function<std::chrono::milliseconds(int)> retryDelay = retryBackoff;
+    };
+
+    struct PresentWyrle
+    {
+        QString key;
+        // The account it was entered under.
+        QString accountId;
+        friend bool operator==(const PresentWyrle &, const PresentWyrle &) = default;
+    };
+
+    struct DeferredArrival
+    {
+        // The wyrle's previous visit; absent when there was none, when the
+        // arrival was deferred or when nobody is signed in.
+        std::optional<QDateTime> lastVisit;
+    };
+
+    // 2 s doubling per attempt, at most 60 s.
+    static std::chrono::milliseconds retryBackoff(int attempt);
+
+    explicit LastVisits(Dependencies dependencies, QObject *parent = nullptr);
+    ~LastVisits() override;
+
+    // The user entered wyrleId at `at`. Remembered as the account's last
+    // wyrle even when the visit itself has to wait for the read.
+    DeferredArrival arriveAtWyrle(const QString &wyrleId, const QDateTime &at);
+    // The user opened threadId of wyrleId; its previous visit, if any.
+    std::optional<QDateTime> arriveAtThread(const QString &threadId, const QString &wyrleId, const QDateTime &at);
+    void leaveThread(const QString &threadId, const QDateTime &at);
+    // Repeats the arrival that waited for the read, once the store is ready;
+    // nothing otherwise.
+    std::optional<DeferredArrival> reArriveAtDeferredWyrle(const QDateTime &at);
+    // The signed-in account's last opened wyrle.
+    std::optional<QString> storedLastWyrleId() const;
+    // The place store has read the signed-in account's place.
+    bool isReadyForCurrentAccount() const;
+    // handler runs after each read while owner lives; registering an owner
+    // again moves it to the end. The handler should hold its owner weakly.
+    void registerPlaceReadOwner(QObject *owner, std::function<void()> handler);
+    // Leaving the foreground stamps where the user is and sends the place at once.
+    void noteScenePhaseChange(ScenePhase oldPhase, ScenePhase newPhase, const QDateTime &at);
+    // Sign-out: forgets the account's kept visits and last wyrle, resets the
+    // place store and everything waiting here. Owners stay registered.
+    void reset();
+
+    const std::optional<PresentWyrle> &presentWyrle() const { return m_presentWyrle; }
+    const std::optional<QString> &presentThreadId() const { return m_presentThreadId; }
+    const std::optional<QString> &deferredWyrle() const { return m_deferredWyrle; }
+    // The retry loop is running.
+    bool isRetrying() const;
+
+private:
+    struct PlaceReadOwner
+    {
+        QPointer<QObject> owner;
+        std::function<void()> handler;
+    };
+
+    void record(const PlaceState &change, const QString &accountId);
+    void flushDeferred();
+    void scheduleRetry();
+    QCoro::Task<void> retryLoop(CancellationToken token);
+    void placeDidRead();
+    void stampPresence(const QDateTime &at);
+    void cancelRetry();
+
+    Dependencies m_deps;
+
+    std::optional<PresentWyrle> m_presentWyrle;
+    // Thread id to the account it was opened under.
+    QHash<QString, QString> m_openThreads;
+    std::optional<QString> m_presentThreadId;
+    std::optional<QString> m_deferredWyrle;
+    PlaceState m_deferred;
+    std::optional<QString> m_deferredAccountId;
+    std::optional<TaskHandle> m_retryTask;
+    QList<PlaceReadOwner> m_placeReadOwners;
+
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
