@@ -12,6 +12,7 @@
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
@@ -65,31 +66,6 @@ QJsonObject chatBody(const fake::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
-
-// The service's one-line notes ("quorell.chat") while it lives.
-class ChatNotes
-{
-public:
-    ChatNotes() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
-    ChatNotes(const ChatNotes &) = delete;
-    ChatNotes &operator=(const ChatNotes &) = delete;
-    ~ChatNotes() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (qstrcmp(context.category, "quorell.chat") == 0)
-            lines().append(message);
-    }
-
-    QtMessageHandler m_previous;
-};
 
 class ChatServiceTest : public test::APIClientFixture
 {
@@ -147,7 +123,7 @@ protected:
 
 TEST_F(ChatServiceTest, EqualPageReadsShareOneRequestAndTheNextReadAsksAgain)
 {
-    ChatNotes notes;
+    test::LogCapture notes("quorell.chat");
     const auto held = pages().hold();
     pages().always(chatPage());
     auto first = service->loadMessages(chatThread, 50, chatCursor);
@@ -420,7 +396,7 @@ TEST_F(ChatServiceTest, SealedMessagesAreOpenedAndUnmarkedOnesLeftAlone)
 
 TEST_F(ChatServiceTest, WithoutTheKeyReadsAndPostsKeepTheSealedMessageButTheWholeThreadReadFails)
 {
-    ChatNotes notes;
+    test::LogCapture notes("quorell.chat");
     lookupOutcome = keylookup::MissingAwaitingSync{};
     const QString sealed = chatSealed(QStringLiteral("secret words"));
     const QJsonObject message = chatMessageJson(QStringLiteral("m1"), sealed, true);
@@ -442,7 +418,7 @@ TEST_F(ChatServiceTest, WithoutTheKeyReadsAndPostsKeepTheSealedMessageButTheWhol
     for (const QString &line : notes.lines())
         EXPECT_FALSE(line.contains(sealed));
 
-    notes.lines().clear();
+    notes.clear();
     try {
         test::runTask(service->loadAllMessages(chatThread, chatUser));
         ADD_FAILURE() << "the whole thread read succeeded";

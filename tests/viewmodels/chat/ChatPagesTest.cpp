@@ -4,37 +4,13 @@
 #include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/chat/ChatMessageBuilder.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "tests/support/LogCapture.h"
 #include "viewmodels/chat/ChatReplyLinkage.h"
 
 #include <gtest/gtest.h>
 
 namespace quorell::test {
 namespace {
-
-// The lines written to "quorell.chat" while it lives.
-class PagesLogCapture
-{
-public:
-    PagesLogCapture() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
-    PagesLogCapture(const PagesLogCapture &) = delete;
-    PagesLogCapture &operator=(const PagesLogCapture &) = delete;
-    ~PagesLogCapture() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (qstrcmp(context.category, "quorell.chat") == 0)
-            lines().append(message);
-    }
-
-    QtMessageHandler m_previous;
-};
 
 // count messages of the session thread, ids prefix1 ... prefixN, oldest first.
 QList<ChatMessage> pagesOf(const QString &prefix, int count)
@@ -201,7 +177,7 @@ TEST_F(MessagePages, OnlyTheLatestFirstLoadAppliesAndEndsTheFirstLoad)
 
 TEST_F(MessagePages, AFailedFirstLoadEndsTheFirstLoadWithoutOlderMessages)
 {
-    PagesLogCapture log;
+    LogCapture log("quorell.chat");
     ChatViewModel &model = openedWithPage(20);
     ASSERT_TRUE(model.hasMoreMessages());
 
@@ -321,7 +297,7 @@ TEST_F(MessagePages, AFailedReloadTellsAMissingThreadApartAndChangesNothing)
         {std::make_exception_ptr(SampleError()), MessagePageReloadOutcome::failed},
     };
     for (const Case &c : cases) {
-        PagesLogCapture log;
+        LogCapture log("quorell.chat");
         pageAnswers.clear();
         ChatViewModel &model = openedWithPage(20);
         TaskOutcome<MessagePageReloadOutcome> reload;
@@ -363,7 +339,7 @@ TEST_F(MessagePages, AnOlderPageIsOnlyAskedForWhenOneCanBeShown)
         ChatViewModel &model = openedWithPage(c.firstPage);
         c.arrange(model);
         const qsizetype requests = pageAnswers.size();
-        PagesLogCapture log;
+        LogCapture log("quorell.chat");
 
         TaskOutcome<std::optional<QString>> more;
         collect(model.loadMoreMessagesIfNeeded(), more);
@@ -404,7 +380,7 @@ TEST_F(MessagePages, AnEmptyOrFailedOlderPageEndsTheLoadWithoutAnAnchor)
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails);
         pageAnswers.clear();
-        PagesLogCapture log;
+        LogCapture log("quorell.chat");
         ChatViewModel &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;
         collect(model.loadMoreMessagesIfNeeded(), more);

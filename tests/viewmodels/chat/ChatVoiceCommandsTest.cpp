@@ -8,6 +8,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +21,6 @@ using EventResponse = WorkspaceEventsAPI::WorkspaceEventResponse;
 
 const QString processingText = QStringLiteral("Processing voice command…");
 const QString voiceNotSent = QStringLiteral("Your voice message wasn't sent. Record it again.");
-
-// The lines written to "quorell.chat" while it lives.
-class VoiceLogCapture
-{
-public:
-    VoiceLogCapture() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
-    VoiceLogCapture(const VoiceLogCapture &) = delete;
-    VoiceLogCapture &operator=(const VoiceLogCapture &) = delete;
-    ~VoiceLogCapture() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (qstrcmp(context.category, "quorell.chat") == 0)
-            lines().append(message);
-    }
-
-    QtMessageHandler m_previous;
-};
 
 EventResponse voiceAnswer(bool startsTurn, const char *transcript = "")
 {
@@ -286,13 +262,13 @@ TEST_F(ChatVoiceCommandsTest, OneEventAtATimeShowsItsProgressAndAFailureEndsIt)
     EXPECT_EQ(model.timelineRefreshGeneration(), 1);
     EXPECT_TRUE(manager->queuedMessages().isEmpty());
 
-    const VoiceLogCapture log;
+    const LogCapture log("quorell.chat");
     event.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 503, .message = u8("busy")})));
     runTask(std::move(first));
     EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed: HTTP 503: busy"));
     EXPECT_FALSE(model.isProcessingWorkspaceEvent());
     EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
-    EXPECT_EQ(VoiceLogCapture::lines(), QStringList{u8("Voice workspace event failed.")});
+    EXPECT_EQ(log.lines(), QStringList{u8("Voice workspace event failed.")});
     EXPECT_TRUE(depCalls.filter(u8("loadMessages")).isEmpty());
 }
 
@@ -324,12 +300,12 @@ TEST_F(ChatVoiceCommandsTest, ACancelledEventEndsWithoutAWord)
     failEvents(std::make_exception_ptr(Cancelled()));
     ChatViewModel &model = makeVoiceModel();
     model.setReasoningLoadingMessage(u8("Reading the files…"));
-    const VoiceLogCapture log;
+    const LogCapture log("quorell.chat");
     submit(model);
     EXPECT_EQ(model.workspaceEventError(), std::nullopt);
     EXPECT_FALSE(model.isProcessingWorkspaceEvent());
     EXPECT_EQ(model.reasoningLoadingMessage(), u8("Reading the files…"));
-    EXPECT_TRUE(VoiceLogCapture::lines().isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(ChatVoiceCommandsTest, ACommandTheWorkspaceCarriedOutShowsItsConfirmation)
