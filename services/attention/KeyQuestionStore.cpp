@@ -1,0 +1,164 @@
+#include "services/attention/KeyQuestionStore.h"
+
+#include "api/client/APIClient.h"
+#include "api/workspacemcp/WorkspaceMCPAPI.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/FailureCategory.h"
+
+#include <exception>
+
+namespace quorell {
+
+KeyQuestionStore::Loader KeyQuestionStore::apiLoader(APIClient &client)
+{
+    return [&client](QString accountId) { return WorkspaceMCPAPI::listPersonRequests(std::move(accountId), client); };
+}
+
+KeyQuestionStore::Answerer KeyQuestionStore::apiAnswerer(APIClient &client)
+{
+    return [&client](QString questionId, KeyQuestionAnswer answer, QString accountId) -> QCoro::Task<KeyQuestionAnswerResult> {
+        co_return co_await client.request<KeyQuestionAnswerResult>(WorkspaceMCPAPI::answerPersonRequest(questionId), answer,
+            APIClient::RequestOptions::boundTo(std::move(accountId)));
+    };
+}
+
+KeyQuestionStore::KeyQuestionStore(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+QList<KeyQuestion> KeyQuestionStore::unansweredQuestions() const
+{
+    QList<KeyQuestion> unanswered;
+    for (const KeyQuestion &question : m_questions) {
+        if (!m_answered.contains(question.id))
+            unanswered.append(question);
+    }
+    return unanswered;
+}
+
+bool KeyQuestionStore::isCurrent(qint64 session, const QString &accountId) const
+{
+    return m_session == session && m_deps.currentAccount() == accountId;
+}
+
+void KeyQuestionStore::announce(const QString &text)
+{
+    m_deps.announcer.announce(text);
+}
+
+QCoro::Task<bool> KeyQuestionStore::refresh()
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return false;
+    const qint64 generation = ++m_generation;
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    std::optional<QList<KeyQuestion>> loaded;
+    try {
+        loaded = co_await m_deps.loader(*account);
+    } catch (...) {
+        // A failed load only raises loadFailed; the error goes no further.
+    }
+    if (alive.expired() || m_generation != generation || m_deps.currentAccount() != account)
+        co_return false;
+    if (!loaded) {
+        m_loadFailed = true;
+        Q_EMIT changed();
+        co_return false;
+    }
+    m_questions = std::move(*loaded);
+    m_answered.clear();
+    QSet<QString> loadedIds;
+    for (const KeyQuestion &question : m_questions)
+        loadedIds.insert(question.id);
+    m_failedIds.intersect(loadedIds);
+    m_loadFailed = false;
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QString> choice, std::optional<QString> text,
+    AnalyticsEntryPoint entryPoint)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account || m_answeringIds.contains(questionId))
+        co_return false;
+    std::optional<KeyQuestion> question;
+    for (const KeyQuestion &pending : unansweredQuestions()) {
+        if (pending.id == questionId) {
+            question = pending;
+            break;
+        }
+    }
+    if (!question)
+        co_return false;
+
+    const qint64 session = m_session;
+    AnalyticsService &analytics = m_deps.analytics;
+    const FeatureAttempt attempt = analytics.startFeatureAttempt(FeatureAction::questionsAnswer, entryPoint, std::nullopt);
+    m_answeringIds.insert(questionId);
+    m_failedIds.remove(questionId);
+    Q_EMIT changed();
+
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    std::exception_ptr failure;
+    try {
+        co_await m_deps.answerer(questionId, KeyQuestionAnswer{.choice = choice, .text = text}, *account);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The attempt is settled even when the result no longer counts here.
+    if (!failure)
+        analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
+    else
+        analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
+            analyticsFailureCategory(failure));
+    if (alive.expired() || !isCurrent(session, *account))
+        co_return false;
+
+    if (!failure) {
+        m_answeringIds.remove(questionId);
+        // A load started before the answer may still list the question.
+        ++m_generation;
+        const AlongsideApprovalsOutcome outcome = question->outcome(choice, text);
+        m_answered.insert(questionId, outcome);
+        Q_EMIT changed();
+        using Kind = AlongsideApprovalsOutcome::Kind;
+        announce(outcome.kind == Kind::approved ? QStringLiteral("Approved")
+                : outcome.kind == Kind::denied ? QStringLiteral("Denied")
+                                               : QStringLiteral("Answered"));
+        if (m_deps.afterAnswer)
+            m_deps.afterAnswer();
+        co_return true;
+    }
+
+    m_failedIds.insert(questionId);
+    Q_EMIT changed();
+    co_await refresh();
+    if (alive.expired() || !isCurrent(session, *account))
+        co_return false;
+    m_answeringIds.remove(questionId);
+    Q_EMIT changed();
+    bool stillWaiting = false;
+    for (const KeyQuestion &pending : unansweredQuestions())
+        stillWaiting = stillWaiting || pending.id == questionId;
+    announce(stillWaiting ? QStringLiteral("Couldn't confirm your answer. Try again.") : QStringLiteral("No longer waiting"));
+    co_return false;
+}
+
+void KeyQuestionStore::reset()
+{
+    ++m_generation;
+    ++m_session;
+    m_questions.clear();
+    m_answered.clear();
+    m_answeringIds.clear();
+    m_failedIds.clear();
+    m_loadFailed = false;
+    Q_EMIT changed();
+}
+
+} // namespace quorell

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "models/activity/AlongsideApprovalsOutcome.h"
+#include "models/workspace/KeyQuestion.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class APIClient;
+enum class AnalyticsEntryPoint;
+
+// The key questions pending for the signed-in account, the answers sent from
+// here and how each was answered until the next successful load. Nothing is
+// kept on disk. A load generation keeps only the newest load, a session
+// voids everything in flight at a reset, and every resume checks the
+// account. Not per account: the root makes one. Main thread only.
+class KeyQuestionStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Loader = std::function<QCoro::Task<QList<KeyQuestion>>(QString accountId)>;
+    using Answerer =
+        std::function<QCoro::Task<KeyQuestionAnswerResult>(QString questionId, KeyQuestionAnswer answer, QString accountId)>;
+
+    struct Dependencies
+    {
+        std::function<std::optional<QString>()> currentAccount;
+        Loader loader;
+        Answerer answerer;
+        // Runs after every recorded answer; the root lets the change feed
+        // poll at once, without delaying the answer's result.
+        std::function<void()> afterAnswer;
+        AnalyticsService &analytics;
+        AccessibilityAnnouncer &announcer;
+    };
+
+    // The person-request endpoints over client, the answer signed for the
+    // given account.
+    static Loader apiLoader(APIClient &client);
+    static Answerer apiAnswerer(APIClient &client);
+
+    explicit KeyQuestionStore(Dependencies dependencies, QObject *parent = nullptr);
+
+    // As last loaded, in the backend's order.
+    const QList<KeyQuestion> &questions() const { return m_questions; }
+    const QHash<QString, AlongsideApprovalsOutcome> &answered() const { return m_answered; }
+    const QSet<QString> &answeringIds() const { return m_answeringIds; }
+    const QSet<QString> &failedIds() const { return m_failedIds; }
+    bool loadFailed() const { return m_loadFailed; }
+    qint64 generation() const { return m_generation; }
+    qint64 session() const { return m_session; }
+    // The questions not answered here, in the order of questions().
+    QList<KeyQuestion> unansweredQuestions() const;
+
+    // Reloads the current account's questions; true only when the result was
+    // applied. A failure keeps the last list and sets loadFailed.
+    QCoro::Task<bool> refresh();
+    // Sends one answer to a pending question; true only when the backend
+    // accepted it and it was recorded here. A failure marks the id failed,
+    // reloads and tells whether the question still waits.
+    QCoro::Task<bool> answer(QString questionId, std::optional<QString> choice, std::optional<QString> text,
+        AnalyticsEntryPoint entryPoint);
+    // Forgets everything of the previous account and voids work in flight.
+    void reset();
+
+Q_SIGNALS:
+    // Any of the published fields changed.
+    void changed();
+
+private:
+    bool isCurrent(qint64 session, const QString &accountId) const;
+    void announce(const QString &text);
+
+    Dependencies m_deps;
+    QList<KeyQuestion> m_questions;
+    QHash<QString, AlongsideApprovalsOutcome> m_answered;
+    QSet<QString> m_answeringIds;
+    QSet<QString> m_failedIds;
+    bool m_loadFailed = false;
+    qint64 m_generation = 0;
+    qint64 m_session = 0;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+};
+
+} // namespace quorell
