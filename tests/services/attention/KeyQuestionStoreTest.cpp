@@ -1,3 +1,4 @@
+#include "base/async/SharedCompletion.h"
 #include "services/attention/KeyQuestionStore.h"
 
 #include "models/workspace/Thread.h"
@@ -8,8 +9,6 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 
-#include <QtCore/QTimer>
-#include <QCoro/QCoroSignal>
 
 #include <memory>
 #include <stdexcept>
@@ -26,13 +25,12 @@ class HeldKeyQuestionReplies
 public:
     QCoro::Task<T> next()
     {
-        auto call = std::make_shared<Call>();
-        call->timer.setSingleShot(true);
+        const SharedCompletion<std::optional<T>> call;
         m_calls.append(call);
-        co_await qCoro(&call->timer, &QTimer::timeout);
-        if (!call->value)
+        const std::optional<T> value = co_await call.wait();
+        if (!value)
             throw std::runtime_error("refused");
-        co_return *call->value;
+        co_return T(*value);
     }
 
     qsizetype count() const { return m_calls.size(); }
@@ -40,20 +38,13 @@ public:
     void fail(qsizetype index) { release(index, std::nullopt); }
 
 private:
-    struct Call
-    {
-        QTimer timer;
-        std::optional<T> value;
-    };
-
     void release(qsizetype index, std::optional<T> value)
     {
-        m_calls[index]->value = std::move(value);
-        m_calls[index]->timer.start(0);
+        m_calls[index].finish(std::move(value));
         pumpEvents();
     }
 
-    QList<std::shared_ptr<Call>> m_calls;
+    QList<SharedCompletion<std::optional<T>>> m_calls;
 };
 
 KeyQuestion keyQuestion(const char *id, QStringList choices = {})
