@@ -52,6 +52,19 @@ bool ChatPages::isHTTPError(const std::exception_ptr &error, int status)
         false);
 }
 
+QCoro::Task<ChatPages::NewestPageAnswer> ChatPages::requestNewestPage(
+    std::function<QCoro::Task<QList<ChatMessage>>(QString, int, std::optional<QString>)> loadMessages,
+    QString threadId)
+{
+    NewestPageAnswer answer;
+    try {
+        answer.page = co_await loadMessages(std::move(threadId), ChatViewModel::pageSize, std::nullopt);
+    } catch (...) {
+        answer.error = std::current_exception();
+    }
+    co_return answer;
+}
+
 QCoro::Task<void> ChatPages::loadInitialMessages()
 {
     const QPointer<ChatViewModel> self(&m_vm);
@@ -67,13 +80,9 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
     if (m_vm.showCachedMessages())
         journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
 
-    std::optional<QList<ChatMessage>> page;
-    std::exception_ptr error;
-    try {
-        page = co_await loadMessages(threadId, ChatViewModel::pageSize, std::nullopt);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
+    std::optional<QList<ChatMessage>> &page = answer.page;
+    const std::exception_ptr error = answer.error;
     if (!self) {
         journeys.endOpenConversation(opening, Outcome::left);
         co_return;
@@ -111,13 +120,9 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
     const qint64 generation = ++m_messageLoadGeneration;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
 
-    std::optional<QList<ChatMessage>> page;
-    std::exception_ptr error;
-    try {
-        page = co_await loadMessages(threadId, ChatViewModel::pageSize, std::nullopt);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
+    std::optional<QList<ChatMessage>> &page = answer.page;
+    const std::exception_ptr error = answer.error;
 
     if (error) {
         endOpeningAfterFailedPage(journeys, opening, !self, self && generation == m_messageLoadGeneration, error);

@@ -47,6 +47,17 @@ private:
         std::optional<ChatMessage> heldPending{};
     };
 
+    // The newest page as loaded, or the error its request failed with.
+    struct NewestPageAnswer
+    {
+        std::optional<QList<ChatMessage>> page{};
+        std::exception_ptr error{};
+    };
+
+    // Asks for the thread's newest page; never throws.
+    static QCoro::Task<NewestPageAnswer> requestNewestPage(
+        std::function<QCoro::Task<QList<ChatMessage>>(QString, int, std::optional<QString>)> loadMessages,
+        QString threadId);
     // Shows a newest page that is still the current load's and runs its
     // follow-ups.
     QCoro::Task<void> applyNewestPage(QList<ChatMessage> page, NewestPageLoad load);
