@@ -5,8 +5,7 @@
 #include "base/notify/NotificationBus.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/services/workspace/RecordingWorkspaceAppState.h"
+#include "tests/services/workspace/SignedInStoreFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/Gate.h"
@@ -76,23 +75,12 @@ ThreadClaude claudeWith(const QString &model)
         .permissions = QStringLiteral("ask_first")};
 }
 
-class ThreadServiceTest : public test::APIClientFixture
+class ThreadServiceTest : public test::SignedInStoreFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        ASSERT_TRUE(dataFolder.isValid());
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return signedIn; },
-            .snapshotDirectoryOverride = std::nullopt,
-            .appDataFolder = dataFolder.path(),
-            .clock = clock,
-            .api = *client,
-            .info = info,
-            .appState = appState,
-        });
-        store->switchAccount(QStringLiteral("uid-1"));
+        SignedInStoreFixture::SetUp();
         service = std::make_unique<ThreadService>(ThreadService::Dependencies{
             .api = *client,
             .store = *store,
@@ -116,8 +104,7 @@ protected:
     void TearDown() override
     {
         service.reset();
-        store->waitForPendingWrites();
-        store.reset();
+        SignedInStoreFixture::TearDown();
     }
 
     fake::Route &lists() { return backend.on("GET", "/api/v1/wyrles/{id}/threads"); }
@@ -160,11 +147,8 @@ protected:
         AnalyticsParameters parameters;
     };
 
-    QTemporaryDir dataFolder;
-    test::RecordingWorkspaceAppState appState;
     NotificationBus bus;
     QObject observer;
-    std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<ThreadService> service;
     QList<DraftFlagsCall> draftFlags;
     QList<Event> events;

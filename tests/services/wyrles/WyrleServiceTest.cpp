@@ -3,8 +3,7 @@
 #include "api/client/APIError.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/services/workspace/RecordingWorkspaceAppState.h"
+#include "tests/services/workspace/SignedInStoreFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
@@ -43,23 +42,12 @@ QStringList serviceWyrleIds(const QList<Wyrle> &wyrles)
     return ids;
 }
 
-class WyrleServiceTest : public test::APIClientFixture
+class WyrleServiceTest : public test::SignedInStoreFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        ASSERT_TRUE(dataFolder.isValid());
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return signedIn; },
-            .snapshotDirectoryOverride = std::nullopt,
-            .appDataFolder = dataFolder.path(),
-            .clock = clock,
-            .api = *client,
-            .info = info,
-            .appState = appState,
-        });
-        store->switchAccount(u8("uid-1"));
+        SignedInStoreFixture::SetUp();
         service = std::make_unique<WyrleService>(WyrleService::Dependencies{
             .api = *client,
             .store = *store,
@@ -71,8 +59,7 @@ protected:
     void TearDown() override
     {
         service.reset();
-        store->waitForPendingWrites();
-        store.reset();
+        SignedInStoreFixture::TearDown();
     }
 
     fake::Route &lists() { return backend.on("GET", "/api/v1/wyrles"); }
@@ -87,9 +74,6 @@ protected:
 
     WorkspaceAccountMutationContext currentContext() const { return *store->accountMutationContext(); }
 
-    QTemporaryDir dataFolder;
-    test::RecordingWorkspaceAppState appState;
-    std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<WyrleService> service;
 };
 
