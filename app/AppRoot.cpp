@@ -5,7 +5,6 @@
 #include "base/async/Guarded.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
-#include "app/PendingWorkspaceAppState.h"
 #include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
@@ -35,6 +34,7 @@
 #include "services/account/AccountScope.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
@@ -156,6 +156,7 @@ struct AppRoot::Objects
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
+        journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
         // Whoever signs in sees their workspace: the snapshot first, then
         // the bootstrap, else the wyrle list.
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &mainWindow, [this] {
@@ -330,7 +331,6 @@ struct AppRoot::Objects
         .clock = clock,
         .defaults = *userDefaults,
     }};
-    PendingWorkspaceAppState appState;
     // Not per account: it binds itself to whoever is signed in.
     WorkspaceStore workspace{{
         .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
@@ -407,7 +407,7 @@ struct AppRoot::Objects
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
     // Every composer's unsent text, and the threads that have a server draft.
     DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
-    PendingStreamingCollaborators streamingCollaborators{workspace, waitingWork, announcer,
+    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer,
         [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
@@ -438,6 +438,16 @@ struct AppRoot::Objects
             .signedInUserId = [this] { return signedInFirebaseUserID(); },
             .journeys = &journeys,
         })};
+    // What every screen reads: selections, the thread on screen, pending
+    // links, drafts, the account key's state. The workspace store, the
+    // session and the streaming collaborators above reach it only later.
+    AppState appState{{
+        .journeys = journeys,
+        .notifications = notifications,
+        .drafts = drafts,
+        .streaming = streaming,
+        .defaults = *userDefaults,
+    }};
     // The voice notes of the send queue and of the thread screens.
     WorkspaceEventService workspaceEvents{api};
     // Messages written while a turn runs; the streaming manager reaches it

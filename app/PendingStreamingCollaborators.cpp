@@ -3,6 +3,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/appstate/AppState.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/threads/ThreadService.h"
@@ -33,14 +34,20 @@ void streamingStepWithoutAccount(const char *step)
 } // namespace
 
 PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
-    WaitingWork &waitingWork, AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
+    const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
     std::function<ThreadService *()> accountThreads)
     : m_workspace(workspace)
+    , m_appState(appState)
     , m_waitingWork(waitingWork)
     , m_announcer(announcer)
     , m_currentUserId(std::move(currentUserId))
     , m_accountThreads(std::move(accountThreads))
 {
+}
+
+std::optional<QString> PendingStreamingCollaborators::visibleThreadId() const
+{
+    return m_appState.visibleThreadId();
 }
 
 void PendingStreamingCollaborators::setSendQueue(SendQueue &queue)

@@ -9,6 +9,7 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class AppState;
 class SendQueue;
 class ThreadService;
 class WaitingWork;
@@ -16,7 +17,7 @@ class WorkspaceStore;
 
 // The streaming manager's collaborators while most services they stand for
 // are not built yet: the queue's calls go to the send queue once it is set
-// (made after the manager), no thread is on screen, push offers nothing, no
+// (made after the manager), the thread on screen is the app state's, push offers nothing, no
 // composer send time is recorded, no skill exists and nothing blocks agent
 // sends. The thread service's calls go to the signed-in account's (while
 // nobody is signed in there are no saves, and the refreshes do nothing,
@@ -28,7 +29,8 @@ class PendingStreamingCollaborators final : public StreamingCollaborators
 {
 public:
     // accountThreads: the signed-in account's thread service, none while signed out.
-    PendingStreamingCollaborators(const WorkspaceStore &workspace, WaitingWork &waitingWork,
+    // appState is read only after construction.
+    PendingStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
         AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
         std::function<ThreadService *()> accountThreads);
 
@@ -42,7 +44,7 @@ public:
     QCoro::Task<void> requeueRefusedStart(ChatStreamingManager &manager, QueuedMessage message,
         std::shared_ptr<StreamingSession> session, QString threadId) override;
     std::optional<QString> currentUserId() const override { return m_currentUserId(); }
-    std::optional<QString> visibleThreadId() const override { return std::nullopt; }
+    std::optional<QString> visibleThreadId() const override;
     bool applicationIsActive() const override;
     bool wasAway(const QDateTime &) const override { return false; }
     void offerReplyNotifications(const QString &agentName) override;
@@ -63,6 +65,7 @@ public:
 
 private:
     const WorkspaceStore &m_workspace;
+    const AppState &m_appState;
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
     std::function<std::optional<QString>()> m_currentUserId;

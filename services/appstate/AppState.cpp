@@ -1,0 +1,237 @@
+#include "services/appstate/AppState.h"
+
+#include "base/notify/NotificationBus.h"
+#include "services/drafts/DraftSync.h"
+#include "services/journeys/Journeys.h"
+#include "services/streaming/ChatStreamingManager.h"
+
+namespace quorell {
+
+namespace {
+
+const QString threadDraftPrefix = QStringLiteral("thread:");
+
+} // namespace
+
+AppState::AppState(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_dependencies(dependencies)
+{
+    // Only later changes count: the value at subscription is what a first read sees.
+    connect(&m_dependencies.drafts, &DraftSync::serverDraftThreadIdsChanged, this,
+        [this] { notify(Field::draftThreadIds); });
+    connect(&m_dependencies.streaming, &ChatStreamingManager::returnedDraftsChanged, this,
+        [this] { notify(Field::draftThreadIds); });
+}
+
+AppState::~AppState() = default;
+
+void AppState::notify(Field field)
+{
+    Q_EMIT changed(field);
+}
+
+void AppState::setSelectedThread(std::optional<Thread> thread)
+{
+    const std::optional<QString> previousId =
+        m_selectedThread ? std::optional(m_selectedThread->id) : std::nullopt;
+    m_selectedThread = std::move(thread);
+    notify(Field::selectedThread);
+
+    publishPresenceThread();
+    // Re-selecting the thread already selected is not a new visit.
+    if (m_selectedThread && previousId != m_selectedThread->id)
+        m_dependencies.journeys.beginOpenConversation(m_selectedThread->id);
+}
+
+void AppState::selectThread(const Thread &thread)
+{
+    setSelectedThread(thread);
+}
+
+void AppState::deselectThread(const QString &threadId)
+{
+    if (m_selectedThread && m_selectedThread->id == threadId)
+        setSelectedThread(std::nullopt);
+    clearVisibleThreadId(threadId);
+}
+
+void AppState::setVisibleThreadId(std::optional<QString> threadId)
+{
+    m_visibleThreadId = std::move(threadId);
+    notify(Field::visibleThreadId);
+}
+
+void AppState::clearVisibleThreadId(const QString &threadId)
+{
+    if (m_visibleThreadId != threadId)
+        return;
+    setVisibleThreadId(std::nullopt);
+    publishPresenceThread();
+}
+
+void AppState::publishPresenceThread()
+{
+    m_presenceThreadId = m_visibleThreadId;
+    if (!m_presenceThreadId && m_selectedThread)
+        m_presenceThreadId = m_selectedThread->id;
+    m_dependencies.notifications.post(PushPresenceThreadDidChange{});
+}
+
+void AppState::setSelectedWyrle(std::optional<Wyrle> wyrle)
+{
+    m_selectedWyrle = std::move(wyrle);
+    notify(Field::selectedWyrle);
+}
+
+void AppState::setThreads(QList<Thread> threads)
+{
+    m_threads = std::move(threads);
+    notify(Field::threads);
+}
+
+std::optional<ComposerDraft> AppState::composerDraft(const QString &key) const
+{
+    const auto found = m_composerDrafts.constFind(key);
+    return found == m_composerDrafts.cend() ? std::nullopt : std::optional(*found);
+}
+
+void AppState::setComposerDraft(const QString &text, const QList<FileAttachmentDetail> &attachments,
+    const QString &key)
+{
+    if (text.isEmpty() && attachments.isEmpty())
+        m_composerDrafts.remove(key);
+    else
+        m_composerDrafts.insert(key, ComposerDraft{.text = text, .attachments = attachments});
+}
+
+QSet<QString> AppState::draftThreadIds() const
+{
+    QSet<QString> ids;
+    for (auto it = m_composerDrafts.cbegin(); it != m_composerDrafts.cend(); ++it) {
+        if (it.key().startsWith(threadDraftPrefix))
+            ids.insert(it.key().mid(threadDraftPrefix.size()));
+    }
+    ids.unite(m_dependencies.drafts.serverDraftThreadIds());
+    const QMap<QString, ComposerDraft> &returned = m_dependencies.streaming.returnedDrafts();
+    for (auto it = returned.cbegin(); it != returned.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+AppState::NotificationNavigation AppState::beginNotificationNavigation()
+{
+    ++m_navigationGeneration;
+    return NotificationNavigation{.generation = m_navigationGeneration, .signInEpoch = m_signInEpoch};
+}
+
+bool AppState::isCurrentNavigation(const NotificationNavigation &ticket) const
+{
+    return m_navigationGeneration == ticket.generation && m_signInEpoch == ticket.signInEpoch;
+}
+
+void AppState::setPendingDeepLink(std::optional<DeepLinkTarget> target)
+{
+    m_pendingDeepLink = std::move(target);
+    notify(Field::pendingDeepLink);
+    // Every link to go to outdates the navigations begun before it.
+    if (!m_pendingDeepLink)
+        return;
+    ++m_navigationGeneration;
+    if (!m_settingPendingOrigin)
+        m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
+}
+
+void AppState::openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint)
+{
+    m_pendingDeepLinkEntryPoint = entryPoint;
+    m_settingPendingOrigin = true;
+    setPendingDeepLink(target);
+    m_settingPendingOrigin = false;
+}
+
+bool AppState::takeSendAvailableAnnouncement()
+{
+    return std::exchange(m_sendAvailableUnannounced, false);
+}
+
+void AppState::setConnectedAppSignIn(std::optional<ConnectedAppSignIn> value)
+{
+    m_connectedAppSignIn = std::move(value);
+    notify(Field::connectedAppSignIn);
+}
+
+void AppState::setPendingHandoffNavigation(std::optional<AssetHandoffNavigationIntent> intent)
+{
+    m_pendingHandoffNavigation = std::move(intent);
+    notify(Field::pendingHandoffNavigation);
+}
+
+void AppState::setPendingWyrleInviteError(std::optional<QString> text)
+{
+    m_pendingWyrleInviteError = std::move(text);
+    notify(Field::pendingWyrleInviteError);
+}
+
+void AppState::setIsAcceptingWyrleInvite(bool accepting)
+{
+    m_isAcceptingWyrleInvite = accepting;
+    notify(Field::isAcceptingWyrleInvite);
+}
+
+void AppState::setRequestedSettingsPane(std::optional<WorkspaceTabType> pane)
+{
+    m_requestedSettingsPane = std::move(pane);
+    notify(Field::requestedSettingsPane);
+}
+
+void AppState::setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin)
+{
+    m_settingsOpenedFrom = origin;
+    notify(Field::settingsOpenedFrom);
+}
+
+void AppState::setKeyVerificationStatus(KeyVerificationStatus status)
+{
+    KeyVerificationStatus previous = std::exchange(m_keyVerificationStatus, std::move(status));
+    notify(Field::keyVerificationStatus);
+    keyVerificationStatusDidSet(previous);
+}
+
+void AppState::keyVerificationStatusDidSet(const KeyVerificationStatus &previous)
+{
+    const bool checking = m_keyVerificationStatus.caseAs<keyverification::Checking>() != nullptr;
+    if (!checking)
+        m_statusBeforeKeyCheck = m_keyVerificationStatus;
+    const bool verified = m_keyVerificationStatus.caseAs<keyverification::Verified>() != nullptr;
+    if (verified && previous.caseAs<keyverification::Verified>() == nullptr)
+        m_sendAvailableUnannounced = true;
+}
+
+void AppState::setWyrles(const QList<Wyrle> &wyrles)
+{
+    m_wyrles = wyrles;
+    notify(Field::wyrles);
+}
+
+std::optional<QString> AppState::selectedWyrleId() const
+{
+    return m_selectedWyrle ? std::optional(m_selectedWyrle->id) : std::nullopt;
+}
+
+void AppState::clearSelectedWyrle()
+{
+    setSelectedWyrle(std::nullopt);
+}
+
+std::optional<QString> AppState::selectedThreadWyrleId() const
+{
+    return m_selectedThread ? m_selectedThread->wyrleId : std::nullopt;
+}
+
+void AppState::clearSelectedThread()
+{
+    setSelectedThread(std::nullopt);
+}
+
+} // namespace quorell

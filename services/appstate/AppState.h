@@ -1,0 +1,301 @@
+#pragma once
+
+#include "base/async/TaskHandle.h"
+#include "models/chat/ComposerDraft.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/WorkspaceTab.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/analytics/AttemptVocabulary.h"
+#include "services/encryption/KeyVerificationStatus.h"
+#include "services/workspace/WorkspaceAppState.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class ChatStreamingManager;
+class DraftSync;
+class Journeys;
+class NotificationBus;
+class UserDefaults;
+
+// Posted after every change of the thread the user is looking at; the push
+// presence reporter reads AppState::presenceThreadId() then.
+struct PushPresenceThreadDidChange
+{
+    static constexpr QLatin1StringView name{"quorellPushPresenceThreadDidChange"};
+};
+
+// The actions the key sync screen can ask of the account key.
+enum class KeyVerificationAction { verify, acceptNewKey, waitForSync };
+
+// Which turn of which agent a just-finished asset hand-off started, for the
+// thread screen that shows it.
+struct AssetHandoffNavigationIntent
+{
+    QString firebaseUserID{};
+    QString threadId{};
+    QString turnId{};
+    QString roleId{};
+    bool operator==(const AssetHandoffNavigationIntent &) const = default;
+};
+
+// The app-wide state every screen reads: the selections, the thread on
+// screen, the lists the shell shows, where a link asks the app to go,
+// composer drafts, the account key's check, onboarding and invitations. It
+// keeps no network logic of its own: it records state, guards asynchronous
+// results with generation counters and calls its collaborators at fixed
+// points. The root makes one for the whole run. Main thread only.
+class AppState final : public QObject, public WorkspaceAppState
+{
+    Q_OBJECT
+
+public:
+    using ComposerDraft = quorell::ComposerDraft;
+
+    // A ticket taken when a navigation that completes later begins.
+    struct NotificationNavigation
+    {
+        int generation = 0;
+        int signInEpoch = 0;
+        bool operator==(const NotificationNavigation &) const = default;
+    };
+
+    // A request to the shell to open a wyrle, and inside it a thread, its
+    // settings or one of its tasks.
+    struct WyrleNavigationRequest
+    {
+        struct Workspace
+        {
+            bool operator==(const Workspace &) const = default;
+        };
+        struct Settings
+        {
+            bool operator==(const Settings &) const = default;
+        };
+        struct Tasks
+        {
+            QString taskId{};
+            bool operator==(const Tasks &) const = default;
+        };
+        using Destination = std::variant<Workspace, Settings, Tasks>;
+
+        Wyrle wyrle{};
+        std::optional<Thread> thread{};
+        Destination destination = Workspace{};
+        std::optional<AnalyticsEntryPoint> entryPoint{};
+        bool operator==(const WyrleNavigationRequest &) const = default;
+    };
+
+    struct ConnectedAppSignIn
+    {
+        QString wyrleId{};
+        QString provider{};
+        bool operator==(const ConnectedAppSignIn &) const = default;
+    };
+    struct ConnectedAppSignInAttempt
+    {
+        QString provider{};
+        FeatureAttempt attempt{};
+        QSet<QString> usableBefore{};
+    };
+
+    // The published fields; changed(field) follows every write of one.
+    enum class Field {
+        selectedThread,
+        visibleThreadId,
+        selectedWyrle,
+        threads,
+        wyrles,
+        pendingDeepLink,
+        connectedAppSignIn,
+        pendingHandoffNavigation,
+        pendingWyrleInviteError,
+        isAcceptingWyrleInvite,
+        hasCompletedOnboarding,
+        keyVerificationStatus,
+        requestedSettingsPane,
+        settingsOpenedFrom,
+        // Not a stored field: the draft thread ids may have changed.
+        draftThreadIds,
+    };
+    Q_ENUM(Field)
+
+    struct Dependencies
+    {
+        Journeys &journeys;
+        NotificationBus &notifications;
+        DraftSync &drafts;
+        // Its returned drafts mark threads too; read only after construction.
+        ChatStreamingManager &streaming;
+        // The onboarding flag, per user.
+        UserDefaults &defaults;
+    };
+
+    explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
+    ~AppState() override;
+
+    // --- Selection and presence ---------------------------------------------
+
+    const std::optional<Thread> &selectedThread() const { return m_selectedThread; }
+    // Runs the selection observer with the previous value.
+    void setSelectedThread(std::optional<Thread> thread);
+    void selectThread(const Thread &thread);
+    void deselectThread(const QString &threadId);
+
+    const std::optional<QString> &visibleThreadId() const { return m_visibleThreadId; }
+    void setVisibleThreadId(std::optional<QString> threadId);
+    void clearVisibleThreadId(const QString &threadId);
+
+    // The thread on screen, else the selected one; posts
+    // PushPresenceThreadDidChange.
+    void publishPresenceThread();
+    const std::optional<QString> &presenceThreadId() const { return m_presenceThreadId; }
+
+    const std::optional<Wyrle> &selectedWyrle() const { return m_selectedWyrle; }
+    void setSelectedWyrle(std::optional<Wyrle> wyrle);
+
+    // --- Lists the shell shows ------------------------------------------------
+
+    const QList<Thread> &threads() const { return m_threads; }
+    void setThreads(QList<Thread> threads);
+    const QList<Wyrle> &wyrles() const { return m_wyrles; }
+
+    // --- Composer drafts ------------------------------------------------------
+
+    const QHash<QString, ComposerDraft> &composerDrafts() const { return m_composerDrafts; }
+    std::optional<ComposerDraft> composerDraft(const QString &key) const;
+    // Stores a draft with text or attachments, removes the key otherwise;
+    // neither notifies nor changes the generation.
+    void setComposerDraft(const QString &text, const QList<FileAttachmentDetail> &attachments, const QString &key);
+    int composerDraftGeneration() const { return m_composerDraftGeneration; }
+    // Threads with a local, server or returned draft.
+    QSet<QString> draftThreadIds() const;
+
+    // --- Generations, epochs and pending navigation ---------------------------
+
+    int signInEpoch() const { return m_signInEpoch; }
+    int navigationGeneration() const { return m_navigationGeneration; }
+    NotificationNavigation beginNotificationNavigation();
+    bool isCurrentNavigation(const NotificationNavigation &ticket) const;
+
+    const std::optional<DeepLinkTarget> &pendingDeepLink() const { return m_pendingDeepLink; }
+    // A direct write; a link written so is attributed to `unknown`.
+    void setPendingDeepLink(std::optional<DeepLinkTarget> target);
+    void openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint);
+    AnalyticsEntryPoint pendingDeepLinkEntryPoint() const { return m_pendingDeepLinkEntryPoint; }
+
+    const std::optional<AnalyticsEntryPoint> &inviteLinkEntryPoint() const { return m_inviteLinkEntryPoint; }
+    void setInviteLinkEntryPoint(std::optional<AnalyticsEntryPoint> entryPoint) { m_inviteLinkEntryPoint = entryPoint; }
+
+    // True once after the key became verified.
+    bool takeSendAvailableAnnouncement();
+
+    // --- Values other flows own -----------------------------------------------
+
+    const std::optional<ConnectedAppSignIn> &connectedAppSignIn() const { return m_connectedAppSignIn; }
+    void setConnectedAppSignIn(std::optional<ConnectedAppSignIn> value);
+    const std::optional<ConnectedAppSignInAttempt> &connectedAppSignInAttempt() const
+    {
+        return m_connectedAppSignInAttempt;
+    }
+    void setConnectedAppSignInAttempt(std::optional<ConnectedAppSignInAttempt> value)
+    {
+        m_connectedAppSignInAttempt = std::move(value);
+    }
+
+    const std::optional<AssetHandoffNavigationIntent> &pendingHandoffNavigation() const
+    {
+        return m_pendingHandoffNavigation;
+    }
+    void setPendingHandoffNavigation(std::optional<AssetHandoffNavigationIntent> intent);
+
+    const std::optional<QString> &pendingWyrleInviteError() const { return m_pendingWyrleInviteError; }
+    void setPendingWyrleInviteError(std::optional<QString> text);
+    bool isAcceptingWyrleInvite() const { return m_isAcceptingWyrleInvite; }
+    void setIsAcceptingWyrleInvite(bool accepting);
+
+    const std::optional<WorkspaceTabType> &requestedSettingsPane() const { return m_requestedSettingsPane; }
+    void setRequestedSettingsPane(std::optional<WorkspaceTabType> pane);
+    const std::optional<AnalyticsEntryPoint> &settingsOpenedFrom() const { return m_settingsOpenedFrom; }
+    void setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin);
+
+    // --- Account key and onboarding -------------------------------------------
+
+    const KeyVerificationStatus &keyVerificationStatus() const { return m_keyVerificationStatus; }
+    // Runs keyVerificationStatusDidSet with the previous value.
+    void setKeyVerificationStatus(KeyVerificationStatus status);
+    const KeyVerificationStatus &statusBeforeKeyCheck() const { return m_statusBeforeKeyCheck; }
+
+    // --- WorkspaceAppState ----------------------------------------------------
+
+    void setWyrles(const QList<Wyrle> &wyrles) override;
+    std::optional<QString> selectedWyrleId() const override;
+    void clearSelectedWyrle() override;
+    std::optional<QString> selectedThreadWyrleId() const override;
+    void clearSelectedThread() override;
+    void loadOnboardingCompletion(const QString &userId) override;
+    bool hasCompletedOnboarding() const override { return m_hasCompletedOnboarding; }
+    void setHasCompletedOnboarding(bool completed) override;
+    // Stores false for the bound user; the sign-out reset calls it.
+    void clearOnboardingCompletion();
+
+Q_SIGNALS:
+    void changed(AppState::Field field);
+    // Each request to open a wyrle, for the shell.
+    void openWyrleRequested(const AppState::WyrleNavigationRequest &request);
+
+private:
+    void notify(Field field);
+    void keyVerificationStatusDidSet(const KeyVerificationStatus &previous);
+
+    Dependencies m_dependencies;
+
+    // Selection and presence.
+    std::optional<Thread> m_selectedThread;
+    std::optional<QString> m_visibleThreadId;
+    std::optional<QString> m_presenceThreadId;
+    std::optional<Wyrle> m_selectedWyrle;
+    QList<Thread> m_threads;
+    QList<Wyrle> m_wyrles;
+
+    // Drafts.
+    QHash<QString, ComposerDraft> m_composerDrafts;
+    int m_composerDraftGeneration = 0;
+
+    // Generations and navigation.
+    int m_signInEpoch = 0;
+    int m_navigationGeneration = 0;
+    std::optional<DeepLinkTarget> m_pendingDeepLink;
+    AnalyticsEntryPoint m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
+    bool m_settingPendingOrigin = false;
+    std::optional<AnalyticsEntryPoint> m_inviteLinkEntryPoint;
+
+    // Other flows' values.
+    std::optional<ConnectedAppSignIn> m_connectedAppSignIn;
+    std::optional<ConnectedAppSignInAttempt> m_connectedAppSignInAttempt;
+    std::optional<AssetHandoffNavigationIntent> m_pendingHandoffNavigation;
+    std::optional<QString> m_pendingWyrleInviteError;
+    bool m_isAcceptingWyrleInvite = false;
+    std::optional<WorkspaceTabType> m_requestedSettingsPane;
+    std::optional<AnalyticsEntryPoint> m_settingsOpenedFrom;
+
+    // Account key and onboarding.
+    KeyVerificationStatus m_keyVerificationStatus = keyverification::NotChecked{};
+    KeyVerificationStatus m_statusBeforeKeyCheck = keyverification::NotChecked{};
+    bool m_sendAvailableUnannounced = false;
+    bool m_hasCompletedOnboarding = false;
+    std::optional<QString> m_onboardingPersistenceUserId;
+};
+
+} // namespace quorell
