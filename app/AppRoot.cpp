@@ -444,8 +444,17 @@ struct AppRoot::Objects
     AppState appState{{
         .journeys = journeys,
         .notifications = notifications,
-        .drafts = drafts,
-        .streaming = streaming,
+        .drafts =
+            {
+                .serverDraftThreadIds = [this] { return drafts.serverDraftThreadIds(); },
+                .returnedDraftThreadIds = [this] { return streaming.returnedDrafts().keys(); },
+                .observe =
+                    [this](const QObject *context, std::function<void()> onChange) {
+                        QObject::connect(&drafts, &DraftSync::serverDraftThreadIdsChanged, context, onChange);
+                        QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, context, onChange);
+                    },
+                .resetAll = [this] { drafts.reset(); },
+            },
         .defaults = *userDefaults,
     }};
     // The voice notes of the send queue and of the thread screens.

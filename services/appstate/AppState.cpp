@@ -1,9 +1,7 @@
 #include "services/appstate/AppState.h"
 
 #include "base/notify/NotificationBus.h"
-#include "services/drafts/DraftSync.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/ChatStreamingManager.h"
 
 namespace quorell {
 
@@ -18,10 +16,7 @@ AppState::AppState(Dependencies dependencies, QObject *parent)
     , m_dependencies(dependencies)
 {
     // Only later changes count: the value at subscription is what a first read sees.
-    connect(&m_dependencies.drafts, &DraftSync::serverDraftThreadIdsChanged, this,
-        [this] { notify(Field::draftThreadIds); });
-    connect(&m_dependencies.streaming, &ChatStreamingManager::returnedDraftsChanged, this,
-        [this] { notify(Field::draftThreadIds); });
+    m_dependencies.drafts.observe(this, [this] { notify(Field::draftThreadIds); });
 }
 
 AppState::~AppState() = default;
@@ -113,9 +108,8 @@ QSet<QString> AppState::draftThreadIds() const
             ids.insert(it.key().mid(threadDraftPrefix.size()));
     }
     ids.unite(m_dependencies.drafts.serverDraftThreadIds());
-    const QMap<QString, ComposerDraft> &returned = m_dependencies.streaming.returnedDrafts();
-    for (auto it = returned.cbegin(); it != returned.cend(); ++it)
-        ids.insert(it.key());
+    for (const QString &threadId : m_dependencies.drafts.returnedDraftThreadIds())
+        ids.insert(threadId);
     return ids;
 }
 

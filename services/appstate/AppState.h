@@ -23,8 +23,6 @@
 
 namespace quorell {
 
-class ChatStreamingManager;
-class DraftSync;
 class Journeys;
 class NotificationBus;
 class UserDefaults;
@@ -131,15 +129,31 @@ public:
     };
     Q_ENUM(Field)
 
+    // The drafts kept elsewhere: the draft sync's server drafts and the
+    // streaming manager's returned ones.
+    struct DraftSources
+    {
+        std::function<QSet<QString>()> serverDraftThreadIds;
+        std::function<QList<QString>()> returnedDraftThreadIds;
+        // Calls onChange after every change of either, until context goes.
+        std::function<void(const QObject *context, std::function<void()> onChange)> observe;
+        // Drops the draft sync's state of every key.
+        std::function<void()> resetAll;
+    };
+
     struct Dependencies
     {
         Journeys &journeys;
         NotificationBus &notifications;
-        DraftSync &drafts;
-        // Its returned drafts mark threads too; read only after construction.
-        ChatStreamingManager &streaming;
+        DraftSources drafts;
         // The onboarding flag, per user.
         UserDefaults &defaults;
+
+        // The account key's operations.
+
+        // What links, hand-offs and invitations load, create and keep.
+
+        // The per-account state kept outside the app state that a sign-out clears.
     };
 
     explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
@@ -296,6 +310,10 @@ private:
     bool m_sendAvailableUnannounced = false;
     bool m_hasCompletedOnboarding = false;
     std::optional<QString> m_onboardingPersistenceUserId;
+
+    // Account key runs.
+
+    // Deep links, hand-offs and invitations.
 };
 
 } // namespace quorell
