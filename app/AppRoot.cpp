@@ -1,10 +1,15 @@
 #include "app/AppRoot.h"
 
+#include "app/AppStartUp.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/MainWindow.h"
-#include "base/async/Guarded.h"
+#include "app/PendingLifecycleCollaborators.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
+#include "app/lifecycle/AppLifecycleLiveActions.h"
+#include "app/root/AppRootReactions.h"
+#include "app/root/RootView.h"
+#include "base/async/Guarded.h"
 #include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
@@ -14,6 +19,8 @@
 #include "base/async/TaskGroup.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "platform/logging/LoggingCategory.h"
 #include "platform/accessibility/LogAnnouncer.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "platform/analytics/LogAnalyticsClient.h"
@@ -35,6 +42,7 @@
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
+#include "services/attention/KeyQuestionStore.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
@@ -46,6 +54,7 @@
 #include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
+#include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
@@ -61,10 +70,12 @@
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QWidget>
 
 #include <chrono>
 #include <functional>
@@ -73,6 +84,8 @@
 namespace quorell {
 
 namespace {
+
+QUORELL_LOGGING_CATEGORY(lcRoot, "root")
 
 // How long quitting waits for the place's unsent changes.
 constexpr std::chrono::milliseconds quitFlushLimit{2000};
@@ -157,6 +170,14 @@ struct AppRoot::Objects
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
+        if (isTestHost) {
+            // Under a test host the window stays empty and nothing starts.
+            mainWindow.setCentralWidget(new QWidget);
+        } else {
+            AppStartUp{.journeys = journeys, .analyticsClient = analyticsClient, .temporaryFolder = folders.temporary}
+                .run();
+            makeRootContent();
+        }
         // Whoever signs in sees their workspace: the snapshot first, then
         // the bootstrap, else the wyrle list.
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &mainWindow, [this] {
@@ -165,8 +186,91 @@ struct AppRoot::Objects
         });
         // The draft marks and unsent texts of one account are nobody else's.
         QObject::connect(&currentAccount, &CurrentAccount::changed, &drafts, [this] { drafts.reset(); });
-        // The feed polls once the window's content is on screen.
-        QObject::connect(&mainWindow, &MainWindow::firstShown, &changeFeed, [this] { changeFeed.activate(); });
+    }
+
+    // The main window's root view, and its reactions to what the app learns
+    // of: the root's appearance, sessions, the account key, workspace
+    // readiness and scene phases.
+    void makeRootContent()
+    {
+        mainWindow.setCentralWidget(new RootView({
+            .inputs = [this] { return rootRouteInputs(); },
+            .observe = [this](const QObject *context, std::function<void()> onChange) { observeRootRoute(context, onChange); },
+        }));
+        rootReactions.emplace(AppRootReactions::Dependencies{
+            .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
+            .isAuthenticated = [this] { return auth.isAuthenticated(); },
+            .isWorkspaceReady = [this] { return workspace.isWorkspaceReady(); },
+            .isKeyVerified =
+                [this] { return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr; },
+            .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
+                handleFirebaseSessionChange(sessionId);
+            },
+            .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
+                                        const QDateTime &at) { lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
+            .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return drafts.flushAll(); }); },
+            // Stand-in until the Slack answers store exists: nothing to renew.
+            .renewSlackAnswersIfDue = [] { qCDebug(lcRoot, "Slack answers renewal: not built yet"); },
+            .installChangeFeedEligibilityMonitor = [this] { changeFeed.activate(); },
+            .executor = [this] { return lifecycleActions.executor(); },
+            .clock = clock,
+            .scenePhase = scenePhaseOf(QGuiApplication::applicationState()),
+        });
+        AppRootReactions &reactions = *rootReactions;
+        QObject::connect(&mainWindow, &MainWindow::firstShown, &mainWindow, [&reactions] { reactions.rootAppeared(); });
+        QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &mainWindow,
+            [&reactions] { reactions.firebaseSessionChanged(); });
+        QObject::connect(&appState, &AppState::changed, &mainWindow, [&reactions](AppState::Field field) {
+            if (field == AppState::Field::keyVerificationStatus)
+                reactions.keyVerificationChanged();
+        });
+        QObject::connect(&workspace, &WorkspaceStore::isWorkspaceReadyChanged, &mainWindow,
+            [&reactions] { reactions.workspaceReadinessChanged(); });
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &mainWindow,
+            [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
+    }
+
+    AppRootRouteInputs rootRouteInputs() const
+    {
+        const KeyVerificationStatus &status = appState.keyVerificationStatus();
+        return {
+            .isRestoringSession = auth.isRestoringSession(),
+            .isAuthenticated = auth.isAuthenticated(),
+            .keyVerificationStatus = status,
+            .isRetryingKeySync = AppRootRouteInputs::isRetryingKeySyncAfter(status, appState.statusBeforeKeyCheck()),
+            .hasCompletedOnboarding = appState.hasCompletedOnboarding(),
+            .isPostAuthShellSettled = workspace.isWorkspaceReady() || workspace.hasCompletedBootstrapAttempt(),
+            .workspaceSetupFailed = workspace.bootstrapFailed(),
+        };
+    }
+
+    void observeRootRoute(const QObject *context, const std::function<void()> &onChange)
+    {
+        QObject::connect(&auth, &AuthService::isRestoringSessionChanged, context, onChange);
+        QObject::connect(&auth, &AuthService::isAuthenticatedChanged, context, onChange);
+        QObject::connect(&appState, &AppState::changed, context, [onChange](AppState::Field field) {
+            if (field == AppState::Field::keyVerificationStatus || field == AppState::Field::hasCompletedOnboarding)
+                onChange();
+        });
+        QObject::connect(&workspace, &WorkspaceStore::isWorkspaceReadyChanged, context, onChange);
+        QObject::connect(&workspace, &WorkspaceStore::hasCompletedBootstrapAttemptChanged, context, onChange);
+        QObject::connect(&workspace, &WorkspaceStore::lastErrorChanged, context, onChange);
+    }
+
+    // The app state's part in a session change; it has none of its own yet.
+    void handleFirebaseSessionChange(const std::optional<QString> &)
+    {
+        qCDebug(lcRoot, "app state session change: not built yet");
+    }
+
+    // A link opened from outside the app: the app state acts on the targets
+    // it names, opening each as it is until it stages them itself.
+    void handleDeepLink(const QString &link)
+    {
+        const DeepLinkEnvironment environment =
+            DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
+        if (const std::optional<DeepLinkTarget> target = DeepLinkTarget::fromUrl(link, environment))
+            appState.openPendingDeepLink(*target, AnalyticsEntryPoint::deepLink);
     }
 
     std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
@@ -331,6 +435,14 @@ struct AppRoot::Objects
         .clock = clock,
         .defaults = *userDefaults,
     }};
+    // Arrivals in wyrles and threads, written into the place store's state;
+    // it takes the store's read callback.
+    LastVisits lastVisits{{
+        .store = placeStore,
+        .currentAccountId = [this] { return auth.firebaseSessionID(); },
+        .clock = clock,
+        .defaults = *userDefaults,
+    }};
     // Not per account: it binds itself to whoever is signed in.
     WorkspaceStore workspace{{
         .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
@@ -357,8 +469,19 @@ struct AppRoot::Objects
     WaitingWork waitingWork{WaitingWork::liveDependencies(
         api, [this] { return AuthService::currentFirebaseUserID(identity); },
         [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(streaming))};
+    // The key questions pending for the signed-in account; an answer lets
+    // the change feed poll at once.
+    KeyQuestionStore keyQuestions{{
+        .currentAccount = [this] { return signedInFirebaseUserID(); },
+        .loader = KeyQuestionStore::apiLoader(api),
+        .answerer = KeyQuestionStore::apiAnswerer(api),
+        .afterAnswer =
+            [this] { reactionTasks.startLater([this](CancellationToken token) { return changeFeed.pollNow(token); }); },
+        .analytics = analytics,
+        .announcer = announcer,
+    }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, [this] { streaming.resetForAccountChange(); }};
+        workspace, appState, placeStore, waitingWork, keyQuestions, [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -438,6 +561,10 @@ struct AppRoot::Objects
             .signedInUserId = [this] { return signedInFirebaseUserID(); },
             .journeys = &journeys,
         })};
+    // What the lifecycle actions run on, and the actions themselves, whose tasks
+    // end before the objects they reach.
+    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace};
+    AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // What every screen reads: selections, the thread on screen, pending
     // links, drafts, the account key's state. The workspace store, the
     // session and the streaming collaborators above reach it only later.
@@ -473,9 +600,16 @@ struct AppRoot::Objects
     VisibleThreadCounts visibleThreads;
     // The account's objects go after the window, before the root's objects.
     AccountTeardown accountTeardown{currentAccount};
+    // Whether a test host runs the app: no start-up steps, no root view.
+    const bool isTestHost = quorell::isTestHost(QProcessEnvironment::systemEnvironment());
+    // The root view's reactions; none under a test host. They act only
+    // through the window's connections, so they go after it.
+    std::optional<AppRootReactions> rootReactions;
     MainWindow mainWindow;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;
+    // The draft flushes and feed polls the root's reactions start.
+    TaskGroup reactionTasks;
 };
 
 AppRoot::Platform AppRoot::systemPlatform()
@@ -528,6 +662,25 @@ ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->accountChatV
 VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->voiceSubmissions; }
 VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
+AppState &AppRoot::appState() { return m_objects->appState; }
+LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
+KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
+AppRootReactions *AppRoot::rootReactions()
+{
+    return m_objects->rootReactions ? &*m_objects->rootReactions : nullptr;
+}
+
+void AppRoot::openHandedOverLink(const QString &link)
+{
+    SystemBrowserAuthenticationSession &signIn = m_objects->webAuthentication;
+    if (!link.isEmpty() && !(signIn.isWaiting() && signIn.deliverCallback(QUrl(link, QUrl::StrictMode))))
+        m_objects->handleDeepLink(link);
+    MainWindow &window = m_objects->mainWindow;
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 void AppRoot::flushBeforeQuit()
 {

@@ -12,6 +12,8 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class APIClient;
+class AppRootReactions;
+class AppState;
 class AuthService;
 class ChangeFeedClient;
 class ChatService;
@@ -25,6 +27,8 @@ class DraftSync;
 class EncryptionService;
 class IdentityClient;
 class Journeys;
+class KeyQuestionStore;
+class LastVisits;
 class LiveActivityService;
 class MainWindow;
 class NotificationBus;
@@ -103,7 +107,17 @@ public:
     ChatViewModelFactory *chatViewModels();
     VoiceSubmissionRegistry &voiceSubmissions();
     VisibleThreadCounts &visibleThreads();
+    AppState &appState();
+    LastVisits &lastVisits();
+    KeyQuestionStore &keyQuestions();
     MainWindow &mainWindow();
+    // The main window's root reactions; none under a test host.
+    AppRootReactions *rootReactions();
+
+    // What a second launch handed over: a sign-in callback goes to the web
+    // authentication flow that waits for it, any other link to the app
+    // state; either way, and with no link, the main window comes to the front.
+    void openHandedOverLink(const QString &link);
 
     // Sends the place changes still unsent, waiting for them at most 2
     // seconds in a loop of its own: call it once the main event loop has

@@ -7,7 +7,7 @@ class QShowEvent;
 
 namespace quorell {
 
-// The app's one main window. Its content root arrives with the shell.
+// The app's one main window; the composition root sets its content.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT

@@ -1,9 +1,10 @@
 #include "app/PendingSessionCollaborators.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "services/appstate/AppState.h"
+#include "services/attention/KeyQuestionStore.h"
 #include "services/place/PlaceStore.h"
 #include "services/workspace/WaitingWork.h"
-#include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceStore.h"
 
 namespace quorell {
@@ -19,18 +20,22 @@ void notBuiltYet(const char *step)
 
 } // namespace
 
-PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState,
+PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState,
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
+                                                         KeyQuestionStore &keyQuestions,
                                                          std::function<void()> resetStreaming)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
     , m_waitingWork(waitingWork)
+    , m_keyQuestions(keyQuestions)
     , m_resetStreaming(std::move(resetStreaming))
 {
 }
 
 void PendingSessionCollaborators::appStateResetForSignOut() { notBuiltYet("app state reset"); }
+
+quint64 PendingSessionCollaborators::signInEpoch() const { return quint64(m_appState.signInEpoch()); }
 
 void PendingSessionCollaborators::loadOnboardingCompletion(const QString &userId)
 {
@@ -75,7 +80,11 @@ QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken
     co_await m_placeStore.flush(std::move(token));
 }
 
-void PendingSessionCollaborators::activityBadgeReset() { notBuiltYet("activity badge reset"); }
+void PendingSessionCollaborators::activityBadgeReset()
+{
+    m_keyQuestions.reset();
+    notBuiltYet("activity badge reset");
+}
 void PendingSessionCollaborators::invalidateProviderAccountCaches() { notBuiltYet("provider account caches"); }
 void PendingSessionCollaborators::providerReadinessResetForSignOut() { notBuiltYet("provider readiness reset"); }
 void PendingSessionCollaborators::providerReadinessActivate(const QString &) { notBuiltYet("provider readiness"); }

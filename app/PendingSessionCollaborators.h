@@ -6,27 +6,30 @@
 
 namespace quorell {
 
+class AppState;
+class KeyQuestionStore;
 class PlaceStore;
 class WaitingWork;
-class WorkspaceAppState;
 class WorkspaceStore;
 
 // The session's collaborators while most services they stand for are not
 // built yet: each such step does nothing (logged at debug level). The
 // workspace steps go to the workspace store, the waiting-work reset to the
 // waiting work, the streaming reset to the streaming manager, the place
-// flush to the place store, and the onboarding flag to the app state the
-// store keeps in step. Each service's own work replaces its steps here with
+// flush to the place store, the onboarding flag and the sign-in epoch to the
+// app state the store keeps in step, and of the activity badge's reset the
+// key questions' part. Each service's own work replaces its steps here with
 // calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
 public:
     // resetStreaming empties the streaming manager for another account.
-    PendingSessionCollaborators(WorkspaceStore &workspace, WorkspaceAppState &appState, PlaceStore &placeStore,
-                                WaitingWork &waitingWork, std::function<void()> resetStreaming);
+    PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
+                                WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
+                                std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
-    quint64 signInEpoch() const override { return 0; }
+    quint64 signInEpoch() const override;
     void loadOnboardingCompletion(const QString &userId) override;
     bool hasCompletedOnboarding() const override;
     void setHasCompletedOnboarding(bool completed) override;
@@ -60,9 +63,10 @@ public:
 
 private:
     WorkspaceStore &m_workspace;
-    WorkspaceAppState &m_appState;
+    AppState &m_appState;
     PlaceStore &m_placeStore;
     WaitingWork &m_waitingWork;
+    KeyQuestionStore &m_keyQuestions;
     std::function<void()> m_resetStreaming;
 };
 

@@ -1,8 +1,7 @@
 #include "app/AppRoot.h"
-#include "app/CallbackHandOver.h"
+#include "app/LaunchHandOver.h"
 #include "app/MainWindow.h"
 #include "platform/logging/MessageHandler.h"
-#include "platform/webauth/SystemBrowserAuthenticationSession.h"
 
 #include <QtWidgets/QApplication>
 
@@ -14,17 +13,23 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quorell"));
     QApplication::setApplicationName(QStringLiteral("Quorell"));
 
-    // A sign-in callback from the browser belongs to the instance already running.
-    const QString handOverSocket = quorell::CallbackHandOver::defaultSocketPath();
-    const auto callback = quorell::CallbackHandOver::callbackArgument(QApplication::arguments());
-    if (callback && quorell::CallbackHandOver::send(handOverSocket, *callback))
+    // One instance per user: a later launch hands its link, or none, to the
+    // one already running and ends.
+    const QString handOverSocket = quorell::LaunchHandOver::defaultSocketPath();
+    const QString link = quorell::LaunchHandOver::linkArgument(QApplication::arguments()).value_or(QString());
+    if (quorell::LaunchHandOver::send(handOverSocket, link))
         return 0;
 
     quorell::AppRoot root(quorell::AppRoot::systemPlatform());
-    quorell::CallbackHandOver handOver(handOverSocket,
-        [&root](const QUrl &url) { root.webAuthentication().deliverCallback(url); });
+    quorell::LaunchHandOver handOver(handOverSocket, [&root](const QString &handedOver) {
+        root.openHandedOverLink(handedOver);
+    });
     handOver.listen();
+    // The Settings window and the menu-bar menu come beside the main window.
     root.mainWindow().show();
+    // The link this first launch was started with.
+    if (!link.isEmpty())
+        root.openHandedOverLink(link);
     const int status = app.exec();
     root.flushBeforeQuit();
     return status;

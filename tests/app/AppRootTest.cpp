@@ -14,7 +14,12 @@
 #include "models/workspace/User.h"
 #include "services/encryption/EncryptionService.h"
 
+#include "app/AppStartUp.h"
+#include "app/LaunchHandOver.h"
 #include "app/MainWindow.h"
+#include "app/root/AppRootReactions.h"
+#include "app/root/RootView.h"
+#include "services/appstate/AppState.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
@@ -58,8 +63,12 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QPointer>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
+#include <QtGui/QGuiApplication>
+#include <QtNetwork/QLocalSocket>
 
 #include <gtest/gtest.h>
 
@@ -753,4 +762,140 @@ TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
     EXPECT_FALSE(feed.state().isDisabled);
     ASSERT_TRUE(feed.state().cursor.has_value());
     EXPECT_EQ(feed.state().cursor->cursor, 7);
+}
+
+namespace {
+
+// Writes link as a second launch does and waits for the running one's answer.
+void handOverAsASecondLaunch(const QString &socketPath, const QString &link)
+{
+    QLocalSocket launch;
+    launch.connectToServer(socketPath);
+    ASSERT_TRUE(launch.waitForConnected(1000));
+    launch.write(link.toUtf8() + '\n');
+    ASSERT_TRUE(test::pumpUntil([&] { return launch.bytesAvailable() >= 3; }));
+}
+
+// The root's content, or null under a test host.
+RootView *rootViewOf(AppRoot &root)
+{
+    return qobject_cast<RootView *>(root.mainWindow().centralWidget());
+}
+
+} // namespace
+
+TEST(AppRoot, ASecondLaunchsLinkReachesTheAppStatesPendingLinkAndAnyLaunchRaisesTheWindow)
+{
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, {{InfoKey::devSlot, QStringLiteral("3")}});
+    AppState &appState = root->appState();
+    LaunchHandOver handOver(folder.filePath(QStringLiteral("instance")),
+        [&root](const QString &link) { root->openHandedOverLink(link); });
+    ASSERT_TRUE(handOver.listen());
+    const QString socketPath = folder.filePath(QStringLiteral("instance"));
+
+    // A launch without a link only shows the window.
+    EXPECT_FALSE(root->mainWindow().isVisible());
+    handOverAsASecondLaunch(socketPath, QString());
+    EXPECT_TRUE(root->mainWindow().isVisible());
+    EXPECT_FALSE(appState.pendingDeepLink());
+
+    handOverAsASecondLaunch(socketPath, QStringLiteral("quorell://providers/add?provider=openai"));
+    EXPECT_EQ(appState.pendingDeepLink(),
+        (DeepLinkTarget{DeepLinkTarget::AddProviderKey{.provider = QStringLiteral("openai")}}));
+    EXPECT_EQ(appState.pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
+
+    // The build's development slot has a scheme of its own; the scheme's case counts.
+    handOverAsASecondLaunch(socketPath, QStringLiteral("quorell.dev3://providers/add"));
+    EXPECT_EQ(appState.pendingDeepLink(), (DeepLinkTarget{DeepLinkTarget::AddProviderKey{}}));
+    handOverAsASecondLaunch(socketPath, QStringLiteral("Quorell://providers/add?provider=openai"));
+    handOverAsASecondLaunch(socketPath, QStringLiteral("quorell.dev4://providers/add?provider=openai"));
+    EXPECT_EQ(appState.pendingDeepLink(), (DeepLinkTarget{DeepLinkTarget::AddProviderKey{}}));
+}
+
+TEST(AppRoot, TheRootRouteFollowsTheSignIn)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    RootView *view = rootViewOf(*root);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("authLoading"));
+    ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
+    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("preAuthOnboarding"));
+    EXPECT_EQ(root->mainWindow().findChildren<QWidget *>(QStringLiteral("preAuthOnboarding")).size(), 1);
+
+    signInDemoUser(*root);
+    // The demo user has been through onboarding.
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("mainContent"); }));
+    const QPointer<QWidget> mainContent = view->screen();
+
+    test::runTask(root->auth().signOut());
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("preAuthOnboarding"); }));
+    EXPECT_FALSE(mainContent);
+}
+
+TEST(AppRoot, ScenePhasesReachTheLifecyclePlanner)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    WorkspaceStore &workspace = root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+    AppRootReactions *reactions = root->rootReactions();
+    ASSERT_TRUE(reactions);
+
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_EQ(reactions->scenePhase(), ScenePhase::background);
+    backend.clearRequests();
+    // Signed in and back in front: the streaming sessions are reconciled,
+    // which reads the workspace's bootstrap again.
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(reactions->scenePhase(), ScenePhase::active);
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return !backend.requests("GET", "/api/v1/auth/workspace-bootstrap").isEmpty(); }));
+    Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
+}
+
+TEST(AppRoot, StartUpRemovesTheTemporaryAssetFoldersUnlessUnderATestHost)
+{
+    const QTemporaryDir folder;
+    const QDir temporary(folder.filePath(QStringLiteral("tmp")));
+    const auto leaveAssetFolders = [&] {
+        for (const QString &name : {QStringLiteral("QuorellAssetFiles/a"), QStringLiteral("QuorellAssetPreviews")})
+            ASSERT_TRUE(temporary.mkpath(name));
+    };
+
+    leaveAssetFolders();
+    qputenv("XCTestConfigurationFilePath", "/tmp/none");
+    {
+        const auto root = makeTestRoot(folder);
+        EXPECT_FALSE(rootViewOf(*root));
+        EXPECT_FALSE(root->rootReactions());
+    }
+    qunsetenv("XCTestConfigurationFilePath");
+    EXPECT_TRUE(temporary.exists(QStringLiteral("QuorellAssetFiles")));
+    EXPECT_TRUE(temporary.exists(QStringLiteral("QuorellAssetPreviews")));
+
+    // Either folder goes without the other.
+    ASSERT_TRUE(temporary.rmpath(QStringLiteral("QuorellAssetPreviews")));
+    const auto root = makeTestRoot(folder);
+    EXPECT_TRUE(rootViewOf(*root));
+    EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetFiles")));
+    EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetPreviews")));
+}
+
+TEST(AppStartUp, OnlyTheTestHostsVariableMakesATestHost)
+{
+    EXPECT_FALSE(isTestHost(QProcessEnvironment()));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/home/u"));
+    EXPECT_FALSE(isTestHost(environment));
+    environment.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
+    EXPECT_TRUE(isTestHost(environment));
 }

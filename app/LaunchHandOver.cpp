@@ -1,10 +1,11 @@
-#include "app/CallbackHandOver.h"
+#include "app/LaunchHandOver.h"
 
 #include "platform/logging/LoggingCategory.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -18,7 +19,7 @@ namespace {
 
 QUORELL_LOGGING_CATEGORY(lcHandOver, "handover")
 
-// A callback URL is a line of text; anything longer is no callback.
+// A link is a line of text; anything longer is no link.
 constexpr qsizetype kHandOverMaxLineBytes = 16 * 1024;
 const QByteArray kHandOverTaken = QByteArrayLiteral("ok\n");
 
@@ -39,17 +40,17 @@ bool isSocketOfThisUser(const QString &path)
 
 } // namespace
 
-CallbackHandOver::CallbackHandOver(QString socketPath, Receiver receiver, QObject *parent)
+LaunchHandOver::LaunchHandOver(QString socketPath, Receiver receiver, QObject *parent)
     : QObject(parent), m_socketPath(std::move(socketPath)), m_receiver(std::move(receiver)),
       m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &CallbackHandOver::accept);
+    connect(m_server, &QLocalServer::newConnection, this, &LaunchHandOver::accept);
 }
 
-CallbackHandOver::~CallbackHandOver() = default;
+LaunchHandOver::~LaunchHandOver() = default;
 
-bool CallbackHandOver::listen()
+bool LaunchHandOver::listen()
 {
     if (m_socketPath.isEmpty())
         return false;
@@ -69,7 +70,7 @@ bool CallbackHandOver::listen()
     return m_server->listen(m_socketPath);
 }
 
-void CallbackHandOver::accept()
+void LaunchHandOver::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -83,7 +84,7 @@ void CallbackHandOver::accept()
     }
 }
 
-void CallbackHandOver::read(QLocalSocket *socket)
+void LaunchHandOver::read(QLocalSocket *socket)
 {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > kHandOverMaxLineBytes)
@@ -95,15 +96,17 @@ void CallbackHandOver::read(QLocalSocket *socket)
     const QByteArray line = socket->readLine(kHandOverMaxLineBytes + 1).trimmed();
     socket->write(kHandOverTaken);
     socket->disconnectFromServer();
-    m_receiver(QUrl::fromEncoded(line, QUrl::StrictMode));
+    m_receiver(QString::fromUtf8(line));
 }
 
-bool CallbackHandOver::send(const QString &socketPath, const QUrl &url, std::chrono::milliseconds timeout)
+bool LaunchHandOver::send(const QString &socketPath, const QString &link, std::chrono::milliseconds timeout)
 {
-    // The URL may carry the provider's codes: only to a socket of this user.
+    // A callback may carry the provider's codes: only to a socket of this user.
     if (socketPath.isEmpty() || !isSocketOfThisUser(socketPath))
         return false;
-    const QByteArray line = url.toEncoded() + '\n';
+    if (link.contains(QLatin1Char('\n')) || link.contains(QLatin1Char('\r')))
+        return false;
+    const QByteArray line = link.toUtf8() + '\n';
     if (line.size() > kHandOverMaxLineBytes)
         return false;
     QLocalSocket socket;
@@ -121,19 +124,19 @@ bool CallbackHandOver::send(const QString &socketPath, const QUrl &url, std::chr
     return socket.read(kHandOverTaken.size()) == kHandOverTaken;
 }
 
-QString CallbackHandOver::defaultSocketPath()
+QString LaunchHandOver::defaultSocketPath()
 {
     // Qt checks that the folder is the user's own and private.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/quorell-sign-in-callback");
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/quorell-instance");
 }
 
-std::optional<QUrl> CallbackHandOver::callbackArgument(const QStringList &arguments)
+std::optional<QString> LaunchHandOver::linkArgument(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QUrl url(arguments.at(i), QUrl::StrictMode);
         if (url.isValid() && !url.isRelative() && url.scheme() != QLatin1String("file"))
-            return url;
+            return arguments.at(i);
     }
     return std::nullopt;
 }

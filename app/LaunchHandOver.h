@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace quorell {
+
+// One instance per user: a second launch hands its link (an app link, or the
+// sign-in callback the browser ends a sign-in with), or the bare wish to see
+// the app, to the running instance over a local socket in the user's private
+// runtime folder, and exits. Both ends speak only to the same user: the
+// sender to a socket that user owns, the listener to peers running as that
+// user. Main thread only.
+class LaunchHandOver final : public QObject
+{
+    Q_OBJECT
+public:
+    // The link as the second launch was given it, its case kept; empty when
+    // it was started without one.
+    using Receiver = std::function<void(const QString &link)>;
+
+    LaunchHandOver(QString socketPath, Receiver receiver, QObject *parent = nullptr);
+    ~LaunchHandOver() override;
+
+    // Listens at the socket path, replacing a socket nobody answers at any
+    // more; false when another instance listens or the socket cannot be made.
+    bool listen();
+
+    // The second process's part: sends link (or none, when empty) to the
+    // instance listening at socketPath and waits until it was taken. False
+    // when nothing of this user listens there, or for a link of more than
+    // one line.
+    static bool send(const QString &socketPath, const QString &link,
+        std::chrono::milliseconds timeout = std::chrono::seconds(3));
+
+    // The socket in the user's runtime folder; empty without a private one.
+    static QString defaultSocketPath();
+    // The link among the program's arguments (the first is the program): the
+    // first one that is an absolute URL of a scheme other than file, as given.
+    static std::optional<QString> linkArgument(const QStringList &arguments);
+
+private:
+    void accept();
+    void read(QLocalSocket *socket);
+
+    QString m_socketPath;
+    Receiver m_receiver;
+    QLocalServer *m_server;
+};
+
+} // namespace quorell

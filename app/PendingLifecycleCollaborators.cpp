@@ -1,0 +1,67 @@
+#include "app/PendingLifecycleCollaborators.h"
+
+#include "platform/logging/LoggingCategory.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/workspace/WorkspaceStore.h"
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcLifecycle, "lifecycle")
+
+void lifecycleStepNotBuiltYet(const char *step)
+{
+    qCDebug(lcLifecycle, "%s: not built yet", step);
+}
+
+} // namespace
+
+PendingLifecycleCollaborators::PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace)
+    : m_streaming(streaming)
+    , m_workspace(workspace)
+{
+}
+
+QCoro::Task<void> PendingLifecycleCollaborators::refreshAllProviderAccounts(CancellationToken)
+{
+    lifecycleStepNotBuiltYet("provider accounts refresh");
+    co_return;
+}
+
+void PendingLifecycleCollaborators::pushRequestPermissionAndRegister(bool) { lifecycleStepNotBuiltYet("push registration"); }
+void PendingLifecycleCollaborators::pushNoteAppReturned(const QDateTime &) { lifecycleStepNotBuiltYet("push return"); }
+void PendingLifecycleCollaborators::pushSetForegroundPresence(bool) { lifecycleStepNotBuiltYet("push presence"); }
+void PendingLifecycleCollaborators::pushReportBackgroundPresence() { lifecycleStepNotBuiltYet("push presence"); }
+void PendingLifecycleCollaborators::pushNoteAppLeftForeground() { lifecycleStepNotBuiltYet("push away"); }
+void PendingLifecycleCollaborators::activityBadgeStartPolling() { lifecycleStepNotBuiltYet("activity badge polling"); }
+
+QCoro::Task<void> PendingLifecycleCollaborators::activityBadgePerformRefresh()
+{
+    lifecycleStepNotBuiltYet("activity badge refresh");
+    co_return;
+}
+
+void PendingLifecycleCollaborators::activityBadgeReset() { lifecycleStepNotBuiltYet("activity badge reset"); }
+void PendingLifecycleCollaborators::activityBadgeStopPolling() { lifecycleStepNotBuiltYet("activity badge polling"); }
+
+QCoro::Task<void> PendingLifecycleCollaborators::localAgentSyncWithAuth()
+{
+    lifecycleStepNotBuiltYet("local agent sync");
+    co_return;
+}
+
+void PendingLifecycleCollaborators::streamingReconcileAllSessions() { m_streaming.reconcileStreamingSessions(); }
+
+QCoro::Task<bool> PendingLifecycleCollaborators::workspaceRefreshBootstrap(CancellationToken token)
+{
+    return m_workspace.refreshBootstrap(std::move(token));
+}
+
+void PendingLifecycleCollaborators::clearApplicationBadge() { lifecycleStepNotBuiltYet("application badge"); }
+void PendingLifecycleCollaborators::automationAssetsReconcile(const QString &) { lifecycleStepNotBuiltYet("automation assets"); }
+void PendingLifecycleCollaborators::automationAssetsCancel() { lifecycleStepNotBuiltYet("automation assets"); }
+void PendingLifecycleCollaborators::defaultWyrleResealReconcile(const QString &) { lifecycleStepNotBuiltYet("default wyrle reseal"); }
+void PendingLifecycleCollaborators::defaultWyrleResealCancel() { lifecycleStepNotBuiltYet("default wyrle reseal"); }
+
+} // namespace quorell

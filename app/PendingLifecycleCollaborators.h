@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/lifecycle/AppLifecycleCollaborators.h"
+
+namespace quorell {
+
+class ChatStreamingManager;
+class WorkspaceStore;
+
+// The lifecycle actions' collaborators while most services they stand for
+// are not built yet: each such step does nothing (logged at debug level).
+// The streaming step goes to the streaming manager, the bootstrap refresh to
+// the workspace store, and the local agent's sync generation is kept here.
+// Each service's own work replaces its steps here with calls into it.
+class PendingLifecycleCollaborators final : public AppLifecycleCollaborators
+{
+public:
+    PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace);
+
+    QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
+    void pushRequestPermissionAndRegister(bool prompt) override;
+    void pushNoteAppReturned(const QDateTime &now) override;
+    void pushSetForegroundPresence(bool foreground) override;
+    void pushReportBackgroundPresence() override;
+    void pushNoteAppLeftForeground() override;
+    void activityBadgeStartPolling() override;
+    QCoro::Task<void> activityBadgePerformRefresh() override;
+    void activityBadgeReset() override;
+    void activityBadgeStopPolling() override;
+    quint64 localAgentAdvanceSyncDebounceGeneration() override { return ++m_localAgentSyncGeneration; }
+    quint64 localAgentSyncDebounceGeneration() const override { return m_localAgentSyncGeneration; }
+    QCoro::Task<void> localAgentSyncWithAuth() override;
+    void streamingReconcileAllSessions() override;
+    QCoro::Task<bool> workspaceRefreshBootstrap(CancellationToken token) override;
+    void clearApplicationBadge() override;
+    void automationAssetsReconcile(const QString &firebaseSessionID) override;
+    void automationAssetsCancel() override;
+    void defaultWyrleResealReconcile(const QString &firebaseSessionID) override;
+    void defaultWyrleResealCancel() override;
+
+private:
+    ChatStreamingManager &m_streaming;
+    WorkspaceStore &m_workspace;
+    quint64 m_localAgentSyncGeneration = 0;
+};
+
+} // namespace quorell

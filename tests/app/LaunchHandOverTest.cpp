@@ -1,0 +1,157 @@
+#include "app/LaunchHandOver.h"
+
+#include "tests/support/Async.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalSocket>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace quorell;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char *const kChildSocketVariable = "QUORELL_TEST_HANDOVER_SOCKET";
+const char *const kChildUrlVariable = "QUORELL_TEST_HANDOVER_URL";
+const QString kHandOverCallback =
+    QStringLiteral("com.example.apps.123-abc://firebaseauth/link?deep_link_id=https%3A%2F%2Fh%2F%3Flink%3Dx");
+
+// A socket file at path that nobody listens at, as a crashed instance leaves.
+void leaveStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+    std::copy(name.begin(), name.end(), address.sun_path);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+class LaunchHandOverTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder; // private to this user, as the runtime folder is
+    const QString path = folder.path() + QStringLiteral("/callback");
+    QStringList received;
+    LaunchHandOver handOver{path, [this](const QString &link) { received.append(link); }};
+};
+
+} // namespace
+
+// The second process of ASecondProcessHandsItsLinkToTheFirst: this binary
+// run again, doing what the app's entry does with its arguments.
+TEST(LaunchHandOverChild, SendsItsArgument)
+{
+    if (qEnvironmentVariableIsEmpty(kChildSocketVariable))
+        GTEST_SKIP() << "only runs as the second process of LaunchHandOverTest";
+    QStringList arguments{QStringLiteral("quorell"), QStringLiteral("--x")};
+    if (!qEnvironmentVariableIsEmpty(kChildUrlVariable))
+        arguments << qEnvironmentVariable(kChildUrlVariable);
+    const auto link = LaunchHandOver::linkArgument(arguments);
+    ASSERT_TRUE(LaunchHandOver::send(qEnvironmentVariable(kChildSocketVariable), link.value_or(QString())));
+}
+
+TEST_F(LaunchHandOverTest, ASecondProcessHandsItsLinkToTheFirst)
+{
+    ASSERT_TRUE(handOver.listen());
+    // The case of an app link is kept as given; a launch without a link sends none.
+    const QString appLink = QStringLiteral("quorell://Settings?pane=Usage");
+    for (const QString &link : {kHandOverCallback, appLink, QString()}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        environment.insert(QString::fromLatin1(kChildSocketVariable), path);
+        environment.insert(QString::fromLatin1(kChildUrlVariable), link);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LaunchHandOverChild.*")});
+        ASSERT_TRUE(test::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30s));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+    }
+    EXPECT_EQ(received, (QStringList{kHandOverCallback, appLink, QString()}));
+}
+
+TEST_F(LaunchHandOverTest, OneInstanceListensAndAStaleSocketIsReplaced)
+{
+    leaveStaleSocket(path);
+    EXPECT_FALSE(LaunchHandOver::send(path, kHandOverCallback, 100ms));
+    ASSERT_TRUE(handOver.listen());
+
+    LaunchHandOver second(path, [](const QString &) { ADD_FAILURE() << "the second instance got a link"; });
+    EXPECT_FALSE(second.listen());
+
+    QLocalSocket client;
+    client.connectToServer(path);
+    ASSERT_TRUE(client.waitForConnected(1000));
+    client.write(kHandOverCallback.toUtf8() + '\n');
+    ASSERT_TRUE(test::pumpUntil([&] { return !received.isEmpty() && client.bytesAvailable() >= 3; }));
+    EXPECT_EQ(received, QStringList{kHandOverCallback});
+    EXPECT_EQ(client.readAll(), QByteArrayLiteral("ok\n"));
+}
+
+TEST_F(LaunchHandOverTest, TakesOneLineOfBoundedLength)
+{
+    ASSERT_TRUE(handOver.listen());
+    QLocalSocket flood;
+    flood.connectToServer(path);
+    ASSERT_TRUE(flood.waitForConnected(1000));
+    flood.write(QByteArray(20 * 1024, 'a'));
+    ASSERT_TRUE(test::pumpUntil([&] { return flood.state() == QLocalSocket::UnconnectedState; }));
+
+    QLocalSocket twice;
+    twice.connectToServer(path);
+    ASSERT_TRUE(twice.waitForConnected(1000));
+    twice.write(kHandOverCallback.toUtf8() + "\nother:/second\n");
+    ASSERT_TRUE(test::pumpUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(received, QStringList{kHandOverCallback});
+}
+
+TEST_F(LaunchHandOverTest, SendsOnlyToASocketOfThisUser)
+{
+    QFile plain(path);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(LaunchHandOver::send(path, kHandOverCallback, 100ms));
+    EXPECT_FALSE(LaunchHandOver::send(folder.path() + QStringLiteral("/absent"), kHandOverCallback, 100ms));
+    EXPECT_FALSE(LaunchHandOver::send(QString(), kHandOverCallback, 100ms));
+}
+
+TEST_F(LaunchHandOverTest, RefusesToSendALinkOfMoreThanOneLine)
+{
+    ASSERT_TRUE(handOver.listen());
+    EXPECT_FALSE(LaunchHandOver::send(path, QStringLiteral("quorell://activity\nquorell://settings"), 100ms));
+    EXPECT_FALSE(LaunchHandOver::send(path, QStringLiteral("quorell://activity\r"), 100ms));
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST(LaunchHandOverArguments, FindsTheFirstAbsoluteURLThatIsNoFileAsGiven)
+{
+    const QString program = QStringLiteral("quorell");
+    const struct
+    {
+        QStringList arguments;
+        std::optional<QString> link;
+    } cases[] = {
+        {{program}, std::nullopt},
+        {{program, QStringLiteral("--verbose"), QStringLiteral("notes.txt")}, std::nullopt},
+        {{program, QStringLiteral("file:///home/u/x")}, std::nullopt},
+        {{program, QStringLiteral("com.example.app:/link?x=1"), QStringLiteral("https://h/")}, QStringLiteral("com.example.app:/link?x=1")},
+        {{program, QStringLiteral("Quorell://Thread/X")}, QStringLiteral("Quorell://Thread/X")},
+        {{QStringLiteral("https://not-an-argument/")}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LaunchHandOver::linkArgument(c.arguments), c.link) << c.arguments.join(u' ').toStdString();
+}
