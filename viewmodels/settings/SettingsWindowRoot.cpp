@@ -70,17 +70,20 @@ void SettingsWindowRoot::windowClosed()
 
 void SettingsWindowRoot::applyOpenState(OpenState next)
 {
+    const OpenState previous{.pendingOpen = m_pendingOpen, .isOpen = m_isOpen,
+                             .openedShowingSettings = m_openedShowingSettings};
+    m_pendingOpen = next.pendingOpen;
+    m_isOpen = next.isOpen;
+    m_openedShowingSettings = next.openedShowingSettings;
     // Observers see the whole step: a content rebuilt for a new opening
-    // already finds its pending open.
-    const bool openedShowingChanged = std::exchange(m_openedShowingSettings, next.openedShowingSettings)
-                                      != next.openedShowingSettings;
-    const bool isOpenChanged = std::exchange(m_isOpen, next.isOpen) != next.isOpen;
-    const bool pendingChanged = std::exchange(m_pendingOpen, next.pendingOpen) != next.pendingOpen;
-    if (openedShowingChanged)
+    // already finds its pending open. One that changes a value again
+    // meanwhile has announced its own change, so a value back where it was
+    // is not announced.
+    if (m_openedShowingSettings != previous.openedShowingSettings)
         Q_EMIT changed(Field::openedShowingSettings);
-    if (isOpenChanged)
+    if (m_isOpen != previous.isOpen)
         Q_EMIT changed(Field::isOpen);
-    if (pendingChanged)
+    if (m_pendingOpen != previous.pendingOpen)
         Q_EMIT changed(Field::pendingOpen);
 }
 
