@@ -6,6 +6,7 @@
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QIcon>
 #include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -15,12 +16,16 @@ namespace quorell {
 namespace {
 
 constexpr int settingsNoticeWidth = 420;
+constexpr int settingsNoticeIconSize = 48;
 
-// A centred title over a centred, wrapping description.
-QWidget *makeSettingsNotice(const QString &objectName, const QString &title, const QString &description)
+// A centred title over a centred, wrapping description, under the themed
+// icon of that name where the desktop has one.
+QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, const QString &title,
+                            const QString &description)
 {
     auto *notice = new QWidget;
     notice->setObjectName(objectName);
+    const QIcon icon = QIcon::fromTheme(iconName);
     auto *heading = new QLabel(title);
     heading->setObjectName(QStringLiteral("title"));
     heading->setTextFormat(Qt::PlainText);
@@ -42,6 +47,12 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &title, con
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(12);
+    if (!icon.isNull()) {
+        auto *image = new QLabel;
+        image->setPixmap(icon.pixmap(settingsNoticeIconSize));
+        image->setAlignment(Qt::AlignCenter);
+        columnLayout->addWidget(image);
+    }
     columnLayout->addWidget(heading);
     columnLayout->addWidget(body);
     auto *layout = new QVBoxLayout(notice);
@@ -105,7 +116,7 @@ QWidget *SettingsWindow::makeContent()
     case SettingsWindowRoot::Content::updateRequired:
         // Stands in for the shell's update notice until it is built.
         return makeSettingsNotice(
-            QStringLiteral("UpdateRequiredView"), tr("Update Quorell"),
+            QStringLiteral("UpdateRequiredView"), {}, tr("Update Quorell"),
             tr("This version of Quorell is out of date. Update to keep using your wyrles; nothing in them is lost."));
     case SettingsWindowRoot::Content::settingsPanes: {
         auto *panes = new SettingsWorkspaceView(m_appState, &m_root, m_lastPane);
@@ -117,7 +128,8 @@ QWidget *SettingsWindow::makeContent()
     case SettingsWindowRoot::Content::signInNote:
         break;
     }
-    return makeSettingsNotice(QStringLiteral("settingsSignInNote"), tr("Sign in to change settings"),
+    return makeSettingsNotice(QStringLiteral("settingsSignInNote"), QStringLiteral("preferences-system"),
+                              tr("Sign in to change settings"),
                               tr("Settings open once you're signed in to Quorell."));
 }
 

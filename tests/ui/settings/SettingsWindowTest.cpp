@@ -36,7 +36,7 @@ void saveSettingsGrab(QWidget &widget, const QString &name)
     EXPECT_TRUE(image.save(grabs.filePath(name + QStringLiteral(".png"))));
 }
 
-QString labelText(const QWidget &content, const QString &name)
+QString settingsLabelText(const QWidget &content, const QString &name)
 {
     const auto *label = content.findChild<QLabel *>(name);
     return label ? label->text() : QString();
@@ -63,8 +63,8 @@ TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
     SettingsWindowRoot root(appState, {});
     SettingsWindow window(root, appState);
     EXPECT_EQ(window.content().objectName(), QStringLiteral("settingsSignInNote"));
-    EXPECT_EQ(labelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
-    EXPECT_EQ(labelText(window.content(), QStringLiteral("description")),
+    EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
+    EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("description")),
               QStringLiteral("Settings open once you're signed in to Quorell."));
     EXPECT_EQ(window.size(), SettingsWindow::idealWindowSize);
     EXPECT_EQ(window.minimumSize(), SettingsWindow::minimumWindowSize);
@@ -82,7 +82,7 @@ TEST_F(SettingsWindowTest, ARequiredUpdateReplacesTheContentWhateverTheSignIn)
         SettingsWindowRoot root(appState, {.requiresAppUpdate = true, .showsSettings = signedIn});
         SettingsWindow window(root, appState);
         EXPECT_EQ(window.content().objectName(), QStringLiteral("UpdateRequiredView"));
-        EXPECT_EQ(labelText(window.content(), QStringLiteral("title")), QStringLiteral("Update Quorell"));
+        EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Update Quorell"));
         open(window);
         EXPECT_FALSE(root.pendingOpen());
         if (signedIn)
