@@ -1,0 +1,136 @@
+#include "ui/settings/SettingsWindow.h"
+
+#include "ui/settings/SettingsPalette.h"
+#include "ui/settings/SettingsWindowReader.h"
+#include "ui/settings/SettingsWorkspaceView.h"
+#include "viewmodels/settings/SettingsWorkspaceModel.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QIcon>
+#include <QtGui/QPalette>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+constexpr int settingsNoticeWidth = 420;
+constexpr int settingsNoticeIconSize = 48;
+
+// A centred title over a centred, wrapping description, under the themed
+// icon of that name where the desktop has one.
+QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, const QString &title,
+                            const QString &description)
+{
+    auto *notice = new QWidget;
+    notice->setObjectName(objectName);
+    const QIcon icon = QIcon::fromTheme(iconName);
+    auto *heading = new QLabel(title);
+    heading->setObjectName(QStringLiteral("title"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    font.setBold(true);
+    heading->setFont(font);
+    auto *body = new QLabel(description);
+    body->setObjectName(QStringLiteral("description"));
+    body->setTextFormat(Qt::PlainText);
+    body->setAlignment(Qt::AlignCenter);
+    body->setWordWrap(true);
+    // A centred column gets its size hint, which leaves wrapped lines out:
+    // its width is fixed and the description asks for the height it needs.
+    auto *column = new QWidget(notice);
+    column->setFixedWidth(settingsNoticeWidth);
+    body->setMinimumHeight(body->heightForWidth(settingsNoticeWidth));
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(12);
+    if (!icon.isNull()) {
+        auto *image = new QLabel;
+        image->setPixmap(icon.pixmap(settingsNoticeIconSize));
+        image->setAlignment(Qt::AlignCenter);
+        columnLayout->addWidget(image);
+    }
+    columnLayout->addWidget(heading);
+    columnLayout->addWidget(body);
+    auto *layout = new QVBoxLayout(notice);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->addStretch();
+    layout->addWidget(column, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return notice;
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_root(root)
+    , m_appState(appState)
+    , m_layout(new QVBoxLayout(this))
+    , m_contentIdentity(root.contentIdentity())
+    , m_reader(new SettingsWindowReader(*this))
+{
+    setWindowTitle(tr("Settings"));
+    setMinimumSize(minimumWindowSize);
+    resize(idealWindowSize);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, settingspalette::background);
+    colours.setColor(QPalette::WindowText, settingspalette::text);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+
+    m_content = makeContent();
+    m_layout->addWidget(m_content);
+    connect(&m_root, &SettingsWindowRoot::changed, this, &SettingsWindow::rebuildContentWhenItChanged);
+    // The root alone is called: the window's last hide, as it is destroyed,
+    // still reports the closing.
+    m_reader->setCallbacks([&root] { root.windowOpened(); }, [&root] { root.windowClosed(); });
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    disconnect(&m_root, nullptr, this, nullptr);
+}
+
+void SettingsWindow::rebuildContentWhenItChanged()
+{
+    const SettingsWindowRoot::ContentIdentity identity = m_root.contentIdentity();
+    if (identity == m_contentIdentity)
+        return;
+    m_contentIdentity = identity;
+    // The old content goes first, so that its panes never answer a request
+    // meant for the new ones.
+    delete m_content;
+    m_content = makeContent();
+    m_layout->addWidget(m_content);
+    m_content->show();
+}
+
+QWidget *SettingsWindow::makeContent()
+{
+    switch (m_root.content()) {
+    case SettingsWindowRoot::Content::updateRequired:
+        // Stands in for the shell's update notice until it is built.
+        return makeSettingsNotice(
+            QStringLiteral("UpdateRequiredView"), {}, tr("Update Quorell"),
+            tr("This version of Quorell is out of date. Update to keep using your wyrles; nothing in them is lost."));
+    case SettingsWindowRoot::Content::settingsPanes: {
+        auto *panes = new SettingsWorkspaceView(m_appState, &m_root, m_lastPane);
+        m_lastPane = panes->model().selectedPane();
+        connect(&panes->model(), &SettingsWorkspaceModel::selectedPaneChanged, this,
+                [this](SettingsPane pane) { m_lastPane = pane; });
+        return panes;
+    }
+    case SettingsWindowRoot::Content::signInNote:
+        break;
+    }
+    return makeSettingsNotice(QStringLiteral("settingsSignInNote"), QStringLiteral("preferences-system"),
+                              tr("Sign in to change settings"),
+                              tr("Settings open once you're signed in to Quorell."));
+}
+
+} // namespace quorell
