@@ -1,0 +1,127 @@
+#include "ui/focus/FocusedValues.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+struct CountKey
+{
+    using Value = int;
+    static constexpr QLatin1StringView name{"CountKey"};
+};
+
+struct LabelKey
+{
+    using Value = QString;
+    static constexpr QLatin1StringView name{"LabelKey"};
+};
+
+// A window with two screens side by side, each with a field that takes focus.
+class FocusedValuesTest : public ::testing::Test
+{
+protected:
+    FocusedValuesTest()
+    {
+        auto *layout = new QHBoxLayout(&window);
+        for (int index = 0; index < 2; ++index) {
+            screens[index] = new QWidget(&window);
+            fields[index] = new QLineEdit(screens[index]);
+            layout->addWidget(screens[index]);
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    ~FocusedValuesTest() override { QApplication::setActiveWindow(nullptr); }
+
+    QWidget window;
+    QWidget *screens[2]{};
+    QLineEdit *fields[2]{};
+    FocusedValues values;
+};
+
+TEST_F(FocusedValuesTest, EachKeyComesFromTheNearestPublisherAboveTheFocus)
+{
+    publishFocusedValue<CountKey>(window, 1);
+    publishFocusedValue<CountKey>(*screens[0], 2);
+    publishFocusedValue<LabelKey>(*screens[0], QStringLiteral("first"));
+
+    fields[0]->setFocus();
+    EXPECT_EQ(values.value<CountKey>(), 2);
+    EXPECT_EQ(values.value<LabelKey>(), QStringLiteral("first"));
+
+    fields[1]->setFocus();
+    EXPECT_EQ(values.value<CountKey>(), 1);
+    EXPECT_EQ(values.value<LabelKey>(), std::nullopt);
+
+    // A focus widget that publishes itself comes first.
+    publishFocusedValue<CountKey>(*fields[1], 3);
+    EXPECT_EQ(values.value<CountKey>(), 3);
+    publishFocusedValue<CountKey>(*fields[1], std::nullopt);
+    EXPECT_EQ(values.value<CountKey>(), 1);
+}
+
+TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfEveryPublication)
+{
+    fields[0]->setFocus();
+    QSignalSpy changed(&values, &FocusedValues::changed);
+
+    fields[1]->setFocus();
+    EXPECT_GE(changed.count(), 1);
+
+    changed.clear();
+    publishFocusedValue<CountKey>(*screens[0], 5); // off the focus chain, still told
+    EXPECT_EQ(changed.count(), 1);
+    publishFocusedValue<CountKey>(*screens[0], std::nullopt);
+    EXPECT_EQ(changed.count(), 2);
+    publishFocusedValue<CountKey>(*screens[0], std::nullopt); // nothing was there
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(FocusedValuesTest, NoActiveWindowMeansNoValues)
+{
+    publishFocusedValue<CountKey>(*screens[0], 2);
+    fields[0]->setFocus();
+    ASSERT_EQ(values.value<CountKey>(), 2);
+
+    QSignalSpy changed(&values, &FocusedValues::changed);
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(values.value<CountKey>(), std::nullopt);
+    EXPECT_GE(changed.count(), 1);
+
+    // Back in front, the window's last focus publishes again.
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(values.value<CountKey>(), 2);
+}
+
+TEST_F(FocusedValuesTest, AWindowWithoutFocusReadsItsOwnValues)
+{
+    QWidget bare;
+    auto *screen = new QWidget(&bare);
+    publishFocusedValue<CountKey>(bare, 7);
+    publishFocusedValue<CountKey>(*screen, 2);
+    bare.show();
+    QApplication::setActiveWindow(&bare);
+    ASSERT_EQ(bare.focusWidget(), nullptr);
+    EXPECT_EQ(values.value<CountKey>(), 7);
+}
+
+TEST_F(FocusedValuesTest, AScreenThatGoesTakesItsValuesAlong)
+{
+    publishFocusedValue<CountKey>(*screens[0], 2);
+    fields[0]->setFocus();
+    ASSERT_EQ(values.value<CountKey>(), 2);
+
+    delete screens[0];
+    EXPECT_EQ(values.value<CountKey>(), std::nullopt);
+}
+
+} // namespace
+} // namespace quorell
