@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <any>
 #include <concepts>
 #include <optional>
 
+class QEvent;
 class QWidget;
 
 namespace quorell {
@@ -51,6 +54,7 @@ class FocusedValues final : public QObject
 
 public:
     explicit FocusedValues(QObject *parent = nullptr);
+    ~FocusedValues() override;
 
     template<FocusedValueKey K>
     std::optional<typename K::Value> value() const
@@ -66,9 +70,20 @@ public:
     static QWidget *origin();
 
 Q_SIGNALS:
-    // Focus moved, the active window changed or some widget published or
-    // withdrew a value: any value may read differently now.
+    // Focus moved, the active window changed, or a widget on the focus chain
+    // published or withdrew a value: any value may read differently now.
     void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chainMoved();
+    void watchChain();
+    void unwatchChain();
+
+    QList<QPointer<QWidget>> m_chain;
+    QList<QMetaObject::Connection> m_storeConnections;
 };
 
 } // namespace quorell

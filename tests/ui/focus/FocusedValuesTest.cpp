@@ -68,7 +68,7 @@ TEST_F(FocusedValuesTest, EachKeyComesFromTheNearestPublisherAboveTheFocus)
     EXPECT_EQ(values.value<CountKey>(), 1);
 }
 
-TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfEveryPublication)
+TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfPublicationsOnTheFocusChain)
 {
     fields[0]->setFocus();
     QSignalSpy changed(&values, &FocusedValues::changed);
@@ -76,13 +76,33 @@ TEST_F(FocusedValuesTest, TellsOfFocusMovesAndOfEveryPublication)
     fields[1]->setFocus();
     EXPECT_GE(changed.count(), 1);
 
+    // The first value a widget publishes, then later ones.
     changed.clear();
-    publishFocusedValue<CountKey>(*screens[0], 5); // off the focus chain, still told
+    publishFocusedValue<CountKey>(*screens[1], 5);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(values.value<CountKey>(), 5);
+    changed.clear();
+    publishFocusedValue<CountKey>(window, 1);
+    EXPECT_EQ(changed.count(), 2); // the window's first value: its store appears, then the value
+    changed.clear();
+    publishFocusedValue<CountKey>(*screens[1], 6);
     EXPECT_EQ(changed.count(), 1);
-    publishFocusedValue<CountKey>(*screens[0], std::nullopt);
+    publishFocusedValue<CountKey>(*screens[1], std::nullopt);
     EXPECT_EQ(changed.count(), 2);
-    publishFocusedValue<CountKey>(*screens[0], std::nullopt); // nothing was there
+    EXPECT_EQ(values.value<CountKey>(), 1);
+    publishFocusedValue<CountKey>(*screens[1], std::nullopt); // nothing was there
     EXPECT_EQ(changed.count(), 2);
+
+    // Off the chain nothing is read, so nothing needs telling.
+    publishFocusedValue<CountKey>(*screens[0], 8);
+    EXPECT_EQ(values.value<CountKey>(), 1);
+
+    // Once focus is elsewhere, the old chain is no longer watched.
+    fields[0]->setFocus();
+    changed.clear();
+    publishFocusedValue<CountKey>(*screens[1], 9);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(values.value<CountKey>(), 8);
 }
 
 TEST_F(FocusedValuesTest, NoActiveWindowMeansNoValues)
@@ -120,6 +140,22 @@ TEST_F(FocusedValuesTest, AScreenThatGoesTakesItsValuesAlong)
     ASSERT_EQ(values.value<CountKey>(), 2);
 
     delete screens[0];
+    EXPECT_EQ(values.value<CountKey>(), std::nullopt);
+}
+
+TEST_F(FocusedValuesTest, TheActiveWindowClosingLeavesNoValues)
+{
+    auto *other = new QWidget;
+    auto *field = new QLineEdit(other);
+    publishFocusedValue<CountKey>(*other, 4);
+    other->show();
+    QApplication::setActiveWindow(other);
+    field->setFocus();
+    ASSERT_EQ(values.value<CountKey>(), 4);
+
+    QSignalSpy changed(&values, &FocusedValues::changed);
+    delete other;
+    EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(values.value<CountKey>(), std::nullopt);
 }
 
