@@ -59,10 +59,10 @@ public:
     template<FocusedValueKey K>
     std::optional<typename K::Value> value() const
     {
-        const std::any *found = focus::find(origin(), K::name);
+        const auto *found = std::any_cast<typename K::Value>(focus::find(origin(), K::name));
         if (!found)
             return std::nullopt;
-        return std::any_cast<typename K::Value>(*found);
+        return *found;
     }
 
     // Where lookups start: the focus widget of the active window, else that

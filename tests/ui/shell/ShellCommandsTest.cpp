@@ -20,7 +20,7 @@
 namespace quorell {
 namespace {
 
-Wyrle sampleWyrle(const char *id, bool isDefault = false)
+Wyrle menuWyrle(const char *id, bool isDefault = false)
 {
     Wyrle wyrle;
     wyrle.id = QString::fromLatin1(id);
@@ -135,18 +135,18 @@ protected:
     QStringList calls;
 };
 
-const QString ellipsis = QStringLiteral("\u2026");
+const QString menuEllipsis = QStringLiteral("\u2026");
 
 TEST_F(ShellCommandsTest, WithNoFocusedValuesEveryItemIsDisabled)
 {
     EXPECT_EQ(entries(commands->fileMenu()),
-              (QStringList{u"New Thread"_qs, u"New Task"_qs, u"New Wyrle"_qs + ellipsis, u"Send To"_qs}));
+              (QStringList{u"New Thread"_qs, u"New Task"_qs, u"New Wyrle"_qs + menuEllipsis, u"Send To"_qs}));
     EXPECT_EQ(entries(commands->goMenu()),
               (QStringList{u"Search Threads"_qs, u"-"_qs, u"Overview"_qs, u"Tasks"_qs, u"Memory"_qs, u"Agents"_qs, u"Assets"_qs, u"Connections"_qs, u"-"_qs,
                            u"Activity"_qs, u"On me"_qs, u"-"_qs, u"-"_qs, u"Move Wyrle Up"_qs, u"Move Wyrle Down"_qs}));
     EXPECT_EQ(entries(commands->threadMenu()),
-              (QStringList{u"Rename"_qs + ellipsis, u"Archive"_qs, u"Delete"_qs + ellipsis, u"-"_qs, u"Show Details"_qs,
-                           u"Copy Thread as Markdown"_qs, u"Share as Proposal"_qs + ellipsis, u"-"_qs, u"Stop"_qs}));
+              (QStringList{u"Rename"_qs + menuEllipsis, u"Archive"_qs, u"Delete"_qs + menuEllipsis, u"-"_qs, u"Show Details"_qs,
+                           u"Copy Thread as Markdown"_qs, u"Share as Proposal"_qs + menuEllipsis, u"-"_qs, u"Stop"_qs}));
     EXPECT_EQ(entries(commands->tasksMenu()), (QStringList{u"New Task"_qs, u"-"_qs, u"List"_qs, u"Board"_qs, u"-"_qs, u"Sort"_qs}));
     for (const QMenu *menu : {commands->fileMenu(), commands->goMenu(), commands->threadMenu(), commands->tasksMenu()})
         EXPECT_EQ(enabledTitles(menu), QStringList{}) << menu->title().toStdString();
@@ -171,7 +171,7 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
     const Case cases[] = {
         {commands->fileMenu(), u"New Thread"_qs, "Ctrl+N"},
         {commands->fileMenu(), u"New Task"_qs, "Ctrl+Shift+N"},
-        {commands->fileMenu(), u"New Wyrle"_qs + ellipsis, ""},
+        {commands->fileMenu(), u"New Wyrle"_qs + menuEllipsis, ""},
         {commands->goMenu(), u"Search Threads"_qs, "Ctrl+K"},
         {commands->goMenu(), u"Overview"_qs, "Ctrl+Alt+1"},
         {commands->goMenu(), u"Tasks"_qs, "Ctrl+Alt+2"},
@@ -183,12 +183,12 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
         {commands->goMenu(), u"On me"_qs, "Ctrl+Shift+M"},
         {commands->goMenu(), u"Move Wyrle Up"_qs, ""},
         {commands->goMenu(), u"Move Wyrle Down"_qs, ""},
-        {commands->threadMenu(), u"Rename"_qs + ellipsis, ""},
+        {commands->threadMenu(), u"Rename"_qs + menuEllipsis, ""},
         {commands->threadMenu(), u"Archive"_qs, "Meta+Ctrl+A"},
-        {commands->threadMenu(), u"Delete"_qs + ellipsis, ""},
+        {commands->threadMenu(), u"Delete"_qs + menuEllipsis, ""},
         {commands->threadMenu(), u"Show Details"_qs, ""},
         {commands->threadMenu(), u"Copy Thread as Markdown"_qs, "Ctrl+Alt+Shift+C"},
-        {commands->threadMenu(), u"Share as Proposal"_qs + ellipsis, ""},
+        {commands->threadMenu(), u"Share as Proposal"_qs + menuEllipsis, ""},
         {commands->threadMenu(), u"Stop"_qs, "Ctrl+."},
         {commands->tasksMenu(), u"New Task"_qs, ""},
         {commands->tasksMenu(), u"List"_qs, ""},
@@ -202,14 +202,14 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
 
 TEST_F(ShellCommandsTest, ShellActionsWithoutASelectedWyrle)
 {
-    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({sampleWyrle("a"), sampleWyrle("b")}, std::nullopt));
+    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({menuWyrle("a"), menuWyrle("b")}, std::nullopt));
 
-    EXPECT_EQ(enabledTitles(commands->fileMenu()), QStringList{u"New Wyrle"_qs + ellipsis});
+    EXPECT_EQ(enabledTitles(commands->fileMenu()), QStringList{u"New Wyrle"_qs + menuEllipsis});
     EXPECT_EQ(enabledTitles(commands->goMenu()),
               (QStringList{u"Search Threads"_qs, u"Activity"_qs, u"On me"_qs, u"Wyrle a"_qs, u"Wyrle b"_qs}));
     EXPECT_FALSE(item(commands->tasksMenu(), u"New Task"_qs)->isEnabled());
 
-    item(commands->fileMenu(), u"New Wyrle"_qs + ellipsis)->trigger();
+    item(commands->fileMenu(), u"New Wyrle"_qs + menuEllipsis)->trigger();
     item(commands->goMenu(), u"Search Threads"_qs)->trigger();
     item(commands->goMenu(), u"Activity"_qs)->trigger();
     item(commands->goMenu(), u"On me"_qs)->trigger();
@@ -220,7 +220,7 @@ TEST_F(ShellCommandsTest, ShellActionsWithoutASelectedWyrle)
 
 TEST_F(ShellCommandsTest, ASelectedWyrleEnablesItsItems)
 {
-    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({sampleWyrle("a")}, QStringLiteral("a")));
+    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({menuWyrle("a")}, QStringLiteral("a")));
 
     item(commands->fileMenu(), u"New Thread"_qs)->trigger();
     item(commands->fileMenu(), u"New Task"_qs)->trigger();
@@ -243,7 +243,7 @@ TEST_F(ShellCommandsTest, TheFirstNineWyrlesGetItems)
 {
     QList<Wyrle> wyrles;
     for (int index = 1; index <= 12; ++index)
-        wyrles << sampleWyrle(QByteArray::number(index).constData());
+        wyrles << menuWyrle(QByteArray::number(index).constData());
     wyrles[2].name = QStringLiteral("R&D");
     publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions(wyrles, std::nullopt));
 
@@ -280,17 +280,17 @@ TEST_F(ShellCommandsTest, MovingTheSelectedWyrle)
         bool down;
     };
     const Case cases[] = {
-        {"middle", {sampleWyrle("a"), sampleWyrle("b"), sampleWyrle("c")}, u"b"_qs, true, true},
-        {"first", {sampleWyrle("a"), sampleWyrle("b")}, u"a"_qs, false, true},
-        {"last", {sampleWyrle("a"), sampleWyrle("b")}, u"b"_qs, true, false},
-        {"only", {sampleWyrle("a")}, u"a"_qs, false, false},
-        {"second after the default", {sampleWyrle("a", true), sampleWyrle("b"), sampleWyrle("c")}, u"b"_qs, false, true},
-        {"the default itself", {sampleWyrle("a"), sampleWyrle("b", true), sampleWyrle("c")}, u"b"_qs, false, false},
-        {"none selected", {sampleWyrle("a"), sampleWyrle("b")}, std::nullopt, false, false},
-        {"selection not in the list", {sampleWyrle("a"), sampleWyrle("b")}, u"x"_qs, false, false},
-        {"first of two equal ids", {sampleWyrle("a"), sampleWyrle("b"), sampleWyrle("b")}, u"b"_qs, true, true},
-        {"beyond the ninth", {sampleWyrle("1"), sampleWyrle("2"), sampleWyrle("3"), sampleWyrle("4"), sampleWyrle("5"),
-                              sampleWyrle("6"), sampleWyrle("7"), sampleWyrle("8"), sampleWyrle("9"), sampleWyrle("10")},
+        {"middle", {menuWyrle("a"), menuWyrle("b"), menuWyrle("c")}, u"b"_qs, true, true},
+        {"first", {menuWyrle("a"), menuWyrle("b")}, u"a"_qs, false, true},
+        {"last", {menuWyrle("a"), menuWyrle("b")}, u"b"_qs, true, false},
+        {"only", {menuWyrle("a")}, u"a"_qs, false, false},
+        {"second after the default", {menuWyrle("a", true), menuWyrle("b"), menuWyrle("c")}, u"b"_qs, false, true},
+        {"the default itself", {menuWyrle("a"), menuWyrle("b", true), menuWyrle("c")}, u"b"_qs, false, false},
+        {"none selected", {menuWyrle("a"), menuWyrle("b")}, std::nullopt, false, false},
+        {"selection not in the list", {menuWyrle("a"), menuWyrle("b")}, u"x"_qs, false, false},
+        {"first of two equal ids", {menuWyrle("a"), menuWyrle("b"), menuWyrle("b")}, u"b"_qs, true, true},
+        {"beyond the ninth", {menuWyrle("1"), menuWyrle("2"), menuWyrle("3"), menuWyrle("4"), menuWyrle("5"),
+                              menuWyrle("6"), menuWyrle("7"), menuWyrle("8"), menuWyrle("9"), menuWyrle("10")},
          u"10"_qs, true, false},
     };
     for (const Case &c : cases) {
@@ -300,7 +300,7 @@ TEST_F(ShellCommandsTest, MovingTheSelectedWyrle)
     }
 
     publishFocusedValue<ShellCommandActionsKey>(*screens[0],
-                                                shellActions({sampleWyrle("a"), sampleWyrle("b"), sampleWyrle("c")}, u"b"_qs));
+                                                shellActions({menuWyrle("a"), menuWyrle("b"), menuWyrle("c")}, u"b"_qs));
     item(commands->goMenu(), u"Move Wyrle Up"_qs)->trigger();
     item(commands->goMenu(), u"Move Wyrle Down"_qs)->trigger();
     EXPECT_EQ(calls, (QStringList{u"move -1"_qs, u"move 1"_qs}));
@@ -310,11 +310,11 @@ TEST_F(ShellCommandsTest, ThreadItemsFollowTheThreadActions)
 {
     publishFocusedValue<ThreadCommandActionsKey>(*screens[0], threadActions(true, true, false));
     EXPECT_EQ(enabledTitles(commands->threadMenu()),
-              (QStringList{u"Rename"_qs + ellipsis, u"Unarchive"_qs, u"Delete"_qs + ellipsis, u"Hide Details"_qs}));
+              (QStringList{u"Rename"_qs + menuEllipsis, u"Unarchive"_qs, u"Delete"_qs + menuEllipsis, u"Hide Details"_qs}));
 
-    item(commands->threadMenu(), u"Rename"_qs + ellipsis)->trigger();
+    item(commands->threadMenu(), u"Rename"_qs + menuEllipsis)->trigger();
     item(commands->threadMenu(), u"Unarchive"_qs)->trigger();
-    item(commands->threadMenu(), u"Delete"_qs + ellipsis)->trigger();
+    item(commands->threadMenu(), u"Delete"_qs + menuEllipsis)->trigger();
     item(commands->threadMenu(), u"Hide Details"_qs)->trigger();
     EXPECT_EQ(calls, (QStringList{u"rename menu_command"_qs, u"toggleArchive menu_command"_qs, u"delete menu_command"_qs,
                                   u"toggleDetails"_qs}));
@@ -322,8 +322,8 @@ TEST_F(ShellCommandsTest, ThreadItemsFollowTheThreadActions)
     calls.clear();
     publishFocusedValue<ThreadCommandActionsKey>(*screens[0], threadActions(false, false, true));
     EXPECT_EQ(enabledTitles(commands->threadMenu()),
-              (QStringList{u"Rename"_qs + ellipsis, u"Archive"_qs, u"Delete"_qs + ellipsis, u"Show Details"_qs, u"Share as Proposal"_qs + ellipsis}));
-    item(commands->threadMenu(), u"Share as Proposal"_qs + ellipsis)->trigger();
+              (QStringList{u"Rename"_qs + menuEllipsis, u"Archive"_qs, u"Delete"_qs + menuEllipsis, u"Show Details"_qs, u"Share as Proposal"_qs + menuEllipsis}));
+    item(commands->threadMenu(), u"Share as Proposal"_qs + menuEllipsis)->trigger();
     EXPECT_EQ(calls, QStringList{u"shareAsProposal menu_command"_qs});
 }
 
@@ -403,7 +403,7 @@ TEST_F(ShellCommandsTest, TaskActionItemsFollowTheSortEntry)
     tasks.available << dueActions(true, false, false);
     publishFocusedValue<TaskCommandActionsKey>(*screens[0], tasks);
     EXPECT_EQ(entries(commands->tasksMenu()).mid(5),
-              (QStringList{u"Sort"_qs, u"-"_qs, u"Pin for today"_qs, u"Unpin"_qs, u"Set Due Date"_qs + ellipsis, u"Remind Me at the Due Time"_qs}));
+              (QStringList{u"Sort"_qs, u"-"_qs, u"Pin for today"_qs, u"Unpin"_qs, u"Set Due Date"_qs + menuEllipsis, u"Remind Me at the Due Time"_qs}));
     EXPECT_EQ(item(commands->tasksMenu(), u"Pin for today"_qs)->shortcut(),
               QKeySequence(QStringLiteral("Meta+Ctrl+P"), QKeySequence::PortableText));
     EXPECT_TRUE(item(commands->tasksMenu(), u"Unpin"_qs)->shortcut().isEmpty());
@@ -434,11 +434,11 @@ TEST_F(ShellCommandsTest, SendToIsASubmenuOnlyWithSomethingToShow)
     ASSERT_NE(sendTo->menu(), nullptr);
     EXPECT_TRUE(sendTo->isEnabled());
     EXPECT_EQ(entries(sendTo->menu()),
-              (QStringList{u"Agent"_qs + ellipsis, u"Notion"_qs + ellipsis,
+              (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis,
                            QStringLiteral("Slack \u2014 Slack is not connected to R&&D.")}));
-    EXPECT_EQ(enabledTitles(sendTo->menu()), (QStringList{u"Agent"_qs + ellipsis, u"Notion"_qs + ellipsis}));
+    EXPECT_EQ(enabledTitles(sendTo->menu()), (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis}));
 
-    item(sendTo->menu(), u"Notion"_qs + ellipsis)->trigger();
+    item(sendTo->menu(), u"Notion"_qs + menuEllipsis)->trigger();
     EXPECT_EQ(calls, QStringList{u"notion"_qs});
 
     fields[1]->setFocus();
@@ -452,12 +452,12 @@ TEST_F(ShellCommandsTest, ItemsFollowFocusBetweenScreensAtOnce)
     publishFocusedValue<TaskLayoutCommandActionsKey>(*screens[1], TaskLayoutCommandActions{TasksViewLayout::list, {}});
     publishFocusedValue<ShellCommandActionsKey>(window, shellActions({}, QStringLiteral("a")));
 
-    EXPECT_TRUE(item(commands->threadMenu(), u"Rename"_qs + ellipsis)->isEnabled());
+    EXPECT_TRUE(item(commands->threadMenu(), u"Rename"_qs + menuEllipsis)->isEnabled());
     EXPECT_FALSE(item(commands->tasksMenu(), u"List"_qs)->isEnabled());
     EXPECT_TRUE(item(commands->fileMenu(), u"New Thread"_qs)->isEnabled());
 
     fields[1]->setFocus();
-    EXPECT_FALSE(item(commands->threadMenu(), u"Rename"_qs + ellipsis)->isEnabled());
+    EXPECT_FALSE(item(commands->threadMenu(), u"Rename"_qs + menuEllipsis)->isEnabled());
     EXPECT_TRUE(item(commands->tasksMenu(), u"List"_qs)->isEnabled());
     EXPECT_TRUE(item(commands->tasksMenu(), u"List"_qs)->isChecked());
     EXPECT_TRUE(item(commands->fileMenu(), u"New Thread"_qs)->isEnabled()); // from the window itself
@@ -505,7 +505,7 @@ TEST_F(ShellCommandsTest, ShortcutsReachOnlyEnabledItems)
     QTest::keyClick(fields[0], Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(calls, QStringList{});
 
-    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({sampleWyrle("a"), sampleWyrle("b")}, u"a"_qs));
+    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({menuWyrle("a"), menuWyrle("b")}, u"a"_qs));
     QTest::keyClick(fields[0], Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(fields[0], Qt::Key_2, Qt::ControlModifier);
     QTest::keyClick(fields[0], Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
