@@ -513,5 +513,23 @@ TEST_F(ShellCommandsTest, ShortcutsReachOnlyEnabledItems)
                                   QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
 }
 
+TEST_F(ShellCommandsTest, AWindowClosingWhileInFrontTakesItsCommandsAlong)
+{
+    auto *front = new QMainWindow;
+    auto *field = new QLineEdit(front);
+    front->setCentralWidget(field);
+    auto *frontCommands = new ShellCommands(*front->menuBar());
+    publishFocusedValue<StopTurnKey>(*field, record(u"stop"_qs));
+    front->show();
+    QApplication::setActiveWindow(front);
+    field->setFocus();
+    ASSERT_TRUE(item(frontCommands->threadMenu(), u"Stop"_qs)->isEnabled());
+    EXPECT_TRUE(item(commands->threadMenu(), u"Stop"_qs)->isEnabled()); // every menu bar follows the key window
+
+    delete front;
+    QApplication::setActiveWindow(&window);
+    EXPECT_FALSE(item(commands->threadMenu(), u"Stop"_qs)->isEnabled());
+}
+
 } // namespace
 } // namespace quorell
