@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quorell {
+
+// How the tasks page lays its tasks out.
+enum class TasksViewLayout { list, board };
+
+} // namespace quorell

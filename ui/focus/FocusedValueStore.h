@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <any>
+
+class QWidget;
+
+namespace quorell {
+
+// What one widget publishes, kept as the widget's child so that it goes with
+// it. Readers watch only the stores on their focus chain.
+class FocusedValueStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The widget's store, made on first use; `of` gives null where there is none.
+    static FocusedValueStore &on(QWidget &widget);
+    static FocusedValueStore *of(const QWidget &widget);
+
+    void publish(const QString &key, std::any value);
+    void withdraw(const QString &key);
+    const std::any *value(const QString &key) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    FocusedValueStore() = default;
+
+    QHash<QString, std::any> m_values;
+};
+
+} // namespace quorell
