@@ -8,6 +8,8 @@
 
 #include <QtCore/QPointer>
 
+#include <variant>
+
 namespace quorell {
 
 namespace {
