@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "models/assets/AssetHandoffNavigationResult.h"
 #include "models/chat/ComposerDraft.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/Thread.h"
@@ -8,6 +10,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/appstate/AppStateLinkDependencies.h"
 #include "services/encryption/KeyVerificationStatus.h"
 #include "services/workspace/WorkspaceAppState.h"
 
@@ -20,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
@@ -124,6 +128,7 @@ public:
         keyVerificationStatus,
         requestedSettingsPane,
         settingsOpenedFrom,
+        linkAwaitingConfirmation,
         // Not a stored field: the draft thread ids may have changed.
         draftThreadIds,
     };
@@ -152,6 +157,7 @@ public:
         // The account key's operations.
 
         // What links, hand-offs and invitations load, create and keep.
+        AppStateLinkDependencies links{};
 
         // The per-account state kept outside the app state that a sign-out clears.
     };
@@ -251,6 +257,56 @@ public:
     void setKeyVerificationStatus(KeyVerificationStatus status);
     const KeyVerificationStatus &statusBeforeKeyCheck() const { return m_statusBeforeKeyCheck; }
 
+    // --- Deep links, thread opening and hand-offs -----------------------------
+
+    // Acts on a link of the app's scheme; anything else is ignored. Links
+    // from outside the app (`deepLink`) that would join a wyrle, create a
+    // thread or change the assistant's AI connection wait for the person's
+    // confirmation first.
+    void handleDeepLink(const QString &url, AnalyticsEntryPoint entryPoint);
+    // Loads the thread and makes it the pending link; false when it could not
+    // be loaded or a later navigation or a sign-out came first.
+    QCoro::Task<bool> openThreadById(QString threadId, std::optional<QString> wyrleId, AnalyticsEntryPoint entryPoint);
+    using CurrentUserReader = std::function<std::optional<QString>()>;
+    // Opens the thread of a turn a finished hand-off started, when the
+    // hand-off's ticket is still current and every id checks out. An empty
+    // reader reads the identity client.
+    bool navigateToHandoffResult(const AssetHandoffNavigationResult &result, const QString &firebaseUserID,
+        int generation, int signInEpoch, const CurrentUserReader &currentFirebaseUserID = {});
+    // The hand-off intent for this thread and turn, once.
+    std::optional<AssetHandoffNavigationIntent> consumePendingHandoffNavigation(const QString &threadId,
+        const QString &turnId, const CurrentUserReader &currentFirebaseUserID = {});
+    // A new assistant thread in the default wyrle, with its initial action;
+    // absent when it failed or the account changed meanwhile.
+    QCoro::Task<std::optional<std::pair<Thread, Wyrle>>> openNewOmbryThread(std::optional<QString> action,
+        AnalyticsEntryPoint entryPoint);
+
+    // The outside link that waits for the person's yes or no: an invitation
+    // to join, a new assistant thread or an assistant AI connection.
+    const std::optional<DeepLinkTarget> &linkAwaitingConfirmation() const { return m_linkAwaitingConfirmation; }
+    // Yes: an invitation may be accepted now; another link becomes the
+    // pending link, unless the account changed since it came in.
+    void confirmLinkAwaitingConfirmation();
+    // No: an invitation is forgotten, another link dropped.
+    void declineLinkAwaitingConfirmation();
+
+    // --- Staged wyrle invitations ---------------------------------------------
+
+    // Keeps the token across launches and makes it the pending link. It is
+    // not accepted before confirmLinkAwaitingConfirmation() unless it came
+    // from inside the app.
+    void stageWyrleInviteToken(const QString &token);
+    // Forgets the staged token, the error and a pending invitation link.
+    void clearStagedWyrleInvite();
+    // The staged token; restoresPendingLink re-arms its link from storage
+    // when no other link is pending.
+    QCoro::Task<std::optional<QString>> stagedWyrleInviteToken(bool restoresPendingLink);
+    using InviteAcceptor = std::function<QCoro::Task<WyrleInvite>(QString token)>;
+    using InviteOpener = std::function<QCoro::Task<void>(WyrleInvite invite)>;
+    // Accepts the staged, confirmed invitation once the app is ready; true
+    // when the server accepted it. Empty callables use the dependencies.
+    QCoro::Task<bool> acceptStagedWyrleInvite(bool isAuthenticated, InviteAcceptor accept = {}, InviteOpener open = {});
+
     // --- WorkspaceAppState ----------------------------------------------------
 
     void setWyrles(const QList<Wyrle> &wyrles) override;
@@ -314,6 +370,21 @@ private:
     // Account key runs.
 
     // Deep links, hand-offs and invitations.
+    void setLinkAwaitingConfirmation(std::optional<DeepLinkTarget> target);
+    std::optional<QString> currentFirebaseUserID(const CurrentUserReader &reader) const;
+    void finishLinkAttempt(const std::optional<FeatureAttempt> &attempt, FeatureAttemptOutcome outcome,
+        std::optional<AnalyticsFailureCategory> category) const;
+    QCoro::Task<bool> acceptConfirmedInvite(QString token, InviteAcceptor accept, InviteOpener open);
+
+    std::optional<DeepLinkTarget> m_linkAwaitingConfirmation;
+    int m_linkAwaitingConfirmationEpoch = 0;
+    // The staged token the person confirmed, or that came from inside the app.
+    std::optional<QString> m_confirmedInviteToken;
+    // Grows at every stage and clear, so a slow read of the store is not
+    // mistaken for the token staged now.
+    int m_stagedInviteGeneration = 0;
+    // Ends with the state: thread loads and token writes.
+    TaskGroup m_linkTasks;
 };
 
 } // namespace quorell

@@ -4,6 +4,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
+#include "tests/services/appstate/AppStateLinkDoubles.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingSignposter.h"
 
@@ -49,6 +50,9 @@ protected:
         state = std::make_unique<AppState>(dependencies);
         return *state;
     }
+
+    // Links, hand-offs and invitations.
+    AppStateLinkDoubles links{dependencies};
 };
 
 } // namespace quorell::test

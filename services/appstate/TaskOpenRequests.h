@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+namespace quorell {
+
+// The task each wyrle's task page should open next, by wyrle id. The home
+// view and the chat list set an entry; the task page opens the task and then
+// clears it. The root makes one. Main thread only.
+class TaskOpenRequests final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    const QHash<QString, QString> &pending() const { return m_pending; }
+
+    void setRequest(const QString &wyrleId, const QString &taskId);
+    // Removes the wyrle's entry only while it still names taskId, so a newer
+    // request that came in while the older task was opening stays.
+    void clearRequest(const QString &wyrleId, const QString &taskId);
+    // Sign-out: no request outlives its account.
+    void clearAll();
+
+Q_SIGNALS:
+    void pendingChanged();
+
+private:
+    QHash<QString, QString> m_pending;
+};
+
+} // namespace quorell

@@ -1,0 +1,291 @@
+// Invitations staged from links, confirmed by the person and accepted once
+// the app is ready.
+
+#include "services/appstate/AppState.h"
+
+#include "api/client/APIError.h"
+#include "base/async/SharedCompletion.h"
+#include "services/appstate/InvitationAcceptanceErrorText.h"
+#include "tests/services/appstate/AppStateFixture.h"
+#include "tests/support/Async.h"
+#include "tests/support/TaskOutcome.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+using Field = AppState::Field;
+
+const QString inviteUrl = QStringLiteral("quorell://invites/accept?token=tok-1");
+
+DeepLinkTarget inviteTarget(const QString &token)
+{
+    return DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{token}};
+}
+
+template <typename T>
+QCoro::Task<T> failWith(std::exception_ptr error)
+{
+    std::rethrow_exception(error);
+    co_return T{};
+}
+
+std::exception_ptr httpFailure(int status, std::optional<QString> message = std::nullopt)
+{
+    return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = status, .message = std::move(message)}));
+}
+
+class AppStateInvitesTest : public test::AppStateFixture
+{
+protected:
+    void TearDown() override
+    {
+        state.reset();
+        test::pumpEvents();
+    }
+
+    // Signed in, key verified, onboarding done.
+    AppState &readyState()
+    {
+        AppState &appState = makeState();
+        appState.setKeyVerificationStatus(keyverification::Verified{});
+        appState.setHasCompletedOnboarding(true);
+        return appState;
+    }
+
+    bool accept(bool isAuthenticated = true) { return test::runTask(state->acceptStagedWyrleInvite(isAuthenticated)); }
+
+    std::optional<QByteArray> settledItem()
+    {
+        test::pumpEvents();
+        return links.stagedItem();
+    }
+
+    void acceptFailsWith(std::exception_ptr error)
+    {
+        dependencies.links.acceptInvite = [error](QString) { return failWith<WyrleInvite>(error); };
+    }
+};
+
+TEST_F(AppStateInvitesTest, StagingKeepsTheTrimmedTokenAndReplacesAnOlderOne)
+{
+    AppState &appState = makeState();
+    appState.setPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Usage{}});
+    appState.stageWyrleInviteToken(QStringLiteral(" \n\t"));
+    EXPECT_EQ(appState.pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::Usage{}});
+    EXPECT_EQ(settledItem(), std::nullopt);
+
+    appState.stageWyrleInviteToken(QStringLiteral("  first\n"));
+    appState.stageWyrleInviteToken(QStringLiteral("second"));
+    EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("second")));
+    EXPECT_EQ(appState.pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::unknown);
+    EXPECT_EQ(settledItem(), QByteArray("second"));
+}
+
+TEST_F(AppStateInvitesTest, AnOutsideInvitationIsAcceptedOnlyAfterTheConfirmation)
+{
+    AppState &appState = readyState();
+    QList<Field> changes;
+    QObject::connect(&appState, &AppState::changed, [&changes](Field field) { changes << field; });
+
+    appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::deepLink);
+    EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
+    EXPECT_EQ(appState.linkAwaitingConfirmation(), inviteTarget(QStringLiteral("tok-1")));
+    EXPECT_TRUE(changes.contains(Field::linkAwaitingConfirmation));
+    EXPECT_EQ(appState.inviteLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
+
+    EXPECT_FALSE(accept());
+    EXPECT_TRUE(links.acceptedTokens.isEmpty()) << "no join without the person's yes";
+    EXPECT_TRUE(links.attempts.isEmpty());
+    EXPECT_EQ(settledItem(), QByteArray("tok-1"));
+
+    appState.confirmLinkAwaitingConfirmation();
+    EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    EXPECT_TRUE(accept());
+    EXPECT_EQ(links.acceptedTokens, QStringList{QStringLiteral("tok-1")});
+    EXPECT_EQ(links.openedInvites.size(), 1);
+    EXPECT_EQ(links.attemptActions, QList{FeatureAction::peopleAcceptInvite});
+    EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start deep_link"), QStringLiteral("finish success")}));
+    EXPECT_FALSE(appState.pendingDeepLink());
+    EXPECT_FALSE(appState.pendingWyrleInviteError());
+    EXPECT_FALSE(appState.isAcceptingWyrleInvite());
+    EXPECT_FALSE(appState.inviteLinkEntryPoint());
+    EXPECT_EQ(settledItem(), std::nullopt);
+}
+
+TEST_F(AppStateInvitesTest, DecliningForgetsTheInvitation)
+{
+    AppState &appState = readyState();
+    appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::deepLink);
+    appState.declineLinkAwaitingConfirmation();
+
+    EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    EXPECT_FALSE(appState.pendingDeepLink());
+    EXPECT_EQ(settledItem(), std::nullopt);
+    EXPECT_FALSE(accept());
+    EXPECT_TRUE(links.acceptedTokens.isEmpty());
+}
+
+TEST_F(AppStateInvitesTest, AnInvitationFromInsideTheAppNeedsNoSecondYes)
+{
+    AppState &appState = readyState();
+    appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::notification);
+    EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    EXPECT_TRUE(accept());
+    EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start notification"), QStringLiteral("finish success")}));
+}
+
+TEST_F(AppStateInvitesTest, AStoredTokenAsksAgainAfterARelaunchAndKeepsAnotherPendingLink)
+{
+    links.secrets.setSecret(KeychainStagedWyrleInviteTokenStore::service,
+        KeychainStagedWyrleInviteTokenStore::account, "stored");
+    AppState &appState = readyState();
+
+    // Re-armed although the confirmation step then stops it.
+    EXPECT_FALSE(accept());
+    EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("stored")));
+    EXPECT_EQ(appState.linkAwaitingConfirmation(), inviteTarget(QStringLiteral("stored")));
+
+    // With another link pending, the readiness check leaves it and the
+    // navigation generation alone.
+    appState.setPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}});
+    appState.handleDeepLink(QStringLiteral("quorell://ombry/new-thread"), AnalyticsEntryPoint::deepLink);
+    const int generation = appState.navigationGeneration();
+    EXPECT_FALSE(accept());
+    EXPECT_EQ(appState.pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::Activity{}});
+    EXPECT_EQ(appState.navigationGeneration(), generation);
+    EXPECT_EQ(appState.linkAwaitingConfirmation(), DeepLinkTarget{DeepLinkTarget::OmbryNewThread{}})
+        << "one question at a time";
+
+    appState.declineLinkAwaitingConfirmation();
+    EXPECT_FALSE(accept());
+    appState.confirmLinkAwaitingConfirmation();
+    EXPECT_TRUE(accept()) << "accepting leaves the other link pending too";
+    EXPECT_EQ(appState.pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::Activity{}});
+    EXPECT_TRUE(links.attempts.isEmpty()) << "no link origin after a relaunch, so no attempt";
+}
+
+TEST_F(AppStateInvitesTest, NotReadyChangesNothing)
+{
+    const struct
+    {
+        const char *name;
+        bool authenticated;
+        KeyVerificationStatus key;
+        bool onboarded;
+    } cases[] = {
+        {"signed out", false, keyverification::Verified{}, true},
+        {"key checking", true, keyverification::Checking{}, true},
+        {"onboarding open", true, keyverification::Verified{}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState &appState = makeState();
+        appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
+        appState.setKeyVerificationStatus(c.key);
+        appState.setHasCompletedOnboarding(c.onboarded);
+        EXPECT_FALSE(accept(c.authenticated));
+        EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
+        EXPECT_EQ(appState.inviteLinkEntryPoint(), AnalyticsEntryPoint::inlineContent);
+        EXPECT_EQ(settledItem(), QByteArray("tok-1"));
+        EXPECT_TRUE(links.attempts.isEmpty());
+    }
+}
+
+TEST_F(AppStateInvitesTest, FailuresKeepTheTokenForARetryButAnAcceptedOneIsForgotten)
+{
+    const struct
+    {
+        const char *name;
+        std::exception_ptr error;
+        QString text;
+        bool kept;
+        QString finish;
+    } cases[] = {
+        {"409 without a message", httpFailure(409), QStringLiteral("This invitation was already accepted."), false,
+            QStringLiteral("finish failure unknown")},
+        {"410 with a message", httpFailure(410, QStringLiteral("Gone for good")), QStringLiteral("Gone for good"), true,
+            QStringLiteral("finish failure unknown")},
+        {"not a server answer", std::make_exception_ptr(test::SampleError()), QStringLiteral("The sample failed."),
+            true, QStringLiteral("finish failure unknown")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        links.attempts.clear();
+        acceptFailsWith(c.error);
+        AppState &appState = readyState();
+        appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
+
+        EXPECT_FALSE(accept());
+        EXPECT_EQ(appState.pendingWyrleInviteError(), c.text);
+        EXPECT_FALSE(appState.isAcceptingWyrleInvite());
+        EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start inline"), c.finish}));
+        if (c.kept) {
+            EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("tok-1")));
+            EXPECT_EQ(settledItem(), QByteArray("tok-1"));
+        } else {
+            EXPECT_FALSE(appState.pendingDeepLink());
+            EXPECT_EQ(settledItem(), std::nullopt);
+        }
+        links.secrets.setSecret(KeychainStagedWyrleInviteTokenStore::service,
+            KeychainStagedWyrleInviteTokenStore::account, QByteArray());
+    }
+}
+
+TEST_F(AppStateInvitesTest, AJoinedWyrleThatCannotBeOpenedStillCountsAsAccepted)
+{
+    dependencies.links.openAcceptedInvite = [](WyrleInvite, AppState &) {
+        return failWith<void>(std::make_exception_ptr(test::SampleError()));
+    };
+    AppState &appState = readyState();
+    appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
+
+    EXPECT_TRUE(accept());
+    EXPECT_EQ(appState.pendingWyrleInviteError(),
+        QStringLiteral("Invitation accepted, but we couldn't open the wyrle. Find it in your wyrle list."));
+    EXPECT_EQ(settledItem(), std::nullopt);
+    EXPECT_FALSE(appState.isAcceptingWyrleInvite());
+}
+
+TEST_F(AppStateInvitesTest, ASecondAcceptanceWhileOneRunsReturnsFalse)
+{
+    SharedCompletion<WyrleInvite> answer;
+    dependencies.links.acceptInvite = [&answer](QString) { return answer.wait(); };
+    AppState &appState = readyState();
+    appState.handleDeepLink(inviteUrl, AnalyticsEntryPoint::inlineContent);
+
+    test::TaskOutcome<bool> first;
+    test::collect(appState.acceptStagedWyrleInvite(true), first);
+    ASSERT_TRUE(test::pumpUntil([&] { return appState.isAcceptingWyrleInvite(); }));
+    EXPECT_FALSE(accept());
+    EXPECT_EQ(settledItem(), QByteArray("tok-1"));
+
+    answer.finish(WyrleInvite{.id = QStringLiteral("i"), .wyrleId = QStringLiteral("w")});
+    ASSERT_TRUE(test::pumpUntil([&] { return first.done; }));
+    EXPECT_EQ(first.value, true);
+}
+
+TEST(InvitationAcceptanceErrorText, ServerMessageElseStatusElseTheErrorsOwn)
+{
+    const struct
+    {
+        std::exception_ptr error;
+        QString text;
+    } cases[] = {
+        {httpFailure(403, QStringLiteral("Use your work address")), QStringLiteral("Use your work address")},
+        {httpFailure(400), QStringLiteral("Complete encryption key setup, then try again.")},
+        {httpFailure(403), QStringLiteral("Sign in with the email address that received this invitation.")},
+        {httpFailure(404), QStringLiteral("This invitation link is invalid.")},
+        {httpFailure(409), QStringLiteral("This invitation was already accepted.")},
+        {httpFailure(410), QStringLiteral("This invitation has expired or was revoked.")},
+        {httpFailure(500), QStringLiteral("Could not accept the invitation.")},
+        {std::make_exception_ptr(APIError(apierror::Unauthorized{})), APIError(apierror::Unauthorized{}).message()},
+        {std::make_exception_ptr(test::SampleError()), QStringLiteral("The sample failed.")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(invitationAcceptanceErrorText(c.error), c.text);
+}
+
+} // namespace
+} // namespace quorell
