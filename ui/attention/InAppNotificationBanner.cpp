@@ -11,7 +11,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTextLayout>
+#include <QtGui/QAccessible>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>
 
@@ -32,6 +34,14 @@ constexpr int kSymbolSide = 28;
 QString bannerText(const char *text)
 {
     return QCoreApplication::translate("InAppNotificationBanner", text);
+}
+
+// Assistive technology sees a card as one button named by its title.
+QAccessibleInterface *bannerAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(InAppNotificationBanner::staticMetaObject.className()) || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Button);
 }
 
 // Text cut to a number of lines, the last one ending in "…" when the text
@@ -213,6 +223,9 @@ InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notifi
     , m_notification(std::move(notification))
     , m_callbacks(std::move(callbacks))
 {
+    // Qt keeps the factory for the whole process.
+    static const bool accessibleAsButton = (QAccessible::installFactory(bannerAccessible), true);
+    Q_UNUSED(accessibleAsButton);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(bannerText("Notification: %1").arg(m_notification.title));

@@ -57,17 +57,17 @@ private:
     QList<SharedCompletion<T>> m_calls;
 };
 
-inline InAppNotificationPayload banner(std::optional<QString> threadId, const QString &title = QStringLiteral("Review request"))
+inline InAppNotificationPayload requestBanner(std::optional<QString> threadId)
 {
     return InAppNotificationPayload{.id = QUuid::createUuid(),
-        .title = title,
+        .title = QStringLiteral("Review request"),
         .body = QStringLiteral("Run the migration?"),
         .threadId = threadId,
         .actionMetadata = {.requestId = QStringLiteral("request/1"), .actionTokenId = QStringLiteral("token-1"),
             .threadId = threadId}};
 }
 
-inline Thread loadedThread(const QString &id)
+inline Thread bannerThread(const QString &id)
 {
     Thread thread;
     thread.id = id;
@@ -75,7 +75,7 @@ inline Thread loadedThread(const QString &id)
     return thread;
 }
 
-inline QList<std::optional<QString>> threadIdsOf(const QList<InAppNotificationPayload> &payloads)
+inline QList<std::optional<QString>> bannerThreadIds(const QList<InAppNotificationPayload> &payloads)
 {
     QList<std::optional<QString>> ids;
     for (const InAppNotificationPayload &payload : payloads)
@@ -122,7 +122,7 @@ protected:
     // Shows the banner and returns it.
     InAppNotificationPayload shown(std::optional<QString> threadId)
     {
-        const InAppNotificationPayload payload = banner(std::move(threadId));
+        const InAppNotificationPayload payload = requestBanner(std::move(threadId));
         store->show(payload);
         return payload;
     }

@@ -17,7 +17,7 @@ using InAppNotificationStoreTest = InAppNotificationStoreFixture;
 
 std::optional<DeepLinkTarget> threadLink(const QString &id)
 {
-    return DeepLinkTarget{DeepLinkTarget::Thread{.thread = loadedThread(id)}};
+    return DeepLinkTarget{DeepLinkTarget::Thread{.thread = bannerThread(id)}};
 }
 
 } // namespace
@@ -27,12 +27,12 @@ TEST_F(InAppNotificationStoreTest, KeepsTheNewestThreeAndReplacesABannerOfTheSam
     const int &changes = countChanges();
     for (const char *id : {"t1", "t2", "t3", "t4"})
         shown(QString::fromUtf8(id));
-    EXPECT_EQ(threadIdsOf(store->notifications()),
+    EXPECT_EQ(bannerThreadIds(store->notifications()),
         (QList<std::optional<QString>>{QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")}));
     EXPECT_EQ(changes, 4);
 
     const InAppNotificationPayload newer = shown(QStringLiteral("t2"));
-    EXPECT_EQ(threadIdsOf(store->notifications()),
+    EXPECT_EQ(bannerThreadIds(store->notifications()),
         (QList<std::optional<QString>>{QStringLiteral("t3"), QStringLiteral("t4"), QStringLiteral("t2")}));
     EXPECT_EQ(store->notifications().constLast(), newer);
 }
@@ -44,7 +44,7 @@ TEST_F(InAppNotificationStoreTest, BannersWithoutThreadAreNeverReplaced)
     same.id = QUuid::createUuid();
     store->show(same);
     shown(QStringLiteral("t1"));
-    EXPECT_EQ(threadIdsOf(store->notifications()),
+    EXPECT_EQ(bannerThreadIds(store->notifications()),
         (QList<std::optional<QString>>{std::nullopt, std::nullopt, QStringLiteral("t1")}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(InAppNotificationStoreTest, ATapOpensTheThreadForTheBannersAccount)
     pumpEvents();
     ASSERT_EQ(fetches, QList<Pair>{Pair(QStringLiteral("t1"), QStringLiteral("user-a"))});
 
-    threads.succeed(0, loadedThread(QStringLiteral("t1")));
+    threads.succeed(0, bannerThread(QStringLiteral("t1")));
     EXPECT_EQ(appState.pendingDeepLink(), threadLink(QStringLiteral("t1")));
     EXPECT_EQ(appState.pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::unknown);
     EXPECT_EQ(cleared, QList<Pair>{Pair(QStringLiteral("t1"), QStringLiteral("user-a"))});
@@ -123,7 +123,7 @@ TEST_F(InAppNotificationStoreTest, ALoadedThreadIsDroppedAfterAnotherNavigation)
     store->handleTap(shown(QStringLiteral("t1")));
     pumpEvents();
     appState.beginNotificationNavigation();
-    threads.succeed(0, loadedThread(QStringLiteral("t1")));
+    threads.succeed(0, bannerThread(QStringLiteral("t1")));
     EXPECT_FALSE(appState.pendingDeepLink());
     EXPECT_TRUE(cleared.isEmpty());
 }
@@ -205,7 +205,7 @@ TEST_F(InAppNotificationStoreTest, AFailedAnswerOpensTheRequestsThreadUnlessItHa
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("❌ Notification action failed: "))) << log.lines()[0].toStdString();
     ASSERT_EQ(fetches, QList<Pair>{Pair(QStringLiteral("t1"), QStringLiteral("user-a"))});
-    threads.succeed(0, loadedThread(QStringLiteral("t1")));
+    threads.succeed(0, bannerThread(QStringLiteral("t1")));
     EXPECT_EQ(appState.pendingDeepLink(), threadLink(QStringLiteral("t1")));
     EXPECT_EQ(appState.pendingDeepLinkEntryPoint(), AnalyticsEntryPoint::unknown);
     EXPECT_TRUE(cleared.isEmpty()) << "delivered notifications stay on this path";
@@ -226,7 +226,7 @@ TEST_F(InAppNotificationStoreTest, AnAnswerStartedDropsAThreadStillOpeningFromAT
     pumpEvents();
     store->handleAction(shown(QStringLiteral("t2")), NotificationRequestAction::approve);
     pumpEvents();
-    threads.succeed(0, loadedThread(QStringLiteral("t1")));
+    threads.succeed(0, bannerThread(QStringLiteral("t1")));
     EXPECT_FALSE(appState.pendingDeepLink());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -40,7 +41,7 @@ protected:
 
     InAppNotificationPayload shownWith(const QString &title, const QString &body)
     {
-        InAppNotificationPayload payload = banner(QStringLiteral("t-") + title);
+        InAppNotificationPayload payload = requestBanner(QStringLiteral("t-") + title);
         payload.title = title;
         payload.body = body;
         store->show(payload);
@@ -103,7 +104,7 @@ TEST_F(InAppNotificationOverlayTest, BannersStandTwelveApartOldestOnTopAndTheOld
     pumpEvents();
     banners = overlay->banners();
     ASSERT_EQ(banners.size(), 3);
-    EXPECT_EQ(threadIdsOf({banners[0]->notification(), banners[1]->notification(), banners[2]->notification()}),
+    EXPECT_EQ(bannerThreadIds({banners[0]->notification(), banners[1]->notification(), banners[2]->notification()}),
         (QList<std::optional<QString>>{QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")}));
     EXPECT_EQ(banners[1], third);
     EXPECT_EQ(cardInWindow(banners[0]).top(), 24);
@@ -127,6 +128,9 @@ TEST_F(InAppNotificationOverlayTest, TitleTakesOneLineAndBodyAtMostTwo)
     EXPECT_EQ(body->height(), 2 * body->fontMetrics().lineSpacing());
     EXPECT_LE(cardInWindow(banners[1]).right(), 720 - 24) << "cut, not wider than the window";
     EXPECT_EQ(banners[1]->accessibleName(), QStringLiteral("Notification: ") + longText);
+    const QAccessibleInterface *card = QAccessible::queryAccessibleInterface(banners[1]);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::Button);
     EXPECT_EQ(part(banners[1], "dismiss")->accessibleName(), QStringLiteral("Dismiss notification"));
 }
 
