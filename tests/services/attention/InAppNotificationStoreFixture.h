@@ -1,0 +1,175 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/SharedCompletion.h"
+#include "base/notify/NotificationBus.h"
+#include "models/workspace/Thread.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/appstate/AppState.h"
+#include "services/attention/InAppNotificationStore.h"
+#include "services/journeys/Journeys.h"
+#include "tests/services/AnalyticsTestFixture.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/support/RecordingSignposter.h"
+
+#include <memory>
+#include <utility>
+
+namespace quorell::test {
+
+// Calls whose replies the test releases one by one; those still held at
+// the end are cancelled, so that no waiting frame outlives the test.
+template <typename T>
+class HeldBannerCalls
+{
+public:
+    HeldBannerCalls() = default;
+    HeldBannerCalls(const HeldBannerCalls &) = delete;
+    HeldBannerCalls &operator=(const HeldBannerCalls &) = delete;
+    ~HeldBannerCalls()
+    {
+        for (SharedCompletion<T> &call : m_calls)
+            call.fail(std::make_exception_ptr(Cancelled()));
+        pumpEvents();
+    }
+
+    QCoro::Task<T> next()
+    {
+        const SharedCompletion<T> call;
+        m_calls.append(call);
+        co_return co_await call.wait();
+    }
+
+    qsizetype count() const { return m_calls.size(); }
+    void succeed(qsizetype index, T value)
+    {
+        m_calls[index].finish(std::move(value));
+        pumpEvents();
+    }
+    void fail(qsizetype index, std::exception_ptr error)
+    {
+        m_calls[index].fail(std::move(error));
+        pumpEvents();
+    }
+
+private:
+    QList<SharedCompletion<T>> m_calls;
+};
+
+inline InAppNotificationPayload requestBanner(std::optional<QString> threadId)
+{
+    return InAppNotificationPayload{.id = QUuid::createUuid(),
+        .title = QStringLiteral("Review request"),
+        .body = QStringLiteral("Run the migration?"),
+        .threadId = threadId,
+        .actionMetadata = {.requestId = QStringLiteral("request/1"), .actionTokenId = QStringLiteral("token-1"),
+            .threadId = threadId}};
+}
+
+inline Thread bannerThread(const QString &id)
+{
+    Thread thread;
+    thread.id = id;
+    thread.title = QStringLiteral("Migration");
+    return thread;
+}
+
+inline QList<std::optional<QString>> bannerThreadIds(const QList<InAppNotificationPayload> &payloads)
+{
+    QList<std::optional<QString>> ids;
+    for (const InAppNotificationPayload &payload : payloads)
+        ids.append(payload.threadId);
+    return ids;
+}
+
+// A banner store over an app state, recorded analytics and collaborators
+// whose replies the test releases; the signed-in account is `account`.
+class InAppNotificationStoreFixture : public AnalyticsTest
+{
+protected:
+    using Request = NotificationsAPI::NotificationActionRequest;
+    using Reply = NotificationsAPI::NotificationActionResponse;
+
+    InAppNotificationStoreFixture()
+    {
+        account = QStringLiteral("user-a");
+        store = std::make_unique<InAppNotificationStore>(InAppNotificationStore::Dependencies{
+            .clock = clock,
+            .appState = appState,
+            .analytics = service(),
+            .currentAccount = [this] { return account; },
+            .fetchThread =
+                [this](QString threadId, QString accountId) {
+                    fetches.append({threadId, accountId});
+                    return threads.next();
+                },
+            .performRequestAction =
+                [this](QString requestId, Request request, QString accountId) {
+                    sent.append({requestId, request, accountId});
+                    return replies.next();
+                },
+            .deviceId = [] { return QStringLiteral("studio-mac"); },
+            .clearDeliveredNotifications =
+                [this](QString threadId, QString accountId) { cleared.append({threadId, accountId}); },
+            .refreshActivityBadge = [this]() -> QCoro::Task<void> {
+                ++badgeRefreshes;
+                co_return;
+            },
+        });
+    }
+
+    // Shows the banner and returns it.
+    InAppNotificationPayload shown(std::optional<QString> threadId)
+    {
+        const InAppNotificationPayload payload = requestBanner(std::move(threadId));
+        store->show(payload);
+        return payload;
+    }
+
+    // The number of changed() signals from now on.
+    const int &countChanges()
+    {
+        QObject::connect(store.get(), &InAppNotificationStore::changed, [this] { ++changeCount; });
+        return changeCount;
+    }
+
+    QString lastResult(const char *key) const
+    {
+        return client.last(QStringLiteral("action_result"))[QString::fromUtf8(key)].toPlainText();
+    }
+
+    struct Sent
+    {
+        QString requestId;
+        Request request;
+        QString accountId;
+    };
+    using Pair = std::pair<QString, QString>;
+
+    RecordingSignposter signposts;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposts, runLoop};
+    NotificationBus notifications;
+    FakeUserDefaults defaults;
+    AppState appState{{
+        .journeys = journeys,
+        .notifications = notifications,
+        .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
+            .returnedDraftThreadIds = [] { return QList<QString>(); },
+            .observe = [](const QObject *, std::function<void()>) {},
+            .resetAll = [] {}},
+        .defaults = defaults,
+    }};
+    HeldBannerCalls<Thread> threads;
+    HeldBannerCalls<Reply> replies;
+    QList<Pair> fetches;
+    QList<Sent> sent;
+    QList<Pair> cleared;
+    int badgeRefreshes = 0;
+    int changeCount = 0;
+    std::unique_ptr<InAppNotificationStore> store;
+};
+
+
+} // namespace quorell::test
