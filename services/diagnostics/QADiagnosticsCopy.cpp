@@ -14,7 +14,7 @@ namespace quorell {
 
 namespace {
 
-std::optional<QString> nonEmpty(const QString &text)
+std::optional<QString> presentInfoText(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -45,8 +45,8 @@ QString QADiagnosticsCopy::reportText() const
         if (const std::optional<Thread> thread = threadForDiagnostics(*input.threadId))
             input.fallbackAgentId = thread->agentId;
     }
-    input.appVersion = nonEmpty(m_deps.info.version());
-    input.build = nonEmpty(m_deps.info.buildNumber());
+    input.appVersion = presentInfoText(m_deps.info.version());
+    input.build = presentInfoText(m_deps.info.buildNumber());
     input.sourceSha = m_deps.info.value(InfoKey::sourceSha);
     input.copiedAt = m_deps.clock.now();
     input.environment = currentAppEnvironment(m_deps.info);
