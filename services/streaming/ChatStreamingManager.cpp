@@ -107,4 +107,11 @@ QList<WorkTrace> ChatStreamingManager::workTracesForThread(const QString &thread
     return tracesWithSessionTrace(finishedTraces.value(threadId), m_sessions.value(threadId).get(), false);
 }
 
+std::shared_ptr<QAObservationLog> ChatStreamingManager::qaLog(const QString &threadId) const
+{
+    if (const SessionPtr session = m_sessions.value(threadId); session && session->qaLog)
+        return session->qaLog;
+    return retainedQALogs.value(threadId);
+}
+
 } // namespace quorell

@@ -245,6 +245,8 @@ public:
     QList<WorkTrace> finishedTracesForThread(const QString &threadId) const;
     // With the live session's trace whenever it has one.
     QList<WorkTrace> workTracesForThread(const QString &threadId) const;
+    // The live session's QA log, else the one kept after its session ended.
+    std::shared_ptr<QAObservationLog> qaLog(const QString &threadId) const;
 
     // --- registry and resets (ChatStreamingManagerRegistry.cpp)
 

@@ -292,6 +292,21 @@ TEST_F(ChatStreamingManagerRegistryTest, RemovingASessionWithoutALogKeepsTheReta
     EXPECT_EQ(streaming.retainedQALogs, before);
 }
 
+TEST_F(ChatStreamingManagerRegistryTest, QALogIsTheLiveSessionsElseTheRetainedOne)
+{
+    ChatStreamingManager &streaming = makeManager();
+    const auto retained = std::make_shared<QAObservationLog>(clock, std::nullopt);
+    streaming.retainedQALogs.insert(sessionThread, retained);
+    EXPECT_EQ(streaming.qaLog(sessionThread), retained);
+    EXPECT_EQ(streaming.qaLog(registryOtherThread), nullptr);
+
+    std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
+    streaming.storeSession(session);
+    EXPECT_EQ(streaming.qaLog(sessionThread), retained) << "a session without a log";
+    session->qaLog = std::make_shared<QAObservationLog>(clock, std::nullopt);
+    EXPECT_EQ(streaming.qaLog(sessionThread), session->qaLog);
+}
+
 TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKeeps)
 {
     ChatStreamingManager &streaming = makeManager();

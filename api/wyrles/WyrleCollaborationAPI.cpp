@@ -1,0 +1,77 @@
+#include "api/wyrles/WyrleCollaborationAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "api/wyrles/WyrlesAPI.h"
+#include "base/json/Writer.h"
+#include "models/workspace/Members.h"
+
+namespace quorell::WyrleCollaborationAPI {
+
+namespace {
+
+APIRequestSpec peopleSpec(QString path, HTTPMethod method, APIDecodeMode mode)
+{
+    return {.path = std::move(path), .method = method,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode}};
+}
+
+QString invitesPath(const QString &wyrleId)
+{
+    return WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/invites");
+}
+
+} // namespace
+
+QJsonObject CreateInviteRequest::toJson() const
+{
+    json::Writer w;
+    w.always("invitee_email", inviteeEmail);
+    w.always("role", role);
+    return w.object();
+}
+
+QJsonObject AcceptInviteRequest::toJson() const
+{
+    json::Writer w;
+    w.always("token", token);
+    return w.object();
+}
+
+APIRequestSpec listMembers(const QString &wyrleId)
+{
+    return peopleSpec(WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/members"), HTTPMethod::get,
+        APIDecodeMode::strictArray);
+}
+
+APIRequestSpec listInvites(const QString &wyrleId)
+{
+    return peopleSpec(invitesPath(wyrleId), HTTPMethod::get, APIDecodeMode::strictArray);
+}
+
+APIRequestSpec createInvite(const QString &wyrleId)
+{
+    return peopleSpec(invitesPath(wyrleId), HTTPMethod::post, APIDecodeMode::strict);
+}
+
+APIRequestSpec revokeInvite(const QString &wyrleId, const QString &inviteId)
+{
+    return peopleSpec(appendingEncodedPathSegment(invitesPath(wyrleId) + QLatin1Char('/'), inviteId),
+        HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+}
+
+APIRequestSpec acceptInviteSpec()
+{
+    return peopleSpec(QStringLiteral("/wyrles/invites/accept"), HTTPMethod::post, APIDecodeMode::strict);
+}
+
+QCoro::Task<WyrleInvite> acceptInvite(QString inviteToken, APIClient &client, CancellationToken token)
+{
+    // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
+    APIRequestSpec spec = acceptInviteSpec();
+    const AcceptInviteRequest body{.token = std::move(inviteToken)};
+    APIClient::RequestOptions options;
+    co_return co_await client.request<WyrleInvite>(std::move(spec), body, std::move(options), std::move(token));
+}
+
+} // namespace quorell::WyrleCollaborationAPI

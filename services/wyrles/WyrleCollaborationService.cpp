@@ -1,0 +1,129 @@
+#include "services/wyrles/WyrleCollaborationService.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/client/EmptyResponse.h"
+#include "api/wyrles/WyrleCollaborationAPI.h"
+#include "base/notify/NotificationBus.h"
+#include "base/text/Whitespace.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/threads/ThreadNotifications.h"
+#include "services/wyrles/WyrleCollaborationError.h"
+#include "services/wyrles/WyrleService.h"
+
+#include <chrono>
+
+namespace quorell {
+
+namespace {
+
+constexpr std::chrono::milliseconds kMemberListMaxAge = std::chrono::seconds(30);
+constexpr std::chrono::milliseconds kInviteListMaxAge = std::chrono::seconds(5);
+
+QString peopleCacheKey(const QString &userId, const QString &wyrleId)
+{
+    return userId + QLatin1Char('|') + wyrleId;
+}
+
+QString signedInUserOrThrow(const std::function<std::optional<QString>()> &currentUser)
+{
+    const std::optional<QString> uid = currentUser();
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+    return *uid;
+}
+
+// Touches nothing of the service: the cache may outlive its wait.
+template <typename Element>
+QCoro::Task<QList<Element>> loadPeopleList(APIClient &api, APIRequestSpec spec, QString userId,
+    CancellationToken token)
+{
+    co_return co_await api.requestArray<Element>(std::move(spec), std::optional<QString>(std::move(userId)),
+        std::move(token));
+}
+
+} // namespace
+
+WyrleCollaborationService::WyrleCollaborationService(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+    , m_memberCache(m_deps.clock)
+    , m_inviteCache(m_deps.clock)
+{
+}
+
+WyrleCollaborationService::~WyrleCollaborationService() = default;
+
+QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrleId, bool forceRefresh,
+    CancellationToken token)
+{
+    const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
+    // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
+    auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
+        return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::listMembers(wyrleId), uid,
+            std::move(requestToken));
+    };
+    const auto fetched = co_await m_memberCache.value(peopleCacheKey(uid, wyrleId),
+        {.maxAge = kMemberListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
+    co_return fetched.value;
+}
+
+QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrleId, bool forceRefresh,
+    CancellationToken token)
+{
+    const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
+    auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
+        return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::listInvites(wyrleId), uid,
+            std::move(requestToken));
+    };
+    const auto fetched = co_await m_inviteCache.value(peopleCacheKey(uid, wyrleId),
+        {.maxAge = kInviteListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
+    co_return fetched.value;
+}
+
+QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, QString email, QString role,
+    CancellationToken token)
+{
+    const QString address = text::trimWhitespaceAndNewlines(email).toLower();
+    if (address.isEmpty())
+        throw WyrleCollaborationError(WyrleCollaborationError::Code::emptyEmailAddress);
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    APIRequestSpec spec = WyrleCollaborationAPI::createInvite(wyrleId);
+    const WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
+    APIClient::RequestOptions options;
+    WyrleInvite created = co_await m_deps.api.request<WyrleInvite>(std::move(spec), body, std::move(options),
+        std::move(token));
+    if (alive.expired())
+        throw Cancelled();
+    m_inviteCache.invalidateAll();
+    m_deps.analytics.logEvent(QStringLiteral("wyrle_invite_sent"),
+        AnalyticsParameters{{QStringLiteral("invite_method"), AnalyticsValue(QStringLiteral("email"))}}, true);
+    co_return created;
+}
+
+QCoro::Task<void> WyrleCollaborationService::revokeInvite(QString wyrleId, QString inviteId, CancellationToken token)
+{
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    APIRequestSpec spec = WyrleCollaborationAPI::revokeInvite(wyrleId, inviteId);
+    APIClient::RequestOptions options;
+    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
+    if (alive.expired())
+        throw Cancelled();
+    m_inviteCache.invalidateAll();
+}
+
+QCoro::Task<WyrleInvite> WyrleCollaborationService::acceptInvite(QString inviteToken, CancellationToken token)
+{
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    WyrleInvite accepted = co_await WyrleCollaborationAPI::acceptInvite(std::move(inviteToken), m_deps.api,
+        std::move(token));
+    if (alive.expired())
+        throw Cancelled();
+    m_deps.wyrles.invalidateCache();
+    m_memberCache.invalidateAll();
+    m_inviteCache.invalidateAll();
+    m_deps.analytics.logEvent(QStringLiteral("wyrle_invite_accepted"), {}, true);
+    m_deps.notifications.post(WyrleMembershipDidChange{.wyrleId = accepted.wyrleId});
+    co_return accepted;
+}
+
+} // namespace quorell

@@ -1,0 +1,43 @@
+#include "app/diagnostics/CopyQADiagnosticsAction.h"
+
+#include "services/diagnostics/QADiagnosticsCopy.h"
+#include "tests/services/appstate/AppStateFixture.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/RecordingClipboard.h"
+
+#include <QtGui/QAction>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell {
+namespace {
+
+using CopyQADiagnosticsActionTest = test::AppStateFixture;
+
+TEST_F(CopyQADiagnosticsActionTest, ChoosingTheItemCopiesTheReport)
+{
+    AppState &state = makeState();
+    state.setVisibleThreadId(QStringLiteral("t1"));
+    test::FakeInfoDictionary info;
+    test::FakeClock clock;
+    test::RecordingClipboard clipboard;
+    const QADiagnosticsCopy copy({.appState = state, .info = info, .clock = clock, .clipboard = clipboard,
+        .observationLog = [](const QString &) { return std::shared_ptr<const QAObservationLog>(); }});
+    QObject owner;
+
+    QAction *action = makeCopyQADiagnosticsAction(copy, &owner);
+    EXPECT_EQ(action->text(), QStringLiteral("Copy QA Diagnostics"));
+    EXPECT_EQ(action->parent(), &owner);
+    EXPECT_TRUE(clipboard.writes().isEmpty());
+
+    action->trigger();
+    EXPECT_EQ(clipboard.text(), copy.reportText());
+    EXPECT_TRUE(clipboard.text().startsWith(QStringLiteral("Quorell QA diagnostics\n")));
+    EXPECT_TRUE(clipboard.text().contains(QStringLiteral("\nThread: t1\n")));
+}
+
+} // namespace
+} // namespace quorell
