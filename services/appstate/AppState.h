@@ -166,6 +166,21 @@ public:
         // What links, hand-offs and invitations load, create and keep.
 
         // The per-account state kept outside the app state that a sign-out clears.
+        // Each callable does nothing until the root wires it.
+        struct SignOut
+        {
+            // Empties the pending task-open requests.
+            std::function<void()> clearTaskOpenRequests = [] {};
+            std::function<void()> resetLastVisits = [] {};
+            std::function<void()> deleteStagedInviteToken = [] {};
+            // Inline generated images, attachment thumbnails and link previews.
+            std::function<void()> clearContentCaches = [] {};
+            std::function<void()> resetAssetThumbnails = [] {};
+            std::function<void()> resetAssetSearchIndex = [] {};
+            // Holds "QuorellAssetFiles" and "QuorellAssetPreviews"; none when empty.
+            QString temporaryFolder{};
+        };
+        SignOut signOut{};
     };
 
     explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
@@ -286,6 +301,13 @@ public:
     // (EncryptionService), which must outlive every call.
     static KeyVerificationOperation defaultKeyVerificationOperation(KeyVerificationServicing &service);
     static KeyVerificationSessionReset defaultKeyVerificationSessionReset(EncryptionService &service);
+
+    // --- Sign-out ---------------------------------------------------------------
+
+    // Drops everything the signed-out account left in memory, in its user
+    // defaults and temporary folders, and outdates every result still on
+    // its way. Synchronous; only the key service's reset runs afterwards.
+    void resetForSignOut();
 
     // --- WorkspaceAppState ----------------------------------------------------
 

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
 #include <functional>
 #include <memory>
 
@@ -36,7 +39,7 @@ inline QCoro::Task<void> scriptedKeySessionReset(int &resets)
 }
 
 // An app state over recorded journeys, a real notification bus, drafts the
-// test sets and key operations it finishes.
+// test sets, key operations it finishes, and sign-out steps it records.
 // Make the state with makeState() after changing `dependencies`.
 class AppStateFixture : public ::testing::Test
 {
@@ -57,6 +60,9 @@ protected:
     QList<ScriptedKeyCall> keyCalls;
     int keySessionResets = 0;
 
+    QStringList signOutSteps;
+    QTemporaryDir temporaryFolder;
+
     AppState::Dependencies dependencies{
         .journeys = journeys,
         .notifications = notifications,
@@ -74,6 +80,16 @@ protected:
                 return scriptedKeyResult(keyCalls.last().result);
             },
         .keyVerificationSessionReset = [this] { return scriptedKeySessionReset(keySessionResets); },
+        .signOut =
+            {
+                .clearTaskOpenRequests = [this] { signOutSteps.append(QStringLiteral("taskOpenRequests")); },
+                .resetLastVisits = [this] { signOutSteps.append(QStringLiteral("lastVisits")); },
+                .deleteStagedInviteToken = [this] { signOutSteps.append(QStringLiteral("inviteToken")); },
+                .clearContentCaches = [this] { signOutSteps.append(QStringLiteral("contentCaches")); },
+                .resetAssetThumbnails = [this] { signOutSteps.append(QStringLiteral("assetThumbnails")); },
+                .resetAssetSearchIndex = [this] { signOutSteps.append(QStringLiteral("assetSearchIndex")); },
+                .temporaryFolder = temporaryFolder.path(),
+            },
     };
     std::unique_ptr<AppState> state;
 

@@ -141,6 +141,13 @@ TEST_F(AppStateKeyVerificationTest, OnlyTheRunStartedLastAppliesItsResult)
     keyCalls[1].result.finish(keyverification::SyncPending{});
     EXPECT_TRUE(waiting.done && verifying.done);
     EXPECT_EQ(state.keyVerificationStatus(), keyVerified);
+
+    // A sign-out while a run waits drops its result too.
+    test::TaskOutcome<void> accepting;
+    test::collect(state.performKeyVerification(KeyVerificationAction::acceptNewKey), accepting);
+    state.resetForSignOut();
+    keyCalls[3].result.finish(keyVerified);
+    EXPECT_EQ(state.keyVerificationStatus(), keyNotChecked);
 }
 
 TEST_F(AppStateKeyVerificationTest, ARunWithoutSessionOrWithItsTokenFiredEndsNotChecked)
