@@ -15,7 +15,7 @@ namespace {
 
 using AppStateSignOutTest = test::AppStateFixture;
 
-void makeScratchFile(const QString &folder, const QString &name)
+void signOutScratchFile(const QString &folder, const QString &name)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(folder + u'/' + name);
@@ -27,9 +27,9 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
 {
     const QString assetFiles = temporaryFolder.filePath(QStringLiteral("QuorellAssetFiles"));
     const QString assetPreviews = temporaryFolder.filePath(QStringLiteral("QuorellAssetPreviews"));
-    makeScratchFile(assetFiles + QStringLiteral("/download-1"), QStringLiteral("download"));
-    makeScratchFile(assetPreviews, QStringLiteral("preview.png"));
-    makeScratchFile(temporaryFolder.path(), QStringLiteral("other.bin"));
+    signOutScratchFile(assetFiles + QStringLiteral("/download-1"), QStringLiteral("download"));
+    signOutScratchFile(assetPreviews, QStringLiteral("preview.png"));
+    signOutScratchFile(temporaryFolder.path(), QStringLiteral("other.bin"));
     defaults.setString(QStringLiteral("assetFanoutPendingOperations"), QStringLiteral("[]"));
     defaults.setString(QStringLiteral("assetCrossWyrlePendingOperations"), QStringLiteral("[]"));
     defaults.setBoolean(QStringLiteral("quorell_has_completed_onboarding.user-a"), true);
