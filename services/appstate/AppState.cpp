@@ -31,12 +31,13 @@ void AppState::setSelectedThread(std::optional<Thread> thread)
     const std::optional<QString> previousId =
         m_selectedThread ? std::optional(m_selectedThread->id) : std::nullopt;
     m_selectedThread = std::move(thread);
-    notify(Field::selectedThread);
 
     publishPresenceThread();
     // Re-selecting the thread already selected is not a new visit.
     if (m_selectedThread && previousId != m_selectedThread->id)
         m_dependencies.journeys.beginOpenConversation(m_selectedThread->id);
+    // After the observer, so observers of the field read a settled state.
+    notify(Field::selectedThread);
 }
 
 void AppState::selectThread(const Thread &thread)
@@ -127,13 +128,14 @@ bool AppState::isCurrentNavigation(const NotificationNavigation &ticket) const
 void AppState::setPendingDeepLink(std::optional<DeepLinkTarget> target)
 {
     m_pendingDeepLink = std::move(target);
-    notify(Field::pendingDeepLink);
     // Every link to go to outdates the navigations begun before it.
-    if (!m_pendingDeepLink)
-        return;
-    ++m_navigationGeneration;
-    if (!m_settingPendingOrigin)
-        m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
+    if (m_pendingDeepLink) {
+        ++m_navigationGeneration;
+        if (!m_settingPendingOrigin)
+            m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
+    }
+    // The shell reads the link's origin when it hears of the link.
+    notify(Field::pendingDeepLink);
 }
 
 void AppState::openPendingDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint)
@@ -188,8 +190,9 @@ void AppState::setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin)
 void AppState::setKeyVerificationStatus(KeyVerificationStatus status)
 {
     KeyVerificationStatus previous = std::exchange(m_keyVerificationStatus, std::move(status));
-    notify(Field::keyVerificationStatus);
     keyVerificationStatusDidSet(previous);
+    // The composer takes the send announcement when it hears of the status.
+    notify(Field::keyVerificationStatus);
 }
 
 void AppState::keyVerificationStatusDidSet(const KeyVerificationStatus &previous)

@@ -27,7 +27,9 @@
 
 namespace quorell {
 
+class EncryptionService;
 class Journeys;
+class KeyVerificationServicing;
 class NotificationBus;
 class UserDefaults;
 
@@ -40,6 +42,13 @@ struct PushPresenceThreadDidChange
 
 // The actions the key sync screen can ask of the account key.
 enum class KeyVerificationAction { verify, acceptNewKey, waitForSync };
+
+// Runs one key action for an identity session. Never fails: failures are
+// statuses, and a cancelled token gives notChecked.
+using KeyVerificationOperation =
+    std::function<QCoro::Task<KeyVerificationStatus>(KeyVerificationAction, QString sessionId, CancellationToken)>;
+// Makes the key service forget what it verified for the session.
+using KeyVerificationSessionReset = std::function<QCoro::Task<void>()>;
 
 // Which turn of which agent a just-finished asset hand-off started, for the
 // thread screen that shows it.
@@ -155,11 +164,27 @@ public:
         UserDefaults &defaults;
 
         // The account key's operations.
+        KeyVerificationOperation keyVerificationOperation{};
+        KeyVerificationSessionReset keyVerificationSessionReset{};
 
         // What links, hand-offs and invitations load, create and keep.
         AppStateLinkDependencies links{};
 
         // The per-account state kept outside the app state that a sign-out clears.
+        // Each callable does nothing until the root wires it.
+        struct SignOut
+        {
+            // Empties the pending task-open requests.
+            std::function<void()> clearTaskOpenRequests = [] {};
+            std::function<void()> resetLastVisits = [] {};
+            // Inline generated images, attachment thumbnails and link previews.
+            std::function<void()> clearContentCaches = [] {};
+            std::function<void()> resetAssetThumbnails = [] {};
+            std::function<void()> resetAssetSearchIndex = [] {};
+            // Holds "QuorellAssetFiles" and "QuorellAssetPreviews"; none when empty.
+            QString temporaryFolder{};
+        };
+        SignOut signOut{};
     };
 
     explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
@@ -307,6 +332,37 @@ public:
     // when the server accepted it. Empty callables use the dependencies.
     QCoro::Task<bool> acceptStagedWyrleInvite(bool isAuthenticated, InviteAcceptor accept = {}, InviteOpener open = {});
 
+    // --- Account key runs -----------------------------------------------------
+
+    // Follows the identity session: another identity resets the key state,
+    // drops the drafts and, once the key service forgot the old session,
+    // checks the key once. A blank id is no session.
+    void handleFirebaseSessionChange(const std::optional<QString> &sessionId);
+    // Forgets every key result and run, binding the state to sessionId.
+    void resetKeyVerification(const std::optional<QString> &sessionId);
+    // Runs one key action for the bound session. Only the run started last
+    // applies its result, and only while its session is bound; a run whose
+    // token fired applies notChecked.
+    QCoro::Task<void> performKeyVerification(KeyVerificationAction action, CancellationToken token = {});
+    const std::optional<QString> &keyVerificationFirebaseSessionID() const
+    {
+        return m_keyVerificationFirebaseSessionID;
+    }
+    // The key service's session reset, and the check that may follow it.
+    const TaskHandle &automaticKeyVerificationTask() const { return m_automaticKeyVerificationTask; }
+
+    // The account key actions and session reset of the shared key service
+    // (EncryptionService), which must outlive every call.
+    static KeyVerificationOperation defaultKeyVerificationOperation(KeyVerificationServicing &service);
+    static KeyVerificationSessionReset defaultKeyVerificationSessionReset(EncryptionService &service);
+
+    // --- Sign-out ---------------------------------------------------------------
+
+    // Drops everything the signed-out account left in memory, in its user
+    // defaults and temporary folders, and outdates every result still on
+    // its way. Synchronous; only the key service's reset runs afterwards.
+    void resetForSignOut();
+
     // --- WorkspaceAppState ----------------------------------------------------
 
     void setWyrles(const QList<Wyrle> &wyrles) override;
@@ -368,6 +424,19 @@ private:
     std::optional<QString> m_onboardingPersistenceUserId;
 
     // Account key runs.
+    // Empties the local drafts and the draft sync's, outdating draft restores.
+    void dropComposerDrafts();
+    // Starts the key service's session reset as the automatic task; with a
+    // session, a verify follows while that session is still the bound one.
+    void startAutomaticKeyVerification(const std::optional<QString> &verifySessionId);
+
+    std::optional<QString> m_keyVerificationFirebaseSessionID;
+    // Unsigned: they wrap rather than overflow.
+    quint64 m_keyVerificationSessionGeneration = 0;
+    quint64 m_keyVerificationOperationGeneration = 0;
+    TaskHandle m_automaticKeyVerificationTask;
+    // Cancels the key tasks still running when the state goes.
+    TaskGroup m_keyTasks;
 
     // Deep links, hand-offs and invitations.
     void setLinkAwaitingConfirmation(std::optional<DeepLinkTarget> target);

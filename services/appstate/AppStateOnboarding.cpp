@@ -46,6 +46,9 @@ void AppState::clearOnboardingCompletion()
     if (m_onboardingPersistenceUserId)
         m_dependencies.defaults.setBoolean(onboardingKey(*m_onboardingPersistenceUserId), false);
     m_dependencies.defaults.remove(legacyOnboardingKey);
+    // Unbound first, so the flag below is no one's to store.
+    m_onboardingPersistenceUserId.reset();
+    setHasCompletedOnboarding(false);
 }
 
 } // namespace quorell

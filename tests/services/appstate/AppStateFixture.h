@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/appstate/AppState.h"
@@ -10,13 +11,37 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
 #include <functional>
 #include <memory>
 
 namespace quorell::test {
 
-// An app state over recorded journeys, a real notification bus and drafts
-// the test sets. Make the state with makeState() after changing `dependencies`.
+// One call of the scripted key operation; the test finishes `result`.
+struct ScriptedKeyCall
+{
+    KeyVerificationAction action = KeyVerificationAction::verify;
+    QString sessionId{};
+    CancellationToken token{};
+    SharedCompletion<KeyVerificationStatus> result{};
+};
+
+inline QCoro::Task<KeyVerificationStatus> scriptedKeyResult(SharedCompletion<KeyVerificationStatus> result)
+{
+    co_return co_await result.wait();
+}
+
+inline QCoro::Task<void> scriptedKeySessionReset(int &resets)
+{
+    ++resets;
+    co_return;
+}
+
+// An app state over recorded journeys, a real notification bus, drafts the
+// test sets, key operations it finishes, and sign-out steps it records.
+// Make the state with makeState() after changing `dependencies`.
 class AppStateFixture : public ::testing::Test
 {
 protected:
@@ -31,6 +56,14 @@ protected:
     std::function<void()> draftsChanged;
     int draftResets = 0;
 
+    // Each key action waits until the test finishes its call's result; a
+    // cancelled token does not end it, as the real flow's answer may still come.
+    QList<ScriptedKeyCall> keyCalls;
+    int keySessionResets = 0;
+
+    QStringList signOutSteps;
+    QTemporaryDir temporaryFolder;
+
     AppState::Dependencies dependencies{
         .journeys = journeys,
         .notifications = notifications,
@@ -42,6 +75,21 @@ protected:
                 .resetAll = [this] { ++draftResets; },
             },
         .defaults = defaults,
+        .keyVerificationOperation =
+            [this](KeyVerificationAction action, QString sessionId, CancellationToken token) {
+                keyCalls.append({action, sessionId, token, {}});
+                return scriptedKeyResult(keyCalls.last().result);
+            },
+        .keyVerificationSessionReset = [this] { return scriptedKeySessionReset(keySessionResets); },
+        .signOut =
+            {
+                .clearTaskOpenRequests = [this] { signOutSteps.append(QStringLiteral("taskOpenRequests")); },
+                .resetLastVisits = [this] { signOutSteps.append(QStringLiteral("lastVisits")); },
+                .clearContentCaches = [this] { signOutSteps.append(QStringLiteral("contentCaches")); },
+                .resetAssetThumbnails = [this] { signOutSteps.append(QStringLiteral("assetThumbnails")); },
+                .resetAssetSearchIndex = [this] { signOutSteps.append(QStringLiteral("assetSearchIndex")); },
+                .temporaryFolder = temporaryFolder.path(),
+            },
     };
     std::unique_ptr<AppState> state;
 

@@ -10,6 +10,21 @@ namespace {
 
 using AppStateTest = test::AppStateFixture;
 
+Thread appStateThread(const QString &id)
+{
+    Thread thread;
+    thread.id = id;
+    return thread;
+}
+
+int openConversationBegins(const test::RecordingSignposter &signposts)
+{
+    int begins = 0;
+    for (const test::RecordingSignposter::Call &call : signposts.calls())
+        begins += call.kind == test::RecordingSignposter::Kind::begin && call.name == u"OpenConversation";
+    return begins;
+}
+
 TEST_F(AppStateTest, DraftThreadIdsJoinLocalServerAndReturnedDrafts)
 {
     AppState &state = makeState();
@@ -51,6 +66,109 @@ TEST_F(AppStateTest, PendingLinkOutdatesEarlierNavigationsAndKeepsItsOrigin)
     const AppState::NotificationNavigation second = state.beginNotificationNavigation();
     state.setPendingDeepLink(std::nullopt);
     EXPECT_TRUE(state.isCurrentNavigation(second));
+}
+
+TEST_F(AppStateTest, OnlyANewlySelectedThreadBeginsAConversationButEverySelectionRepublishesPresence)
+{
+    AppState &state = makeState();
+    int presencePosts = 0;
+    notifications.observe<PushPresenceThreadDidChange>(&notifications,
+        [&presencePosts](const PushPresenceThreadDidChange &) { ++presencePosts; });
+
+    state.selectThread(appStateThread(QStringLiteral("a")));
+    state.selectThread(appStateThread(QStringLiteral("a")));
+    EXPECT_EQ(openConversationBegins(signposts), 1);
+    state.selectThread(appStateThread(QStringLiteral("b")));
+    EXPECT_EQ(openConversationBegins(signposts), 2);
+    state.setSelectedThread(std::nullopt);
+    EXPECT_EQ(openConversationBegins(signposts), 2);
+    EXPECT_EQ(presencePosts, 4);
+    EXPECT_EQ(state.presenceThreadId(), std::nullopt);
+}
+
+TEST_F(AppStateTest, PresenceFollowsTheThreadOnScreenBeforeTheSelectedOne)
+{
+    AppState &state = makeState();
+    state.selectThread(appStateThread(QStringLiteral("b")));
+    state.setVisibleThreadId(QStringLiteral("a"));
+    state.publishPresenceThread();
+    EXPECT_EQ(state.presenceThreadId(), QStringLiteral("a"));
+
+    int presencePosts = 0;
+    notifications.observe<PushPresenceThreadDidChange>(&notifications,
+        [&presencePosts](const PushPresenceThreadDidChange &) { ++presencePosts; });
+    state.clearVisibleThreadId(QStringLiteral("other"));
+    EXPECT_EQ(presencePosts, 0);
+    EXPECT_EQ(state.visibleThreadId(), QStringLiteral("a"));
+
+    state.clearVisibleThreadId(QStringLiteral("a"));
+    EXPECT_EQ(presencePosts, 1);
+    EXPECT_EQ(state.presenceThreadId(), QStringLiteral("b"));
+
+    // Leaving a thread that is not the selected one still takes it off screen.
+    state.setVisibleThreadId(QStringLiteral("c"));
+    state.deselectThread(QStringLiteral("c"));
+    EXPECT_EQ(state.visibleThreadId(), std::nullopt);
+    ASSERT_TRUE(state.selectedThread());
+    EXPECT_EQ(state.selectedThread()->id, QStringLiteral("b"));
+}
+
+TEST_F(AppStateTest, SendBecomesAvailableOnceEachTimeTheKeyTurnsVerified)
+{
+    const KeyVerificationStatus verified = keyverification::Verified{};
+    const KeyVerificationStatus checking = keyverification::Checking{};
+    const KeyVerificationStatus notChecked = keyverification::NotChecked{};
+    struct Case
+    {
+        const char *name;
+        QList<KeyVerificationStatus> statuses;
+        QList<bool> takenAfterEach;
+    };
+    const QList<Case> cases{
+        {"first verification", {notChecked, checking, verified}, {false, false, true}},
+        {"verified again after a check", {verified, checking, verified}, {true, false, true}},
+        {"verified twice in a row", {verified, verified}, {true, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState &state = makeState();
+        QList<bool> taken;
+        for (const KeyVerificationStatus &status : c.statuses) {
+            state.setKeyVerificationStatus(status);
+            taken.append(state.takeSendAvailableAnnouncement());
+        }
+        EXPECT_EQ(taken, c.takenAfterEach);
+    }
+}
+
+TEST_F(AppStateTest, ObserversOfAFieldReadWhatItsObserverSettled)
+{
+    AppState &state = makeState();
+    const KeyVerificationStatus mismatch =
+        keyverification::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")};
+    state.setKeyVerificationStatus(mismatch);
+    std::optional<bool> announced;
+    std::optional<AnalyticsEntryPoint> origin;
+    std::optional<KeyVerificationStatus> beforeCheck;
+    QObject::connect(&state, &AppState::changed, [&](AppState::Field field) {
+        if (field == AppState::Field::keyVerificationStatus) {
+            announced = state.takeSendAvailableAnnouncement();
+            beforeCheck = state.statusBeforeKeyCheck();
+        }
+        if (field == AppState::Field::pendingDeepLink)
+            origin = state.pendingDeepLinkEntryPoint();
+    });
+
+    state.setKeyVerificationStatus(keyverification::Checking{});
+    EXPECT_EQ(beforeCheck, mismatch);
+    state.setKeyVerificationStatus(keyverification::Verified{});
+    EXPECT_EQ(announced, true);
+    EXPECT_EQ(beforeCheck, KeyVerificationStatus(keyverification::Verified{}));
+
+    state.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}}, AnalyticsEntryPoint::notification);
+    EXPECT_EQ(origin, AnalyticsEntryPoint::notification);
+    state.setPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}});
+    EXPECT_EQ(origin, AnalyticsEntryPoint::unknown);
 }
 
 } // namespace
