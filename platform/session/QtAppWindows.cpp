@@ -30,6 +30,11 @@ bool changesWindowState(QEvent::Type type)
 
 QtAppWindows::QtAppWindows(QObject *parent) : AppWindows(parent) {}
 
+bool QtAppWindows::canBecomeMain(const QWindow &window)
+{
+    return window.type() == Qt::Window;
+}
+
 QList<AppWindowState> QtAppWindows::windows() const
 {
     QList<AppWindowState> states;
@@ -40,7 +45,7 @@ QList<AppWindowState> QtAppWindows::windows() const
     const auto topLevel = QGuiApplication::topLevelWindows();
     states.reserve(topLevel.size());
     for (const QWindow *window : topLevel) {
-        states.append({.canBecomeMain = window->type() == Qt::Window,
+        states.append({.canBecomeMain = canBecomeMain(*window),
             .visible = window->isVisible() && !applicationHidden,
             .minimized = window->windowStates().testFlag(Qt::WindowMinimized)});
     }

@@ -3,6 +3,7 @@
 #include "platform/session/AppWindows.h"
 
 class QEvent;
+class QWindow;
 
 namespace quorell {
 
@@ -17,6 +18,9 @@ class QtAppWindows final : public AppWindows
 
 public:
     explicit QtAppWindows(QObject *parent = nullptr);
+
+    // A plain window that the user works in.
+    static bool canBecomeMain(const QWindow &window);
 
     QList<AppWindowState> windows() const override;
     // Watches the windows' show, hide, expose, state and activation events

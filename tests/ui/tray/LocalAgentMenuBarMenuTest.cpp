@@ -1,0 +1,163 @@
+// The tray's menu, offscreen: its entries, its status line and its actions
+// over real top-level windows.
+
+#include "ui/tray/LocalAgentMenuBarMenu.h"
+
+#include "tests/support/Async.h"
+#include "ui/tray/LocalAgentState.h"
+#include "ui/tray/LocalAgentTrayIcon.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+
+namespace {
+
+class SettableLocalAgent final : public LocalAgentState
+{
+public:
+    LocalAgentServiceStatus status() const override { return m_status; }
+    bool isUserEnabled() const override { return m_enabled; }
+
+    void set(LocalAgentServiceStatus status, bool enabled)
+    {
+        m_status = status;
+        m_enabled = enabled;
+        Q_EMIT changed();
+    }
+
+private:
+    LocalAgentServiceStatus m_status = LocalAgentServiceStatus::disconnected;
+    bool m_enabled = false;
+};
+
+class LocalAgentMenuBarMenuTest : public ::testing::Test
+{
+protected:
+    LocalAgentMenuBarMenu::Actions recordingActions()
+    {
+        return {.openWindow = [this] { ++windowsOpened; }, .quit = [this] { ++quits; }};
+    }
+
+    SettableLocalAgent agent;
+    int windowsOpened = 0;
+    int quits = 0;
+};
+
+QStringList menuTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        texts.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(LocalAgentMenuBarMenuTest, ShowsTheStatusLineThenOpenAndQuit)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    EXPECT_EQ(menuTexts(menu), (QStringList{QStringLiteral("Local tools: Disconnected"), QStringLiteral("---"),
+                                   QStringLiteral("Open Quorell"), QStringLiteral("---"), QStringLiteral("Quit Quorell")}));
+    const QList<QAction *> actions = menu.actions();
+    EXPECT_FALSE(actions[0]->isEnabled()) << "the status line is text, not a button";
+    EXPECT_TRUE(actions[2]->isEnabled());
+    EXPECT_EQ(actions[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, TheStatusLineFollowsTheAgentWhileShowing)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    menu.popup(QPoint(10, 10));
+    struct Case
+    {
+        LocalAgentServiceStatus status;
+        QString line;
+    };
+    for (const Case &c : {Case{LocalAgentServiceStatus::connecting, QStringLiteral("Local tools: Connecting\u2026")},
+             Case{LocalAgentServiceStatus::connected, QStringLiteral("Local tools: Connected")},
+             Case{LocalAgentServiceStatus::error, QStringLiteral("Local tools: Error")},
+             Case{LocalAgentServiceStatus::disconnected, QStringLiteral("Local tools: Disconnected")}}) {
+        agent.set(c.status, true);
+        EXPECT_EQ(menu.actions().first()->text(), c.line);
+    }
+    menu.close();
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, QuitGoesToTheQuitPathOnce)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QAction *quit = menu.actions().last();
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(quit).center());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(windowsOpened, 0);
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, OpenBringsBackAMinimisedMainWindowWithoutOpeningAnother)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    QWidget panel(nullptr, Qt::Tool);
+    panel.show();
+    QWidget main;
+    main.show();
+    main.showMinimized();
+    ASSERT_TRUE(main.windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+
+    menu.openMainWindow();
+    EXPECT_EQ(windowsOpened, 0);
+    EXPECT_FALSE(main.windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, OpenTakesTheFirstVisibleMainWindowInOrder)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    QWidget closed;
+    closed.show();
+    closed.close();
+    QWidget first;
+    first.show();
+    QWidget second;
+    second.show();
+    second.showMinimized();
+
+    menu.openMainWindow();
+    EXPECT_EQ(windowsOpened, 0);
+    EXPECT_TRUE(second.windowHandle()->windowStates().testFlag(Qt::WindowMinimized)) << "only the first is brought back";
+    EXPECT_FALSE(closed.isVisible());
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, OpenOpensANewMainWindowWhenNoneCanComeBack)
+{
+    LocalAgentMenuBarMenu menu(agent, recordingActions());
+    QWidget panel(nullptr, Qt::Tool);
+    panel.show();
+    QWidget closed;
+    closed.show();
+    closed.close();
+
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions()[2]).center());
+    EXPECT_EQ(windowsOpened, 1) << "panels and closed windows are skipped";
+    EXPECT_FALSE(closed.isVisible());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(LocalAgentMenuBarMenuTest, TheTrayIconCarriesTheMenuAndShowsOnlyWhereATrayIs)
+{
+    LocalAgentTrayIcon icon(agent, recordingActions());
+    EXPECT_EQ(menuTexts(icon.menu()).first(), QStringLiteral("Local tools: Disconnected"));
+    EXPECT_FALSE(icon.isShown()) << "local tools are off";
+    agent.set(LocalAgentServiceStatus::connected, true);
+    EXPECT_EQ(icon.menu().actions().first()->text(), QStringLiteral("Local tools: Connected"));
+    EXPECT_EQ(icon.isShown(), QSystemTrayIcon::isSystemTrayAvailable());
+}

@@ -1,0 +1,91 @@
+#include "ui/tray/LocalAgentMenuBarMenu.h"
+
+#include "base/async/Guarded.h"
+#include "platform/session/QtAppWindows.h"
+#include "ui/tray/LocalAgentState.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeySequence>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+// A widget's window changes state through the widget, which would not
+// follow a change made to the window alone.
+void bringToFront(QWindow &window)
+{
+    const auto topLevel = QApplication::topLevelWidgets();
+    const auto widget = std::find_if(topLevel.begin(), topLevel.end(),
+        [&window](const QWidget *candidate) { return candidate->windowHandle() == &window; });
+    if (widget == topLevel.end()) {
+        window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.requestActivate();
+        return;
+    }
+    (*widget)->setWindowState((*widget)->windowState() & ~Qt::WindowMinimized);
+    (*widget)->show();
+    (*widget)->raise();
+    (*widget)->activateWindow();
+}
+
+} // namespace
+
+QString localToolsStatusWord(LocalAgentServiceStatus status)
+{
+    switch (status) {
+    case LocalAgentServiceStatus::disconnected:
+        return LocalAgentMenuBarMenu::tr("Disconnected");
+    case LocalAgentServiceStatus::connecting:
+        return LocalAgentMenuBarMenu::tr("Connecting…");
+    case LocalAgentServiceStatus::connected:
+        return LocalAgentMenuBarMenu::tr("Connected");
+    case LocalAgentServiceStatus::error:
+        return LocalAgentMenuBarMenu::tr("Error");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Actions actions, QWidget *parent)
+    : QMenu(parent), m_localAgent(localAgent), m_actions(std::move(actions))
+{
+    m_statusLine = addAction(QString());
+    m_statusLine->setEnabled(false);
+    addSeparator();
+    addAction(tr("Open Quorell"), this, guarded([this] { openMainWindow(); }));
+    addSeparator();
+    QAction *quit = addAction(tr("Quit Quorell"), this, guarded([this] { m_actions.quit(); }));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    updateStatusLine();
+    connect(&m_localAgent, &LocalAgentState::changed, this, guarded([this] { updateStatusLine(); }));
+}
+
+void LocalAgentMenuBarMenu::openMainWindow()
+{
+    // The application's windows in their order; a panel, tool window or
+    // popup never becomes the main window.
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        const bool minimized = window->windowStates().testFlag(Qt::WindowMinimized);
+        if (!QtAppWindows::canBecomeMain(*window) || !(window->isVisible() || minimized))
+            continue;
+        bringToFront(*window);
+        return;
+    }
+    m_actions.openWindow();
+}
+
+void LocalAgentMenuBarMenu::updateStatusLine()
+{
+    m_statusLine->setText(tr("Local tools: %1").arg(localToolsStatusWord(m_localAgent.status())));
+}
+
+} // namespace quorell

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "localagent/LocalAgentServiceStatus.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QMenu>
+
+#include <functional>
+
+class QAction;
+
+namespace quorell {
+
+class LocalAgentState;
+
+// The word the menu shows for the relay's state.
+QString localToolsStatusWord(LocalAgentServiceStatus status);
+
+// The tray icon's menu: whether the local agent is connected, a way back to
+// the main window and Quit. The first line follows the agent's status.
+class LocalAgentMenuBarMenu final : public QMenu
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        // Opens a new main window; for when no window can be brought back.
+        std::function<void()> openWindow;
+        // Asks the application to quit, as every quit path does.
+        std::function<void()> quit;
+    };
+
+    LocalAgentMenuBarMenu(LocalAgentState &localAgent, Actions actions, QWidget *parent = nullptr);
+
+    // "Open Quorell": brings the first main window that is visible or
+    // minimised to the front, restoring it; with none, opens a new one.
+    void openMainWindow();
+
+private:
+    void updateStatusLine();
+
+    LocalAgentState &m_localAgent;
+    Actions m_actions;
+    QAction *m_statusLine = nullptr;
+};
+
+} // namespace quorell
