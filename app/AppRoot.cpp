@@ -2,6 +2,11 @@
 
 #include "app/AppStartUp.h"
 #include "app/ChatViewModelFactory.h"
+#include "app/delegate/AppDelegate.h"
+#include "app/delegate/PendingClaudeHelper.h"
+#include "app/delegate/PendingLocalAgent.h"
+#include "app/delegate/QuitCoordinator.h"
+#include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/MainWindow.h"
 #include "app/PendingLifecycleCollaborators.h"
 #include "app/PendingSessionCollaborators.h"
@@ -14,7 +19,6 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
-#include "base/async/BoundedWait.h"
 #include "base/async/TaskHandle.h"
 #include "base/async/TaskGroup.h"
 #include "base/notify/NotificationBus.h"
@@ -31,6 +35,7 @@
 #include "platform/identity/HostedIdentityClient.h"
 #include "platform/info/BuildInfoDictionary.h"
 #include "platform/net/HTTPTransport.h"
+#include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
 #include "platform/session/DBusSessionEvents.h"
@@ -42,6 +47,10 @@
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
+#include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
+#include "services/appstate/TaskOpenRequests.h"
+#include "services/attention/InAppNotificationStore.h"
+#include "services/attention/PushDeviceId.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
@@ -49,6 +58,7 @@
 #include "services/chat/ChatMessageCacheHooks.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/MetricPayloadReporter.h"
+#include "services/diagnostics/QADiagnosticsCopy.h"
 #include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyItemScope.h"
@@ -62,19 +72,28 @@
 #include "services/threads/ThreadService.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
+#include "services/wyrles/WyrleCollaborationService.h"
+#include "services/wyrles/WyrleInviteAcceptFlow.h"
 #include "services/wyrles/WyrleService.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/chat/VisibleThreadCounts.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
+#include "viewmodels/settings/SettingsWindowRoot.h"
+#include "ui/attention/InAppNotificationOverlay.h"
+#include "ui/settings/SettingsWindow.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/tray/LocalAgentTrayIcon.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
 
 #include <chrono>
@@ -86,9 +105,6 @@ namespace quorell {
 namespace {
 
 QUORELL_LOGGING_CATEGORY(lcRoot, "root")
-
-// How long quitting waits for the place's unsent changes.
-constexpr std::chrono::milliseconds quitFlushLimit{2000};
 
 std::optional<QString> backendUserId(const AuthService &auth)
 {
@@ -177,6 +193,7 @@ struct AppRoot::Objects
             AppStartUp{.journeys = journeys, .analyticsClient = analyticsClient, .temporaryFolder = folders.temporary}
                 .run();
             makeRootContent();
+            makeMenusAndWindows();
         }
         // Whoever signs in sees their workspace: the snapshot first, then
         // the bootstrap, else the wyrle list.
@@ -257,20 +274,90 @@ struct AppRoot::Objects
         QObject::connect(&workspace, &WorkspaceStore::lastErrorChanged, context, onChange);
     }
 
-    // The app state's part in a session change; it has none of its own yet.
-    void handleFirebaseSessionChange(const std::optional<QString> &)
+    // The account key's state follows the identity session.
+    void handleFirebaseSessionChange(const std::optional<QString> &sessionId)
     {
-        qCDebug(lcRoot, "app state session change: not built yet");
+        appState.handleFirebaseSessionChange(sessionId);
     }
 
-    // A link opened from outside the app: the app state acts on the targets
-    // it names, opening each as it is until it stages them itself.
-    void handleDeepLink(const QString &link)
+    // A link opened from outside the app.
+    void handleDeepLink(const QString &link) { appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink); }
+
+    // The signed-in account's thread, as the backend has it; with nobody
+    // signed in no request goes out. Ends when the account does.
+    QCoro::Task<Thread> fetchAccountThread(QString threadId, std::optional<QString> accountId = std::nullopt)
     {
-        const DeepLinkEnvironment environment =
-            DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
-        if (const std::optional<DeepLinkTarget> target = DeepLinkTarget::fromUrl(link, environment))
-            appState.openPendingDeepLink(*target, AnalyticsEntryPoint::deepLink);
+        ThreadService *const threads = accountThreads;
+        if (!threads)
+            throw APIError(apierror::NoAuthToken{});
+        const AccountHandle account = currentAccount.handle();
+        co_return co_await threads->fetchThread(std::move(threadId), std::move(accountId), account.token());
+    }
+
+    // A new thread without a title in the signed-in account's wyrle.
+    QCoro::Task<Thread> createAccountThread(QString wyrleId, std::optional<QString> agentId)
+    {
+        ThreadService *const threads = accountThreads;
+        if (!threads)
+            throw APIError(apierror::NoAuthToken{});
+        const AccountHandle account = currentAccount.handle();
+        co_return co_await threads->createThread(std::nullopt, std::move(wyrleId), std::move(agentId), {},
+            std::nullopt, account.token());
+    }
+
+    // The Settings window's inputs: the app's build, the root route and the session.
+    SettingsWindowRoot::Inputs settingsWindowInputs() const
+    {
+        const bool mainContent =
+            std::holds_alternative<AppRootRoute::MainContent>(AppRootRoute::resolve(rootRouteInputs()).value);
+        return SettingsWindowRoot::inputs(
+            workspace.requiresAppUpdate(), mainContent, auth.isAuthenticated(), auth.firebaseSessionID());
+    }
+
+    // The menu bar's commands, the Settings window, the Debug menu of
+    // development builds, the banners over the window's content and the tray.
+    void makeMenusAndWindows()
+    {
+        settingsWindowRoot.setInputs(settingsWindowInputs());
+        const auto followInputs = [this] { settingsWindowRoot.setInputs(settingsWindowInputs()); };
+        observeRootRoute(&settingsWindowRoot, followInputs);
+        QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
+        QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
+        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState);
+
+        auto *commands = new ShellCommands(*mainWindow.menuBar());
+        QMenu *file = commands->fileMenu();
+        file->addSeparator();
+        QAction *openSettings = file->addAction(QObject::tr("Settings…"));
+        openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        openSettings->setMenuRole(QAction::PreferencesRole);
+        QObject::connect(openSettings, &QAction::triggered, &settings, [&settings] {
+            settings.show();
+            settings.raise();
+            settings.activateWindow();
+        });
+        QAction *quit = file->addAction(QObject::tr("Quit Quorell"));
+        quit->setShortcut(QKeySequence::Quit);
+        quit->setMenuRole(QAction::QuitRole);
+        QObject::connect(quit, &QAction::triggered, &quitCoordinator, [this] { quitCoordinator.requestQuit(); });
+        if (currentAppEnvironment(*info) == AppEnvironment::development) {
+            QMenu *debug = mainWindow.menuBar()->addMenu(QStringLiteral("Debug"));
+            debug->addAction(makeCopyQADiagnosticsAction(qaDiagnostics, debug));
+        }
+
+        new InAppNotificationOverlay(inAppNotifications, InAppNotificationOverlay::standardTransition, &mainWindow);
+        trayIcon.emplace(localAgent, LocalAgentMenuBarMenu::Actions{
+            .openWindow = [this] { raiseMainWindow(); },
+            .quit = [this] { quitCoordinator.requestQuit(); },
+        });
+    }
+
+    void raiseMainWindow()
+    {
+        mainWindow.setWindowState(mainWindow.windowState() & ~Qt::WindowMinimized);
+        mainWindow.show();
+        mainWindow.raise();
+        mainWindow.activateWindow();
     }
 
     std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
@@ -443,6 +530,27 @@ struct AppRoot::Objects
         .clock = clock,
         .defaults = *userDefaults,
     }};
+    // Push, the helper app and the local agent as the application delegate
+    // sees them; the last two are stand-ins until they exist.
+    InProcessRemotePush remotePush;
+    PendingClaudeHelper claudeHelper;
+    PendingLocalAgent localAgent;
+    AppDelegate appDelegate{{
+        .clock = clock,
+        .environment = QProcessEnvironment::systemEnvironment(),
+        .push = remotePush,
+        .place = placeStore,
+        .helper = claudeHelper,
+        .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
+        .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
+        // Stand-ins until the push service exists: nothing takes them.
+        .installNotificationCenterDelegate = [] {},
+        .handleAPNsToken = [](const QByteArray &) {},
+        .handleRemotePushPayload = [](const QVariantMap &) {},
+    }};
+    // Every quit path goes through it: unsent place changes and the helper
+    // are waited for, each for a bounded time.
+    QuitCoordinator quitCoordinator{appDelegate, [] { QCoreApplication::exit(0); }};
     // Not per account: it binds itself to whoever is signed in.
     WorkspaceStore workspace{{
         .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
@@ -464,6 +572,22 @@ struct AppRoot::Objects
     }};
     WyrleService wyrles{{.api = api, .store = workspace, .clock = clock,
         .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); }}};
+    // A wyrle's members and invitations, and the wyrle an accepted one joined.
+    WyrleCollaborationService collaboration{{
+        .api = api,
+        .wyrles = wyrles,
+        .analytics = analytics,
+        .notifications = notifications,
+        .clock = clock,
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
+    }};
+    WyrleInviteAcceptFlow inviteAcceptFlow{{
+        .wyrleAfterRefresh =
+            [this](QString wyrleId, CancellationToken token) {
+                return workspace.resolveWyrle(std::move(wyrleId), {}, std::move(token));
+            },
+        .notifications = notifications,
+    }};
     // The turns that wait for the user; each applied bootstrap refreshes it.
     // Reads the streaming manager's sessions only once it was made.
     WaitingWork waitingWork{WaitingWork::liveDependencies(
@@ -481,7 +605,8 @@ struct AppRoot::Objects
         .announcer = announcer,
     }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, keyQuestions, [this] { streaming.resetForAccountChange(); }};
+        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications,
+        [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -565,6 +690,11 @@ struct AppRoot::Objects
     // end before the objects they reach.
     PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
+    // An invitation link's token, kept until it is accepted or dismissed.
+    std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens =
+        std::make_shared<KeychainStagedWyrleInviteTokenStore>(*secrets, *userDefaults);
+    // The task each wyrle's task page should open.
+    TaskOpenRequests taskOpenRequests;
     // What every screen reads: selections, the thread on screen, pending
     // links, drafts, the account key's state. The workspace store, the
     // session and the streaming collaborators above reach it only later.
@@ -583,7 +713,77 @@ struct AppRoot::Objects
                 .resetAll = [this] { drafts.reset(); },
             },
         .defaults = *userDefaults,
+        .keyVerificationOperation = AppState::defaultKeyVerificationOperation(encryption),
+        .keyVerificationSessionReset = AppState::defaultKeyVerificationSessionReset(encryption),
+        .links =
+            {
+                .deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot)),
+                .stagedInviteTokens = stagedInviteTokens,
+                .fetchThread = [this](QString threadId) { return fetchAccountThread(std::move(threadId)); },
+                .createThread =
+                    [this](QString wyrleId, std::optional<QString> agentId) {
+                        return createAccountThread(std::move(wyrleId), std::move(agentId));
+                    },
+                .restoreWorkspace = [this] { return workspace.restoreAndRefresh(); },
+                .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
+                .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+                .acceptInvite = [this](QString token) { return collaboration.acceptInvite(std::move(token)); },
+                .openAcceptedInvite =
+                    [this](WyrleInvite invite, AppState &state) {
+                        return inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);
+                    },
+                .startFeatureAttempt =
+                    [this](FeatureAction action, AnalyticsEntryPoint entryPoint) {
+                        return analytics.startFeatureAttempt(action, entryPoint, std::nullopt);
+                    },
+                .commitFeatureAttempt = [this](const FeatureAttempt &attempt) { analytics.commitFeatureAttempt(attempt); },
+                .finishFeatureAttempt =
+                    [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+                        std::optional<AnalyticsFailureCategory> category) {
+                        analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
+                    },
+            },
+        .signOut =
+            {
+                .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
+                .resetLastVisits = [this] { lastVisits.reset(); },
+                // Stand-ins until the content caches, thumbnails and search index exist.
+                .clearContentCaches = [] {},
+                .resetAssetThumbnails = [] {},
+                .resetAssetSearchIndex = [] {},
+                .temporaryFolder = folders.temporary,
+            },
     }};
+    // Requests that wait for the user while the app is in front, as banners
+    // bound to the account they were shown for.
+    InAppNotificationStore inAppNotifications{{
+        .clock = clock,
+        .appState = appState,
+        .analytics = analytics,
+        .currentAccount = [this] { return signedInFirebaseUserID(); },
+        .fetchThread = [this](QString threadId, QString accountId) {
+            return fetchAccountThread(std::move(threadId), std::move(accountId));
+        },
+        .performRequestAction = InAppNotificationStore::apiRequestAnswerer(api),
+        .deviceId = [this] {
+            return pushDeviceId(QSysInfo::machineHostName(),
+                DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot)).devSlot);
+        },
+        // Stand-ins until the push service and the activity badge exist.
+        .clearDeliveredNotifications = [](QString, QString) {},
+        .refreshActivityBadge = []() -> QCoro::Task<void> { co_return; },
+    }};
+    // What a tester copies from the Debug menu.
+    QADiagnosticsCopy qaDiagnostics{{
+        .appState = appState,
+        .info = *info,
+        .clock = clock,
+        .clipboard = clipboard,
+        .observationLog =
+            [this](const QString &threadId) { return std::shared_ptr<const QAObservationLog>(streaming.qaLog(threadId)); },
+    }};
+    // What the Settings window shows, and whether it is open.
+    SettingsWindowRoot settingsWindowRoot{appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)};
     // The voice notes of the send queue and of the thread screens.
     WorkspaceEventService workspaceEvents{api};
     // Messages written while a turn runs; the streaming manager reaches it
@@ -606,6 +806,9 @@ struct AppRoot::Objects
     // through the window's connections, so they go after it.
     std::optional<AppRootReactions> rootReactions;
     MainWindow mainWindow;
+    // The windows and the tray beside the main window; none under a test host.
+    std::optional<SettingsWindow> settingsWindow;
+    std::optional<LocalAgentTrayIcon> trayIcon;
     // Destroyed first: the workspace loads begun at sign-in end with the root.
     TaskGroup workspaceLoads;
     // The draft flushes and feed polls the root's reactions start.
@@ -662,6 +865,10 @@ ChatViewModelFactory *AppRoot::chatViewModels() { return m_objects->accountChatV
 VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->voiceSubmissions; }
 VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
+AppDelegate &AppRoot::appDelegate() { return m_objects->appDelegate; }
+QuitCoordinator &AppRoot::quitCoordinator() { return m_objects->quitCoordinator; }
+InAppNotificationStore &AppRoot::inAppNotifications() { return m_objects->inAppNotifications; }
+TaskOpenRequests &AppRoot::taskOpenRequests() { return m_objects->taskOpenRequests; }
 AppState &AppRoot::appState() { return m_objects->appState; }
 LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
@@ -675,36 +882,7 @@ void AppRoot::openHandedOverLink(const QString &link)
     SystemBrowserAuthenticationSession &signIn = m_objects->webAuthentication;
     if (!link.isEmpty() && !(signIn.isWaiting() && signIn.deliverCallback(QUrl(link, QUrl::StrictMode))))
         m_objects->handleDeepLink(link);
-    MainWindow &window = m_objects->mainWindow;
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
-void AppRoot::flushBeforeQuit()
-{
-    PlaceStore &place = m_objects->placeStore;
-    if (!place.hasUnsentChanges())
-        return;
-    // The main loop has ended, and a coroutine needs a loop to go on: this
-    // one runs until the flush ends or its time is up.
-    QEventLoop loop;
-    bool ended = false;
-    std::function<QCoro::Task<void>(CancellationToken)> flush = [&place](CancellationToken token) {
-        return place.flush(std::move(token));
-    };
-    startTaskNow([&](CancellationToken) -> QCoro::Task<void> {
-        try {
-            co_await withBoundedWait(m_objects->clock, quitFlushLimit, flush);
-        } catch (const BoundedWaitFailed &) {
-            // Cut short or failed: what is unsent is lost.
-        }
-        ended = true;
-        loop.quit();
-    });
-    if (!ended)
-        loop.exec();
+    m_objects->raiseMainWindow();
 }
 
 } // namespace quorell

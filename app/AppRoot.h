@@ -11,6 +11,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AnalyticsService;
+class AppDelegate;
 class APIClient;
 class AppRootReactions;
 class AppState;
@@ -26,6 +27,7 @@ class CurrentAccount;
 class DraftSync;
 class EncryptionService;
 class IdentityClient;
+class InAppNotificationStore;
 class Journeys;
 class KeyQuestionStore;
 class LastVisits;
@@ -33,10 +35,12 @@ class LiveActivityService;
 class MainWindow;
 class NotificationBus;
 class PlaceStore;
+class QuitCoordinator;
 class RunLoopObservers;
 class SendQueue;
 class Signposter;
 class SystemBrowserAuthenticationSession;
+class TaskOpenRequests;
 class ThreadService;
 class VisibleThreadCounts;
 class VoiceSubmissionRegistry;
@@ -111,6 +115,11 @@ public:
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
     MainWindow &mainWindow();
+    // The platform's application callbacks, and the one way to quit.
+    AppDelegate &appDelegate();
+    QuitCoordinator &quitCoordinator();
+    InAppNotificationStore &inAppNotifications();
+    TaskOpenRequests &taskOpenRequests();
     // The main window's root reactions; none under a test host.
     AppRootReactions *rootReactions();
 
@@ -119,10 +128,6 @@ public:
     // state; either way, and with no link, the main window comes to the front.
     void openHandedOverLink(const QString &link);
 
-    // Sends the place changes still unsent, waiting for them at most 2
-    // seconds in a loop of its own: call it once the main event loop has
-    // ended, before the root goes. What is unsent after that is lost.
-    void flushBeforeQuit();
 
 private:
     struct Objects;

@@ -2,6 +2,7 @@
 
 #include "platform/logging/LoggingCategory.h"
 #include "services/appstate/AppState.h"
+#include "services/attention/InAppNotificationStore.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/place/PlaceStore.h"
 #include "services/workspace/WaitingWork.h"
@@ -23,17 +24,24 @@ void notBuiltYet(const char *step)
 PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState,
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
                                                          KeyQuestionStore &keyQuestions,
+                                                         InAppNotificationStore &inAppNotifications,
                                                          std::function<void()> resetStreaming)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
     , m_waitingWork(waitingWork)
     , m_keyQuestions(keyQuestions)
+    , m_inAppNotifications(inAppNotifications)
     , m_resetStreaming(std::move(resetStreaming))
 {
 }
 
-void PendingSessionCollaborators::appStateResetForSignOut() { notBuiltYet("app state reset"); }
+void PendingSessionCollaborators::appStateResetForSignOut()
+{
+    m_appState.resetForSignOut();
+    // A banner answers as the account it was shown for, which is gone.
+    m_inAppNotifications.reset();
+}
 
 quint64 PendingSessionCollaborators::signInEpoch() const { return quint64(m_appState.signInEpoch()); }
 

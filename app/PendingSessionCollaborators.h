@@ -7,6 +7,7 @@
 namespace quorell {
 
 class AppState;
+class InAppNotificationStore;
 class KeyQuestionStore;
 class PlaceStore;
 class WaitingWork;
@@ -16,9 +17,9 @@ class WorkspaceStore;
 // built yet: each such step does nothing (logged at debug level). The
 // workspace steps go to the workspace store, the waiting-work reset to the
 // waiting work, the streaming reset to the streaming manager, the place
-// flush to the place store, the onboarding flag and the sign-in epoch to the
-// app state the store keeps in step, and of the activity badge's reset the
-// key questions' part. Each service's own work replaces its steps here with
+// flush to the place store, the onboarding flag, the sign-in epoch and the
+// sign-out reset to the app state (the reset also clears the in-app banners),
+// and of the activity badge's reset the key questions' part. Each service's own work replaces its steps here with
 // calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
@@ -26,7 +27,7 @@ public:
     // resetStreaming empties the streaming manager for another account.
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
-                                std::function<void()> resetStreaming);
+                                InAppNotificationStore &inAppNotifications, std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -67,6 +68,7 @@ private:
     PlaceStore &m_placeStore;
     WaitingWork &m_waitingWork;
     KeyQuestionStore &m_keyQuestions;
+    InAppNotificationStore &m_inAppNotifications;
     std::function<void()> m_resetStreaming;
 };
 

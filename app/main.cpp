@@ -1,8 +1,11 @@
 #include "app/AppRoot.h"
 #include "app/LaunchHandOver.h"
 #include "app/MainWindow.h"
+#include "app/delegate/AppDelegate.h"
+#include "app/delegate/QuitCoordinator.h"
 #include "platform/logging/MessageHandler.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 int main(int argc, char **argv)
@@ -21,16 +24,18 @@ int main(int argc, char **argv)
         return 0;
 
     quorell::AppRoot root(quorell::AppRoot::systemPlatform());
+    root.appDelegate().applicationWillFinishLaunching();
+    // Every quit, Qt's own included, goes through the coordinator, which
+    // waits a bounded time for unsent place changes and the helper.
+    root.quitCoordinator().takeOverQuitRequests(app);
     quorell::LaunchHandOver handOver(handOverSocket, [&root](const QString &handedOver) {
         root.openHandedOverLink(handedOver);
     });
     handOver.listen();
-    // The Settings window and the menu-bar menu come beside the main window.
     root.mainWindow().show();
     // The link this first launch was started with.
     if (!link.isEmpty())
         root.openHandedOverLink(link);
-    const int status = app.exec();
-    root.flushBeforeQuit();
-    return status;
+    QTimer::singleShot(0, &root.mainWindow(), [&root] { root.appDelegate().applicationDidFinishLaunching(); });
+    return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "app/AppRoot.h"
+#include "app/delegate/QuitCoordinator.h"
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
@@ -303,7 +304,6 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     const QString uid = *auth.firebaseSessionID();
 
     PlaceStore &place = root->placeStore();
-    root->flushBeforeQuit(); // nothing unsent: returns at once
     EXPECT_TRUE(test::runTask(place.refresh()));
     QStringList seededOrder;
     for (const QJsonValue &id : fake::fixture(QStringLiteral("demo/place.json"))[QStringLiteral("wyrle_order")].toArray())
@@ -312,16 +312,16 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
 
     place.recordActivitySeen(QStringLiteral("seen at quit"), root->clock().now());
     ASSERT_TRUE(place.hasUnsentChanges());
-    // As at a quit: the application's loop has ended when the flush begins.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    // A quit from the menu waits for the unsent change, then ends the application's loop.
+    QTimer::singleShot(0, &root->mainWindow(), [&root] { root->quitCoordinator().requestQuit(); });
     QCoreApplication::exec();
-    root->flushBeforeQuit();
     EXPECT_FALSE(place.hasUnsentChanges());
     EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
 
     place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
     const WaitingWork &waiting = root->waitingWork();
     ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed(); }));
+    const int epochBeforeSignOut = root->appState().signInEpoch();
     test::runTask(auth.signOut());
     // The session follows the sign-out and forgets what waited for the user.
     EXPECT_TRUE(test::pumpUntil([&] { return !waiting.hasListed(); }));
@@ -332,6 +332,9 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     EXPECT_EQ(QJsonDocument::fromJson(saves.last().body)[QStringLiteral("activity_seen")][QStringLiteral("signature")],
         QStringLiteral("seen at sign-out"));
     EXPECT_FALSE(auth.firebaseSessionID());
+    // The app state forgot the account: every result still on its way is stale.
+    EXPECT_GT(root->appState().signInEpoch(), epochBeforeSignOut);
+    EXPECT_FALSE(root->appState().hasCompletedOnboarding());
 }
 
 TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirst)
@@ -811,6 +814,12 @@ TEST(AppRoot, ASecondLaunchsLinkReachesTheAppStatesPendingLinkAndAnyLaunchRaises
     handOverAsASecondLaunch(socketPath, QStringLiteral("Quorell://providers/add?provider=openai"));
     handOverAsASecondLaunch(socketPath, QStringLiteral("quorell.dev4://providers/add?provider=openai"));
     EXPECT_EQ(appState.pendingDeepLink(), (DeepLinkTarget{DeepLinkTarget::AddProviderKey{}}));
+
+    // An invitation from outside joins nothing until the person says yes.
+    handOverAsASecondLaunch(socketPath, QStringLiteral("quorell://invites/accept?token=outside-token"));
+    const DeepLinkTarget invitation{DeepLinkTarget::AcceptWyrleInvite{.token = QStringLiteral("outside-token")}};
+    EXPECT_EQ(appState.linkAwaitingConfirmation(), invitation);
+    EXPECT_EQ(appState.pendingDeepLink(), invitation); // staged for the shell to offer
 }
 
 TEST(AppRoot, TheRootRouteFollowsTheSignIn)
