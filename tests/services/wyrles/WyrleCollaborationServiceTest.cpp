@@ -11,6 +11,7 @@
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TestText.h"
+#include "tests/services/wyrles/WyrleListJson.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -32,17 +33,6 @@ QJsonObject peopleInviteJson(const QString &id, const QString &wyrleId)
     return QJsonObject{{u8("id"), id}, {u8("wyrle_id"), wyrleId}, {u8("invitee_email"), u8("ann@example.com")},
         {u8("role"), u8("member")}, {u8("invited_by"), u8("uid-1")}, {u8("expires_at"), u8("2026-02-01T00:00:00Z")},
         {u8("created_at"), u8("2026-01-01T00:00:00Z")}};
-}
-
-QJsonArray peopleWyrleList(const QStringList &ids)
-{
-    QJsonArray list;
-    for (const QString &id : ids) {
-        list.append(QJsonObject{{u8("id"), id}, {u8("name"), id}, {u8("owner_id"), u8("uid-1")},
-            {u8("member_ids"), QJsonArray{}}, {u8("thread_count"), 0}, {u8("is_default"), false},
-            {u8("created_at"), u8("2026-01-01T00:00:00Z")}, {u8("updated_at"), u8("2026-01-01T00:00:00Z")}});
-    }
-    return list;
 }
 
 int failedStatus(const std::optional<APIError> &error)
@@ -108,7 +98,7 @@ protected:
         memberReads().always(fake::Reply::json(
             QJsonDocument::fromJson(R"([{"user_id":"u2","role":"member","joined_at":"j"}])").array()));
         inviteReads().always(fake::Reply::json(QJsonArray{peopleInviteJson(u8("i1"), u8("w1"))}));
-        wyrleLists().always(fake::Reply::json(peopleWyrleList({u8("w1"), u8("w9")})));
+        wyrleLists().always(fake::Reply::json(test::wyrleListJson({u8("w1"), u8("w9")})));
     }
 
     const fake::Request &lastRequest() const { return backend.requests().last(); }

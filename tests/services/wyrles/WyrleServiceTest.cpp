@@ -7,6 +7,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
+#include "tests/services/wyrles/WyrleListJson.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -22,17 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::u8;
-
-QJsonArray serviceWyrleList(const QStringList &ids)
-{
-    QJsonArray list;
-    for (const QString &id : ids) {
-        list.append(QJsonObject{{u8("id"), id}, {u8("name"), id}, {u8("owner_id"), u8("uid-1")},
-            {u8("member_ids"), QJsonArray{}}, {u8("thread_count"), 0}, {u8("is_default"), false},
-            {u8("created_at"), u8("2026-01-01T00:00:00Z")}, {u8("updated_at"), u8("2026-01-01T00:00:00Z")}});
-    }
-    return list;
-}
 
 QStringList serviceWyrleIds(const QList<Wyrle> &wyrles)
 {
@@ -80,11 +70,11 @@ protected:
 TEST_F(WyrleServiceTest, ListIsSharedWhileLoadingServedForFiveMinutesAndForcedAnew)
 {
     const auto held = lists().hold();
-    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
     auto first = service->fetchWyrles(false);
     auto joined = service->fetchWyrles(false);
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
-    held->release(fake::Reply::json(serviceWyrleList({u8("w1"), u8("w2")})));
+    held->release(fake::Reply::json(test::wyrleListJson({u8("w1"), u8("w2")})));
     EXPECT_EQ(serviceWyrleIds(test::runTask(std::move(first))), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(serviceWyrleIds(test::runTask(std::move(joined))), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(lists().calls(), 1);
@@ -105,7 +95,7 @@ TEST_F(WyrleServiceTest, EachUserHasItsOwnListAndNobodyGetsNone)
 {
     lists().always([this](const fake::Request &request) {
         const bool second = request.header("Authorization") == "Bearer id-token-2";
-        return fake::Reply::json(serviceWyrleList({second ? u8("theirs") : u8("mine")}));
+        return fake::Reply::json(test::wyrleListJson({second ? u8("theirs") : u8("mine")}));
     });
     EXPECT_EQ(serviceWyrleIds(test::runTask(service->fetchWyrles(false))), QStringList{u8("mine")});
 
@@ -123,7 +113,7 @@ TEST_F(WyrleServiceTest, EachUserHasItsOwnListAndNobodyGetsNone)
 TEST_F(WyrleServiceTest, FailedLoadIsPassedOnAndNotKept)
 {
     lists().once(fake::Reply::json(QJsonObject{{u8("detail"), u8("down")}}, 500));
-    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
     const auto failed = test::apiErrorOf(service->fetchWyrles(false));
     ASSERT_TRUE(failed);
     ASSERT_TRUE(failed->caseAs<apierror::HTTPError>());
@@ -134,7 +124,7 @@ TEST_F(WyrleServiceTest, FailedLoadIsPassedOnAndNotKept)
 
 TEST_F(WyrleServiceTest, DeleteDropsTheCachedListsAndTheStoresWyrle)
 {
-    lists().always(fake::Reply::json(serviceWyrleList({u8("w/1"), u8("w2")})));
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w/1"), u8("w2")})));
     deletes().always(fake::Reply::empty());
     loadStoreWyrles();
     ASSERT_EQ(store->wyrles().size(), 2);
@@ -153,7 +143,7 @@ TEST_F(WyrleServiceTest, DeleteDropsTheCachedListsAndTheStoresWyrle)
 
 TEST_F(WyrleServiceTest, FailedDeleteLeavesCacheAndStore)
 {
-    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
     deletes().always(fake::Reply::json(QJsonObject{{u8("detail"), u8("nope")}}, 403));
     loadStoreWyrles();
 
@@ -181,7 +171,7 @@ TEST_F(WyrleServiceTest, DeleteForAnAccountNoLongerCurrentIsNotSent)
 
 TEST_F(WyrleServiceTest, AccountChangedDuringTheDeleteKeepsTheStoreButTheDeletionStands)
 {
-    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
     const auto held = deletes().hold();
     loadStoreWyrles();
     auto deleting = service->deleteWyrle(u8("w1"), currentContext());
@@ -219,7 +209,7 @@ TEST_F(WyrleServiceTest, AccountContextIsCurrentOnlyForTheLoadedSignedInUserAndS
 
 TEST_F(WyrleServiceTest, InvalidatedCacheLoadsAgain)
 {
-    lists().always(fake::Reply::json(serviceWyrleList({u8("w1")})));
+    lists().always(fake::Reply::json(test::wyrleListJson({u8("w1")})));
     test::runTask(service->fetchWyrles(false));
     service->invalidateCache();
     test::runTask(service->fetchWyrles(false));
