@@ -38,13 +38,13 @@ QJsonObject AcceptInviteRequest::toJson() const
     return w.object();
 }
 
-APIRequestSpec listMembers(const QString &wyrleId)
+APIRequestSpec members(const QString &wyrleId)
 {
     return peopleSpec(WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/members"), HTTPMethod::get,
         APIDecodeMode::strictArray);
 }
 
-APIRequestSpec listInvites(const QString &wyrleId)
+APIRequestSpec invites(const QString &wyrleId)
 {
     return peopleSpec(invitesPath(wyrleId), HTTPMethod::get, APIDecodeMode::strictArray);
 }

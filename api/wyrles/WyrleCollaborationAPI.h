@@ -37,9 +37,9 @@ struct AcceptInviteRequest
 };
 
 // GET ".../members", strict array of WyrleMember.
-APIRequestSpec listMembers(const QString &wyrleId);
+APIRequestSpec members(const QString &wyrleId);
 // GET ".../invites", strict array of WyrleInvite.
-APIRequestSpec listInvites(const QString &wyrleId);
+APIRequestSpec invites(const QString &wyrleId);
 // POST ".../invites" with a CreateInviteRequest; one WyrleInvite.
 APIRequestSpec createInvite(const QString &wyrleId);
 // DELETE ".../invites/" + encoded invitation id; an empty reply is success.

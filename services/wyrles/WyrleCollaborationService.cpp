@@ -59,7 +59,7 @@ QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrle
     const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
-        return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::listMembers(wyrleId), uid,
+        return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::members(wyrleId), uid,
             std::move(requestToken));
     };
     const auto fetched = co_await m_memberCache.value(peopleCacheKey(uid, wyrleId),
@@ -72,7 +72,7 @@ QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrle
 {
     const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
-        return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::listInvites(wyrleId), uid,
+        return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::invites(wyrleId), uid,
             std::move(requestToken));
     };
     const auto fetched = co_await m_inviteCache.value(peopleCacheKey(uid, wyrleId),

@@ -33,9 +33,9 @@ TEST(WyrleCollaborationAPI, RequestBuilders)
         HTTPMethod method;
         APIDecodeMode mode;
     } cases[] = {
-        {WyrleCollaborationAPI::listMembers(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F/members"), HTTPMethod::get,
+        {WyrleCollaborationAPI::members(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F/members"), HTTPMethod::get,
             APIDecodeMode::strictArray},
-        {WyrleCollaborationAPI::listInvites(u8("w/1")), u8("/wyrles/w%2F1/invites"), HTTPMethod::get,
+        {WyrleCollaborationAPI::invites(u8("w/1")), u8("/wyrles/w%2F1/invites"), HTTPMethod::get,
             APIDecodeMode::strictArray},
         {WyrleCollaborationAPI::createInvite(u8("a-b._~9")), u8("/wyrles/a-b._~9/invites"), HTTPMethod::post,
             APIDecodeMode::strict},
@@ -54,7 +54,7 @@ TEST(WyrleCollaborationAPI, RequestBuilders)
     }
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(WyrleCollaborationAPI::revokeInvite(u8("w1"), u8("..")), APIError);
-    EXPECT_THROW(WyrleCollaborationAPI::listMembers(QString()), APIError);
+    EXPECT_THROW(WyrleCollaborationAPI::members(QString()), APIError);
 
     EXPECT_EQ((WyrleCollaborationAPI::CreateInviteRequest{.inviteeEmail = u8("a@b.c"), .role = u8("Admin")}.toJson()),
         object(R"({"invitee_email":"a@b.c","role":"Admin"})"));
@@ -65,10 +65,10 @@ TEST_F(WyrleCollaborationAPIWire, ReadsAreBoundToTheirUserAndWritesCarryTheirBod
 {
     backend.on("GET", "/api/v1/wyrles/{id}/members")
         .always(fake::Reply::json(QJsonDocument::fromJson(R"([{"user_id":"u2","role":"member","joined_at":"j"}])").array()));
-    EXPECT_TRUE(apiErrorOf(client->requestArray<WyrleMember>(WyrleCollaborationAPI::listMembers(u8("w1")), u8("uid-2"))));
+    EXPECT_TRUE(apiErrorOf(client->requestArray<WyrleMember>(WyrleCollaborationAPI::members(u8("w1")), u8("uid-2"))));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const QList<WyrleMember> members =
-        runTask(client->requestArray<WyrleMember>(WyrleCollaborationAPI::listMembers(u8("w/1")), u8("uid-1")));
+        runTask(client->requestArray<WyrleMember>(WyrleCollaborationAPI::members(u8("w/1")), u8("uid-1")));
     ASSERT_EQ(members.size(), 1);
     EXPECT_EQ(members.constFirst().userId, u8("u2"));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1/members");
@@ -92,4 +92,18 @@ TEST_F(WyrleCollaborationAPIWire, ReadsAreBoundToTheirUserAndWritesCarryTheirBod
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/invites/accept");
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"token":"secret-token"})"));
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-1");
+}
+
+TEST_F(WyrleCollaborationAPIWire, WithoutTheKeyListsGoOutBareAndWritesAreRefused)
+{
+    keyFailure = std::make_exception_ptr(KeyNotFound());
+    backend.on("GET", "/api/v1/wyrles/{id}/invites").always(fake::Reply::json(QJsonArray()));
+    EXPECT_TRUE(runTask(client->requestArray<WyrleInvite>(WyrleCollaborationAPI::invites(u8("w1")), u8("uid-1"))).isEmpty());
+    EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
+
+    backend.on("POST", "/api/v1/wyrles/invites/accept").always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w9"))));
+    const auto refused = apiErrorOf(WyrleCollaborationAPI::acceptInvite(u8("secret-token"), *client));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
+    EXPECT_EQ(backend.requests().size(), 1) << "the accept never went out";
 }
