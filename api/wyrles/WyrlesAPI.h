@@ -4,11 +4,13 @@
 #include "base/async/Cancellation.h"
 #include "models/workspace/Wyrle.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -16,6 +18,7 @@ namespace quorell {
 class APIClient;
 
 namespace json { class Reader; }
+namespace net { class HTTPTransport; }
 
 // The backend's wyrle endpoints. Every request requires auth and sends the
 // account key when it can be had (a write fails without it), but the avatar
@@ -82,6 +85,27 @@ APIRequestSpec avatar(const QString &wyrleId, const QString &version);
 // passed on.
 QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client,
     CancellationToken token = {});
+
+// What an avatar upload goes through: it is sent by itself, not by the
+// client's pipeline.
+struct AvatarUploadSession
+{
+    // Sends the request, once.
+    net::HTTPTransport &transport;
+    // The base URL, the bearer token and the write headers.
+    APIClient &client;
+    // The uid signed in right now, or nothing.
+    std::function<std::optional<QString>()> currentFirebaseUserID;
+};
+
+// POSTs image, unchanged, as the one file "avatar.jpg" (image/jpeg) of a
+// multipart form to the wyrle path + "/avatar", as expectedUserId, without
+// the account key. noAuthToken unless that user is signed in before the
+// token, before sending and after a 2xx reply; any other status is an
+// httpError with no message (401 too); the reply body is never read;
+// transport failures pass unchanged. Nothing is retried.
+QCoro::Task<void> uploadAvatar(QString wyrleId, QByteArray image, QString expectedUserId,
+    AvatarUploadSession session, CancellationToken token = {});
 
 } // namespace WyrlesAPI
 
