@@ -3,22 +3,54 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
 #include "api/client/APIPath.h"
+#include "api/client/APIQueryValue.h"
 #include "base/json/Reader.h"
-#include "models/workspace/Wyrle.h"
+#include "base/json/Writer.h"
 
-#include <optional>
+#include <utility>
 
 namespace quorell::WyrlesAPI {
 
 namespace {
 
+APIRequestSpec wyrleSpec(QString path, HTTPMethod method, APIDecodeMode mode, bool requiresKey = false)
+{
+    return {.path = std::move(path), .method = method,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,
+            .decodeMode = mode}};
+}
+
 APIRequestSpec wyrleListSpec(APIDecodeMode mode)
 {
-    return {.path = QStringLiteral("/wyrles"), .method = HTTPMethod::get,
-        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode}};
+    return wyrleSpec(QStringLiteral("/wyrles"), HTTPMethod::get, mode);
 }
 
 } // namespace
+
+QJsonObject CreateWyrleRequest::toJson() const
+{
+    json::Writer w;
+    w.always("name", name);
+    w.whenPresent("avatar", avatar);
+    w.whenPresent("settings", settings);
+    w.always("wyrle_type", wyrleType);
+    w.whenPresent("icon_symbol", iconSymbol);
+    w.whenPresent("icon_tint", iconTint);
+    w.whenPresent("model_context", modelContext);
+    return w.object();
+}
+
+QJsonObject UpdateWyrleRequest::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("name", name);
+    w.whenPresent("avatar", avatar);
+    w.whenPresent("settings", settings);
+    w.whenPresent("icon_symbol", iconSymbol);
+    w.whenPresent("icon_tint", iconTint);
+    w.whenPresent("model_context", modelContext);
+    return w.object();
+}
 
 LegacyWyrleListResponse LegacyWyrleListResponse::fromJson(const json::Reader &r)
 {
@@ -30,30 +62,60 @@ QString wyrlePath(const QString &wyrleId)
     return appendingEncodedPathSegment(QStringLiteral("/wyrles/"), wyrleId);
 }
 
-APIRequestSpec deleteWyrle(const QString &wyrleId)
+APIRequestSpec readWyrle(const QString &wyrleId)
 {
-    return {.path = wyrlePath(wyrleId), .method = HTTPMethod::delete_,
-        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::allowEmptyBody}};
+    return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::get, APIDecodeMode::strict, true);
 }
 
-QCoro::Task<QList<Wyrle>> listWyrles(QString expectedUserId, APIClient &client, CancellationToken token)
+APIRequestSpec createWyrle()
+{
+    return wyrleSpec(QStringLiteral("/wyrles"), HTTPMethod::post, APIDecodeMode::strict);
+}
+
+APIRequestSpec updateWyrle(const QString &wyrleId)
+{
+    return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::put, APIDecodeMode::strict);
+}
+
+APIRequestSpec deleteWyrle(const QString &wyrleId)
+{
+    return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+}
+
+APIRequestSpec avatar(const QString &wyrleId, const QString &version)
+{
+    return {.path = wyrlePath(wyrleId) + QStringLiteral("/avatar?v=") + apiQueryValue(version),
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     // Specs are named locals: GCC 12 destroys temporaries converted inside a
     // co_await twice.
     APIRequestSpec plain = wyrleListSpec(APIDecodeMode::strictArray);
+    std::optional<APIError> arrayFailure;
     try {
-        co_return co_await client.requestArray<Wyrle>(std::move(plain), std::optional<QString>(expectedUserId),
-            token);
+        co_return co_await client.requestArray<Wyrle>(std::move(plain), expectedUserId, token);
     } catch (const APIError &error) {
         if (!error.caseAs<apierror::DecodingError>())
             throw;
+        arrayFailure = error;
     }
     // The reply did not decode as a plain array: ask again for the older form.
     APIRequestSpec wrapped = wyrleListSpec(APIDecodeMode::strict);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    const LegacyWyrleListResponse legacy = co_await client.request<LegacyWyrleListResponse>(std::move(wrapped),
-        std::move(options), std::move(token));
-    co_return legacy.wyrles;
+    try {
+        const LegacyWyrleListResponse legacy = co_await client.request<LegacyWyrleListResponse>(std::move(wrapped),
+            std::move(options), std::move(token));
+        co_return legacy.wyrles;
+    } catch (const APIError &error) {
+        // Today's form is the one worth explaining.
+        if (error.caseAs<apierror::DecodingError>())
+            throw *arrayFailure;
+        throw;
+    }
 }
 
 } // namespace quorell::WyrlesAPI

@@ -2,22 +2,58 @@
 
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
+#include "models/workspace/Wyrle.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
+#include <functional>
+#include <optional>
+
 namespace quorell {
 
 class APIClient;
-struct Wyrle;
 
 namespace json { class Reader; }
+namespace net { class HTTPTransport; }
 
 // The backend's wyrle endpoints. Every request requires auth and sends the
-// account key when it can be had (a write fails without it); ids go into
-// paths as one encoded segment (an id that cannot throws invalidPathSegment).
+// account key when it can be had (a write fails without it), but the avatar
+// fetch, which sends no key; ids go into paths as one encoded segment (an id
+// that cannot throws invalidPathSegment).
 namespace WyrlesAPI {
+
+// The body of a create; absent members are left out, the name and the kind
+// ("personal" or "shared") always go.
+struct CreateWyrleRequest
+{
+    QString name{};
+    QString wyrleType{};
+    std::optional<QString> iconSymbol{};
+    std::optional<QString> iconTint{};
+    std::optional<QString> modelContext{};
+    std::optional<QString> avatar{};
+    std::optional<WyrleSettings> settings{};
+
+    QJsonObject toJson() const;
+};
+
+// The body of a change: only the members set go, so the backend keeps the
+// rest. A wyrle's kind cannot be changed.
+struct UpdateWyrleRequest
+{
+    std::optional<QString> name{};
+    std::optional<QString> iconSymbol{};
+    std::optional<QString> iconTint{};
+    std::optional<QString> modelContext{};
+    std::optional<QString> avatar{};
+    std::optional<WyrleSettings> settings{};
+
+    QJsonObject toJson() const;
+};
 
 // The older form of the list reply: {"wyrles": [...]}.
 struct LegacyWyrleListResponse
@@ -30,13 +66,46 @@ struct LegacyWyrleListResponse
 // "/wyrles/" and the encoded wyrle id.
 QString wyrlePath(const QString &wyrleId);
 
-// DELETE the wyrle path, key sent; an empty reply body is success.
+// GET the wyrle path, strict Wyrle; the key is required.
+APIRequestSpec readWyrle(const QString &wyrleId);
+// POST "/wyrles" with a CreateWyrleRequest; the created Wyrle.
+APIRequestSpec createWyrle();
+// PUT the wyrle path with an UpdateWyrleRequest; the Wyrle after the change.
+APIRequestSpec updateWyrle(const QString &wyrleId);
+// DELETE the wyrle path; an empty reply body is success.
 APIRequestSpec deleteWyrle(const QString &wyrleId);
+// GET the wyrle's avatar image as raw bytes (APIClient::requestData). The
+// version (the wyrle's `avatar`) is the query "v", so a new avatar has a new
+// address. Auth only, no key.
+APIRequestSpec avatar(const QString &wyrleId, const QString &version);
 
-// GET "/wyrles" as expectedUserId: a strict array of Wyrle or, when that
-// does not decode, the legacy wrapped form asked for again. Every other
-// failure is passed on.
-QCoro::Task<QList<Wyrle>> listWyrles(QString expectedUserId, APIClient &client, CancellationToken token = {});
+// GET "/wyrles", bound to expectedUserId when given: a strict array of Wyrle
+// or, when that does not decode, the legacy wrapped form asked for once more.
+// When neither decodes, the array's decoding error; every other failure is
+// passed on.
+QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+
+// What an avatar upload goes through: it is sent by itself, not by the
+// client's pipeline.
+struct AvatarUploadSession
+{
+    // Sends the request, once.
+    net::HTTPTransport &transport;
+    // The base URL, the bearer token and the write headers.
+    APIClient &client;
+    // The uid signed in right now, or nothing.
+    std::function<std::optional<QString>()> currentFirebaseUserID;
+};
+
+// POSTs image, unchanged, as the one file "avatar.jpg" (image/jpeg) of a
+// multipart form to the wyrle path + "/avatar", as expectedUserId, without
+// the account key. noAuthToken unless that user is signed in before the
+// token, before sending and after a 2xx reply; any other status is an
+// httpError with no message (401 too); the reply body is never read;
+// transport failures pass unchanged. Nothing is retried.
+QCoro::Task<void> uploadAvatar(QString wyrleId, QByteArray image, QString expectedUserId,
+    AvatarUploadSession session, CancellationToken token = {});
 
 } // namespace WyrlesAPI
 

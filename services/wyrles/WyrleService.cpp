@@ -11,6 +11,7 @@
 #include <QtCore/QLoggingCategory>
 
 #include <chrono>
+#include <optional>
 
 namespace quorell {
 
@@ -24,7 +25,9 @@ constexpr std::chrono::milliseconds kWyrleListMaxAge = std::chrono::minutes(5);
 QCoro::Task<QList<Wyrle>> loadWyrleList(APIClient &api, QString firebaseUserId, CancellationToken token)
 {
     qCInfo(lcWyrleService).noquote() << "🏰 Loading wyrles...";
-    const QList<Wyrle> wyrles = co_await WyrlesAPI::listWyrles(std::move(firebaseUserId), api, std::move(token));
+    // A named local: GCC 12 destroys temporaries converted inside a co_await twice.
+    std::optional<QString> expectedUserId = std::move(firebaseUserId);
+    const QList<Wyrle> wyrles = co_await WyrlesAPI::listWyrles(std::move(expectedUserId), api, std::move(token));
     qCInfo(lcWyrleService).noquote() << QStringLiteral("✅ Loaded %1 wyrles").arg(wyrles.size());
     co_return wyrles;
 }

@@ -1,5 +1,8 @@
 #include "api/wyrles/WyrlesAPI.h"
 
+#include "api/client/EmptyResponse.h"
+#include "base/json/JSONError.h"
+
 #include "models/workspace/Wyrle.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -41,20 +44,73 @@ protected:
 
 } // namespace
 
-TEST(WyrlesAPI, PathAndDeleteSpec)
+TEST(WyrlesAPI, RequestBuilders)
 {
-    EXPECT_EQ(WyrlesAPI::wyrlePath(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F"));
-    EXPECT_EQ(WyrlesAPI::wyrlePath(u8("a-b._~9")), u8("/wyrles/a-b._~9"));
+    const EndpointPolicy keyed{.requiresAuth = true, .includeEncryptionKey = true};
+    const auto withMode = [](EndpointPolicy policy, APIDecodeMode mode) {
+        policy.decodeMode = mode;
+        return policy;
+    };
+    EndpointPolicy keyRequired = keyed;
+    keyRequired.requiresEncryptionKey = true;
+    const struct
+    {
+        APIRequestSpec spec;
+        QString path;
+        HTTPMethod method;
+        EndpointPolicy policy;
+    } cases[] = {
+        {WyrlesAPI::readWyrle(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F"), HTTPMethod::get, keyRequired},
+        {WyrlesAPI::createWyrle(), u8("/wyrles"), HTTPMethod::post, keyed},
+        {WyrlesAPI::updateWyrle(u8("a-b._~9")), u8("/wyrles/a-b._~9"), HTTPMethod::put, keyed},
+        {WyrlesAPI::deleteWyrle(u8("w/1")), u8("/wyrles/w%2F1"), HTTPMethod::delete_,
+            withMode(keyed, APIDecodeMode::allowEmptyBody)},
+        {WyrlesAPI::avatar(u8("w1"), u8("a/b c")), u8("/wyrles/w1/avatar?v=a%2Fb%20c"), HTTPMethod::get,
+            EndpointPolicy{.requiresAuth = true}},
+        {WyrlesAPI::avatar(u8("w/1"), u8("v2&x=1")), u8("/wyrles/w%2F1/avatar?v=v2%26x%3D1"), HTTPMethod::get,
+            EndpointPolicy{.requiresAuth = true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(c.spec.path, c.path);
+        EXPECT_EQ(c.spec.method, c.method);
+        EXPECT_EQ(c.spec.policy, c.policy);
+        EXPECT_FALSE(c.spec.headers.has_value());
+    }
+    EXPECT_EQ(WyrlesAPI::wyrlePath(u8("w/1")), u8("/wyrles/w%2F1"));
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(WyrlesAPI::wyrlePath(u8("..")), APIError);
-    EXPECT_THROW(WyrlesAPI::wyrlePath(QString()), APIError);
+    EXPECT_THROW(WyrlesAPI::avatar(QString(), u8("v")), APIError);
+}
 
-    const APIRequestSpec spec = WyrlesAPI::deleteWyrle(u8("w/1"));
-    EXPECT_EQ(spec.path, u8("/wyrles/w%2F1"));
-    EXPECT_EQ(spec.method, HTTPMethod::delete_);
-    EXPECT_EQ(spec.policy, (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true,
-                               .decodeMode = APIDecodeMode::allowEmptyBody}));
-    EXPECT_FALSE(spec.headers.has_value());
+TEST(WyrlesAPI, RequestBodiesCarryOnlyWhatIsSet)
+{
+    using Create = WyrlesAPI::CreateWyrleRequest;
+    using Update = WyrlesAPI::UpdateWyrleRequest;
+    const struct
+    {
+        const char *name;
+        QJsonObject body;
+        QJsonObject expected;
+    } cases[] = {
+        {"create with a symbol", Create{.name = u8("Home"), .wyrleType = u8("personal"), .iconSymbol = u8("house"),
+             .iconTint = u8("blue")}.toJson(),
+            object(R"({"name":"Home","wyrle_type":"personal","icon_symbol":"house","icon_tint":"blue"})")},
+        {"create, required members only, empty ones too", Create{.wyrleType = u8("shared")}.toJson(),
+            object(R"({"name":"","wyrle_type":"shared"})")},
+        {"create, everything", Create{.name = u8("T"), .wyrleType = u8("shared"), .iconSymbol = u8("s"),
+             .iconTint = u8("t"), .modelContext = u8("m"), .avatar = u8("a"),
+             .settings = WyrleSettings{.autoRouteEnabled = true}}.toJson(),
+            object(R"({"name":"T","wyrle_type":"shared","icon_symbol":"s","icon_tint":"t","model_context":"m",
+                "avatar":"a","settings":{"auto_route_enabled":true}})")},
+        {"rename", Update{.name = u8("New")}.toJson(), object(R"({"name":"New"})")},
+        {"notification privacy off", Update{.settings = WyrleSettings{.notificationPrivacy = false}}.toJson(),
+            object(R"({"settings":{"notification_privacy":false}})")},
+        {"model context", Update{.modelContext = QString()}.toJson(), object(R"({"model_context":""})")},
+        {"nothing set", Update{}.toJson(), QJsonObject()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.body, c.expected) << c.name;
 }
 
 TEST_F(WyrlesAPITest, PlainArrayIsReadInOneRequestForTheExpectedUser)
@@ -80,18 +136,27 @@ TEST_F(WyrlesAPITest, WrappedFormIsAskedForAgainOnlyWhenThePlainArrayDoesNotDeco
     EXPECT_EQ(listedIds(runTask(WyrlesAPI::listWyrles(u8("uid-1"), *client))), QStringList{u8("old")});
     EXPECT_EQ(lists().calls(), 2);
 
-    // Neither form: the second decoding failure goes to the caller.
-    lists().always(fake::Reply::json(QJsonObject{{u8("items"), QJsonArray{}}}));
-    const auto undecodable = apiErrorOf(WyrlesAPI::listWyrles(u8("uid-1"), *client));
-    ASSERT_TRUE(undecodable);
-    EXPECT_TRUE(undecodable->caseAs<apierror::DecodingError>());
-    EXPECT_EQ(lists().calls(), 4);
-
-    // One bad element of a plain array fails the array, then the wrapped read.
+    // One bad element of a plain array fails the array, then the wrapped
+    // read; the caller learns why the array did not decode.
     QJsonObject broken = listedWyrleJson(u8("bad"));
     broken.remove(u8("id"));
     lists().always(fake::Reply::json(QJsonArray{listedWyrleJson(u8("w1")), broken}));
-    EXPECT_TRUE(apiErrorOf(WyrlesAPI::listWyrles(u8("uid-1"), *client))->caseAs<apierror::DecodingError>());
+    const auto undecodable = apiErrorOf(WyrlesAPI::listWyrles(u8("uid-1"), *client));
+    ASSERT_TRUE(undecodable);
+    const auto *decoding = undecodable->caseAs<apierror::DecodingError>();
+    ASSERT_TRUE(decoding);
+    const auto *reason = dynamic_cast<const json::JSONError *>(decoding->underlying.get());
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->kind(), json::JSONErrorKind::missingKey);
+    EXPECT_TRUE(reason->path().endsWith(u8("id"))) << qPrintable(reason->path());
+    EXPECT_EQ(lists().calls(), 4);
+
+    // A second reply that fails otherwise is that reply's failure.
+    lists().once(fake::Reply::json(QJsonObject{{u8("items"), QJsonArray{}}}))
+        .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("boom")}}, 500));
+    const auto second = apiErrorOf(WyrlesAPI::listWyrles(u8("uid-1"), *client));
+    ASSERT_TRUE(second && second->caseAs<apierror::HTTPError>());
+    EXPECT_EQ(second->caseAs<apierror::HTTPError>()->statusCode, 500);
     EXPECT_EQ(lists().calls(), 6);
 
     // Any other failure is passed on without a second request.
@@ -101,6 +166,48 @@ TEST_F(WyrlesAPITest, WrappedFormIsAskedForAgainOnlyWhenThePlainArrayDoesNotDeco
     ASSERT_TRUE(failed->caseAs<apierror::HTTPError>());
     EXPECT_EQ(failed->caseAs<apierror::HTTPError>()->statusCode, 503);
     EXPECT_EQ(lists().calls(), 7);
+    lists().once(fake::Reply::json(QJsonObject{{u8("detail"), u8("expired")}}, 401));
+    EXPECT_TRUE(apiErrorOf(WyrlesAPI::listWyrles(u8("uid-1"), *client))->caseAs<apierror::Unauthorized>());
+    EXPECT_EQ(lists().calls(), 8);
+}
+
+TEST_F(WyrlesAPITest, SpecsOnTheWire)
+{
+    backend.on("GET", "/api/v1/wyrles/{id}").always(fake::Reply::json(listedWyrleJson(u8("w/1"))));
+    backend.on("PUT", "/api/v1/wyrles/{id}").always(fake::Reply::json(listedWyrleJson(u8("w/1"))));
+    backend.on("DELETE", "/api/v1/wyrles/{id}").always(fake::Reply::empty(204));
+    backend.on("GET", "/api/v1/wyrles/{id}/avatar").always(fake::Reply::text("JPEG", "image/jpeg"));
+
+    EXPECT_EQ(runTask(client->request<Wyrle>(WyrlesAPI::readWyrle(u8("w/1")), APIClient::RequestOptions::boundTo(
+                                                                                  u8("uid-1")))).id,
+        u8("w/1"));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1");
+    const Wyrle renamed = runTask(client->request<Wyrle>(WyrlesAPI::updateWyrle(u8("w/1")),
+        WyrlesAPI::UpdateWyrleRequest{.name = u8("New")}));
+    EXPECT_EQ(renamed.id, u8("w/1"));
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"name":"New"})"));
+    EXPECT_EQ(backend.requests().last().header("X-Wyrle-Key"), key.toLatin1());
+    runTask(client->request<EmptyResponse>(WyrlesAPI::deleteWyrle(u8("w/1"))));
+    EXPECT_EQ(backend.requests().last().method, "DELETE");
+
+    // The avatar: raw bytes, and never the key.
+    EXPECT_EQ(runTask(client->requestData(WyrlesAPI::avatar(u8("w/1"), u8("a/b c")), u8("uid-1"))), "JPEG");
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1/avatar?v=a%2Fb%20c");
+    EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
+    EXPECT_EQ(backend.requests().size(), 4);
+
+    // Without the key a read and every write stop before sending; the list goes without it.
+    keyFailure = std::make_exception_ptr(KeyNotFound());
+    EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::readWyrle(u8("w1"))))
+                    ->caseAs<apierror::EncryptionKeyUnavailable>());
+    EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::createWyrle(),
+                    WyrlesAPI::CreateWyrleRequest{.name = u8("n"), .wyrleType = u8("shared")}))
+                    ->caseAs<apierror::EncryptionKeyUnavailable>());
+    EXPECT_EQ(backend.requests().size(), 4);
+    lists().always(fake::Reply::json(QJsonArray{}));
+    EXPECT_TRUE(runTask(WyrlesAPI::listWyrles(std::nullopt, *client)).isEmpty());
+    EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-1");
 }
 
 TEST_F(WyrlesAPITest, DemoBackendListReads)
