@@ -11,24 +11,24 @@ namespace quorell::WyrleConnectedAppsAPI {
 
 namespace {
 
-APIRequestSpec bindingSpec(QString path, HTTPMethod method, APIDecodeMode mode)
+APIRequestSpec wyrleBindingSpec(QString path, HTTPMethod method, APIDecodeMode mode)
 {
     return {.path = std::move(path), .method = method, .policy = {.requiresAuth = true, .decodeMode = mode}};
 }
 
-QString mcpServersPath(const QString &wyrleId)
+QString wyrleMCPServersPath(const QString &wyrleId)
 {
     return WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/mcp-servers");
 }
 
-QString appPath(const QString &wyrleId, const QString &provider)
+QString boundAppPath(const QString &wyrleId, const QString &provider)
 {
     return appendingEncodedPathSegment(connectedAppsPath(wyrleId) + QLatin1Char('/'), provider);
 }
 
-QString serverPath(const QString &wyrleId, const QString &serverId)
+QString wyrleServerPath(const QString &wyrleId, const QString &serverId)
 {
-    return appendingEncodedPathSegment(mcpServersPath(wyrleId) + QLatin1Char('/'), serverId);
+    return appendingEncodedPathSegment(wyrleMCPServersPath(wyrleId) + QLatin1Char('/'), serverId);
 }
 
 } // namespace
@@ -40,35 +40,35 @@ QString connectedAppsPath(const QString &wyrleId)
 
 APIRequestSpec bindApp(const QString &wyrleId, const QString &provider)
 {
-    return bindingSpec(appPath(wyrleId, provider), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
+    return wyrleBindingSpec(boundAppPath(wyrleId, provider), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
 }
 
 APIRequestSpec unbindApp(const QString &wyrleId, const QString &provider)
 {
-    return bindingSpec(appPath(wyrleId, provider), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+    return wyrleBindingSpec(boundAppPath(wyrleId, provider), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
 
 APIRequestSpec setMCPServerAccess(const QString &wyrleId, const QString &serverId)
 {
-    return bindingSpec(serverPath(wyrleId, serverId), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
+    return wyrleBindingSpec(wyrleServerPath(wyrleId, serverId), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
 }
 
 APIRequestSpec turnOffMCPServer(const QString &wyrleId, const QString &serverId)
 {
-    return bindingSpec(serverPath(wyrleId, serverId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+    return wyrleBindingSpec(wyrleServerPath(wyrleId, serverId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
 
 QCoro::Task<WyrleConnectedApps> fetchConnectedApps(QString wyrleId, APIClient &client, CancellationToken token)
 {
     // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
-    APIRequestSpec spec = bindingSpec(connectedAppsPath(wyrleId), HTTPMethod::get, APIDecodeMode::strict);
+    APIRequestSpec spec = wyrleBindingSpec(connectedAppsPath(wyrleId), HTTPMethod::get, APIDecodeMode::strict);
     APIClient::RequestOptions anyUser;
     co_return co_await client.request<WyrleConnectedApps>(std::move(spec), std::move(anyUser), std::move(token));
 }
 
 QCoro::Task<WyrleMCPServers> fetchMCPServers(QString wyrleId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = bindingSpec(mcpServersPath(wyrleId), HTTPMethod::get, APIDecodeMode::strict);
+    APIRequestSpec spec = wyrleBindingSpec(wyrleMCPServersPath(wyrleId), HTTPMethod::get, APIDecodeMode::strict);
     APIClient::RequestOptions anyUser;
     co_return co_await client.request<WyrleMCPServers>(std::move(spec), std::move(anyUser), std::move(token));
 }

@@ -9,13 +9,13 @@ namespace {
 
 // The four resource records made of an id and a name read and write alike.
 template<typename Named>
-Named namedResourceFromJson(const json::Reader &r)
+Named appResourceFromJson(const json::Reader &r)
 {
     return Named{.id = r.required<QString>("id"), .name = r.required<QString>("name")};
 }
 
 template<typename Named>
-QJsonObject namedResourceToJson(const Named &resource)
+QJsonObject appResourceToJson(const Named &resource)
 {
     json::Writer w;
     w.always("id", resource.id);
@@ -27,42 +27,42 @@ QJsonObject namedResourceToJson(const Named &resource)
 
 WyrleAppResources::DriveFile WyrleAppResources::DriveFile::fromJson(const json::Reader &r)
 {
-    return namedResourceFromJson<DriveFile>(r);
+    return appResourceFromJson<DriveFile>(r);
 }
 
 QJsonObject WyrleAppResources::DriveFile::toJson() const
 {
-    return namedResourceToJson(*this);
+    return appResourceToJson(*this);
 }
 
 WyrleAppResources::FigmaFolder WyrleAppResources::FigmaFolder::fromJson(const json::Reader &r)
 {
-    return namedResourceFromJson<FigmaFolder>(r);
+    return appResourceFromJson<FigmaFolder>(r);
 }
 
 QJsonObject WyrleAppResources::FigmaFolder::toJson() const
 {
-    return namedResourceToJson(*this);
+    return appResourceToJson(*this);
 }
 
 WyrleAppResources::LinearTeam WyrleAppResources::LinearTeam::fromJson(const json::Reader &r)
 {
-    return namedResourceFromJson<LinearTeam>(r);
+    return appResourceFromJson<LinearTeam>(r);
 }
 
 QJsonObject WyrleAppResources::LinearTeam::toJson() const
 {
-    return namedResourceToJson(*this);
+    return appResourceToJson(*this);
 }
 
 WyrleAppResources::SlackChannel WyrleAppResources::SlackChannel::fromJson(const json::Reader &r)
 {
-    return namedResourceFromJson<SlackChannel>(r);
+    return appResourceFromJson<SlackChannel>(r);
 }
 
 QJsonObject WyrleAppResources::SlackChannel::toJson() const
 {
-    return namedResourceToJson(*this);
+    return appResourceToJson(*this);
 }
 
 WyrleAppResources::NotionPage WyrleAppResources::NotionPage::fromJson(const json::Reader &r)

@@ -15,7 +15,7 @@ namespace {
 
 using WyrleAppBindingsAPIWire = APIClientFixture;
 
-QJsonObject sentBody(const fake::Request &request)
+QJsonObject bindingSentBody(const fake::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
@@ -89,7 +89,7 @@ TEST_F(WyrleAppBindingsAPIWire, WritesSendTheirBodiesAndTakeAnEmptyReply)
         .resourceConfig = {.channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("c1"), .name = u8("general")}}}};
     runTask(client->request<EmptyResponse>(WyrleConnectedAppsAPI::bindApp(u8("w1"), u8("slack")), choice));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/slack");
-    EXPECT_EQ(sentBody(sent()), choice.toJson());
+    EXPECT_EQ(bindingSentBody(sent()), choice.toJson());
     EXPECT_FALSE(sent().header("X-Installation-Id").isEmpty());
     EXPECT_FALSE(sent().header("X-Request-Id").isEmpty());
     EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty()) << "a binding write does without the account key";
@@ -98,7 +98,7 @@ TEST_F(WyrleAppBindingsAPIWire, WritesSendTheirBodiesAndTakeAnEmptyReply)
     backend.on("PUT", "/api/v1/wyrles/{id}/mcp-servers/{server}").always(fake::Reply::empty(200));
     runTask(WyrleConnectedAppsAPI::turnOnMCPServer(u8("w1"), u8("srv/1"), *client));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/mcp-servers/srv%2F1");
-    EXPECT_EQ(sentBody(backend.requests().last()), object(R"({"access_mode":"read_only"})"))
+    EXPECT_EQ(bindingSentBody(backend.requests().last()), object(R"({"access_mode":"read_only"})"))
         << "turning a server on never grants writes";
 
     backend.on("DELETE", "/api/v1/wyrles/{id}/mcp-servers/{server}").always(fake::Reply::empty(204));
