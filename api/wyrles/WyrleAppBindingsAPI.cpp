@@ -1,0 +1,84 @@
+#include "api/wyrles/WyrleAppBindingsAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "api/client/EmptyResponse.h"
+#include "api/wyrles/WyrlesAPI.h"
+#include "models/workspace/WyrleAppBinding.h"
+#include "models/workspace/WyrleMCPServer.h"
+
+namespace quorell::WyrleConnectedAppsAPI {
+
+namespace {
+
+APIRequestSpec wyrleBindingSpec(QString path, HTTPMethod method, APIDecodeMode mode)
+{
+    return {.path = std::move(path), .method = method, .policy = {.requiresAuth = true, .decodeMode = mode}};
+}
+
+QString wyrleMCPServersPath(const QString &wyrleId)
+{
+    return WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/mcp-servers");
+}
+
+QString boundAppPath(const QString &wyrleId, const QString &provider)
+{
+    return appendingEncodedPathSegment(connectedAppsPath(wyrleId) + QLatin1Char('/'), provider);
+}
+
+QString wyrleServerPath(const QString &wyrleId, const QString &serverId)
+{
+    return appendingEncodedPathSegment(wyrleMCPServersPath(wyrleId) + QLatin1Char('/'), serverId);
+}
+
+} // namespace
+
+QString connectedAppsPath(const QString &wyrleId)
+{
+    return WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/connected-apps");
+}
+
+APIRequestSpec bindApp(const QString &wyrleId, const QString &provider)
+{
+    return wyrleBindingSpec(boundAppPath(wyrleId, provider), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
+}
+
+APIRequestSpec unbindApp(const QString &wyrleId, const QString &provider)
+{
+    return wyrleBindingSpec(boundAppPath(wyrleId, provider), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+}
+
+APIRequestSpec setMCPServerAccess(const QString &wyrleId, const QString &serverId)
+{
+    return wyrleBindingSpec(wyrleServerPath(wyrleId, serverId), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
+}
+
+APIRequestSpec turnOffMCPServer(const QString &wyrleId, const QString &serverId)
+{
+    return wyrleBindingSpec(wyrleServerPath(wyrleId, serverId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
+}
+
+QCoro::Task<WyrleConnectedApps> fetchConnectedApps(QString wyrleId, APIClient &client, CancellationToken token)
+{
+    // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
+    APIRequestSpec spec = wyrleBindingSpec(connectedAppsPath(wyrleId), HTTPMethod::get, APIDecodeMode::strict);
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<WyrleConnectedApps>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<WyrleMCPServers> fetchMCPServers(QString wyrleId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = wyrleBindingSpec(wyrleMCPServersPath(wyrleId), HTTPMethod::get, APIDecodeMode::strict);
+    APIClient::RequestOptions anyUser;
+    co_return co_await client.request<WyrleMCPServers>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<void> turnOnMCPServer(QString wyrleId, QString serverId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = setMCPServerAccess(wyrleId, serverId);
+    const WyrleMCPServerAccess readOnly{.accessMode = WyrleAppAccessMode::readOnly};
+    APIClient::RequestOptions anyUser;
+    co_await client.request<EmptyResponse>(std::move(spec), readOnly, std::move(anyUser), std::move(token));
+}
+
+} // namespace quorell::WyrleConnectedAppsAPI

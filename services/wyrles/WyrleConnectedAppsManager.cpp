@@ -1,0 +1,41 @@
+#include "services/wyrles/WyrleConnectedAppsManager.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/EmptyResponse.h"
+#include "api/wyrles/WyrleAppBindingsAPI.h"
+#include "base/notify/NotificationBus.h"
+#include "models/workspace/WyrleAppBinding.h"
+
+namespace quorell {
+
+WyrleConnectedAppsManager::WyrleConnectedAppsManager(Dependencies dependencies)
+    : m_deps(dependencies)
+{
+}
+
+WyrleConnectedAppsManager::~WyrleConnectedAppsManager() = default;
+
+QCoro::Task<void> WyrleConnectedAppsManager::saveApp(QString wyrleId, QString provider, WyrleAppChoice choice,
+    CancellationToken token)
+{
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    APIRequestSpec spec = WyrleConnectedAppsAPI::bindApp(wyrleId, provider);
+    APIClient::RequestOptions anyUser;
+    co_await m_deps.api.request<EmptyResponse>(std::move(spec), choice, std::move(anyUser), std::move(token));
+    if (alive.expired())
+        throw Cancelled();
+    m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});
+}
+
+QCoro::Task<void> WyrleConnectedAppsManager::removeApp(QString wyrleId, QString provider, CancellationToken token)
+{
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    APIRequestSpec spec = WyrleConnectedAppsAPI::unbindApp(wyrleId, provider);
+    APIClient::RequestOptions anyUser;
+    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(anyUser), std::move(token));
+    if (alive.expired())
+        throw Cancelled();
+    m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});
+}
+
+} // namespace quorell
