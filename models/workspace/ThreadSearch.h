@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/common/FoldedText.h"
+#include "models/workspace/Wyrle.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -15,7 +16,6 @@ namespace quorell {
 
 namespace json { class Reader; }
 struct Thread;
-struct Wyrle;
 
 // A text with the ranges to be shown strongly emphasised (bold). Ranges are in
 // UTF-16 units, in the order they were marked; ranges of different terms may
