@@ -1,0 +1,84 @@
+#include "api/wyrles/WyrleResourcePickersAPI.h"
+
+#include "api/client/APIPath.h"
+#include "api/wyrles/WyrlesAPI.h"
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+
+namespace quorell::WyrleConnectedAppsAPI {
+
+namespace {
+
+APIRequestSpec resourcePickerSpec(const QString &wyrleId, QLatin1StringView endpoint,
+    const QList<QPair<QString, QString>> &query, HTTPMethod method = HTTPMethod::get,
+    APIDecodeMode mode = APIDecodeMode::strict)
+{
+    return {.path = WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/connected-apps") + endpoint
+            + percentEncodedQuery(query),
+        .method = method,
+        .policy = {.requiresAuth = true, .decodeMode = mode}};
+}
+
+QList<QPair<QString, QString>> accountQuery(const QString &expectedAccountId)
+{
+    return {{QStringLiteral("expected_account_id"), expectedAccountId}};
+}
+
+QList<QPair<QString, QString>> searchQuery(const QString &expectedAccountId, const QString &query)
+{
+    return accountQuery(expectedAccountId) << QPair<QString, QString>(QStringLiteral("query"), query);
+}
+
+} // namespace
+
+QJsonObject FigmaLinkBody::toJson() const
+{
+    json::Writer w;
+    w.always("expected_account_id", expectedAccountId);
+    w.always("link", link);
+    return w.object();
+}
+
+FigmaLinkChoice FigmaLinkChoice::fromJson(const json::Reader &r)
+{
+    return FigmaLinkChoice{
+        .kind = r.required<QString>("kind"),
+        .id = r.required<QString>("id"),
+        .name = r.required<QString>("name"),
+    };
+}
+
+APIRequestSpec githubRepositories(const QString &wyrleId)
+{
+    return resourcePickerSpec(wyrleId, QLatin1StringView("/github/repositories"), {}, HTTPMethod::get,
+        APIDecodeMode::strictArray);
+}
+
+APIRequestSpec linearTeams(const QString &wyrleId, const QString &expectedAccountId)
+{
+    return resourcePickerSpec(wyrleId, QLatin1StringView("/linear/teams"), accountQuery(expectedAccountId),
+        HTTPMethod::get, APIDecodeMode::strictArray);
+}
+
+APIRequestSpec slackChannels(const QString &wyrleId, const QString &expectedAccountId)
+{
+    return resourcePickerSpec(wyrleId, QLatin1StringView("/slack/channels"), accountQuery(expectedAccountId));
+}
+
+APIRequestSpec notionPages(const QString &wyrleId, const QString &expectedAccountId, const QString &query)
+{
+    return resourcePickerSpec(wyrleId, QLatin1StringView("/notion/pages"), searchQuery(expectedAccountId, query));
+}
+
+APIRequestSpec notionDatabases(const QString &wyrleId, const QString &expectedAccountId, const QString &query)
+{
+    return resourcePickerSpec(wyrleId, QLatin1StringView("/notion/databases"), searchQuery(expectedAccountId, query),
+        HTTPMethod::get, APIDecodeMode::strictArray);
+}
+
+APIRequestSpec resolveFigmaLink(const QString &wyrleId)
+{
+    return resourcePickerSpec(wyrleId, QLatin1StringView("/figma/resolve"), {}, HTTPMethod::post);
+}
+
+} // namespace quorell::WyrleConnectedAppsAPI

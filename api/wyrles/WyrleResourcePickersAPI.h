@@ -1,0 +1,59 @@
+#pragma once
+
+#include "api/client/APIRequestSpec.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+namespace quorell {
+
+namespace json { class Reader; }
+
+// What an app bound to a wyrle offers to choose, asked through the bound
+// account. Every spec needs the ID token and nothing else, is a GET but the
+// Figma link's POST, and goes below "/wyrles/" wyrle "/connected-apps";
+// expectedAccountId is the account the caller expects the binding to use.
+// Query values are encoded so no text can add a parameter, and are never
+// dropped: an empty search text still sends "query=".
+namespace WyrleConnectedAppsAPI {
+
+// A pasted Figma link to resolve; both keys always written.
+struct FigmaLinkBody
+{
+    QString expectedAccountId{};
+    QString link{};
+
+    QJsonObject toJson() const;
+};
+
+// What a Figma link names: a project when kind is "folder", else one file.
+struct FigmaLinkChoice
+{
+    QString kind{};
+    QString id{};
+    QString name{};
+
+    static FigmaLinkChoice fromJson(const json::Reader &r);
+    bool operator==(const FigmaLinkChoice &) const = default;
+};
+
+// ".../github/repositories": strict array of repository names.
+APIRequestSpec githubRepositories(const QString &wyrleId);
+// ".../linear/teams?expected_account_id=": strict array of Linear teams.
+APIRequestSpec linearTeams(const QString &wyrleId, const QString &expectedAccountId);
+// ".../slack/channels?expected_account_id=": strict SlackChannelList.
+APIRequestSpec slackChannels(const QString &wyrleId, const QString &expectedAccountId);
+// ".../notion/pages?expected_account_id=&query=": strict NotionPageList.
+APIRequestSpec notionPages(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
+// ".../notion/databases?expected_account_id=&query=": strict array of
+// NotionDatabaseChoice.
+APIRequestSpec notionDatabases(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
+// POST ".../figma/resolve" with a FigmaLinkBody: strict FigmaLinkChoice.
+// A 404 means the account cannot open the link, a 422 that it is no Figma
+// link, a 409 that a project needs a personal access token, that Figma
+// refused the token, or that the binding moved to another account.
+APIRequestSpec resolveFigmaLink(const QString &wyrleId);
+
+} // namespace WyrleConnectedAppsAPI
+
+} // namespace quorell

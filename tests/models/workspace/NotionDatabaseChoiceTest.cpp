@@ -1,0 +1,30 @@
+#include "models/workspace/NotionDatabaseChoice.h"
+
+#include "base/json/Document.h"
+#include "tests/support/TestText.h"
+
+#include <QtCore/QSet>
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using test::reads;
+using test::u8;
+
+TEST(NotionDatabaseChoice, ReadsItsColumnListsStrictly)
+{
+    const NotionDatabaseChoice db = json::decode<NotionDatabaseChoice>(
+        R"({"id":"d1","name":"Tasks","people":[{"id":"a","name":"Owner"}],)"
+        R"("statuses":[{"id":"s","name":"Status"},{"id":"t","name":"Stage"}],"dates":[]})");
+    EXPECT_EQ(db.people, (QList<NotionDatabaseChoice::Column>{{.id = u8("a"), .name = u8("Owner")}}));
+    EXPECT_EQ(db.statuses.size(), 2);
+    EXPECT_TRUE(db.dates.isEmpty());
+    // Columns are hashable values: the column chooser keeps them in sets.
+    const QSet<NotionDatabaseChoice::Column> columns{db.statuses.at(0), db.statuses.at(1), db.statuses.at(0)};
+    EXPECT_EQ(columns.size(), 2);
+
+    EXPECT_FALSE(reads<NotionDatabaseChoice>(R"({"id":"d1","name":"Tasks","people":[],"statuses":[]})"));
+    EXPECT_FALSE(reads<NotionDatabaseChoice>(R"({"id":"d1","name":"Tasks","people":null,"statuses":[],"dates":[]})"));
+    EXPECT_FALSE(
+        reads<NotionDatabaseChoice>(R"({"id":"d1","name":"Tasks","people":[{"id":"a"}],"statuses":[],"dates":[]})"));
+}
