@@ -211,8 +211,19 @@ struct AppRoot::Objects
     void makeRootContent()
     {
         mainWindow.setCentralWidget(new RootView({
-            .inputs = [this] { return rootRouteInputs(); },
-            .observe = [this](const QObject *context, std::function<void()> onChange) { observeRootRoute(context, onChange); },
+            .content = {
+                .inputs = [this] { return rootRouteInputs(); },
+                .requiresAppUpdate = [this] { return workspace.requiresAppUpdate(); },
+                .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
+                .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
+                    handleFirebaseSessionChange(sessionId);
+                },
+            },
+            .observe = [this](const QObject *context, std::function<void()> onChange) {
+                observeRootRoute(context, onChange);
+                QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
+                QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+            },
         }));
         rootReactions.emplace(AppRootReactions::Dependencies{
             .firebaseSessionID = [this] { return auth.firebaseSessionID(); },

@@ -833,16 +833,16 @@ TEST(AppRoot, TheRootRouteFollowsTheSignIn)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->screen()->objectName(), QStringLiteral("authLoading"));
     ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
-    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("preAuthOnboarding"));
-    EXPECT_EQ(root->mainWindow().findChildren<QWidget *>(QStringLiteral("preAuthOnboarding")).size(), 1);
+    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("SignedOutView"));
+    EXPECT_EQ(root->mainWindow().findChildren<QWidget *>(QStringLiteral("SignedOutView")).size(), 1);
 
     signInDemoUser(*root);
     // The demo user has been through onboarding.
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("mainContent"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
     const QPointer<QWidget> mainContent = view->screen();
 
     test::runTask(root->auth().signOut());
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("preAuthOnboarding"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
     EXPECT_FALSE(mainContent);
 }
 
