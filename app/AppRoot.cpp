@@ -13,6 +13,7 @@
 #include "app/PendingStreamingCollaborators.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
 #include "app/root/AppRootReactions.h"
+#include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootView.h"
 #include "base/async/Guarded.h"
 #include "api/activity/ActivityAPI.h"
@@ -146,6 +147,13 @@ QCoro::Task<void> markThreadReadAtEndpoint(APIClient &api, QString threadId, QSt
     co_await api.request<ActivityAPI::MarkThreadReadResponse>(std::move(spec), std::move(options));
 }
 
+// Stand-in for the activity badge store's forced refresh until it exists.
+QCoro::Task<void> refreshActivityBadgesNotBuiltYet()
+{
+    qCDebug(lcRoot, "activity badge refresh: not built yet");
+    co_return;
+}
+
 // Signs out when it goes, so that the account's objects go while the root's
 // objects they use are still there.
 class AccountTeardown final
@@ -211,8 +219,19 @@ struct AppRoot::Objects
     void makeRootContent()
     {
         mainWindow.setCentralWidget(new RootView({
-            .inputs = [this] { return rootRouteInputs(); },
-            .observe = [this](const QObject *context, std::function<void()> onChange) { observeRootRoute(context, onChange); },
+            .content = {
+                .inputs = [this] { return rootRouteInputs(); },
+                .requiresAppUpdate = [this] { return workspace.requiresAppUpdate(); },
+                .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
+                .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
+                    handleFirebaseSessionChange(sessionId);
+                },
+            },
+            .observe = [this](const QObject *context, std::function<void()> onChange) {
+                observeRootRoute(context, onChange);
+                QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
+                QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+            },
         }));
         rootReactions.emplace(AppRootReactions::Dependencies{
             .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
@@ -278,6 +297,40 @@ struct AppRoot::Objects
     void handleFirebaseSessionChange(const std::optional<QString> &sessionId)
     {
         appState.handleFirebaseSessionChange(sessionId);
+    }
+
+    // What a remote notification refreshes: the signed-in account's threads
+    // (nothing while signed out), the streaming sessions, and stand-ins for
+    // the asset library and the activity badges until they exist.
+    RemoteNotificationRefreshes remoteNotificationRefreshes()
+    {
+        return {
+            .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                if (ThreadService *const threads = accountThreads)
+                    threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
+            },
+            .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
+                if (ThreadService *const threads = accountThreads)
+                    threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
+            },
+            .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
+                if (ThreadService *const threads = accountThreads)
+                    threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
+            },
+            .reconcileThread = [this](QString threadId) { return reconcileStreamingThread(std::move(threadId)); },
+            .refreshActivityBadges = [] { return refreshActivityBadgesNotBuiltYet(); },
+            .postAssetLibraryShouldRefresh = [](const QString &) {
+                qCDebug(lcRoot, "asset library refresh: not built yet");
+            },
+            .startTask = [this](std::function<QCoro::Task<void>()> work) {
+                reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
+            },
+        };
+    }
+
+    QCoro::Task<void> reconcileStreamingThread(QString threadId)
+    {
+        co_await streaming.reconcileThread(std::move(threadId));
     }
 
     // A link opened from outside the app.
@@ -546,7 +599,9 @@ struct AppRoot::Objects
         // Stand-ins until the push service exists: nothing takes them.
         .installNotificationCenterDelegate = [] {},
         .handleAPNsToken = [](const QByteArray &) {},
-        .handleRemotePushPayload = [](const QVariantMap &) {},
+        .handleRemotePushPayload = [this](const QVariantMap &userInfo) {
+            handleRemoteNotificationPayload(userInfo, remoteNotificationRefreshes());
+        },
     }};
     // Every quit path goes through it: unsent place changes and the helper
     // are waited for, each for a bounded time.
@@ -866,6 +921,7 @@ VoiceSubmissionRegistry &AppRoot::voiceSubmissions() { return m_objects->voiceSu
 VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThreads; }
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 AppDelegate &AppRoot::appDelegate() { return m_objects->appDelegate; }
+InProcessRemotePush &AppRoot::remotePush() { return m_objects->remotePush; }
 QuitCoordinator &AppRoot::quitCoordinator() { return m_objects->quitCoordinator; }
 InAppNotificationStore &AppRoot::inAppNotifications() { return m_objects->inAppNotifications; }
 TaskOpenRequests &AppRoot::taskOpenRequests() { return m_objects->taskOpenRequests; }

@@ -28,6 +28,7 @@ class DraftSync;
 class EncryptionService;
 class IdentityClient;
 class InAppNotificationStore;
+class InProcessRemotePush;
 class Journeys;
 class KeyQuestionStore;
 class LastVisits;
@@ -117,6 +118,8 @@ public:
     MainWindow &mainWindow();
     // The platform's application callbacks, and the one way to quit.
     AppDelegate &appDelegate();
+    // What brings remote notifications to the delegate.
+    InProcessRemotePush &remotePush();
     QuitCoordinator &quitCoordinator();
     InAppNotificationStore &inAppNotifications();
     TaskOpenRequests &taskOpenRequests();

@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+#include <variant>
+
 namespace quorell {
 
 RootView::RootView(Dependencies dependencies, QWidget *parent)
@@ -15,17 +18,48 @@ RootView::RootView(Dependencies dependencies, QWidget *parent)
     m_dependencies.observe(this, [this] { update(); });
 }
 
+QWidget *RootView::screen() const
+{
+    if (m_content)
+        return m_content->screen();
+    return m_signedOut;
+}
+
 void RootView::update()
 {
-    AppRootRoute route = AppRootRoute::resolve(m_dependencies.inputs());
-    const bool sameScreen = m_route && m_route->name() == route.name();
-    m_route = std::move(route);
-    if (sameScreen)
+    if (m_updating) {
+        m_updateAgain = true;
         return;
-    delete m_screen;
-    m_screen = new QWidget(this);
-    m_screen->setObjectName(QString(m_route->name()));
-    m_layout->addWidget(m_screen);
+    }
+    m_updating = true;
+    do {
+        m_updateAgain = false;
+        showRoute();
+    } while (m_updateAgain);
+    m_updating = false;
+}
+
+void RootView::showRoute()
+{
+    const bool signedOut = std::holds_alternative<AppRootRoute::PreAuthOnboarding>(
+        AppRootRoute::resolve(m_dependencies.content.inputs()).value);
+    if (signedOut) {
+        delete m_content;
+        if (!m_signedOut) {
+            m_signedOut = new QWidget(this);
+            m_signedOut->setObjectName(QStringLiteral("SignedOutView"));
+            m_layout->addWidget(m_signedOut);
+        }
+        return;
+    }
+    delete m_signedOut;
+    if (m_content) {
+        m_content->refresh();
+        return;
+    }
+    m_content = new ContentView(m_dependencies.content, this);
+    m_layout->addWidget(m_content);
+    m_content->appeared();
 }
 
 } // namespace quorell

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "app/root/AppRootRoute.h"
+#include "app/root/ContentView.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
-#include <optional>
 
 class QVBoxLayout;
 
 namespace quorell {
 
-// The main window's content: the screen of the root route, drawn afresh
-// from the state objects whenever one of them changes. A screen is made
-// anew each time the route turns to another one, so a sign-out and a new
-// sign-in never share a screen's state. Screens that are not built yet are
-// empty widgets named for their route. Main thread only.
+// The main window's content: the signed-out screen while nobody is signed
+// in (and no session is being restored), otherwise a ContentView, made anew
+// each time the route leaves the signed-out screen. Drawn afresh from the
+// state objects whenever one of them changes. Main thread only.
 class RootView final : public QWidget
 {
     Q_OBJECT
@@ -23,24 +22,31 @@ class RootView final : public QWidget
 public:
     struct Dependencies
     {
-        std::function<AppRootRouteInputs()> inputs;
-        // Calls onChange after every change of what the inputs read, until context goes.
+        ContentView::Dependencies content;
+        // Calls onChange after every change of what the content reads (the
+        // route's inputs, the minimum build, the session id), until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
     };
 
     explicit RootView(Dependencies dependencies, QWidget *parent = nullptr);
 
-    const AppRootRoute &route() const { return *m_route; }
-    // The screen on show.
-    QWidget *screen() const { return m_screen; }
+    // The content while it shows, else null.
+    ContentView *content() const { return m_content; }
+    // The screen on show: the signed-out screen or the content's.
+    QWidget *screen() const;
 
 private:
     void update();
+    void showRoute();
 
     Dependencies m_dependencies;
     QVBoxLayout *m_layout;
-    std::optional<AppRootRoute> m_route;
-    QWidget *m_screen = nullptr;
+    QPointer<QWidget> m_signedOut;
+    QPointer<ContentView> m_content;
+    // The app state may change while it hears of a session; that change is
+    // shown once the current update is done, never inside it.
+    bool m_updating = false;
+    bool m_updateAgain = false;
 };
 
 } // namespace quorell

@@ -1,12 +1,8 @@
 #include "app/root/AppRootRoute.h"
-#include "app/root/RootView.h"
-
-#include <QtCore/QObject>
-#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <utility>
 
 using namespace quorell;
 
@@ -14,42 +10,36 @@ namespace {
 
 namespace kv = keyverification;
 
-AppRootRouteInputs signedInRouteInputs(KeyVerificationStatus status)
-{
-    return {.isAuthenticated = true, .keyVerificationStatus = std::move(status)};
-}
-
-// Inputs that a test changes, telling the one view that observes them.
-struct RouteSource
-{
-    AppRootRouteInputs inputs;
-    std::function<void()> onChange;
-    void change(AppRootRouteInputs next)
-    {
-        inputs = std::move(next);
-        onChange();
-    }
-};
-
 } // namespace
 
 TEST(AppRootRoute, ResolvesEachRouteFromItsInputs)
 {
+    using Route = AppRootRoute;
     const kv::Mismatch mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")};
-    AppRootRouteInputs retrying = signedInRouteInputs(kv::Checking{});
-    retrying.isRetryingKeySync = true;
-    AppRootRouteInputs onboarded = signedInRouteInputs(kv::Verified{});
-    onboarded.hasCompletedOnboarding = true;
-    AppRootRouteInputs onboardedButMismatched = onboarded;
-    onboardedButMismatched.keyVerificationStatus = mismatch;
-    AppRootRouteInputs failed = signedInRouteInputs(kv::Verified{});
-    failed.workspaceSetupFailed = true;
-    AppRootRouteInputs settled = signedInRouteInputs(kv::Verified{});
-    settled.isPostAuthShellSettled = true;
-    AppRootRouteInputs settledUnverified = signedInRouteInputs(kv::NotChecked{});
-    settledUnverified.isPostAuthShellSettled = true;
-    AppRootRouteInputs restoringButSignedIn = onboarded;
-    restoringButSignedIn.isRestoringSession = true;
+    const kv::Error error{QStringLiteral("x")};
+    // Whatever else the inputs say, these decide alone while signed out.
+    const AppRootRouteInputs everythingElse{.keyVerificationStatus = mismatch,
+        .isRetryingKeySync = true,
+        .hasCompletedOnboarding = true,
+        .isPostAuthShellSettled = true,
+        .workspaceSetupFailed = true};
+    AppRootRouteInputs restoringSignedOut = everythingElse;
+    restoringSignedOut.isRestoringSession = true;
+
+    const auto signedIn = [](KeyVerificationStatus status, bool onboarded, bool settled, bool failed) {
+        return AppRootRouteInputs{.isAuthenticated = true,
+            .keyVerificationStatus = std::move(status),
+            .hasCompletedOnboarding = onboarded,
+            .isPostAuthShellSettled = settled,
+            .workspaceSetupFailed = failed};
+    };
+    const auto retrying = [&](bool onboarded) {
+        AppRootRouteInputs inputs = signedIn(kv::Checking{}, onboarded, true, false);
+        inputs.isRetryingKeySync = true;
+        return inputs;
+    };
+    AppRootRouteInputs restoringSignedIn = signedIn(kv::Verified{}, true, true, false);
+    restoringSignedIn.isRestoringSession = true;
 
     const struct
     {
@@ -57,24 +47,46 @@ TEST(AppRootRoute, ResolvesEachRouteFromItsInputs)
         AppRootRouteInputs inputs;
         AppRootRoute route;
     } cases[] = {
-        {"restoring", {.isRestoringSession = true}, {AppRootRoute::AuthLoading{}}},
-        {"signed out", {}, {AppRootRoute::PreAuthOnboarding{}}},
-        {"signed in while restoring", restoringButSignedIn, {AppRootRoute::MainContent{}}},
-        {"mismatch", signedInRouteInputs(mismatch), {AppRootRoute::KeySync{mismatch}}},
-        {"error", signedInRouteInputs(kv::Error{QStringLiteral("x")}), {AppRootRoute::KeySync{kv::Error{QStringLiteral("x")}}}},
-        {"sync pending", signedInRouteInputs(kv::SyncPending{}), {AppRootRoute::KeySync{kv::SyncPending{}}}},
-        {"local key unavailable", signedInRouteInputs(kv::LocalKeyUnavailable{}),
-            {AppRootRoute::KeySync{kv::LocalKeyUnavailable{}}}},
-        {"retrying", retrying, {AppRootRoute::KeySync{kv::Checking{}}}},
-        {"first check", signedInRouteInputs(kv::Checking{}), {AppRootRoute::SettingUpWorkspace{.failed = false}}},
-        {"onboarded", onboarded, {AppRootRoute::MainContent{}}},
-        {"key sync before main content", onboardedButMismatched, {AppRootRoute::KeySync{mismatch}}},
-        {"set-up failed", failed, {AppRootRoute::SettingUpWorkspace{.failed = true}}},
-        {"settled and verified", settled, {AppRootRoute::PostAuthOnboarding{}}},
-        {"settled, not verified", settledUnverified, {AppRootRoute::SettingUpWorkspace{.failed = false}}},
+        {"restoring", {.isRestoringSession = true}, {Route::AuthLoading{}}},
+        {"restoring, other inputs ignored", restoringSignedOut, {Route::AuthLoading{}}},
+        {"signed out", {}, {Route::PreAuthOnboarding{}}},
+        {"signed out, other inputs ignored", everythingElse, {Route::PreAuthOnboarding{}}},
+        {"signed in while restoring", restoringSignedIn, {Route::MainContent{}}},
+        {"mismatch, onboarded, ready", signedIn(mismatch, true, true, false), {Route::KeySync{mismatch}}},
+        {"error before a failed set-up", signedIn(error, false, true, true), {Route::KeySync{error}}},
+        {"sync pending", signedIn(kv::SyncPending{}, false, false, false), {Route::KeySync{kv::SyncPending{}}}},
+        {"local key unavailable", signedIn(kv::LocalKeyUnavailable{}, true, true, false),
+            {Route::KeySync{kv::LocalKeyUnavailable{}}}},
+        {"retried check", retrying(true), {Route::KeySync{kv::Checking{}}}},
+        {"retried check, not onboarded", retrying(false), {Route::KeySync{kv::Checking{}}}},
+        {"first check, onboarded", signedIn(kv::Checking{}, true, false, false), {Route::MainContent{}}},
+        {"first check, not onboarded", signedIn(kv::Checking{}, false, true, false),
+            {Route::SettingUpWorkspace{.failed = false}}},
+        {"not checked, onboarded", signedIn(kv::NotChecked{}, true, false, false), {Route::MainContent{}}},
+        {"not checked, set-up failed", signedIn(kv::NotChecked{}, false, false, true),
+            {Route::SettingUpWorkspace{.failed = true}}},
+        {"not checked, workspace ready", signedIn(kv::NotChecked{}, false, true, false),
+            {Route::SettingUpWorkspace{.failed = false}}},
+        {"verified, settled", signedIn(kv::Verified{}, false, true, false), {Route::PostAuthOnboarding{}}},
+        {"verified, not settled", signedIn(kv::Verified{}, false, false, false),
+            {Route::SettingUpWorkspace{.failed = false}}},
+        {"verified, set-up failed", signedIn(kv::Verified{}, false, true, true),
+            {Route::SettingUpWorkspace{.failed = true}}},
+        {"verified, onboarded, set-up failed", signedIn(kv::Verified{}, true, false, true), {Route::MainContent{}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AppRootRoute::resolve(c.inputs), c.route) << c.name;
+}
+
+TEST(AppRootRoute, RoutesAreEqualWhenTheirPayloadsAre)
+{
+    using Route = AppRootRoute;
+    EXPECT_NE((Route{Route::SettingUpWorkspace{.failed = true}}), (Route{Route::SettingUpWorkspace{.failed = false}}));
+    EXPECT_EQ((Route{Route::KeySync{kv::LocalKeyUnavailable{}}}), (Route{Route::KeySync{kv::LocalKeyUnavailable{}}}));
+    EXPECT_NE((Route{Route::KeySync{kv::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("a")}}}),
+        (Route{Route::KeySync{kv::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("b")}}}));
+    EXPECT_NE((Route{Route::KeySync{kv::Error{QStringLiteral("a")}}}), (Route{Route::KeySync{kv::Error{QStringLiteral("b")}}}));
+    EXPECT_NE((Route{Route::KeySync{kv::Checking{}}}), (Route{Route::KeySync{kv::SyncPending{}}}));
 }
 
 TEST(AppRootRoute, ACheckIsARetryOnlyAfterAStatusTheKeySyncScreenShows)
@@ -98,29 +110,3 @@ TEST(AppRootRoute, ACheckIsARetryOnlyAfterAStatusTheKeySyncScreenShows)
         EXPECT_EQ(AppRootRouteInputs::isRetryingKeySyncAfter(c.status, c.before), c.retrying);
 }
 
-TEST(RootView, ShowsTheRoutesScreenAndMakesItAnewOnlyWhenTheRouteTurns)
-{
-    RouteSource source;
-    RootView view({
-        .inputs = [&] { return source.inputs; },
-        .observe = [&](const QObject *, std::function<void()> onChange) { source.onChange = std::move(onChange); },
-    });
-    ASSERT_TRUE(view.screen());
-    EXPECT_EQ(view.screen()->objectName(), QStringLiteral("preAuthOnboarding"));
-
-    source.change(signedInRouteInputs(kv::SyncPending{}));
-    QWidget *keySync = view.screen();
-    EXPECT_EQ(keySync->objectName(), QStringLiteral("keySync"));
-    EXPECT_EQ(view.findChildren<QWidget *>().size(), 1);
-
-    // Another status on the same screen keeps it.
-    source.change(signedInRouteInputs(kv::Error{QStringLiteral("x")}));
-    EXPECT_EQ(view.screen(), keySync);
-    EXPECT_EQ(view.route(), (AppRootRoute{AppRootRoute::KeySync{kv::Error{QStringLiteral("x")}}}));
-
-    AppRootRouteInputs onboarded = signedInRouteInputs(kv::Verified{});
-    onboarded.hasCompletedOnboarding = true;
-    source.change(onboarded);
-    EXPECT_EQ(view.screen()->objectName(), QStringLiteral("mainContent"));
-    EXPECT_EQ(view.findChildren<QWidget *>().size(), 1);
-}

@@ -25,6 +25,7 @@
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
 #include "platform/net/HTTPTransport.h"
+#include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/SecretStore.h"
 #include "services/account/CurrentAccount.h"
@@ -833,17 +834,47 @@ TEST(AppRoot, TheRootRouteFollowsTheSignIn)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->screen()->objectName(), QStringLiteral("authLoading"));
     ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
-    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("preAuthOnboarding"));
-    EXPECT_EQ(root->mainWindow().findChildren<QWidget *>(QStringLiteral("preAuthOnboarding")).size(), 1);
+    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("SignedOutView"));
+    EXPECT_EQ(root->mainWindow().findChildren<QWidget *>(QStringLiteral("SignedOutView")).size(), 1);
 
     signInDemoUser(*root);
     // The demo user has been through onboarding.
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("mainContent"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
     const QPointer<QWidget> mainContent = view->screen();
 
     test::runTask(root->auth().signOut());
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("preAuthOnboarding"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
     EXPECT_FALSE(mainContent);
+}
+
+TEST(AppRoot, ARemoteNotificationRefreshesTheThreadItNames)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    signInDemoUser(*root);
+    WorkspaceStore &workspace = root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+    const QMap<QString, QString> wyrleIdByThreadId = workspace.wyrleIdByThreadId();
+    ASSERT_FALSE(wyrleIdByThreadId.isEmpty());
+    const QString threadId = wyrleIdByThreadId.firstKey();
+    QList<ThreadMessagesShouldRefresh> messageRefreshes;
+    QObject observer;
+    root->notifications().observe<ThreadMessagesShouldRefresh>(&observer,
+        [&messageRefreshes](const ThreadMessagesShouldRefresh &n) { messageRefreshes.append(n); });
+    backend.clearRequests();
+
+    root->remotePush().deliverNotification(
+        {{QStringLiteral("type"), QStringLiteral("turn_failed")}, {QStringLiteral("thread_id"), threadId}});
+    // The thread's record is fetched again and its open screens reload its messages.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return !backend.requests("GET", QStringLiteral("/api/v1/threads/%1").arg(threadId).toUtf8()).isEmpty()
+            && !messageRefreshes.isEmpty();
+    }));
+    EXPECT_EQ(messageRefreshes.first().threadId, threadId);
+    EXPECT_FALSE(messageRefreshes.first().wyrleId);
 }
 
 TEST(AppRoot, ScenePhasesReachTheLifecyclePlanner)

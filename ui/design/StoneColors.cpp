@@ -8,6 +8,8 @@ QColor stoneColor(StoneColor color, const QPalette &palette)
 {
     const bool dark = palette.color(QPalette::Window).lightness() < 128;
     switch (color) {
+    case StoneColor::background:
+        return QColor(dark ? 0x2B2824 : 0xE8E2D6);
     case StoneColor::surface:
         return QColor(dark ? 0x37332D : 0xF0EBE2);
     case StoneColor::border:

@@ -1,0 +1,220 @@
+#include "app/root/RootView.h"
+#include "ui/design/StoneColors.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QPalette>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace quorell;
+
+namespace {
+
+namespace kvs = keyverification;
+
+// What the root reads, changed by a test, which then tells the one view
+// that observes it.
+struct RootViewState
+{
+    AppRootRouteInputs inputs;
+    bool requiresAppUpdate = false;
+    std::optional<QString> sessionId;
+    QList<std::optional<QString>> handledSessions;
+    // Runs inside the app state's handling of a session, as its own changes would.
+    std::function<void()> duringSessionHandling;
+    std::function<void()> onChange;
+
+    RootView::Dependencies dependencies()
+    {
+        return {
+            .content = {
+                .inputs = [this] { return inputs; },
+                .requiresAppUpdate = [this] { return requiresAppUpdate; },
+                .firebaseSessionID = [this] { return sessionId; },
+                .handleFirebaseSessionChange = [this](const std::optional<QString> &id) {
+                    handledSessions.append(id);
+                    if (duringSessionHandling)
+                        duringSessionHandling();
+                },
+            },
+            .observe = [this](const QObject *, std::function<void()> change) { onChange = std::move(change); },
+        };
+    }
+
+    void signIn(const QString &id, KeyVerificationStatus status, bool onboarded)
+    {
+        inputs = {.isAuthenticated = true, .keyVerificationStatus = std::move(status), .hasCompletedOnboarding = onboarded};
+        sessionId = id;
+        if (onChange)
+            onChange();
+    }
+};
+
+QString screenName(const RootView &view)
+{
+    return view.screen() ? view.screen()->objectName() : QString();
+}
+
+} // namespace
+
+TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
+{
+    RootViewState state;
+    RootView view(state.dependencies());
+    EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
+    EXPECT_FALSE(view.content());
+    EXPECT_TRUE(state.handledSessions.isEmpty());
+
+    // A stored session restoring: the bare background, no text.
+    state.inputs.isRestoringSession = true;
+    state.onChange();
+    ASSERT_TRUE(view.content());
+    EXPECT_EQ(screenName(view), QStringLiteral("authLoading"));
+    EXPECT_TRUE(view.screen()->autoFillBackground());
+    EXPECT_EQ(view.screen()->palette().color(QPalette::Window),
+        stoneColor(StoneColor::background, view.screen()->palette()));
+    EXPECT_TRUE(view.screen()->children().isEmpty());
+    // Coming on screen tells the app state of the session, none here.
+    EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{std::nullopt}));
+    EXPECT_EQ(view.findChildren<QWidget *>(QStringLiteral("SignedOutView")).size(), 0);
+
+    state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
+    EXPECT_EQ(screenName(view), QStringLiteral("HomeView"));
+    EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{std::nullopt, QStringLiteral("s1")}));
+
+    // Signing out drops the content; the next sign-in gets a new one, which
+    // tells the app state of its session again.
+    const QPointer<ContentView> content = view.content();
+    state.inputs = {};
+    state.sessionId.reset();
+    state.onChange();
+    EXPECT_FALSE(content);
+    EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
+    state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
+    EXPECT_EQ(state.handledSessions.size(), 3);
+    EXPECT_EQ(state.handledSessions.last(), QStringLiteral("s1"));
+    EXPECT_EQ(view.findChildren<QWidget *>(QStringLiteral("HomeView")).size(), 1);
+}
+
+TEST(RootView, EachRouteShowsItsScreen)
+{
+    const kvs::Mismatch mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")};
+    AppRootRouteInputs failed{.isAuthenticated = true, .workspaceSetupFailed = true};
+    AppRootRouteInputs settled{.isAuthenticated = true, .keyVerificationStatus = kvs::Verified{}};
+    settled.isPostAuthShellSettled = true;
+    const struct
+    {
+        AppRootRouteInputs inputs;
+        const char *screen;
+    } cases[] = {
+        {{.isAuthenticated = true, .keyVerificationStatus = mismatch}, "KeySyncView"},
+        {failed, "SettingUpWorkspaceView"},
+        {settled, "OnboardingFlowView"},
+        {{.isAuthenticated = true, .hasCompletedOnboarding = true}, "HomeView"},
+    };
+    for (const auto &c : cases) {
+        RootViewState state;
+        state.inputs = c.inputs;
+        RootView view(state.dependencies());
+        EXPECT_EQ(screenName(view), QLatin1StringView(c.screen));
+        ASSERT_TRUE(view.content());
+        EXPECT_EQ(view.content()->route(), AppRootRoute::resolve(c.inputs));
+    }
+}
+
+TEST(RootView, TheOutOfDateNoticeStandsBeforeEveryRouteButTheSignedOutScreen)
+{
+    RootViewState state;
+    state.requiresAppUpdate = true;
+    RootView view(state.dependencies());
+    EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
+
+    state.inputs.isRestoringSession = true;
+    state.onChange();
+    EXPECT_EQ(screenName(view), QStringLiteral("UpdateRequiredView"));
+    EXPECT_FALSE(view.content()->route());
+
+    state.signIn(QStringLiteral("s1"), kvs::Mismatch{}, true);
+    EXPECT_EQ(screenName(view), QStringLiteral("UpdateRequiredView"));
+
+    // Once the build is good enough the route decides again.
+    state.requiresAppUpdate = false;
+    state.onChange();
+    EXPECT_EQ(screenName(view), QStringLiteral("KeySyncView"));
+}
+
+TEST(RootView, AScreenStaysWhileItsRouteDoesAndTakesTheNewPayload)
+{
+    RootViewState state;
+    state.signIn(QStringLiteral("s1"), kvs::NotChecked{}, false);
+    RootView view(state.dependencies());
+    QWidget *const settingUp = view.screen();
+    EXPECT_EQ(settingUp->objectName(), QStringLiteral("SettingUpWorkspaceView"));
+    EXPECT_EQ(settingUp->property("failed"), QVariant(false));
+
+    state.inputs.workspaceSetupFailed = true;
+    state.onChange();
+    EXPECT_EQ(view.screen(), settingUp);
+    EXPECT_EQ(settingUp->property("failed"), QVariant(true));
+
+    state.inputs.keyVerificationStatus = kvs::SyncPending{};
+    state.onChange();
+    QWidget *const keySync = view.screen();
+    EXPECT_EQ(keySync->objectName(), QStringLiteral("KeySyncView"));
+    state.inputs.keyVerificationStatus = kvs::Error{QStringLiteral("x")};
+    state.onChange();
+    EXPECT_EQ(view.screen(), keySync);
+    EXPECT_EQ(view.content()->route(), (AppRootRoute{AppRootRoute::KeySync{kvs::Error{QStringLiteral("x")}}}));
+    EXPECT_EQ(view.content()->findChildren<QWidget *>().size(), 1);
+}
+
+TEST(RootView, TheMainContentIsMadeAnewForEachSession)
+{
+    RootViewState state;
+    state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
+    RootView view(state.dependencies());
+    const QPointer<QWidget> first = view.screen();
+    EXPECT_EQ(first->objectName(), QStringLiteral("HomeView"));
+    EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{QStringLiteral("s1")}));
+
+    // Other changes keep it.
+    state.inputs.isPostAuthShellSettled = true;
+    state.onChange();
+    EXPECT_EQ(view.screen(), first);
+
+    // Another account without a sign-out in between.
+    state.sessionId = QStringLiteral("s2");
+    state.onChange();
+    EXPECT_FALSE(first);
+    const QPointer<QWidget> second = view.screen();
+    EXPECT_EQ(second->objectName(), QStringLiteral("HomeView"));
+    EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{QStringLiteral("s1"), QStringLiteral("s2")}));
+
+    // No session at all is reported the same way.
+    state.sessionId.reset();
+    state.onChange();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(state.handledSessions.size(), 3);
+    EXPECT_FALSE(state.handledSessions.last());
+    EXPECT_EQ(view.findChildren<QWidget *>(QStringLiteral("HomeView")).size(), 1);
+}
+
+TEST(RootView, ChangesMadeWhileTheAppStateHearsOfASessionAreShownAfterwards)
+{
+    RootViewState state;
+    state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
+    RootView view(state.dependencies());
+    // A new session resets the key's status, which the app state announces at once.
+    state.duringSessionHandling = [&state] {
+        state.inputs.keyVerificationStatus = kvs::SyncPending{};
+        state.onChange();
+    };
+    state.sessionId = QStringLiteral("s2");
+    state.onChange();
+    EXPECT_EQ(screenName(view), QStringLiteral("KeySyncView"));
+    EXPECT_EQ(state.handledSessions.size(), 2);
+    EXPECT_EQ(view.content()->findChildren<QWidget *>().size(), 1);
+}
