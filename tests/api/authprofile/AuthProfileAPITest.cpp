@@ -96,3 +96,20 @@ TEST_F(AuthProfileAPIWire, RegistrationCarriesTheKeyItRegistersAndNotTheStoredOn
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), object(R"({"fingerprint":"fp"})"));
     EXPECT_TRUE(keyAsked.isEmpty());
 }
+
+TEST_F(AuthProfileAPIWire, ChangesOfThePersonReturnTheUserAndAnEmptyFingerprintReplyFails)
+{
+    backend.on("PUT", "/api/v1/auth/me")
+        .always(fake::Reply::json(object(R"({"id":"uid-1","email":"a@b.c","name":"Ada"})")));
+    const User user = runTask(client->request<User>(AuthProfileAPI::updateMe(),
+        AuthProfileAPI::UpdateProfileRequest{.profile = {.organization = QStringLiteral("Lab"), .role = QStringLiteral("")}}));
+    EXPECT_EQ(user.name, QStringLiteral("Ada"));
+    EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), object(R"({"profile":{"organization":"Lab","role":""}})"));
+    EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
+    EXPECT_FALSE(sent().header("X-Request-Id").isEmpty());
+
+    backend.on("GET", "/api/v1/auth/key-fingerprint").always(fake::Reply::empty(200));
+    const auto empty = apiErrorOf(AuthProfileAPI::fetchKeyFingerprint(QStringLiteral("uid-1"), *client));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr) << "strict takes no empty body";
+}

@@ -1,0 +1,79 @@
+#include "api/budgets/BudgetsAPI.h"
+
+#include "api/client/APIError.h"
+#include "models/workspace/Usage.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/TestText.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+const QByteArray budgetJson = R"({"id":"b1","provider":"anthropic","alerts":[50,80],"active":true,"owner_id":"u1",)"
+                              R"("amount_usd":25.5,"hard_cap":false,"created_at":"2026-12-01T00:00:00Z"})";
+
+using BudgetsAPIWire = APIClientFixture;
+
+} // namespace
+
+TEST(BudgetsAPI, RequestBuilders)
+{
+    const struct
+    {
+        APIRequestSpec spec;
+        HTTPMethod method;
+        APIDecodeMode mode;
+    } cases[] = {
+        {BudgetsAPI::listBudgetsSpec(), HTTPMethod::get, APIDecodeMode::strictArray},
+        {BudgetsAPI::saveBudget(), HTTPMethod::post, APIDecodeMode::strict},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.spec.path, u8("/budgets"));
+        EXPECT_EQ(c.spec.method, c.method);
+        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
+        EXPECT_FALSE(c.spec.headers.has_value());
+    }
+    EXPECT_EQ((BudgetsAPI::SaveBudgetRequest{.provider = u8("openai"), .amountUsd = 12.5}.toJson()),
+        object(R"({"provider":"openai","amount_usd":12.5,"hard_cap":false})"));
+}
+
+TEST_F(BudgetsAPIWire, ListsInTheServersOrderAndFailsOnOneBadLimit)
+{
+    backend.on("GET", "/api/v1/budgets")
+        .once(fake::Reply::json(QJsonArray()))
+        .once(fake::Reply::json(QJsonArray{object(budgetJson), QJsonObject{{u8("id"), u8("b2")}}}))
+        .always(fake::Reply::json(QJsonArray{object(budgetJson), object(R"({"id":"b0","provider":"openai","alerts":[],)"
+                                                                        R"("active":false,"owner_id":"u1","amount_usd":1,)"
+                                                                        R"("hard_cap":true,"created_at":"c","updated_at":"u"})")}));
+    EXPECT_TRUE(runTask(BudgetsAPI::listBudgets(*client)).isEmpty());
+    const std::optional<APIError> bad = apiErrorOf(BudgetsAPI::listBudgets(*client));
+    ASSERT_TRUE(bad);
+    EXPECT_NE(bad->caseAs<apierror::DecodingError>(), nullptr);
+
+    const QList<BudgetResponse> budgets = runTask(BudgetsAPI::listBudgets(*client));
+    ASSERT_EQ(budgets.size(), 2);
+    EXPECT_EQ(budgets.at(0).id, u8("b1"));
+    EXPECT_FALSE(budgets.at(0).updatedAt);
+    EXPECT_EQ(budgets.at(1).updatedAt, u8("u"));
+    EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
+    EXPECT_TRUE(keyAsked.isEmpty());
+}
+
+TEST_F(BudgetsAPIWire, SaveSendsItsBodyAndNeedsAReply)
+{
+    backend.on("POST", "/api/v1/budgets").once(fake::Reply::json(object(budgetJson))).always(fake::Reply::empty(200));
+    const BudgetsAPI::SaveBudgetRequest request{.provider = u8("anthropic"), .amountUsd = 25.5};
+    const BudgetResponse saved = runTask(client->request<BudgetResponse>(BudgetsAPI::saveBudget(), request));
+    EXPECT_EQ(saved.amountUsd, 25.5);
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
+        object(R"({"provider":"anthropic","amount_usd":25.5,"hard_cap":false})"));
+    EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
+
+    const std::optional<APIError> empty = apiErrorOf(client->request<BudgetResponse>(BudgetsAPI::saveBudget(), request));
+    ASSERT_TRUE(empty);
+    EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr) << "an empty body is no saved limit";
+}
