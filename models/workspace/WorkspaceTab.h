@@ -96,6 +96,9 @@ private:
 class WorkspaceTab
 {
 public:
+    // The shell's own pages (a wyrle's settings, an agent's form) name their
+    // tab themselves, as their title needs more than the kind.
+    WorkspaceTab(QString id, WorkspaceTabType type, QString title);
     // The tab of a kind; none for editRole and wyrleSettings.
     static std::optional<WorkspaceTab> from(const WorkspaceTabType &type);
 
@@ -106,8 +109,6 @@ public:
     friend bool operator==(const WorkspaceTab &a, const WorkspaceTab &b) { return a.m_id == b.m_id; }
 
 private:
-    WorkspaceTab(QString id, WorkspaceTabType type, QString title);
-
     QString m_id;
     WorkspaceTabType m_type;
     QString m_title;

@@ -114,7 +114,7 @@ void LastVisits::leaveThread(const QString &threadId, const QDateTime &at)
         record(threadVisit(threadId, at), *account);
 }
 
-std::optional<LastVisits::DeferredArrival> LastVisits::reArriveAtDeferredWyrle(const QDateTime &at)
+std::optional<LastVisits::DeferredArrival> LastVisits::reArriveAtPresentWyrle(const QDateTime &at)
 {
     if (!isReadyForCurrentAccount() || !m_deferredWyrle)
         return std::nullopt;
@@ -226,7 +226,7 @@ void LastVisits::placeDidRead()
     flushDeferred();
     m_placeReadOwners.removeIf([](const PlaceReadOwner &entry) { return !entry.owner; });
     if (m_placeReadOwners.isEmpty()) {
-        reArriveAtDeferredWyrle(m_deps.clock.now());
+        reArriveAtPresentWyrle(m_deps.clock.now());
         return;
     }
     // A handler may register owners; those hear of the next read.

@@ -79,7 +79,7 @@ public:
     void leaveThread(const QString &threadId, const QDateTime &at);
     // Repeats the arrival that waited for the read, once the store is ready;
     // nothing otherwise.
-    std::optional<DeferredArrival> reArriveAtDeferredWyrle(const QDateTime &at);
+    std::optional<DeferredArrival> reArriveAtPresentWyrle(const QDateTime &at);
     // The signed-in account's last opened wyrle.
     std::optional<QString> storedLastWyrleId() const;
     // The place store has read the signed-in account's place.

@@ -133,7 +133,7 @@ TEST_F(LastVisitsTest, AfterTheReadCollectedChangesGoInFirstThenEachLiveOwnerIsT
         return [&, name] {
             told.append(name);
             collectedWereIn = store->currentState().threadVisits.contains(QStringLiteral("t9"));
-            arrivals.append(visits->reArriveAtDeferredWyrle(placeTime(200)));
+            arrivals.append(visits->reArriveAtPresentWyrle(placeTime(200)));
         };
     };
     visits->registerPlaceReadOwner(&first, handlerOf(QStringLiteral("first")));
@@ -142,7 +142,7 @@ TEST_F(LastVisitsTest, AfterTheReadCollectedChangesGoInFirstThenEachLiveOwnerIsT
     visits->registerPlaceReadOwner(&first, handlerOf(QStringLiteral("first again")));
     gone.reset();
 
-    EXPECT_FALSE(visits->reArriveAtDeferredWyrle(placeTime(90))) << "not ready";
+    EXPECT_FALSE(visits->reArriveAtPresentWyrle(placeTime(90))) << "not ready";
     visits->arriveAtWyrle(lastVisitsW1, placeTime(100));
     EXPECT_FALSE(visits->arriveAtThread(QStringLiteral("t9"), lastVisitsW2, placeTime(110)));
     EXPECT_EQ(visits->presentThreadId(), QStringLiteral("t9"));
