@@ -3,7 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
-#include "api/wyrles/WyrlesAPI.h"
+#include "api/wyrles/WyrleConnectedAppsAPI.h"
 #include "models/workspace/WyrleAppBinding.h"
 #include "models/workspace/WyrleMCPServer.h"
 
@@ -18,7 +18,7 @@ APIRequestSpec wyrleBindingSpec(QString path, HTTPMethod method, APIDecodeMode m
 
 QString wyrleMCPServersPath(const QString &wyrleId)
 {
-    return WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/mcp-servers");
+    return wyrleSubpath(wyrleId, u"/mcp-servers");
 }
 
 QString boundAppPath(const QString &wyrleId, const QString &provider)
@@ -35,7 +35,7 @@ QString wyrleServerPath(const QString &wyrleId, const QString &serverId)
 
 QString connectedAppsPath(const QString &wyrleId)
 {
-    return WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/connected-apps");
+    return wyrleSubpath(wyrleId, u"/connected-apps");
 }
 
 APIRequestSpec bindApp(const QString &wyrleId, const QString &provider)

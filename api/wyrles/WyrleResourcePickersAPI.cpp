@@ -1,7 +1,7 @@
 #include "api/wyrles/WyrleResourcePickersAPI.h"
 
 #include "api/client/APIPath.h"
-#include "api/wyrles/WyrlesAPI.h"
+#include "api/wyrles/WyrleAppBindingsAPI.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -13,7 +13,7 @@ APIRequestSpec resourcePickerSpec(const QString &wyrleId, QLatin1StringView endp
     const QList<QPair<QString, QString>> &query, HTTPMethod method = HTTPMethod::get,
     APIDecodeMode mode = APIDecodeMode::strict)
 {
-    return {.path = WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/connected-apps") + endpoint
+    return {.path = connectedAppsPath(wyrleId) + endpoint
             + percentEncodedQuery(query),
         .method = method,
         .policy = {.requiresAuth = true, .decodeMode = mode}};
@@ -79,6 +79,31 @@ APIRequestSpec notionDatabases(const QString &wyrleId, const QString &expectedAc
 APIRequestSpec resolveFigmaLink(const QString &wyrleId)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/figma/resolve"), {}, HTTPMethod::post);
+}
+
+namespace {
+
+template <typename Entry>
+void appendFigmaEntryOnce(std::optional<QList<Entry>> &list, const FigmaLinkChoice &choice)
+{
+    QList<Entry> entries = list.value_or(QList<Entry>{});
+    for (const Entry &entry : entries) {
+        if (entry.id == choice.id)
+            return;
+    }
+    entries.append(Entry{.id = choice.id, .name = choice.name});
+    list = std::move(entries);
+}
+
+} // namespace
+
+WyrleAppResources addingFigmaLinkChoice(WyrleAppResources resources, const FigmaLinkChoice &choice)
+{
+    if (choice.kind == QLatin1String("folder"))
+        appendFigmaEntryOnce(resources.folders, choice);
+    else
+        appendFigmaEntryOnce(resources.files, choice);
+    return resources;
 }
 
 } // namespace quorell::WyrleConnectedAppsAPI

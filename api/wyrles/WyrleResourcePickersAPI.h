@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "models/workspace/WyrleAppResources.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -36,6 +37,10 @@ struct FigmaLinkChoice
     static FigmaLinkChoice fromJson(const json::Reader &r);
     bool operator==(const FigmaLinkChoice &) const = default;
 };
+
+// The Figma binding's resources with the choice added: a project to the
+// folders, anything else to the files, at the end, unless its id is there.
+WyrleAppResources addingFigmaLinkChoice(WyrleAppResources resources, const FigmaLinkChoice &choice);
 
 // ".../github/repositories": strict array of repository names.
 APIRequestSpec githubRepositories(const QString &wyrleId);

@@ -26,4 +26,17 @@ size_t qHash(const NotionDatabaseChoice::Column &column, size_t seed)
     return hashing::hashFields(seed, column.id, column.name);
 }
 
+std::optional<WyrleAppResources::NotionTaskDatabase> NotionDatabaseChoice::soleMapping() const
+{
+    if (people.size() != 1 || statuses.size() != 1 || dates.size() > 1)
+        return std::nullopt;
+    return WyrleAppResources::NotionTaskDatabase{
+        .id = id,
+        .name = name,
+        .assignee = people.constFirst().id,
+        .status = statuses.constFirst().id,
+        .due = dates.isEmpty() ? std::nullopt : std::optional(dates.constFirst().id),
+    };
+}
+
 } // namespace quorell

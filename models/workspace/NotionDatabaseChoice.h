@@ -1,7 +1,11 @@
 #pragma once
 
+#include "models/workspace/WyrleAppResources.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace quorell {
 
@@ -28,6 +32,10 @@ struct NotionDatabaseChoice
     QList<Column> people{};
     QList<Column> statuses{};
     QList<Column> dates{};
+
+    // The task list this database is without asking: one person column,
+    // one status column and at most one date column; absent otherwise.
+    std::optional<WyrleAppResources::NotionTaskDatabase> soleMapping() const;
 
     static NotionDatabaseChoice fromJson(const json::Reader &r);
     bool operator==(const NotionDatabaseChoice &) const = default;

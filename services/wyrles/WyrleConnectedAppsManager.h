@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/connectedapps/ConnectedAppsNotifications.h"
 #include "base/async/Cancellation.h"
 
-#include <QtCore/QLatin1StringView>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -13,13 +13,6 @@ namespace quorell {
 class APIClient;
 class NotificationBus;
 struct WyrleAppChoice;
-
-// A wyrle's app bindings changed: an app was bound, rebound or unbound.
-struct WyrleConnectedAppsDidChange
-{
-    static constexpr QLatin1StringView name{"wyrleConnectedAppsDidChange"};
-    QString wyrleId;
-};
 
 // Binds and unbinds a wyrle's apps, and announces each change that the
 // backend took with WyrleConnectedAppsDidChange; a failed change posts

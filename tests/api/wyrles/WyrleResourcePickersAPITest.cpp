@@ -63,6 +63,24 @@ TEST(WyrleResourcePickersAPI, RequestBuilders)
     EXPECT_FALSE(reads<api::FigmaLinkChoice>(R"({"id":"9","name":"Brand"})"));
 }
 
+TEST(WyrleResourcePickersAPI, AFigmaChoiceJoinsItsListOnceAtTheEnd)
+{
+    using WyrleConnectedAppsAPI::addingFigmaLinkChoice;
+    using WyrleConnectedAppsAPI::FigmaLinkChoice;
+    WyrleAppResources resources;
+    resources.folders = QList<WyrleAppResources::FigmaFolder>{{.id = u8("f1"), .name = u8("Project")}};
+
+    // Absent lists count as empty; a project goes to the folders, anything else to the files.
+    resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("file"), .id = u8("a"), .name = u8("A")});
+    resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("Folder"), .id = u8("b"), .name = u8("B")});
+    resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("folder"), .id = u8("f1"), .name = u8("Again")});
+    resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("folder"), .id = u8("f2"), .name = u8("Two")});
+
+    EXPECT_EQ(resources.files, (QList<WyrleAppResources::DriveFile>{{.id = u8("a"), .name = u8("A")}, {.id = u8("b"), .name = u8("B")}}));
+    EXPECT_EQ(resources.folders, (QList<WyrleAppResources::FigmaFolder>{
+        {.id = u8("f1"), .name = u8("Project")}, {.id = u8("f2"), .name = u8("Two")}}));
+}
+
 TEST_F(WyrleResourcePickersAPIWire, ListsDecodeWholeOrFail)
 {
     namespace api = WyrleConnectedAppsAPI;

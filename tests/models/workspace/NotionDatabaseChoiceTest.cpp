@@ -28,3 +28,24 @@ TEST(NotionDatabaseChoice, ReadsItsColumnListsStrictly)
     EXPECT_FALSE(
         reads<NotionDatabaseChoice>(R"({"id":"d1","name":"Tasks","people":[{"id":"a"}],"statuses":[],"dates":[]})"));
 }
+
+TEST(NotionDatabaseChoice, MapsItselfOnlyWithOnePersonOneStatusAndAtMostOneDate)
+{
+    const NotionDatabaseChoice::Column owner{.id = u8("p"), .name = u8("Owner")};
+    const NotionDatabaseChoice::Column status{.id = u8("s"), .name = u8("Status")};
+    const NotionDatabaseChoice::Column due{.id = u8("d"), .name = u8("Due")};
+    const NotionDatabaseChoice::Column other{.id = u8("x"), .name = u8("Other")};
+    const auto database = [](QList<NotionDatabaseChoice::Column> people, QList<NotionDatabaseChoice::Column> statuses,
+                              QList<NotionDatabaseChoice::Column> dates) {
+        return NotionDatabaseChoice{
+            .id = u8("db"), .name = u8("Tasks"), .people = people, .statuses = statuses, .dates = dates};
+    };
+
+    EXPECT_EQ(database({owner}, {status}, {}).soleMapping(),
+        (WyrleAppResources::NotionTaskDatabase{
+            .id = u8("db"), .name = u8("Tasks"), .assignee = u8("p"), .status = u8("s"), .due = std::nullopt}));
+    EXPECT_EQ(database({owner}, {status}, {due}).soleMapping()->due, u8("d"));
+    EXPECT_EQ(database({owner}, {status, other}, {}).soleMapping(), std::nullopt);
+    EXPECT_EQ(database({owner}, {status}, {due, other}).soleMapping(), std::nullopt);
+    EXPECT_EQ(database({}, {status}, {}).soleMapping(), std::nullopt);
+}
