@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/shell/LayoutHandoff.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+namespace quorell {
+
+class AppState;
+class Clock;
+class Journeys;
+class LastVisits;
+class PlaceStore;
+class ShellNavigator;
+class WorkspaceStore;
+
+// The main content of one signed-in session. It owns the shell navigator
+// and the layout hand-off, so both start fresh with each session and go
+// with it, and it restores the selection whenever the wyrle list loads and
+// nothing valid is selected. The desktop shell and the narrow layout that
+// will drive them are not built yet; until then the view itself is empty.
+// Main thread only.
+class HomeView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Dependencies
+    {
+        LastVisits &visits;
+        PlaceStore &placeStore;
+        Clock &clock;
+        AppState &appState;
+        Journeys &journeys;
+        WorkspaceStore &workspace;
+        // Forgets what streaming keeps for a thread whose wyrle is gone.
+        std::function<void(const QString &threadId)> discardThreadState;
+    };
+
+    explicit HomeView(const Dependencies &dependencies, QWidget *parent = nullptr);
+    ~HomeView() override;
+
+    ShellNavigator &navigator() const { return *m_navigator; }
+    LayoutHandoff &handoff() { return m_handoff; }
+
+private:
+    void restoreSelection();
+
+    WorkspaceStore &m_workspace;
+    ShellNavigator *m_navigator;
+    LayoutHandoff m_handoff;
+};
+
+} // namespace quorell
