@@ -235,7 +235,12 @@ struct AppRoot::Objects
                             .clock = clock,
                             .appState = appState,
                             .journeys = journeys,
-                            .workspace = workspace,
+                            .wyrles = [this] { return workspace.wyrles(); },
+                            .observeWyrles =
+                                [this](const QObject *context, std::function<void()> onChange) {
+                                    QObject::connect(&workspace, &WorkspaceStore::wyrlesChanged, context,
+                                        std::move(onChange));
+                                },
                             .discardThreadState = [this](const QString &threadId) {
                                 streaming.discardThreadState(threadId);
                             },

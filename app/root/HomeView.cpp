@@ -3,15 +3,16 @@
 #include "app/shell/ShellNavigator.h"
 #include "models/workspace/Wyrle.h"
 #include "services/appstate/AppState.h"
-#include "services/workspace/WorkspaceStore.h"
 
 #include <QtCore/QSet>
+
+#include <algorithm>
 
 namespace quorell {
 
 HomeView::HomeView(const Dependencies &dependencies, QWidget *parent)
     : QWidget(parent)
-    , m_workspace(dependencies.workspace)
+    , m_wyrles(dependencies.wyrles)
     , m_navigator(new ShellNavigator(
           {
               .visits = dependencies.visits,
@@ -28,7 +29,7 @@ HomeView::HomeView(const Dependencies &dependencies, QWidget *parent)
     setObjectName(QStringLiteral("HomeView"));
     // Either layout lands where the other stood.
     connect(m_navigator, &ShellNavigator::changed, this, [this] { m_handoff.setPlace(m_navigator->carriedPlace()); });
-    connect(&m_workspace, &WorkspaceStore::wyrlesChanged, this, &HomeView::restoreSelection);
+    dependencies.observeWyrles(this, [this] { restoreSelection(); });
     restoreSelection();
 }
 
@@ -36,7 +37,7 @@ HomeView::~HomeView() = default;
 
 void HomeView::restoreSelection()
 {
-    const QList<Wyrle> &wyrles = m_workspace.wyrles();
+    const QList<Wyrle> wyrles = m_wyrles();
     QSet<QString> validIds;
     for (const Wyrle &wyrle : wyrles)
         validIds.insert(wyrle.id);
@@ -44,7 +45,8 @@ void HomeView::restoreSelection()
         return;
     // With no wyrle flagged default the selection stays as it is, even when
     // the account's last opened wyrle is among the loaded ones.
-    if (const std::optional<Wyrle> fallback = m_workspace.defaultWyrle())
+    const auto fallback = std::find_if(wyrles.cbegin(), wyrles.cend(), [](const Wyrle &wyrle) { return wyrle.isDefault; });
+    if (fallback != wyrles.cend())
         m_navigator->restoreSelection(fallback->id, validIds);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/LayoutHandoff.h"
 
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -14,7 +15,7 @@ class Journeys;
 class LastVisits;
 class PlaceStore;
 class ShellNavigator;
-class WorkspaceStore;
+struct Wyrle;
 
 // The main content of one signed-in session. It owns the shell navigator
 // and the layout hand-off, so both start fresh with each session and go
@@ -34,7 +35,10 @@ public:
         Clock &clock;
         AppState &appState;
         Journeys &journeys;
-        WorkspaceStore &workspace;
+        // The loaded wyrle list, and a call of onChange after each change of
+        // it until context goes.
+        std::function<QList<Wyrle>()> wyrles;
+        std::function<void(const QObject *context, std::function<void()> onChange)> observeWyrles;
         // Forgets what streaming keeps for a thread whose wyrle is gone.
         std::function<void(const QString &threadId)> discardThreadState;
     };
@@ -48,7 +52,7 @@ public:
 private:
     void restoreSelection();
 
-    WorkspaceStore &m_workspace;
+    std::function<QList<Wyrle>()> m_wyrles;
     ShellNavigator *m_navigator;
     LayoutHandoff m_handoff;
 };
