@@ -13,6 +13,7 @@
 #include "app/PendingStreamingCollaborators.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
 #include "app/root/AppRootReactions.h"
+#include "app/root/HomeView.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootView.h"
 #include "base/async/Guarded.h"
@@ -225,6 +226,26 @@ struct AppRoot::Objects
                 .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
                 .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
                     handleFirebaseSessionChange(sessionId);
+                },
+                .makeMainContent = [this](QWidget *parent) {
+                    return new HomeView(
+                        {
+                            .visits = lastVisits,
+                            .placeStore = placeStore,
+                            .clock = clock,
+                            .appState = appState,
+                            .journeys = journeys,
+                            .wyrles = [this] { return workspace.wyrles(); },
+                            .observeWyrles =
+                                [this](const QObject *context, std::function<void()> onChange) {
+                                    QObject::connect(&workspace, &WorkspaceStore::wyrlesChanged, context,
+                                        std::move(onChange));
+                                },
+                            .discardThreadState = [this](const QString &threadId) {
+                                streaming.discardThreadState(threadId);
+                            },
+                        },
+                        parent);
                 },
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {

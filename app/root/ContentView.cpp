@@ -81,7 +81,8 @@ void ContentView::showScreen()
     ScreenIdentity identity = identityOf(m_route);
     if (identity != m_identity) {
         delete m_screen;
-        m_screen = new QWidget(this);
+        const bool isMainContent = m_route && std::holds_alternative<AppRootRoute::MainContent>(m_route->value);
+        m_screen = isMainContent ? m_dependencies.makeMainContent(this) : new QWidget(this);
         m_screen->setObjectName(identity.name);
         if (m_route && std::holds_alternative<AppRootRoute::AuthLoading>(m_route->value))
             paintStoneBackground(*m_screen);

@@ -18,6 +18,7 @@ namespace quorell {
 // route's case does (a new payload is passed on), and the main content is
 // made anew for every session id, so no session inherits another's state.
 // Screens that are not built yet are empty widgets named for the screen.
+// The main content is made by its own factory.
 // Main thread only.
 class ContentView final : public QWidget
 {
@@ -30,6 +31,8 @@ public:
         std::function<bool()> requiresAppUpdate;
         std::function<std::optional<QString>()> firebaseSessionID;
         std::function<void(const std::optional<QString> &sessionId)> handleFirebaseSessionChange;
+        // Makes the main content of the current session, owned by parent.
+        std::function<QWidget *(QWidget *parent)> makeMainContent;
     };
 
     explicit ContentView(Dependencies dependencies, QWidget *parent = nullptr);

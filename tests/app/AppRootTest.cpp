@@ -19,6 +19,8 @@
 #include "app/LaunchHandOver.h"
 #include "app/MainWindow.h"
 #include "app/root/AppRootReactions.h"
+#include "app/root/HomeView.h"
+#include "app/shell/ShellNavigator.h"
 #include "app/root/RootView.h"
 #include "services/appstate/AppState.h"
 #include "base/notify/NotificationBus.h"
@@ -37,6 +39,7 @@
 #include "services/streaming/SendQueue.h"
 #include "services/journeys/Journeys.h"
 #include "services/liveactivity/LiveActivityService.h"
+#include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/threads/ThreadService.h"
@@ -845,6 +848,61 @@ TEST(AppRoot, TheRootRouteFollowsTheSignIn)
     test::runTask(root->auth().signOut());
     ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
     EXPECT_FALSE(mainContent);
+}
+
+TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSignOut)
+{
+    const QJsonArray demoWyrles = fake::fixture(QStringLiteral("demo/wyrles.json")).array();
+    QString defaultId;
+    QString otherId;
+    for (const QJsonValue &wyrle : demoWyrles)
+        (wyrle[QStringLiteral("is_default")].toBool() ? defaultId : otherId) = wyrle[QStringLiteral("id")].toString();
+    ASSERT_FALSE(defaultId.isEmpty());
+    ASSERT_FALSE(otherId.isEmpty());
+    const QString demoUserId =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")].toString();
+
+    const struct
+    {
+        std::optional<QString> lastOpened;
+        QString selected;
+    } cases[] = {
+        {std::nullopt, defaultId},
+        {otherId, otherId},
+        // A wyrle the account no longer has gives way to the default.
+        {QStringLiteral("gone"), defaultId},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lastOpened.value_or(QStringLiteral("(none)")).toStdString());
+        fake::FakeBackend backend;
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        const QTemporaryDir folder;
+        const auto root = makeTestRoot(folder, demoKeys(backend));
+        if (c.lastOpened)
+            root->userDefaults().setString(QStringLiteral("lastWyrle.") + demoUserId, *c.lastOpened);
+        RootView *view = rootViewOf(*root);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
+
+        signInDemoUser(*root);
+        ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
+        const QPointer<HomeView> home = qobject_cast<HomeView *>(view->screen());
+        ASSERT_TRUE(home);
+        const QPointer<ShellNavigator> navigator = &home->navigator();
+        ASSERT_TRUE(test::pumpUntil([&] { return navigator->selectedWyrleId().has_value(); }));
+        EXPECT_EQ(navigator->selectedWyrleId(), c.selected);
+        // The arrival is the account's last opened wyrle from now on, and
+        // the hand-off carries it to the other layout.
+        EXPECT_EQ(root->lastVisits().storedLastWyrleId(), c.selected);
+        ASSERT_TRUE(home->handoff().place());
+        EXPECT_EQ(home->handoff().place()->wyrleId, c.selected);
+
+        test::runTask(root->auth().signOut());
+        ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
+        EXPECT_FALSE(home);
+        EXPECT_FALSE(navigator);
+    }
 }
 
 TEST(AppRoot, ARemoteNotificationRefreshesTheThreadItNames)

@@ -39,6 +39,7 @@ struct RootViewState
                     if (duringSessionHandling)
                         duringSessionHandling();
                 },
+                .makeMainContent = [](QWidget *parent) { return new QWidget(parent); },
             },
             .observe = [this](const QObject *, std::function<void()> change) { onChange = std::move(change); },
         };
