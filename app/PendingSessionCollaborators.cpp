@@ -43,7 +43,7 @@ void PendingSessionCollaborators::appStateResetForSignOut()
     m_inAppNotifications.reset();
 }
 
-quint64 PendingSessionCollaborators::signInEpoch() const { return quint64(m_appState.signInEpoch()); }
+quint64 PendingSessionCollaborators::signInEpoch() const { return m_appState.signInEpoch(); }
 
 void PendingSessionCollaborators::loadOnboardingCompletion(const QString &userId)
 {

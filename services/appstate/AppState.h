@@ -77,8 +77,8 @@ public:
     // A ticket taken when a navigation that completes later begins.
     struct NotificationNavigation
     {
-        int generation = 0;
-        int signInEpoch = 0;
+        quint64 generation = 0;
+        quint64 signInEpoch = 0;
         bool operator==(const NotificationNavigation &) const = default;
     };
 
@@ -229,8 +229,9 @@ public:
 
     // --- Generations, epochs and pending navigation ---------------------------
 
-    int signInEpoch() const { return m_signInEpoch; }
-    int navigationGeneration() const { return m_navigationGeneration; }
+    // Both only grow, wrapping at their limit.
+    quint64 signInEpoch() const { return m_signInEpoch; }
+    quint64 navigationGeneration() const { return m_navigationGeneration; }
     NotificationNavigation beginNotificationNavigation();
     bool isCurrentNavigation(const NotificationNavigation &ticket) const;
 
@@ -297,7 +298,7 @@ public:
     // hand-off's ticket is still current and every id checks out. An empty
     // reader reads the identity client.
     bool navigateToHandoffResult(const AssetHandoffNavigationResult &result, const QString &firebaseUserID,
-        int generation, int signInEpoch, const CurrentUserReader &currentFirebaseUserID = {});
+        quint64 generation, quint64 signInEpoch, const CurrentUserReader &currentFirebaseUserID = {});
     // The hand-off intent for this thread and turn, once.
     std::optional<AssetHandoffNavigationIntent> consumePendingHandoffNavigation(const QString &threadId,
         const QString &turnId, const CurrentUserReader &currentFirebaseUserID = {});
@@ -400,8 +401,8 @@ private:
     int m_composerDraftGeneration = 0;
 
     // Generations and navigation.
-    int m_signInEpoch = 0;
-    int m_navigationGeneration = 0;
+    quint64 m_signInEpoch = 0;
+    quint64 m_navigationGeneration = 0;
     std::optional<DeepLinkTarget> m_pendingDeepLink;
     AnalyticsEntryPoint m_pendingDeepLinkEntryPoint = AnalyticsEntryPoint::unknown;
     bool m_settingPendingOrigin = false;
@@ -446,7 +447,7 @@ private:
     QCoro::Task<bool> acceptConfirmedInvite(QString token, InviteAcceptor accept, InviteOpener open);
 
     std::optional<DeepLinkTarget> m_linkAwaitingConfirmation;
-    int m_linkAwaitingConfirmationEpoch = 0;
+    quint64 m_linkAwaitingConfirmationEpoch = 0;
     // The staged token the person confirmed, or that came from inside the app.
     std::optional<QString> m_confirmedInviteToken;
     // Grows at every stage and clear, so a slow read of the store is not

@@ -149,7 +149,7 @@ std::optional<QString> AppState::currentFirebaseUserID(const CurrentUserReader &
 }
 
 bool AppState::navigateToHandoffResult(const AssetHandoffNavigationResult &result, const QString &firebaseUserID,
-    int generation, int signInEpoch, const CurrentUserReader &currentFirebaseUserIDReader)
+    quint64 generation, quint64 signInEpoch, const CurrentUserReader &currentFirebaseUserIDReader)
 {
     if (m_navigationGeneration != generation || m_signInEpoch != signInEpoch)
         return false;
@@ -192,7 +192,7 @@ QCoro::Task<std::optional<std::pair<Thread, Wyrle>>> AppState::openNewOmbryThrea
     AnalyticsEntryPoint entryPoint)
 {
     const QPointer<AppState> self(this);
-    const int epoch = m_signInEpoch;
+    const quint64 epoch = m_signInEpoch;
     const AppStateLinkDependencies &links = m_dependencies.links;
     std::optional<FeatureAttempt> attempt;
     if (links.startFeatureAttempt)

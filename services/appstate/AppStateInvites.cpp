@@ -108,7 +108,7 @@ QCoro::Task<bool> AppState::acceptStagedWyrleInvite(bool isAuthenticated, Invite
 QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor accept, InviteOpener open)
 {
     const QPointer<AppState> self(this);
-    const int epoch = m_signInEpoch;
+    const quint64 epoch = m_signInEpoch;
     const int generation = m_stagedInviteGeneration;
     setIsAcceptingWyrleInvite(true);
     setPendingWyrleInviteError(std::nullopt);

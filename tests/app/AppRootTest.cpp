@@ -325,7 +325,7 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
     const WaitingWork &waiting = root->waitingWork();
     ASSERT_TRUE(test::pumpUntil([&] { return waiting.hasListed(); }));
-    const int epochBeforeSignOut = root->appState().signInEpoch();
+    const quint64 epochBeforeSignOut = root->appState().signInEpoch();
     test::runTask(auth.signOut());
     // The session follows the sign-out and forgets what waited for the user.
     EXPECT_TRUE(test::pumpUntil([&] { return !waiting.hasListed(); }));

@@ -164,7 +164,7 @@ TEST_F(AppStateDeepLinksTest, OutsideLinksThatActForThePersonWaitForConfirmation
 
         appState.handleDeepLink(c.url, AnalyticsEntryPoint::deepLink);
         EXPECT_FALSE(appState.pendingDeepLink());
-        EXPECT_EQ(appState.navigationGeneration(), 0);
+        EXPECT_EQ(appState.navigationGeneration(), 0u);
         EXPECT_EQ(appState.linkAwaitingConfirmation(), c.target);
         EXPECT_EQ(changes, QList{AppState::Field::linkAwaitingConfirmation});
 

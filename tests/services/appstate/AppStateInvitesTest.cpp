@@ -151,7 +151,7 @@ TEST_F(AppStateInvitesTest, AStoredTokenAsksAgainAfterARelaunchAndKeepsAnotherPe
     // navigation generation alone.
     appState.setPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}});
     appState.handleDeepLink(QStringLiteral("quorell://ombry/new-thread"), AnalyticsEntryPoint::deepLink);
-    const int generation = appState.navigationGeneration();
+    const quint64 generation = appState.navigationGeneration();
     EXPECT_FALSE(accept());
     EXPECT_EQ(appState.pendingDeepLink(), DeepLinkTarget{DeepLinkTarget::Activity{}});
     EXPECT_EQ(appState.navigationGeneration(), generation);

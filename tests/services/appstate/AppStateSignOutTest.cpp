@@ -64,13 +64,13 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     state.setRequestedSettingsPane(WorkspaceTabType::settings());
     state.setSettingsOpenedFrom(AnalyticsEntryPoint::notification);
     const AppState::NotificationNavigation ticket = state.beginNotificationNavigation();
-    const int generationBefore = state.navigationGeneration();
+    const quint64 generationBefore = state.navigationGeneration();
     const int draftGenerationBefore = state.composerDraftGeneration();
     const int draftResetsBefore = draftResets;
 
     state.resetForSignOut();
 
-    EXPECT_EQ(state.signInEpoch(), 1);
+    EXPECT_EQ(state.signInEpoch(), 1u);
     EXPECT_FALSE(state.isCurrentNavigation(ticket));
     EXPECT_EQ(state.navigationGeneration(), generationBefore);
     EXPECT_TRUE(state.composerDrafts().isEmpty());
