@@ -1,3 +1,4 @@
+#include "api/authprofile/AuthProfileAPI.h"
 #include "api/bootstrap/WorkspaceBootstrapAPI.h"
 #include "api/client/EmptyResponse.h"
 #include "api/provideraccounts/ProviderAccountsAPI.h"
@@ -9,6 +10,7 @@
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Usage.h"
+#include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
@@ -84,6 +86,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(DemoWorkspaceRoutesTest, TheUserIsReadAndAChangeKeepsWhatItDoesNotName)
+{
+    const User seeded = get<User>(AuthProfileAPI::getMe());
+    EXPECT_EQ(seeded.name, u8("Demo User"));
+    ASSERT_TRUE(seeded.settings.has_value());
+
+    const User changed = send<User>(AuthProfileAPI::updateMe(),
+        AuthProfileAPI::UpdateProfileRequest{.profile = {.organization = u8("Studio"), .role = u8("Editor")}});
+    ASSERT_TRUE(changed.profile.has_value());
+    EXPECT_EQ(changed.profile->organization, u8("Studio"));
+    EXPECT_EQ(changed.name, u8("Demo User"));
+    ASSERT_TRUE(changed.settings.has_value());
+    EXPECT_EQ(changed.settings->hasCompletedOnboarding, seeded.settings->hasCompletedOnboarding);
+    const User reread = get<User>(AuthProfileAPI::getMe());
+    ASSERT_TRUE(reread.profile.has_value());
+    EXPECT_EQ(reread.profile->toJson(), changed.profile->toJson());
+}
 
 TEST_F(DemoWorkspaceRoutesTest, WyrlesAreReadCreatedAndChanged)
 {
