@@ -6,8 +6,11 @@
 #include "tools/fakebackend/demo/IdentityRoutes.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
+#include "tools/fakebackend/demo/ProviderAccountRoutes.h"
+#include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
+#include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
 
 #include <memory>
@@ -21,6 +24,9 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveIdentityRoutes(backend, std::shared_ptr<demo::IdentityStore>(store, &store->identity()));
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
+    demo::serveRoleRoutes(backend, store);
+    demo::serveProviderAccountRoutes(backend, store);
+    demo::serveUsageRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
     demo::servePlaceRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);

@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QCryptographicHash>
@@ -29,8 +30,8 @@ QJsonObject changesPage()
 }
 
 // Every key of the reply, so the app reads the demo as it reads a real
-// workspace: the demo has no agents, members or automations, and no change
-// feed (its position is switched off).
+// workspace: the demo has no automations and no change feed (its position
+// is switched off).
 QJsonObject workspaceBootstrap(const DemoStore &store)
 {
     QJsonObject roles;
@@ -38,15 +39,15 @@ QJsonObject workspaceBootstrap(const DemoStore &store)
     QJsonObject hubSummaries;
     for (const QJsonValue &wyrle : store.wyrles()) {
         const QString wyrleId = wyrle[QStringLiteral("id")].toString();
-        roles.insert(wyrleId, QJsonArray());
-        members.insert(wyrleId, QJsonArray());
+        roles.insert(wyrleId, ofWyrle(store.roles(), wyrleId));
+        members.insert(wyrleId, ofWyrle(store.members(), wyrleId));
         hubSummaries.insert(wyrleId, QJsonObject{{QStringLiteral("memory_chunk_count"), 0},
                                          {QStringLiteral("pending_proposal_count"), 0}});
     }
     QJsonObject bootstrap{
         {QStringLiteral("bootstrap_version"), 2},
         {QStringLiteral("user"), store.user()},
-        {QStringLiteral("provider_accounts"), QJsonArray()},
+        {QStringLiteral("provider_accounts"), store.providerAccounts()},
         {QStringLiteral("wyrles"), store.wyrles()},
         {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrle()},
         {QStringLiteral("roles_by_wyrle_id"), roles},

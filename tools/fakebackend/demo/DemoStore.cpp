@@ -1,6 +1,7 @@
 #include "tools/fakebackend/demo/DemoStore.h"
 
 #include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/demo/Records.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
@@ -42,6 +43,12 @@ DemoStore DemoStore::seeded()
     for (const QJsonValue &event : fixture(QStringLiteral("demo/turn_activity.json")).array())
         store.m_activityByThread[event[QStringLiteral("thread_id")].toString()].append(event);
     store.m_waitingTurns = fixture(QStringLiteral("demo/waiting_turns.json")).array();
+    const QJsonDocument roles = fixture(QStringLiteral("demo/roles.json"));
+    store.m_roles = roles[QStringLiteral("roles")].toArray();
+    store.m_personalOmbryId = roles[QStringLiteral("personal_ombry_id")].toString();
+    store.m_members = fixture(QStringLiteral("demo/members.json")).array();
+    store.m_providerAccounts = fixture(QStringLiteral("demo/provider_accounts.json")).array();
+    store.m_usageEntries = fixture(QStringLiteral("demo/usage_entries.json")).array();
     return store;
 }
 
@@ -114,6 +121,29 @@ void DemoStore::addThread(const QJsonObject &thread)
     }
 }
 
+void DemoStore::addWyrle(const QJsonObject &wyrle)
+{
+    m_wyrles.append(wyrle);
+    m_threadsByWyrle.insert(wyrle[kId].toString(), QJsonArray());
+}
+
+void DemoStore::replaceWyrle(const QJsonObject &wyrle)
+{
+    for (qsizetype i = 0; i < m_wyrles.size(); ++i) {
+        if (m_wyrles[i][kId] == wyrle[kId])
+            m_wyrles[i] = wyrle;
+    }
+}
+
+std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
+{
+    for (const QJsonValue &wyrle : m_wyrles) {
+        if (wyrle[kId].toString() == wyrleId)
+            return wyrle.toObject();
+    }
+    return std::nullopt;
+}
+
 void DemoStore::appendMessage(const QJsonObject &message)
 {
     m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
@@ -121,10 +151,7 @@ void DemoStore::appendMessage(const QJsonObject &message)
 
 void DemoStore::updateUser(const QJsonObject &changes)
 {
-    for (const QLatin1StringView key : {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")}) {
-        if (changes.contains(key))
-            m_user.insert(key, changes.value(key));
-    }
+    copyMembers(m_user, changes, {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")});
 }
 
 } // namespace quorell::fake::demo

@@ -21,7 +21,8 @@ class DemoStore
 public:
     // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json,
     // messages.json, thread_events.json, active_turns.json,
-    // turn_activity.json, waiting_turns.json, place.json.
+    // turn_activity.json, waiting_turns.json, place.json, roles.json,
+    // members.json, provider_accounts.json, usage_entries.json.
     static DemoStore seeded();
 
     IdentityStore &identity() { return m_identity; }
@@ -37,6 +38,24 @@ public:
     QJsonObject threadsByWyrle() const;
     // Of every wyrle, newest first.
     QJsonArray recentThreads() const;
+
+    // A new wyrle, with no threads yet.
+    void addWyrle(const QJsonObject &wyrle);
+    // Puts the changed wyrle in place of the one with its id.
+    void replaceWyrle(const QJsonObject &wyrle);
+    std::optional<QJsonObject> wyrle(const QString &wyrleId) const;
+
+    // Agents of every wyrle, the personal assistant's among them.
+    QJsonArray &roles() { return m_roles; }
+    const QJsonArray &roles() const { return m_roles; }
+    const QString &personalOmbryId() const { return m_personalOmbryId; }
+    // Members and invitations, each naming its wyrle in "wyrle_id".
+    const QJsonArray &members() const { return m_members; }
+    QJsonArray &invites() { return m_invites; }
+    const QJsonArray &invites() const { return m_invites; }
+    const QJsonArray &providerAccounts() const { return m_providerAccounts; }
+    // Newest last.
+    const QJsonArray &usageEntries() const { return m_usageEntries; }
 
     // Appends a thread to the wyrle it names and counts it there.
     void addThread(const QJsonObject &thread);
@@ -86,6 +105,12 @@ private:
     QJsonArray m_waitingTurns;
     std::optional<QString> m_keyFingerprint;
     QHash<QString, QJsonObject> m_drafts;
+    QJsonArray m_roles;
+    QString m_personalOmbryId;
+    QJsonArray m_members;
+    QJsonArray m_invites;
+    QJsonArray m_providerAccounts;
+    QJsonArray m_usageEntries;
 };
 
 } // namespace quorell::fake::demo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+namespace quorell::fake {
+class FakeBackend;
+}
+
+namespace quorell::fake::demo {
+
+class DemoStore;
+
+void serveRoleRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store);
+
+} // namespace quorell::fake::demo
