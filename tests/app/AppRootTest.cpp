@@ -163,6 +163,23 @@ bool runUntilAfterNextPass(Journeys &journeys)
     return ran;
 }
 
+// A root over the demo backend, signed in as its demo user.
+class AppRootSignedInTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        root = makeTestRoot(folder, demoKeys(backend));
+        signInDemoUser(*root);
+    }
+
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    std::unique_ptr<AppRoot> root; // goes before the backend and the folder
+};
+
 } // namespace
 
 TEST(AppRoot, TwoRootsInOneProcessShareNothing)
@@ -295,14 +312,8 @@ TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
     EXPECT_EQ(registered.fingerprint, fingerprint);
 }
 
-TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
+TEST_F(AppRootSignedInTest, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
     AuthService &auth = root->auth();
     ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
     const QString uid = *auth.firebaseSessionID();
@@ -313,11 +324,15 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     for (const QJsonValue &id : fake::fixture(QStringLiteral("demo/place.json"))[QStringLiteral("wyrle_order")].toArray())
         seededOrder.append(id.toString());
     EXPECT_EQ(place.wyrleOrder(), seededOrder);
+    // The home screen records its restored wyrle as a visit; that save goes first.
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return place.currentState().lastWyrle.has_value() && !place.hasUnsentChanges(); }));
+    const qsizetype savesBefore = backend.requests("PUT", "/api/v1/me/place").size();
 
     place.recordActivitySeen(QStringLiteral("seen at quit"), root->clock().now());
     ASSERT_TRUE(place.hasUnsentChanges());
     // A quit from the menu waits for the unsent change, then ends the application's loop.
-    QTimer::singleShot(0, &root->mainWindow(), [&root] { root->quitCoordinator().requestQuit(); });
+    QTimer::singleShot(0, &root->mainWindow(), [this] { root->quitCoordinator().requestQuit(); });
     QCoreApplication::exec();
     EXPECT_FALSE(place.hasUnsentChanges());
     EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
@@ -332,7 +347,7 @@ TEST(AppRoot, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     EXPECT_TRUE(waiting.items().isEmpty());
     EXPECT_FALSE(place.hasUnsentChanges());
     const QList<fake::Request> saves = backend.requests("PUT", "/api/v1/me/place");
-    ASSERT_EQ(saves.size(), 2);
+    ASSERT_EQ(saves.size(), savesBefore + 2);
     EXPECT_EQ(QJsonDocument::fromJson(saves.last().body)[QStringLiteral("activity_seen")][QStringLiteral("signature")],
         QStringLiteral("seen at sign-out"));
     EXPECT_FALSE(auth.firebaseSessionID());
@@ -490,14 +505,8 @@ TEST(AppRoot, ARootDestroyedWhileAnOnboardingSaveIsHeldLeavesNoWorkBehind)
 
 // What a thread screen loads, from the demo backend through the root's chat
 // service, mapped and built into the thread's timeline.
-TEST(AppRoot, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
+TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
     ASSERT_TRUE(test::pumpUntil([&] { return root->workspace().isWorkspaceReady(); }));
     const QJsonArray seededTurns = fake::fixture(QStringLiteral("demo/active_turns.json")).array();
     ASSERT_FALSE(seededTurns.isEmpty());
@@ -905,14 +914,8 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
     }
 }
 
-TEST(AppRoot, ARemoteNotificationRefreshesTheThreadItNames)
+TEST_F(AppRootSignedInTest, ARemoteNotificationRefreshesTheThreadItNames)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
     WorkspaceStore &workspace = root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
     const QMap<QString, QString> wyrleIdByThreadId = workspace.wyrleIdByThreadId();
@@ -935,14 +938,8 @@ TEST(AppRoot, ARemoteNotificationRefreshesTheThreadItNames)
     EXPECT_FALSE(messageRefreshes.first().wyrleId);
 }
 
-TEST(AppRoot, ScenePhasesReachTheLifecyclePlanner)
+TEST_F(AppRootSignedInTest, ScenePhasesReachTheLifecyclePlanner)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, demoKeys(backend));
-    signInDemoUser(*root);
     WorkspaceStore &workspace = root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
     AppRootReactions *reactions = root->rootReactions();
