@@ -766,6 +766,8 @@ struct AppRoot::Objects
     // end before the objects they reach.
     PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
+    // Which schemes this build's links use; read once from the Info keys.
+    const DeepLinkEnvironment deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
     // An invitation link's token, kept until it is accepted or dismissed.
     std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens =
         std::make_shared<KeychainStagedWyrleInviteTokenStore>(*secrets, *userDefaults);
@@ -793,7 +795,7 @@ struct AppRoot::Objects
         .keyVerificationSessionReset = AppState::defaultKeyVerificationSessionReset(encryption),
         .links =
             {
-                .deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot)),
+                .deepLinkEnvironment = deepLinkEnvironment,
                 .stagedInviteTokens = stagedInviteTokens,
                 .fetchThread = [this](QString threadId) { return fetchAccountThread(std::move(threadId)); },
                 .createThread =
@@ -841,10 +843,7 @@ struct AppRoot::Objects
             return fetchAccountThread(std::move(threadId), std::move(accountId));
         },
         .performRequestAction = InAppNotificationStore::apiRequestAnswerer(api),
-        .deviceId = [this] {
-            return pushDeviceId(QSysInfo::machineHostName(),
-                DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot)).devSlot);
-        },
+        .deviceId = [this] { return pushDeviceId(QSysInfo::machineHostName(), deepLinkEnvironment.devSlot); },
         // Stand-ins until the push service and the activity badge exist.
         .clearDeliveredNotifications = [](QString, QString) {},
         .refreshActivityBadge = []() -> QCoro::Task<void> { co_return; },

@@ -3,7 +3,7 @@
 // rebuilt turn, and the restore of one thread's turn for a given user.
 #include "services/streaming/ChatStreamingManager.h"
 
-#include "base/text/UUID.h"
+#include "base/text/NormalizedUUIDString.h"
 #include "models/turn/TurnRendererState.h"
 #include "services/streaming/StreamingCollaborators.h"
 
@@ -25,11 +25,6 @@ ChatMessage rehydratedPlaceholder(const QString &threadId, const QString &turnId
     message.isEncrypted = false;
     message.authorType = QStringLiteral("user");
     return message;
-}
-
-std::optional<QString> canonicalRestoreId(const QString &id)
-{
-    return text::normalizedUuid(id, text::LetterCase::lower);
 }
 
 // A finished session that a running state of its thread leaves in place: one
@@ -128,8 +123,8 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
     QString expectedUserID, std::optional<AgentContext> agent, bool startWatching,
     UserTurnStateLoader turnStateLoader, CurrentUserID currentUserID, ObserveTurn observeTurn)
 {
-    const std::optional<QString> thread = canonicalRestoreId(threadId);
-    const std::optional<QString> turn = canonicalRestoreId(turnId);
+    const std::optional<QString> thread = text::normalizedUUIDString(threadId);
+    const std::optional<QString> turn = text::normalizedUUIDString(turnId);
     if (!thread || !turn)
         co_return false;
     if (!currentUserID)
@@ -150,8 +145,8 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
     if (!self || !loaded || currentUserID() != expectedUserID)
         co_return false;
     const TurnStateSnapshot &state = *loaded;
-    if (!canonicalRestoreId(state.userId) || canonicalRestoreId(state.threadId) != thread
-        || canonicalRestoreId(state.turnId) != turn)
+    if (!text::normalizedUUIDString(state.userId) || text::normalizedUUIDString(state.threadId) != thread
+        || text::normalizedUUIDString(state.turnId) != turn)
         co_return false;
 
     const bool terminal = isTerminalTurnStatus(state.status);
