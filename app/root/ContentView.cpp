@@ -1,6 +1,6 @@
 #include "app/root/ContentView.h"
 
-#include "ui/design/StoneColors.h"
+#include "ui/design/StonePalette.h"
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QVBoxLayout>
@@ -38,7 +38,7 @@ QString contentScreenName(const AppRootRoute &route)
 void paintStoneBackground(QWidget &widget)
 {
     QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, stoneColor(StoneColor::background, colours));
+    colours.setColor(QPalette::Window, stoneColor(StoneColor::background, colorSchemeOf(colours)));
     widget.setPalette(colours);
     widget.setAutoFillBackground(true);
 }

@@ -1,6 +1,6 @@
 #include "app/root/HomeView.h"
 
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 #include "models/workspace/Wyrle.h"
 #include "services/appstate/AppState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/LayoutHandoff.h"
+#include "viewmodels/shell/LayoutHandoff.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>

@@ -20,7 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/HomeView.h"
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 #include "app/root/RootView.h"
 #include "services/appstate/AppState.h"
 #include "base/notify/NotificationBus.h"

@@ -1,7 +1,7 @@
 #include "app/root/HomeView.h"
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 #include "models/workspace/Wyrle.h"
-#include "tests/app/shell/ShellNavigatorFixture.h"
+#include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/root/RootView.h"
-#include "ui/design/StoneColors.h"
+#include "ui/design/StonePalette.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPalette>
@@ -76,7 +76,7 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
     EXPECT_EQ(screenName(view), QStringLiteral("authLoading"));
     EXPECT_TRUE(view.screen()->autoFillBackground());
     EXPECT_EQ(view.screen()->palette().color(QPalette::Window),
-        stoneColor(StoneColor::background, view.screen()->palette()));
+        stoneColor(StoneColor::background, colorSchemeOf(view.screen()->palette())));
     EXPECT_TRUE(view.screen()->children().isEmpty());
     // Coming on screen tells the app state of the session, none here.
     EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{std::nullopt}));

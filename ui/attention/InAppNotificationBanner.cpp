@@ -2,7 +2,7 @@
 
 #include "ui/design/AppFonts.h"
 #include "ui/design/PrimaryButton.h"
-#include "ui/design/StoneColors.h"
+#include "ui/design/StonePalette.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
@@ -133,9 +133,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(stoneColor(StoneColor::surface, palette()));
+        painter.setBrush(stoneColor(StoneColor::surface, *this));
         painter.drawEllipse(rect());
-        painter.setBrush(stoneColor(StoneColor::textTertiary, palette()));
+        painter.setBrush(stoneColor(StoneColor::textTertiary, *this));
         painter.drawPath(star({15.5, 15.0}, 7.0));
         painter.drawPath(star({8.5, 8.5}, 3.5));
         painter.drawPath(star({9.0, 20.0}, 2.5));
@@ -177,9 +177,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor color = stoneColor(StoneColor::textTertiary, palette());
+        QColor color = stoneColor(StoneColor::textTertiary, *this);
         if (isDown() || underMouse())
-            color = stoneColor(StoneColor::text, palette());
+            color = stoneColor(StoneColor::text, *this);
         const qreal glyph = glyphSide();
         const QRectF cross(QPointF((width() - glyph) / 2.0, (height() - glyph) / 2.0), QSizeF(glyph, glyph));
         painter.setPen(QPen(color, std::max(1.5, glyph / 5.0), Qt::SolidLine, Qt::RoundCap));
@@ -240,12 +240,12 @@ InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notifi
     texts->setSpacing(8);
     QFont title = appBodyFont(font());
     title.setWeight(QFont::DemiBold);
-    auto *titleText = new BannerClampedText(m_notification.title, title, stoneColor(StoneColor::text, palette()), 1, this);
+    auto *titleText = new BannerClampedText(m_notification.title, title, stoneColor(StoneColor::text, *this), 1, this);
     titleText->setObjectName(QStringLiteral("title"));
     texts->addWidget(titleText);
     if (!m_notification.body.isEmpty()) {
         auto *bodyText = new BannerClampedText(m_notification.body, appFootnoteFont(font()),
-            stoneColor(StoneColor::textTertiary, palette()), 2, this);
+            stoneColor(StoneColor::textTertiary, *this), 2, this);
         bodyText->setObjectName(QStringLiteral("body"));
         texts->addWidget(bodyText);
     }
@@ -288,10 +288,10 @@ void InAppNotificationBanner::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     paintCardShadow(painter, card);
 
-    QColor stroke = stoneColor(StoneColor::border, palette());
+    QColor stroke = stoneColor(StoneColor::border, *this);
     stroke.setAlphaF(0.7f);
     painter.setPen(QPen(stroke, 1));
-    painter.setBrush(stoneColor(StoneColor::surface, palette()));
+    painter.setBrush(stoneColor(StoneColor::surface, *this));
     painter.drawRoundedRect(card, kCardRadius, kCardRadius);
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/appstate/AppState.h"

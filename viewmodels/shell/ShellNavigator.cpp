@@ -1,4 +1,4 @@
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 #include "base/time/Clock.h"
 #include "models/navigation/SettingsPane.h"

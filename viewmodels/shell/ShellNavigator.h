@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/CarriedPlace.h"
+#include "viewmodels/shell/CarriedPlace.h"
 #include "base/async/TaskGroup.h"
 #include "models/workspace/WorkspaceTab.h"
 

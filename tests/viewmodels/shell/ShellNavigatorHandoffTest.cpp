@@ -1,10 +1,10 @@
 // The position carried to the narrow layout and adopted back from it.
 
-#include "app/shell/LayoutHandoff.h"
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/LayoutHandoff.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 #include "models/navigation/ShellSidebarItem.h"
-#include "tests/app/shell/ShellNavigatorFixture.h"
+#include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 
 #include <gtest/gtest.h>
 

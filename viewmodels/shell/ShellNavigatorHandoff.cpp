@@ -1,6 +1,6 @@
 // The position that travels to and from the narrow layout.
 
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 namespace quorell {
 

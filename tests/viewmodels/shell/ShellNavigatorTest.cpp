@@ -1,12 +1,12 @@
 // Selection, person places, the change rules of the published fields, the
 // restored selection, the overview's question and the analytics surface.
 
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 #include "models/navigation/SettingsPane.h"
 #include "models/navigation/ShellSidebarItem.h"
 #include "services/analytics/AnalyticsSurface.h"
-#include "tests/app/shell/ShellNavigatorFixture.h"
+#include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -1,10 +1,10 @@
 // The places inside a wyrle, the way back, disappearing threads and wyrles,
 // and the visits recorded on the way.
 
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 #include "models/navigation/ShellSidebarItem.h"
-#include "tests/app/shell/ShellNavigatorFixture.h"
+#include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The places inside a wyrle, the way back from them, what happens when a
 // thread or a wyrle goes away, and the visits recorded on the way.
 
-#include "app/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 #include "base/time/Clock.h"
 #include "models/navigation/ShellSidebarItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/CarriedPlace.h"
+#include "viewmodels/shell/CarriedPlace.h"
 
 #include <optional>
 #include <utility>
