@@ -3,9 +3,9 @@
 #include "base/async/Guarded.h"
 #include "ui/assets/AssetSendToMenuItems.h"
 #include "ui/shell/AssetSendCommandActions.h"
-#include "ui/shell/ShellCommandActions.h"
+#include "viewmodels/shell/ShellCommandActions.h"
 #include "ui/shell/TaskCommandActions.h"
-#include "ui/shell/ThreadCommandActions.h"
+#include "viewmodels/shell/ThreadCommandActions.h"
 #include "ui/text/PlainMenuText.h"
 
 #include <QtGui/QAction>

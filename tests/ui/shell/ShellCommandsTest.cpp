@@ -1,9 +1,9 @@
 #include "ui/shell/ShellCommands.h"
 
 #include "ui/shell/AssetSendCommandActions.h"
-#include "ui/shell/ShellCommandActions.h"
+#include "viewmodels/shell/ShellCommandActions.h"
 #include "ui/shell/TaskCommandActions.h"
-#include "ui/shell/ThreadCommandActions.h"
+#include "viewmodels/shell/ThreadCommandActions.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
