@@ -1,5 +1,6 @@
 // The desktop layout's derived values, menu commands, carried place, change
-// reactions and the tasks keyed by the signed-in user and the selected wyrle.
+// reactions and the tasks keyed by the signed-in user and the selected wyrle;
+// the surface report that its commands share with other navigations.
 
 #include "viewmodels/shell/DesktopLayoutModel.h"
 
@@ -8,10 +9,10 @@
 #include "models/timeline/WorkTraceTarget.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/AnalyticsSurface.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/LayoutHandoff.h"
 #include "viewmodels/shell/ShellThreadAction.h"
+#include "viewmodels/shell/SurfaceReporting.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/viewmodels/shell/ShellNavigatorFixture.h"
@@ -589,4 +590,39 @@ TEST_F(DesktopLayoutModelTest, WyrleTasksEndWithTheLayout)
     model.reset();
     EXPECT_TRUE(roleLoads[0].second.isCancelled());
     EXPECT_TRUE(memoryLoads[0].isCancelled());
+}
+
+TEST_F(DesktopLayoutModelTest, SurfaceIsReportedOnlyWithAnEntryPointAndOnlyWhenANewOneIsShown)
+{
+    navigator->selectWyrle(navW1);
+    const struct
+    {
+        const char *name;
+        std::optional<AnalyticsEntryPoint> entryPoint;
+        std::function<void()> navigation;
+        std::optional<QString> surface;
+    } cases[] = {
+        {"no entry point", std::nullopt, [&] { navigator->openSection(ShellSidebarItem{SidebarKind::tasks}); }, {}},
+        {"the same place", AnalyticsEntryPoint::sidebar, [&] { navigator->openSection(ShellSidebarItem{SidebarKind::tasks}); },
+            {}},
+        {"the same surface in another wyrle", AnalyticsEntryPoint::sidebar,
+            [&] {
+                navigator->selectWyrle(navW2);
+                navigator->openSection(ShellSidebarItem{SidebarKind::tasks});
+            },
+            QStringLiteral("tasks")},
+        {"a place with no surface", AnalyticsEntryPoint::sidebar,
+            [&] { navigator->openPersonPlace(PersonPlace::settings(std::nullopt)); }, {}},
+        {"out of it again", AnalyticsEntryPoint::switcher, [&] { navigator->openOverview(); }, QStringLiteral("overview")},
+    };
+    for (const auto &c : cases) {
+        events.clear();
+        navigateReportingSurface(*navigator, *analytics, c.entryPoint, c.navigation);
+        const QList<test::RecordingAnalyticsClient::Event> views = surfaceViews();
+        ASSERT_EQ(views.size(), c.surface ? 1 : 0) << c.name;
+        if (c.surface) {
+            EXPECT_EQ(views[0][QStringLiteral("surface")], AnalyticsValue(*c.surface)) << c.name;
+            EXPECT_EQ(views[0][QStringLiteral("entry_point")], AnalyticsValue(entryName(c.entryPoint))) << c.name;
+        }
+    }
 }
