@@ -98,7 +98,7 @@ public:
     QString windowTitle() const;
     QString detailsHelpText() const;
     // Built afresh at each call; its closures do nothing once the model is gone.
-    ShellCommandActions shellCommandActions() const;
+    ShellCommandActions shellCommandActions();
 
     // --- Operations ------------------------------------------------------------------
 

@@ -45,10 +45,10 @@ std::optional<QString> DesktopLayoutModel::openPlaceTitle() const
     return place->title();
 }
 
-ShellCommandActions DesktopLayoutModel::shellCommandActions() const
+ShellCommandActions DesktopLayoutModel::shellCommandActions()
 {
     // The menus may keep the record past the model; its closures then do nothing.
-    const QPointer<DesktopLayoutModel> self(const_cast<DesktopLayoutModel *>(this));
+    const QPointer<DesktopLayoutModel> self(this);
     const auto on = [self](auto act) {
         return [self, act](auto &&...args) {
             if (self)
