@@ -1,0 +1,20 @@
+#include "viewmodels/shell/SurfaceReporting.h"
+
+#include "services/analytics/AnalyticsService.h"
+#include "viewmodels/shell/ShellNavigator.h"
+
+namespace quorell {
+
+void navigateReportingSurface(ShellNavigator &navigator, AnalyticsService &analytics,
+    std::optional<AnalyticsEntryPoint> entryPoint, const std::function<void()> &navigation)
+{
+    const std::optional<ShellNavigator::Surface> before = navigator.currentSurface();
+    navigation();
+    if (!entryPoint)
+        return;
+    const std::optional<ShellNavigator::Surface> after = navigator.currentSurface();
+    if (after && after != before)
+        analytics.trackSurfaceView(after->surface, *entryPoint);
+}
+
+} // namespace quorell
