@@ -1,4 +1,5 @@
 #include "ui/design/ActionPhaseLabel.h"
+#include "ui/design/PrimaryButton.h"
 #include "ui/design/StatusDot.h"
 
 #include "tests/ui/design/DesignTestSupport.h"
@@ -7,7 +8,6 @@
 #include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -21,15 +21,17 @@ TEST(ActionPhaseLabel, KeepsTheButtonsWidthInEveryPhaseAndReadsThePhaseAsItsValu
     QWidget host;
     test::paintHostBackground(host, ColorScheme::light);
     host.resize(200, 60);
-    auto *button = new QPushButton(&host);
+    auto *button = new PrimaryButton(QString(), 8, &host);
     auto *label = new ActionPhaseLabel(new QLabel(QStringLiteral("Test connection")));
     auto *inside = new QHBoxLayout(button);
     inside->setContentsMargins(16, 0, 16, 0);
     inside->addWidget(label);
     button->move(10, 10);
-    button->resize(inside->sizeHint().width(), 30);
+    button->resize(button->sizeHint());
     host.show();
     QSignalSpy clicks(button, &QAbstractButton::clicked);
+    EXPECT_EQ(label->rest()->palette().color(QPalette::WindowText),
+        stoneColor(StoneColor::buttonText, ColorScheme::light)) << "the label takes the button's text colour";
     EXPECT_GE(button->width(), label->sizeHint().width() + 32);
 
     const QSize idleSize = label->sizeHint();
@@ -59,8 +61,9 @@ TEST(ActionPhaseLabel, KeepsTheButtonsWidthInEveryPhaseAndReadsThePhaseAsItsValu
     int inkedIdle = 0;
     int inkedWorking = 0;
     const QPoint centre = area.center();
-    const auto inked = [](const QImage &image, const QPoint &at) {
-        return image.pixelColor(at * image.devicePixelRatio()).lightness() < 160;
+    const QColor fill = stoneColor(StoneColor::buttonFill, ColorScheme::light);
+    const auto inked = [&fill](const QImage &image, const QPoint &at) {
+        return !test::nearColor(image.pixelColor(at * image.devicePixelRatio()), fill);
     };
     // The spinner sits in the middle, where the idle text has its own ink.
     for (int y = centre.y() - 7; y <= centre.y() + 7; ++y) {
