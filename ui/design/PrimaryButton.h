@@ -1,24 +1,17 @@
 #pragma once
 
-#include <QtWidgets/QPushButton>
+#include "ui/design/StoneButton.h"
 
 namespace quorell {
 
-// The design system's filled button: the accent colour behind its label, a
-// rounded rectangle of the given corner radius, faded while disabled.
-class PrimaryButton final : public QPushButton
+// The confirming button of sheets and cards: its label in the button text
+// colour on the button fill.
+class PrimaryButton final : public StoneButton
 {
+    Q_OBJECT
+
 public:
     PrimaryButton(const QString &text, qreal cornerRadius, QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    qreal m_cornerRadius;
 };
 
 } // namespace quorell

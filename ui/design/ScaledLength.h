@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/design/Typography.h"
+
+namespace quorell {
+
+// A length given at the default text size, grown or shrunk as the style's
+// text is in the typography the person chose.
+qreal scaledLength(qreal base, TextStyle style);
+
+} // namespace quorell
