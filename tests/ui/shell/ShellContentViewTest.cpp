@@ -233,3 +233,29 @@ TEST_F(ShellContentViewTest, RenamingThroughTheSheetCommitsBeforeItCloses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellContentViewTest, OverviewToolbarOpensTheWyrleSettingsAndShareShowsTheComposer)
+{
+    QToolButton *settings = nullptr;
+    for (const QPointer<QWidget> &item : view->toolbarItems()) {
+        if (item && item->objectName() == QStringLiteral("wyrle-settings-button"))
+            settings = qobject_cast<QToolButton *>(item.data());
+    }
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->toolTip(), QStringLiteral("Wyrle Settings"));
+    settings->click();
+    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("WyrleSettingsView"));
+
+    content->startShare(navThread(QStringLiteral("t1"), navW1), AnalyticsEntryPoint::toolbar);
+    auto *composer = window->findChild<QDialog *>(QStringLiteral("ProposalComposerSheet"));
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->property("wyrleIds").toStringList(), QStringList{navW2});
+    const FeatureAttempt attempt = content->sharingThread()->attempt;
+    composer->reject();
+    EXPECT_FALSE(content->sharingThread());
+    EXPECT_EQ(resultsOf(attempt), QStringList{QStringLiteral("cancelled")});
+}
+
+} // namespace

@@ -350,3 +350,59 @@ TEST_F(ShellContentModelTest, DraftParticipantsAreStoredAndAnEmptySetForgotten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellContentModelTest, CancellerReportsOnlyAttemptsThatLeaveWhileOpen)
+{
+    const FeatureAttempt first = analytics->startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::toolbar, std::nullopt);
+    const FeatureAttempt second = analytics->startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::toolbar, std::nullopt);
+    const FeatureAttempt committed = analytics->startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::toolbar, std::nullopt);
+    analytics->markFeatureAttemptCommitted(committed);
+
+    ReplacedAttemptCanceller canceller(*analytics);
+    canceller.watch(first);
+    canceller.watch(first);
+    EXPECT_TRUE(resultsOf(first).isEmpty()) << "a value already set at first is not a change";
+    canceller.watch(second);
+    EXPECT_EQ(resultsOf(first), QStringList{QStringLiteral("cancelled")});
+    canceller.watch(committed);
+    canceller.disappear();
+    EXPECT_EQ(resultsOf(second), QStringList{QStringLiteral("cancelled")});
+    EXPECT_TRUE(resultsOf(committed).isEmpty()) << "the side carrying it out finishes a committed attempt";
+}
+
+TEST_F(ShellContentModelTest, ThreadPaneOffersOnlyTheUsersOwnAgentsInASharedWyrle)
+{
+    Role own;
+    own.id = QStringLiteral("own");
+    own.createdBy = QStringLiteral("me");
+    Role theirs;
+    theirs.id = QStringLiteral("theirs");
+    theirs.createdBy = QStringLiteral("other");
+    ShellContentModel &model = selectW1({.wyrle = contentWyrle(navW1, WyrleType::shared), .roles = {own, theirs}});
+    ASSERT_EQ(model.threadRoles().size(), 1);
+    EXPECT_EQ(model.threadRoles().first().id, QStringLiteral("own"));
+    userId.reset();
+    EXPECT_TRUE(model.threadRoles().isEmpty());
+    model.setInputs({.wyrle = contentWyrle(navW1), .roles = {own, theirs}});
+    EXPECT_EQ(model.threadRoles().size(), 2);
+}
+
+TEST_F(ShellContentModelTest, ClosingAnAgentFormReturnsToTheAgentsPlace)
+{
+    ShellContentModel &model = selectW1();
+    const WorkspaceTab addRole = navTab(WorkspaceTabType::addRole(navW1));
+    navigator->openPlace(addRole, navW1);
+    analyticsClient.clear();
+    model.closePlace(addRole, AnalyticsEntryPoint::inlineContent);
+    EXPECT_EQ(navigator->currentPlace()->id(), QStringLiteral("wyrle-agents-w1"));
+    EXPECT_EQ(surfaceViews().size(), 1);
+
+    navigator->openPlace(addRole, navW1);
+    model.closePlace(addRole, std::nullopt);
+    EXPECT_EQ(navigator->currentPlace()->id(), QStringLiteral("wyrle-agents-w1"));
+    EXPECT_EQ(surfaceViews().size(), 1) << "a saved form closes without an event";
+}
+
+} // namespace
