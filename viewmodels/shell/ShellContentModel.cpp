@@ -125,6 +125,11 @@ void ShellContentModel::commitDelete(const ThreadActionTarget &target)
     m_actions.onThreadAction(ShellThreadAction::remove(target.thread, target.attempt));
 }
 
+void ShellContentModel::deleteFromOverview(const ThreadActionTarget &target)
+{
+    m_actions.onThreadAction(ShellThreadAction::remove(target.thread, target.attempt));
+}
+
 void ShellContentModel::clearThreadActions()
 {
     revealAsset(std::nullopt);

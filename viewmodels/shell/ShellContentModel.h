@@ -106,6 +106,8 @@ public:
     // Commits the attempt, then hands the action on; the sheet closes after.
     void commitRename(const ThreadActionTarget &target, const QString &title);
     void commitDelete(const ThreadActionTarget &target);
+    // The overview confirms its own deletes; its attempt goes on uncommitted.
+    void deleteFromOverview(const ThreadActionTarget &target);
     // The sheet or confirmation closed; an uncommitted attempt is cancelled.
     void dismissRename() { setRenaming(std::nullopt); }
     void dismissDelete() { setDeleting(std::nullopt); }

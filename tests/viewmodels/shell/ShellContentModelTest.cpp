@@ -158,6 +158,14 @@ TEST_F(ShellContentModelTest, DeleteConfirmedEmitsOnceWithoutCancelAndDismissedC
     EXPECT_EQ(resultsOf(dismissed.attempt), QStringList{QStringLiteral("cancelled")});
     EXPECT_EQ(analyticsClient.last(QStringLiteral("action_result"))[QStringLiteral("failure_category")].toPlainText(),
         QStringLiteral("none"));
+
+    // The overview's own confirmation: handed on as it is, nothing shown here.
+    const ThreadActionTarget fromOverview{thread, analytics->startFeatureAttempt(FeatureAction::threadDelete,
+                                                     AnalyticsEntryPoint::overviewCard, std::nullopt)};
+    model.deleteFromOverview(fromOverview);
+    ASSERT_EQ(threadActions.size(), 2);
+    EXPECT_EQ(threadActions[1], ShellThreadAction::remove(thread, fromOverview.attempt));
+    EXPECT_FALSE(model.deletingThread());
 }
 
 TEST_F(ShellContentModelTest, RenameHandsTheTitleAsTypedAndReplacedOrAbandonedAttemptsCancel)
