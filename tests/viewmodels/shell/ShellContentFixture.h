@@ -52,7 +52,7 @@ protected:
             .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
                 co_return QList<WyrleMember>();
             },
-            .currentIdentity = [] { return std::optional<ThreadMarkdownExportIdentity>(); },
+            .currentIdentity = [this] { return exportIdentity; },
             .writeClipboard = [](const QString &) { return true; },
         });
     }
@@ -114,6 +114,8 @@ protected:
     std::unique_ptr<ShellContentModel> content;
 
     std::optional<QString> userId = QStringLiteral("me");
+    // None: nothing is readable for the export.
+    std::optional<ThreadMarkdownExportIdentity> exportIdentity;
     int wyrleRetries = 0;
     int pendingAssetsConsumed = 0;
     QList<ShellThreadAction> threadActions;

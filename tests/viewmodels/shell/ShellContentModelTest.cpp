@@ -414,3 +414,31 @@ TEST_F(ShellContentModelTest, ClosingAnAgentFormReturnsToTheAgentsPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellContentModelTest, PersistedMessagesReachTheExportOnlyForTheThreadOnScreen)
+{
+    exportIdentity = ThreadMarkdownExportIdentity{.firebaseUserId = QStringLiteral("fb")};
+    ShellContentModel &model = selectW1();
+    const Thread thread = navThread(QStringLiteral("t1"), navW1);
+    navigator->openPlace(navTab(WorkspaceTabType::thread(thread)), navW1);
+    ChatMessage message;
+    message.role = QStringLiteral("user");
+    const QList<ChatMessage> messages{message};
+
+    model.notePersistedMessages(messages, QStringLiteral("t1"), navW2);
+    EXPECT_FALSE(exporter->readableThread()) << "another wyrle's pane";
+    model.notePersistedMessages(messages, QStringLiteral("t2"), navW1);
+    EXPECT_FALSE(exporter->readableThread()) << "another thread";
+    navigator->openPersonPlace(ShellNavigator::PersonPlace::activity());
+    model.notePersistedMessages(messages, QStringLiteral("t1"), navW1);
+    EXPECT_FALSE(exporter->readableThread()) << "under a person place";
+
+    navigator->setPersonPlace(std::nullopt);
+    model.notePersistedMessages(messages, QStringLiteral("t1"), navW1);
+    ASSERT_TRUE(exporter->readableThread());
+    EXPECT_EQ(exporter->readableThread()->id, QStringLiteral("t1"));
+}
+
+} // namespace
