@@ -159,6 +159,10 @@ TEST_F(ShellContentViewTest, ThreadActionsMenuFollowsTheWyrleAndTheThread)
         Q_EMIT menu.aboutToShow();
         EXPECT_EQ(threadMenuTexts(menu), c.items) << c.name.toStdString();
         EXPECT_FALSE(menu.actions().first()->isEnabled()) << "nothing readable to copy yet";
+        if (c.name == QStringLiteral("personal wyrle, a shared one exists")) {
+            menu.adjustSize();
+            saveContentGrab(menu, QStringLiteral("ShellContentThreadActionsMenu"));
+        }
         navigator->openOverview();
     }
 }
