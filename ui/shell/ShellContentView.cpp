@@ -1,0 +1,242 @@
+#include "ui/shell/ShellContentView.h"
+
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+#include "ui/focus/FocusedValues.h"
+#include "ui/shell/RenameThreadSheet.h"
+#include "ui/shell/ShellCommandKeys.h"
+#include "ui/shell/ThreadActionsMenu.h"
+#include "viewmodels/shell/ShellContentModel.h"
+#include "viewmodels/shell/ShellPaneChoice.h"
+#include "viewmodels/shell/ThreadActionTarget.h"
+#include "viewmodels/shell/ThreadCommandActions.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+const QString unavailableText = QStringLiteral("This wyrle is no longer available.");
+
+// The thread and wyrle of a thread pane now on screen, if one is.
+std::optional<std::pair<Thread, Wyrle>> shownThread(const ShellPaneChoice &choice)
+{
+    if (choice.kind != ShellPaneChoice::Kind::thread || !choice.thread || !choice.wyrle)
+        return std::nullopt;
+    return std::pair(*choice.thread, *choice.wyrle);
+}
+
+} // namespace
+
+ShellContentView::ShellContentView(ShellContentModel &model, ShellPaneFactory factory, QWidget *parent)
+    : QWidget(parent), m_model(model), m_factory(std::move(factory)), m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("ShellContentView"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&model, &ShellContentModel::changed, this, &ShellContentView::refresh);
+    connect(&model, &ShellContentModel::renamingThreadChanged, this, &ShellContentView::presentRename);
+    connect(&model, &ShellContentModel::deletingThreadChanged, this, &ShellContentView::presentDelete);
+    connect(&model, &ShellContentModel::sharingThreadChanged, this, &ShellContentView::presentShare);
+    refresh();
+}
+
+ShellContentView::~ShellContentView()
+{
+    for (Presented *slot : {&m_rename, &m_delete, &m_share}) {
+        if (slot->dialog) {
+            slot->dialog->disconnect(this);
+            delete slot->dialog;
+        }
+    }
+    for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems))
+        delete item;
+}
+
+void ShellContentView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), stoneColor(StoneColor::background, *this));
+}
+
+void ShellContentView::refresh()
+{
+    const ShellPaneChoice choice = m_model.choice();
+    const int kind = static_cast<int>(choice.kind);
+    if (choice.identity != m_identity || kind != m_kind) {
+        m_identity = choice.identity;
+        m_kind = kind;
+        rebuild(choice);
+    } else if (m_screen && m_factory.update) {
+        m_factory.update(*m_screen, choice, m_model);
+    }
+    publishThreadValues(choice);
+}
+
+void ShellContentView::rebuild(const ShellPaneChoice &choice)
+{
+    delete m_screen;
+    delete m_notice;
+    m_notice = nullptr;
+
+    if (const ShellPaneFactory::Make *make = m_factory.makerFor(choice); make && *make) {
+        m_screen = (*make)(choice, m_model, this);
+        m_layout->addWidget(m_screen);
+        // At once, not when the layout next runs, so it is there to grab and focus.
+        m_screen->show();
+    } else if (choice.kind == ShellPaneChoice::Kind::unavailable) {
+        m_notice = new QLabel(unavailableText, this);
+        m_notice->setObjectName(QStringLiteral("unavailable-notice"));
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setFont(appBody());
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setWordWrap(true);
+        m_notice->setContentsMargins(24, 24, 24, 24);
+        QPalette palette = m_notice->palette();
+        palette.setColor(QPalette::WindowText, stoneColor(StoneColor::textTertiary, *this));
+        m_notice->setPalette(palette);
+        m_layout->addWidget(m_notice);
+        m_notice->show();
+    }
+    setToolbarItems(makeToolbarItems(choice));
+}
+
+void ShellContentView::publishThreadValues(const ShellPaneChoice &choice)
+{
+    const std::optional<std::pair<Thread, Wyrle>> shown = shownThread(choice);
+    if (!shown || !m_screen)
+        return;
+    const Thread &thread = shown->first;
+    const Wyrle &wyrle = shown->second;
+    publishFocusedValue<ThreadCommandActionsKey>(*m_screen, m_model.threadCommandActions(thread, wyrle));
+    std::optional<std::function<void()>> copy;
+    if (m_model.canCopyMarkdown(thread, wyrle)) {
+        const QPointer<ShellContentModel> model(&m_model);
+        copy = [model, thread, wyrle] {
+            if (model)
+                model->copyThreadMarkdown(thread, wyrle, AnalyticsEntryPoint::menuCommand);
+        };
+    }
+    publishFocusedValue<CopyThreadMarkdownKey>(*m_screen, copy);
+}
+
+QList<QPointer<QWidget>> ShellContentView::makeToolbarItems(const ShellPaneChoice &choice)
+{
+    if (shownThread(choice)) {
+        ThreadActionsMenuState state;
+        // Read at each opening, so the menu follows the thread's record.
+        const auto current = [this] { return shownThread(m_model.choice()); };
+        state.actions = [this, current] {
+            const auto shown = current();
+            return shown ? m_model.threadCommandActions(shown->first, shown->second) : ThreadCommandActions{};
+        };
+        state.canCopyMarkdown = [this, current] {
+            const auto shown = current();
+            return shown && m_model.canCopyMarkdown(shown->first, shown->second);
+        };
+        state.copyMarkdown = [this, current] {
+            if (const auto shown = current())
+                m_model.copyThreadMarkdown(shown->first, shown->second, AnalyticsEntryPoint::toolbar);
+        };
+        return {makeThreadActionsButton(std::move(state), this)};
+    }
+    if (choice.kind == ShellPaneChoice::Kind::overview && choice.wyrle) {
+        QList<QPointer<QWidget>> items;
+        if (m_factory.wyrleIcon)
+            items.append(m_factory.wyrleIcon(choice, m_model, this));
+        auto *settings = new QToolButton(this);
+        settings->setObjectName(QStringLiteral("wyrle-settings-button"));
+        settings->setText(QStringLiteral("Wyrle Settings"));
+        settings->setToolTip(QStringLiteral("Wyrle Settings"));
+        settings->setAccessibleName(QStringLiteral("Wyrle Settings"));
+        settings->setAutoRaise(true);
+        settings->setIcon(symbolIcon(u"gearshape", stoneColor(StoneColor::text, *this)));
+        connect(settings, &QToolButton::clicked, &m_model, &ShellContentModel::openWyrleSettings);
+        items.append(settings);
+        return items;
+    }
+    return {};
+}
+
+void ShellContentView::setToolbarItems(QList<QPointer<QWidget>> items)
+{
+    for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems))
+        delete item;
+    m_toolbarItems = std::move(items);
+    // Hidden until the window's toolbar takes them.
+    for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems))
+        item->hide();
+    Q_EMIT toolbarItemsChanged();
+}
+
+void ShellContentView::present(Presented &slot, const std::optional<ThreadActionTarget> &target,
+    const std::function<QDialog *(const ThreadActionTarget &)> &make, void (ShellContentModel::*dismiss)())
+{
+    if (slot.dialog && (!target || target->id() != slot.targetId)) {
+        // Closed from outside (another wyrle, another target): no second dismissal.
+        slot.dialog->disconnect(this);
+        slot.dialog->close();
+        slot.dialog->deleteLater();
+        slot.dialog = nullptr;
+    }
+    if (!target || slot.dialog)
+        return;
+    QDialog *dialog = make(*target);
+    if (!dialog)
+        return;
+    slot.dialog = dialog;
+    slot.targetId = target->id();
+    connect(dialog, &QDialog::finished, this, [this, dismiss] { (m_model.*dismiss)(); });
+    dialog->open();
+}
+
+void ShellContentView::presentRename()
+{
+    present(m_rename, m_model.renamingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
+        auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
+        connect(sheet, &RenameThreadSheet::renamed, this,
+            [this, target](const QString &title) { m_model.commitRename(target, title); });
+        return sheet;
+    }, &ShellContentModel::dismissRename);
+}
+
+void ShellContentView::presentDelete()
+{
+    present(m_delete, m_model.deletingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
+        auto *box = new QMessageBox(window());
+        box->setObjectName(QStringLiteral("delete-thread-confirmation"));
+        box->setWindowModality(Qt::WindowModal);
+        box->setIcon(QMessageBox::Warning);
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowTitle(m_model.deleteConfirmationTitle());
+        box->setText(m_model.deleteConfirmationTitle());
+        box->setInformativeText(m_model.deleteConfirmationMessage());
+        QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+        remove->setObjectName(QStringLiteral("delete-thread-confirm"));
+        box->addButton(QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Cancel);
+        // The box reports the click before it closes: committed and emitted first.
+        connect(box, &QMessageBox::buttonClicked, this, [this, target, remove](QAbstractButton *button) {
+            if (button == remove)
+                m_model.commitDelete(target);
+        });
+        return box;
+    }, &ShellContentModel::dismissDelete);
+}
+
+void ShellContentView::presentShare()
+{
+    present(m_share, m_model.sharingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
+        return m_factory.proposalComposer ? m_factory.proposalComposer(target, m_model, window()) : nullptr;
+    }, &ShellContentModel::dismissShare);
+}
+
+} // namespace quorell

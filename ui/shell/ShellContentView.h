@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/shell/ShellPaneFactory.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QDialog;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quorell {
+
+class ShellContentModel;
+struct ShellPaneChoice;
+struct ThreadActionTarget;
+
+// The shell's content column: the screen of the open place on the stone
+// background, and the thread actions' sheets and confirmation. A screen is
+// built anew exactly when the choice's identity changes; otherwise it is
+// handed the new values.
+class ShellContentView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ShellContentView(ShellContentModel &model, ShellPaneFactory factory, QWidget *parent = nullptr);
+    ~ShellContentView() override;
+
+    // The hosted screen; null when only the notice or the background shows.
+    QWidget *screen() const { return m_screen; }
+    // The screen's toolbar items for the window's toolbar: the "Thread
+    // Actions" button of a thread, the icon and "Wyrle Settings" of an
+    // overview. Owned here until the toolbar takes them.
+    const QList<QPointer<QWidget>> &toolbarItems() const { return m_toolbarItems; }
+
+Q_SIGNALS:
+    void toolbarItemsChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    void rebuild(const ShellPaneChoice &choice);
+    void publishThreadValues(const ShellPaneChoice &choice);
+    void setToolbarItems(QList<QPointer<QWidget>> items);
+    QList<QPointer<QWidget>> makeToolbarItems(const ShellPaneChoice &choice);
+    void presentRename();
+    void presentDelete();
+    void presentShare();
+
+    // One presented sheet or confirmation, for the target it was opened for.
+    struct Presented
+    {
+        QPointer<QDialog> dialog;
+        QString targetId;
+    };
+    void present(Presented &slot, const std::optional<ThreadActionTarget> &target,
+        const std::function<QDialog *(const ThreadActionTarget &)> &make, void (ShellContentModel::*dismiss)());
+
+    ShellContentModel &m_model;
+    ShellPaneFactory m_factory;
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_screen;
+    QLabel *m_notice = nullptr;
+    std::optional<QString> m_identity;
+    std::optional<int> m_kind;
+    QList<QPointer<QWidget>> m_toolbarItems;
+    Presented m_rename;
+    Presented m_delete;
+    Presented m_share;
+};
+
+} // namespace quorell

@@ -1,0 +1,73 @@
+#include "ui/shell/ThreadActionsMenu.h"
+
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "viewmodels/shell/ThreadCommandActions.h"
+
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+namespace quorell {
+
+namespace {
+
+QAction *addThreadMenuItem(QMenu &menu, const QString &text, std::function<void()> run)
+{
+    QAction *action = menu.addAction(text);
+    QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] {
+        if (run)
+            run();
+    });
+    return action;
+}
+
+} // namespace
+
+void fillThreadActionsMenu(QMenu &menu, const ThreadCommandActions &actions, bool canCopyMarkdown,
+    const std::function<void()> &copyMarkdown)
+{
+    menu.clear();
+    QAction *copy = addThreadMenuItem(menu, QStringLiteral("Copy Thread as Markdown"), copyMarkdown);
+    copy->setIcon(symbolIcon(u"doc.on.doc", stoneColor(StoneColor::text, menu)));
+    copy->setEnabled(canCopyMarkdown);
+    menu.addSeparator();
+    const auto entry = [](const ThreadCommandActions::Action &action) {
+        return std::function<void()>([action] {
+            if (action)
+                action(AnalyticsEntryPoint::toolbar);
+        });
+    };
+    if (actions.shareAsProposal) {
+        addThreadMenuItem(menu, QStringLiteral("Share as Proposal…"), entry(actions.shareAsProposal));
+        menu.addSeparator();
+    }
+    addThreadMenuItem(menu, QStringLiteral("Rename…"), entry(actions.rename));
+    addThreadMenuItem(menu, actions.isArchived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"),
+        entry(actions.toggleArchive));
+    QAction *remove = addThreadMenuItem(menu, QStringLiteral("Delete…"), entry(actions.deleteThread));
+    remove->setProperty("destructive", true);
+    addThreadMenuItem(menu, actions.showsDetails ? QStringLiteral("Hide Details") : QStringLiteral("Show Details"),
+        actions.toggleDetails);
+}
+
+QToolButton *makeThreadActionsButton(ThreadActionsMenuState state, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("thread-actions"));
+    button->setAccessibleName(QStringLiteral("Thread Actions"));
+    button->setToolTip(QStringLiteral("Thread Actions"));
+    button->setText(QStringLiteral("Thread Actions"));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    button->setIcon(symbolIcon(u"ellipsis.circle", stoneColor(StoneColor::text, *button)));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    auto *menu = new QMenu(button);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, state = std::move(state)] {
+        fillThreadActionsMenu(*menu, state.actions(), state.canCopyMarkdown(), state.copyMarkdown);
+    });
+    button->setMenu(menu);
+    return button;
+}
+
+} // namespace quorell
