@@ -898,14 +898,14 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
         ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
         const QPointer<HomeView> home = qobject_cast<HomeView *>(view->screen());
         ASSERT_TRUE(home);
-        const QPointer<ShellNavigator> navigator = &home->navigator();
+        const QPointer<ShellNavigator> navigator = &home->controller().navigator();
         ASSERT_TRUE(test::pumpUntil([&] { return navigator->selectedWyrleId().has_value(); }));
         EXPECT_EQ(navigator->selectedWyrleId(), c.selected);
         // The arrival is the account's last opened wyrle from now on, and
         // the hand-off carries it to the other layout.
         EXPECT_EQ(root->lastVisits().storedLastWyrleId(), c.selected);
-        ASSERT_TRUE(home->handoff().place());
-        EXPECT_EQ(home->handoff().place()->wyrleId, c.selected);
+        ASSERT_TRUE(home->controller().handoff().place());
+        EXPECT_EQ(home->controller().handoff().place()->wyrleId, c.selected);
 
         test::runTask(root->auth().signOut());
         ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
