@@ -390,8 +390,11 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         threadsWithMessages.sort();
         EXPECT_EQ(workspace.messagesByThreadId().keys(), threadsWithMessages);
         EXPECT_EQ(workspace.cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
-        // The session and the window's start share one request; the session takes the user from it.
-        EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
+        // The session and the window's start share one request; the session
+        // takes the user from it. The main content's start-up load, which
+        // begins only once that one settled, asks once more.
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size() == 2 && !workspace.isRefreshing(); }));
         ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
         EXPECT_EQ(root->auth().currentUser()->id, workspace.cachedUserId());
 
@@ -406,7 +409,9 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
             demoWaitingTurns.append(turn[QStringLiteral("turn_id")].toString());
         ASSERT_FALSE(demoWaitingTurns.isEmpty());
         EXPECT_EQ(waitingTurns, demoWaitingTurns);
-        EXPECT_EQ(backend.requests("GET", "/api/v1/turns/waiting").size(), 1);
+        // One listing for each applied bootstrap.
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return backend.requests("GET", "/api/v1/turns/waiting").size() == 2 && !waiting.isRefreshing(); }));
     }
 
     // The next launch restores the session and shows the saved workspace
