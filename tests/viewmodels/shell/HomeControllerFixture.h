@@ -145,14 +145,16 @@ protected:
             .taskOpenRequests = taskOpenRequests,
             .threadExport =
                 {
+                    // Every copy fails, so that it ends with a notice.
                     .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
+                        throw SampleError();
                         co_return QList<ChatMessage>();
                     },
                     .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
                     .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
                         co_return QList<WyrleMember>();
                     },
-                    .currentIdentity = [] { return std::optional<ThreadMarkdownExportIdentity>(); },
+                    .currentIdentity = [this] { return exportIdentity; },
                     .writeClipboard = [](const QString &) { return false; },
                 },
             .signedInUserId = [this] { return signedIn; },
@@ -233,6 +235,7 @@ protected:
     int activityOpenings = 0;
     QStringList memoryCalls;
     int settingsWindowOpenings = 0;
+    std::optional<ThreadMarkdownExportIdentity> exportIdentity;
 
     std::unique_ptr<LastVisits> visits;
     std::unique_ptr<AppState> appState;

@@ -212,4 +212,26 @@ TEST_F(HomeNavigationTest, ANewThreadOpensTheDraftOfTheSelectedWyrle)
     EXPECT_EQ(analyticsClient.last(QStringLiteral("surface_view"))[QStringLiteral("surface")], AnalyticsValue(u8("new_thread")));
 }
 
+TEST_F(HomeNavigationTest, NavigatingStopsARunningThreadCopyAndClearsItsNotice)
+{
+    exportIdentity = ThreadMarkdownExportIdentity{.firebaseUserId = test::placeAccount, .userLabel = u8("You")};
+    ThreadMarkdownExportCoordinator &exporter = home().threadExporter();
+    Thread thread = test::listThread("t1", "w1", 1);
+    thread.messageCount = 1;
+    const Wyrle wyrle = home().state().wyrles().first();
+
+    ASSERT_TRUE(exporter.copyMarkdown(thread, wyrle));
+    ASSERT_TRUE(test::pumpUntil([&] { return exporter.notice().has_value(); }));
+    EXPECT_EQ(exporter.notice()->kind, ThreadMarkdownExportNotice::Kind::failure);
+    home().navigator().selectWyrle(u8("w2"));
+    EXPECT_FALSE(exporter.notice());
+
+    ASSERT_TRUE(exporter.copyMarkdown(thread, wyrle));
+    ASSERT_TRUE(exporter.exportingThreadId());
+    home().openType(WorkspaceTabType::tasks(u8("w2")), std::nullopt);
+    EXPECT_FALSE(exporter.exportingThreadId());
+    test::pumpEvents();
+    EXPECT_FALSE(exporter.notice());
+}
+
 } // namespace
