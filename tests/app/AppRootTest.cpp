@@ -20,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/HomeView.h"
+#include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "app/root/RootView.h"
 #include "services/appstate/AppState.h"
@@ -751,6 +752,18 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
         && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1; }));
 }
 
+namespace {
+
+// The main content is on screen and its start-up load has ended.
+bool mainContentStarted(AppRoot &root)
+{
+    const auto *view = qobject_cast<RootView *>(root.mainWindow().centralWidget());
+    const auto *home = view ? qobject_cast<HomeView *>(view->screen()) : nullptr;
+    return home && home->controller().state().didLoadInitialData();
+}
+
+} // namespace
+
 // The server switched the feed off; a later bootstrap that reports it on
 // again resumes it through the workspace store.
 TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
@@ -764,6 +777,9 @@ TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
     signInDemoUser(*root);
     WorkspaceStore &workspace = root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+    // The main content's start-up load asks for a bootstrap of its own: it
+    // ends before the test's, which would otherwise join it.
+    ASSERT_TRUE(test::pumpUntil([&] { return mainContentStarted(*root); }));
 
     // The demo's bootstrap reports the feed off.
     ChangeFeedClient &feed = root->changeFeed();
