@@ -14,6 +14,7 @@
 #include "app/lifecycle/AppLifecycleLiveActions.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/HomeView.h"
+#include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootView.h"
 #include "base/async/Guarded.h"
@@ -71,6 +72,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSessionsRecord.h"
+#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
@@ -227,26 +229,7 @@ struct AppRoot::Objects
                 .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
                     handleFirebaseSessionChange(sessionId);
                 },
-                .makeMainContent = [this](QWidget *parent) {
-                    return new HomeView(
-                        {
-                            .visits = lastVisits,
-                            .placeStore = placeStore,
-                            .clock = clock,
-                            .appState = appState,
-                            .journeys = journeys,
-                            .wyrles = [this] { return workspace.wyrles(); },
-                            .observeWyrles =
-                                [this](const QObject *context, std::function<void()> onChange) {
-                                    QObject::connect(&workspace, &WorkspaceStore::wyrlesChanged, context,
-                                        std::move(onChange));
-                                },
-                            .discardThreadState = [this](const QString &threadId) {
-                                streaming.discardThreadState(threadId);
-                            },
-                        },
-                        parent);
-                },
+                .makeMainContent = [this](QWidget *parent) { return new HomeView(homeDependencies(), parent); },
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
                 observeRootRoute(context, onChange);
@@ -285,6 +268,61 @@ struct AppRoot::Objects
             [&reactions] { reactions.workspaceReadinessChanged(); });
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &mainWindow,
             [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
+    }
+
+    // What the main content of a session works with; the services it names
+    // that are not built yet are pendingShellServices' stand-ins.
+    HomeController::Dependencies homeDependencies()
+    {
+        const PendingShellServices &pending = pendingShellServices;
+        return {
+            .appState = appState,
+            .workspace = workspace,
+            .placeStore = placeStore,
+            .visits = lastVisits,
+            .clock = clock,
+            .journeys = journeys,
+            .analytics = analytics,
+            .notifications = notifications,
+            .announcer = announcer,
+            .taskOpenRequests = taskOpenRequests,
+            .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
+                .chat = chat,
+                .clipboard = clipboard,
+                .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+                .currentUser = [this] { return auth.currentUser(); },
+                .loadRoles = [&pending](QString wyrleId,
+                                 CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
+                .loadMembers =
+                    [this](QString wyrleId, CancellationToken token) {
+                        return collaboration.members(std::move(wyrleId), false, std::move(token));
+                    },
+            }),
+            .signedInUserId = [this] { return signedInFirebaseUserID(); },
+            .isIdentityConfigured = [this] { return identity.isConfigured(); },
+            .isAuthenticated = [this] { return auth.isAuthenticated(); },
+            .discardThreadState = [this](const QString &threadId) { streaming.discardThreadState(threadId); },
+            .listProviderAccounts = [&pending](CancellationToken token) { return pending.listProviderAccounts(std::move(token)); },
+            .loadRoles = [&pending](QString wyrleId,
+                             CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
+            .fetchRole = [&pending](QString roleId,
+                             CancellationToken token) { return pending.fetchRole(std::move(roleId), std::move(token)); },
+            .fetchAsset = &PendingShellServices::fetchAsset,
+            .moveOmbry = &PendingShellServices::moveOmbry,
+            .markActivityOpened = &PendingShellServices::markActivityOpened,
+            .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
+            .loadMemoryPages = &PendingShellServices::loadMemoryPages,
+            .openSettingsWindow = [this] { showSettingsWindow(); },
+        };
+    }
+
+    void showSettingsWindow()
+    {
+        if (!settingsWindow)
+            return;
+        settingsWindow->show();
+        settingsWindow->raise();
+        settingsWindow->activateWindow();
     }
 
     AppRootRouteInputs rootRouteInputs() const
@@ -405,11 +443,7 @@ struct AppRoot::Objects
         QAction *openSettings = file->addAction(QObject::tr("Settings…"));
         openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         openSettings->setMenuRole(QAction::PreferencesRole);
-        QObject::connect(openSettings, &QAction::triggered, &settings, [&settings] {
-            settings.show();
-            settings.raise();
-            settings.activateWindow();
-        });
+        QObject::connect(openSettings, &QAction::triggered, &settings, [this] { showSettingsWindow(); });
         QAction *quit = file->addAction(QObject::tr("Quit Quorell"));
         quit->setShortcut(QKeySequence::Quit);
         quit->setMenuRole(QAction::QuitRole);
@@ -873,6 +907,8 @@ struct AppRoot::Objects
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;
+    // Stand-ins for the services the main content names that are not built yet.
+    const PendingShellServices pendingShellServices{api, [this] { return signedInFirebaseUserID(); }};
     // The account's objects go after the window, before the root's objects.
     AccountTeardown accountTeardown{currentAccount};
     // Whether a test host runs the app: no start-up steps, no root view.

@@ -187,6 +187,14 @@ void AppState::setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin)
     notify(Field::settingsOpenedFrom);
 }
 
+void AppState::requestSettings(std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> origin)
+{
+    m_requestedSettingsPane = std::move(pane);
+    m_settingsOpenedFrom = origin;
+    notify(Field::requestedSettingsPane);
+    notify(Field::settingsOpenedFrom);
+}
+
 void AppState::setKeyVerificationStatus(KeyVerificationStatus status)
 {
     KeyVerificationStatus previous = std::exchange(m_keyVerificationStatus, std::move(status));

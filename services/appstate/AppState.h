@@ -275,6 +275,9 @@ public:
     void setRequestedSettingsPane(std::optional<WorkspaceTabType> pane);
     const std::optional<AnalyticsEntryPoint> &settingsOpenedFrom() const { return m_settingsOpenedFrom; }
     void setSettingsOpenedFrom(std::optional<AnalyticsEntryPoint> origin);
+    // Both fields of a request to open settings, set before either change is
+    // told, so an observer of one reads the other already settled.
+    void requestSettings(std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> origin);
 
     // --- Account key and onboarding -------------------------------------------
 

@@ -68,6 +68,9 @@ struct ArchivedThreadsShouldRefresh
 struct DidDeleteThread
 {
     static constexpr QLatin1StringView name{"didDeleteThread"};
+    // The signed-in identity-service user it was deleted for; empty when
+    // the poster names nobody.
+    QString firebaseUserId{};
     QString threadId{};
 };
 

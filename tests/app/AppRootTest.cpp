@@ -20,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/HomeView.h"
+#include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "app/root/RootView.h"
 #include "services/appstate/AppState.h"
@@ -390,8 +391,11 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         threadsWithMessages.sort();
         EXPECT_EQ(workspace.messagesByThreadId().keys(), threadsWithMessages);
         EXPECT_EQ(workspace.cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
-        // The session and the window's start share one request; the session takes the user from it.
-        EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
+        // The session and the window's start share one request; the session
+        // takes the user from it. The main content's start-up load, which
+        // begins only once that one settled, asks once more.
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size() == 2 && !workspace.isRefreshing(); }));
         ASSERT_TRUE(test::pumpUntil([&] { return root->auth().currentUser().has_value(); }));
         EXPECT_EQ(root->auth().currentUser()->id, workspace.cachedUserId());
 
@@ -406,7 +410,9 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
             demoWaitingTurns.append(turn[QStringLiteral("turn_id")].toString());
         ASSERT_FALSE(demoWaitingTurns.isEmpty());
         EXPECT_EQ(waitingTurns, demoWaitingTurns);
-        EXPECT_EQ(backend.requests("GET", "/api/v1/turns/waiting").size(), 1);
+        // One listing for each applied bootstrap.
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return backend.requests("GET", "/api/v1/turns/waiting").size() == 2 && !waiting.isRefreshing(); }));
     }
 
     // The next launch restores the session and shows the saved workspace
@@ -746,6 +752,18 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
         && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1; }));
 }
 
+namespace {
+
+// The main content is on screen and its start-up load has ended.
+bool mainContentStarted(AppRoot &root)
+{
+    const auto *view = qobject_cast<RootView *>(root.mainWindow().centralWidget());
+    const auto *home = view ? qobject_cast<HomeView *>(view->screen()) : nullptr;
+    return home && home->controller().state().didLoadInitialData();
+}
+
+} // namespace
+
 // The server switched the feed off; a later bootstrap that reports it on
 // again resumes it through the workspace store.
 TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
@@ -759,6 +777,9 @@ TEST(AppRoot, ABootstrapThatReenablesTheFeedResumesIt)
     signInDemoUser(*root);
     WorkspaceStore &workspace = root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
+    // The main content's start-up load asks for a bootstrap of its own: it
+    // ends before the test's, which would otherwise join it.
+    ASSERT_TRUE(test::pumpUntil([&] { return mainContentStarted(*root); }));
 
     // The demo's bootstrap reports the feed off.
     ChangeFeedClient &feed = root->changeFeed();
@@ -898,14 +919,14 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
         ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
         const QPointer<HomeView> home = qobject_cast<HomeView *>(view->screen());
         ASSERT_TRUE(home);
-        const QPointer<ShellNavigator> navigator = &home->navigator();
+        const QPointer<ShellNavigator> navigator = &home->controller().navigator();
         ASSERT_TRUE(test::pumpUntil([&] { return navigator->selectedWyrleId().has_value(); }));
         EXPECT_EQ(navigator->selectedWyrleId(), c.selected);
         // The arrival is the account's last opened wyrle from now on, and
         // the hand-off carries it to the other layout.
         EXPECT_EQ(root->lastVisits().storedLastWyrleId(), c.selected);
-        ASSERT_TRUE(home->handoff().place());
-        EXPECT_EQ(home->handoff().place()->wyrleId, c.selected);
+        ASSERT_TRUE(home->controller().handoff().place());
+        EXPECT_EQ(home->controller().handoff().place()->wyrleId, c.selected);
 
         test::runTask(root->auth().signOut());
         ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));

@@ -172,3 +172,23 @@ TEST_F(AppStateTest, ObserversOfAFieldReadWhatItsObserverSettled)
 }
 
 } // namespace
+
+TEST_F(AppStateTest, ASettingsRequestIsWholeWhenEitherChangeIsTold)
+{
+    AppState &state = makeState();
+    state.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+    QList<std::pair<std::optional<WorkspaceTabType>, std::optional<AnalyticsEntryPoint>>> seen;
+    QList<AppState::Field> fields;
+    QObject::connect(&state, &AppState::changed, [&](AppState::Field field) {
+        fields.append(field);
+        seen.append({state.requestedSettingsPane(), state.settingsOpenedFrom()});
+    });
+
+    state.requestSettings(WorkspaceTabType::providerKeys(), AnalyticsEntryPoint::deepLink);
+
+    EXPECT_EQ(fields, (QList<AppState::Field>{AppState::Field::requestedSettingsPane, AppState::Field::settingsOpenedFrom}));
+    for (const auto &[pane, origin] : seen) {
+        EXPECT_EQ(pane, WorkspaceTabType::providerKeys());
+        EXPECT_EQ(origin, AnalyticsEntryPoint::deepLink);
+    }
+}

@@ -1,0 +1,311 @@
+#include "viewmodels/shell/HomeLoading.h"
+
+#include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/error/Error.h"
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/WorkspaceCollections.h"
+#include "models/workspace/WorkspaceTab.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/appstate/AppState.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/shell/HomeController.h"
+#include "viewmodels/shell/HomeState.h"
+#include "viewmodels/shell/ShellLog.h"
+#include "viewmodels/shell/ShellNavigator.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+void logShellLine(const QString &line)
+{
+    qCInfo(lcShell).noquote() << line;
+}
+
+bool isNoAuthToken(const std::exception_ptr &error)
+{
+    return readError<bool>(
+        error, [](const Error &e) {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            return api && api->caseAs<apierror::NoAuthToken>();
+        },
+        false);
+}
+
+} // namespace
+
+HomeLoading::HomeLoading(HomeController &home) : m_home(home) {}
+
+void HomeLoading::readSnapshotIntoList()
+{
+    m_home.dependencies().workspace.restoreDiskSnapshotOnce();
+    m_home.state().setWyrles(m_home.dependencies().workspace.wyrles());
+}
+
+QCoro::Task<void> HomeLoading::loadInitialData(CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    WorkspaceStore &workspace = m_home.dependencies().workspace;
+    workspace.restoreDiskSnapshotOnce();
+    syncWyrlesFromStore();
+    try {
+        co_await workspace.refreshBootstrap(token);
+    } catch (...) {
+        // Only the fallback below decides that the list failed.
+        if (isCancelled(std::current_exception()))
+            throw;
+    }
+    if (!self)
+        co_return;
+    syncWyrlesFromStore();
+    if (m_home.state().wyrles().isEmpty()) {
+        co_await loadWyrlesFallback(token);
+        if (!self)
+            co_return;
+    }
+    co_await loadProviderAccounts(token);
+}
+
+void HomeLoading::syncWyrlesFromStore()
+{
+    const QList<Wyrle> wyrles = m_home.dependencies().workspace.wyrles();
+    m_home.state().setWyrles(wyrles);
+    if (!wyrles.isEmpty())
+        m_home.state().setWyrlesLoadFailed(false);
+    m_home.dependencies().appState.setWyrles(wyrles);
+}
+
+QCoro::Task<void> HomeLoading::refreshBootstrapAndSync(CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    const bool applied = co_await m_home.dependencies().workspace.refreshBootstrap(token);
+    if (self && applied)
+        syncWyrlesFromStore();
+}
+
+QCoro::Task<void> HomeLoading::loadWyrles(CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    WorkspaceStore &workspace = m_home.dependencies().workspace;
+    if (workspace.isWorkspaceReady() && !workspace.wyrles().isEmpty()) {
+        syncWyrlesFromStore();
+        logShellLine(QStringLiteral("✅ Loaded %1 wyrles from workspace bootstrap cache").arg(m_home.state().wyrles().size()));
+        co_return;
+    }
+    bool applied = false;
+    try {
+        applied = co_await workspace.refreshBootstrap(token);
+    } catch (...) {
+        if (isCancelled(std::current_exception()))
+            throw;
+    }
+    if (!self)
+        co_return;
+    if (applied && !workspace.wyrles().isEmpty()) {
+        syncWyrlesFromStore();
+        logShellLine(QStringLiteral("✅ Loaded %1 wyrles from workspace bootstrap").arg(m_home.state().wyrles().size()));
+        co_return;
+    }
+    QList<Wyrle> wyrles;
+    try {
+        wyrles = co_await workspace.restoreAndRefresh(token);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (isCancelled(error))
+            throw;
+        logShellLine(QStringLiteral("❌ Failed to load wyrles: ") + errorMessage(error));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_home.state().setWyrles(wyrles);
+    m_home.dependencies().appState.setWyrles(wyrles);
+    logShellLine(QStringLiteral("✅ Loaded %1 wyrles").arg(wyrles.size()));
+}
+
+QCoro::Task<void> HomeLoading::loadProviderAccounts(CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    const qint64 generation = ++m_providerKeysLoadGeneration;
+    QList<ProviderAccount> accounts;
+    try {
+        accounts = co_await m_home.dependencies().listProviderAccounts(token);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (isCancelled(error))
+            throw;
+        logShellLine(QStringLiteral("⚠️ Failed to load provider accounts for home CTA: ") + errorMessage(error));
+        co_return;
+    }
+    // A load started meanwhile wins.
+    if (self && generation == m_providerKeysLoadGeneration)
+        m_home.state().setProviderAccounts(accounts);
+}
+
+void HomeLoading::ensureWyrleSelection(const QList<Wyrle> &wyrles)
+{
+    if (!m_home.usesDesktopShell() || wyrles.isEmpty())
+        return;
+    QSet<QString> ids;
+    for (const Wyrle &wyrle : wyrles)
+        ids.insert(wyrle.id);
+    ShellNavigator &navigator = m_home.navigator();
+    if (navigator.selectedWyrleId() && ids.contains(*navigator.selectedWyrleId()))
+        return;
+    // Without a default wyrle the first one stands in, so the shell never
+    // waits for a selection that would not come; the account's last opened
+    // wyrle still wins over either.
+    const auto flagged = std::find_if(wyrles.cbegin(), wyrles.cend(), [](const Wyrle &w) { return w.isDefault; });
+    const QString fallback = flagged != wyrles.cend() ? flagged->id : wyrles.first().id;
+    navigator.restoreSelection(fallback, ids);
+}
+
+void HomeLoading::wyrleCreated(const Wyrle &wyrle)
+{
+    const QList<Wyrle> wyrles = upsertWyrle(wyrle, m_home.state().wyrles());
+    m_home.state().setWyrles(wyrles);
+    m_home.dependencies().appState.setWyrles(wyrles);
+    m_home.navigator().openPlace(
+        WorkspaceTab(QStringLiteral("wyrle-settings-") + wyrle.id, WorkspaceTabType::wyrleSettings(wyrle.id),
+            QStringLiteral("Wyrle Settings")),
+        wyrle.id);
+    m_home.dependencies().analytics.logEvent(QStringLiteral("tab_switch"),
+        {{QStringLiteral("from_tab"), QStringLiteral("home")}, {QStringLiteral("to_tab"), QStringLiteral("wyrles")}}, true);
+}
+
+QCoro::Task<void> HomeLoading::loadSelectedWyrle(CancellationToken token)
+{
+    const std::optional<QString> selected = m_home.navigator().selectedWyrleId();
+    if (!selected) {
+        m_home.state().setRoles({});
+        m_home.state().setIsLoadingRoles(false);
+        co_return;
+    }
+    m_home.dependencies().analytics.logEvent(QStringLiteral("wyrle_view"), {}, true);
+    co_await loadRoles(*selected, token);
+}
+
+void HomeLoading::applyRoles(const QList<Role> &roles, const QString &wyrleId)
+{
+    m_home.state().setRoles(roles);
+    // The store keeps nothing for a wyrle deleted here and writes its snapshot.
+    m_home.dependencies().workspace.storeRoles(roles, wyrleId);
+}
+
+QCoro::Task<void> HomeLoading::loadRoles(QString wyrleId, CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    const qint64 request = ++m_rolesRequest;
+    m_foregroundRolesRequest = request;
+    HomeState &state = m_home.state();
+    WorkspaceStore &workspace = m_home.dependencies().workspace;
+    const QList<Role> cached = workspace.rolesByWyrleId().value(wyrleId);
+    if (!cached.isEmpty()) {
+        state.setRoles(cached);
+        if (workspace.isWorkspaceReady()) {
+            // Nothing loads with an empty list any more: an earlier load's
+            // flag would otherwise outlive it.
+            state.setIsLoadingRoles(false);
+            refreshRolesInBackground(wyrleId);
+            co_return;
+        }
+    } else {
+        state.setRoles({});
+        state.setIsLoadingRoles(true);
+    }
+    QList<Role> roles;
+    try {
+        roles = co_await m_home.dependencies().loadRoles(wyrleId, token);
+    } catch (...) {
+        const bool cancelled = isCancelled(std::current_exception());
+        if (!self)
+            co_return;
+        if (!cancelled)
+            logShellLine(QStringLiteral("❌ Failed to load wyrle roles"));
+        if (request == m_foregroundRolesRequest)
+            m_home.state().setIsLoadingRoles(false);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (request == m_rolesRequest && m_home.navigator().selectedWyrleId() == wyrleId)
+        applyRoles(roles, wyrleId);
+    // An older selection's answer leaves the newer load's flag alone.
+    if (request == m_foregroundRolesRequest)
+        m_home.state().setIsLoadingRoles(false);
+}
+
+QCoro::Task<void> HomeLoading::runBackgroundRoleRefresh(QString wyrleId, qint64 request, CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    QList<Role> roles;
+    try {
+        roles = co_await m_home.dependencies().loadRoles(wyrleId, token);
+    } catch (...) {
+        if (!isCancelled(std::current_exception()))
+            logShellLine(QStringLiteral("❌ Background wyrle roles refresh failed"));
+        co_return;
+    }
+    if (!self || token.isCancelled())
+        co_return;
+    if (request != m_rolesRequest || m_home.navigator().selectedWyrleId() != wyrleId)
+        co_return;
+    applyRoles(roles, wyrleId);
+}
+
+void HomeLoading::refreshRolesInBackground(const QString &wyrleId)
+{
+    m_backgroundRolesRefreshTask.cancel();
+    const qint64 request = ++m_rolesRequest;
+    m_backgroundRolesRefreshTask = m_home.tasks().startLater([this, wyrleId, request](CancellationToken token) {
+        return runBackgroundRoleRefresh(wyrleId, request, token);
+    });
+}
+
+QCoro::Task<void> HomeLoading::loadMemoryPages(CancellationToken token)
+{
+    if (const std::optional<QString> selected = m_home.navigator().selectedWyrleId())
+        co_await m_home.dependencies().loadMemoryPages(*selected, token);
+}
+
+QCoro::Task<void> HomeLoading::loadWyrlesFallback(CancellationToken token)
+{
+    const QPointer<HomeController> self(&m_home);
+    QList<Wyrle> wyrles;
+    try {
+        wyrles = co_await m_home.dependencies().workspace.refreshWyrles(false, {}, token);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (isCancelled(error))
+            throw;
+        if (!self)
+            co_return;
+        HomeState &state = m_home.state();
+        if (isNoAuthToken(error)) {
+            state.setWyrles({});
+            m_home.dependencies().appState.setWyrles({});
+        }
+        state.setWyrlesLoadFailed(state.wyrles().isEmpty());
+        logShellLine(QStringLiteral("❌ Wyrle list fallback failed: ") + errorMessage(error));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    HomeState &state = m_home.state();
+    state.setWyrlesLoadFailed(false);
+    if (!(wyrles.isEmpty() && !state.wyrles().isEmpty())) {
+        state.setWyrles(wyrles);
+        m_home.dependencies().appState.setWyrles(wyrles);
+    }
+    logShellLine(QStringLiteral("✅ Loaded %1 wyrles via /wyrles fallback").arg(wyrles.size()));
+}
+
+} // namespace quorell
