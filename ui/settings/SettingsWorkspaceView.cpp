@@ -94,7 +94,11 @@ void SettingsWorkspaceView::rebuildStacks()
         QStackedWidget *&stack = m_stacks.at(size_t(pane));
         if (stack && stack->property("identity").toString() == identity)
             continue;
-        delete stack;
+        // A page of the old stack may be the one asking, from inside its own handler.
+        if (stack) {
+            stack->hide();
+            stack->deleteLater();
+        }
         stack = new QStackedWidget;
         stack->setProperty("identity", identity);
         setUncataloguedPushes(*stack, &m_model->pushes(pane));

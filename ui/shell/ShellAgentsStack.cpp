@@ -81,7 +81,9 @@ void ShellAgentsStack::syncPages()
     while (m_shownPath.size() > kept) {
         QWidget *page = m_pages->widget(int(m_shownPath.size()));
         m_pages->removeWidget(page);
-        delete page;
+        // The page may be the one asking, from inside its own handler.
+        page->hide();
+        page->deleteLater();
         m_shownPath.removeLast();
     }
     for (qsizetype index = kept; index < path.size(); ++index) {

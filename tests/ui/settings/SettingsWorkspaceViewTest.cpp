@@ -9,6 +9,8 @@
 #include "viewmodels/settings/SettingsWindowRoot.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
@@ -83,6 +85,8 @@ TEST_F(SettingsWorkspaceViewTest, ARequestRebuildsItsPanesStackWithTheRequestAnd
     appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
     appState.setRequestedSettingsPane(WorkspaceTabType::budget());
 
+    EXPECT_NE(before.data(), &view.stack(SettingsPane::usage));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(before.isNull());
     QStackedWidget &stack = view.stack(SettingsPane::usage);
     EXPECT_EQ(stack.property("identity"), QStringLiteral("usage-1"));
