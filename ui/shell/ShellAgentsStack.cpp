@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -55,7 +56,12 @@ ShellAgentsStack::ShellAgentsStack(Wyrle wyrle, AnalyticsService &analytics, Ope
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_backButton, 0, Qt::AlignLeft);
+    // Takes no room while the back button is hidden.
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 6, 8, 0);
+    bar->addWidget(m_backButton);
+    bar->addStretch();
+    layout->addLayout(bar);
     layout->addWidget(m_pages, 1);
 
     syncPages();
