@@ -435,7 +435,7 @@ struct AppRoot::Objects
         observeRootRoute(&settingsWindowRoot, followInputs);
         QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
-        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState);
+        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState, analytics, *userDefaults);
 
         auto *commands = new ShellCommands(*mainWindow.menuBar());
         QMenu *file = commands->fileMenu();

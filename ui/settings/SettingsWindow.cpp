@@ -65,10 +65,13 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
 
 } // namespace
 
-SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, QWidget *parent)
+SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics,
+                               UserDefaults &defaults, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_root(root)
     , m_appState(appState)
+    , m_analytics(analytics)
+    , m_defaults(defaults)
     , m_layout(new QVBoxLayout(this))
     , m_contentIdentity(root.contentIdentity())
     , m_reader(new SettingsWindowReader(*this))
@@ -118,13 +121,13 @@ QWidget *SettingsWindow::makeContent()
         return makeSettingsNotice(
             QStringLiteral("UpdateRequiredView"), {}, tr("Update Quorell"),
             tr("This version of Quorell is out of date. Update to keep using your wyrles; nothing in them is lost."));
-    case SettingsWindowRoot::Content::settingsPanes: {
-        auto *panes = new SettingsWorkspaceView(m_appState, &m_root, m_lastPane);
-        m_lastPane = panes->model().selectedPane();
-        connect(&panes->model(), &SettingsWorkspaceModel::selectedPaneChanged, this,
-                [this](SettingsPane pane) { m_lastPane = pane; });
-        return panes;
-    }
+    case SettingsWindowRoot::Content::settingsPanes:
+        return new SettingsWorkspaceView({.appState = m_appState,
+                                          .analytics = m_analytics,
+                                          .defaults = m_defaults,
+                                          .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                          .windowVisit = &m_root},
+                                         std::nullopt);
     case SettingsWindowRoot::Content::signInNote:
         break;
     }

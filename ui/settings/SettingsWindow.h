@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/navigation/SettingsPane.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
 
 #include <QtCore/QSize>
@@ -10,8 +9,10 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class AnalyticsService;
 class AppState;
 class SettingsWindowReader;
+class UserDefaults;
 
 // The settings window: the panes, the notice that the app must be updated or
 // the note that settings need a sign-in, as its root decides. Its reader
@@ -24,7 +25,10 @@ public:
     static constexpr QSize minimumWindowSize{900, 520};
     static constexpr QSize idealWindowSize{960, 620};
 
-    SettingsWindow(SettingsWindowRoot &root, AppState &appState, QWidget *parent = nullptr);
+    // The panes keep the window's last pane in `defaults`, under the
+    // settings window's own scope.
+    SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics, UserDefaults &defaults,
+                   QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     // The view the root's content stands for now.
@@ -37,11 +41,11 @@ private:
 
     SettingsWindowRoot &m_root;
     AppState &m_appState;
+    AnalyticsService &m_analytics;
+    UserDefaults &m_defaults;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     SettingsWindowRoot::ContentIdentity m_contentIdentity;
-    // The window's last pane, kept for the panes it builds anew.
-    SettingsPane m_lastPane = SettingsPane::aiConnections;
     SettingsWindowReader *m_reader;
 };
 

@@ -1,104 +1,120 @@
 #include "ui/settings/SettingsWorkspaceView.h"
 
-#include "ui/settings/SettingsPalette.h"
-#include "viewmodels/settings/SettingsWorkspaceModel.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/settings/SettingsPaneView.h"
+#include "ui/shell/UncataloguedPushMarker.h"
 
-#include <QtGui/QFont>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QListWidget>
+#include <QtCore/QVariant>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
 
-namespace {
-
-constexpr int settingsSidebarWidth = 200;
-
-// Stands in for a pane's page until the pane itself is built.
-QWidget *makeSettingsPanePage(SettingsPane pane)
-{
-    auto *page = new QWidget;
-    page->setObjectName(json::rawValue(pane));
-    auto *heading = new QLabel(SettingsWorkspaceView::title(pane), page);
-    heading->setTextFormat(Qt::PlainText);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    font.setBold(true);
-    heading->setFont(font);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(32, 24, 32, 24);
-    layout->addWidget(heading);
-    layout->addStretch();
-    return page;
-}
-
-} // namespace
-
-SettingsWorkspaceView::SettingsWorkspaceView(AppState &appState, SettingsWindowRoot *window, SettingsPane lastPane,
+SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencies dependencies,
+                                             const std::optional<WorkspaceTabType> &request,
+                                             SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged,
                                              QWidget *parent)
     : QWidget(parent)
-    , m_model(new SettingsWorkspaceModel(appState, window, lastPane, this))
-    , m_paneList(new QListWidget(this))
-    , m_pages(new QStackedWidget(this))
+    , m_model(new SettingsWorkspaceModel(std::move(dependencies), request, std::move(onPathPaneChanged), this))
+    , m_tabs(new QTabWidget(this))
 {
-    m_paneList->setObjectName(QStringLiteral("settingsPaneList"));
-    m_paneList->setFixedWidth(settingsSidebarWidth);
-    m_paneList->setFrameShape(QFrame::NoFrame);
-    m_paneList->setStyleSheet(
-        QStringLiteral("QListWidget { background: %1; color: %3; padding: 12px 8px; outline: 0; }"
-                       "QListWidget::item { padding: 6px 8px; border-radius: 6px; }"
-                       "QListWidget::item:selected { background: %2; color: %3; }")
-            .arg(settingspalette::selection.name(), settingspalette::border.name(), settingspalette::text.name()));
-
+    setObjectName(QStringLiteral("SettingsWorkspaceView"));
+    m_tabs->setDocumentMode(true);
+    const QColor ink = stoneColor(StoneColor::text, *this);
     for (const auto &entry : rawValues(SettingsPane{})) {
-        auto *item = new QListWidgetItem(title(entry.value), m_paneList);
-        item->setData(Qt::UserRole, static_cast<int>(entry.value));
-        m_pages->addWidget(makeSettingsPanePage(entry.value));
+        auto *tab = new QWidget;
+        m_tabLayouts.at(size_t(entry.value)) = new QVBoxLayout(tab);
+        m_tabLayouts.at(size_t(entry.value))->setContentsMargins(0, 0, 0, 0);
+        const PaneLabel label = paneLabel(entry.value);
+        m_tabs->addTab(tab, symbolIcon(label.symbol, ink), label.title);
     }
+    rebuildStacks();
+    showSelectedPane();
 
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_paneList);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_tabs);
 
-    showPane(m_model->selectedPane());
-    connect(m_model, &SettingsWorkspaceModel::selectedPaneChanged, this, &SettingsWorkspaceView::showPane);
-    connect(m_paneList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (const QListWidgetItem *item = m_paneList->item(row))
-            m_model->selectPane(static_cast<SettingsPane>(item->data(Qt::UserRole).toInt()));
+    connect(m_model, &SettingsWorkspaceModel::changed, this, [this](SettingsWorkspaceModel::Field field) {
+        if (field == SettingsWorkspaceModel::Field::request)
+            rebuildStacks();
+        else
+            showSelectedPane();
+    });
+    // The model ignores the pick of the pane it already selected.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            m_model->setSelectedPane(static_cast<SettingsPane>(index));
     });
 }
 
-QString SettingsWorkspaceView::title(SettingsPane pane)
+SettingsWorkspaceView::PaneLabel SettingsWorkspaceView::paneLabel(SettingsPane pane)
 {
+    using P = SettingsPane;
     switch (pane) {
-    case SettingsPane::aiConnections: return tr("AI");
-    case SettingsPane::connectedApps: return tr("Apps");
-    case SettingsPane::learning: return tr("Learning");
-    case SettingsPane::usage: return tr("Usage");
-    case SettingsPane::thisMac: return tr("This Mac");
-    case SettingsPane::appearance: return tr("Appearance");
-    case SettingsPane::notifications: return tr("Notifications");
-    case SettingsPane::account: return tr("Account");
-    case SettingsPane::about: return tr("About");
+    case P::aiConnections: return {tr("AI"), QStringLiteral("key")};
+    case P::connectedApps: return {tr("Apps"), QStringLiteral("puzzlepiece.extension")};
+    case P::learning: return {tr("Learning"), QStringLiteral("brain.head.profile")};
+    case P::usage: return {tr("Usage"), QStringLiteral("chart.bar.xaxis")};
+    case P::thisMac: return {tr("This Mac"), QStringLiteral("laptopcomputer")};
+    case P::appearance: return {tr("Appearance"), QStringLiteral("paintbrush")};
+    case P::notifications: return {tr("Notifications"), QStringLiteral("bell")};
+    case P::account: return {tr("Account"), QStringLiteral("person.crop.circle")};
+    case P::about: return {tr("About"), QStringLiteral("info.circle")};
     }
     return {};
 }
 
-QWidget &SettingsWorkspaceView::currentPage() const
+QStackedWidget &SettingsWorkspaceView::stack(SettingsPane pane) const
 {
-    return *m_pages->currentWidget();
+    return *m_stacks.at(size_t(pane));
 }
 
-void SettingsWorkspaceView::showPane(SettingsPane pane)
+QWidget &SettingsWorkspaceView::currentPage() const
 {
-    // The list and the pages are in the panes' order.
-    const int row = static_cast<int>(pane);
-    m_pages->setCurrentIndex(row);
-    m_paneList->setCurrentRow(row);
+    return *stack(m_model->selectedPane()).currentWidget();
+}
+
+void SettingsWorkspaceView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Coming back from the minimised window is no new appearance.
+    if (!event->spontaneous())
+        m_model->applyInitialRequest();
+}
+
+void SettingsWorkspaceView::rebuildStacks()
+{
+    for (const auto &entry : rawValues(SettingsPane{})) {
+        const SettingsPane pane = entry.value;
+        const QString identity = m_model->stackIdentity(pane);
+        QStackedWidget *&stack = m_stacks.at(size_t(pane));
+        if (stack && stack->property("identity").toString() == identity)
+            continue;
+        // A page of the old stack may be the one asking, from inside its own handler.
+        if (stack) {
+            stack->hide();
+            stack->deleteLater();
+        }
+        stack = new QStackedWidget;
+        stack->setProperty("identity", identity);
+        setUncataloguedPushes(*stack, &m_model->pushes(pane));
+        stack->addWidget(makeSettingsPaneView(pane, m_model->requestFor(pane)));
+        QVBoxLayout *tab = m_tabLayouts.at(size_t(pane));
+        tab->addWidget(stack);
+        // A layout shows a new child only later; the tab on screen shows it now.
+        if (tab->parentWidget()->isVisible())
+            stack->show();
+    }
+}
+
+void SettingsWorkspaceView::showSelectedPane()
+{
+    // The tabs are in the panes' order.
+    m_tabs->setCurrentIndex(static_cast<int>(m_model->selectedPane()));
 }
 
 } // namespace quorell

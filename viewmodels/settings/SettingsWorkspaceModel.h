@@ -1,44 +1,115 @@
 #pragma once
 
 #include "models/navigation/SettingsPane.h"
+#include "models/workspace/WorkspaceTab.h"
 
+#include <QtCore/QLatin1StringView>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <array>
+#include <functional>
+#include <optional>
 
 namespace quorell {
 
+class AnalyticsService;
 class AppState;
 class SettingsWindowRoot;
+class UncataloguedPushes;
+class UserDefaults;
+enum class AnalyticsEntryPoint;
 
-// The selection of the settings panes: the pane on show, the panes other
-// parts of the app ask for through AppState::requestedSettingsPane, and the
-// handling of an opening of the settings window. Without a window (the panes
-// shown elsewhere) there is no opening to handle. Main thread only.
+// The settings panes as tabs: which one is selected (kept per window), the
+// panes other parts of the app ask for through AppState, the identity of
+// each tab's stack, and the reports of the panes the user comes to see.
+// Only the settings window has a visit; without one nothing is reported
+// and AppState::settingsOpenedFrom is left alone. Main thread only.
 class SettingsWorkspaceModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    // Starts on the pane its window showed last, then takes a pending
-    // request and a pending opening at once, as the panes come on screen.
-    SettingsWorkspaceModel(AppState &appState, SettingsWindowRoot *window,
-                           SettingsPane lastPane = SettingsPane::aiConnections, QObject *parent = nullptr);
+    // Per-window restorable storage: the selected pane sits under the
+    // window's scope, so each window keeps its own last pane.
+    static constexpr QLatin1StringView settingsWindowScope{"window.settings"};
+    static constexpr QLatin1StringView mainWindowScope{"window.main"};
+    static constexpr QLatin1StringView selectedPaneKey{"settings.pane"};
 
-    SettingsPane selectedPane() const { return m_selectedPane; }
-    // The user picks a pane.
-    void selectPane(SettingsPane pane);
+    struct Dependencies
+    {
+        AppState &appState;
+        AnalyticsService &analytics;
+        UserDefaults &defaults;
+        // settingsWindowScope or mainWindowScope.
+        QString windowScope;
+        // The settings window's visit (pendingOpen, isOpen); none elsewhere.
+        SettingsWindowRoot *windowVisit = nullptr;
+    };
+
+    using PathPaneChanged = std::function<void(std::optional<SettingsPane>)>;
+
+    enum class Field { selectedPane, request };
+    Q_ENUM(Field)
+
+    // `request` is kept only when it names a pane. `onPathPaneChanged` is
+    // kept but not called: the shell's settings path pane keeps the value
+    // its place gave it.
+    SettingsWorkspaceModel(Dependencies dependencies, const std::optional<WorkspaceTabType> &request,
+                           PathPaneChanged onPathPaneChanged = {}, QObject *parent = nullptr);
+    ~SettingsWorkspaceModel() override;
+
+    static QString storageKey(const QString &windowScope);
+
+    // The last request that named a pane; replaced, never cleared.
+    const std::optional<WorkspaceTabType> &request() const { return m_request; }
+    int requestCount() const { return m_requestCount; }
+    // The stored raw value, "aiConnections" when nothing is stored.
+    QString selectedPaneId() const;
+    UncataloguedPushes &pushes(SettingsPane pane) const;
+
+    // The request a pane's root page is given: the kept one for the pane it
+    // names, none for the others.
+    std::optional<WorkspaceTabType> requestFor(SettingsPane pane) const;
+    // The requested pane's stack changes identity with every consumed
+    // request ("usage-3"); the others keep their raw value.
+    QString stackIdentity(SettingsPane pane) const;
+
+    // The pane of the stored raw value; AI when it names none.
+    SettingsPane selectedPane() const;
+    // The user picks a tab: stored and reported ("inline") unless stored already.
+    void setSelectedPane(SettingsPane pane);
+
+    // Takes AppState's requested pane; one naming no pane is dropped.
+    void consumeRequestedPane();
+    void reportPaneView(SettingsPane pane, AnalyticsEntryPoint entryPoint);
+    // Each time the tabs come on screen.
+    void applyInitialRequest();
+    // Reports the window's opening once.
+    void reportPendingOpen();
+    // A request to open settings while the window is open; true when it acted.
+    bool handleOpenRequest();
 
 Q_SIGNALS:
-    void selectedPaneChanged(SettingsPane pane);
+    // selectedPane after a write of the stored raw value; request after a
+    // consumed request (stack identities moved).
+    void changed(SettingsWorkspaceModel::Field field);
 
 private:
-    // Clears the request; one that names no pane changes nothing else.
-    void consumeRequestedPane();
-    void handlePendingOpen();
+    void setSelectedPaneId(const QString &paneId);
 
     AppState &m_appState;
-    QPointer<SettingsWindowRoot> m_window;
-    SettingsPane m_selectedPane;
+    AnalyticsService &m_analytics;
+    UserDefaults &m_defaults;
+    const QString m_storageKey;
+    // Null when there is no visit, or once the window's root is gone.
+    QPointer<SettingsWindowRoot> m_windowVisit;
+    std::optional<WorkspaceTabType> m_request;
+    int m_requestCount = 0;
+    // One registry per pane, in the panes' order; children of the model.
+    std::array<UncataloguedPushes *, rawValues(SettingsPane{}).size()> m_pushes{};
+    PathPaneChanged m_onPathPaneChanged;
 };
 
 } // namespace quorell

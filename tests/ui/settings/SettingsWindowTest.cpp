@@ -1,40 +1,24 @@
 #include "ui/settings/SettingsWindow.h"
 
 #include "tests/services/appstate/AppStateFixture.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QPointer>
-#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace quorell {
 namespace {
-
-// Saves the window's image beside the build for a person to look at, and
-// checks that something was drawn on it.
-void saveSettingsGrab(QWidget &widget, const QString &name)
-{
-    const QImage image = widget.grab().toImage();
-    ASSERT_EQ(image.size(), widget.size() * image.devicePixelRatio());
-    const QRgb corner = image.pixel(0, 0);
-    bool drawn = false;
-    for (int y = 0; y < image.height() && !drawn; y += 4)
-        for (int x = 0; x < image.width() && !drawn; x += 4)
-            drawn = image.pixel(x, y) != corner;
-    EXPECT_TRUE(drawn) << name.toStdString() << " is blank";
-    const QDir grabs(QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs"));
-    grabs.mkpath(QStringLiteral("."));
-    EXPECT_TRUE(image.save(grabs.filePath(name + QStringLiteral(".png"))));
-}
 
 QString settingsLabelText(const QWidget &content, const QString &name)
 {
@@ -48,6 +32,8 @@ class SettingsWindowTest : public test::AppStateFixture
 {
 protected:
     AppState &appState = makeState();
+    test::RecordedSurfaceViews analytics;
+    test::FakeUserDefaults storage;
 
     // Shows the window and waits for the platform to make it active.
     static void open(QWidget &window)
@@ -61,7 +47,7 @@ protected:
 TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
 {
     SettingsWindowRoot root(appState, {});
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     EXPECT_EQ(window.content().objectName(), QStringLiteral("settingsSignInNote"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("description")),
@@ -73,27 +59,27 @@ TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
     EXPECT_TRUE(root.isOpen());
     EXPECT_FALSE(root.pendingOpen());
     EXPECT_FALSE(root.openedShowingSettings());
-    saveSettingsGrab(window, QStringLiteral("settings-signed-out"));
+    test::saveGrab(window, QStringLiteral("settings-signed-out"));
 }
 
 TEST_F(SettingsWindowTest, ARequiredUpdateReplacesTheContentWhateverTheSignIn)
 {
     for (const bool signedIn : {false, true}) {
         SettingsWindowRoot root(appState, {.requiresAppUpdate = true, .showsSettings = signedIn});
-        SettingsWindow window(root, appState);
+        SettingsWindow window(root, appState, analytics.service(), storage);
         EXPECT_EQ(window.content().objectName(), QStringLiteral("UpdateRequiredView"));
         EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Update Quorell"));
         open(window);
         EXPECT_FALSE(root.pendingOpen());
         if (signedIn)
-            saveSettingsGrab(window, QStringLiteral("settings-update-required"));
+            test::saveGrab(window, QStringLiteral("settings-update-required"));
     }
 }
 
 TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     const QPointer<QWidget> before = &window.content();
     appState.setRequestedSettingsPane(WorkspaceTabType::budget());
 
@@ -102,38 +88,30 @@ TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
     EXPECT_TRUE(before.isNull()) << "an opening showing settings builds the panes anew";
     auto &panes = dynamic_cast<SettingsWorkspaceView &>(window.content());
     EXPECT_FALSE(root.pendingOpen());
-    EXPECT_EQ(panes.currentPage().objectName(), QStringLiteral("usage"));
-    EXPECT_EQ(panes.paneList().currentItem()->text(), QStringLiteral("Usage"));
-    saveSettingsGrab(window, QStringLiteral("settings-panes"));
+    EXPECT_EQ(panes.currentPage().property("pane"), QStringLiteral("usage"));
+    EXPECT_EQ(panes.tabs().tabText(panes.tabs().currentIndex()), QStringLiteral("Usage"));
+    EXPECT_EQ(analytics.lines(), QStringList{QStringLiteral("settings_usage menu_command")});
+    test::saveGrab(window, QStringLiteral("settings-panes"));
 }
 
-TEST_F(SettingsWindowTest, ListsEveryPaneInOrderAndClicksReachTheList)
+TEST_F(SettingsWindowTest, ClicksReachTheTabs)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     open(window);
     auto &panes = dynamic_cast<SettingsWorkspaceView &>(window.content());
-    QListWidget &list = panes.paneList();
-
-    QStringList titles;
-    for (int row = 0; row < list.count(); ++row)
-        titles << list.item(row)->text();
-    const QStringList expected{QStringLiteral("AI"),         QStringLiteral("Apps"),       QStringLiteral("Learning"),
-                               QStringLiteral("Usage"),      QStringLiteral("This Mac"),   QStringLiteral("Appearance"),
-                               QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")};
-    EXPECT_EQ(titles, expected);
 
     // The reader lies under the content and takes no click.
-    const QRect about = list.visualItemRect(list.item(8));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, about.center());
+    QTabBar &bar = *panes.tabs().tabBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(8).center());
     EXPECT_EQ(panes.model().selectedPane(), SettingsPane::about);
-    EXPECT_EQ(panes.currentPage().objectName(), QStringLiteral("about"));
+    EXPECT_EQ(panes.currentPage().property("pane"), QStringLiteral("about"));
 }
 
 TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     int openings = 0;
     QObject::connect(&root, &SettingsWindowRoot::changed, [&](SettingsWindowRoot::Field field) {
         openings += field == SettingsWindowRoot::Field::isOpen && root.isOpen();
@@ -152,7 +130,7 @@ TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
 TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     for (int round = 0; round < 2; ++round) {
         appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
         open(window);
@@ -167,10 +145,10 @@ TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
 TEST_F(SettingsWindowTest, ANewSignInWhileOpenRebuildsThePanes)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     open(window);
     const QPointer<QWidget> before = &window.content();
-    dynamic_cast<SettingsWorkspaceView &>(window.content()).model().selectPane(SettingsPane::about);
+    dynamic_cast<SettingsWorkspaceView &>(window.content()).model().setSelectedPane(SettingsPane::about);
 
     root.setInputs({.showsSettings = true, .accountId = QStringLiteral("uid-2")});
 
@@ -178,14 +156,14 @@ TEST_F(SettingsWindowTest, ANewSignInWhileOpenRebuildsThePanes)
     EXPECT_FALSE(root.pendingOpen());
     // The window keeps its last pane for the new account's panes.
     auto &panes = dynamic_cast<SettingsWorkspaceView &>(window.content());
-    EXPECT_EQ(panes.currentPage().objectName(), QStringLiteral("about"));
+    EXPECT_EQ(panes.currentPage().property("pane"), QStringLiteral("about"));
     EXPECT_TRUE(panes.isVisible());
 }
 
 TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
 {
     SettingsWindowRoot root(appState, {});
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     open(window);
     root.setInputs(settingsSignedIn);
     EXPECT_NE(dynamic_cast<SettingsWorkspaceView *>(&window.content()), nullptr);
@@ -196,7 +174,7 @@ TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
 TEST_F(SettingsWindowTest, AReaderMadeInAVisibleWindowStartsOpen)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState);
+    SettingsWindow window(root, appState, analytics.service(), storage);
     open(window);
 
     SettingsWindowReader reader(window);

@@ -1,88 +1,246 @@
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "tests/services/appstate/AppStateFixture.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/viewmodels/RecordedSurfaceViews.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "viewmodels/shell/UncataloguedPushes.h"
+
+#include <QtCore/QSignalBlocker>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace quorell {
 namespace {
+
+const QString settingsWindowKey = QStringLiteral("window.settings/settings.pane");
+
+// Sets the pane and where settings were opened from together, then
+// announces both, as a request to show a settings pane does.
+void requestSettingsPane(AppState &appState, const WorkspaceTabType &pane, AnalyticsEntryPoint origin,
+                         bool paneAnnouncedFirst = true)
+{
+    {
+        const QSignalBlocker quiet(&appState);
+        appState.setRequestedSettingsPane(pane);
+        appState.setSettingsOpenedFrom(origin);
+    }
+    const AppState::Field first =
+        paneAnnouncedFirst ? AppState::Field::requestedSettingsPane : AppState::Field::settingsOpenedFrom;
+    const AppState::Field second =
+        paneAnnouncedFirst ? AppState::Field::settingsOpenedFrom : AppState::Field::requestedSettingsPane;
+    Q_EMIT appState.changed(first);
+    Q_EMIT appState.changed(second);
+}
 
 class SettingsWorkspaceModelTest : public test::AppStateFixture
 {
 protected:
     AppState &appState = makeState();
+    test::RecordedSurfaceViews analytics;
+    test::FakeUserDefaults storage;
     SettingsWindowRoot window{appState, {.showsSettings = true, .accountId = QStringLiteral("uid-1")}};
+
+    std::unique_ptr<SettingsWorkspaceModel> makeModel(const std::optional<WorkspaceTabType> &request = std::nullopt)
+    {
+        return std::make_unique<SettingsWorkspaceModel>(
+            SettingsWorkspaceModel::Dependencies{.appState = appState,
+                                                 .analytics = analytics.service(),
+                                                 .defaults = storage,
+                                                 .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                                 .windowVisit = &window},
+            request);
+    }
+
+    // The panes as the open settings window shows them, on `pane`.
+    std::unique_ptr<SettingsWorkspaceModel> openWindowOn(SettingsPane pane)
+    {
+        storage.setString(settingsWindowKey, json::rawValue(pane));
+        auto model = makeModel();
+        model->applyInitialRequest();
+        window.windowOpened();
+        analytics.take();
+        return model;
+    }
 };
 
-TEST_F(SettingsWorkspaceModelTest, StartsOnTheFirstPaneAndFollowsTheUser)
-{
-    SettingsWorkspaceModel model(appState, &window);
-    EXPECT_EQ(model.selectedPane(), SettingsPane::aiConnections);
-    int selections = 0;
-    QObject::connect(&model, &SettingsWorkspaceModel::selectedPaneChanged, [&] { ++selections; });
-    model.selectPane(SettingsPane::about);
-    model.selectPane(SettingsPane::about);
-    EXPECT_EQ(model.selectedPane(), SettingsPane::about);
-    EXPECT_EQ(selections, 1);
-}
-
-TEST_F(SettingsWorkspaceModelTest, TakesEachRequestAndSelectsItsPane)
+TEST_F(SettingsWorkspaceModelTest, AnOpeningIsReportedOnceWithItsOriginOrTheMenuCommand)
 {
     struct Case
     {
-        WorkspaceTabType request;
-        SettingsPane expected;
+        std::optional<AnalyticsEntryPoint> origin;
+        std::optional<WorkspaceTabType> request;
+        QString report;
     };
     const Case cases[] = {
-        {WorkspaceTabType::budget(), SettingsPane::usage},
-        {WorkspaceTabType::profile(), SettingsPane::account},
-        {WorkspaceTabType::fileAccess(), SettingsPane::thisMac},
-        {WorkspaceTabType::privacy(), SettingsPane::about},
+        {std::nullopt, std::nullopt, QStringLiteral("settings_learning menu_command")},
+        {AnalyticsEntryPoint::sidebar, WorkspaceTabType::budget(), QStringLiteral("settings_usage sidebar")},
     };
-    SettingsWorkspaceModel model(appState, &window);
     for (const Case &c : cases) {
+        storage.setString(settingsWindowKey, QStringLiteral("learning"));
+        auto model = makeModel();
+        model->applyInitialRequest();
+        appState.setSettingsOpenedFrom(c.origin);
         appState.setRequestedSettingsPane(c.request);
-        EXPECT_EQ(model.selectedPane(), c.expected);
+
+        window.windowOpened();
+        model->applyInitialRequest();
+
+        EXPECT_EQ(analytics.take(), QStringList{c.report});
+        EXPECT_FALSE(window.pendingOpen());
+        EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
         EXPECT_EQ(appState.requestedSettingsPane(), std::nullopt);
+        window.windowClosed();
     }
 }
 
-TEST_F(SettingsWorkspaceModelTest, ARequestThatNamesNoPaneIsDroppedAndChangesNothing)
+TEST_F(SettingsWorkspaceModelTest, ARequestWhileOpenSelectsItsPaneRebuildsItsStackAndReportsItOnce)
 {
-    SettingsWorkspaceModel model(appState, &window);
-    model.selectPane(SettingsPane::learning);
+    // However the two fields are announced, one report.
+    for (const bool paneAnnouncedFirst : {true, false}) {
+        auto model = openWindowOn(SettingsPane::about);
+        requestSettingsPane(appState, WorkspaceTabType::budget(), AnalyticsEntryPoint::sidebar, paneAnnouncedFirst);
+
+        EXPECT_EQ(model->selectedPane(), SettingsPane::usage);
+        EXPECT_EQ(model->stackIdentity(SettingsPane::usage), QStringLiteral("usage-1"));
+        EXPECT_EQ(model->requestFor(SettingsPane::usage), WorkspaceTabType::budget());
+        EXPECT_EQ(model->requestFor(SettingsPane::about), std::nullopt);
+        EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_usage sidebar")});
+        EXPECT_EQ(appState.requestedSettingsPane(), std::nullopt);
+        EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
+        window.windowClosed();
+    }
+}
+
+TEST_F(SettingsWorkspaceModelTest, ARequestForThePaneShownRebuildsItWithoutAReport)
+{
+    auto model = openWindowOn(SettingsPane::usage);
+    QObject pushedPage;
+    model->pushes(SettingsPane::usage).registerToken(&pushedPage);
+
+    requestSettingsPane(appState, WorkspaceTabType::usage(), AnalyticsEntryPoint::sidebar);
+    EXPECT_EQ(model->requestCount(), 1);
+    EXPECT_EQ(model->stackIdentity(SettingsPane::usage), QStringLiteral("usage-1"));
+    EXPECT_TRUE(model->pushes(SettingsPane::usage).tokens().isEmpty()) << "the rebuilt stack starts bare";
+    requestSettingsPane(appState, WorkspaceTabType::budget(), AnalyticsEntryPoint::sidebar);
+    EXPECT_EQ(model->stackIdentity(SettingsPane::usage), QStringLiteral("usage-2"));
+    EXPECT_TRUE(analytics.take().isEmpty());
+
+    // A request for another pane empties both registries; the pane asked
+    // before goes back to its plain identity.
+    QObject aboutPage;
+    model->pushes(SettingsPane::usage).registerToken(&pushedPage);
+    model->pushes(SettingsPane::about).registerToken(&aboutPage);
+    requestSettingsPane(appState, WorkspaceTabType::privacy(), AnalyticsEntryPoint::sidebar);
+    EXPECT_TRUE(model->pushes(SettingsPane::usage).tokens().isEmpty());
+    EXPECT_TRUE(model->pushes(SettingsPane::about).tokens().isEmpty());
+    EXPECT_EQ(model->stackIdentity(SettingsPane::usage), QStringLiteral("usage"));
+    EXPECT_EQ(model->stackIdentity(SettingsPane::about), QStringLiteral("about-3"));
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_about sidebar")});
+}
+
+TEST_F(SettingsWorkspaceModelTest, ARequestThatNamesNoPaneIsClearedAndChangesNothingElse)
+{
+    auto model = openWindowOn(SettingsPane::learning);
+    int changes = 0;
+    QObject::connect(model.get(), &SettingsWorkspaceModel::changed, [&] { ++changes; });
     for (const WorkspaceTabType &request :
          {WorkspaceTabType::settings(), WorkspaceTabType::scheduledTasks(), WorkspaceTabType::activity()}) {
         appState.setRequestedSettingsPane(request);
         EXPECT_EQ(appState.requestedSettingsPane(), std::nullopt);
-        EXPECT_EQ(model.selectedPane(), SettingsPane::learning);
     }
+    EXPECT_EQ(model->selectedPane(), SettingsPane::learning);
+    EXPECT_EQ(model->requestCount(), 0);
+    EXPECT_EQ(model->request(), std::nullopt);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(analytics.take().isEmpty());
 }
 
-TEST_F(SettingsWorkspaceModelTest, HandlesAnOpeningOnceAndTakesTheRequestWithIt)
+TEST_F(SettingsWorkspaceModelTest, PickingAnotherTabReportsItInlineUnlessAPushedPageShows)
 {
-    window.windowOpened();
-    appState.setRequestedSettingsPane(WorkspaceTabType::usage());
-    // Panes that come on screen for the opening handle it at once.
-    SettingsWorkspaceModel model(appState, &window);
-    EXPECT_FALSE(window.pendingOpen());
+    auto model = openWindowOn(SettingsPane::about);
+    model->setSelectedPane(SettingsPane::about);
+    EXPECT_TRUE(analytics.take().isEmpty()) << "the tab already selected";
+
+    model->setSelectedPane(SettingsPane::appearance);
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_appearance inline")});
+    EXPECT_EQ(storage.string(settingsWindowKey), QStringLiteral("appearance"));
+
+    // The connected apps tab still shows an app's detail pushed inside it.
+    QObject appDetail;
+    model->pushes(SettingsPane::connectedApps).registerToken(&appDetail);
+    model->setSelectedPane(SettingsPane::connectedApps);
+    EXPECT_EQ(model->selectedPane(), SettingsPane::connectedApps);
+    EXPECT_TRUE(analytics.take().isEmpty());
+}
+
+TEST_F(SettingsWorkspaceModelTest, OutsideTheSettingsWindowNothingIsReportedAndTheOriginStays)
+{
+    SettingsWorkspaceModel model({.appState = appState,
+                                  .analytics = analytics.service(),
+                                  .defaults = storage,
+                                  .windowScope = SettingsWorkspaceModel::mainWindowScope},
+                                 WorkspaceTabType::profile());
+    appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+    model.applyInitialRequest();
+    EXPECT_EQ(model.selectedPane(), SettingsPane::account);
+
+    appState.setRequestedSettingsPane(WorkspaceTabType::privacy());
+    EXPECT_EQ(model.selectedPane(), SettingsPane::about);
+    EXPECT_EQ(model.requestCount(), 1);
+    model.setSelectedPane(SettingsPane::usage);
     EXPECT_EQ(model.selectedPane(), SettingsPane::usage);
 
-    // A later opening reaches the panes already there.
-    window.windowClosed();
-    window.windowOpened();
-    EXPECT_FALSE(window.pendingOpen());
-    EXPECT_TRUE(window.isOpen());
+    EXPECT_TRUE(analytics.take().isEmpty());
+    EXPECT_EQ(appState.settingsOpenedFrom(), AnalyticsEntryPoint::sidebar);
+    // Each window keeps its own last pane.
+    EXPECT_EQ(storage.string(QStringLiteral("window.main/settings.pane")), QStringLiteral("usage"));
+    EXPECT_FALSE(storage.contains(settingsWindowKey));
 }
 
-TEST_F(SettingsWorkspaceModelTest, OutsideTheWindowRequestsStillSelectPanes)
+TEST_F(SettingsWorkspaceModelTest, AStoredValueNamingNoPaneShowsAIAndStaysUntilTheUserPicks)
 {
-    appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
-    SettingsWorkspaceModel model(appState, nullptr);
-    appState.setRequestedSettingsPane(WorkspaceTabType::connectedApps());
-    EXPECT_EQ(model.selectedPane(), SettingsPane::connectedApps);
-    EXPECT_EQ(appState.settingsOpenedFrom(), AnalyticsEntryPoint::sidebar);
+    storage.setString(settingsWindowKey, QStringLiteral("budgets"));
+    auto model = makeModel();
+    model->applyInitialRequest();
+    window.windowOpened();
+    EXPECT_EQ(model->selectedPane(), SettingsPane::aiConnections);
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_ai_connections menu_command")});
+    EXPECT_EQ(storage.string(settingsWindowKey), QStringLiteral("budgets"));
+
+    model->setSelectedPane(SettingsPane::aiConnections);
+    EXPECT_EQ(storage.string(settingsWindowKey), QStringLiteral("aiConnections"));
+}
+
+TEST_F(SettingsWorkspaceModelTest, ARequestGivenAtConstructionSelectsItsPaneOnScreen)
+{
+    auto model = makeModel(WorkspaceTabType::terms());
+    EXPECT_EQ(model->stackIdentity(SettingsPane::about), QStringLiteral("about-0"));
+    EXPECT_EQ(model->requestFor(SettingsPane::about), WorkspaceTabType::terms());
+    EXPECT_EQ(model->selectedPane(), SettingsPane::aiConnections);
+    model->applyInitialRequest();
+    EXPECT_EQ(model->selectedPane(), SettingsPane::about);
+
+    // One that names no pane is not kept.
+    auto generic = makeModel(WorkspaceTabType::settings());
+    EXPECT_EQ(generic->request(), std::nullopt);
+    EXPECT_EQ(generic->stackIdentity(SettingsPane::aiConnections), QStringLiteral("aiConnections"));
+}
+
+TEST_F(SettingsWorkspaceModelTest, ARequestDuringAPendingOpeningIsReportedWithTheOpening)
+{
+    window.windowOpened();
+    auto model = makeModel();
+    requestSettingsPane(appState, WorkspaceTabType::learningAndSkills(), AnalyticsEntryPoint::sidebar);
+    EXPECT_EQ(model->selectedPane(), SettingsPane::learning);
+    EXPECT_TRUE(analytics.take().isEmpty()) << "the pending opening reports it";
+
+    model->applyInitialRequest();
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_learning sidebar")});
+    EXPECT_FALSE(window.pendingOpen());
 }
 
 } // namespace

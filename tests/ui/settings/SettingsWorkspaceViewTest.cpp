@@ -1,0 +1,123 @@
+#include "ui/settings/SettingsWorkspaceView.h"
+
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "tests/services/appstate/AppStateFixture.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "ui/shell/UncataloguedPushMarker.h"
+#include "viewmodels/settings/SettingsWindowRoot.h"
+#include "viewmodels/shell/UncataloguedPushes.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+// The panes in an open settings window's visit, on screen at a fixed size.
+class SettingsWorkspaceViewTest : public test::AppStateFixture
+{
+protected:
+    SettingsWorkspaceViewTest()
+    {
+        view.resize(900, 560);
+        view.show();
+        visit.windowOpened();
+        analytics.take();
+    }
+
+    void clickTab(int index)
+    {
+        QTabBar &bar = *view.tabs().tabBar();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
+    }
+
+    AppState &appState = makeState();
+    test::RecordedSurfaceViews analytics;
+    test::FakeUserDefaults storage;
+    SettingsWindowRoot visit{appState, {.showsSettings = true, .accountId = QStringLiteral("uid-1")}};
+    SettingsWorkspaceView view{{.appState = appState,
+                                .analytics = analytics.service(),
+                                .defaults = storage,
+                                .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                .windowVisit = &visit},
+                               std::nullopt};
+};
+
+TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPicks)
+{
+    QStringList titles;
+    for (int index = 0; index < view.tabs().count(); ++index)
+        titles << view.tabs().tabText(index);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("AI"), QStringLiteral("Apps"), QStringLiteral("Learning"),
+                                   QStringLiteral("Usage"), QStringLiteral("This Mac"), QStringLiteral("Appearance"),
+                                   QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")}));
+    EXPECT_EQ(view.currentPage().objectName(), QStringLiteral("SettingsPaneView"));
+    EXPECT_EQ(view.currentPage().property("pane"), QStringLiteral("aiConnections"));
+
+    clickTab(3);
+    EXPECT_EQ(view.currentPage().property("pane"), QStringLiteral("usage"));
+    EXPECT_EQ(analytics.take(), QStringList{QStringLiteral("settings_usage inline")});
+    clickTab(3);
+    EXPECT_TRUE(analytics.take().isEmpty());
+    test::saveGrab(view, QStringLiteral("settings-workspace-usage"));
+}
+
+TEST_F(SettingsWorkspaceViewTest, ARequestRebuildsItsPanesStackWithTheRequestAndDropsPushedPages)
+{
+    clickTab(3);
+    const QPointer<QStackedWidget> before = &view.stack(SettingsPane::usage);
+    auto *detail = new QWidget;
+    marksUncataloguedPush(*detail);
+    before->setCurrentIndex(before->addWidget(detail));
+    EXPECT_TRUE(view.model().pushes(SettingsPane::usage).hasLiveEntry());
+    clickTab(8);
+    analytics.take();
+
+    appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
+    appState.setRequestedSettingsPane(WorkspaceTabType::budget());
+
+    EXPECT_NE(before.data(), &view.stack(SettingsPane::usage));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+    QStackedWidget &stack = view.stack(SettingsPane::usage);
+    EXPECT_EQ(stack.property("identity"), QStringLiteral("usage-1"));
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_TRUE(stack.isVisible());
+    EXPECT_EQ(view.tabs().currentIndex(), 3);
+    EXPECT_EQ(view.currentPage().property("request").value<std::optional<WorkspaceTabType>>(),
+              WorkspaceTabType::budget());
+    EXPECT_FALSE(view.model().pushes(SettingsPane::usage).hasLiveEntry());
+}
+
+TEST_F(SettingsWorkspaceViewTest, APageMarkedInsideAPaneSilencesThatPanesReport)
+{
+    QStackedWidget &about = view.stack(SettingsPane::about);
+    auto *legalPage = new QWidget;
+    marksUncataloguedPush(*legalPage);
+    about.setCurrentIndex(about.addWidget(legalPage));
+    EXPECT_FALSE(view.model().pushes(SettingsPane::about).hasLiveEntry()) << "registered once it shows";
+
+    clickTab(8);
+    EXPECT_TRUE(view.model().pushes(SettingsPane::about).hasLiveEntry());
+    EXPECT_TRUE(analytics.take().isEmpty());
+
+    // Popped: the pane itself shows again and is reported.
+    about.setCurrentIndex(0);
+    delete legalPage;
+    clickTab(0);
+    clickTab(8);
+    EXPECT_EQ(analytics.take(),
+              (QStringList{QStringLiteral("settings_ai_connections inline"), QStringLiteral("settings_about inline")}));
+}
+
+} // namespace
+} // namespace quorell

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "services/analytics/AnalyticsService.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
+
+#include <QtCore/QStringList>
+
+namespace quorell::test {
+
+// An analytics service over a recording client; the test reads the
+// "surface_view" events it sent as "surface entry_point" lines.
+class RecordedSurfaceViews
+{
+public:
+    RecordedSurfaceViews()
+    {
+        info.set(QStringLiteral("APP_ENV"), QStringLiteral("Staging"));
+        info.setBuildNumber(QStringLiteral("42"));
+    }
+
+    AnalyticsService &service() { return analytics; }
+
+    // In the order sent.
+    QStringList lines() const
+    {
+        QStringList lines;
+        for (const RecordingAnalyticsClient::Event &event : client.named(QStringLiteral("surface_view")))
+            lines << event[QStringLiteral("surface")].toPlainText() + QLatin1Char(' ')
+                         + event[QStringLiteral("entry_point")].toPlainText();
+        return lines;
+    }
+
+    // The lines sent since the last call.
+    QStringList take()
+    {
+        QStringList taken = lines().mid(m_taken);
+        m_taken += taken.size();
+        return taken;
+    }
+
+private:
+    FakeClock clock;
+    FakeInfoDictionary info;
+    RecordingAnalyticsClient client;
+    RecordingCrashReportClient crashReports;
+    AnalyticsService analytics{{
+        .client = client,
+        .crashReports = crashReports,
+        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+        .info = info,
+        .clock = clock,
+        .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
+    }};
+    qsizetype m_taken = 0;
+};
+
+} // namespace quorell::test

@@ -1,0 +1,29 @@
+#include "ui/settings/SettingsPaneView.h"
+
+#include "ui/design/Typography.h"
+#include "ui/settings/SettingsWorkspaceView.h"
+
+#include <QtCore/QVariant>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+
+namespace quorell {
+
+QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("SettingsPaneView"));
+    page->setProperty("pane", QString(json::rawValue(pane)));
+    page->setProperty("request", QVariant::fromValue(request));
+    auto *heading = new QLabel(SettingsWorkspaceView::paneLabel(pane).title, page);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(appHeading(2));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(32, 24, 32, 24);
+    layout->addWidget(heading);
+    layout->addStretch();
+    return page;
+}
+
+} // namespace quorell
