@@ -9,6 +9,7 @@
 #include <QtGui/QColor>
 
 #include <memory>
+#include <utility>
 
 // The resource lives in this static library; naming it here keeps the linker
 // from dropping it. Outside any namespace, as the macro needs.

@@ -6,6 +6,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtGui/QTextFormat>
 #include <QtGui/QTextLayout>
 
 #include <algorithm>
