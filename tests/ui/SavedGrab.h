@@ -10,8 +10,19 @@
 
 namespace quorell::test {
 
-// Saves the widget's image beside the build for a person to look at, and
-// checks that something was drawn on it.
+// Saves an image for a person to look at: in QUORELL_GRAB_DIR when set, else
+// in grabs/ of the build folder. True when the file was written.
+inline bool saveGrab(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariableIsSet("QUORELL_GRAB_DIR")
+        ? qEnvironmentVariable("QUORELL_GRAB_DIR")
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
+    const QDir grabs(folder);
+    return grabs.mkpath(QStringLiteral(".")) && image.save(grabs.filePath(name + QStringLiteral(".png")));
+}
+
+// Saves the widget's image the same way, and checks that something was
+// drawn on it.
 inline void saveGrab(QWidget &widget, const QString &name)
 {
     const QImage image = widget.grab().toImage();
@@ -22,9 +33,7 @@ inline void saveGrab(QWidget &widget, const QString &name)
         for (int x = 0; x < image.width() && !drawn; x += 4)
             drawn = image.pixel(x, y) != corner;
     EXPECT_TRUE(drawn) << name.toStdString() << " is blank";
-    const QDir grabs(QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs"));
-    grabs.mkpath(QStringLiteral("."));
-    EXPECT_TRUE(image.save(grabs.filePath(name + QStringLiteral(".png"))));
+    EXPECT_TRUE(saveGrab(image, name));
 }
 
 } // namespace quorell::test

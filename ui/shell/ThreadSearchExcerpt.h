@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/workspace/ThreadSearch.h"
+
+#include <QtCore/QList>
+#include <QtWidgets/QWidget>
+
+namespace quorell {
+
+// The excerpt of a thread search hit with the matched words bold: at most two
+// lines, the second cut with an ellipsis when the text runs on.
+class ThreadSearchExcerpt final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ThreadSearchExcerpt(HighlightedText text = {}, QWidget *parent = nullptr);
+
+    const HighlightedText &text() const { return m_text; }
+    void setText(HighlightedText text);
+
+    // The lines as drawn at the current width, each with its bold ranges.
+    QList<HighlightedText> shownLines() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    HighlightedText m_text;
+};
+
+} // namespace quorell
