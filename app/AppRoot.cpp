@@ -86,12 +86,14 @@
 #include "ui/attention/InAppNotificationOverlay.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/shell/UpdateRequiredView.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
 
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtDBus/QDBusConnection>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -223,6 +225,7 @@ struct AppRoot::Objects
             .content = {
                 .inputs = [this] { return rootRouteInputs(); },
                 .requiresAppUpdate = [this] { return workspace.requiresAppUpdate(); },
+                .updateNotice = updateNotice,
                 .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
                 .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
                     handleFirebaseSessionChange(sessionId);
@@ -397,7 +400,7 @@ struct AppRoot::Objects
         observeRootRoute(&settingsWindowRoot, followInputs);
         QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
-        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState);
+        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState, updateNotice);
 
         auto *commands = new ShellCommands(*mainWindow.menuBar());
         QMenu *file = commands->fileMenu();
@@ -536,6 +539,11 @@ struct AppRoot::Objects
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
     AppFolders folders;
+    // The store page is read once; the system opens it.
+    const UpdateRequiredView::Dependencies updateNotice{
+        .appStorePageURL = appStorePageURL(*info),
+        .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
+    };
     net::HTTPTransport transport;
     // Restores the signed-in user once the event loop runs.
     HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};

@@ -2,6 +2,7 @@
 
 #include "models/navigation/SettingsPane.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "ui/shell/UpdateRequiredView.h"
 
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
@@ -24,7 +25,9 @@ public:
     static constexpr QSize minimumWindowSize{900, 520};
     static constexpr QSize idealWindowSize{960, 620};
 
-    SettingsWindow(SettingsWindowRoot &root, AppState &appState, QWidget *parent = nullptr);
+    // The update notice opens nothing unless given where and how.
+    SettingsWindow(SettingsWindowRoot &root, AppState &appState, UpdateRequiredView::Dependencies updateNotice = {},
+        QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     // The view the root's content stands for now.
@@ -37,6 +40,7 @@ private:
 
     SettingsWindowRoot &m_root;
     AppState &m_appState;
+    UpdateRequiredView::Dependencies m_updateNotice;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     SettingsWindowRoot::ContentIdentity m_contentIdentity;
