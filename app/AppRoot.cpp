@@ -88,12 +88,14 @@
 #include "ui/attention/InAppNotificationOverlay.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/shell/UpdateRequiredView.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
 
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtDBus/QDBusConnection>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -225,6 +227,7 @@ struct AppRoot::Objects
             .content = {
                 .inputs = [this] { return rootRouteInputs(); },
                 .requiresAppUpdate = [this] { return workspace.requiresAppUpdate(); },
+                .updateNotice = updateNotice,
                 .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
                 .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
                     handleFirebaseSessionChange(sessionId);
@@ -435,7 +438,7 @@ struct AppRoot::Objects
         observeRootRoute(&settingsWindowRoot, followInputs);
         QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
-        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState, analytics, *userDefaults);
+        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState, analytics, *userDefaults, updateNotice);
 
         auto *commands = new ShellCommands(*mainWindow.menuBar());
         QMenu *file = commands->fileMenu();
@@ -570,6 +573,11 @@ struct AppRoot::Objects
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
     AppFolders folders;
+    // The store page is read once; the system opens it.
+    const UpdateRequiredView::Dependencies updateNotice{
+        .appStorePageURL = appStorePageURL(*info),
+        .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
+    };
     net::HTTPTransport transport;
     // Restores the signed-in user once the event loop runs.
     HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};

@@ -15,6 +15,8 @@ set(QUORELL_IDENTITY_API_KEY "" CACHE STRING "QUORELL_IDENTITY_API_KEY: the app'
 set(QUORELL_IDENTITY_PROJECT_ID "" CACHE STRING "QUORELL_IDENTITY_PROJECT_ID: the identity service's project id")
 set(QUORELL_IDENTITY_OAUTH_CLIENT_ID "" CACHE STRING "QUORELL_IDENTITY_OAUTH_CLIENT_ID: OAuth client id for federated sign-in")
 set(QUORELL_IDENTITY_HOSTING_SUFFIX "" CACHE STRING "QUORELL_IDENTITY_HOSTING_SUFFIX: domain suffix of the hosted sign-in pages")
+# The product's page in the app store, which the update notice opens (https only).
+set(QUORELL_APP_STORE_PAGE_URL "https://quorell.example/download" CACHE STRING "QUORELL_APP_STORE_PAGE_URL: the product's page in the app store")
 set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
 if(NOT QUORELL_SOURCE_SHA)

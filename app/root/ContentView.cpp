@@ -81,8 +81,12 @@ void ContentView::showScreen()
     ScreenIdentity identity = identityOf(m_route);
     if (identity != m_identity) {
         delete m_screen;
-        const bool isMainContent = m_route && std::holds_alternative<AppRootRoute::MainContent>(m_route->value);
-        m_screen = isMainContent ? m_dependencies.makeMainContent(this) : new QWidget(this);
+        if (!m_route)
+            m_screen = new UpdateRequiredView(m_dependencies.updateNotice, this);
+        else if (std::holds_alternative<AppRootRoute::MainContent>(m_route->value))
+            m_screen = m_dependencies.makeMainContent(this);
+        else
+            m_screen = new QWidget(this);
         m_screen->setObjectName(identity.name);
         if (m_route && std::holds_alternative<AppRootRoute::AuthLoading>(m_route->value))
             paintStoneBackground(*m_screen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/AppRootRoute.h"
+#include "ui/shell/UpdateRequiredView.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -29,6 +30,8 @@ public:
     {
         std::function<AppRootRouteInputs()> inputs;
         std::function<bool()> requiresAppUpdate;
+        // What the out-of-date notice opens, and how.
+        UpdateRequiredView::Dependencies updateNotice = {};
         std::function<std::optional<QString>()> firebaseSessionID;
         std::function<void(const std::optional<QString> &sessionId)> handleFirebaseSessionChange;
         // Makes the main content of the current session, owned by parent.

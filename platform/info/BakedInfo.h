@@ -19,6 +19,7 @@ struct BakedInfo
     const char *identityProjectId;
     const char *identityOauthClientId;
     const char *identityHostingSuffix;
+    const char *appStorePageUrl;
     const char *version;
     const char *buildNumber;
 };

@@ -25,6 +25,7 @@ BuildInfoDictionary::Values bakedValues()
             {InfoKey::identityProjectId, QString::fromUtf8(baked.identityProjectId)},
             {InfoKey::identityOauthClientId, QString::fromUtf8(baked.identityOauthClientId)},
             {InfoKey::identityHostingSuffix, QString::fromUtf8(baked.identityHostingSuffix)},
+            {InfoKey::appStorePageUrl, QString::fromUtf8(baked.appStorePageUrl)},
         },
         QString::fromUtf8(baked.version),
         QString::fromUtf8(baked.buildNumber),

@@ -26,6 +26,8 @@ inline constexpr QLatin1String identityApiKey{"QUORELL_IDENTITY_API_KEY"};
 inline constexpr QLatin1String identityProjectId{"QUORELL_IDENTITY_PROJECT_ID"};
 inline constexpr QLatin1String identityOauthClientId{"QUORELL_IDENTITY_OAUTH_CLIENT_ID"};
 inline constexpr QLatin1String identityHostingSuffix{"QUORELL_IDENTITY_HOSTING_SUFFIX"};
+// The product's page in the app store, opened by the update notice.
+inline constexpr QLatin1String appStorePageUrl{"QUORELL_APP_STORE_PAGE_URL"};
 } // namespace InfoKey
 
 // Build-time configuration: the Info keys above plus the version. A key that

@@ -1,5 +1,6 @@
 #include "app/root/RootView.h"
 #include "ui/design/StonePalette.h"
+#include "ui/shell/UpdateRequiredView.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPalette>
@@ -136,6 +137,7 @@ TEST(RootView, TheOutOfDateNoticeStandsBeforeEveryRouteButTheSignedOutScreen)
     state.inputs.isRestoringSession = true;
     state.onChange();
     EXPECT_EQ(screenName(view), QStringLiteral("UpdateRequiredView"));
+    EXPECT_NE(qobject_cast<UpdateRequiredView *>(view.content()->screen()), nullptr);
     EXPECT_FALSE(view.content()->route());
 
     state.signIn(QStringLiteral("s1"), kvs::Mismatch{}, true);

@@ -66,12 +66,14 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
 } // namespace
 
 SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics,
-                               UserDefaults &defaults, QWidget *parent)
+                               UserDefaults &defaults, UpdateRequiredView::Dependencies updateNotice,
+                               QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_root(root)
     , m_appState(appState)
     , m_analytics(analytics)
     , m_defaults(defaults)
+    , m_updateNotice(std::move(updateNotice))
     , m_layout(new QVBoxLayout(this))
     , m_contentIdentity(root.contentIdentity())
     , m_reader(new SettingsWindowReader(*this))
@@ -117,10 +119,7 @@ QWidget *SettingsWindow::makeContent()
 {
     switch (m_root.content()) {
     case SettingsWindowRoot::Content::updateRequired:
-        // Stands in for the shell's update notice until it is built.
-        return makeSettingsNotice(
-            QStringLiteral("UpdateRequiredView"), {}, tr("Update Quorell"),
-            tr("This version of Quorell is out of date. Update to keep using your wyrles; nothing in them is lost."));
+        return new UpdateRequiredView(m_updateNotice);
     case SettingsWindowRoot::Content::settingsPanes:
         return new SettingsWorkspaceView({.appState = m_appState,
                                           .analytics = m_analytics,

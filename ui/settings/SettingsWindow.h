@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "ui/shell/UpdateRequiredView.h"
 
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
@@ -26,9 +27,10 @@ public:
     static constexpr QSize idealWindowSize{960, 620};
 
     // The panes keep the window's last pane in `defaults`, under the
-    // settings window's own scope.
+    // settings window's own scope; the update notice opens nothing unless
+    // given where and how.
     SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics, UserDefaults &defaults,
-                   QWidget *parent = nullptr);
+                   UpdateRequiredView::Dependencies updateNotice = {}, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     // The view the root's content stands for now.
@@ -43,6 +45,7 @@ private:
     AppState &m_appState;
     AnalyticsService &m_analytics;
     UserDefaults &m_defaults;
+    UpdateRequiredView::Dependencies m_updateNotice;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     SettingsWindowRoot::ContentIdentity m_contentIdentity;

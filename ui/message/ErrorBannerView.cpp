@@ -1,0 +1,133 @@
+#include "ui/message/ErrorBannerView.h"
+
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <cmath>
+
+namespace quorell {
+
+namespace {
+
+constexpr qreal kErrorCardRadius = 12;
+constexpr int kErrorShadowRadius = 8;
+constexpr int kErrorShadowOffset = 4;
+constexpr qreal kErrorShadowOpacity = 0.3;
+constexpr int kErrorCloseGlyph = 11;
+
+QFont errorCloseFont()
+{
+    QFont font = QFont();
+    font.setPointSize(kErrorCloseGlyph);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// Layers that grow outwards and add up to the full opacity under the card,
+// fading to nothing at the blur's reach.
+void paintErrorCardShadow(QPainter &painter, const QRectF &card)
+{
+    painter.setPen(Qt::NoPen);
+    const QRectF cast = card.translated(0, kErrorShadowOffset);
+    const qreal layerAlpha = 1.0 - std::pow(1.0 - kErrorShadowOpacity, 1.0 / kErrorShadowRadius);
+    QColor layer(Qt::black);
+    layer.setAlphaF(float(layerAlpha));
+    painter.setBrush(layer);
+    for (int reach = kErrorShadowRadius; reach >= 1; --reach) {
+        const qreal grow = reach - kErrorShadowRadius / 2.0;
+        painter.drawRoundedRect(cast.adjusted(-grow, -grow, grow, grow), kErrorCardRadius + grow,
+            kErrorCardRadius + grow);
+    }
+}
+
+} // namespace
+
+ErrorBannerView::ErrorBannerView(const QString &message, std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent)
+    , m_onClose(std::move(onClose))
+    , m_symbol(new QLabel(this))
+    , m_message(new QLabel(this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(shadowMargins + QMargins(12, 8, 12, 8));
+    row->setSpacing(8);
+
+    const QFont footnote = appFootnote();
+    m_symbol->setObjectName(QStringLiteral("symbol"));
+    m_symbol->setContentsMargins(0, 2, 0, 0);
+    row->addWidget(m_symbol, 0, Qt::AlignTop);
+
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setText(message);
+    m_message->setFont(footnote);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The message takes the room; the close button keeps to the trailing edge.
+    row->addWidget(m_message, 1, Qt::AlignTop);
+
+    if (m_onClose) {
+        auto *close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("close"));
+        close->setAutoRaise(true);
+        close->setCursor(Qt::PointingHandCursor);
+        close->setFocusPolicy(Qt::TabFocus);
+        const int glyph = QFontMetrics(errorCloseFont()).capHeight() + 3;
+        close->setIconSize({glyph, glyph});
+        close->setFixedSize(glyph + 6, glyph + 6);
+        row->addWidget(close, 0, Qt::AlignTop);
+        connect(close, &QToolButton::clicked, this, [this] { m_onClose(); });
+    }
+    applyColours();
+}
+
+QString ErrorBannerView::message() const
+{
+    return m_message->text();
+}
+
+void ErrorBannerView::applyColours()
+{
+    const QColor error = stoneColor(StoneColor::error, *this);
+    const int side = QFontMetrics(appFootnote()).height();
+    m_symbol->setPixmap(symbolIcon(u"exclamationmark.triangle.fill", error).pixmap(side, side));
+    m_symbol->setFixedSize(side, side + 2);
+    QPalette text = m_message->palette();
+    text.setColor(QPalette::WindowText, error);
+    text.setColor(QPalette::Text, error);
+    m_message->setPalette(text);
+    if (auto *close = findChild<QToolButton *>(QStringLiteral("close")))
+        close->setIcon(symbolIcon(u"xmark", stoneColor(StoneColor::textTertiary, *this)));
+}
+
+void ErrorBannerView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
+}
+
+void ErrorBannerView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(cardRect());
+    paintErrorCardShadow(painter, card);
+    // The border lies inside the card's edge.
+    const QRectF inside = card.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(stoneColor(StoneColor::error, *this), 1));
+    painter.setBrush(stoneColor(StoneColor::surface, *this));
+    painter.drawRoundedRect(inside, kErrorCardRadius - 0.5, kErrorCardRadius - 0.5);
+}
+
+} // namespace quorell
