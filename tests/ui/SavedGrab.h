@@ -3,10 +3,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace quorell::test {
 
@@ -19,6 +22,21 @@ inline bool saveGrab(const QImage &image, const QString &name)
         : QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
     const QDir grabs(folder);
     return grabs.mkpath(QStringLiteral(".")) && image.save(grabs.filePath(name + QStringLiteral(".png")));
+}
+
+// The widget's image at one device pixel per logical one, saved the same way.
+inline QImage grabAndSave(QWidget &widget, const QString &name)
+{
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(saveGrab(image, name)) << name.toStdString();
+    return image;
+}
+
+// Colours drawn with antialiasing or blending land near, not on, the value.
+inline bool nearColor(const QColor &drawn, const QColor &expected, int tolerance = 2)
+{
+    return std::abs(drawn.red() - expected.red()) <= tolerance && std::abs(drawn.green() - expected.green()) <= tolerance
+        && std::abs(drawn.blue() - expected.blue()) <= tolerance;
 }
 
 // Saves the widget's image the same way, and checks that something was

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtCore/QCoreApplication>
@@ -31,19 +32,6 @@ inline QColor hostBackground(ColorScheme scheme)
     return scheme == ColorScheme::dark ? QColor(0x202020) : QColor(0xFFFFFF);
 }
 
-// The widget's image at one device pixel per logical one, saved for a person
-// to look at under the build folder's grabs/.
-inline QImage grabAndSave(QWidget &widget, const QString &name)
-{
-    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QString folder = qEnvironmentVariableIsSet("QUORELL_GRAB_DIR")
-        ? qEnvironmentVariable("QUORELL_GRAB_DIR")
-        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("grabs"));
-    QDir().mkpath(folder);
-    EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    return image;
-}
-
 // fill drawn at opacity over what lies behind.
 inline QColor blended(const QColor &fill, const QColor &behind, qreal opacity)
 {
@@ -51,11 +39,5 @@ inline QColor blended(const QColor &fill, const QColor &behind, qreal opacity)
     return QColor(mix(fill.red(), behind.red()), mix(fill.green(), behind.green()), mix(fill.blue(), behind.blue()));
 }
 
-// Within two steps per channel: antialiasing and rounding of opacities.
-inline bool nearColor(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
-        && std::abs(a.blue() - b.blue()) <= 2;
-}
 
 } // namespace quorell::test

@@ -1,6 +1,6 @@
 #include "ui/message/ErrorBannerView.h"
 
-#include "tests/ui/UiGrabs.h"
+#include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtGui/QPalette>
@@ -71,7 +71,7 @@ TEST_F(ErrorBannerViewTest, ALongMessageWrapsWhollyWithTheSymbolAtItsTop)
     EXPECT_GE(message->height(), needed);
     EXPECT_LE(message->geometry().bottom(), banner.cardRect().bottom() - 8);
     EXPECT_NEAR(symbol->geometry().top(), message->geometry().top(), 1);
-    test::saveUiGrab(window, QStringLiteral("ErrorBannerViewLong"));
+    test::grabAndSave(window, QStringLiteral("ErrorBannerViewLong"));
 }
 
 TEST_F(ErrorBannerViewTest, AnEmptyMessageStillDrawsTheCardBorderAndShadowInBothAppearances)
@@ -79,13 +79,13 @@ TEST_F(ErrorBannerViewTest, AnEmptyMessageStillDrawsTheCardBorderAndShadowInBoth
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
         ErrorBannerView &banner = place(QString(), {}, scheme);
-        const QImage image = test::saveUiGrab(window,
+        const QImage image = test::grabAndSave(window,
             scheme == ColorScheme::dark ? QStringLiteral("ErrorBannerViewEmptyDark")
                                         : QStringLiteral("ErrorBannerViewEmptyLight"));
         const QRect card = banner.cardRect();
         const int middle = card.center().x();
-        EXPECT_TRUE(test::isNearColor(image.pixelColor(middle, card.top()), stoneColor(StoneColor::error, scheme), 40));
-        EXPECT_TRUE(test::isNearColor(image.pixelColor(middle, card.center().y()), stoneColor(StoneColor::surface, scheme)));
+        EXPECT_TRUE(test::nearColor(image.pixelColor(middle, card.top()), stoneColor(StoneColor::error, scheme), 40));
+        EXPECT_TRUE(test::nearColor(image.pixelColor(middle, card.center().y()), stoneColor(StoneColor::surface, scheme), 6));
         // Below the card, the shadow darkens the window.
         const QColor background = stoneColor(StoneColor::background, scheme);
         const QColor shadow = image.pixelColor(middle, card.bottom() + 4);

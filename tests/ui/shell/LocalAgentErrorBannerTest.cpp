@@ -1,6 +1,6 @@
 #include "ui/shell/LocalAgentErrorBanner.h"
 
-#include "tests/ui/UiGrabs.h"
+#include "tests/ui/SavedGrab.h"
 #include "ui/message/ErrorBannerView.h"
 
 #include <QtCore/QCoreApplication>
@@ -76,7 +76,7 @@ TEST_F(LocalAgentErrorBannerTest, ShowsTheTextPaddedAtTheTopAndLetsOtherClicksTh
     const QRect card = overlay->banner()->cardRect().translated(overlay->banner()->pos());
     EXPECT_EQ(card.topLeft(), QPoint(16, 16));
     EXPECT_EQ(card.right(), window.width() - 1 - 16);
-    test::saveUiGrab(window, QStringLiteral("LocalAgentErrorBanner"));
+    test::grabAndSave(window, QStringLiteral("LocalAgentErrorBanner"));
 
     clickWindowAt(card.center());
     clickWindowAt({320, card.bottom() + 40});

@@ -2,7 +2,7 @@
 
 #include "platform/info/InfoDictionary.h"
 #include "tests/support/FakeInfoDictionary.h"
-#include "tests/ui/UiGrabs.h"
+#include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtGui/QAccessible>
@@ -92,7 +92,7 @@ TEST_F(UpdateRequiredViewTest, ANarrowWindowWrapsTheMessageWithinItsWidthLessThe
     const QRect buttonInView(button.mapTo(&view, QPoint(0, 0)), button.size());
     EXPECT_LE(buttonInView.bottom(), view.height() - 32);
     EXPECT_GE(buttonInView.top() - inView.bottom(), 24);
-    test::saveUiGrab(window, QStringLiteral("UpdateRequiredViewNarrow"));
+    test::grabAndSave(window, QStringLiteral("UpdateRequiredViewNarrow"));
 }
 
 TEST_F(UpdateRequiredViewTest, AWideWindowCentresAStackAtMostItsWidth)
@@ -144,9 +144,9 @@ TEST_F(UpdateRequiredViewTest, DrawsOnTheStoneBackgroundInBothAppearances)
         const bool dark = scheme == ColorScheme::dark;
         SCOPED_TRACE(dark ? "dark" : "light");
         UpdateRequiredView &view = show({720, 480}, kStorePage, scheme);
-        const QImage image = test::saveUiGrab(window,
+        const QImage image = test::grabAndSave(window,
             dark ? QStringLiteral("UpdateRequiredViewDark") : QStringLiteral("UpdateRequiredViewLight"));
-        EXPECT_TRUE(test::isNearColor(image.pixelColor(4, 4), stoneColor(StoneColor::background, scheme), 0));
+        EXPECT_TRUE(test::nearColor(image.pixelColor(4, 4), stoneColor(StoneColor::background, scheme), 0));
         const QColor ink = part<QLabel>(view, "message").palette().color(QPalette::WindowText);
         EXPECT_EQ(ink, stoneColor(StoneColor::textTertiary, scheme));
         delete &view;
