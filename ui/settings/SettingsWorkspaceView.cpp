@@ -1,6 +1,6 @@
 #include "ui/settings/SettingsWorkspaceView.h"
 
-#include "ui/settings/SettingsPalette.h"
+#include "ui/design/ColorSchemeFollower.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtGui/QFont>
@@ -46,11 +46,14 @@ SettingsWorkspaceView::SettingsWorkspaceView(AppState &appState, SettingsWindowR
     m_paneList->setObjectName(QStringLiteral("settingsPaneList"));
     m_paneList->setFixedWidth(settingsSidebarWidth);
     m_paneList->setFrameShape(QFrame::NoFrame);
-    m_paneList->setStyleSheet(
-        QStringLiteral("QListWidget { background: %1; color: %3; padding: 12px 8px; outline: 0; }"
-                       "QListWidget::item { padding: 6px 8px; border-radius: 6px; }"
-                       "QListWidget::item:selected { background: %2; color: %3; }")
-            .arg(settingspalette::selection.name(), settingspalette::border.name(), settingspalette::text.name()));
+    followColorScheme(*this, [list = m_paneList](ColorScheme scheme) {
+        list->setStyleSheet(
+            QStringLiteral("QListWidget { background: %1; color: %3; padding: 12px 8px; outline: 0; }"
+                           "QListWidget::item { padding: 6px 8px; border-radius: 6px; }"
+                           "QListWidget::item:selected { background: %2; color: %3; }")
+                .arg(stoneColor(StoneColor::selection, scheme).name(), stoneColor(StoneColor::border, scheme).name(),
+                     stoneColor(StoneColor::text, scheme).name()));
+    });
 
     for (const auto &entry : rawValues(SettingsPane{})) {
         auto *item = new QListWidgetItem(title(entry.value), m_paneList);
