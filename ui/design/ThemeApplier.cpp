@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -71,9 +72,21 @@ ColorScheme ThemeApplier::effectiveScheme() const
     return m_system.colorScheme();
 }
 
+ThemeApplier::~ThemeApplier()
+{
+    // Qt cannot remove a class palette; the system's in its place looks the
+    // same, and the next system change drops it.
+    setWidgetPalette(QGuiApplication::palette());
+}
+
 void ThemeApplier::apply()
 {
-    QApplication::setPalette(stoneWidgetPalette(effectiveScheme()), "QWidget");
+    setWidgetPalette(stoneWidgetPalette(effectiveScheme()));
+}
+
+void ThemeApplier::setWidgetPalette(const QPalette &palette)
+{
+    QApplication::setPalette(palette, "QWidget");
     // Qt tells only the widgets inside windows of a class palette; the
     // windows themselves (and so every sheet) are told here.
     for (QWidget *window : QApplication::topLevelWidgets()) {

@@ -27,11 +27,14 @@ class ThemeApplier final : public QObject
 
 public:
     ThemeApplier(ThemeManager &theme, SystemColorScheme &system, QObject *parent = nullptr);
+    // Widgets take the system's palette again.
+    ~ThemeApplier() override;
 
     ColorScheme effectiveScheme() const;
 
 private:
     void apply();
+    static void setWidgetPalette(const QPalette &palette);
 
     ThemeManager &m_theme;
     SystemColorScheme &m_system;

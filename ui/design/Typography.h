@@ -19,7 +19,7 @@ struct TypographySelection
 };
 
 // The selection the fonts below read, process-wide like QApplication::font:
-// the root installs its TypographyManager's (installAppTypography) before
+// the root installs its TypographyManager's (AppTypographyInstallation) before
 // anything reads a font. Main thread only; `system` until then.
 const TypographySelection &appTypography();
 void setAppTypography(const TypographySelection &selection);

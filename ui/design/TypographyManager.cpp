@@ -38,11 +38,17 @@ void TypographyManager::setCustomFontFamily(const std::optional<QString> &family
     Q_EMIT changed();
 }
 
-void installAppTypography(TypographyManager &manager)
+AppTypographyInstallation::AppTypographyInstallation(TypographyManager &manager)
+    : m_connection(QObject::connect(&manager, &TypographyManager::changed, &manager,
+                                    [&manager] { setAppTypography(manager.selection()); }))
 {
     setAppTypography(manager.selection());
-    QObject::connect(&manager, &TypographyManager::changed, &manager,
-                     [&manager] { setAppTypography(manager.selection()); });
+}
+
+AppTypographyInstallation::~AppTypographyInstallation()
+{
+    QObject::disconnect(m_connection);
+    setAppTypography({});
 }
 
 } // namespace quorell

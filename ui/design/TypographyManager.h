@@ -41,8 +41,19 @@ private:
 };
 
 // Makes the manager's selection the one appFont reads, now and after every
-// change. Install it before making anything that rebuilds on a change
-// (TypographyKeyedHost), so that the rebuild reads the new fonts.
-void installAppTypography(TypographyManager &manager);
+// change, until it goes (then `system` again). Make it before anything that
+// builds fonts, a TypographyKeyedHost included, so that a rebuild reads the
+// new fonts; one at a time.
+class AppTypographyInstallation final
+{
+public:
+    explicit AppTypographyInstallation(TypographyManager &manager);
+    ~AppTypographyInstallation();
+    AppTypographyInstallation(const AppTypographyInstallation &) = delete;
+    AppTypographyInstallation &operator=(const AppTypographyInstallation &) = delete;
+
+private:
+    QMetaObject::Connection m_connection;
+};
 
 } // namespace quorell

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quorell {
 namespace {
 
@@ -81,6 +83,7 @@ TEST_F(ThemeApplierTest, followsTheChoiceAndTheSystemInEveryOpenWindow)
 {
     test::FakeSystemColorScheme system;
     system.setColorScheme(ColorScheme::dark);
+    QList<ColorScheme> followed; // outlives the windows that report to it
     ThemedWindows windows;
     const ThemeApplier applier(theme, system);
     EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
@@ -89,7 +92,6 @@ TEST_F(ThemeApplierTest, followsTheChoiceAndTheSystemInEveryOpenWindow)
     EXPECT_EQ(stoneColor(StoneColor::text, *windows.window.findChild<QLabel *>()), stoneColor(StoneColor::text, ColorScheme::dark));
 
     // What bakes colours in hears of each change of scheme, once.
-    QList<ColorScheme> followed;
     followColorScheme(*windows.window.findChild<QLabel *>(), [&followed](ColorScheme scheme) { followed.append(scheme); });
 
     theme.setAppearance(RoomAppearance::light);
@@ -147,6 +149,17 @@ TEST_F(ThemeApplierTest, readsTheSystemPaletteAndKeepsTheStoneColoursAcrossItsCh
     theme.setAppearance(RoomAppearance::light);
     QApplication::setPalette(systemPaletteOf(ColorScheme::dark));
     EXPECT_EQ(windows.windowPixel(QStringLiteral("ThemeApplierPlatformLight")), lightBackground);
+}
+
+TEST_F(ThemeApplierTest, leavesTheSystemPaletteBehindWhenItGoes)
+{
+    QApplication::setPalette(systemPaletteOf(ColorScheme::light));
+    test::FakeSystemColorScheme system;
+    ThemedWindows windows;
+    std::optional<ThemeApplier> applier(std::in_place, theme, system);
+    EXPECT_EQ(windows.windowPixel(QStringLiteral("ThemeApplierLight")), lightBackground);
+    applier.reset();
+    EXPECT_EQ(windows.windowPixel(QStringLiteral("ThemeApplierGone")), QColor(0xF0, 0xF0, 0xF0));
 }
 
 } // namespace

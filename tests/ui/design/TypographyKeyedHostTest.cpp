@@ -20,9 +20,6 @@ namespace {
 class TypographyKeyedHostTest : public ::testing::Test
 {
 protected:
-    TypographyKeyedHostTest() { installAppTypography(typography); }
-    ~TypographyKeyedHostTest() override { setAppTypography({}); }
-
     // A heading and a button that picks the reading serif, as a picker would.
     QWidget *makeContent()
     {
@@ -48,6 +45,7 @@ protected:
 
     test::FakeUserDefaults defaults;
     TypographyManager typography{defaults, QString()};
+    const AppTypographyInstallation installed{typography};
     int builds = 0;
 };
 

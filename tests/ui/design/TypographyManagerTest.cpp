@@ -91,17 +91,21 @@ TEST_F(TypographyManagerTest, trimsTheFamilyAndRemovesOneThatIsBlank)
     EXPECT_FALSE(defaults.contains(TypographyManager::customFamilyKey));
 }
 
-TEST_F(TypographyManagerTest, installedSelectionFollowsTheManager)
+TEST_F(TypographyManagerTest, installedSelectionFollowsTheManagerWhileInstalled)
 {
     defaults.setString(TypographyManager::variantKey, QStringLiteral("dyslexic"));
     TypographyManager manager(defaults, QString());
-    installAppTypography(manager);
-    EXPECT_EQ(appTypography().variant, TypographyVariant::dyslexic);
-    manager.setCustomFontFamily(QStringLiteral("Fira Sans"));
-    manager.setVariant(TypographyVariant::custom);
-    EXPECT_EQ(appTypography(), (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
-    EXPECT_EQ(appBody().families(), QStringList({QStringLiteral("Fira Sans")}));
-    setAppTypography({});
+    {
+        const AppTypographyInstallation installed(manager);
+        EXPECT_EQ(appTypography().variant, TypographyVariant::dyslexic);
+        manager.setCustomFontFamily(QStringLiteral("Fira Sans"));
+        manager.setVariant(TypographyVariant::custom);
+        EXPECT_EQ(appTypography(), (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
+        EXPECT_EQ(appBody().families(), QStringList({QStringLiteral("Fira Sans")}));
+    }
+    EXPECT_EQ(appTypography(), TypographySelection());
+    manager.setVariant(TypographyVariant::geometric);
+    EXPECT_EQ(appTypography(), TypographySelection());
 }
 
 } // namespace
