@@ -26,7 +26,7 @@ void TypographyKeyedHost::rebuildWhenKeyChanged()
         return;
     m_key = key;
     QWidget *content = m_factory();
-    layout()->replaceWidget(m_content, content);
+    delete layout()->replaceWidget(m_content, content); // the old widget's item is ours
     // Later: the change may come from inside the old content (a picker in it).
     m_content->hide();
     m_content->deleteLater();
