@@ -1,5 +1,7 @@
 #include "ui/design/StonePalette.h"
 
+#include <QtGui/QPalette>
+
 #include <gtest/gtest.h>
 
 namespace quorell {

@@ -1,5 +1,6 @@
 #include "ui/design/Typography.h"
 
+#include <QtCore/QStringList>
 #include <QtGui/QFont>
 
 #include <gtest/gtest.h>
