@@ -1,8 +1,8 @@
 #include "ui/attention/InAppNotificationBanner.h"
 
-#include "ui/design/AppFonts.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
@@ -196,7 +196,7 @@ private:
     static constexpr int kPadding = 8;
 
     // The caption size the cross is drawn at.
-    int glyphSide() const { return std::max(8, int(std::lround(appFootnoteFont(font()).pointSizeF()))); }
+    int glyphSide() const { return std::max(8, int(std::lround(appFootnote().pointSizeF()))); }
 };
 
 // The card's shadow: layers that grow outwards and add up to the full
@@ -238,13 +238,12 @@ InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notifi
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);
-    QFont title = appBodyFont(font());
-    title.setWeight(QFont::DemiBold);
-    auto *titleText = new BannerClampedText(m_notification.title, title, stoneColor(StoneColor::text, *this), 1, this);
+    auto *titleText = new BannerClampedText(m_notification.title, appFont(TextStyle::body, FontWeight::semibold),
+        stoneColor(StoneColor::text, *this), 1, this);
     titleText->setObjectName(QStringLiteral("title"));
     texts->addWidget(titleText);
     if (!m_notification.body.isEmpty()) {
-        auto *bodyText = new BannerClampedText(m_notification.body, appFootnoteFont(font()),
+        auto *bodyText = new BannerClampedText(m_notification.body, appFootnote(),
             stoneColor(StoneColor::textTertiary, *this), 2, this);
         bodyText->setObjectName(QStringLiteral("body"));
         texts->addWidget(bodyText);
@@ -255,8 +254,7 @@ InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notifi
     row->addLayout(texts, 0);
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    QFont label = appFootnoteFont(font());
-    label.setWeight(QFont::DemiBold);
+    const QFont label = appFont(TextStyle::footnote, FontWeight::semibold);
     auto *answers = new QHBoxLayout;
     answers->setSpacing(8);
     auto *deny = new QPushButton(bannerText("Deny"), this);

@@ -1,13 +1,28 @@
 #pragma once
 
+#include "ui/design/TypographyVariant.h"
+
 #include <QtGui/QFont>
 
 namespace quorell {
 
-// The text styles fonts are relative to; a face scales with its style.
-enum class TextStyle { largeTitle, title, title2, title3, headline, subheadline, body, callout, footnote, caption, caption2 };
+// The typography the person chose, as the fonts below read it.
+struct TypographySelection
+{
+    TypographyVariant variant = TypographyVariant::system;
+    std::optional<QString> customFontFamily;
 
-enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
+    // The variant's raw value, "|" and the custom family (nothing when none):
+    // content keyed by it is rebuilt on any change of typography.
+    QString key() const;
+    friend bool operator==(const TypographySelection &, const TypographySelection &) = default;
+};
+
+// The selection the fonts below read, process-wide like QApplication::font:
+// the root installs its TypographyManager's (AppTypographyInstallation) before
+// anything reads a font. Main thread only; `system` until then.
+const TypographySelection &appTypography();
+void setAppTypography(const TypographySelection &selection);
 
 // The font of a style and weight in the typography the person chose.
 QFont appFont(TextStyle style, FontWeight weight);

@@ -1,13 +1,11 @@
 #include "ui/settings/SettingsWindow.h"
 
-#include "ui/settings/SettingsPalette.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
-#include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -81,10 +79,6 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     setWindowTitle(tr("Settings"));
     setMinimumSize(minimumWindowSize);
     resize(idealWindowSize);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, settingspalette::background);
-    colours.setColor(QPalette::WindowText, settingspalette::text);
-    setPalette(colours);
     setAutoFillBackground(true);
     m_layout->setContentsMargins(0, 0, 0, 0);
 

@@ -1,0 +1,93 @@
+#include "ui/design/TypographyKeyedHost.h"
+
+#include "tests/support/FakeUserDefaults.h"
+#include "ui/design/TypographyManager.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtGui/QImage>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+class TypographyKeyedHostTest : public ::testing::Test
+{
+protected:
+    // A heading and a button that picks the reading serif, as a picker would.
+    QWidget *makeContent()
+    {
+        ++builds;
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *heading = new QLabel(QStringLiteral("Heading"), content);
+        heading->setObjectName(QStringLiteral("heading"));
+        heading->setFont(appHeadline());
+        layout->addWidget(heading);
+        auto *pick = new QPushButton(QStringLiteral("Reading serif"), content);
+        pick->setObjectName(QStringLiteral("pick"));
+        pick->setFont(appBody());
+        QObject::connect(pick, &QPushButton::clicked, pick, [this] { typography.setVariant(TypographyVariant::readingSerif); });
+        layout->addWidget(pick);
+        return content;
+    }
+
+    QFont headingFont(const TypographyKeyedHost &host) const
+    {
+        return host.content()->findChild<QLabel *>(QStringLiteral("heading"))->font();
+    }
+
+    test::FakeUserDefaults defaults;
+    TypographyManager typography{defaults, QString()};
+    const AppTypographyInstallation installed{typography};
+    int builds = 0;
+};
+
+TEST_F(TypographyKeyedHostTest, rebuildsItsContentOnEveryChangeOfTheKey)
+{
+    TypographyKeyedHost host(typography, [this] { return makeContent(); });
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(headingFont(host), appHeadline());
+
+    typography.setVariant(TypographyVariant::classicSans);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(headingFont(host).families().first(), QStringLiteral("HelveticaNeue-Bold"));
+
+    // The family is part of the key whichever the variant.
+    typography.setCustomFontFamily(QStringLiteral("Fira Sans"));
+    EXPECT_EQ(builds, 3);
+    typography.setCustomFontFamily(QStringLiteral(" Fira Sans "));
+    typography.setVariant(TypographyVariant::classicSans);
+    EXPECT_EQ(builds, 3);
+    typography.setVariant(TypographyVariant::custom);
+    EXPECT_EQ(builds, 4);
+    EXPECT_EQ(headingFont(host).families(), QStringList({QStringLiteral("Fira Sans")}));
+}
+
+TEST_F(TypographyKeyedHostTest, aChangeFromInsideTheContentReplacesItSafely)
+{
+    TypographyKeyedHost host(typography, [this] { return makeContent(); });
+    host.setFixedSize(240, 100);
+    host.show();
+    const QPointer<QWidget> first = host.content();
+    QTest::mouseClick(first->findChild<QPushButton *>(QStringLiteral("pick")), Qt::LeftButton);
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(host.content(), first.data());
+    EXPECT_TRUE(host.content()->isVisible());
+    EXPECT_EQ(headingFont(host).families().first(), QStringLiteral("Georgia-Bold"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    const QDir grabs(QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs"));
+    grabs.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(host.grab().save(grabs.filePath(QStringLiteral("TypographyKeyedHostReadingSerif.png"))));
+}
+
+} // namespace
+} // namespace quorell

@@ -1,0 +1,38 @@
+#include "ui/design/TypographyKeyedHost.h"
+
+#include "ui/design/TypographyManager.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+TypographyKeyedHost::TypographyKeyedHost(TypographyManager &typography, Factory factory, QWidget *parent)
+    : QWidget(parent)
+    , m_typography(typography)
+    , m_factory(std::move(factory))
+    , m_key(typography.selection().key())
+    , m_content(m_factory())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+    connect(&m_typography, &TypographyManager::changed, this, &TypographyKeyedHost::rebuildWhenKeyChanged);
+}
+
+void TypographyKeyedHost::rebuildWhenKeyChanged()
+{
+    const QString key = m_typography.selection().key();
+    if (key == m_key)
+        return;
+    m_key = key;
+    QWidget *content = m_factory();
+    delete layout()->replaceWidget(m_content, content); // the old widget's item is ours
+    // Later: the change may come from inside the old content (a picker in it).
+    m_content->hide();
+    m_content->deleteLater();
+    m_content = content;
+    // On screen now, not at the layout's next pass.
+    m_content->show();
+}
+
+} // namespace quorell

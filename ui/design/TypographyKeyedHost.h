@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+namespace quorell {
+
+class TypographyManager;
+
+// Holds a window's content and makes it anew from the factory whenever the
+// typography key changes, so every font token is read again.
+class TypographyKeyedHost final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Factory = std::function<QWidget *()>;
+
+    TypographyKeyedHost(TypographyManager &typography, Factory factory, QWidget *parent = nullptr);
+
+    QWidget *content() const { return m_content; }
+
+private:
+    void rebuildWhenKeyChanged();
+
+    TypographyManager &m_typography;
+    Factory m_factory;
+    QString m_key;
+    QWidget *m_content = nullptr;
+};
+
+} // namespace quorell

@@ -1,0 +1,54 @@
+#include "ui/design/TypographyManager.h"
+
+#include "base/text/Whitespace.h"
+#include "platform/defaults/UserDefaults.h"
+#include "ui/design/BundledFonts.h"
+
+namespace quorell {
+
+TypographyManager::TypographyManager(UserDefaults &defaults, const QString &resourceFolder, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+    registerBundledFonts(resourceFolder);
+    m_selection.variant = json::fromRawValue<TypographyVariant>(defaults.string(variantKey).value_or(QString()))
+                              .value_or(TypographyVariant::system);
+    m_selection.customFontFamily = defaults.string(customFamilyKey);
+}
+
+void TypographyManager::setVariant(TypographyVariant variant)
+{
+    if (variant == m_selection.variant)
+        return;
+    m_selection.variant = variant;
+    m_defaults.setString(variantKey, json::rawValue(variant));
+    Q_EMIT changed();
+}
+
+void TypographyManager::setCustomFontFamily(const std::optional<QString> &family)
+{
+    std::optional<QString> normalized = text::trimmedNonEmpty(family);
+    if (normalized == m_selection.customFontFamily)
+        return;
+    m_selection.customFontFamily = std::move(normalized);
+    if (m_selection.customFontFamily)
+        m_defaults.setString(customFamilyKey, *m_selection.customFontFamily);
+    else
+        m_defaults.remove(customFamilyKey);
+    Q_EMIT changed();
+}
+
+AppTypographyInstallation::AppTypographyInstallation(TypographyManager &manager)
+    : m_connection(QObject::connect(&manager, &TypographyManager::changed, &manager,
+                                    [&manager] { setAppTypography(manager.selection()); }))
+{
+    setAppTypography(manager.selection());
+}
+
+AppTypographyInstallation::~AppTypographyInstallation()
+{
+    QObject::disconnect(m_connection);
+    setAppTypography({});
+}
+
+} // namespace quorell

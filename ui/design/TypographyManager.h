@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/design/Typography.h"
+
+#include <QtCore/QObject>
+
+namespace quorell {
+
+class UserDefaults;
+
+// Keeps the person's typography in user defaults. Main thread only.
+class TypographyManager final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString variantKey = QStringLiteral("quorell_typography_id");
+    static inline const QString customFamilyKey = QStringLiteral("quorell_typography_custom_family");
+
+    // Registers the bundled fonts of the resource folder (once per process),
+    // then reads the stored choice: only an exact raw value names a variant,
+    // anything else is `system`; the family is taken as stored. Nothing is
+    // written back.
+    TypographyManager(UserDefaults &defaults, const QString &resourceFolder, QObject *parent = nullptr);
+
+    TypographyVariant variant() const { return m_selection.variant; }
+    const std::optional<QString> &customFontFamily() const { return m_selection.customFontFamily; }
+    const TypographySelection &selection() const { return m_selection; }
+
+    // Each writes and then announces only a change. The family is trimmed of
+    // whitespace and line breaks; nothing left removes it.
+    void setVariant(TypographyVariant variant);
+    void setCustomFontFamily(const std::optional<QString> &family);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    UserDefaults &m_defaults;
+    TypographySelection m_selection;
+};
+
+// Makes the manager's selection the one appFont reads, now and after every
+// change, until it goes (then `system` again). Make it before anything that
+// builds fonts, a TypographyKeyedHost included, so that a rebuild reads the
+// new fonts; one at a time.
+class AppTypographyInstallation final
+{
+public:
+    explicit AppTypographyInstallation(TypographyManager &manager);
+    ~AppTypographyInstallation();
+    AppTypographyInstallation(const AppTypographyInstallation &) = delete;
+    AppTypographyInstallation &operator=(const AppTypographyInstallation &) = delete;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+} // namespace quorell
