@@ -178,7 +178,7 @@ void ShellContentView::setToolbarItems(QList<QPointer<QWidget>> items)
 }
 
 void ShellContentView::present(Presented &slot, const std::optional<ThreadActionTarget> &target,
-    const std::function<QDialog *(const ThreadActionTarget &)> &make, void (ShellContentModel::*dismiss)())
+    const std::function<QDialog *(const ThreadActionTarget &)> &make, std::function<void()> dismiss)
 {
     if (slot.dialog && (!target || target->id() != slot.targetId)) {
         // Closed from outside (another wyrle, another target): no second dismissal.
@@ -194,7 +194,7 @@ void ShellContentView::present(Presented &slot, const std::optional<ThreadAction
         return;
     slot.dialog = dialog;
     slot.targetId = target->id();
-    connect(dialog, &QDialog::finished, this, [this, dismiss] { (m_model.*dismiss)(); });
+    connect(dialog, &QDialog::finished, this, [dismiss = std::move(dismiss)](int) { dismiss(); });
     dialog->open();
 }
 
@@ -205,7 +205,7 @@ void ShellContentView::presentRename()
         connect(sheet, &RenameThreadSheet::renamed, this,
             [this, target](const QString &title) { m_model.commitRename(target, title); });
         return sheet;
-    }, &ShellContentModel::dismissRename);
+    }, [this] { m_model.dismissRename(); });
 }
 
 void ShellContentView::presentDelete()
@@ -229,14 +229,14 @@ void ShellContentView::presentDelete()
                 m_model.commitDelete(target);
         });
         return box;
-    }, &ShellContentModel::dismissDelete);
+    }, [this] { m_model.dismissDelete(); });
 }
 
 void ShellContentView::presentShare()
 {
     present(m_share, m_model.sharingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
         return m_factory.proposalComposer ? m_factory.proposalComposer(target, m_model, window()) : nullptr;
-    }, &ShellContentModel::dismissShare);
+    }, [this] { m_model.dismissShare(); });
 }
 
 } // namespace quorell

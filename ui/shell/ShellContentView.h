@@ -60,7 +60,7 @@ private:
         QString targetId;
     };
     void present(Presented &slot, const std::optional<ThreadActionTarget> &target,
-        const std::function<QDialog *(const ThreadActionTarget &)> &make, void (ShellContentModel::*dismiss)());
+        const std::function<QDialog *(const ThreadActionTarget &)> &make, std::function<void()> dismiss);
 
     ShellContentModel &m_model;
     ShellPaneFactory m_factory;
