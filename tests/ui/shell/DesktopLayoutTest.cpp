@@ -21,6 +21,7 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/LayoutHandoff.h"
 #include "viewmodels/shell/ShellCommandActions.h"
+#include "viewmodels/shell/ThreadCommandActions.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -120,6 +121,12 @@ protected:
         return found ? *found : ShellCommandActions{};
     }
 
+    const ThreadCommandActions *threadCommands() const
+    {
+        QWidget *screen = layout->content()->screen();
+        return screen ? std::any_cast<ThreadCommandActions>(focus::find(screen, ThreadCommandActionsKey::name)) : nullptr;
+    }
+
     void openThread(const QString &id, const QString &title)
     {
         navigator->openPlace(navTab(WorkspaceTabType::thread(navThread(id, navW1, title))), navW1);
@@ -194,10 +201,13 @@ TEST_F(DesktopLayoutTest, ToolbarHoldsTheToggleThePaneItemsNewThreadAndDetails)
     const auto *threadActions = layout->toolbar()->findChild<QWidget *>(QStringLiteral("thread-actions"));
     ASSERT_TRUE(threadActions);
     EXPECT_TRUE(threadActions->isVisible());
+    test::saveUiGrab(*layout->toolbar(), QStringLiteral("DesktopLayout-thread-toolbar"));
 }
 
 TEST_F(DesktopLayoutTest, DetailsHelpFollowsTheInspectorHoweverItCloses)
 {
+    navigator->selectWyrle(navW1);
+    openThread(QStringLiteral("t1"), QStringLiteral("Plan"));
     show();
     QAbstractButton *details = layout->detailsButton();
     EXPECT_FALSE(layout->inspector()->isVisible());
@@ -209,10 +219,30 @@ TEST_F(DesktopLayoutTest, DetailsHelpFollowsTheInspectorHoweverItCloses)
     EXPECT_GE(layout->inspector()->width(), DesktopInspector::minimumWidth);
     EXPECT_LE(layout->inspector()->width(), DesktopInspector::maximumWidth);
 
-    // Closed by the content's binding, not the button.
-    state.setShowInspector(false);
+    // Closed by the thread's own command, through the content's binding.
+    const auto *commands = threadCommands();
+    ASSERT_TRUE(commands && commands->toggleDetails);
+    commands->toggleDetails();
+    EXPECT_FALSE(state.showInspector());
     EXPECT_FALSE(layout->inspector()->isVisible());
     EXPECT_EQ(details->toolTip(), QStringLiteral("Show Details"));
+}
+
+TEST_F(DesktopLayoutTest, ContentThreadActionGoesToTheSidebarWhoseFailureRaisesTheAlert)
+{
+    navigator->selectWyrle(navW1);
+    openThread(QStringLiteral("t1"), QStringLiteral("Plan"));
+    show();
+    const auto *commands = threadCommands();
+    ASSERT_TRUE(commands && commands->toggleArchive);
+    commands->toggleArchive(AnalyticsEntryPoint::menuCommand);
+    EXPECT_EQ(sidebar()->property("threadAction").toString(), QStringLiteral("archive t1"));
+
+    // The sidebar reports the failure through the shared title.
+    state.setThreadActionFailureTitle(QStringLiteral("Couldn’t archive the thread"));
+    ASSERT_TRUE(layout->failureAlert());
+    EXPECT_EQ(layout->failureAlert()->text(), QStringLiteral("Couldn’t archive the thread"));
+    EXPECT_EQ(sidebar()->property("threadActionFailureTitle").toString(), QStringLiteral("Couldn’t archive the thread"));
 }
 
 TEST_F(DesktopLayoutTest, AnotherPlaceOrWyrleLeavesTheInspectorOpenOnItsEmptyState)
