@@ -30,7 +30,7 @@ QLabel *inspectorLabel(const QString &text, const QFont &font, const QString &na
     return label;
 }
 
-void setInk(QLabel &label, const QColor &ink)
+void inspectorInk(QLabel &label, const QColor &ink)
 {
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, ink);
@@ -104,8 +104,8 @@ void DesktopInspector::applyColours()
     const QColor tertiary = stoneColor(StoneColor::textTertiary, *this);
     m_emptyIcon->setPixmap(symbolIcon(desktoplayout::inspectorEmptySymbol, tertiary)
                                .pixmap(QSize(kInspectorSymbolSide, kInspectorSymbolSide), devicePixelRatioF()));
-    setInk(*m_emptyTitle, stoneColor(StoneColor::text, *this));
-    setInk(*m_emptyDescription, stoneColor(StoneColor::textSecondary, *this));
+    inspectorInk(*m_emptyTitle, stoneColor(StoneColor::text, *this));
+    inspectorInk(*m_emptyDescription, stoneColor(StoneColor::textSecondary, *this));
 }
 
 } // namespace quorell

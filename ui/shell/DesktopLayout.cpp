@@ -30,7 +30,7 @@ namespace quorell {
 
 namespace {
 
-const QString newThreadHelp = QStringLiteral("New Thread (⌘N)");
+const QString desktopNewThreadHelp = QStringLiteral("New Thread (⌘N)");
 
 // The rule between two columns, in the hairline colour; it keeps a handle
 // of one pixel that can still be dragged.
@@ -62,7 +62,7 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), stoneColor(StoneColor::selection, *this)); }
 };
 
-ShellContentModel::Inputs contentInputs(const DesktopLayoutModel &model, const HomeState &state)
+ShellContentModel::Inputs desktopContentInputs(const DesktopLayoutModel &model, const HomeState &state)
 {
     return {
         .wyrle = model.selectedWyrle(),
@@ -105,7 +105,7 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
             .handleDeepLink = m_deps.handleDeepLink,
             .currentUserId = m_deps.currentUserId,
         },
-        contentInputs(model, state));
+        desktopContentInputs(model, state));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -194,7 +194,7 @@ void DesktopLayout::buildToolbar()
     m_newThread = new StoneToolbarButton(QStringLiteral("square.and.pencil"), QStringLiteral("New Thread"),
         stoneColor(StoneColor::text));
     m_newThread->setObjectName(QStringLiteral("new-thread"));
-    m_newThread->setToolTip(newThreadHelp);
+    m_newThread->setToolTip(desktopNewThreadHelp);
     connect(m_newThread, &QToolButton::clicked, &m_deps.model, &DesktopLayoutModel::startNewThreadFromToolbar);
     m_toolbar->addItem(m_newThread, ToolbarPlacement::primaryAction);
 
@@ -244,7 +244,7 @@ void DesktopLayout::refresh()
 {
     const DesktopLayoutModel &model = m_deps.model;
     const HomeState &state = m_deps.state;
-    m_contentModel->setInputs(contentInputs(model, state));
+    m_contentModel->setInputs(desktopContentInputs(model, state));
 
     m_sidebarColumn->setVisible(state.columnVisibility() != SplitColumnVisibility::detailOnly);
     m_inspector->setTrace(state.inspectedTrace());
