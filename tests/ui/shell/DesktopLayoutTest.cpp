@@ -6,12 +6,13 @@
 
 #include "models/navigation/ShellSidebarItem.h"
 #include "models/timeline/WorkTraceTarget.h"
-#include "tests/ui/UiGrabs.h"
+#include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/shell/ShellContentFixture.h"
 #include "ui/design/StoneSidebarToggle.h"
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/design/ToolbarChrome.h"
 #include "ui/focus/FocusedValues.h"
+#include "ui/message/ErrorBannerView.h"
 #include "ui/shell/DesktopInspector.h"
 #include "ui/shell/LocalAgentErrorBanner.h"
 #include "ui/shell/OpenWorkTraceKey.h"
@@ -201,7 +202,7 @@ TEST_F(DesktopLayoutTest, ToolbarHoldsTheToggleThePaneItemsNewThreadAndDetails)
     const auto *threadActions = layout->toolbar()->findChild<QWidget *>(QStringLiteral("thread-actions"));
     ASSERT_TRUE(threadActions);
     EXPECT_TRUE(threadActions->isVisible());
-    test::saveUiGrab(*layout->toolbar(), QStringLiteral("DesktopLayout-thread-toolbar"));
+    test::grabAndSave(*layout->toolbar(), QStringLiteral("DesktopLayout-thread-toolbar"));
 }
 
 TEST_F(DesktopLayoutTest, DetailsHelpFollowsTheInspectorHoweverItCloses)
@@ -285,7 +286,7 @@ TEST_F(DesktopLayoutTest, AnotherPlaceOrWyrleLeavesTheInspectorOpenOnItsEmptySta
     // The split view lays the column out on its next pass.
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(layout->inspector()->width(), DesktopInspector::idealWidth);
-    test::saveUiGrab(*layout, QStringLiteral("DesktopLayout-inspector-empty"));
+    test::grabAndSave(*layout, QStringLiteral("DesktopLayout-inspector-empty"));
 }
 
 TEST_F(DesktopLayoutTest, SearchThreadsBringsBackAHiddenSidebar)
@@ -332,7 +333,7 @@ TEST_F(DesktopLayoutTest, FailedThreadActionAlertShowsItsTitlePlainlyAndClearsIt
     EXPECT_EQ(alert->informativeText(), QStringLiteral("Try again."));
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons().first()->text(), QStringLiteral("OK"));
-    test::saveUiGrab(*alert, QStringLiteral("DesktopLayout-failure-alert"));
+    test::grabAndSave(*alert, QStringLiteral("DesktopLayout-failure-alert"));
 
     QTest::mouseClick(alert->buttons().first(), Qt::LeftButton);
     EXPECT_EQ(state.threadActionFailureTitle(), std::nullopt);
@@ -372,7 +373,7 @@ TEST_F(DesktopLayoutTest, ColumnsAndToolbarPaintInStoneColoursInLightAndDark)
         palette.setColor(QPalette::Window, scheme == ColorScheme::dark ? QColor(0x202020) : QColor(0xFFFFFF));
         layout->setPalette(palette);
         const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
-        const QImage image = test::saveUiGrab(*layout, QStringLiteral("DesktopLayout-") + name);
+        const QImage image = test::grabAndSave(*layout, QStringLiteral("DesktopLayout-") + name);
         const auto sample = [&](QWidget *widget, QPoint at) {
             return image.pixelColor(widget->mapTo(layout.get(), at) * image.devicePixelRatio());
         };
@@ -389,7 +390,7 @@ TEST_F(DesktopLayoutTest, ColumnsAndToolbarPaintInStoneColoursInLightAndDark)
             {"inspector", layout->inspector(), QPoint(20, 40), StoneColor::background},
         };
         for (const auto &look : looks) {
-            EXPECT_TRUE(test::isNearColor(sample(look.widget, look.at), stoneColor(look.expected, scheme), 2))
+            EXPECT_TRUE(test::nearColor(sample(look.widget, look.at), stoneColor(look.expected, scheme), 2))
                 << look.where << " " << name.toStdString() << ": " << sample(look.widget, look.at).name().toStdString();
         }
     }
