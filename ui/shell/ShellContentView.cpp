@@ -1,7 +1,7 @@
 #include "ui/shell/ShellContentView.h"
 
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
+#include "ui/design/StoneToolbarButton.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/RenameThreadSheet.h"
@@ -152,13 +152,11 @@ QList<QPointer<QWidget>> ShellContentView::makeToolbarItems(const ShellPaneChoic
         QList<QPointer<QWidget>> items;
         if (m_factory.wyrleIcon)
             items.append(m_factory.wyrleIcon(choice, m_model, this));
-        auto *settings = new QToolButton(this);
+        auto *settings = new StoneToolbarButton(QStringLiteral("gearshape"), QStringLiteral("Wyrle Settings"),
+                                                stoneColor(StoneColor::text), this);
         settings->setObjectName(QStringLiteral("wyrle-settings-button"));
         settings->setText(QStringLiteral("Wyrle Settings"));
         settings->setToolTip(QStringLiteral("Wyrle Settings"));
-        settings->setAccessibleName(QStringLiteral("Wyrle Settings"));
-        settings->setAutoRaise(true);
-        settings->setIcon(symbolIcon(u"gearshape", stoneColor(StoneColor::text, *this)));
         connect(settings, &QToolButton::clicked, &m_model, &ShellContentModel::openWyrleSettings);
         items.append(settings);
         return items;

@@ -1,5 +1,7 @@
 #include "ui/shell/ThreadActionsMenu.h"
 
+#include "ui/design/StoneToolbarButton.h"
+
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "viewmodels/shell/ThreadCommandActions.h"
@@ -52,16 +54,13 @@ void fillThreadActionsMenu(QMenu &menu, const ThreadCommandActions &actions, boo
 
 QToolButton *makeThreadActionsButton(ThreadActionsMenuState state, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new StoneToolbarButton(QStringLiteral("ellipsis.circle"), QStringLiteral("Thread Actions"),
+                                          stoneColor(StoneColor::text), parent);
     button->setObjectName(QStringLiteral("thread-actions"));
-    button->setAccessibleName(QStringLiteral("Thread Actions"));
     button->setToolTip(QStringLiteral("Thread Actions"));
     button->setText(QStringLiteral("Thread Actions"));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setAutoRaise(true);
-    button->setIcon(symbolIcon(u"ellipsis.circle", stoneColor(StoneColor::text, *button)));
+    // The square draws itself, so Qt's menu arrow never shows.
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto *menu = new QMenu(button);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, state = std::move(state)] {
         fillThreadActionsMenu(*menu, state.actions(), state.canCopyMarkdown(), state.copyMarkdown);
