@@ -1059,8 +1059,11 @@ TEST(AppRoot, ATypographyChangeMakesBothWindowsContentAnew)
 
 TEST(AppRoot, AnAppearanceChangeRepaintsTheOpenWindows)
 {
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder);
+    const auto root = makeTestRoot(folder, demoKeys(backend));
     MainWindow &window = root->mainWindow();
     SettingsWindow *settings = root->settingsWindow();
     ASSERT_TRUE(settings);
@@ -1068,6 +1071,8 @@ TEST(AppRoot, AnAppearanceChangeRepaintsTheOpenWindows)
     settings->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return mainContentStarted(*root); }));
 
     const struct
     {
@@ -1083,9 +1088,9 @@ TEST(AppRoot, AnAppearanceChangeRepaintsTheOpenWindows)
         root->theme().setAppearance(c.appearance);
         EXPECT_EQ(root->userDefaults().string(ThemeManager::appearanceKey), QString::fromLatin1(c.name).toLower());
         const QColor background = stoneColor(StoneColor::background, c.scheme);
-        const QImage main = test::grabAndSave(*window.centralWidget(), QStringLiteral("AppRootMain") + QLatin1StringView(c.name));
+        const QImage main = test::grabAndSave(window, QStringLiteral("AppRootMain") + QLatin1StringView(c.name));
         EXPECT_TRUE(test::nearColor(main.pixelColor(main.width() / 2, main.height() / 2), background));
-        const QImage notice = test::grabAndSave(*settings, QStringLiteral("AppRootSettings") + QLatin1StringView(c.name));
-        EXPECT_TRUE(test::nearColor(notice.pixelColor(4, 4), background));
+        const QImage panes = test::grabAndSave(*settings, QStringLiteral("AppRootSettings") + QLatin1StringView(c.name));
+        EXPECT_TRUE(test::nearColor(panes.pixelColor(panes.width() - 4, panes.height() - 4), background));
     }
 }
