@@ -86,11 +86,18 @@
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
 #include "ui/attention/InAppNotificationOverlay.h"
+#include "ui/design/PaletteSystemColorScheme.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/design/ThemeManager.h"
+#include "ui/design/TypographyKeyedHost.h"
+#include "ui/design/TypographyManager.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
@@ -223,7 +230,15 @@ struct AppRoot::Objects
     // readiness and scene phases.
     void makeRootContent()
     {
-        mainWindow.setCentralWidget(new RootView({
+        // A typography change makes the whole content anew, so every font is read again.
+        mainWindow.setCentralWidget(new TypographyKeyedHost(typography, [this] { return makeRootView(); }));
+        makeRootReactions();
+    }
+
+    // The root view, anew for each typography.
+    QWidget *makeRootView()
+    {
+        return new RootView({
             .content = {
                 .inputs = [this] { return rootRouteInputs(); },
                 .requiresAppUpdate = [this] { return workspace.requiresAppUpdate(); },
@@ -232,14 +247,21 @@ struct AppRoot::Objects
                 .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
                     handleFirebaseSessionChange(sessionId);
                 },
-                .makeMainContent = [this](QWidget *parent) { return new HomeView(homeDependencies(), parent); },
+                .makeMainContent =
+                    [this](QWidget *parent) {
+                        return new HomeView(homeDependencies(), &HomeView::desktopLayoutPlaceholder, parent);
+                    },
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
                 observeRootRoute(context, onChange);
                 QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
                 QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
             },
-        }));
+        });
+    }
+
+    void makeRootReactions()
+    {
         rootReactions.emplace(AppRootReactions::Dependencies{
             .firebaseSessionID = [this] { return auth.firebaseSessionID(); },
             .isAuthenticated = [this] { return auth.isAuthenticated(); },
@@ -438,7 +460,8 @@ struct AppRoot::Objects
         observeRootRoute(&settingsWindowRoot, followInputs);
         QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
         QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
-        SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, appState, analytics, *userDefaults, updateNotice);
+        SettingsWindow &settings = settingsWindow.emplace(
+            settingsWindowRoot, appState, analytics, *userDefaults, typography, updateNotice);
 
         auto *commands = new ShellCommands(*mainWindow.menuBar());
         QMenu *file = commands->fileMenu();
@@ -573,6 +596,14 @@ struct AppRoot::Objects
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
     AppFolders folders;
+    // The look of every window: made before anything sets a palette or
+    // reads a font, so the first window already has both.
+    PaletteSystemColorScheme systemColorScheme;
+    ThemeManager theme{*userDefaults};
+    ThemeApplier themeApplier{theme, systemColorScheme};
+    TypographyManager typography{*userDefaults,
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quorell"))};
+    AppTypographyInstallation typographyInstallation{typography};
     // The store page is read once; the system opens it.
     const UpdateRequiredView::Dependencies updateNotice{
         .appStorePageURL = appStorePageURL(*info),
@@ -990,6 +1021,9 @@ QuitCoordinator &AppRoot::quitCoordinator() { return m_objects->quitCoordinator;
 InAppNotificationStore &AppRoot::inAppNotifications() { return m_objects->inAppNotifications; }
 TaskOpenRequests &AppRoot::taskOpenRequests() { return m_objects->taskOpenRequests; }
 AppState &AppRoot::appState() { return m_objects->appState; }
+ThemeManager &AppRoot::theme() { return m_objects->theme; }
+TypographyManager &AppRoot::typography() { return m_objects->typography; }
+SettingsWindow *AppRoot::settingsWindow() { return m_objects->settingsWindow ? &*m_objects->settingsWindow : nullptr; }
 LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
 AppRootReactions *AppRoot::rootReactions()

@@ -39,10 +39,13 @@ class PlaceStore;
 class QuitCoordinator;
 class RunLoopObservers;
 class SendQueue;
+class SettingsWindow;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class TaskOpenRequests;
+class ThemeManager;
 class ThreadService;
+class TypographyManager;
 class VisibleThreadCounts;
 class VoiceSubmissionRegistry;
 class WaitingWork;
@@ -113,9 +116,14 @@ public:
     VoiceSubmissionRegistry &voiceSubmissions();
     VisibleThreadCounts &visibleThreads();
     AppState &appState();
+    // The person's appearance and typography, which every window follows.
+    ThemeManager &theme();
+    TypographyManager &typography();
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
     MainWindow &mainWindow();
+    // None under a test host.
+    SettingsWindow *settingsWindow();
     // The platform's application callbacks, and the one way to quit.
     AppDelegate &appDelegate();
     // What brings remote notifications to the delegate.

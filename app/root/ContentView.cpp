@@ -1,8 +1,5 @@
 #include "app/root/ContentView.h"
 
-#include "ui/design/StonePalette.h"
-
-#include <QtGui/QPalette>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -31,16 +28,6 @@ QString contentScreenName(const AppRootRoute &route)
         QString operator()(const AppRootRoute::MainContent &) const { return QStringLiteral("HomeView"); }
     };
     return std::visit(Names{}, route.value);
-}
-
-// The window's background alone, with nothing on it, while a stored session
-// restores.
-void paintStoneBackground(QWidget &widget)
-{
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, stoneColor(StoneColor::background, colorSchemeOf(colours)));
-    widget.setPalette(colours);
-    widget.setAutoFillBackground(true);
 }
 
 } // namespace
@@ -88,8 +75,10 @@ void ContentView::showScreen()
         else
             m_screen = new QWidget(this);
         m_screen->setObjectName(identity.name);
+        // The window's background alone while a stored session restores:
+        // the palette's, so that it follows the appearance.
         if (m_route && std::holds_alternative<AppRootRoute::AuthLoading>(m_route->value))
-            paintStoneBackground(*m_screen);
+            m_screen->setAutoFillBackground(true);
         m_layout->addWidget(m_screen);
         m_identity = std::move(identity);
     }

@@ -1,15 +1,207 @@
 #include "app/root/HomeView.h"
 
+#include "models/workspace/PlatformCapabilities.h"
+#include "models/workspace/ProviderAccount.h"
+#include "models/workspace/Wyrle.h"
+#include "ui/shell/VisitWhenShown.h"
+#include "viewmodels/shell/HomeState.h"
+
+#include <QtCore/QVariant>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
 namespace quorell {
 
-HomeView::HomeView(HomeController::Dependencies dependencies, QWidget *parent)
-    : QWidget(parent)
-    , m_controller(new HomeController(std::move(dependencies), this))
+namespace {
+
+// A window-modal sheet that stands for a view not built yet, named for it.
+QDialog *makeSheetPlaceholder(const char *viewName, QWidget *window)
 {
-    setObjectName(QStringLiteral("HomeView"));
-    m_controller->start();
+    auto *sheet = new QDialog(window);
+    sheet->setObjectName(QLatin1StringView(viewName));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    return sheet;
 }
 
-HomeView::~HomeView() = default;
+} // namespace
+
+QWidget *HomeView::desktopLayoutPlaceholder(HomeController &, QWidget *parent)
+{
+    auto *layout = new QWidget(parent);
+    layout->setObjectName(QStringLiteral("DesktopLayout"));
+    return layout;
+}
+
+HomeView::HomeView(HomeController::Dependencies dependencies, DesktopLayoutFactory makeDesktopLayout, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(new HomeController(std::move(dependencies), this))
+    , m_makeDesktopLayout(std::move(makeDesktopLayout))
+{
+    setObjectName(QStringLiteral("HomeView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A desktop window has no compact width.
+    m_controller->setUsesDesktopShell(PlatformCapabilities::usesWideLayout(
+        false, PlatformCapabilities::SizeClass::regular, std::nullopt));
+    showLayout();
+
+    HomeState &state = m_controller->state();
+    connect(&state, &HomeState::changed, this, [this](HomeState::Field field) {
+        switch (field) {
+        case HomeState::Field::showCreateWyrle:
+            presentCreateWyrle();
+            break;
+        case HomeState::Field::addProviderKeyRequest:
+            presentAddProviderKey();
+            break;
+        case HomeState::Field::editProviderKeyAccount:
+            presentEditProviderKey();
+            break;
+        default:
+            break;
+        }
+    });
+    connect(&m_controller->threadExporter(), &ThreadMarkdownExportCoordinator::noticeChanged, this,
+        &HomeView::presentCopyNotice);
+}
+
+HomeView::~HomeView()
+{
+    // The dialogs are the window's children: they go with the view, and
+    // report nothing back to a controller that is going too.
+    for (Presented *slot : {&m_createWyrle, &m_addProviderKey, &m_editProviderKey, &m_copyNotice}) {
+        if (slot->dialog) {
+            slot->dialog->disconnect(this);
+            delete slot->dialog;
+        }
+    }
+}
+
+QDialog *HomeView::createWyrleSheet() const { return m_createWyrle.dialog; }
+QDialog *HomeView::addProviderKeySheet() const { return m_addProviderKey.dialog; }
+QDialog *HomeView::editProviderKeySheet() const { return m_editProviderKey.dialog; }
+QDialog *HomeView::threadCopyAlert() const { return m_copyNotice.dialog; }
+
+void HomeView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Once: the start-up load runs in the controller's tasks, which end with this view.
+    m_controller->start();
+    // Values set before the view had a window are presented now.
+    presentCreateWyrle();
+    presentAddProviderKey();
+    presentEditProviderKey();
+    presentCopyNotice();
+}
+
+void HomeView::showLayout()
+{
+    const bool desktop = m_controller->usesDesktopShell();
+    if (m_shownLayoutIsDesktop == desktop)
+        return;
+    m_shownLayoutIsDesktop = desktop;
+    delete m_layoutView;
+    if (desktop) {
+        m_layoutView = m_makeDesktopLayout(*m_controller, this);
+    } else {
+        m_layoutView = new QWidget(this);
+        m_layoutView->setObjectName(QStringLiteral("MobileRootView"));
+        m_layoutView->setProperty("threadMarkdownExporter", QVariant::fromValue(&m_controller->threadExporter()));
+    }
+    layout()->addWidget(m_layoutView);
+}
+
+void HomeView::presentCreateWyrle()
+{
+    HomeController &home = *m_controller;
+    const bool shows = home.state().showCreateWyrle();
+    present(m_createWyrle, shows ? std::optional(QStringLiteral("create")) : std::nullopt, [this, &home] {
+        QDialog *sheet = makeSheetPlaceholder("CreateWyrleSheet", window());
+        sheet->setProperty("onCreated",
+            QVariant::fromValue(std::function<void(const Wyrle &)>([&home](const Wyrle &w) { home.wyrleCreated(w); })));
+        visitWhenShown(*sheet, [&home] { home.noteCreateWyrleSheetShown(); });
+        return sheet;
+    }, [&home] { home.state().setShowCreateWyrle(false); });
+}
+
+void HomeView::presentAddProviderKey()
+{
+    HomeController &home = *m_controller;
+    const std::optional<AddProviderKeyRequest> &request = home.state().addProviderKeyRequest();
+    const std::optional<QString> key = request ? std::optional(request->id.toString()) : std::nullopt;
+    present(m_addProviderKey, key, [this, &home, request = request.value_or(AddProviderKeyRequest{})] {
+        QDialog *sheet = makeSheetPlaceholder("AddProviderKeySheet", window());
+        sheet->setProperty("initialProvider", request.provider.value_or(QString()));
+        sheet->setProperty("introducesConnecting", !request.provider.has_value());
+        sheet->setProperty("onComplete",
+            QVariant::fromValue(std::function<void()>([&home] { home.finishAddProviderKey(false); })));
+        sheet->setProperty("onProviderKeyAdded",
+            QVariant::fromValue(std::function<void()>([&home] { home.finishAddProviderKey(true); })));
+        return sheet;
+    }, [&home] { home.finishAddProviderKey(false); });
+}
+
+void HomeView::presentEditProviderKey()
+{
+    HomeController &home = *m_controller;
+    const std::optional<ProviderAccount> &account = home.state().editProviderKeyAccount();
+    const std::optional<QString> key = account ? std::optional(account->id) : std::nullopt;
+    present(m_editProviderKey, key, [this, &home, account = account.value_or(ProviderAccount{})] {
+        QDialog *sheet = makeSheetPlaceholder("EditProviderKeySheet", window());
+        sheet->setProperty("account", QVariant::fromValue(account));
+        sheet->setProperty("onComplete",
+            QVariant::fromValue(std::function<void()>([&home] { home.finishEditProviderKey(); })));
+        return sheet;
+    }, [&home] { home.finishEditProviderKey(); });
+}
+
+void HomeView::presentCopyNotice()
+{
+    ThreadMarkdownExportCoordinator &exporter = m_controller->threadExporter();
+    const std::optional<ThreadMarkdownExportNotice> &notice = exporter.notice();
+    const std::optional<QString> key = notice ? std::optional(notice->id.toString()) : std::nullopt;
+    present(m_copyNotice, key, [this, notice = notice.value_or(ThreadMarkdownExportNotice{})]() -> QDialog * {
+        const bool failed = notice.kind == ThreadMarkdownExportNotice::Kind::failure;
+        auto *box = new QMessageBox(window());
+        box->setObjectName(QStringLiteral("thread-copy-notice"));
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setIcon(failed ? QMessageBox::Warning : QMessageBox::Information);
+        box->setTextFormat(Qt::PlainText);
+        const QString title = failed ? QStringLiteral("Couldn’t Copy Thread") : QStringLiteral("Thread Copied");
+        box->setWindowTitle(title);
+        box->setText(title);
+        box->setInformativeText(notice.message);
+        // The box guesses the message's format; a message is never markup.
+        if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            message->setTextFormat(Qt::PlainText);
+        box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
+        return box;
+    }, [&exporter] { exporter.clearNotice(); });
+}
+
+void HomeView::present(Presented &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
+    std::function<void()> dismissed)
+{
+    if (slot.dialog && key != slot.key) {
+        // Closed from outside: the value went or changed, so no dismissal to report.
+        slot.dialog->disconnect(this);
+        slot.dialog->close();
+        slot.dialog = nullptr;
+    }
+    // A sheet needs the window it is modal to: a value set earlier shows once the view does.
+    if (!key || slot.dialog || !isVisible())
+        return;
+    QDialog *dialog = make();
+    slot.dialog = dialog;
+    slot.key = *key;
+    connect(dialog, &QDialog::finished, this, [dismissed = std::move(dismissed)] { dismissed(); });
+    dialog->open();
+}
 
 } // namespace quorell

@@ -2,27 +2,77 @@
 
 #include "viewmodels/shell/HomeController.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QShowEvent;
 
 namespace quorell {
 
 // The main content of one signed-in session. It makes and owns the
 // session's HomeController, so the navigator, the layout hand-off and every
-// load start fresh with each session and end with it, and starts it once
-// made. The desktop shell and the narrow layout that will show it are not
-// built yet; until then the view itself is empty. Main thread only.
+// load start fresh with each session and end with it. It shows the desktop
+// layout (a desktop window is never compact) or the narrow one, presents
+// the create-wyrle sheet and the AI connection sheets while the controller's
+// state asks for them, and reports a thread copy's outcome in an alert. The
+// start-up load begins when the view first shows and ends with it.
+// Main thread only.
 class HomeView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HomeView(HomeController::Dependencies dependencies, QWidget *parent = nullptr);
+    // Makes the desktop layout over the session's controller, owned by parent.
+    using DesktopLayoutFactory = std::function<QWidget *(HomeController &controller, QWidget *parent)>;
+    // Stands in for the desktop layout until its view lands: an empty widget named "DesktopLayout".
+    static QWidget *desktopLayoutPlaceholder(HomeController &controller, QWidget *parent);
+
+    HomeView(HomeController::Dependencies dependencies, DesktopLayoutFactory makeDesktopLayout,
+        QWidget *parent = nullptr);
     ~HomeView() override;
 
     HomeController &controller() const { return *m_controller; }
+    // The layout on show: the desktop one or the narrow one.
+    QWidget *layoutView() const { return m_layoutView; }
+    // The sheets and the alert while they are up, else null.
+    QDialog *createWyrleSheet() const;
+    QDialog *addProviderKeySheet() const;
+    QDialog *editProviderKeySheet() const;
+    QDialog *threadCopyAlert() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // One sheet or alert presented for one value of what it shows.
+    struct Presented
+    {
+        QPointer<QDialog> dialog;
+        QString key;
+    };
+
+    void showLayout();
+    void presentCreateWyrle();
+    void presentAddProviderKey();
+    void presentEditProviderKey();
+    void presentCopyNotice();
+    // Shows the dialog `make` builds while `key` is set, closes it when the
+    // key goes or changes, and calls `dismissed` when the person closes it.
+    void present(Presented &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
+        std::function<void()> dismissed);
+
     HomeController *m_controller;
+    DesktopLayoutFactory m_makeDesktopLayout;
+    QWidget *m_layoutView = nullptr;
+    std::optional<bool> m_shownLayoutIsDesktop;
+    Presented m_createWyrle;
+    Presented m_addProviderKey;
+    Presented m_editProviderKey;
+    Presented m_copyNotice;
 };
 
 } // namespace quorell

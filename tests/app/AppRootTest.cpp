@@ -23,6 +23,12 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "app/root/RootView.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/ThemeManager.h"
+#include "ui/design/TypographyKeyedHost.h"
+#include "ui/design/TypographyManager.h"
+#include "ui/settings/SettingsWindow.h"
+#include "tests/ui/SavedGrab.h"
 #include "services/appstate/AppState.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
@@ -74,6 +80,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
 #include <QtNetwork/QLocalSocket>
 
 #include <gtest/gtest.h>
@@ -374,6 +381,7 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     personalThreads.sort();
     {
         const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<LastingKeyring>(keyring));
+        root->mainWindow().show();
         signInDemoUser(*root);
         WorkspaceStore &workspace = root->workspace();
         ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady() && !workspace.isRefreshing(); }));
@@ -754,10 +762,17 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
 
 namespace {
 
+// The root's content, or null under a test host.
+RootView *rootViewOf(AppRoot &root)
+{
+    const auto *host = qobject_cast<TypographyKeyedHost *>(root.mainWindow().centralWidget());
+    return host ? qobject_cast<RootView *>(host->content()) : nullptr;
+}
+
 // The main content is on screen and its start-up load has ended.
 bool mainContentStarted(AppRoot &root)
 {
-    const auto *view = qobject_cast<RootView *>(root.mainWindow().centralWidget());
+    const RootView *view = rootViewOf(root);
     const auto *home = view ? qobject_cast<HomeView *>(view->screen()) : nullptr;
     return home && home->controller().state().didLoadInitialData();
 }
@@ -811,12 +826,6 @@ void handOverAsASecondLaunch(const QString &socketPath, const QString &link)
     ASSERT_TRUE(launch.waitForConnected(1000));
     launch.write(link.toUtf8() + '\n');
     ASSERT_TRUE(test::pumpUntil([&] { return launch.bytesAvailable() >= 3; }));
-}
-
-// The root's content, or null under a test host.
-RootView *rootViewOf(AppRoot &root)
-{
-    return qobject_cast<RootView *>(root.mainWindow().centralWidget());
 }
 
 } // namespace
@@ -911,6 +920,8 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
         const auto root = makeTestRoot(folder, demoKeys(backend));
         if (c.lastOpened)
             root->userDefaults().setString(QStringLiteral("lastWyrle.") + demoUserId, *c.lastOpened);
+        // The main content starts once on screen.
+        root->mainWindow().show();
         RootView *view = rootViewOf(*root);
         ASSERT_TRUE(view);
         ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
@@ -1014,4 +1025,72 @@ TEST(AppStartUp, OnlyTheTestHostsVariableMakesATestHost)
     EXPECT_FALSE(isTestHost(environment));
     environment.insert(QStringLiteral("XCTestConfigurationFilePath"), QString());
     EXPECT_TRUE(isTestHost(environment));
+}
+
+TEST(AppRoot, ATypographyChangeMakesBothWindowsContentAnew)
+{
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder);
+    SettingsWindow *settings = root->settingsWindow();
+    ASSERT_TRUE(settings);
+    const QPointer<QWidget> mainContent = rootViewOf(*root);
+    const QPointer<QWidget> settingsContent = &settings->content();
+    ASSERT_TRUE(mainContent);
+
+    // The same selection again changes nothing.
+    root->typography().setVariant(TypographyVariant::system);
+    root->typography().setCustomFontFamily(std::nullopt);
+    EXPECT_EQ(rootViewOf(*root), mainContent);
+    EXPECT_EQ(&settings->content(), settingsContent);
+
+    root->typography().setVariant(TypographyVariant::readingSerif);
+    EXPECT_NE(rootViewOf(*root), mainContent);
+    EXPECT_NE(&settings->content(), settingsContent);
+    test::pumpEvents();
+    EXPECT_FALSE(mainContent);
+    EXPECT_FALSE(settingsContent);
+    EXPECT_EQ(root->userDefaults().string(TypographyManager::variantKey), QStringLiteral("readingSerif"));
+
+    // The custom family is part of the key.
+    const QPointer<QWidget> serifContent = rootViewOf(*root);
+    root->typography().setCustomFontFamily(QStringLiteral("DejaVu Sans"));
+    EXPECT_NE(rootViewOf(*root), serifContent);
+}
+
+TEST(AppRoot, AnAppearanceChangeRepaintsTheOpenWindows)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = makeTestRoot(folder, demoKeys(backend));
+    MainWindow &window = root->mainWindow();
+    SettingsWindow *settings = root->settingsWindow();
+    ASSERT_TRUE(settings);
+    window.show();
+    settings->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return mainContentStarted(*root); }));
+
+    const struct
+    {
+        RoomAppearance appearance;
+        ColorScheme scheme;
+        const char *name;
+    } cases[] = {
+        {RoomAppearance::dark, ColorScheme::dark, "Dark"},
+        {RoomAppearance::light, ColorScheme::light, "Light"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        root->theme().setAppearance(c.appearance);
+        EXPECT_EQ(root->userDefaults().string(ThemeManager::appearanceKey), QString::fromLatin1(c.name).toLower());
+        const QColor background = stoneColor(StoneColor::background, c.scheme);
+        const QImage main = test::grabAndSave(window, QStringLiteral("AppRootMain") + QLatin1StringView(c.name));
+        EXPECT_TRUE(test::nearColor(main.pixelColor(main.width() / 2, main.height() / 2), background));
+        const QImage panes = test::grabAndSave(*settings, QStringLiteral("AppRootSettings") + QLatin1StringView(c.name));
+        EXPECT_TRUE(test::nearColor(panes.pixelColor(panes.width() - 4, panes.height() - 4), background));
+    }
 }

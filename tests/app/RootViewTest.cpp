@@ -1,6 +1,11 @@
 #include "app/root/RootView.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/design/ThemeManager.h"
 #include "ui/shell/UpdateRequiredView.h"
+
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/ui/FakeSystemColorScheme.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPalette>
@@ -76,8 +81,17 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
     ASSERT_TRUE(view.content());
     EXPECT_EQ(screenName(view), QStringLiteral("authLoading"));
     EXPECT_TRUE(view.screen()->autoFillBackground());
-    EXPECT_EQ(view.screen()->palette().color(QPalette::Window),
-        stoneColor(StoneColor::background, colorSchemeOf(view.screen()->palette())));
+    {
+        // The background is the palette's, so it follows the appearance.
+        test::FakeUserDefaults defaults;
+        test::FakeSystemColorScheme system;
+        ThemeManager theme(defaults);
+        const ThemeApplier applier(theme, system);
+        for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+            theme.setAppearance(scheme == ColorScheme::dark ? RoomAppearance::dark : RoomAppearance::light);
+            EXPECT_EQ(view.screen()->palette().color(QPalette::Window), stoneColor(StoneColor::background, scheme));
+        }
+    }
     EXPECT_TRUE(view.screen()->children().isEmpty());
     // Coming on screen tells the app state of the session, none here.
     EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{std::nullopt}));

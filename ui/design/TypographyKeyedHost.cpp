@@ -19,18 +19,35 @@ TypographyKeyedHost::TypographyKeyedHost(TypographyManager &typography, Factory 
     connect(&m_typography, &TypographyManager::changed, this, &TypographyKeyedHost::rebuildWhenKeyChanged);
 }
 
+void TypographyKeyedHost::rebuild()
+{
+    replaceContent(true);
+}
+
 void TypographyKeyedHost::rebuildWhenKeyChanged()
 {
     const QString key = m_typography.selection().key();
     if (key == m_key)
         return;
     m_key = key;
-    QWidget *content = m_factory();
-    delete layout()->replaceWidget(m_content, content); // the old widget's item is ours
     // Later: the change may come from inside the old content (a picker in it).
-    m_content->hide();
-    m_content->deleteLater();
-    m_content = content;
+    replaceContent(false);
+}
+
+void TypographyKeyedHost::replaceContent(bool deleteOldFirst)
+{
+    QWidget *old = m_content;
+    if (deleteOldFirst) {
+        delete layout()->takeAt(0); // the old widget's item is ours
+        delete old;
+        m_content = m_factory();
+        layout()->addWidget(m_content);
+    } else {
+        m_content = m_factory();
+        delete layout()->replaceWidget(old, m_content); // the old widget's item is ours
+        old->hide();
+        old->deleteLater();
+    }
     // On screen now, not at the layout's next pass.
     m_content->show();
 }

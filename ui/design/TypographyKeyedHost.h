@@ -20,9 +20,13 @@ public:
     TypographyKeyedHost(TypographyManager &typography, Factory factory, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
+    // Makes the content anew at once for another reason than typography,
+    // the old content deleted first; never from inside the content.
+    void rebuild();
 
 private:
     void rebuildWhenKeyChanged();
+    void replaceContent(bool deleteOldFirst);
 
     TypographyManager &m_typography;
     Factory m_factory;

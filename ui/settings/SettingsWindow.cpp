@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsWindow.h"
 
+#include "ui/design/TypographyKeyedHost.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
@@ -64,15 +65,14 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
 } // namespace
 
 SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics,
-                               UserDefaults &defaults, UpdateRequiredView::Dependencies updateNotice,
-                               QWidget *parent)
+                               UserDefaults &defaults, TypographyManager &typography,
+                               UpdateRequiredView::Dependencies updateNotice, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_root(root)
     , m_appState(appState)
     , m_analytics(analytics)
     , m_defaults(defaults)
     , m_updateNotice(std::move(updateNotice))
-    , m_layout(new QVBoxLayout(this))
     , m_contentIdentity(root.contentIdentity())
     , m_reader(new SettingsWindowReader(*this))
 {
@@ -80,10 +80,10 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     setMinimumSize(minimumWindowSize);
     resize(idealWindowSize);
     setAutoFillBackground(true);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-
-    m_content = makeContent();
-    m_layout->addWidget(m_content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_host = new TypographyKeyedHost(typography, [this] { return makeContent(); });
+    layout->addWidget(m_host);
     connect(&m_root, &SettingsWindowRoot::changed, this, &SettingsWindow::rebuildContentWhenItChanged);
     // The root alone is called: the window's last hide, as it is destroyed,
     // still reports the closing.
@@ -103,10 +103,12 @@ void SettingsWindow::rebuildContentWhenItChanged()
     m_contentIdentity = identity;
     // The old content goes first, so that its panes never answer a request
     // meant for the new ones.
-    delete m_content;
-    m_content = makeContent();
-    m_layout->addWidget(m_content);
-    m_content->show();
+    m_host->rebuild();
+}
+
+QWidget &SettingsWindow::content() const
+{
+    return *m_host->content();
 }
 
 QWidget *SettingsWindow::makeContent()

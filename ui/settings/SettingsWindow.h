@@ -6,13 +6,13 @@
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
-class QVBoxLayout;
-
 namespace quorell {
 
 class AnalyticsService;
 class AppState;
 class SettingsWindowReader;
+class TypographyKeyedHost;
+class TypographyManager;
 class UserDefaults;
 
 // The settings window: the panes, the notice that the app must be updated or
@@ -27,14 +27,15 @@ public:
     static constexpr QSize idealWindowSize{960, 620};
 
     // The panes keep the window's last pane in `defaults`, under the
-    // settings window's own scope; the update notice opens nothing unless
-    // given where and how.
+    // settings window's own scope; the content is made anew at every change
+    // of typography; the update notice opens nothing unless given where and how.
     SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics, UserDefaults &defaults,
-                   UpdateRequiredView::Dependencies updateNotice = {}, QWidget *parent = nullptr);
+                   TypographyManager &typography, UpdateRequiredView::Dependencies updateNotice = {},
+                   QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     // The view the root's content stands for now.
-    QWidget &content() const { return *m_content; }
+    QWidget &content() const;
     SettingsWindowReader &reader() const { return *m_reader; }
 
 private:
@@ -46,8 +47,7 @@ private:
     AnalyticsService &m_analytics;
     UserDefaults &m_defaults;
     UpdateRequiredView::Dependencies m_updateNotice;
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    TypographyKeyedHost *m_host = nullptr;
     SettingsWindowRoot::ContentIdentity m_contentIdentity;
     SettingsWindowReader *m_reader;
 };

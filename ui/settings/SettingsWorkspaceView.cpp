@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsWorkspaceView.h"
 
+#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/settings/SettingsPaneView.h"
@@ -23,14 +24,19 @@ SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencie
 {
     setObjectName(QStringLiteral("SettingsWorkspaceView"));
     m_tabs->setDocumentMode(true);
-    const QColor ink = stoneColor(StoneColor::text, *this);
     for (const auto &entry : rawValues(SettingsPane{})) {
         auto *tab = new QWidget;
         m_tabLayouts.at(size_t(entry.value)) = new QVBoxLayout(tab);
         m_tabLayouts.at(size_t(entry.value))->setContentsMargins(0, 0, 0, 0);
-        const PaneLabel label = paneLabel(entry.value);
-        m_tabs->addTab(tab, symbolIcon(label.symbol, ink), label.title);
+        m_tabs->addTab(tab, paneLabel(entry.value).title);
     }
+    // The symbols are drawn in one ink: drawn again when the scheme changes.
+    followColorScheme(*m_tabs, [this](ColorScheme scheme) {
+        const QColor ink = stoneColor(StoneColor::text, scheme);
+        int index = 0;
+        for (const auto &entry : rawValues(SettingsPane{}))
+            m_tabs->setTabIcon(index++, symbolIcon(paneLabel(entry.value).symbol, ink));
+    });
     rebuildStacks();
     showSelectedPane();
 

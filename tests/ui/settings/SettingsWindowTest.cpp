@@ -1,4 +1,5 @@
 #include "ui/settings/SettingsWindow.h"
+#include "ui/design/TypographyManager.h"
 
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -34,6 +35,7 @@ protected:
     AppState &appState = makeState();
     test::RecordedSurfaceViews analytics;
     test::FakeUserDefaults storage;
+    TypographyManager typography{storage, QString()};
 
     // Shows the window and waits for the platform to make it active.
     static void open(QWidget &window)
@@ -47,7 +49,7 @@ protected:
 TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
 {
     SettingsWindowRoot root(appState, {});
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     EXPECT_EQ(window.content().objectName(), QStringLiteral("settingsSignInNote"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("description")),
@@ -66,7 +68,7 @@ TEST_F(SettingsWindowTest, ARequiredUpdateReplacesTheContentWhateverTheSignIn)
 {
     for (const bool signedIn : {false, true}) {
         SettingsWindowRoot root(appState, {.requiresAppUpdate = true, .showsSettings = signedIn});
-        SettingsWindow window(root, appState, analytics.service(), storage);
+        SettingsWindow window(root, appState, analytics.service(), storage, typography);
         EXPECT_EQ(window.content().objectName(), QStringLiteral("UpdateRequiredView"));
         EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Update Quorell"));
         open(window);
@@ -79,7 +81,7 @@ TEST_F(SettingsWindowTest, ARequiredUpdateReplacesTheContentWhateverTheSignIn)
 TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     const QPointer<QWidget> before = &window.content();
     appState.setRequestedSettingsPane(WorkspaceTabType::budget());
 
@@ -97,7 +99,7 @@ TEST_F(SettingsWindowTest, OpeningSignedInShowsFreshPanesThatHandleTheOpening)
 TEST_F(SettingsWindowTest, ClicksReachTheTabs)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     open(window);
     auto &panes = dynamic_cast<SettingsWorkspaceView &>(window.content());
 
@@ -111,7 +113,7 @@ TEST_F(SettingsWindowTest, ClicksReachTheTabs)
 TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     int openings = 0;
     QObject::connect(&root, &SettingsWindowRoot::changed, [&](SettingsWindowRoot::Field field) {
         openings += field == SettingsWindowRoot::Field::isOpen && root.isOpen();
@@ -130,7 +132,7 @@ TEST_F(SettingsWindowTest, ComingBackFromAnotherWindowIsNoNewOpening)
 TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     for (int round = 0; round < 2; ++round) {
         appState.setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
         open(window);
@@ -145,7 +147,7 @@ TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
 TEST_F(SettingsWindowTest, ANewSignInWhileOpenRebuildsThePanes)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     open(window);
     const QPointer<QWidget> before = &window.content();
     dynamic_cast<SettingsWorkspaceView &>(window.content()).model().setSelectedPane(SettingsPane::about);
@@ -163,7 +165,7 @@ TEST_F(SettingsWindowTest, ANewSignInWhileOpenRebuildsThePanes)
 TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
 {
     SettingsWindowRoot root(appState, {});
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     open(window);
     root.setInputs(settingsSignedIn);
     EXPECT_NE(dynamic_cast<SettingsWorkspaceView *>(&window.content()), nullptr);
@@ -174,7 +176,7 @@ TEST_F(SettingsWindowTest, SigningInWhileOpenSwapsTheNoteForPanes)
 TEST_F(SettingsWindowTest, AReaderMadeInAVisibleWindowStartsOpen)
 {
     SettingsWindowRoot root(appState, settingsSignedIn);
-    SettingsWindow window(root, appState, analytics.service(), storage);
+    SettingsWindow window(root, appState, analytics.service(), storage, typography);
     open(window);
 
     SettingsWindowReader reader(window);

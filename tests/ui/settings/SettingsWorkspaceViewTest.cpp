@@ -5,6 +5,9 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
+#include "tests/ui/FakeSystemColorScheme.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/design/ThemeManager.h"
 #include "ui/shell/UncataloguedPushMarker.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
@@ -69,6 +72,35 @@ TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPick
     clickTab(3);
     EXPECT_TRUE(analytics.take().isEmpty());
     test::saveGrab(view, QStringLiteral("settings-workspace-usage"));
+}
+
+// The darkest drawn pixel of a tab's symbol in light, the lightest in dark: its ink.
+QColor tabSymbolInk(const QTabWidget &tabs, ColorScheme scheme)
+{
+    const QImage image = tabs.tabIcon(0).pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::optional<QColor> ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 255)
+                continue;
+            if (!ink || (scheme == ColorScheme::light ? pixel.lightness() < ink->lightness()
+                                                      : pixel.lightness() > ink->lightness()))
+                ink = pixel;
+        }
+    return ink.value_or(QColor());
+}
+
+TEST_F(SettingsWorkspaceViewTest, TheTabSymbolsFollowTheAppearance)
+{
+    test::FakeSystemColorScheme system;
+    ThemeManager theme(storage);
+    const ThemeApplier applier(theme, system);
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        theme.setAppearance(scheme == ColorScheme::dark ? RoomAppearance::dark : RoomAppearance::light);
+        EXPECT_TRUE(test::nearColor(tabSymbolInk(view.tabs(), scheme), stoneColor(StoneColor::text, scheme)))
+            << tabSymbolInk(view.tabs(), scheme).name().toStdString();
+    }
 }
 
 TEST_F(SettingsWorkspaceViewTest, ARequestRebuildsItsPanesStackWithTheRequestAndDropsPushedPages)
