@@ -13,6 +13,7 @@
 #include "app/PendingStreamingCollaborators.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
 #include "app/root/AppRootReactions.h"
+#include "app/root/DesktopLayoutAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/PendingShellServices.h"
 #include "app/root/RemoteNotificationRefreshes.h"
@@ -249,7 +250,11 @@ struct AppRoot::Objects
                 },
                 .makeMainContent =
                     [this](QWidget *parent) {
-                        return new HomeView(homeDependencies(), &HomeView::desktopLayoutPlaceholder, parent);
+                        return new HomeView(homeDependencies(),
+                            [this](HomeController &home, QWidget *layoutParent) {
+                                return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
+                            },
+                            parent);
                     },
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
@@ -338,6 +343,21 @@ struct AppRoot::Objects
             .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
             .loadMemoryPages = &PendingShellServices::loadMemoryPages,
             .openSettingsWindow = [this] { showSettingsWindow(); },
+        };
+    }
+
+    DesktopLayoutCollaborators desktopLayoutCollaborators()
+    {
+        return {
+            .refreshThreadList = [this](const QString &wyrleId) {
+                if (ThreadService *const threads = accountThreads)
+                    threads->requestThreadListRefresh(wyrleId, std::nullopt);
+            },
+            .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+                appState.handleDeepLink(url, entryPoint);
+            },
+            // Nothing raises the local tools banner until the local agent exists.
+            .closeLocalAgentError = [] {},
         };
     }
 

@@ -80,6 +80,9 @@ HomeView::~HomeView()
             delete slot->dialog;
         }
     }
+    // The layout reads the controller's state and navigator to its end, so
+    // it goes before the controller.
+    delete m_layoutView;
 }
 
 QDialog *HomeView::createWyrleSheet() const { return m_createWyrle.dialog; }

@@ -1,0 +1,85 @@
+#include "app/root/DesktopLayoutAssembly.h"
+
+#include "app/root/AppRootReactions.h"
+#include "ui/shell/DesktopLayout.h"
+#include "ui/shell/DesktopLayoutFactory.h"
+#include "viewmodels/shell/DesktopLayoutModel.h"
+#include "viewmodels/shell/HomeController.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+
+namespace quorell {
+
+QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborators &collaborators, QWidget *parent)
+{
+    const HomeController::Dependencies &deps = home.dependencies();
+    const QPointer<HomeController> controller(&home);
+    // The home view deletes its layout before its controller; the guard keeps
+    // a call that comes late anyway harmless.
+    auto *model = new DesktopLayoutModel(home.state(), home.navigator(), home.handoff(),
+        {
+            .analytics = deps.analytics,
+            .placeStore = deps.placeStore,
+            .startNewThread = [controller](std::optional<AnalyticsEntryPoint> entryPoint) {
+                if (controller)
+                    controller->startNewThread(entryPoint);
+            },
+            .requestCreateWyrle = [controller](AnalyticsEntryPoint entryPoint) {
+                if (controller)
+                    controller->requestCreateWyrle(entryPoint);
+            },
+            .showSettings = [controller](std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> entryPoint) {
+                if (controller)
+                    controller->showSettings(std::move(pane), entryPoint);
+            },
+            .moveWyrle = [controller](const QString &wyrleId, int index) {
+                if (controller)
+                    controller->moveWyrle(wyrleId, index);
+            },
+            .moveSelectedWyrle = [controller](int offset) {
+                if (controller)
+                    controller->moveSelectedWyrle(offset);
+            },
+            .openType = [controller](const WorkspaceTabType &type, std::optional<AnalyticsEntryPoint> entryPoint) {
+                if (controller)
+                    controller->openType(type, entryPoint);
+            },
+            .loadInitialData = [&home] { return home.loadInitialData(); },
+            .loadProviderAccounts = [&home] { return home.loadProviderAccounts(); },
+            .syncWyrlesFromStore = [controller] {
+                if (controller)
+                    controller->syncWyrlesFromStore();
+            },
+            .loadRoles = [&home](QString wyrleId, CancellationToken token) {
+                return home.loadRoles(std::move(wyrleId), std::move(token));
+            },
+            .loadMemoryPages = [&home](CancellationToken token) { return home.loadMemoryPages(std::move(token)); },
+            // Stand-ins until the shared proposals and the activity badge exist.
+            .proposalTitle = [](const QString &) { return std::optional<QString>(); },
+            .setHasUnreadActivity = [](bool) {},
+            .latestSignature = [] { return std::optional<QString>(); },
+            .markActivitySeen = [](const QString &) {},
+        });
+    auto *layout = new DesktopLayout(
+        {
+            .model = *model,
+            .state = home.state(),
+            .navigator = home.navigator(),
+            .analytics = deps.analytics,
+            .exporter = home.threadExporter(),
+            .refreshThreadList = collaborators.refreshThreadList,
+            .handleDeepLink = collaborators.handleDeepLink,
+            .currentUserId = deps.signedInUserId,
+            .closeLocalAgentError = collaborators.closeLocalAgentError,
+        },
+        DesktopLayoutFactory::placeholders(), parent);
+    model->setParent(layout);
+    layout->setCurrentUserId(deps.signedInUserId());
+    layout->setScenePhase(scenePhaseOf(QGuiApplication::applicationState()));
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, layout,
+        [layout](Qt::ApplicationState state) { layout->setScenePhase(scenePhaseOf(state)); });
+    return layout;
+}
+
+} // namespace quorell

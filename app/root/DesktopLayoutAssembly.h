@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quorell {
+
+class HomeController;
+enum class AnalyticsEntryPoint;
+
+// What the desktop layout reaches beyond the session's controller.
+struct DesktopLayoutCollaborators
+{
+    // The signed-in account's thread list refresh; nothing while signed out.
+    std::function<void(const QString &wyrleId)> refreshThreadList;
+    std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
+    // The local tools banner's close button.
+    std::function<void()> closeLocalAgentError;
+};
+
+// The desktop layout of one session: its model over the controller's state
+// and operations, and its view, which owns the model. The scene phase
+// follows the application's state.
+QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborators &collaborators, QWidget *parent);
+
+} // namespace quorell
