@@ -1,15 +1,18 @@
 #include "app/root/HomeView.h"
 
+#include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/PlatformCapabilities.h"
 #include "models/workspace/ProviderAccount.h"
 #include "models/workspace/Wyrle.h"
 #include "ui/shell/VisitWhenShown.h"
 #include "viewmodels/shell/HomeState.h"
+#include "viewmodels/shell/LinkConfirmation.h"
 
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -68,13 +71,17 @@ HomeView::HomeView(HomeController::Dependencies dependencies, DesktopLayoutFacto
     });
     connect(&m_controller->threadExporter(), &ThreadMarkdownExportCoordinator::noticeChanged, this,
         &HomeView::presentCopyNotice);
+    connect(&m_controller->dependencies().appState, &AppState::changed, this, [this](AppState::Field field) {
+        if (field == AppState::Field::linkAwaitingConfirmation)
+            presentLinkConfirmation();
+    });
 }
 
 HomeView::~HomeView()
 {
     // The dialogs are the window's children: they go with the view, and
     // report nothing back to a controller that is going too.
-    for (Presented *slot : {&m_createWyrle, &m_addProviderKey, &m_editProviderKey, &m_copyNotice}) {
+    for (Presented *slot : {&m_createWyrle, &m_addProviderKey, &m_editProviderKey, &m_copyNotice, &m_linkConfirmation}) {
         if (slot->dialog) {
             slot->dialog->disconnect(this);
             delete slot->dialog;
@@ -86,6 +93,7 @@ HomeView::~HomeView()
 }
 
 QDialog *HomeView::createWyrleSheet() const { return m_createWyrle.dialog; }
+QDialog *HomeView::linkConfirmationBox() const { return m_linkConfirmation.dialog; }
 QDialog *HomeView::addProviderKeySheet() const { return m_addProviderKey.dialog; }
 QDialog *HomeView::editProviderKeySheet() const { return m_editProviderKey.dialog; }
 QDialog *HomeView::threadCopyAlert() const { return m_copyNotice.dialog; }
@@ -100,6 +108,7 @@ void HomeView::showEvent(QShowEvent *event)
     presentAddProviderKey();
     presentEditProviderKey();
     presentCopyNotice();
+    presentLinkConfirmation();
 }
 
 void HomeView::showLayout()
@@ -186,6 +195,38 @@ void HomeView::presentCopyNotice()
         box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
         return box;
     }, [&exporter] { exporter.clearNotice(); });
+}
+
+void HomeView::presentLinkConfirmation()
+{
+    AppState &appState = m_controller->dependencies().appState;
+    const std::optional<DeepLinkTarget> &target = appState.linkAwaitingConfirmation();
+    const std::optional<LinkConfirmation> asked =
+        target ? linkConfirmation(*target, m_controller->state().providerAccounts()) : std::nullopt;
+    // One question per link; the same link asked again keeps its box.
+    const std::optional<QString> key = asked ? std::optional(asked->title + u'\n' + asked->message) : std::nullopt;
+    present(m_linkConfirmation, key, [this, &appState, asked = asked.value_or(LinkConfirmation{})]() -> QDialog * {
+        auto *box = new QMessageBox(window());
+        box->setObjectName(QStringLiteral("link-confirmation"));
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setIcon(QMessageBox::Question);
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowTitle(asked.title);
+        box->setText(asked.title);
+        box->setInformativeText(asked.message);
+        if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            message->setTextFormat(Qt::PlainText);
+        QPushButton *confirm = box->addButton(asked.confirmLabel, QMessageBox::AcceptRole);
+        confirm->setObjectName(QStringLiteral("link-confirmation-confirm"));
+        box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
+        // Confirming clears the link, which closes the box without a decline.
+        connect(box, &QMessageBox::buttonClicked, this, [&appState, confirm](QAbstractButton *button) {
+            if (button == confirm)
+                appState.confirmLinkAwaitingConfirmation();
+        });
+        return box;
+    }, [&appState] { appState.declineLinkAwaitingConfirmation(); });
 }
 
 void HomeView::present(Presented &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,

@@ -43,6 +43,7 @@ public:
     QDialog *addProviderKeySheet() const;
     QDialog *editProviderKeySheet() const;
     QDialog *threadCopyAlert() const;
+    QDialog *linkConfirmationBox() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,6 +61,8 @@ private:
     void presentAddProviderKey();
     void presentEditProviderKey();
     void presentCopyNotice();
+    // A link from outside the app that would act for the person waits for their word.
+    void presentLinkConfirmation();
     // Shows the dialog `make` builds while `key` is set, closes it when the
     // key goes or changes, and calls `dismissed` when the person closes it.
     void present(Presented &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
@@ -73,6 +76,7 @@ private:
     Presented m_addProviderKey;
     Presented m_editProviderKey;
     Presented m_copyNotice;
+    Presented m_linkConfirmation;
 };
 
 } // namespace quorell

@@ -253,3 +253,34 @@ TEST_F(HomeViewTest, ACopysOutcomeShowsInAnAlertThatClearsTheNoticeWhenDismissed
 }
 
 } // namespace
+
+TEST_F(HomeViewTest, AnOutsideLinkThatActsForThePersonWaitsForTheirWord)
+{
+    HomeView &shown = shownView();
+    AppState &appState = *this->appState;
+    const QString url = QStringLiteral("quorell://ombry/new-thread?action=text");
+
+    // Cancelling declines: the link goes and nothing is pending.
+    appState.handleDeepLink(url, AnalyticsEntryPoint::deepLink);
+    auto *box = qobject_cast<QMessageBox *>(shown.linkConfirmationBox());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), QStringLiteral("Start a thread with Ombry?"));
+    test::grabAndSave(*box, QStringLiteral("HomeViewLinkConfirmation"));
+    box->reject();
+    test::pumpEvents();
+    EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    EXPECT_FALSE(appState.pendingDeepLink());
+    EXPECT_FALSE(shown.linkConfirmationBox());
+
+    // Confirming lets the link through, once, and closes the box.
+    appState.handleDeepLink(url, AnalyticsEntryPoint::deepLink);
+    box = qobject_cast<QMessageBox *>(shown.linkConfirmationBox());
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("link-confirmation-confirm")), Qt::LeftButton);
+    test::pumpEvents();
+    EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    EXPECT_FALSE(shown.linkConfirmationBox());
+    // The shell took the confirmed link at once: an assistant thread starts.
+    EXPECT_FALSE(appState.pendingDeepLink());
+}
