@@ -17,7 +17,7 @@
 #include "services/place/LastVisits.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
 #include "services/workspace/WorkspaceStore.h"
-#include "tests/services/place/PlaceStoreFixture.h"
+#include "tests/viewmodels/shell/ShellNavigatorFixture.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingAnnouncer.h"
@@ -66,33 +66,14 @@ inline ProviderAccount homeAccount(const char *id)
 // routes it), last visits, analytics and notification bus, with the
 // services not built yet scripted: each call waits for the reply the test
 // set up, at once or when it finishes a held one.
-class HomeControllerFixture : public PlaceStoreFixture
+class HomeControllerFixture : public ShellSessionFixture
 {
 protected:
     void SetUp() override
     {
-        PlaceStoreFixture::SetUp();
+        ShellSessionFixture::SetUp();
         ASSERT_TRUE(dataFolder.isValid());
-        saves().always(placeEcho);
         info.set(QStringLiteral("APP_ENV"), QStringLiteral("Staging"));
-        visits = std::make_unique<LastVisits>(LastVisits::Dependencies{
-            .store = *store,
-            .currentAccountId = [this] { return signedIn; },
-            .clock = clock,
-            .defaults = defaults,
-        });
-        appState = std::make_unique<AppState>(AppState::Dependencies{
-            .journeys = journeys,
-            .notifications = notifications,
-            .drafts =
-                {
-                    .serverDraftThreadIds = [] { return QSet<QString>(); },
-                    .returnedDraftThreadIds = [] { return QList<QString>(); },
-                    .observe = [](const QObject *, std::function<void()>) {},
-                    .resetAll = [] {},
-                },
-            .defaults = defaults,
-        });
         workspace = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
             .currentFirebaseUserID = [this] { return signedIn; },
             .snapshotDirectoryOverride = std::nullopt,
@@ -125,9 +106,7 @@ protected:
         workspace->waitForPendingWrites();
         workspace.reset();
         analytics.reset();
-        appState.reset();
-        visits.reset();
-        PlaceStoreFixture::TearDown();
+        ShellSessionFixture::TearDown();
     }
 
     HomeController::Dependencies homeDependencies()
@@ -214,10 +193,6 @@ protected:
     QStringList wyrleIdsShown() { return listIds(home().state().wyrles()); }
 
     QTemporaryDir dataFolder;
-    RecordingSignposter signposts;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposts, runLoop};
-    NotificationBus notifications;
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
     ApplicationActivity activity;
@@ -237,8 +212,6 @@ protected:
     int settingsWindowOpenings = 0;
     std::optional<ThreadMarkdownExportIdentity> exportIdentity;
 
-    std::unique_ptr<LastVisits> visits;
-    std::unique_ptr<AppState> appState;
     std::unique_ptr<WorkspaceStore> workspace;
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<HomeController> controller;

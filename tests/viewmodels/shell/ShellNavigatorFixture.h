@@ -36,10 +36,10 @@ inline WorkspaceTab navTab(const WorkspaceTabType &type)
     return *WorkspaceTab::from(type);
 }
 
-// A navigator over real last visits and a real place store of the signed-in
-// user (against the fake backend), a real app state and journeys recorded
-// by their signposts, and the callables it is given counted.
-class ShellNavigatorFixture : public PlaceStoreFixture
+// Real last visits and a real place store of the signed-in user (against the
+// fake backend), a real app state and journeys recorded by their signposts:
+// what the shell's navigation of one session stands on.
+class ShellSessionFixture : public PlaceStoreFixture
 {
 protected:
     void SetUp() override
@@ -64,6 +64,31 @@ protected:
                 },
             .defaults = defaults,
         });
+    }
+
+    void TearDown() override
+    {
+        appState.reset();
+        visits.reset();
+        PlaceStoreFixture::TearDown();
+    }
+
+    RecordingSignposter signposts;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposts, runLoop};
+    NotificationBus notifications;
+
+    std::unique_ptr<LastVisits> visits;
+    std::unique_ptr<AppState> appState;
+};
+
+// A navigator over the session, with the callables it is given counted.
+class ShellNavigatorFixture : public ShellSessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellSessionFixture::SetUp();
         navigator = std::make_unique<ShellNavigator>(ShellNavigator::Dependencies{
             .visits = *visits,
             .placeStore = *store,
@@ -79,9 +104,7 @@ protected:
     void TearDown() override
     {
         navigator.reset();
-        appState.reset();
-        visits.reset();
-        PlaceStoreFixture::TearDown();
+        ShellSessionFixture::TearDown();
     }
 
     // The store has read the account's place, where w1 was last visited at 50 s.
@@ -121,16 +144,10 @@ protected:
         return store->currentState().wyrles.value(wyrleId).lastVisitAt;
     }
 
-    RecordingSignposter signposts;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposts, runLoop};
-    NotificationBus notifications;
     qint64 signInEpoch = 0;
     int destinationChanges = 0;
     QStringList discardedThreads;
 
-    std::unique_ptr<LastVisits> visits;
-    std::unique_ptr<AppState> appState;
     std::unique_ptr<ShellNavigator> navigator;
 };
 
