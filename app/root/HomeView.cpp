@@ -79,24 +79,16 @@ HomeView::HomeView(HomeController::Dependencies dependencies, DesktopLayoutFacto
 
 HomeView::~HomeView()
 {
-    // The dialogs are the window's children: they go with the view, and
-    // report nothing back to a controller that is going too.
-    for (Presented *slot : {&m_createWyrle, &m_addProviderKey, &m_editProviderKey, &m_copyNotice, &m_linkConfirmation}) {
-        if (slot->dialog) {
-            slot->dialog->disconnect(this);
-            delete slot->dialog;
-        }
-    }
     // The layout reads the controller's state and navigator to its end, so
     // it goes before the controller.
     delete m_layoutView;
 }
 
-QDialog *HomeView::createWyrleSheet() const { return m_createWyrle.dialog; }
-QDialog *HomeView::linkConfirmationBox() const { return m_linkConfirmation.dialog; }
-QDialog *HomeView::addProviderKeySheet() const { return m_addProviderKey.dialog; }
-QDialog *HomeView::editProviderKeySheet() const { return m_editProviderKey.dialog; }
-QDialog *HomeView::threadCopyAlert() const { return m_copyNotice.dialog; }
+QDialog *HomeView::createWyrleSheet() const { return m_createWyrle.dialog(); }
+QDialog *HomeView::linkConfirmationBox() const { return m_linkConfirmation.dialog(); }
+QDialog *HomeView::addProviderKeySheet() const { return m_addProviderKey.dialog(); }
+QDialog *HomeView::editProviderKeySheet() const { return m_editProviderKey.dialog(); }
+QDialog *HomeView::threadCopyAlert() const { return m_copyNotice.dialog(); }
 
 void HomeView::showEvent(QShowEvent *event)
 {
@@ -229,23 +221,12 @@ void HomeView::presentLinkConfirmation()
     }, [&appState] { appState.declineLinkAwaitingConfirmation(); });
 }
 
-void HomeView::present(Presented &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
+
+void HomeView::present(PresentedDialog &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
     std::function<void()> dismissed)
 {
-    if (slot.dialog && key != slot.key) {
-        // Closed from outside: the value went or changed, so no dismissal to report.
-        slot.dialog->disconnect(this);
-        slot.dialog->close();
-        slot.dialog = nullptr;
-    }
     // A sheet needs the window it is modal to: a value set earlier shows once the view does.
-    if (!key || slot.dialog || !isVisible())
-        return;
-    QDialog *dialog = make();
-    slot.dialog = dialog;
-    slot.key = *key;
-    connect(dialog, &QDialog::finished, this, [dismissed = std::move(dismissed)] { dismissed(); });
-    dialog->open();
+    slot.present(key, [this, &make]() -> QDialog * { return isVisible() ? make() : nullptr; }, std::move(dismissed));
 }
 
 } // namespace quorell

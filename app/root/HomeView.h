@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/shell/PresentedDialog.h"
 #include "viewmodels/shell/HomeController.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -49,13 +49,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // One sheet or alert presented for one value of what it shows.
-    struct Presented
-    {
-        QPointer<QDialog> dialog;
-        QString key;
-    };
-
     void showLayout();
     void presentCreateWyrle();
     void presentAddProviderKey();
@@ -63,20 +56,19 @@ private:
     void presentCopyNotice();
     // A link from outside the app that would act for the person waits for their word.
     void presentLinkConfirmation();
-    // Shows the dialog `make` builds while `key` is set, closes it when the
-    // key goes or changes, and calls `dismissed` when the person closes it.
-    void present(Presented &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
+    // Shown only while the view is: a value set earlier shows once it is.
+    void present(PresentedDialog &slot, const std::optional<QString> &key, const std::function<QDialog *()> &make,
         std::function<void()> dismissed);
 
     HomeController *m_controller;
     DesktopLayoutFactory m_makeDesktopLayout;
     QWidget *m_layoutView = nullptr;
     std::optional<bool> m_shownLayoutIsDesktop;
-    Presented m_createWyrle;
-    Presented m_addProviderKey;
-    Presented m_editProviderKey;
-    Presented m_copyNotice;
-    Presented m_linkConfirmation;
+    PresentedDialog m_createWyrle;
+    PresentedDialog m_addProviderKey;
+    PresentedDialog m_editProviderKey;
+    PresentedDialog m_copyNotice;
+    PresentedDialog m_linkConfirmation;
 };
 
 } // namespace quorell

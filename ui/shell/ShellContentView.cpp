@@ -52,12 +52,6 @@ ShellContentView::ShellContentView(ShellContentModel &model, ShellPaneFactory fa
 
 ShellContentView::~ShellContentView()
 {
-    for (Presented *slot : {&m_rename, &m_delete, &m_share}) {
-        if (slot->dialog) {
-            slot->dialog->disconnect(this);
-            delete slot->dialog;
-        }
-    }
     for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems))
         delete item;
 }
@@ -175,30 +169,20 @@ void ShellContentView::setToolbarItems(QList<QPointer<QWidget>> items)
     Q_EMIT toolbarItemsChanged();
 }
 
-void ShellContentView::present(Presented &slot, const std::optional<ThreadActionTarget> &target,
-    const std::function<QDialog *(const ThreadActionTarget &)> &make, std::function<void()> dismiss)
+namespace {
+
+// A sheet or confirmation stands for its target's attempt.
+std::optional<QString> keyOf(const std::optional<ThreadActionTarget> &target)
 {
-    if (slot.dialog && (!target || target->id() != slot.targetId)) {
-        // Closed from outside (another wyrle, another target): no second dismissal.
-        slot.dialog->disconnect(this);
-        slot.dialog->close();
-        slot.dialog->deleteLater();
-        slot.dialog = nullptr;
-    }
-    if (!target || slot.dialog)
-        return;
-    QDialog *dialog = make(*target);
-    if (!dialog)
-        return;
-    slot.dialog = dialog;
-    slot.targetId = target->id();
-    connect(dialog, &QDialog::finished, this, [dismiss = std::move(dismiss)](int) { dismiss(); });
-    dialog->open();
+    return target ? std::optional(target->id()) : std::nullopt;
 }
+
+} // namespace
 
 void ShellContentView::presentRename()
 {
-    present(m_rename, m_model.renamingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
+    const std::optional<ThreadActionTarget> &shown = m_model.renamingThread();
+    m_rename.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
         auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
         connect(sheet, &RenameThreadSheet::renamed, this,
             [this, target](const QString &title) { m_model.commitRename(target, title); });
@@ -208,7 +192,8 @@ void ShellContentView::presentRename()
 
 void ShellContentView::presentDelete()
 {
-    present(m_delete, m_model.deletingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
+    const std::optional<ThreadActionTarget> &shown = m_model.deletingThread();
+    m_delete.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
         auto *box = new QMessageBox(window());
         box->setObjectName(QStringLiteral("delete-thread-confirmation"));
         box->setWindowModality(Qt::WindowModal);
@@ -232,7 +217,8 @@ void ShellContentView::presentDelete()
 
 void ShellContentView::presentShare()
 {
-    present(m_share, m_model.sharingThread(), [this](const ThreadActionTarget &target) -> QDialog * {
+    const std::optional<ThreadActionTarget> &shown = m_model.sharingThread();
+    m_share.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
         return m_factory.proposalComposer ? m_factory.proposalComposer(target, m_model, window()) : nullptr;
     }, [this] { m_model.dismissShare(); });
 }

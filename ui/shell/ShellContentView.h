@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/PresentedDialog.h"
 #include "ui/shell/ShellPaneFactory.h"
 
 #include <QtCore/QPointer>
@@ -53,15 +54,6 @@ private:
     void presentDelete();
     void presentShare();
 
-    // One presented sheet or confirmation, for the target it was opened for.
-    struct Presented
-    {
-        QPointer<QDialog> dialog;
-        QString targetId;
-    };
-    void present(Presented &slot, const std::optional<ThreadActionTarget> &target,
-        const std::function<QDialog *(const ThreadActionTarget &)> &make, std::function<void()> dismiss);
-
     ShellContentModel &m_model;
     ShellPaneFactory m_factory;
     QVBoxLayout *m_layout;
@@ -70,9 +62,10 @@ private:
     std::optional<QString> m_identity;
     std::optional<int> m_kind;
     QList<QPointer<QWidget>> m_toolbarItems;
-    Presented m_rename;
-    Presented m_delete;
-    Presented m_share;
+    // One sheet or confirmation each, for the target it was opened for.
+    PresentedDialog m_rename;
+    PresentedDialog m_delete;
+    PresentedDialog m_share;
 };
 
 } // namespace quorell
