@@ -220,8 +220,9 @@ TEST_F(WorkspaceSnapshotFilesTest, AWriterKilledHalfwayLeavesTheLastWholeSnapsho
     QProcess writer;
     writer.start(QStringLiteral(QUORELL_WORKSPACE_SNAPSHOT_WRITER), {folder(), root.path()});
     ASSERT_TRUE(writer.waitForStarted());
+    // A sanitized child on a busy machine can take long to write its first line.
     while (!writer.canReadLine())
-        ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.readAllStandardError().toStdString();
+        ASSERT_TRUE(writer.waitForReadyRead(60000)) << writer.readAllStandardError().toStdString();
     writer.kill();
     ASSERT_TRUE(writer.waitForFinished());
 
