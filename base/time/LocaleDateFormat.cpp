@@ -37,7 +37,7 @@ bool isLocaleFormatField(const LocaleFormatPiece &piece)
     return !piece.field.isNull();
 }
 
-bool isDroppableSeparator(const LocaleFormatPiece &piece)
+bool isDroppableFormatSeparator(const LocaleFormatPiece &piece)
 {
     return !isLocaleFormatField(piece) && std::none_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) {
         return c.isLetter();
@@ -57,11 +57,11 @@ LocaleFormatPieces::iterator localeFormatPieceAt(LocaleFormatPieces &pieces, siz
 size_t dropLocaleFormatWeekday(LocaleFormatPieces &pieces, size_t index)
 {
     const size_t next = index + 1;
-    if (next < pieces.size() && isDroppableSeparator(pieces[next]) && (index == 0 || next + 1 < pieces.size())) {
+    if (next < pieces.size() && isDroppableFormatSeparator(pieces[next]) && (index == 0 || next + 1 < pieces.size())) {
         pieces.erase(localeFormatPieceAt(pieces, index), localeFormatPieceAt(pieces, next + 1));
         return index;
     }
-    if (index > 0 && isDroppableSeparator(pieces[index - 1])) {
+    if (index > 0 && isDroppableFormatSeparator(pieces[index - 1])) {
         pieces.erase(localeFormatPieceAt(pieces, index - 1), localeFormatPieceAt(pieces, index + 1));
         return index - 1;
     }

@@ -128,6 +128,10 @@ TEST(DateSeparator, WorksItsLabelOutAgainEachTimeItIsDrawn)
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Yesterday"));
     const QImage yesterday = separator->grab().toImage();
     EXPECT_NE(today, yesterday) << "drawn with the new label";
+
+    separator->setDate(separatorAt(2025, 3, 10));
+    separator->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(separator->label(), QStringLiteral("Montag, März 10")) << "the fixed pattern in the widget's locale";
 }
 
 } // namespace
