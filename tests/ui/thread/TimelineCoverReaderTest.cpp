@@ -24,6 +24,7 @@ void makeKeyWindow(QWidget &window)
 {
     window.windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitFor([&window] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+    QCoreApplication::processEvents();
 }
 
 void showAsKeyWindow(QWidget &window)
@@ -106,9 +107,13 @@ TEST_F(TimelineCoverReaderTest, AModalDialogCoversAndItsEndIsReported)
 {
     reader.make(*timeline);
     showAsKeyWindow(window);
+    const int beforeTool = reports;
     QDialog tool(&window);
     tool.show();
     tool.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, beforeTool) << "a dialog that is not modal is no sheet";
+    makeKeyWindow(window);
     const int before = reports;
 
     QDialog sheet(&window);
