@@ -8,13 +8,17 @@
 #include "models/turn/DisplayRedaction.h"
 #include "models/turn/TurnFailure.h"
 #include "models/turn/TurnRendererState.h"
+#include "models/turn/TurnSessionStore.h"
 #include "models/turn/TurnStatusLine.h"
 #include "models/workspace/LatestTurn.h"
+#include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/ThreadRules.h"
 #include "models/workspace/Wyrle.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
+
+#include <algorithm>
 
 namespace quorell {
 

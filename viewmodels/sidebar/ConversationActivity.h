@@ -38,7 +38,10 @@ struct ConversationActivity
     static ConversationActivity moving(QString text) { return {.kind = Kind::moving, .text = std::move(text)}; }
     static ConversationActivity quiet(QString text) { return {.kind = Kind::quiet, .text = std::move(text)}; }
     static ConversationActivity waiting(QString text) { return {.kind = Kind::waiting, .text = std::move(text)}; }
-    static ConversationActivity pausedForMac(bool agentsOffHere) { return {.kind = Kind::pausedForMac, .agentsOffHere = agentsOffHere}; }
+    static ConversationActivity pausedForMac(bool agentsOffHere)
+    {
+        return {.kind = Kind::pausedForMac, .agentsOffHere = agentsOffHere};
+    }
     static ConversationActivity broken(QString text) { return {.kind = Kind::broken, .text = std::move(text)}; }
     static ConversationActivity paused() { return {.kind = Kind::paused}; }
     static ConversationActivity unsent() { return {.kind = Kind::unsent}; }
