@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+namespace quorell {
+
+// Screen readers skip the widget: the row around it carries the text.
+void hideFromAccessibility(QWidget &widget);
+
+} // namespace quorell

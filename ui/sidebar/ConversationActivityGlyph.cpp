@@ -1,0 +1,94 @@
+#include "ui/sidebar/ConversationActivityGlyph.h"
+
+#include "ui/sidebar/AccessibilityHidden.h"
+#include "ui/sidebar/ActivityMarks.h"
+#include "ui/sidebar/StatusRing.h"
+
+namespace quorell {
+
+namespace {
+
+void centre(QWidget &mark, int side)
+{
+    mark.move((side - mark.width()) / 2, (side - mark.height()) / 2);
+}
+
+} // namespace
+
+ConversationActivityGlyph::ConversationActivityGlyph(const Clock &clock, QWidget *parent)
+    : QWidget(parent)
+    , m_ring(new StatusRing(clock, this))
+    , m_waiting(new WaitingMark(this))
+    , m_dot(new ActivityDot(this))
+{
+    setObjectName(QStringLiteral("ConversationActivityGlyph"));
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hideFromAccessibility(*this);
+    hideFromAccessibility(*m_ring);
+    centre(*m_ring, side);
+    centre(*m_waiting, side);
+    centre(*m_dot, side);
+    apply();
+}
+
+void ConversationActivityGlyph::setActivity(const std::optional<ConversationActivity> &activity)
+{
+    if (activity == m_activity)
+        return;
+    m_activity = activity;
+    apply();
+}
+
+void ConversationActivityGlyph::setProminent(bool prominent)
+{
+    m_ring->setProminent(prominent);
+    m_waiting->setProminent(prominent);
+    m_dot->setProminent(prominent);
+}
+
+void ConversationActivityGlyph::setReducesMotion(bool reduces)
+{
+    m_ring->setReducesMotion(reduces);
+}
+
+QWidget *ConversationActivityGlyph::shownMark() const
+{
+    for (QWidget *mark : {static_cast<QWidget *>(m_ring), static_cast<QWidget *>(m_waiting),
+             static_cast<QWidget *>(m_dot)}) {
+        if (!mark->isHidden())
+            return mark;
+    }
+    return nullptr;
+}
+
+void ConversationActivityGlyph::apply()
+{
+    using Kind = ConversationActivity::Kind;
+    QWidget *shown = nullptr;
+    if (m_activity) {
+        switch (m_activity->kind) {
+        case Kind::moving:
+        case Kind::quiet:
+        case Kind::pausedForMac:
+        case Kind::paused:
+            shown = m_ring;
+            break;
+        case Kind::waiting:
+            shown = m_waiting;
+            break;
+        case Kind::unread:
+            shown = m_dot;
+            break;
+        case Kind::broken:
+        case Kind::unsent:
+            break;
+        }
+    }
+    m_ring->setTurning(m_activity && m_activity->kind == Kind::moving);
+    m_ring->setVisible(shown == m_ring);
+    m_waiting->setVisible(shown == m_waiting);
+    m_dot->setVisible(shown == m_dot);
+}
+
+} // namespace quorell
