@@ -6,6 +6,7 @@
 #include "ui/thread/ParticipantChip.h"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
 namespace quorell {
