@@ -2,7 +2,7 @@
 
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
-#include "ui/sidebar/AccessibilityHidden.h"
+#include "ui/design/AccessibilityHidden.h"
 
 #include <QtGui/QPainter>
 

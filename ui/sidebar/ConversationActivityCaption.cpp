@@ -1,6 +1,6 @@
 #include "ui/sidebar/ConversationActivityCaption.h"
 
-#include "ui/sidebar/AccessibilityHidden.h"
+#include "ui/design/AccessibilityHidden.h"
 
 #include <QtCore/QEvent>
 

@@ -1,6 +1,6 @@
 #include "ui/sidebar/ConversationActivityGlyph.h"
 
-#include "ui/sidebar/AccessibilityHidden.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/sidebar/ActivityMarks.h"
 #include "ui/sidebar/StatusRing.h"
 

@@ -1,7 +1,7 @@
 #include "ui/sidebar/OtherWyrleCurrentLine.h"
 
 #include "ui/design/Typography.h"
-#include "ui/sidebar/AccessibilityHidden.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/sidebar/ActivityMarks.h"
 #include "ui/sidebar/ConversationActivityCaption.h"
 #include "ui/sidebar/OneLineText.h"

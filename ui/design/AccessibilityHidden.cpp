@@ -1,4 +1,4 @@
-#include "ui/sidebar/AccessibilityHidden.h"
+#include "ui/design/AccessibilityHidden.h"
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
