@@ -1,5 +1,6 @@
 #include "ui/attention/InAppNotificationBanner.h"
 
+#include "ui/design/CardShadow.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -199,22 +200,6 @@ private:
     int glyphSide() const { return std::max(8, int(std::lround(appFootnote().pointSizeF()))); }
 };
 
-// The card's shadow: layers that grow outwards and add up to the full
-// opacity under the card, fading to nothing at the blur's reach.
-void paintCardShadow(QPainter &painter, const QRectF &card)
-{
-    painter.setPen(Qt::NoPen);
-    const QRectF cast = card.translated(0, kShadowOffset);
-    const qreal layerAlpha = 1.0 - std::pow(1.0 - kShadowOpacity, 1.0 / kShadowRadius);
-    for (int reach = kShadowRadius; reach >= 1; --reach) {
-        QColor color(Qt::black);
-        color.setAlphaF(float(layerAlpha));
-        painter.setBrush(color);
-        const qreal grow = reach - kShadowRadius / 2.0;
-        painter.drawRoundedRect(cast.adjusted(-grow, -grow, grow, grow), kCardRadius + grow, kCardRadius + grow);
-    }
-}
-
 } // namespace
 
 InAppNotificationBanner::InAppNotificationBanner(InAppNotificationPayload notification, Callbacks callbacks,
@@ -284,7 +269,7 @@ void InAppNotificationBanner::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    paintCardShadow(painter, card);
+    CardShadow{kCardRadius, kShadowRadius, kShadowOffset, kShadowOpacity}.paint(painter, card);
 
     QColor stroke = stoneColor(StoneColor::border, *this);
     stroke.setAlphaF(0.7f);

@@ -1,5 +1,6 @@
 #include "ui/message/ErrorBannerView.h"
 
+#include "ui/design/CardShadow.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -12,7 +13,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
-#include <cmath>
 
 namespace quorell {
 
@@ -30,23 +30,6 @@ QFont errorCloseFont()
     font.setPointSize(kErrorCloseGlyph);
     font.setWeight(QFont::DemiBold);
     return font;
-}
-
-// Layers that grow outwards and add up to the full opacity under the card,
-// fading to nothing at the blur's reach.
-void paintErrorCardShadow(QPainter &painter, const QRectF &card)
-{
-    painter.setPen(Qt::NoPen);
-    const QRectF cast = card.translated(0, kErrorShadowOffset);
-    const qreal layerAlpha = 1.0 - std::pow(1.0 - kErrorShadowOpacity, 1.0 / kErrorShadowRadius);
-    QColor layer(Qt::black);
-    layer.setAlphaF(float(layerAlpha));
-    painter.setBrush(layer);
-    for (int reach = kErrorShadowRadius; reach >= 1; --reach) {
-        const qreal grow = reach - kErrorShadowRadius / 2.0;
-        painter.drawRoundedRect(cast.adjusted(-grow, -grow, grow, grow), kErrorCardRadius + grow,
-            kErrorCardRadius + grow);
-    }
 }
 
 } // namespace
@@ -122,7 +105,7 @@ void ErrorBannerView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(cardRect());
-    paintErrorCardShadow(painter, card);
+    CardShadow{kErrorCardRadius, kErrorShadowRadius, kErrorShadowOffset, kErrorShadowOpacity}.paint(painter, card);
     // The border lies inside the card's edge.
     const QRectF inside = card.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(stoneColor(StoneColor::error, *this), 1));
