@@ -1,26 +1,18 @@
 #include "ui/design/ActionPhaseLabel.h"
 
+#include "ui/design/SmallSpinner.h"
 #include "ui/design/Symbols.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QGridLayout>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <numbers>
-
 namespace quorell {
 
 namespace {
 
-constexpr int kSpinnerSpokes = 8;
-constexpr int kSpinnerSide = 14;
 constexpr int kPhaseSymbolSide = 14;
-constexpr auto kSpinnerStepInterval = std::chrono::milliseconds(90);
 
 // Reads the phase as the accessibility value of the whole label.
 class ActionPhaseLabelAccessible final : public QAccessibleWidget
@@ -51,7 +43,7 @@ QAccessibleInterface *actionPhaseLabelAccessible(const QString &className, QObje
 ActionPhaseLabel::ActionPhaseLabel(QWidget *rest, QWidget *parent)
     : QWidget(parent)
     , m_rest(rest)
-    , m_spin(new QTimer(this))
+    , m_spinner(new SmallSpinner(this))
 {
     // Qt keeps the factory for the whole process.
     static const bool installed = (QAccessible::installFactory(actionPhaseLabelAccessible), true);
@@ -64,11 +56,8 @@ ActionPhaseLabel::ActionPhaseLabel(QWidget *rest, QWidget *parent)
     QSizePolicy keepsSize = m_rest->sizePolicy();
     keepsSize.setRetainSizeWhenHidden(true);
     m_rest->setSizePolicy(keepsSize);
-    m_spin->setInterval(kSpinnerStepInterval);
-    connect(m_spin, &QTimer::timeout, this, [this] {
-        m_spinStep = (m_spinStep + 1) % kSpinnerSpokes;
-        update();
-    });
+    layout->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+    m_spinner->hide();
 }
 
 void ActionPhaseLabel::setPhase(ActionPhase phase)
@@ -77,10 +66,7 @@ void ActionPhaseLabel::setPhase(ActionPhase phase)
         return;
     m_phase = phase;
     m_rest->setVisible(phase == ActionPhase::idle);
-    if (phase == ActionPhase::working)
-        m_spin->start();
-    else
-        m_spin->stop();
+    m_spinner->setVisible(phase == ActionPhase::working);
     update();
     QAccessibleValueChangeEvent changed(this, accessibilityValue(phase));
     QAccessible::updateAccessibility(&changed);
@@ -88,37 +74,16 @@ void ActionPhaseLabel::setPhase(ActionPhase phase)
 
 void ActionPhaseLabel::paintEvent(QPaintEvent *)
 {
-    if (m_phase == ActionPhase::idle)
+    if (m_phase == ActionPhase::idle || m_phase == ActionPhase::working)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = palette().color(foregroundRole());
-    if (m_phase == ActionPhase::working) {
-        paintSpinner(painter, ink);
-        return;
-    }
     const QString symbol = m_phase == ActionPhase::succeeded ? QStringLiteral("checkmark") : QStringLiteral("xmark");
     QRect area(0, 0, kPhaseSymbolSide, kPhaseSymbolSide);
     area.moveCenter(rect().center());
     symbolIcon(symbol, ink).paint(&painter, area);
 }
 
-// Spokes around the centre, the leading one darkest, the ones behind it
-// fading: a turn every eight steps of the timer.
-void ActionPhaseLabel::paintSpinner(QPainter &painter, const QColor &ink) const
-{
-    const QPointF centre = QRectF(rect()).center();
-    const qreal outer = kSpinnerSide / 2.0;
-    const qreal inner = outer * 0.45;
-    for (int spoke = 0; spoke < kSpinnerSpokes; ++spoke) {
-        const int age = (m_spinStep - spoke + kSpinnerSpokes) % kSpinnerSpokes;
-        QColor color = ink;
-        color.setAlphaF(float(std::max(0.2, 1.0 - age * 0.11)));
-        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
-        const qreal angle = 2 * std::numbers::pi * spoke / kSpinnerSpokes;
-        const QPointF direction(std::sin(angle), -std::cos(angle));
-        painter.drawLine(centre + direction * inner, centre + direction * outer);
-    }
-}
 
 } // namespace quorell

@@ -4,7 +4,6 @@
 
 #include <QtWidgets/QWidget>
 
-class QTimer;
 
 namespace quorell {
 
@@ -28,12 +27,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paintSpinner(QPainter &painter, const QColor &ink) const;
-
     QWidget *m_rest;
-    QTimer *m_spin;
+    QWidget *m_spinner;
     ActionPhase m_phase = ActionPhase::idle;
-    int m_spinStep = 0;
 };
 
 } // namespace quorell

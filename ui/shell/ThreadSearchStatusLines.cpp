@@ -1,5 +1,6 @@
 #include "ui/shell/ThreadSearchStatusLines.h"
 
+#include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -9,7 +10,6 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
 
 namespace quorell {
 
@@ -49,7 +49,7 @@ ThreadSearchStatusLines::ThreadSearchStatusLines(ThreadSearchPhase phase, Thread
       m_phase(phase),
       m_fallback(fallback),
       m_phaseLine(new QWidget(this)),
-      m_progress(new QProgressBar(m_phaseLine)),
+      m_progress(new SmallSpinner(m_phaseLine)),
       m_symbol(new QLabel(m_phaseLine)),
       m_phaseText(statusLabel(QStringLiteral("threadSearchPhaseText"), m_phaseLine)),
       m_help(statusLabel(QStringLiteral("threadSearchHelpLine"), this))
@@ -60,9 +60,6 @@ ThreadSearchStatusLines::ThreadSearchStatusLines(ThreadSearchPhase phase, Thread
 
     m_phaseLine->setObjectName(QStringLiteral("threadSearchPhaseLine"));
     m_progress->setObjectName(QStringLiteral("threadSearchProgress"));
-    m_progress->setRange(0, 0); // busy: no amount to show
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(28, 6);
     m_symbol->setObjectName(QStringLiteral("threadSearchPhaseSymbol"));
     auto *phaseRow = new QHBoxLayout(m_phaseLine);
     phaseRow->setContentsMargins(0, 0, 0, 0);

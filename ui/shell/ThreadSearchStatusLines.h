@@ -5,7 +5,6 @@
 #include <QtWidgets/QWidget>
 
 class QLabel;
-class QProgressBar;
 
 namespace quorell {
 
@@ -33,7 +32,7 @@ private:
     ThreadSearchPhase m_phase;
     ThreadSearchFallback m_fallback;
     QWidget *m_phaseLine;
-    QProgressBar *m_progress;
+    QWidget *m_progress;
     QLabel *m_symbol;
     QLabel *m_phaseText;
     QLabel *m_help;

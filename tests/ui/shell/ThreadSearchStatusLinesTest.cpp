@@ -5,7 +5,6 @@
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
