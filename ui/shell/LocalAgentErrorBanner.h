@@ -9,11 +9,6 @@ namespace quorell {
 
 class ErrorBannerView;
 
-// The local tools error text, while the banner is to be shown and the last
-// error message is not empty; none otherwise.
-std::optional<QString> localAgentErrorBannerText(bool isErrorBannerVisible,
-    const std::optional<QString> &lastErrorMessage);
-
 // The local agent's error banner over the top of a window's content: an
 // error banner 16 points in from the edges while there is a text, nothing
 // otherwise. It covers its parent and stays above the parent's other

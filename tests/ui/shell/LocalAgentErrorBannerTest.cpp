@@ -1,5 +1,6 @@
 #include "ui/shell/LocalAgentErrorBanner.h"
 
+#include "localagent/LocalAgentErrorBannerText.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/message/ErrorBannerView.h"
 
