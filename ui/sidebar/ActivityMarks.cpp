@@ -1,58 +1,24 @@
 #include "ui/sidebar/ActivityMarks.h"
 
-#include "ui/design/RoundedShapes.h"
-#include "ui/design/StonePalette.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/RoundedShapes.h"
 
 #include <QtGui/QPainter>
 
 namespace quorell {
 
-namespace {
-
-void fillMark(QWidget &mark, const QPainterPath &shape, StoneColor color)
-{
-    QPainter painter(&mark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, stoneColor(color, mark));
-}
-
-} // namespace
-
-ActivityDot::ActivityDot(QWidget *parent)
+ActivityMark::ActivityMark(const QString &name, int side, StoneColor color, StoneColor prominentColor, QWidget *parent)
     : QWidget(parent)
+    , m_color(color)
+    , m_prominentColor(prominentColor)
 {
-    setObjectName(QStringLiteral("ActivityDot"));
-    setFixedSize(diameter, diameter);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hideFromAccessibility(*this);
-}
-
-void ActivityDot::setProminent(bool prominent)
-{
-    if (prominent == m_prominent)
-        return;
-    m_prominent = prominent;
-    update();
-}
-
-void ActivityDot::paintEvent(QPaintEvent *)
-{
-    QPainterPath circle;
-    circle.addEllipse(QRectF(rect()));
-    fillMark(*this, circle, m_prominent ? StoneColor::text : StoneColor::accent);
-}
-
-WaitingMark::WaitingMark(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("WaitingMark"));
+    setObjectName(name);
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hideFromAccessibility(*this);
 }
 
-void WaitingMark::setProminent(bool prominent)
+void ActivityMark::setProminent(bool prominent)
 {
     if (prominent == m_prominent)
         return;
@@ -60,9 +26,33 @@ void WaitingMark::setProminent(bool prominent)
     update();
 }
 
-void WaitingMark::paintEvent(QPaintEvent *)
+void ActivityMark::paintEvent(QPaintEvent *)
 {
-    fillMark(*this, roundedShape(QRectF(rect()), 2), m_prominent ? StoneColor::textSecondary : StoneColor::textTertiary);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape(), stoneColor(m_prominent ? m_prominentColor : m_color, *this));
+}
+
+ActivityDot::ActivityDot(QWidget *parent)
+    : ActivityMark(QStringLiteral("ActivityDot"), diameter, StoneColor::accent, StoneColor::text, parent)
+{
+}
+
+QPainterPath ActivityDot::shape() const
+{
+    QPainterPath circle;
+    circle.addEllipse(QRectF(rect()));
+    return circle;
+}
+
+WaitingMark::WaitingMark(QWidget *parent)
+    : ActivityMark(QStringLiteral("WaitingMark"), side, StoneColor::textTertiary, StoneColor::textSecondary, parent)
+{
+}
+
+QPainterPath WaitingMark::shape() const
+{
+    return roundedShape(QRectF(rect()), 2);
 }
 
 } // namespace quorell

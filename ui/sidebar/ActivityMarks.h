@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/design/StonePalette.h"
+
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 
 namespace quorell {
@@ -7,11 +10,30 @@ namespace quorell {
 // The small marks beside a conversation. Each paints itself from the stone
 // palette at paint time, so an appearance change needs only a repaint.
 // `prominent` is set while the background behind the mark is emphasised (a
-// selected row): the mark then takes the text's hierarchical colour.
+// selected row): the mark then takes the text's hierarchical colour. Hidden
+// from accessibility: the row carries the text.
+class ActivityMark : public QWidget
+{
+    Q_OBJECT
 
-// A filled 7 × 7 circle in the accent colour: an unread reply. Hidden from
-// accessibility.
-class ActivityDot final : public QWidget
+public:
+    bool isProminent() const { return m_prominent; }
+    void setProminent(bool prominent);
+
+protected:
+    ActivityMark(const QString &name, int side, StoneColor color, StoneColor prominentColor, QWidget *parent);
+
+    virtual QPainterPath shape() const = 0;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    StoneColor m_color;
+    StoneColor m_prominentColor;
+    bool m_prominent = false;
+};
+
+// A filled 7 × 7 circle in the accent colour: an unread reply.
+class ActivityDot final : public ActivityMark
 {
     Q_OBJECT
 
@@ -20,19 +42,13 @@ public:
 
     explicit ActivityDot(QWidget *parent = nullptr);
 
-    bool isProminent() const { return m_prominent; }
-    void setProminent(bool prominent);
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_prominent = false;
+    QPainterPath shape() const override;
 };
 
 // A 7 × 7 rounded square (corner 2) in the tertiary text colour: the
-// conversation waits for the user. Hidden from accessibility.
-class WaitingMark final : public QWidget
+// conversation waits for the user.
+class WaitingMark final : public ActivityMark
 {
     Q_OBJECT
 
@@ -41,14 +57,8 @@ public:
 
     explicit WaitingMark(QWidget *parent = nullptr);
 
-    bool isProminent() const { return m_prominent; }
-    void setProminent(bool prominent);
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_prominent = false;
+    QPainterPath shape() const override;
 };
 
 } // namespace quorell
