@@ -1,5 +1,7 @@
 #include "viewmodels/shell/HomeLoading.h"
 
+#include "viewmodels/shell/WyrleSelection.h"
+
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
@@ -152,20 +154,9 @@ QCoro::Task<void> HomeLoading::loadProviderAccounts(CancellationToken token)
 
 void HomeLoading::ensureWyrleSelection(const QList<Wyrle> &wyrles)
 {
-    if (!m_home.usesDesktopShell() || wyrles.isEmpty())
-        return;
-    QSet<QString> ids;
-    for (const Wyrle &wyrle : wyrles)
-        ids.insert(wyrle.id);
-    ShellNavigator &navigator = m_home.navigator();
-    if (navigator.selectedWyrleId() && ids.contains(*navigator.selectedWyrleId()))
-        return;
-    // Without a default wyrle the first one stands in, so the shell never
-    // waits for a selection that would not come; the account's last opened
-    // wyrle still wins over either.
-    const auto flagged = std::find_if(wyrles.cbegin(), wyrles.cend(), [](const Wyrle &w) { return w.isDefault; });
-    const QString fallback = flagged != wyrles.cend() ? flagged->id : wyrles.first().id;
-    navigator.restoreSelection(fallback, ids);
+    // The narrow layout keeps its own selection.
+    if (m_home.usesDesktopShell())
+        quorell::ensureWyrleSelection(m_home.navigator(), wyrles);
 }
 
 void HomeLoading::wyrleCreated(const Wyrle &wyrle)
