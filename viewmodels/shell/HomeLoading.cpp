@@ -19,9 +19,7 @@
 #include "viewmodels/shell/ShellNavigator.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QSet>
 
-#include <algorithm>
 
 namespace quorell {
 
