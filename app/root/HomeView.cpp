@@ -33,13 +33,6 @@ QDialog *makeSheetPlaceholder(const char *viewName, QWidget *window)
 
 } // namespace
 
-QWidget *HomeView::desktopLayoutPlaceholder(HomeController &, QWidget *parent)
-{
-    auto *layout = new QWidget(parent);
-    layout->setObjectName(QStringLiteral("DesktopLayout"));
-    return layout;
-}
-
 HomeView::HomeView(HomeController::Dependencies dependencies, DesktopLayoutFactory makeDesktopLayout, QWidget *parent)
     : QWidget(parent)
     , m_controller(new HomeController(std::move(dependencies), this))

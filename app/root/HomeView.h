@@ -28,8 +28,6 @@ class HomeView final : public QWidget
 public:
     // Makes the desktop layout over the session's controller, owned by parent.
     using DesktopLayoutFactory = std::function<QWidget *(HomeController &controller, QWidget *parent)>;
-    // Stands in for the desktop layout until its view lands: an empty widget named "DesktopLayout".
-    static QWidget *desktopLayoutPlaceholder(HomeController &controller, QWidget *parent);
 
     HomeView(HomeController::Dependencies dependencies, DesktopLayoutFactory makeDesktopLayout,
         QWidget *parent = nullptr);

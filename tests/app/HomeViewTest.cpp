@@ -21,6 +21,14 @@ using test::u8;
 
 namespace {
 
+// Stands in for the desktop layout: an empty widget named as the real one.
+QWidget *placeholderLayout(HomeController &, QWidget *parent)
+{
+    auto *layout = new QWidget(parent);
+    layout->setObjectName(QStringLiteral("DesktopLayout"));
+    return layout;
+}
+
 class HomeViewTest : public test::HomeControllerFixture
 {
 protected:
@@ -36,7 +44,7 @@ protected:
     {
         leaveSnapshot({test::homeWyrle("w1", true)});
         providerAccounts.answer({});
-        view = std::make_unique<HomeView>(std::move(dependencies), &HomeView::desktopLayoutPlaceholder);
+        view = std::make_unique<HomeView>(std::move(dependencies), &placeholderLayout);
         view->resize(480, 320);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -62,7 +70,7 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
 {
     leaveSnapshot({test::homeWyrle("w1", true), test::homeWyrle("w2")});
     providerAccounts.answer({});
-    view = std::make_unique<HomeView>(homeDependencies(), &HomeView::desktopLayoutPlaceholder);
+    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout);
     HomeController &home = view->controller();
     EXPECT_EQ(view->objectName(), u8("HomeView"));
     EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
