@@ -9,6 +9,8 @@
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 
+#include <utility>
+
 namespace quorell {
 
 QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborators &collaborators, QWidget *parent)
@@ -61,6 +63,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .latestSignature = [] { return std::optional<QString>(); },
             .markActivitySeen = [](const QString &) {},
         });
+    DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
     auto *layout = new DesktopLayout(
         {
             .model = *model,
@@ -73,7 +76,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .currentUserId = deps.signedInUserId,
             .closeLocalAgentError = collaborators.closeLocalAgentError,
         },
-        DesktopLayoutFactory::placeholders(), parent);
+        std::move(factory), parent);
     model->setParent(layout);
     layout->setCurrentUserId(deps.signedInUserId());
     layout->setScenePhase(scenePhaseOf(QGuiApplication::applicationState()));
