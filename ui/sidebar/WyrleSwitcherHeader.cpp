@@ -10,6 +10,7 @@
 #include "ui/sidebar/WyrleSwitcherPopup.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QHideEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -122,6 +123,13 @@ void WyrleSwitcherHeader::openOrClosePopup()
     m_popup = new WyrleSwitcherPopup(m_switcher.listFields(m_shown), this);
     connect(m_popup, &WyrleSwitcherPopup::dismissed, this, [this] { m_switcher.setShowSwitcher(false); });
     m_popup->showUnder(*m_button);
+}
+
+void WyrleSwitcherHeader::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_switcher.setShowSwitcher(false);
 }
 
 void WyrleSwitcherHeader::resizeEvent(QResizeEvent *event)

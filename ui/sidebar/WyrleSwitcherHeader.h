@@ -24,6 +24,7 @@ class WyrleSwitcherHeader final : public QWidget
     Q_OBJECT
 
 public:
+    // switcher outlives the header.
     explicit WyrleSwitcherHeader(WyrleSwitcher &switcher, QWidget *parent = nullptr);
     ~WyrleSwitcherHeader() override;
 
@@ -39,6 +40,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A header that goes from the screen (the sidebar collapsed) takes its popup along.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();

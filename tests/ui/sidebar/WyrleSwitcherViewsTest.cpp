@@ -266,6 +266,12 @@ TEST_F(WyrleSwitcherViewsTest, ChoosingARowSelectsItsWyrleAndClosesThePopup)
     QTest::mouseClick(header->popup()->list()->settingsRow(), Qt::LeftButton);
     EXPECT_FALSE(switcher->showSwitcher());
     EXPECT_EQ(calls, (QStringList{QStringLiteral("create switcher"), QStringLiteral("settings switcher")}));
+
+    // The sidebar collapses under an open popup: the popup goes with it.
+    openPopup();
+    column->hide();
+    EXPECT_FALSE(switcher->showSwitcher());
+    EXPECT_FALSE(header->popup());
 }
 
 TEST_F(WyrleSwitcherViewsTest, TheKeyboardMovesThroughTheRowsChoosesAndEscapes)
@@ -319,6 +325,8 @@ TEST_F(WyrleSwitcherViewsTest, TheContextMenuMovesAndLeavesThePopupOpen)
         (QStringList{QStringLiteral("home"), QStringLiteral("w1"), QStringLiteral("w3"), QStringLiteral("w2")}));
     EXPECT_TRUE(row("w2").findChild<WaitingMark *>()->isVisibleTo(&row("w2"))) << "the activity moved with it";
     EXPECT_FALSE(row("w3").findChild<WaitingMark *>()->isVisibleTo(&row("w3")));
+    // The platform's deactivation is spent here, not in the next test.
+    test::pumpEvents();
 }
 
 TEST_F(WyrleSwitcherViewsTest, DraggingHighlightsOneRowAndADropMovesTheWyrle)
