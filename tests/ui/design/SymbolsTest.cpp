@@ -26,6 +26,9 @@ const char *const everySymbolName[] = {
     "puzzlepiece.extension", "brain.head.profile", "chart.bar.xaxis", "laptopcomputer", "paintbrush", "bell",
     "person.crop.circle", "info.circle", "house", "plus", "trash", "pencil", "archivebox", "tray", "folder",
     "person.2", "sparkles", "clock", "checklist", "person.fill", "person.2.fill", "plus.circle.fill",
+    // The sidebar's switcher and places.
+    "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
+    "photo.on.rectangle.angled", "calendar.badge.clock",
 };
 
 struct InkCount
