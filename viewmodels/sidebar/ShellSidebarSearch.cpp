@@ -29,7 +29,10 @@ ShellSidebarSearch::ShellSidebarSearch(Dependencies dependencies, QObject *paren
       m_deps(std::move(dependencies)),
       m_summarySearch(ThreadSearchFallback::titles, m_deps.summarySearch)
 {
-    connect(&m_summarySearch, &ThreadSearchModel::changed, this, [this] {
+    connect(&m_summarySearch, &ThreadSearchModel::changed, this, [this](ThreadSearchModel::Field field) {
+        // Every row asks for its excerpt: look them up once per answer.
+        if (field == ThreadSearchModel::Field::results)
+            m_excerpts = ThreadSearchResult::excerptsByThreadId(m_summarySearch.results());
         Q_EMIT changed(Field::summarySearch);
         refreshNoThreadsMatch();
     });
@@ -103,9 +106,8 @@ std::optional<HighlightedText> ShellSidebarSearch::excerpt(const QString &thread
 {
     if (!m_isSearching)
         return std::nullopt;
-    const QHash<QString, QString> excerpts = ThreadSearchResult::excerptsByThreadId(m_summarySearch.results());
-    const auto found = excerpts.constFind(threadId);
-    if (found == excerpts.cend())
+    const auto found = m_excerpts.constFind(threadId);
+    if (found == m_excerpts.cend())
         return std::nullopt;
     return m_summarySearch.query().highlighted(*found);
 }

@@ -3,6 +3,7 @@
 #include "models/workspace/ThreadSearch.h"
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -118,6 +119,8 @@ private:
     QString m_searchText;
     // The field's own text parsed, so titles filter at each keystroke.
     ThreadSearchQuery m_textQuery;
+    // Thread id to excerpt of the summary search's results.
+    QHash<QString, QString> m_excerpts;
     bool m_isSearchFocused = false;
     bool m_noThreadsMatch = false;
 };
