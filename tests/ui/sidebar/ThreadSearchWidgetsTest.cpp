@@ -121,7 +121,7 @@ private:
 
 // Whether the child is drawn, in the image of its window, with some pixel of
 // the colour.
-bool drawsInk(const QImage &image, const QWidget &window, const QWidget &child, const QColor &ink)
+bool searchWidgetDrawsInk(const QImage &image, const QWidget &window, const QWidget &child, const QColor &ink)
 {
     const QRect area(child.mapTo(&window, QPoint()), child.size());
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -209,8 +209,8 @@ TEST_F(ThreadSearchWidgetsTest, TypingFiltersRowsAndSummaryHitsShowTheirExcerpt)
                 : QStringLiteral("SidebarSearchLookingLight"));
         // The plain buttons draw in the appearance they are shown in.
         const QColor tertiary = stoneColor(StoneColor::textTertiary, scheme);
-        EXPECT_TRUE(drawsInk(looking, shown, toggle(), tertiary));
-        EXPECT_TRUE(drawsInk(looking, shown, closeButton(), tertiary));
+        EXPECT_TRUE(searchWidgetDrawsInk(looking, shown, toggle(), tertiary));
+        EXPECT_TRUE(searchWidgetDrawsInk(looking, shown, closeButton(), tertiary));
 
         afterPause();
         reply({searchHit(QStringLiteral("budget"),
