@@ -75,6 +75,15 @@ HighlightedText ThreadSearchQuery::highlighted(QStringView text) const
     return result;
 }
 
+bool ThreadSearchQuery::allTermsOccurIn(QStringView text) const
+{
+    if (m_foldedTerms.isEmpty())
+        return true;
+    const FoldedText folded(text);
+    return std::all_of(m_foldedTerms.cbegin(), m_foldedTerms.cend(),
+                       [&](const QString &term) { return !folded.occurrencesOfFolded(term).isEmpty(); });
+}
+
 ThreadSearchResult ThreadSearchResult::fromJson(const json::Reader &r)
 {
     return ThreadSearchResult{

@@ -43,6 +43,9 @@ public:
     // diacritics and width. Costs one fold of text plus one scan per term: the
     // terms are folded once, when the query is made.
     HighlightedText highlighted(QStringView text) const;
+    // Whether every term occurs in text, ignoring letter case, diacritics
+    // and width as highlighted() does. A query without terms holds for any text.
+    bool allTermsOccurIn(QStringView text) const;
 
     friend bool operator==(const ThreadSearchQuery &a, const ThreadSearchQuery &b) { return a.m_terms == b.m_terms; }
 

@@ -28,6 +28,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);
+    demo::serveThreadSearchRoute(backend, store);
     demo::servePlaceRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);

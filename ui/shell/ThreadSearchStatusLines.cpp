@@ -15,15 +15,6 @@ namespace quorell {
 
 namespace {
 
-QString fallbackText(ThreadSearchFallback fallback)
-{
-    switch (fallback) {
-    case ThreadSearchFallback::titles: return QStringLiteral("title matches only");
-    case ThreadSearchFallback::titlesAndAgents: return QStringLiteral("title and agent matches only");
-    }
-    return {};
-}
-
 QLabel *statusLabel(const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -111,13 +102,7 @@ void ThreadSearchStatusLines::refresh()
     const QColor error = stoneColor(StoneColor::error, *this);
     const QColor phaseInk = kind == Kind::failed ? error : tertiary;
 
-    QString phaseText;
-    if (kind == Kind::searching)
-        phaseText = tr("Looking in thread summaries");
-    else if (kind == Kind::failed)
-        phaseText = QStringLiteral("Couldn't search summaries. These are ") + fallbackText(m_fallback) + u'.';
-    else if (kind == Kind::tooLong)
-        phaseText = QStringLiteral("Too long to search summaries. These are ") + fallbackText(m_fallback) + u'.';
+    const QString phaseText = threadSearchPhaseLine(m_phase, m_fallback);
 
     m_phaseText->setText(phaseText);
     m_phaseLine->setVisible(!phaseText.isEmpty());

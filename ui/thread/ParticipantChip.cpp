@@ -1,6 +1,7 @@
 #include "ui/thread/ParticipantChip.h"
 
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/PlainSymbolButton.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -72,17 +73,7 @@ QLabel *symbolLabel(QStringView symbol, TextStyle style, StoneColor ink, QWidget
 
 QToolButton *plainSymbolButton(QStringView symbol, int side, StoneColor ink, const QString &label, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setAccessibleName(label);
-    button->setToolTip(label);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
-    button->setIconSize(QSize(side, side));
-    followColorScheme(*button, [button, name = symbol.toString(), ink](ColorScheme scheme) {
-        button->setIcon(symbolIcon(name, stoneColor(ink, scheme)));
-    });
-    return button;
+    return new PlainSymbolButton(symbol.toString(), side, ink, label, parent);
 }
 
 } // namespace quorell

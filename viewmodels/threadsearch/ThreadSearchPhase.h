@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QString>
+
 namespace quorell {
 
 // Where a thread search stands with the thread summaries. Titles are always
@@ -44,5 +46,10 @@ enum class ThreadSearchFallback {
     titles,          // title matches only
     titlesAndAgents, // title and agent matches only
 };
+
+// The line that tells how the summary search stands: while it runs, and when
+// it could not reach the summaries (failed, too long) with what the list
+// still shows. Empty for the other phases.
+QString threadSearchPhaseLine(ThreadSearchPhase phase, ThreadSearchFallback fallback);
 
 } // namespace quorell

@@ -86,6 +86,29 @@ TEST(ThreadSearch, HighlightingMarksEveryOccurrenceOfEveryTerm)
     EXPECT_TRUE(ThreadSearchQuery(u"zzz").highlighted(u"Café").strongRanges.isEmpty());
 }
 
+TEST(ThreadSearch, AllTermsMustOccurInTheText)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"cafe", "Le CAFÉ du coin", true},
+        {"ｃａｆｅ", "cafe", true}, // full-width letters
+        {"plan release", "Release the plan", true}, // bare words in any order
+        {"\"plan release\"", "Release the plan", false}, // a phrase keeps its order
+        {"\"the plan\"", "Release the plan", true},
+        {"plan zebra", "Release the plan", false},
+        {"   ", "anything", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ThreadSearchQuery(u8(c.typed)).allTermsOccurIn(u8(c.text)), c.matches) << c.text;
+    }
+}
+
 TEST(ThreadSearch, ResultReadsOptionalFieldsAndDatesStrictly)
 {
     const ThreadSearchResult full = json::decode<ThreadSearchResult>(

@@ -7,8 +7,12 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QUuid>
+
+#include <algorithm>
 
 namespace quorell::fake::demo {
 
@@ -94,6 +98,58 @@ Reply listThreadEvents(const DemoStore &store, const Request &request)
         {QStringLiteral("next_after_sequence"), page.next}});
 }
 
+// The demo's stand-in for a thread summary.
+QString demoSummary(const DemoStore &store, const QJsonObject &thread)
+{
+    if (const QJsonValue summary = thread[QStringLiteral("summary")]; summary.isString())
+        return summary.toString();
+    QStringList texts;
+    for (const QJsonValue &message : store.messages(thread[QStringLiteral("id")].toString()))
+        texts.append(message[QStringLiteral("content")].toString());
+    return texts.join(u' ');
+}
+
+Reply searchThreads(const DemoStore &store, const Request &request)
+{
+    const QJsonDocument body = request.json();
+    const QJsonValue query = body[QStringLiteral("query")];
+    const QJsonValue wyrleId = body[QStringLiteral("wyrle_id")];
+    const QJsonValue includeArchived = body[QStringLiteral("include_archived")];
+    if (!body.isObject() || !query.isString() || !wyrleId.isString() || !includeArchived.isBool())
+        return detail(QStringLiteral("Invalid search request"), 422);
+    if (!store.hasWyrle(wyrleId.toString()))
+        return detail(QStringLiteral("Wyrle not found"), 404);
+    QString words = query.toString();
+    words.remove(u'"');
+    const QStringList terms = words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto holdsEvery = [&terms](const QString &text) {
+        return std::all_of(terms.cbegin(), terms.cend(),
+                           [&text](const QString &term) { return text.contains(term, Qt::CaseInsensitive); });
+    };
+
+    QJsonArray results;
+    for (const QJsonValue &value : store.threads(wyrleId.toString())) {
+        const QJsonObject thread = value.toObject();
+        if (terms.isEmpty() || (!includeArchived.toBool() && thread[QStringLiteral("is_archived")].toBool()))
+            continue;
+        const QString summary = demoSummary(store, thread);
+        const bool inTitle = holdsEvery(thread[QStringLiteral("title")].toString());
+        const bool inSummary = holdsEvery(summary);
+        if (!inTitle && !inSummary)
+            continue;
+        QJsonObject hit{{QStringLiteral("thread_id"), thread[QStringLiteral("id")]},
+            {QStringLiteral("wyrle_id"), thread[QStringLiteral("wyrle_id")]}};
+        for (const char *key : {"title", "last_message_at"}) {
+            if (const QJsonValue field = thread[QLatin1String(key)]; field.isString())
+                hit.insert(QLatin1String(key), field);
+        }
+        if (inSummary)
+            hit.insert(QStringLiteral("excerpt"), summary);
+        results.append(hit);
+    }
+    return Reply::json(QJsonObject{{QStringLiteral("results"), results}});
+}
+
 } // namespace
 
 void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
@@ -112,6 +168,13 @@ void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
     }));
     backend.on("GET", "/api/v1/threads/{thread_id}/events").always(signedIn(store, [store](const Request &request) {
         return listThreadEvents(*store, request);
+    }));
+}
+
+void serveThreadSearchRoute(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
+{
+    backend.on("POST", "/api/v1/threads/search").always(signedIn(store, [store](const Request &request) {
+        return searchThreads(*store, request);
     }));
 }
 
