@@ -103,7 +103,7 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock,
         if (m_visibilityRelay)
             m_visibilityRelay->report();
     });
-    m_coverReader->make(*m_timelineArea);
+    m_probeView = m_coverReader->make(*m_timelineArea);
 
     setTimeline(makeTimelinePlaceholder(model));
     setBottomBar(makeBottomBarPlaceholder(model));
@@ -131,6 +131,12 @@ EnhancedChatView::~EnhancedChatView()
     // the change feed let go of it.
     if (m_model.isTimelineOnScreen())
         m_model.disappear();
+    // The children go after this view's own members: nothing may call back.
+    if (m_probeView)
+        TimelineCoverReader::dismantle(*m_probeView);
+    m_model.disconnect(this);
+    if (ChatViewModel *vm = m_model.viewModel())
+        vm->disconnect(this);
 }
 
 QWidget *EnhancedChatView::makeTimelinePlaceholder(const EnhancedChatModel &model)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/PresentedDialog.h"
+#include "ui/thread/TimelineCoverReader.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -17,7 +18,6 @@ class EnhancedChatModel;
 class ErrorBannerView;
 class LastHereLineView;
 class TimelineCoverProbe;
-class TimelineCoverReader;
 class TimelineVisibilityRelay;
 
 // The thread screen: one thread of one wyrle, over its EnhancedChatModel,
@@ -73,6 +73,7 @@ private:
     const Clock &m_clock;
     std::shared_ptr<TimelineCoverProbe> m_cover;
     std::unique_ptr<TimelineCoverReader> m_coverReader;
+    QPointer<TimelineCoverReader::ProbeView> m_probeView;
     std::unique_ptr<TimelineVisibilityRelay> m_visibilityRelay;
     QVBoxLayout *m_timelineLayout = nullptr;
     QVBoxLayout *m_bottomLayout = nullptr;

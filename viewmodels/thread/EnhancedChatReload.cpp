@@ -30,6 +30,21 @@ QCoro::Task<void> reloadInvalidateCaches(ChatViewModel &vm)
     co_await vm.dependencies().invalidateThreadLoads(vm.thread().id);
 }
 
+// The refreshes' reload: the page (a missing thread is left to the change
+// feed's reload) and the timeline without an active-turn list.
+QCoro::Task<void> reloadPageAndTimeline(QPointer<ChatViewModel> vm)
+{
+    if (!vm)
+        co_return;
+    co_await reloadInvalidateCaches(*vm);
+    if (!vm)
+        co_return;
+    co_await vm->reloadLatestMessages(reloadPendingMessage(*vm));
+    if (!vm)
+        co_return;
+    co_await vm->refreshTimeline(std::nullopt, false);
+}
+
 RefreshOutcome reloadOutcome(bool listed, bool fresh, MessagePageReloadOutcome page)
 {
     if (!listed || !fresh)
@@ -93,17 +108,9 @@ QCoro::Task<void> EnhancedChatReload::refreshAfterActivation()
 {
     const QPointer<EnhancedChatModel> self(&m_model);
     co_await m_model.loadWyrleMembers(true);
-    const QPointer<ChatViewModel> vm = self ? m_model.viewModel() : nullptr;
-    if (!vm)
+    if (!self)
         co_return;
-    co_await reloadInvalidateCaches(*vm);
-    if (!self || !vm)
-        co_return;
-    // A missing thread here is left to the change feed's reload.
-    co_await vm->reloadLatestMessages(reloadPendingMessage(*vm));
-    if (!self || !vm)
-        co_return;
-    co_await vm->refreshTimeline(std::nullopt, false);
+    co_await reloadPageAndTimeline(m_model.viewModel());
     if (!self)
         co_return;
     co_await m_model.loadThreadParticipants(true);
@@ -112,16 +119,7 @@ QCoro::Task<void> EnhancedChatReload::refreshAfterActivation()
 QCoro::Task<void> EnhancedChatReload::refreshOnRequest()
 {
     const QPointer<EnhancedChatModel> self(&m_model);
-    const QPointer<ChatViewModel> vm = m_model.viewModel();
-    if (!vm)
-        co_return;
-    co_await reloadInvalidateCaches(*vm);
-    if (!self || !vm)
-        co_return;
-    co_await vm->reloadLatestMessages(reloadPendingMessage(*vm));
-    if (!self || !vm)
-        co_return;
-    co_await vm->refreshTimeline(std::nullopt, false);
+    co_await reloadPageAndTimeline(m_model.viewModel());
     if (!self)
         co_return;
     m_model.dependencies().invalidateParticipants(m_model.thread().id);
