@@ -80,6 +80,11 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     navigator.openOverview();
     ASSERT_TRUE(test::pumpUntil([&] { return !screen; }));
     EXPECT_TRUE(root->changeFeed().openThreads().isEmpty());
+
+    // Signed out before the root goes, so that no key read of the session is
+    // still queued when it does.
+    test::runTask(root->auth().signOut());
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
 }
 
 } // namespace
