@@ -34,6 +34,7 @@
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/analytics/LogCrashReportClient.h"
 #include "platform/analytics/SystemMetricPayloadSource.h"
+#include "platform/audio/QtAudioCapture.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/identity/HostedIdentityClient.h"
@@ -112,6 +113,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace quorell {
@@ -190,6 +192,16 @@ void removeVoiceNotesLeftIn(const QString &temporaryFolder)
     } catch (...) {
         reportEscapedError(std::current_exception(), QStringLiteral("the removal of leftover voice notes"));
     }
+}
+
+// A thread's participants through the signed-in account's thread service;
+// fails while nobody is signed in.
+QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(ThreadService *threads, QString threadId, bool force,
+    CancellationToken token)
+{
+    if (!threads)
+        throw std::runtime_error("nobody is signed in");
+    co_return co_await threads->listParticipants(std::move(threadId), force, std::move(token));
 }
 
 } // namespace
@@ -358,6 +370,34 @@ struct AppRoot::Objects
             },
             // Nothing raises the local tools banner until the local agent exists.
             .closeLocalAgentError = [] {},
+            .threadScreens = threadScreenServices(),
+        };
+    }
+
+    ThreadScreenServices threadScreenServices()
+    {
+        return {
+            .makeViewModel = [this](const Thread &thread, const Wyrle &wyrle, const QList<Role> &roles) {
+                ChatViewModelFactory *const factory = accountChatViewModels;
+                return factory ? factory->make(thread, wyrle, roles) : nullptr;
+            },
+            .registerOpenThread = [this](const QString &threadId, ChangeFeedClient::Reload reload) {
+                return changeFeed.registerOpenThread(threadId, std::move(reload));
+            },
+            .unregisterOpenThread = [this](const QUuid &token) { changeFeed.unregisterOpenThread(token); },
+            .loadMembers = [this](QString wyrleId, bool force, CancellationToken token) {
+                return collaboration.members(std::move(wyrleId), force, std::move(token));
+            },
+            .listParticipants = [this](QString threadId, bool force, CancellationToken token) {
+                return accountThreadParticipants(accountThreads, std::move(threadId), force, std::move(token));
+            },
+            .invalidateParticipants = [this](const QString &threadId) {
+                if (ThreadService *const threads = accountThreads)
+                    threads->invalidateParticipants(threadId);
+            },
+            .handledDeletedThreadIds = handledDeletedThreadIds,
+            .audioCapture = threadAudioCapture,
+            .temporaryFolder = folders.temporary,
         };
     }
 
@@ -655,6 +695,10 @@ struct AppRoot::Objects
     // none while signed out.
     ThreadService *accountThreads = nullptr;
     ChatViewModelFactory *accountChatViewModels = nullptr;
+    // What every thread screen of this run shares: the threads closed as
+    // deleted, and the microphone.
+    std::shared_ptr<QSet<QString>> handledDeletedThreadIds = std::make_shared<QSet<QString>>();
+    std::shared_ptr<AudioCapture> threadAudioCapture = std::make_shared<QtAudioCapture>();
     ServerClock serverClock;
     InstallationId installationId{*userDefaults};
     // Every backend request of the root's objects goes through this client.

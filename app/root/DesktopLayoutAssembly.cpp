@@ -64,6 +64,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .markActivitySeen = [](const QString &) {},
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
+    factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
     auto *layout = new DesktopLayout(
         {
             .model = *model,

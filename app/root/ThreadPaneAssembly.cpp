@@ -1,0 +1,113 @@
+#include "app/root/ThreadPaneAssembly.h"
+
+#include "models/workspace/WorkspaceTab.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/place/LastVisits.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "ui/thread/EnhancedChatView.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/shell/HomeController.h"
+#include "viewmodels/shell/ShellContentModel.h"
+#include "viewmodels/shell/ShellPaneChoice.h"
+#include "viewmodels/thread/EnhancedChatModel.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+// The host's inputs for the choice's thread; the callbacks hold the content
+// model weakly, as the screen may outlive it by a little while it is torn down.
+EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellContentModel &content)
+{
+    const QPointer<ShellContentModel> model(&content);
+    return {
+        .thread = *choice.thread,
+        .wyrle = *choice.wyrle,
+        .roles = content.threadRoles(),
+        .autoFocusComposer = true,
+        .onOpenTab = [model](const WorkspaceTab &tab) {
+            if (model)
+                model->openPlace(tab, AnalyticsEntryPoint::inlineContent);
+        },
+        .assetToReveal = [model] { return model ? model->assetToReveal() : std::nullopt; },
+        .setAssetToReveal = [model](const std::optional<QString> &assetId) {
+            if (model)
+                model->revealAsset(assetId);
+        },
+        .openWorkTrace = {},
+    };
+}
+
+QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &services, const ShellPaneChoice &choice,
+    ShellContentModel &content, QWidget *parent)
+{
+    ChatViewModel *const vm = services.makeViewModel(*choice.thread, *choice.wyrle, content.threadRoles());
+    if (!vm)
+        return nullptr;
+    const QPointer<ShellContentModel> contentModel(&content);
+    const QString threadId = choice.thread->id;
+    const QString wyrleId = choice.wyrle->id;
+    vm->setOnPersistedMessages([contentModel, threadId, wyrleId](const QList<ChatMessage> &messages) {
+        if (contentModel)
+            contentModel->notePersistedMessages(messages, threadId, wyrleId);
+    });
+    const HomeController::Dependencies &deps = home.dependencies();
+    LastVisits &visits = deps.visits;
+    WorkspaceStore &store = deps.workspace;
+    auto *model = new EnhancedChatModel(threadPaneInputs(choice, content), *vm,
+        {
+            .appState = deps.appState,
+            .notifications = deps.notifications,
+            .arriveAtThread = [&visits](const QString &thread, const QString &wyrle, const QDateTime &at) {
+                return visits.arriveAtThread(thread, wyrle, at);
+            },
+            .leaveThread = [&visits](const QString &thread, const QDateTime &at) { visits.leaveThread(thread, at); },
+            .registerOpenThread = services.registerOpenThread,
+            .unregisterOpenThread = services.unregisterOpenThread,
+            .loadMembers = services.loadMembers,
+            .listParticipants = services.listParticipants,
+            .invalidateParticipants = services.invalidateParticipants,
+            .removeThreadFromStore = [&store](const QString &thread, const QString &wyrle) {
+                store.removeThread(thread, wyrle);
+            },
+            .openSettingsWindow = deps.openSettingsWindow,
+            .handledDeletedThreadIds = *services.handledDeletedThreadIds,
+            .audioCapture = services.audioCapture,
+            .temporaryFolder = services.temporaryFolder,
+        });
+    auto *view = new EnhancedChatView(*model, deps.clock, parent);
+    // The same screen follows its thread's new values.
+    QObject::connect(&content, &ShellContentModel::changed, view, [view, &content, threadId] {
+        const ShellPaneChoice now = content.choice();
+        if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
+            view->model().setInputs(threadPaneInputs(now, content));
+    });
+    return view;
+}
+
+} // namespace
+
+ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices services)
+{
+    return [&home, services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
+        auto *host = new QWidget(parent);
+        host->setObjectName(QStringLiteral("SharedProposalThreadHost"));
+        host->setProperty("identity", choice.identity);
+        host->setProperty("threadId", choice.thread ? choice.thread->id : QString());
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (choice.thread && choice.wyrle) {
+            if (QWidget *screen = makeThreadScreen(home, services, choice, content, host))
+                layout->addWidget(screen);
+        }
+        return host;
+    };
+}
+
+} // namespace quorell

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "models/workspace/Members.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "services/changefeed/ChangeFeedClient.h"
+#include "ui/shell/ShellPaneFactory.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <memory>
+
+namespace quorell {
+
+class AudioCapture;
+class ChatViewModel;
+class HomeController;
+
+// What a thread screen reaches beyond the session's controller; the root
+// fills it.
+struct ThreadScreenServices
+{
+    // The signed-in account's view model of the thread; none while signed out.
+    std::function<ChatViewModel *(const Thread &, const Wyrle &, const QList<Role> &)> makeViewModel;
+    std::function<ChangeFeedClient::OpenThreadRegistration(const QString &threadId, ChangeFeedClient::Reload)>
+        registerOpenThread;
+    std::function<void(const QUuid &token)> unregisterOpenThread;
+    std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, bool force, CancellationToken token)> loadMembers;
+    // Fail while signed out.
+    std::function<QCoro::Task<QList<ThreadParticipant>>(QString threadId, bool force, CancellationToken token)>
+        listParticipants;
+    std::function<void(const QString &threadId)> invalidateParticipants;
+    // The threads closed as deleted in this run; the root keeps it.
+    std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
+    std::shared_ptr<AudioCapture> audioCapture;
+    QString temporaryFolder;
+};
+
+// The thread pane: the thread's EnhancedChatView inside the shared-proposal
+// host (a placeholder named "SharedProposalThreadHost" until that host
+// exists). New values for the same thread reach the screen's model as
+// inputs. Without a view model (nobody signed in) the host stays empty.
+ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices services);
+
+} // namespace quorell

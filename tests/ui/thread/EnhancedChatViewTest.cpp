@@ -1,0 +1,142 @@
+#include "ui/thread/EnhancedChatView.h"
+
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/design/DesignTestSupport.h"
+#include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
+#include "ui/message/ErrorBannerView.h"
+#include "ui/thread/LastHereLineView.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatModel.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+using test::sessionThread;
+
+class EnhancedChatViewTest : public test::EnhancedChatModelFixture
+{
+protected:
+    void TearDown() override
+    {
+        delete host;
+        test::EnhancedChatModelFixture::TearDown();
+    }
+
+    EnhancedChatView &place(WyrleType type = WyrleType::personal)
+    {
+        host = new QWidget;
+        test::paintHostBackground(*host, ColorScheme::light);
+        EnhancedChatModel &model = makeModel(type);
+        auto *view = new EnhancedChatView(model, clock, host);
+        view->setGeometry(0, 0, 640, 480);
+        host->resize(640, 480);
+        host->show();
+        test::pumpEvents();
+        return *view;
+    }
+
+    QWidget *host = nullptr;
+};
+
+TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineAndBottomBarPlaceholders)
+{
+    EnhancedChatView &view = place();
+    QWidget *timeline = view.findChild<QWidget *>(QStringLiteral("ThreadTimeline"));
+    QWidget *bottomBar = view.findChild<QWidget *>(QStringLiteral("ThreadBottomBar"));
+    ASSERT_TRUE(timeline);
+    ASSERT_TRUE(bottomBar);
+    EXPECT_EQ(timeline->property("threadId").toString(), sessionThread);
+    EXPECT_EQ(view.timeline(), timeline);
+    EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("NotificationAskLine")));
+    EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("AlongsideApprovalsSlot")));
+    // The timeline takes what the other rows leave.
+    EXPECT_GT(timeline->height(), 300);
+
+    QPointer<QWidget> old = timeline;
+    auto *replacement = new QWidget;
+    replacement->setObjectName(QStringLiteral("RealTimeline"));
+    view.setTimeline(replacement);
+    test::pumpEvents();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(view.timeline(), replacement);
+    EXPECT_TRUE(replacement->isVisible());
+
+    auto *bar = new QWidget;
+    bar->setMinimumHeight(90);
+    view.setBottomBar(bar);
+    test::pumpEvents();
+    EXPECT_GE(view.model().bottomBarHeight(), 90);
+    EXPECT_EQ(view.model().paneWidth(), 640);
+}
+
+TEST_F(EnhancedChatViewTest, ShowingAndHidingMoveTheScreenOnAndOff)
+{
+    EnhancedChatView &view = place();
+    EnhancedChatModel &model = view.model();
+    EXPECT_TRUE(model.isTimelineOnScreen());
+    EXPECT_EQ(openThreads.size(), 1);
+    EXPECT_EQ(appState->visibleThreadId(), sessionThread);
+
+    view.hide();
+    EXPECT_FALSE(model.isTimelineOnScreen());
+    EXPECT_TRUE(openThreads.isEmpty());
+    view.show();
+    EXPECT_EQ(openThreads.size(), 1);
+
+    delete &view;
+    EXPECT_TRUE(openThreads.isEmpty());
+    EXPECT_FALSE(appState->selectedThread());
+}
+
+TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
+{
+    EnhancedChatView &view = place();
+    EXPECT_FALSE(view.findChild<ErrorBannerView *>());
+
+    view.model().setVoiceCaptureError(QStringLiteral("<b>Microphone</b> unavailable"));
+    view.model().viewModel()->setWorkspaceEventError(QStringLiteral("The voice message could not be sent."));
+    view.model().viewModel()->setLastHere(
+        ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3), .whereItStands = QStringLiteral("Deploy pending.")});
+    test::pumpEvents();
+    auto *banner = view.findChild<ErrorBannerView *>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->message(), QStringLiteral("<b>Microphone</b> unavailable"));
+    EXPECT_EQ(banner->findChild<QLabel *>(QStringLiteral("message"))->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(view.findChild<LastHereLineView *>());
+    test::saveGrab(*host, QStringLiteral("EnhancedChatView-banner"));
+
+    QTest::mouseClick(banner->findChild<QToolButton *>(QStringLiteral("close")), Qt::LeftButton);
+    test::pumpEvents();
+    banner = view.findChild<ErrorBannerView *>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->message(), QStringLiteral("The voice message could not be sent."));
+
+    QTest::mouseClick(banner->findChild<QToolButton *>(QStringLiteral("close")), Qt::LeftButton);
+    test::pumpEvents();
+    EXPECT_FALSE(view.findChild<ErrorBannerView *>());
+}
+
+TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsIt)
+{
+    EnhancedChatView &view = place();
+    view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    test::pumpEvents();
+    auto *sheet = view.findChild<QDialog *>(QStringLiteral("WorkTraceSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->property("turnId").toString(), QStringLiteral("turn-1"));
+
+    sheet->reject();
+    test::pumpEvents();
+    EXPECT_FALSE(view.model().sheetTraceTarget());
+}
+
+} // namespace
+} // namespace quorell

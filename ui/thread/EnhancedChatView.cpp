@@ -1,0 +1,272 @@
+#include "ui/thread/EnhancedChatView.h"
+
+#include "ui/design/GradientDivider.h"
+#include "ui/message/ErrorBannerView.h"
+#include "ui/thread/LastHereLineView.h"
+#include "ui/thread/TimelineCoverProbe.h"
+#include "ui/thread/TimelineCoverReader.h"
+#include "ui/thread/TimelineVisibilityRelay.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatModel.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QResizeEvent>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+QWidget *chatViewPlaceholder(const QString &name, const EnhancedChatModel &model)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(name);
+    widget->setProperty("threadId", model.thread().id);
+    widget->setProperty("wyrleId", model.wyrle().id);
+    return widget;
+}
+
+// A row padded as the screen's rows are: 24 points at the sides, 12 on top.
+QWidget *chatViewPaddedRow(QWidget *content, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(24, 12, 24, 0);
+    layout->setSpacing(0);
+    content->setParent(row);
+    layout->addWidget(content);
+    return row;
+}
+
+} // namespace
+
+EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_model(model), m_clock(clock), m_cover(std::make_shared<TimelineCoverProbe>())
+{
+    setObjectName(QStringLiteral("EnhancedChatView"));
+    model.setParent(this);
+    model.setTimelineCoverCheck([cover = m_cover] { return cover->isCovered(); });
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto *askLine = new QWidget;
+    askLine->setObjectName(QStringLiteral("NotificationAskLine"));
+    askLine->setProperty("entryPoint", QStringLiteral("inline"));
+    stack->addWidget(chatViewPaddedRow(askLine, this));
+
+    m_bannerRow = chatViewPaddedRow(new QWidget, this);
+    m_bannerRow->setObjectName(QStringLiteral("error-banner-row"));
+    stack->addWidget(m_bannerRow);
+
+    m_timelineArea = new QWidget(this);
+    m_timelineArea->setObjectName(QStringLiteral("timeline-area"));
+    m_timelineLayout = new QVBoxLayout(m_timelineArea);
+    m_timelineLayout->setContentsMargins(0, 0, 0, 0);
+    m_timelineLayout->setSpacing(0);
+    stack->addWidget(m_timelineArea, 1);
+
+    stack->addWidget(new GradientDivider(24, this));
+
+    auto *bottomHost = new QWidget(this);
+    bottomHost->setObjectName(QStringLiteral("bottom-bar-area"));
+    m_bottomLayout = new QVBoxLayout(bottomHost);
+    m_bottomLayout->setContentsMargins(0, 0, 0, 0);
+    m_bottomLayout->setSpacing(0);
+    bottomHost->installEventFilter(this);
+    stack->addWidget(bottomHost);
+
+    m_approvalsSlot = new QWidget(this);
+    m_approvalsSlot->setObjectName(QStringLiteral("AlongsideApprovalsSlot"));
+    m_approvalsSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    if (ChatViewModel *vm = model.viewModel()) {
+        m_visibilityRelay = std::make_unique<TimelineVisibilityRelay>(
+            [&model] { return model.isTimelineVisible(); },
+            [vm = QPointer<ChatViewModel>(vm)](bool visible) {
+                if (vm)
+                    vm->reportRenderedReplies(visible);
+            });
+        connect(vm, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
+            if (field == ChatViewModel::Field::workspaceEventError)
+                refreshBanner();
+            else if (field == ChatViewModel::Field::lastHere)
+                refreshLastHere();
+        });
+    }
+    m_coverReader = std::make_unique<TimelineCoverReader>(m_cover, [this] {
+        if (m_visibilityRelay)
+            m_visibilityRelay->report();
+    });
+    m_probeView = m_coverReader->make(*m_timelineArea);
+
+    setTimeline(makeTimelinePlaceholder(model));
+    setBottomBar(makeBottomBarPlaceholder(model));
+
+    connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {
+        switch (field) {
+        case EnhancedChatModel::Field::voiceCaptureError: refreshBanner(); break;
+        case EnhancedChatModel::Field::sheetTraceTarget: presentSheet(); break;
+        case EnhancedChatModel::Field::paneWidth:
+        case EnhancedChatModel::Field::bottomBarHeight: placeApprovalsSlot(); break;
+        case EnhancedChatModel::Field::isTimelineOnScreen: rendered(); break;
+        default: break;
+        }
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_model.applicationBecameActive();
+    });
+    refresh();
+}
+
+EnhancedChatView::~EnhancedChatView()
+{
+    // Deleted while on screen: it goes off screen first, so the app state and
+    // the change feed let go of it.
+    if (m_model.isTimelineOnScreen())
+        m_model.disappear();
+    // The children go after this view's own members: nothing may call back.
+    if (m_probeView)
+        TimelineCoverReader::dismantle(*m_probeView);
+    m_model.disconnect(this);
+    if (ChatViewModel *vm = m_model.viewModel())
+        vm->disconnect(this);
+}
+
+QWidget *EnhancedChatView::makeTimelinePlaceholder(const EnhancedChatModel &model)
+{
+    return chatViewPlaceholder(QStringLiteral("ThreadTimeline"), model);
+}
+
+QWidget *EnhancedChatView::makeBottomBarPlaceholder(const EnhancedChatModel &model)
+{
+    return chatViewPlaceholder(QStringLiteral("ThreadBottomBar"), model);
+}
+
+void EnhancedChatView::setTimeline(QWidget *timeline)
+{
+    delete m_timeline;
+    m_timeline = timeline;
+    if (timeline)
+        m_timelineLayout->addWidget(timeline, 1);
+}
+
+void EnhancedChatView::setBottomBar(QWidget *bottomBar)
+{
+    delete m_bottomBar;
+    m_bottomBar = bottomBar;
+    if (bottomBar)
+        m_bottomLayout->addWidget(bottomBar);
+}
+
+void EnhancedChatView::rendered()
+{
+    if (m_visibilityRelay)
+        m_visibilityRelay->rendered();
+}
+
+void EnhancedChatView::refresh()
+{
+    refreshBanner();
+    refreshLastHere();
+    placeApprovalsSlot();
+}
+
+void EnhancedChatView::refreshBanner()
+{
+    const std::optional<QString> text = m_model.errorBannerText();
+    if (m_banner && text && m_banner->message() == *text)
+        return;
+    delete m_banner;
+    if (!text) {
+        m_bannerRow->hide();
+        return;
+    }
+    m_banner = new ErrorBannerView(*text, [this] { m_model.dismissCurrentError(); }, m_bannerRow);
+    m_banner->setObjectName(QStringLiteral("thread-error-banner"));
+    m_banner->setToolTip(QString());
+    if (auto *layout = m_bannerRow->layout())
+        layout->addWidget(m_banner);
+    m_bannerRow->show();
+}
+
+void EnhancedChatView::refreshLastHere()
+{
+    const ChatViewModel *vm = m_model.viewModel();
+    const std::optional<ChatViewModel::LastHereLine> line = vm ? vm->lastHere() : std::nullopt;
+    if (!line) {
+        delete m_lastHereRow;
+        return;
+    }
+    if (m_lastHere) {
+        m_lastHere->setLine(*line);
+        return;
+    }
+    m_lastHere = new LastHereLineView(*line, m_clock);
+    m_lastHere->setObjectName(QStringLiteral("last-here-line"));
+    m_lastHereRow = chatViewPaddedRow(m_lastHere, m_timelineArea);
+    m_lastHereRow->layout()->setContentsMargins(24, 8, 24, 8);
+    m_timelineLayout->insertWidget(0, m_lastHereRow);
+}
+
+void EnhancedChatView::presentSheet()
+{
+    const std::optional<WorkTraceTarget> &target = m_model.sheetTraceTarget();
+    const std::optional<QString> key =
+        target ? std::optional<QString>(target->threadId + QLatin1Char('|') + target->turnId) : std::nullopt;
+    m_sheet.present(
+        key,
+        [this, target] {
+            auto *sheet = new QDialog(this);
+            sheet->setObjectName(QStringLiteral("WorkTraceSheet"));
+            sheet->setWindowModality(Qt::WindowModal);
+            sheet->setProperty("threadId", target->threadId);
+            sheet->setProperty("turnId", target->turnId);
+            return sheet;
+        },
+        [this] { m_model.setSheetTraceTarget(std::nullopt); });
+}
+
+void EnhancedChatView::placeApprovalsSlot()
+{
+    m_approvalsSlot->setProperty("paneWidth", m_model.paneWidth());
+    m_approvalsSlot->setProperty("bottomBarHeight", m_model.bottomBarHeight());
+    // An empty slot at the bottom-trailing corner until approvals exist.
+    m_approvalsSlot->setGeometry(width(), height(), 0, 0);
+}
+
+void EnhancedChatView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !m_model.isTimelineOnScreen())
+        m_model.appear();
+}
+
+void EnhancedChatView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && m_model.isTimelineOnScreen())
+        m_model.disappear();
+}
+
+void EnhancedChatView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_model.setPaneWidth(event->size().width());
+    placeApprovalsSlot();
+}
+
+bool EnhancedChatView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched->objectName() == QLatin1String("bottom-bar-area"))
+        m_model.setBottomBarHeight(static_cast<QResizeEvent *>(event)->size().height());
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorell

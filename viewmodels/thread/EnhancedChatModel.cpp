@@ -1,0 +1,298 @@
+#include "viewmodels/thread/EnhancedChatModel.h"
+
+#include "models/timeline/ChatTimelineEntry.h"
+#include "services/appstate/AppState.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/voice/VoiceCaptureService.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatDerivedValues.h"
+#include "viewmodels/thread/EnhancedChatLifecycle.h"
+#include "viewmodels/thread/EnhancedChatReload.h"
+
+#include <utility>
+
+namespace quorell {
+
+EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, Dependencies dependencies,
+    QObject *parent)
+    : QObject(parent),
+      m_inputs(std::move(inputs)),
+      m_deps(std::move(dependencies)),
+      m_viewModel(&viewModel),
+      m_openedAt(viewModel.services().clock.now())
+{
+    if (m_deps.audioCapture) {
+        m_voiceCapture = new VoiceCaptureService(
+            {.capture = *m_deps.audioCapture, .clock = viewModel.services().clock,
+                .temporaryFolder = m_deps.temporaryFolder},
+            this);
+    }
+    // The view model starts as the thread's streaming session stands.
+    viewModel.syncStreamingSession();
+    m_lifecycle = std::make_unique<EnhancedChatLifecycle>(*this);
+    m_reload = std::make_unique<EnhancedChatReload>(*this);
+}
+
+EnhancedChatModel::~EnhancedChatModel()
+{
+    // The change feed must never call a screen that has gone.
+    m_reload.reset();
+    m_lifecycle.reset();
+    delete m_viewModel.data();
+}
+
+bool EnhancedChatModel::isSharedWyrle() const
+{
+    return m_inputs.wyrle.wyrleType == WyrleType::shared;
+}
+
+void EnhancedChatModel::setInputs(Inputs inputs)
+{
+    const Thread before = m_inputs.thread;
+    const bool rolesChanged = inputs.roles != m_inputs.roles;
+    m_inputs = std::move(inputs);
+    const Thread &after = m_inputs.thread;
+    if (ChatViewModel *vm = viewModel()) {
+        if (rolesChanged)
+            vm->setRoles(m_inputs.roles);
+        if (after.claude != before.claude)
+            vm->adoptClaude(after.claude, after.updatedAt);
+        if (after.claudeContext != before.claudeContext)
+            vm->adoptClaudeContext(after.claudeContext, after.updatedAt);
+    }
+    if (!(after == before))
+        Q_EMIT changed(Field::thread);
+    if (rolesChanged)
+        Q_EMIT changed(Field::roles);
+}
+
+template <typename T>
+void EnhancedChatModel::publish(T &member, T value, Field field)
+{
+    if (member == value)
+        return;
+    member = std::move(value);
+    Q_EMIT changed(field);
+}
+
+void EnhancedChatModel::setIsSubmittingVoiceEvent(bool value)
+{
+    publish(m_isSubmittingVoiceEvent, value, Field::isSubmittingVoiceEvent);
+}
+
+void EnhancedChatModel::setVoiceCaptureError(std::optional<QString> text)
+{
+    publish(m_voiceCaptureError, std::move(text), Field::voiceCaptureError);
+}
+
+void EnhancedChatModel::setThreadParticipants(QList<ThreadParticipant> participants)
+{
+    publish(m_threadParticipants, std::move(participants), Field::threadParticipants);
+}
+
+void EnhancedChatModel::setSavingAgentHandoffs(bool value)
+{
+    publish(m_savingAgentHandoffs, value, Field::savingAgentHandoffs);
+}
+
+void EnhancedChatModel::setAgentHandoffsError(bool value)
+{
+    publish(m_agentHandoffsError, value, Field::agentHandoffsError);
+}
+
+void EnhancedChatModel::setExpandedAssetEntryIds(QSet<QString> ids)
+{
+    publish(m_expandedAssetEntryIds, std::move(ids), Field::expandedAssetEntryIds);
+}
+
+void EnhancedChatModel::setHasLoadedConnectedApps(bool value)
+{
+    publish(m_hasLoadedConnectedApps, value, Field::hasLoadedConnectedApps);
+}
+
+void EnhancedChatModel::setSheetTraceTarget(std::optional<WorkTraceTarget> target)
+{
+    publish(m_sheetTraceTarget, std::move(target), Field::sheetTraceTarget);
+}
+
+void EnhancedChatModel::setPaneWidth(double width)
+{
+    publish(m_paneWidth, width, Field::paneWidth);
+}
+
+void EnhancedChatModel::setBottomBarHeight(double height)
+{
+    publish(m_bottomBarHeight, height, Field::bottomBarHeight);
+}
+
+void EnhancedChatModel::setChangeFeedRegistration(std::optional<QUuid> token)
+{
+    publish(m_changeFeedRegistration, std::move(token), Field::changeFeedRegistration);
+}
+
+void EnhancedChatModel::setIsTimelineOnScreen(bool value)
+{
+    publish(m_isTimelineOnScreen, value, Field::isTimelineOnScreen);
+}
+
+// --- lifecycle
+
+void EnhancedChatModel::appear() { m_lifecycle->appear(); }
+void EnhancedChatModel::disappear() { m_lifecycle->disappear(); }
+
+void EnhancedChatModel::applicationBecameActive()
+{
+    const QPointer<EnhancedChatModel> self(this);
+    m_tasks.startLater([self](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await self->refreshAfterActivation();
+    });
+}
+
+QCoro::Task<void> EnhancedChatModel::loadWyrleMembers(bool force, CancellationToken token)
+{
+    return m_lifecycle->loadWyrleMembers(force, std::move(token));
+}
+
+QCoro::Task<void> EnhancedChatModel::loadThreadParticipants(bool force, CancellationToken token)
+{
+    return m_lifecycle->loadThreadParticipants(force, std::move(token));
+}
+
+bool EnhancedChatModel::notificationConcernsWyrle(const std::optional<QString> &wyrleId) const
+{
+    return m_lifecycle->notificationConcernsWyrle(wyrleId);
+}
+
+void EnhancedChatModel::setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+void EnhancedChatModel::setTimelineCoverCheck(std::function<bool()> isCovered)
+{
+    m_isTimelineCovered = std::move(isCovered);
+}
+
+QCoro::Task<void> EnhancedChatModel::loadAgentChoices()
+{
+    // A copy: the hooks may be replaced while the load runs.
+    const std::function<QCoro::Task<void>()> load = m_hooks.loadAgentChoices;
+    if (load)
+        co_await load();
+}
+
+// --- reloads
+
+QCoro::Task<RefreshOutcome> EnhancedChatModel::reloadAfterThreadChange(CancellationToken token)
+{
+    return m_reload->reloadAfterThreadChange(std::move(token));
+}
+
+QCoro::Task<void> EnhancedChatModel::refreshAfterActivation() { return m_reload->refreshAfterActivation(); }
+QCoro::Task<void> EnhancedChatModel::refreshOnRequest() { return m_reload->refreshOnRequest(); }
+void EnhancedChatModel::handleDeletedThread() { m_reload->handleDeletedThread(); }
+
+// --- derived values
+
+namespace {
+
+EnhancedChatDerivedValues::SendingRowInputs modelSendingRowInputs(const EnhancedChatModel &model,
+    const StreamingSession *session)
+{
+    const ChatViewModel *vm = model.viewModel();
+    return {
+        .isSending = vm && vm->isSending(),
+        .isProcessingWorkspaceEvent = vm && vm->isProcessingWorkspaceEvent(),
+        .isSubmittingVoiceEvent = model.isSubmittingVoiceEvent(),
+        .session = session,
+    };
+}
+
+std::shared_ptr<StreamingSession> modelSession(const EnhancedChatModel &model)
+{
+    const ChatViewModel *vm = model.viewModel();
+    return vm ? vm->currentSession() : nullptr;
+}
+
+} // namespace
+
+std::optional<QString> EnhancedChatModel::errorBannerText() const
+{
+    const ChatViewModel *vm = viewModel();
+    return EnhancedChatDerivedValues::errorBannerText(m_voiceCaptureError,
+        vm ? vm->workspaceEventError() : std::nullopt);
+}
+
+bool EnhancedChatModel::isTimelineVisible() const
+{
+    return m_isTimelineOnScreen && !(m_isTimelineCovered && m_isTimelineCovered());
+}
+
+bool EnhancedChatModel::turnCompletedWithoutReply() const
+{
+    return EnhancedChatDerivedValues::turnCompletedWithoutReply(modelSession(*this).get());
+}
+
+QList<SystemStatusCardViewModel> EnhancedChatModel::localStreamStatuses() const
+{
+    const ChatViewModel *vm = viewModel();
+    if (!vm)
+        return {};
+    return EnhancedChatDerivedValues::localStreamStatuses(thread().id, vm->streamSessionError(),
+        turnCompletedWithoutReply());
+}
+
+bool EnhancedChatModel::showsSendingRow(const QList<ChatTimelineEntry> &entries) const
+{
+    const std::shared_ptr<StreamingSession> session = modelSession(*this);
+    return EnhancedChatDerivedValues::showsSendingRow(entries, modelSendingRowInputs(*this, session.get()));
+}
+
+bool EnhancedChatModel::sendingRowIsVoice() const
+{
+    return EnhancedChatDerivedValues::sendingRowIsVoice(modelSendingRowInputs(*this, nullptr));
+}
+
+bool EnhancedChatModel::isProcessingVoiceOrWorkspaceEvent() const
+{
+    const ChatViewModel *vm = viewModel();
+    return m_isSubmittingVoiceEvent || (vm && vm->isProcessingWorkspaceEvent());
+}
+
+QList<WyrleMember> EnhancedChatModel::otherWyrleMembers() const
+{
+    const ChatViewModel *vm = viewModel();
+    if (!vm)
+        return {};
+    return WyrleMember::excludingUser(vm->wyrleMembers(), vm->currentUserId());
+}
+
+bool EnhancedChatModel::isTurnInFlight() const
+{
+    const ChatViewModel *vm = viewModel();
+    const std::shared_ptr<StreamingSession> session = modelSession(*this);
+    return EnhancedChatDerivedValues::isTurnInFlight(vm && vm->isSending(), session.get());
+}
+
+void EnhancedChatModel::dismissCurrentError()
+{
+    if (m_voiceCaptureError) {
+        setVoiceCaptureError(std::nullopt);
+        return;
+    }
+    ChatViewModel *vm = viewModel();
+    if (!vm)
+        return;
+    if (vm->workspaceEventError()) {
+        vm->setWorkspaceEventError(std::nullopt);
+        return;
+    }
+    vm->streamingManager().dismissApprovalFailure(thread().id);
+}
+
+void EnhancedChatModel::openLocalCodeFilesSettings()
+{
+    m_deps.appState.requestSettings(WorkspaceTabType::localCodeFiles(), AnalyticsEntryPoint::inlineContent);
+    if (m_deps.openSettingsWindow)
+        m_deps.openSettingsWindow();
+}
+
+} // namespace quorell

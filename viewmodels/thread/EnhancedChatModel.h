@@ -1,0 +1,265 @@
+#pragma once
+
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "models/timeline/SystemStatusCardViewModel.h"
+#include "models/timeline/WorkTraceTarget.h"
+#include "models/workspace/Members.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "models/workspace/WorkspaceTab.h"
+#include "services/changefeed/ChangeFeedClient.h"
+#include "services/timeline/ScrollState.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AppState;
+class AudioCapture;
+class ChatViewModel;
+class EnhancedChatLifecycle;
+class EnhancedChatReload;
+class NotificationBus;
+class VoiceCaptureService;
+struct ChatTimelineEntry;
+
+// The state behind one thread screen, for as long as the screen's identity
+// lives: the host's inputs, the screen's own state, the thread's
+// ChatViewModel (made by the host, owned and deleted here), and the values
+// derived from them. A facade over parts with one job each:
+// EnhancedChatLifecycle (appearing, disappearing, the change-feed
+// registration, the visit record, the open-thread load, members,
+// participants and the notification reactions) and EnhancedChatReload (the
+// reloads after a change, on activation and on request, and the deleted
+// thread). changed(field) follows every real change of a field; the view
+// also re-renders on the view model's own changes. Tasks started here check
+// the model (QPointer) after every wait, so a screen deleted while its tasks
+// wait is safe. Main thread only.
+class EnhancedChatModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Field {
+        thread,
+        roles,
+        isSubmittingVoiceEvent,
+        voiceCaptureError,
+        threadParticipants,
+        savingAgentHandoffs,
+        agentHandoffsError,
+        expandedAssetEntryIds,
+        hasLoadedConnectedApps,
+        sheetTraceTarget,
+        paneWidth,
+        bottomBarHeight,
+        changeFeedRegistration,
+        isTimelineOnScreen,
+    };
+    Q_ENUM(Field)
+
+    // What the host passes in when it builds the screen, and again (under the
+    // same identity) when they change.
+    struct Inputs
+    {
+        Thread thread{};
+        Wyrle wyrle{};
+        // The wyrle's agents that the signed-in user may see.
+        QList<Role> roles{};
+        bool autoFocusComposer = false;
+        // Opens a place in the host.
+        std::function<void(const WorkspaceTab &)> onOpenTab{};
+        // The host's asset to reveal: its getter and setter.
+        std::function<std::optional<QString>()> assetToReveal{};
+        std::function<void(const std::optional<QString> &)> setAssetToReveal{};
+        // Opens a work trace in the host; absent: the screen's own sheet.
+        std::function<void(const WorkTraceTarget &)> openWorkTrace{};
+    };
+
+    // What the screen reaches beyond its view model; all outlive it.
+    struct Dependencies
+    {
+        AppState &appState;
+        NotificationBus &notifications;
+        // The previous visit of the thread, if any, as the visit is recorded.
+        std::function<std::optional<QDateTime>(const QString &threadId, const QString &wyrleId, const QDateTime &at)>
+            arriveAtThread;
+        std::function<void(const QString &threadId, const QDateTime &at)> leaveThread;
+        std::function<ChangeFeedClient::OpenThreadRegistration(const QString &threadId, ChangeFeedClient::Reload)>
+            registerOpenThread;
+        // Removing a token that is not registered does nothing.
+        std::function<void(const QUuid &token)> unregisterOpenThread;
+        std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, bool force, CancellationToken token)>
+            loadMembers;
+        std::function<QCoro::Task<QList<ThreadParticipant>>(QString threadId, bool force, CancellationToken token)>
+            listParticipants;
+        std::function<void(const QString &threadId)> invalidateParticipants;
+        std::function<void(const QString &threadId, const QString &wyrleId)> removeThreadFromStore;
+        // The platform's open-settings action.
+        std::function<void()> openSettingsWindow;
+        // Threads already closed as deleted in this run of the program; the
+        // root keeps it, so that every screen shares it.
+        QSet<QString> &handledDeletedThreadIds;
+        // The microphone for the screen's voice capture service; none: no service.
+        std::shared_ptr<AudioCapture> audioCapture{};
+        QString temporaryFolder{};
+    };
+
+    EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, Dependencies dependencies, QObject *parent = nullptr);
+    // Leaves the change feed and deletes the view model.
+    ~EnhancedChatModel() override;
+
+    // --- inputs
+
+    const Inputs &inputs() const { return m_inputs; }
+    const Thread &thread() const { return m_inputs.thread; }
+    const Wyrle &wyrle() const { return m_inputs.wyrle; }
+    const QList<Role> &roles() const { return m_inputs.roles; }
+    bool isSharedWyrle() const;
+    // The host's new inputs: a changed agent list, Claude settings or Claude
+    // context reaches the view model; the view model is never replaced.
+    void setInputs(Inputs inputs);
+    const Dependencies &dependencies() const { return m_deps; }
+
+    // --- objects made once
+
+    // None once the signed-in account that made it has gone.
+    ChatViewModel *viewModel() const { return m_viewModel.data(); }
+    // None without a microphone.
+    VoiceCaptureService *voiceCaptureService() const { return m_voiceCapture; }
+    WorkspaceTimelineRendering::ScrollState &timelineScrollState() { return m_timelineScrollState; }
+    const QDateTime &openedAt() const { return m_openedAt; }
+    TaskGroup &tasks() { return m_tasks; }
+
+    // --- screen state
+
+    bool isSubmittingVoiceEvent() const { return m_isSubmittingVoiceEvent; }
+    void setIsSubmittingVoiceEvent(bool value);
+    const std::optional<QString> &voiceCaptureError() const { return m_voiceCaptureError; }
+    void setVoiceCaptureError(std::optional<QString> text);
+    std::optional<TaskHandle> &voiceStartTask() { return m_voiceStartTask; }
+    const QList<ThreadParticipant> &threadParticipants() const { return m_threadParticipants; }
+    void setThreadParticipants(QList<ThreadParticipant> participants);
+    bool savingAgentHandoffs() const { return m_savingAgentHandoffs; }
+    void setSavingAgentHandoffs(bool value);
+    bool agentHandoffsError() const { return m_agentHandoffsError; }
+    void setAgentHandoffsError(bool value);
+    const QSet<QString> &expandedAssetEntryIds() const { return m_expandedAssetEntryIds; }
+    void setExpandedAssetEntryIds(QSet<QString> ids);
+    bool hasLoadedConnectedApps() const { return m_hasLoadedConnectedApps; }
+    void setHasLoadedConnectedApps(bool value);
+    const std::optional<WorkTraceTarget> &sheetTraceTarget() const { return m_sheetTraceTarget; }
+    void setSheetTraceTarget(std::optional<WorkTraceTarget> target);
+    double paneWidth() const { return m_paneWidth; }
+    void setPaneWidth(double width);
+    double bottomBarHeight() const { return m_bottomBarHeight; }
+    void setBottomBarHeight(double height);
+    const std::optional<QUuid> &changeFeedRegistration() const { return m_changeFeedRegistration; }
+    void setChangeFeedRegistration(std::optional<QUuid> token);
+    bool isTimelineOnScreen() const { return m_isTimelineOnScreen; }
+    void setIsTimelineOnScreen(bool value);
+
+    // --- lifecycle (EnhancedChatLifecycle)
+
+    // The screen came on screen / went off it.
+    void appear();
+    void disappear();
+    // The application became active: the refresh after activation.
+    void applicationBecameActive();
+    // Never fail; a failure or cancellation leaves the list as it was.
+    QCoro::Task<void> loadWyrleMembers(bool force, CancellationToken token = {});
+    QCoro::Task<void> loadThreadParticipants(bool force, CancellationToken token = {});
+    // False only when the notification names another wyrle (a non-empty id
+    // that differs from the wyrle's).
+    bool notificationConcernsWyrle(const std::optional<QString> &wyrleId) const;
+
+    // What the screen calls of the parts that other screens' jobs fill in;
+    // each does nothing until set.
+    struct Hooks
+    {
+        // The agent choices' load.
+        std::function<QCoro::Task<void>()> loadAgentChoices{};
+        // Works out again whether other people are in the thread; announce
+        // when the list before was not empty.
+        std::function<void(bool announce)> refreshThreadHasOtherPeople{};
+    };
+    void setHooks(Hooks hooks);
+    // Whether the timeline is hidden from the person now (the view's cover
+    // probe); until set it counts as hidden, as a probe without a view does.
+    void setTimelineCoverCheck(std::function<bool()> isCovered);
+    const Hooks &hooks() const { return m_hooks; }
+    QCoro::Task<void> loadAgentChoices();
+
+    // --- reloads (EnhancedChatReload)
+
+    QCoro::Task<RefreshOutcome> reloadAfterThreadChange(CancellationToken token = {});
+    QCoro::Task<void> refreshAfterActivation();
+    QCoro::Task<void> refreshOnRequest();
+    void handleDeletedThread();
+
+    // --- derived values (EnhancedChatDerivedValues.h holds their rules)
+
+    std::optional<QString> errorBannerText() const;
+    bool isTimelineVisible() const;
+    bool turnCompletedWithoutReply() const;
+    QList<SystemStatusCardViewModel> localStreamStatuses() const;
+    bool showsSendingRow(const QList<ChatTimelineEntry> &entries) const;
+    bool sendingRowIsVoice() const;
+    bool isProcessingVoiceOrWorkspaceEvent() const;
+    QList<WyrleMember> otherWyrleMembers() const;
+    bool isTurnInFlight() const;
+    // Exactly one error per call: the voice error, else the workspace-event
+    // error, else the streaming session's.
+    void dismissCurrentError();
+    void openLocalCodeFilesSettings();
+
+Q_SIGNALS:
+    void changed(EnhancedChatModel::Field field);
+
+private:
+    template <typename T>
+    void publish(T &member, T value, Field field);
+
+    Inputs m_inputs;
+    Dependencies m_deps;
+    QPointer<ChatViewModel> m_viewModel;
+    VoiceCaptureService *m_voiceCapture = nullptr;
+    WorkspaceTimelineRendering::ScrollState m_timelineScrollState;
+    QDateTime m_openedAt;
+
+    bool m_isSubmittingVoiceEvent = false;
+    std::optional<QString> m_voiceCaptureError;
+    std::optional<TaskHandle> m_voiceStartTask;
+    QList<ThreadParticipant> m_threadParticipants;
+    bool m_savingAgentHandoffs = false;
+    bool m_agentHandoffsError = false;
+    QSet<QString> m_expandedAssetEntryIds;
+    bool m_hasLoadedConnectedApps = false;
+    std::optional<WorkTraceTarget> m_sheetTraceTarget;
+    double m_paneWidth = 0;
+    double m_bottomBarHeight = 0;
+    std::optional<QUuid> m_changeFeedRegistration;
+    bool m_isTimelineOnScreen = false;
+
+    Hooks m_hooks;
+    std::function<bool()> m_isTimelineCovered;
+    TaskGroup m_tasks;
+    std::unique_ptr<EnhancedChatLifecycle> m_lifecycle;
+    std::unique_ptr<EnhancedChatReload> m_reload;
+};
+
+} // namespace quorell
