@@ -52,6 +52,8 @@ public:
     bool isRecording() const { return m_isRecording; }
     int elapsedSeconds() const { return m_elapsedSeconds; }
     const std::optional<QString> &lastErrorMessage() const { return m_lastErrorMessage; }
+    // The screen took the message over.
+    void clearLastErrorMessage() { setLastErrorMessage(std::nullopt); }
 
     // Throws VoiceCaptureError, or the recorder's own error when it cannot be made.
     QCoro::Task<void> startRecording();

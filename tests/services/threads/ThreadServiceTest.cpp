@@ -282,13 +282,14 @@ TEST_F(ThreadServiceTest, PublishingAppliesTheThreadPostsItAndRefusesOneDeletedM
     const qint64 generation = store->bootstrapGeneration();
 
     const Thread loose = threadNamed(QStringLiteral("t0"), std::nullopt);
-    service->publishThreadUpdate(loose, QStringLiteral("uid-1"), generation);
+    EXPECT_TRUE(service->publishThreadUpdate(loose, QStringLiteral("uid-1"), generation));
     EXPECT_EQ(updated, QList<Thread>{loose});
     EXPECT_TRUE(store->metadataThreadById().contains(QStringLiteral("t0")));
     test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
     EXPECT_EQ(lists().calls(), 1) << "a thread outside any wyrle drops no list";
 
-    service->publishThreadUpdate(threadNamed(QStringLiteral("t1")), QStringLiteral("uid-1"), generation + 1);
+    EXPECT_FALSE(service->publishThreadUpdate(threadNamed(QStringLiteral("t1")), QStringLiteral("uid-1"),
+        generation + 1));
     EXPECT_EQ(updated.size(), 1) << "a refused thread is not posted";
     test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
     EXPECT_EQ(lists().calls(), 2) << "its wyrle's lists went all the same";
