@@ -58,6 +58,8 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_composer->setObjectName(QStringLiteral("MessageComposer"));
+    // Like the views they stand for, the placeholders fill their reading column.
+    m_composer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_composerLayout->setContentsMargins(0, 0, 0, 0);
     m_composerLayout->setSpacing(0);
     m_layout->addWidget(readingColumn(bottomBarInset(m_composer, 16, 16, 16, 16)));
@@ -101,6 +103,7 @@ void ThreadBottomBar::syncOverlay()
     if (!overlay) {
         overlay = new QWidget;
         overlay->setObjectName(QStringLiteral("SteeringOverlay"));
+        overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         const QPointer<ChatViewModel> model(&vm);
         const auto threadId = m_deps.thread;
         overlay->setProperty("editableTasks", QVariant::fromValue(bottomBarEditableTasks(*mode)));

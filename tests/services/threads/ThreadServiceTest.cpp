@@ -362,7 +362,11 @@ TEST_F(ThreadServiceTest, ParticipantsAreServedForFiveSecondsAndAddsDropThem)
                                                : fake::Reply::json(participantJson(userId));
     });
 
-    EXPECT_EQ(test::runTask(service->listParticipants(QStringLiteral("t/1"), false)).size(), 1);
+    // An id made at run time, as real ones are: a literal's text is never freed,
+    // so only such an id shows the request's copies being destroyed twice.
+    const QString threadId = QStringLiteral("t/") + QString::number(1);
+    EXPECT_EQ(test::runTask(service->listParticipants(threadId, false)).size(), 1);
+    EXPECT_EQ(threadId, QStringLiteral("t/1"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1/participants");
     clock.advance(4999ms);
     test::runTask(service->listParticipants(QStringLiteral("t/1"), false));

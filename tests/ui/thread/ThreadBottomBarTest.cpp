@@ -12,6 +12,7 @@
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/ThemeApplier.h"
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
 
