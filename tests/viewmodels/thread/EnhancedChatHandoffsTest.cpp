@@ -7,6 +7,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/TestText.h"
+#include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "tools/fakebackend/Gate.h"
 #include "viewmodels/thread/EnhancedChatHandoffs.h"
 
@@ -27,11 +28,6 @@ QJsonObject handoffsThreadJson(bool handoffs)
         "decision_revisiting_count": 0, "decision_decided_count": 0})");
     thread.insert(u8("agent_handoffs"), handoffs);
     return thread;
-}
-
-ThreadParticipant handoffsParticipant(const char *userId)
-{
-    return ThreadParticipant{.userId = u8(userId)};
 }
 
 class EnhancedChatHandoffsTest : public APIClientFixture
@@ -69,14 +65,6 @@ protected:
         return *handoffs;
     }
 
-    QStringList announced() const
-    {
-        QStringList texts;
-        for (const auto &announcement : announcer.announcements())
-            texts.append(announcement.text);
-        return texts;
-    }
-
     Thread thread;
     Wyrle wyrle;
     QList<ThreadParticipant> participants;
@@ -102,7 +90,7 @@ TEST(EnhancedChatHandoffsRules, OnlyTheOwnerOfAThreadThatIsNoBoardMayChangeIt)
         return t;
     };
     const std::optional<QString> owner = u8("owner-1");
-    const QList<ThreadParticipant> withOwner{handoffsParticipant("someone"), handoffsParticipant("OWNER-1")};
+    const QList<ThreadParticipant> withOwner{participant(u8("someone")), participant(u8("OWNER-1"))};
 
     struct Case
     {
@@ -124,7 +112,7 @@ TEST(EnhancedChatHandoffsRules, OnlyTheOwnerOfAThreadThatIsNoBoardMayChangeIt)
         {"someone else", owned, personal, {}, u8("other"), false},
         {"shared, participants not loaded", owned, shared, {}, owner, false},
         {"shared, owner among them in another case", owned, shared, withOwner, owner, true},
-        {"shared, owner not among them", owned, shared, {handoffsParticipant("someone")}, owner, false},
+        {"shared, owner not among them", owned, shared, {participant(u8("someone"))}, owner, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(EnhancedChatHandoffs::canChangeAgentHandoffs(c.thread, c.wyrle, c.participants, c.user), c.may)
@@ -154,7 +142,7 @@ TEST_F(EnhancedChatHandoffsTest, SavesOnceWithoutTheKeyPublishesTheThreadAndAnno
     EXPECT_FALSE(put.hasHeader("X-Wyrle-Key"));
     EXPECT_TRUE(keyAsked.isEmpty()) << "no account key is even asked for";
     EXPECT_EQ(published, QStringList{u8("t/1 uid-1 7 1")});
-    EXPECT_EQ(announced(), QStringList{handoffsSaved});
+    EXPECT_EQ(announcer.texts(), QStringList{handoffsSaved});
     EXPECT_FALSE(model.hasError());
     EXPECT_FALSE(thread.agentHandoffs) << "the screen's thread changes only through its host";
 }
@@ -186,7 +174,7 @@ TEST_F(EnhancedChatHandoffsTest, AnUnconfirmedSaveFailsVisiblyUntilTheNextStarts
     ASSERT_TRUE(pumpUntil([&] { return !model.isSaving(); }));
     EXPECT_TRUE(model.hasError());
     EXPECT_TRUE(model.composerHandoffs()->failed);
-    EXPECT_EQ(announced(), QStringList{handoffsUnconfirmed});
+    EXPECT_EQ(announcer.texts(), QStringList{handoffsUnconfirmed});
     EXPECT_TRUE(published.isEmpty());
 
     model.setAgentHandoffs(true);
@@ -194,7 +182,7 @@ TEST_F(EnhancedChatHandoffsTest, AnUnconfirmedSaveFailsVisiblyUntilTheNextStarts
     publishFails = true;
     ASSERT_TRUE(pumpUntil([&] { return !model.isSaving(); }));
     EXPECT_TRUE(model.hasError()) << "a thread deleted meanwhile is no confirmation";
-    EXPECT_EQ(announced(), (QStringList{handoffsUnconfirmed, handoffsUnconfirmed}));
+    EXPECT_EQ(announcer.texts(), (QStringList{handoffsUnconfirmed, handoffsUnconfirmed}));
 }
 
 TEST_F(EnhancedChatHandoffsTest, AResetStoreOrAThreadItDidNotTakeEndsTheSaveSilently)
@@ -210,19 +198,19 @@ TEST_F(EnhancedChatHandoffsTest, AResetStoreOrAThreadItDidNotTakeEndsTheSaveSile
     gate->release(fake::Reply::json(handoffsThreadJson(true)));
     ASSERT_TRUE(pumpUntil([&] { return !model.isSaving(); }));
     EXPECT_EQ(published, QStringList{u8("t/1 uid-1 7 1")}) << "published under the generation it began with";
-    EXPECT_TRUE(announced().isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
 
     model.setAgentHandoffs(true);
     generation = 9;
     ASSERT_TRUE(pumpUntil([&] { return !model.isSaving(); }));
     EXPECT_FALSE(model.hasError()) << "a failure after a reset is dropped";
-    EXPECT_TRUE(announced().isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
 
     storeTakes = false;
     model.setAgentHandoffs(true);
     ASSERT_TRUE(pumpUntil([&] { return !model.isSaving(); }));
     EXPECT_FALSE(model.hasError());
-    EXPECT_TRUE(announced().isEmpty()) << "nothing to announce when the store kept its thread";
+    EXPECT_TRUE(announcer.texts().isEmpty()) << "nothing to announce when the store kept its thread";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
+#include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
@@ -29,13 +30,8 @@ ProviderAccount recipientsAccount(const char *id, const char *provider)
     return account;
 }
 
-ThreadParticipant recipientsParticipant(const char *userId)
-{
-    return ThreadParticipant{.userId = u8(userId)};
-}
-
-// The signed-in person "me-1" owns the thread; Alice is a member of the
-// wyrle, and so is Carol. The agents are coder (c, on an OpenAI account) and reviewer (r).
+// The signed-in person "me-1" owns the thread; Alice and Carol are members
+// of the wyrle. The agents are coder (c, on an OpenAI account) and reviewer (r).
 class EnhancedChatRecipientsTest : public ChatViewModelFixture
 {
 protected:
@@ -99,14 +95,6 @@ protected:
         recipients->refreshThreadHasOtherPeople(announce);
     }
 
-    QStringList announced() const
-    {
-        QStringList texts;
-        for (const auto &announcement : announcer.announcements())
-            texts.append(announcement.text);
-        return texts;
-    }
-
     QList<WyrleMember> members;
     QList<ThreadParticipant> participants;
     EnhancedChatRecipients::AgentChoices choices;
@@ -129,12 +117,12 @@ TEST(EnhancedChatRecipientsRules, AnotherPersonIsAParticipantWhoIsAMemberAndNotM
         bool other;
     };
     const QList<Case> cases{
-        {"only me, in another case", {recipientsParticipant("ME-1")}, u8("me-1"), false},
-        {"a member in another case", {recipientsParticipant("me-1"), recipientsParticipant("alice")}, u8("me-1"),
+        {"only me, in another case", {participant(u8("ME-1"))}, u8("me-1"), false},
+        {"a member in another case", {participant(u8("me-1")), participant(u8("alice"))}, u8("me-1"),
             true},
-        {"not a member", {recipientsParticipant("bob")}, u8("me-1"), false},
-        {"an empty id", {recipientsParticipant("")}, std::nullopt, false},
-        {"signed out, a member", {recipientsParticipant("me-1")}, std::nullopt, true},
+        {"not a member", {participant(u8("bob"))}, u8("me-1"), false},
+        {"an empty id", {participant(u8(""))}, std::nullopt, false},
+        {"signed out, a member", {participant(u8("me-1"))}, std::nullopt, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(EnhancedChatRecipients::threadHasOtherPerson(c.participants, members, c.me), c.other) << c.name;
@@ -143,10 +131,10 @@ TEST(EnhancedChatRecipientsRules, AnotherPersonIsAParticipantWhoIsAMemberAndNotM
 TEST_F(EnhancedChatRecipientsTest, APersonalWyrleNeverHasPeopleOrAPeopleBar)
 {
     EnhancedChatRecipients &subject = makeRecipients(WyrleType::personal);
-    participantsBecome({recipientsParticipant("alice-id")});
-    participantsBecome({recipientsParticipant("alice-id"), recipientsParticipant("me-1")});
+    participantsBecome({participant(u8("alice-id"))});
+    participantsBecome({participant(u8("alice-id")), participant(u8("me-1"))});
     EXPECT_FALSE(vm->threadHasOtherPeople());
-    EXPECT_TRUE(announced().isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
     EXPECT_FALSE(subject.participantsBar().has_value());
 
     const ComposerRecipient recipient = subject.composerRecipient();
@@ -158,17 +146,17 @@ TEST_F(EnhancedChatRecipientsTest, TheFlagFlipsSilentlyOnFirstLoadAndAnnouncesLa
 {
     thread.agentId = u8("r");
     EnhancedChatRecipients &subject = makeRecipients(WyrleType::shared);
-    participantsBecome({recipientsParticipant("me-1"), recipientsParticipant("ALICE-ID")});
+    participantsBecome({participant(u8("me-1")), participant(u8("ALICE-ID"))});
     EXPECT_TRUE(vm->threadHasOtherPeople());
-    EXPECT_TRUE(announced().isEmpty()) << "the first load never announces";
+    EXPECT_TRUE(announcer.texts().isEmpty()) << "the first load never announces";
 
     participantsBecome(
-        {recipientsParticipant("me-1"), recipientsParticipant("alice-id"), recipientsParticipant("carol-id")});
-    EXPECT_TRUE(announced().isEmpty()) << "one more person changes nothing";
+        {participant(u8("me-1")), participant(u8("alice-id")), participant(u8("carol-id"))});
+    EXPECT_TRUE(announcer.texts().isEmpty()) << "one more person changes nothing";
 
-    participantsBecome({recipientsParticipant("me-1")});
-    participantsBecome({recipientsParticipant("me-1"), recipientsParticipant("alice-id")});
-    EXPECT_EQ(announced(), (QStringList{u8("Messages now go to reviewer."), toEveryone}));
+    participantsBecome({participant(u8("me-1"))});
+    participantsBecome({participant(u8("me-1")), participant(u8("alice-id"))});
+    EXPECT_EQ(announcer.texts(), (QStringList{u8("Messages now go to reviewer."), toEveryone}));
 
     const std::optional<EnhancedChatRecipients::PeopleBar> bar = subject.participantsBar();
     ASSERT_TRUE(bar.has_value());
