@@ -131,15 +131,17 @@ QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadCl
     co_return thread;
 }
 
-void ThreadService::publishThreadUpdate(const Thread &thread, const QString &firebaseUserId,
+bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &firebaseUserId,
     qint64 bootstrapGeneration)
 {
     if (thread.wyrleId)
         invalidateThreadLists(*thread.wyrleId, firebaseUserId);
     if (m_deps.store.deletedMessageThreadIds().contains(thread.id))
         throw UpdateError(UpdateError::Code::deletedMeanwhile);
-    if (m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
-        m_deps.notifications.post(DidUpdateThread{.thread = thread});
+    if (!m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
+        return false;
+    m_deps.notifications.post(DidUpdateThread{.thread = thread});
+    return true;
 }
 
 QCoro::Task<void> ThreadService::deleteThread(QString threadId, std::optional<QString> wyrleId,

@@ -107,9 +107,9 @@ public:
     // Sends the thread's Claude settings and publishes the thread returned.
     QCoro::Task<Thread> updateThreadClaude(QString threadId, ThreadClaude settings, CancellationToken token = {});
     // Drops the thread's wyrle lists, applies the thread to the store and
-    // posts DidUpdateThread when the store took it. Throws UpdateError
-    // deletedMeanwhile when the thread was deleted here meanwhile.
-    void publishThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration);
+    // posts DidUpdateThread when the store took it; whether it did. Throws
+    // UpdateError deletedMeanwhile when the thread was deleted here meanwhile.
+    bool publishThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration);
     // Deletes the thread on the backend, then from the store while the
     // account is still the one it was deleted for, and drops its caches.
     QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> wyrleId, CancellationToken token = {});

@@ -29,13 +29,14 @@ QCoro::Task<QList<ThreadParticipant>> ThreadService::listParticipants(QString th
     CancellationToken token)
 {
     const QString uid = signedInUser();
-    const auto fetched = co_await m_participantCache.value(participantKey(uid, threadId),
-        {.maxAge = kParticipantListMaxAge, .forceRefresh = forceRefresh},
-        [&api = m_deps.api, threadId, uid](CancellationToken requestToken) {
-            return api.requestArray<ThreadParticipant>(ThreadsAPI::listParticipants(threadId),
-                std::optional<QString>(uid), std::move(requestToken));
-        },
-        std::move(token));
+    // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
+    auto load = [&api = m_deps.api, threadId, uid](CancellationToken requestToken) {
+        return api.requestArray<ThreadParticipant>(ThreadsAPI::listParticipants(threadId),
+            std::optional<QString>(uid), std::move(requestToken));
+    };
+    const QString key = participantKey(uid, threadId);
+    const auto fetched = co_await m_participantCache.value(key,
+        {.maxAge = kParticipantListMaxAge, .forceRefresh = forceRefresh}, std::move(load), std::move(token));
     co_return fetched.value;
 }
 

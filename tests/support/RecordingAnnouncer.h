@@ -3,6 +3,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 
 namespace quorell::test {
 
@@ -24,6 +25,14 @@ public:
     }
 
     const QList<Announcement> &announcements() const { return m_announcements; }
+    // Only the texts, in order.
+    QStringList texts() const
+    {
+        QStringList texts;
+        for (const Announcement &announcement : m_announcements)
+            texts.append(announcement.text);
+        return texts;
+    }
 
 private:
     QList<Announcement> m_announcements;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/thread/ThreadParticipantsAddSheet.h"
 #include "viewmodels/thread/ThreadParticipantsBarModel.h"
 
 #include <QtCore/QPointer>
@@ -10,8 +11,6 @@ class QScrollArea;
 class QToolButton;
 
 namespace quorell {
-
-class ThreadParticipantsAddSheet;
 
 // The people of a thread as a row of name chips that scrolls sideways, with
 // a button that opens the add sheet while anybody is left to add. The compact

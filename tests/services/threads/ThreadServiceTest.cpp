@@ -282,13 +282,14 @@ TEST_F(ThreadServiceTest, PublishingAppliesTheThreadPostsItAndRefusesOneDeletedM
     const qint64 generation = store->bootstrapGeneration();
 
     const Thread loose = threadNamed(QStringLiteral("t0"), std::nullopt);
-    service->publishThreadUpdate(loose, QStringLiteral("uid-1"), generation);
+    EXPECT_TRUE(service->publishThreadUpdate(loose, QStringLiteral("uid-1"), generation));
     EXPECT_EQ(updated, QList<Thread>{loose});
     EXPECT_TRUE(store->metadataThreadById().contains(QStringLiteral("t0")));
     test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
     EXPECT_EQ(lists().calls(), 1) << "a thread outside any wyrle drops no list";
 
-    service->publishThreadUpdate(threadNamed(QStringLiteral("t1")), QStringLiteral("uid-1"), generation + 1);
+    EXPECT_FALSE(service->publishThreadUpdate(threadNamed(QStringLiteral("t1")), QStringLiteral("uid-1"),
+        generation + 1));
     EXPECT_EQ(updated.size(), 1) << "a refused thread is not posted";
     test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
     EXPECT_EQ(lists().calls(), 2) << "its wyrle's lists went all the same";
@@ -361,7 +362,11 @@ TEST_F(ThreadServiceTest, ParticipantsAreServedForFiveSecondsAndAddsDropThem)
                                                : fake::Reply::json(participantJson(userId));
     });
 
-    EXPECT_EQ(test::runTask(service->listParticipants(QStringLiteral("t/1"), false)).size(), 1);
+    // An id made at run time, as real ones are: a literal's text is never freed,
+    // so only such an id shows the request's copies being destroyed twice.
+    const QString threadId = QStringLiteral("t/") + QString::number(1);
+    EXPECT_EQ(test::runTask(service->listParticipants(threadId, false)).size(), 1);
+    EXPECT_EQ(threadId, QStringLiteral("t/1"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1/participants");
     clock.advance(4999ms);
     test::runTask(service->listParticipants(QStringLiteral("t/1"), false));

@@ -99,6 +99,23 @@ std::optional<QJsonObject> DemoStore::thread(const QString &threadId) const
     return std::nullopt;
 }
 
+std::optional<QJsonObject> DemoStore::setThreadField(const QString &threadId, const QString &key,
+    const QJsonValue &value)
+{
+    for (QJsonArray &threads : m_threadsByWyrle) {
+        for (qsizetype i = 0; i < threads.size(); ++i) {
+            QJsonObject thread = threads.at(i).toObject();
+            if (thread[kId].toString() != threadId)
+                continue;
+            thread.insert(key, value);
+            thread.insert(QStringLiteral("updated_at"), nowStamp());
+            threads.replace(i, thread);
+            return thread;
+        }
+    }
+    return std::nullopt;
+}
+
 QJsonObject DemoStore::messagesByThread() const
 {
     QJsonObject object;

@@ -62,6 +62,9 @@ public:
 
     bool hasThread(const QString &threadId) const;
     std::optional<QJsonObject> thread(const QString &threadId) const;
+    // Sets one field of the thread and stamps "updated_at"; the thread as it
+    // is now, none when unknown.
+    std::optional<QJsonObject> setThreadField(const QString &threadId, const QString &key, const QJsonValue &value);
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Appends a message to the thread its "thread_id" names.

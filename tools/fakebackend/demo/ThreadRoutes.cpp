@@ -148,6 +148,17 @@ Reply searchThreads(const DemoStore &store, const Request &request)
         results.append(hit);
     }
     return Reply::json(QJsonObject{{QStringLiteral("results"), results}});
+
+// The switch that lets agents hand a thread's work to each other.
+Reply setAgentHandoffs(DemoStore &store, const Request &request)
+{
+    const QString threadId = request.pathParams.value(QStringLiteral("thread_id"));
+    if (!store.hasThread(threadId))
+        return detail(QStringLiteral("Thread not found"), 404);
+    const QJsonValue enabled = request.json()[QStringLiteral("enabled")];
+    if (!enabled.isBool())
+        return detail(QStringLiteral("enabled must be a boolean"), 422);
+    return Reply::json(*store.setThreadField(threadId, QStringLiteral("agent_handoffs"), enabled));
 }
 
 } // namespace
@@ -169,6 +180,8 @@ void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
     backend.on("GET", "/api/v1/threads/{thread_id}/events").always(signedIn(store, [store](const Request &request) {
         return listThreadEvents(*store, request);
     }));
+    backend.on("PUT", "/api/v1/threads/{thread_id}/agent-handoffs")
+        .always(signedIn(store, [store](const Request &request) { return setAgentHandoffs(*store, request); }));
 }
 
 void serveThreadSearchRoute(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)

@@ -1,0 +1,269 @@
+// The thread's bottom bar: what it hands the composer, when the steering
+// overlay and the steer prompt show, and how their actions reach the view
+// model, the streaming manager and the screen.
+
+#include "ui/thread/ThreadBottomBar.h"
+
+#include "services/voice/VoiceCaptureService.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeAudioCapture.h"
+#include "tests/support/TestText.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/viewmodels/chat/ChatViewModelFixture.h"
+#include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/thread/ThreadParticipantsBar.h"
+#include "viewmodels/thread/EnhancedChatVoice.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPalette>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace quorell::test {
+namespace {
+
+// The people bar's thread service, made as its own fixture makes it.
+class BottomBarPeopleBackend final : public ThreadParticipantsFixture
+{
+public:
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    void TestBody() override {}
+    using ThreadParticipantsFixture::hostList;
+    using ThreadParticipantsFixture::lists;
+    using ThreadParticipantsFixture::threads;
+};
+
+template <typename T>
+T bottomBarInput(const QWidget &widget, const char *name)
+{
+    const QVariant value = widget.property(name);
+    EXPECT_TRUE(value.isValid()) << name;
+    return value.value<T>();
+}
+
+// The signed-in person me-1; Alice is another member. coder (c) is the agent.
+class ThreadBottomBarTest : public ChatViewModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatViewModelFixture::SetUp();
+        ASSERT_TRUE(temp.isValid());
+        people.start();
+        people.lists().always(fake::Reply::json(
+            QJsonArray{participantJson(u8("me-1"), u8("Me")), participantJson(u8("alice-id"), u8("Alice"))}));
+        roles = {Role{.id = u8("c"), .name = u8("coder")}};
+        collaborators.currentUser = u8("me-1");
+    }
+
+    void TearDown() override
+    {
+        bar.reset();
+        voice.reset();
+        people.stop();
+        ChatViewModelFixture::TearDown();
+    }
+
+    ThreadBottomBar &makeBar(WyrleType type)
+    {
+        ChatViewModel &model = makeViewModel(type);
+        model.setWyrleMembers({member(u8("me-1"), u8("Me")), member(u8("alice-id"), u8("Alice"))});
+        voice = std::make_unique<EnhancedChatVoice>(EnhancedChatVoice::Dependencies{
+            .viewModel = model,
+            .capture = recorder,
+            .uploadFile = [](QByteArray, QString, QString, QString) -> QCoro::Task<FileAttachmentDetail> {
+                co_return FileAttachmentDetail{};
+            },
+            .currentFirebaseUserID = [this] { return firebaseUserId; },
+            .signInEpoch = [] { return quint64(1); },
+        });
+        bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
+            .viewModel = model,
+            .voice = *voice,
+            .capture = recorder,
+            .threads = *people.threads,
+            .thread = [this] { return thread; },
+            .wyrle = [this] { return wyrle; },
+            .autoFocusComposer = true,
+            .stopRunningTurn = [this] { ++stops; },
+            .isTurnInFlight = [this] { return inFlight; },
+            .isProcessingVoiceOrWorkspaceEvent = [] { return false; },
+            .otherWyrleMembers = [this] { return WyrleMember::excludingUser(vm->wyrleMembers(), u8("me-1")); },
+            .recipient = [] { return ComposerRecipient{.agentName = u8("coder")}; },
+            .peopleBar = [this]() -> std::optional<EnhancedChatRecipients::PeopleBar> {
+                if (wyrle.wyrleType != WyrleType::shared)
+                    return std::nullopt;
+                return EnhancedChatRecipients::PeopleBar{.wyrle = wyrle,
+                    .threadId = thread.id,
+                    .members = vm->wyrleMembers(),
+                    .currentUserId = u8("me-1")};
+            },
+            .sendBlocker = [] { return std::optional<ComposerSendBlocker>(); },
+            .participants = [this] { return people.hostList; },
+            .setParticipants = [this](const QList<ThreadParticipant> &list) { people.hostList = list; },
+            .isKeyVerified = [] { return true; },
+        });
+        bar->setPalette(stoneWidgetPalette(ColorScheme::light));
+        bar->resize(720, bar->sizeHint().height());
+        return *bar;
+    }
+
+    QWidget *placeholder(const char *name) const { return bar->findChild<QWidget *>(QLatin1String(name)); }
+
+    QTemporaryDir temp;
+    FakeAudioCapture microphone;
+    VoiceCaptureService recorder{{.capture = microphone, .clock = clock, .temporaryFolder = temp.path()}};
+    BottomBarPeopleBackend people;
+    std::unique_ptr<EnhancedChatVoice> voice;
+    std::unique_ptr<ThreadBottomBar> bar;
+    bool inFlight = false;
+    int stops = 0;
+};
+
+TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleInAPersonalWyrle)
+{
+    thread.initialAction = u8("summarize");
+    makeBar(WyrleType::personal);
+    vm->setMessageText(u8("draft"));
+    EXPECT_EQ(placeholder("SteeringOverlay"), nullptr);
+    EXPECT_EQ(placeholder("PostCancelSteerPrompt"), nullptr);
+    const QWidget *composer = placeholder("MessageComposer");
+    ASSERT_NE(composer, nullptr);
+
+    EXPECT_EQ(composer->property("messageText").toString(), u8("draft"));
+    EXPECT_EQ(composer->property("threadId").toString(), sessionThread);
+    EXPECT_EQ(composer->property("draftKey").toString(), u8("thread:") + sessionThread);
+    EXPECT_FALSE(composer->property("isDisabled").toBool());
+    EXPECT_TRUE(composer->property("allowsAttachments").toBool());
+    EXPECT_TRUE(composer->property("autoFocus").toBool());
+    EXPECT_FALSE(composer->property("takesVoiceOverFocus").toBool());
+    EXPECT_TRUE(composer->property("isKeyVerified").toBool());
+    EXPECT_EQ(bottomBarInput<std::optional<QString>>(*composer, "initialAction"), u8("summarize"));
+    EXPECT_EQ(bottomBarInput<QList<Role>>(*composer, "mentionableRoles"), roles);
+    EXPECT_TRUE(bottomBarInput<QList<WyrleMember>>(*composer, "mentionableMembers").isEmpty())
+        << "whatever the member list holds";
+    EXPECT_EQ(bottomBarInput<ComposerRecipient>(*composer, "recipient").agentName, u8("coder"));
+    EXPECT_FALSE(composer->property("peopleBar").isValid());
+    EXPECT_EQ(bottomBarInput<std::optional<QString>>(*composer, "replyingToPreview"), std::nullopt);
+
+    bottomBarInput<std::function<void(QString)>>(*composer, "setMessageText")(u8("typed"));
+    EXPECT_EQ(vm->messageText(), u8("typed"));
+    ChatMessage replied;
+    replied.id = u8("m1");
+    replied.content = u8("line one\nline two");
+    vm->setReplyingTo(replied);
+    EXPECT_EQ(bottomBarInput<std::optional<QString>>(*composer, "replyingToPreview"), u8("line one line two"));
+    bottomBarInput<std::function<void()>>(*composer, "onCancelReply")();
+    EXPECT_FALSE(vm->replyingTo().has_value());
+
+    inFlight = true;
+    bar->refresh();
+    EXPECT_TRUE(composer->property("isAgentRunning").toBool()) << "the screen's derived values on refresh";
+}
+
+TEST_F(ThreadBottomBarTest, EveryStopRunsTheScreensOneStopAction)
+{
+    makeBar(WyrleType::personal);
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->turnStatus = u8("paused");
+    session->tasks = {AgentTask{.id = u8("t1"), .title = u8("Check")}};
+    bar->refresh();
+    const QWidget *overlay = placeholder("SteeringOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(bottomBarInput<QList<AgentTask>>(*overlay, "editableTasks"), session->tasks);
+    EXPECT_EQ(bottomBarInput<TurnSteeringMode>(*overlay, "mode"), TurnSteeringMode::paused(session->tasks));
+    EXPECT_TRUE(overlay->property("addendum").toString().isEmpty());
+
+    bottomBarInput<std::function<void()>>(*placeholder("MessageComposer"), "onStop")();
+    bottomBarInput<std::function<void()>>(*overlay, "onCancelPause")();
+    EXPECT_EQ(stops, 2);
+
+    session->turnStatus = u8("running");
+    bar->refresh();
+    pumpEvents();
+    EXPECT_EQ(placeholder("SteeringOverlay"), nullptr) << "gone with the mode";
+}
+
+TEST_F(ThreadBottomBarTest, TheSteerPromptNeedsAStoppedTurnAndBothActionsHideIt)
+{
+    makeBar(WyrleType::personal);
+    vm->setShowSteerPrompt(true);
+    EXPECT_EQ(placeholder("PostCancelSteerPrompt"), nullptr) << "no prompt without a stopped turn";
+
+    vm->setPendingSteeredFromTurnId(u8("turn-1"));
+    QWidget *prompt = placeholder("PostCancelSteerPrompt");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->property("cancelledTurnId").toString(), u8("turn-1"));
+    bottomBarInput<std::function<void(QString)>>(*prompt, "onSteer")(u8("turn-2"));
+    EXPECT_FALSE(vm->showSteerPrompt());
+    EXPECT_EQ(vm->pendingSteeredFromTurnId(), u8("turn-2")) << "steering keeps the turn";
+    pumpEvents();
+    EXPECT_EQ(placeholder("PostCancelSteerPrompt"), nullptr);
+
+    vm->setShowSteerPrompt(true);
+    prompt = placeholder("PostCancelSteerPrompt");
+    ASSERT_NE(prompt, nullptr);
+    bottomBarInput<std::function<void()>>(*prompt, "onDismiss")();
+    EXPECT_FALSE(vm->showSteerPrompt());
+    EXPECT_EQ(vm->pendingSteeredFromTurnId(), std::nullopt) << "dismissing drops it";
+}
+
+TEST_F(ThreadBottomBarTest, TheComposersVoiceGesturesReachTheVoicePart)
+{
+    makeBar(WyrleType::personal);
+    const QWidget *composer = placeholder("MessageComposer");
+    bottomBarInput<std::function<void()>>(*composer, "onVoiceRecordStart")();
+    ASSERT_TRUE(pumpUntil([&] { return composer->property("isRecordingVoice").toBool(); }));
+
+    voice->setVoiceCaptureError(u8("shown"));
+    bottomBarInput<std::function<void()>>(*composer, "onVoiceRecordCancel")();
+    EXPECT_FALSE(voice->voiceCaptureError().has_value()) << "cleared before the recorder is cancelled";
+    EXPECT_TRUE(recorder.isRecording());
+    ASSERT_TRUE(pumpUntil([&] { return !composer->property("isRecordingVoice").toBool(); }));
+}
+
+TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarReportsItsHeight)
+{
+    makeBar(WyrleType::shared);
+    QSignalSpy heights(bar.get(), &ThreadBottomBar::heightChanged);
+    std::shared_ptr<StreamingSession> session = storedSession();
+    session->turnStatus = u8("paused");
+    vm->setShowSteerPrompt(true);
+    vm->setPendingSteeredFromTurnId(u8("turn-1"));
+    const QWidget *composer = placeholder("MessageComposer");
+    EXPECT_EQ(bottomBarInput<QList<WyrleMember>>(*composer, "mentionableMembers"),
+        QList<WyrleMember>{member(u8("alice-id"), u8("Alice"))});
+    auto *peopleBar = bar->findChild<ThreadParticipantsBar *>();
+    ASSERT_NE(peopleBar, nullptr);
+    EXPECT_EQ(bottomBarInput<QWidget *>(*composer, "peopleBar"), peopleBar);
+    EXPECT_TRUE(peopleBar->isCompact());
+    EXPECT_EQ(peopleBar->model().threadId(), sessionThread);
+
+    // Placeholders drawn as bands, so that the grab shows where each sits.
+    for (const char *name : {"SteeringOverlay", "PostCancelSteerPrompt", "MessageComposer"}) {
+        QWidget *band = placeholder(name);
+        ASSERT_NE(band, nullptr) << name;
+        band->setMinimumHeight(40);
+        band->setAutoFillBackground(true);
+        QPalette palette = band->palette();
+        palette.setColor(QPalette::Window, stoneColor(StoneColor::surface, *band));
+        band->setPalette(palette);
+    }
+    bar->resize(720, bar->sizeHint().height());
+    bar->show();
+    ASSERT_TRUE(pumpUntil([&] { return people.hostList.size() == 2; })) << "the bar loads the participants";
+    pumpEvents();
+    bar->resize(720, bar->sizeHint().height());
+    const QImage image = grabAndSave(*bar, u8("ThreadBottomBar"));
+    EXPECT_FALSE(heights.isEmpty());
+    EXPECT_EQ(heights.last().at(0).toInt(), bar->height());
+    EXPECT_GT(image.height(), 3 * 40);
+}
+
+} // namespace
+} // namespace quorell::test

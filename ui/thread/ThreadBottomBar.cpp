@@ -1,0 +1,263 @@
+#include "ui/thread/ThreadBottomBar.h"
+
+#include "models/chat/AgentTask.h"
+#include "models/chat/MessageDetails.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/voice/VoiceCaptureService.h"
+#include "ui/design/ReadingWidth.h"
+#include "ui/design/ScaledLength.h"
+#include "ui/thread/ThreadParticipantsBar.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/chat/TurnSteeringMode.h"
+#include "viewmodels/thread/EnhancedChatVoice.h"
+#include "viewmodels/thread/ThreadBottomBarValues.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QVariant>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+// The composer's send: the view model's, refused once the screen has gone.
+QCoro::Task<bool> bottomBarSend(QPointer<ChatViewModel> model, QList<FileAttachmentDetail> attachments)
+{
+    if (!model)
+        co_return false;
+    co_return co_await model->sendMessage(std::move(attachments));
+}
+
+// content with the given insets around it.
+QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bottom)
+{
+    auto *host = new QWidget;
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    return host;
+}
+
+QList<AgentTask> bottomBarEditableTasks(const TurnSteeringMode &mode)
+{
+    if (const auto *paused = std::get_if<TurnSteeringMode::Paused>(&mode.kind))
+        return paused->tasks;
+    return {};
+}
+
+} // namespace
+
+ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
+    : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this)), m_composer(new QWidget),
+      m_composerLayout(new QVBoxLayout(m_composer))
+{
+    setObjectName(QStringLiteral("ThreadBottomBar"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_composer->setObjectName(QStringLiteral("MessageComposer"));
+    // Like the views they stand for, the placeholders fill their reading column.
+    m_composer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_composerLayout->setContentsMargins(0, 0, 0, 0);
+    m_composerLayout->setSpacing(0);
+    m_layout->addWidget(readingColumn(bottomBarInset(m_composer, 16, 16, 16, 16)));
+    wireComposer();
+
+    connect(&m_deps.viewModel, &ChatViewModel::changed, this, &ThreadBottomBar::refresh);
+    connect(&m_deps.voice, &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
+    connect(&m_deps.capture, &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
+    refresh();
+}
+
+ThreadBottomBar::~ThreadBottomBar() = default;
+
+void ThreadBottomBar::refresh()
+{
+    syncOverlay();
+    syncPrompt();
+    syncComposer();
+}
+
+void ThreadBottomBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().height() == m_lastHeight)
+        return;
+    m_lastHeight = event->size().height();
+    Q_EMIT heightChanged(m_lastHeight);
+}
+
+// Made afresh each time a steering mode appears, so its edits start empty.
+void ThreadBottomBar::syncOverlay()
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const std::optional<TurnSteeringMode> mode = vm.turnSteeringMode();
+    if (!mode) {
+        delete m_overlayHost;
+        return;
+    }
+    const std::optional<StreamingSession::RecoveredAnswer> recovery = vm.clarificationRecovery();
+    QWidget *overlay = m_overlayHost ? m_overlayHost->findChild<QWidget *>(QStringLiteral("SteeringOverlay")) : nullptr;
+    if (!overlay) {
+        overlay = new QWidget;
+        overlay->setObjectName(QStringLiteral("SteeringOverlay"));
+        overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        const QPointer<ChatViewModel> model(&vm);
+        const auto threadId = m_deps.thread;
+        overlay->setProperty("editableTasks", QVariant::fromValue(bottomBarEditableTasks(*mode)));
+        overlay->setProperty("addendum", QString());
+        overlay->setProperty("clarificationAnswer", recovery ? recovery->answer : QString());
+        // The resume request takes no body: the turn resumes as it stands.
+        overlay->setProperty("onResume",
+            QVariant::fromValue(std::function<void(QList<AgentTask>, QString)>(
+                [model, threadId](const QList<AgentTask> &, const QString &) {
+                    if (model)
+                        model->streamingManager().resumePausedTurn(threadId().id);
+                })));
+        overlay->setProperty("onCancelPause", QVariant::fromValue(m_deps.stopRunningTurn));
+        overlay->setProperty("onSubmitClarification",
+            QVariant::fromValue(std::function<void(QString)>([model, threadId](const QString &answer) {
+                if (model)
+                    model->streamingManager().answerQuestion(threadId().id, answer);
+            })));
+        m_overlayHost = bottomBarInset(readingColumn(overlay), 12, 0, 12, 8);
+        m_layout->insertWidget(0, m_overlayHost);
+    }
+    overlay->setProperty("mode", QVariant::fromValue(*mode));
+    overlay->setProperty("clarificationRecovery", QVariant::fromValue(recovery));
+}
+
+void ThreadBottomBar::syncPrompt()
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const std::optional<QString> turnId =
+        ThreadBottomBarValues::steerPromptTurnId(vm.showSteerPrompt(), vm.pendingSteeredFromTurnId());
+    if (!turnId) {
+        delete m_promptHost;
+        return;
+    }
+    QWidget *prompt =
+        m_promptHost ? m_promptHost->findChild<QWidget *>(QStringLiteral("PostCancelSteerPrompt")) : nullptr;
+    if (!prompt) {
+        prompt = new QWidget;
+        prompt->setObjectName(QStringLiteral("PostCancelSteerPrompt"));
+        const QPointer<ChatViewModel> model(&vm);
+        prompt->setProperty("onSteer", QVariant::fromValue(std::function<void(QString)>([model](const QString &id) {
+            if (!model)
+                return;
+            model->setPendingSteeredFromTurnId(id);
+            model->setShowSteerPrompt(false);
+        })));
+        prompt->setProperty("onDismiss", QVariant::fromValue(std::function<void()>([model] {
+            if (!model)
+                return;
+            model->setShowSteerPrompt(false);
+            model->setPendingSteeredFromTurnId(std::nullopt);
+        })));
+        m_promptHost = bottomBarInset(prompt, 16, 0, 16, 8);
+        m_layout->insertWidget(m_overlayHost ? 1 : 0, m_promptHost);
+    }
+    prompt->setProperty("cancelledTurnId", *turnId);
+}
+
+// The composer's callbacks; they hold what they call weakly.
+void ThreadBottomBar::wireComposer()
+{
+    const QPointer<ChatViewModel> model(&m_deps.viewModel);
+    const QPointer<EnhancedChatVoice> voice(&m_deps.voice);
+    QWidget &c = *m_composer;
+    c.setProperty("setMessageText", QVariant::fromValue(std::function<void(QString)>([model](const QString &text) {
+        if (model)
+            model->setMessageText(text);
+    })));
+    c.setProperty("onSend",
+        QVariant::fromValue(std::function<QCoro::Task<bool>(QList<FileAttachmentDetail>)>(
+            [model](QList<FileAttachmentDetail> attachments) { return bottomBarSend(model, std::move(attachments)); })));
+    c.setProperty("onStop", QVariant::fromValue(m_deps.stopRunningTurn));
+    c.setProperty("isDisabled", false);
+    c.setProperty("allowsAttachments", true);
+    c.setProperty("autoFocus", m_deps.autoFocusComposer);
+    c.setProperty("takesVoiceOverFocus", false);
+    c.setProperty("onVoiceRecordStart", QVariant::fromValue(std::function<void()>([voice] {
+        if (voice)
+            voice->startVoiceRecording();
+    })));
+    c.setProperty("onVoiceRecordStop", QVariant::fromValue(std::function<void()>([voice] {
+        if (voice)
+            voice->stopVoiceRecording();
+    })));
+    c.setProperty("onVoiceRecordCancel", QVariant::fromValue(std::function<void()>([voice] {
+        if (voice)
+            voice->cancelVoiceRecordingNow();
+    })));
+    c.setProperty("onCancelReply", QVariant::fromValue(std::function<void()>([model] {
+        if (model)
+            model->setReplyingTo(std::nullopt);
+    })));
+    c.setProperty("returnedAttachments", QVariant());
+    c.setProperty("recipientIconSize", scaledLength(20, TextStyle::footnote));
+}
+
+void ThreadBottomBar::syncComposer()
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const Thread thread = m_deps.thread();
+    const Wyrle wyrle = m_deps.wyrle();
+    const std::shared_ptr<StreamingSession> session = vm.currentSession();
+    const std::optional<ChatViewModel::SteeringTarget> runTarget =
+        vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
+    QWidget &c = *m_composer;
+    c.setProperty("messageText", vm.messageText());
+    c.setProperty("sendBlocker", QVariant::fromValue(m_deps.sendBlocker()));
+    c.setProperty("isAgentRunning", m_deps.isTurnInFlight());
+    c.setProperty("onlyThreadStateUpdateLeft", ThreadBottomBarValues::onlyThreadStateUpdateLeft(session.get()));
+    c.setProperty("threadId", thread.id);
+    c.setProperty("mentionableRoles", QVariant::fromValue(vm.roles()));
+    c.setProperty("mentionableMembers",
+        QVariant::fromValue(ThreadBottomBarValues::mentionableMembers(wyrle, m_deps.otherWyrleMembers())));
+    c.setProperty("initialAction", QVariant::fromValue(thread.initialAction));
+    c.setProperty("isRecordingVoice", m_deps.capture.isRecording());
+    c.setProperty("isVoiceBusy", m_deps.isProcessingVoiceOrWorkspaceEvent());
+    c.setProperty("recipient", QVariant::fromValue(m_deps.recipient()));
+    c.setProperty("runningAgentName", QVariant::fromValue(vm.liveAgentName()));
+    c.setProperty("goesIntoRunOn",
+        QVariant::fromValue(runTarget ? std::optional<TurnRoute>(runTarget->route) : std::nullopt));
+    c.setProperty("replyingToPreview", QVariant::fromValue(ThreadBottomBarValues::replyPreview(vm.replyingTo())));
+    c.setProperty("draftKey", ThreadBottomBarValues::draftKey(thread.id));
+    c.setProperty("isKeyVerified", m_deps.isKeyVerified());
+    syncPeopleBar();
+}
+
+void ThreadBottomBar::syncPeopleBar()
+{
+    const std::optional<EnhancedChatRecipients::PeopleBar> inputs = m_deps.peopleBar();
+    if (inputs == m_peopleBarInputs && (m_peopleBar || !inputs))
+        return;
+    m_peopleBarInputs = inputs;
+    if (!inputs) {
+        delete m_peopleBar;
+        m_composer->setProperty("peopleBar", QVariant());
+        return;
+    }
+    if (auto *bar = qobject_cast<ThreadParticipantsBar *>(m_peopleBar.data())) {
+        bar->model().setMembers(inputs->members, inputs->currentUserId);
+        bar->model().setThreadId(inputs->threadId);
+        return;
+    }
+    auto *bar = new ThreadParticipantsBar(
+        ThreadParticipantsBarModel::Dependencies{
+            .threads = m_deps.threads, .participants = m_deps.participants, .setParticipants = m_deps.setParticipants},
+        ThreadParticipantsBarModel::Fields{.wyrle = inputs->wyrle,
+            .threadId = inputs->threadId,
+            .members = inputs->members,
+            .currentUserId = inputs->currentUserId},
+        inputs->compact, m_composer);
+    bar->model().setShowAddSheet(inputs->showAddSheet);
+    m_composerLayout->addWidget(bar);
+    m_peopleBar = bar;
+    m_composer->setProperty("peopleBar", QVariant::fromValue<QWidget *>(bar));
+}
+
+} // namespace quorell

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "models/workspace/Members.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "viewmodels/composer/ComposerInputs.h"
+#include "viewmodels/thread/EnhancedChatRecipients.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace quorell {
+
+class ChatViewModel;
+class EnhancedChatVoice;
+class ThreadService;
+class VoiceCaptureService;
+
+// The bar under a thread's timeline, top to bottom: the steering overlay
+// while the turn is paused or asks a question, the prompt to steer after a
+// stop, and the message composer, each in the reading column. Until their
+// views are built the three are empty widgets named "SteeringOverlay",
+// "PostCancelSteerPrompt" and "MessageComposer" that carry their inputs and
+// callbacks as properties of the composer's own names; the composer holds
+// the real people bar. The bar follows the view model and the voice part by
+// itself; the screen calls refresh() when one of its derived values moves.
+class ThreadBottomBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Dependencies
+    {
+        ChatViewModel &viewModel;
+        EnhancedChatVoice &voice;
+        // The screen's recorder, for isRecordingVoice.
+        VoiceCaptureService &capture;
+        // For the people bar's loads and adds.
+        ThreadService &threads;
+        // The thread and wyrle as the host last passed them.
+        std::function<Thread()> thread;
+        std::function<Wyrle()> wyrle;
+        bool autoFocusComposer = false;
+        // The screen's one stop action (composer, overlay, status lines).
+        std::function<void()> stopRunningTurn;
+        // The screen's derived values.
+        std::function<bool()> isTurnInFlight;
+        std::function<bool()> isProcessingVoiceOrWorkspaceEvent;
+        std::function<QList<WyrleMember>()> otherWyrleMembers;
+        // The recipients part.
+        std::function<ComposerRecipient()> recipient;
+        std::function<std::optional<EnhancedChatRecipients::PeopleBar>()> peopleBar;
+        std::function<std::optional<ComposerSendBlocker>()> sendBlocker;
+        // The screen's participants, which the people bar reads and replaces.
+        std::function<QList<ThreadParticipant>()> participants;
+        std::function<void(const QList<ThreadParticipant> &)> setParticipants;
+        // AppState's key verification is verified now.
+        std::function<bool()> isKeyVerified;
+    };
+
+    explicit ThreadBottomBar(Dependencies dependencies, QWidget *parent = nullptr);
+    ~ThreadBottomBar() override;
+
+    // Reads every input again.
+    void refresh();
+
+Q_SIGNALS:
+    // The bar's height, at every change (the screen's bottomBarHeight).
+    void heightChanged(int height);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void syncOverlay();
+    void syncPrompt();
+    void syncComposer();
+    void syncPeopleBar();
+    void wireComposer();
+
+    Dependencies m_deps;
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_overlayHost;
+    QPointer<QWidget> m_promptHost;
+    QWidget *m_composer;
+    QVBoxLayout *m_composerLayout;
+    QPointer<QWidget> m_peopleBar;
+    std::optional<EnhancedChatRecipients::PeopleBar> m_peopleBarInputs;
+    int m_lastHeight = -1;
+};
+
+} // namespace quorell

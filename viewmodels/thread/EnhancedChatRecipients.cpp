@@ -1,0 +1,231 @@
+#include "viewmodels/thread/EnhancedChatRecipients.h"
+
+#include "base/text/Whitespace.h"
+#include "base/time/Clock.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "viewmodels/chat/ChatViewModel.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+const QString recipientsClaudeAgent = QStringLiteral("claude_agent");
+
+bool recipientsIsProvider(const ProviderAccount &account, const QString &provider)
+{
+    return account.provider.toLower() == provider;
+}
+
+} // namespace
+
+std::optional<ClaudeToolsAllowance> EnhancedChatRecipients::AgentChoices::claudeToolsAllowance(
+    const QString &wyrleId, const QString &accountId) const
+{
+    const auto found = claudeTools.constFind(wyrleId + QLatin1Char('/') + accountId);
+    if (found == claudeTools.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+EnhancedChatRecipients::EnhancedChatRecipients(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+
+bool EnhancedChatRecipients::threadHasOtherPerson(const QList<ThreadParticipant> &participants,
+    const QList<WyrleMember> &members, const std::optional<QString> &currentUserId)
+{
+    const QString me = currentUserId.value_or(QString()).toLower();
+    return std::any_of(participants.cbegin(), participants.cend(), [&](const ThreadParticipant &participant) {
+        const QString id = participant.userId.toLower();
+        if (id.isEmpty() || id == me)
+            return false;
+        return std::any_of(members.cbegin(), members.cend(),
+            [&](const WyrleMember &member) { return member.userId.toLower() == id; });
+    });
+}
+
+bool EnhancedChatRecipients::isShared() const
+{
+    return m_deps.wyrle().wyrleType == WyrleType::shared;
+}
+
+std::optional<EnhancedChatRecipients::PeopleBar> EnhancedChatRecipients::participantsBar() const
+{
+    if (!isShared())
+        return std::nullopt;
+    return PeopleBar{.wyrle = m_deps.wyrle(),
+        .threadId = m_deps.thread().id,
+        .members = m_deps.viewModel.wyrleMembers(),
+        .currentUserId = m_deps.viewModel.currentUserId()};
+}
+
+void EnhancedChatRecipients::refreshThreadHasOtherPeople(bool announce)
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const bool value = threadHasOtherPerson(m_deps.threadParticipants(), vm.wyrleMembers(), vm.currentUserId());
+    if (!isShared() || vm.threadHasOtherPeople() == value)
+        return;
+    vm.setThreadHasOtherPeople(value);
+    if (!announce)
+        return;
+    const ComposerRecipient recipient = composerRecipient();
+    m_deps.announcer.announce(recipient.toPeople
+            ? QStringLiteral("Messages now go to everyone here. Mention one of your agents to ask it.")
+            : QStringLiteral("Messages now go to ") + recipient.agentName + QLatin1Char('.'));
+}
+
+std::optional<Role> EnhancedChatRecipients::pickedAgent(const std::optional<QString> &addressedId) const
+{
+    const QList<Role> &roles = m_deps.viewModel.roles();
+    if (addressedId) {
+        const auto addressed = std::find_if(roles.cbegin(), roles.cend(),
+            [&](const Role &role) { return role.id == *addressedId; });
+        if (addressed != roles.cend())
+            return *addressed;
+    }
+    if (m_deps.viewModel.currentRole())
+        return m_deps.viewModel.currentRole();
+    if (!m_deps.wyrle().isDefault)
+        return std::nullopt;
+    const auto fallback = std::find_if(roles.cbegin(), roles.cend(),
+        [](const Role &role) { return role.isDefault.value_or(false); });
+    return fallback != roles.cend() ? std::optional<Role>(*fallback) : std::nullopt;
+}
+
+ComposerClaudeChoice EnhancedChatRecipients::claudeChoice(const std::optional<Role> &agent,
+    const AgentChoices &choices) const
+{
+    return ComposerClaudeChoice{.agentAccountId = agent ? agent->providerAccountId : std::nullopt,
+        .agentModel = agent ? agent->model : std::nullopt,
+        .stored = m_deps.viewModel.claude(),
+        .accounts = choices.list};
+}
+
+// The switch sits beside the agent only while the accounts are known, every
+// account the agent and the thread name is among them, and the agent does
+// not run on Claude's own agent account.
+bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) const
+{
+    const AgentChoices choices = m_deps.agentChoices();
+    if (!choices.accountsLoaded)
+        return false;
+    const ComposerClaudeChoice choice = claudeChoice(agent, choices);
+    if (choice.agentAccountId && !choices.list.containsAccount(*choice.agentAccountId))
+        return false;
+    if (choice.stored && !choices.list.containsAccount(choice.stored->providerAccountId))
+        return false;
+    const std::optional<ProviderAccount> account = choice.account();
+    return !account || !recipientsIsProvider(*account, recipientsClaudeAgent);
+}
+
+ComposerRecipient EnhancedChatRecipients::composerRecipient() const
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const std::optional<QString> addressedId = vm.addressedAgentId(vm.messageText(), vm.replyingTo());
+    const bool otherPeople = isShared() && vm.threadHasOtherPeople();
+    if (otherPeople && !addressedId) {
+        ComposerRecipient everyone = ComposerRecipient::everyoneHere();
+        everyone.handoffs = m_deps.handoffs();
+        return everyone;
+    }
+
+    const std::optional<Role> agent = pickedAgent(addressedId);
+    const QPointer<ChatViewModel> model(&vm);
+    ComposerRecipient recipient;
+    recipient.agentName = agent ? agent->name
+                                : m_deps.thread().agentName.value_or(QStringLiteral("the agent"));
+    recipient.agent = agent;
+    if (!otherPeople)
+        recipient.agents = vm.roles();
+    recipient.onChoose = [model](const Role &role) {
+        if (model)
+            model->setChosenRoleId(role.id);
+    };
+    recipient.claude = composerClaude(agent);
+    recipient.toPeople = false;
+    if (offersHandoffs(agent))
+        recipient.handoffs = m_deps.handoffs();
+    return recipient;
+}
+
+std::optional<ComposerClaude> EnhancedChatRecipients::composerClaude(const std::optional<Role> &agent) const
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const std::optional<QString> userId = vm.currentUserId();
+    if (!userId || userId->toLower() != m_deps.thread().userId.toLower())
+        return std::nullopt;
+    const AgentChoices choices = m_deps.agentChoices();
+    ComposerClaudeChoice choice = claudeChoice(agent, choices);
+    if (!choice.applies())
+        return std::nullopt;
+    if (const std::optional<ProviderAccount> account = choice.account();
+        account && recipientsIsProvider(*account, recipientsClaudeAgent)) {
+        choice.allowance = choices.claudeToolsAllowance(m_deps.wyrle().id, account->id);
+    }
+
+    const QPointer<ChatViewModel> model(&vm);
+    const auto handleDeepLink = m_deps.handleDeepLink;
+    ComposerClaude claude;
+    claude.usage = choice.usage(vm.claudeContext(), m_deps.clock.now());
+    claude.choice = std::move(choice);
+    claude.modelsByAccount = choices.modelsByAccount;
+    claude.onChoose = [model](const ThreadClaude &settings) {
+        if (model)
+            model->chooseClaude(settings);
+    };
+    claude.openConnections = [handleDeepLink] {
+        handleDeepLink(QStringLiteral("quorell://connected-apps"), AnalyticsEntryPoint::inlineContent);
+    };
+    return claude;
+}
+
+std::optional<ComposerSendBlocker> EnhancedChatRecipients::sendBlocker() const
+{
+    ChatViewModel &vm = m_deps.viewModel;
+    const QString &draft = vm.messageText();
+    if (m_deps.isTurnInFlight() && text::trimWhitespaceAndNewlines(draft).isEmpty())
+        return std::nullopt;
+    if (!m_deps.agentSendsBlocked() || !vm.isAgentSendBlocked() || vm.isAddressedToPeopleOnly(draft))
+        return std::nullopt;
+    const std::optional<QUrl> link = DeepLinkTarget::addProviderKeyURL(std::nullopt);
+    if (!link)
+        return std::nullopt;
+    const auto handleDeepLink = m_deps.handleDeepLink;
+    return ComposerSendBlocker{.message = QStringLiteral("Connect an AI to send to an agent."),
+        .actionLabel = QStringLiteral("Connect…"),
+        .action = [handleDeepLink, url = link->toString()] {
+            handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
+        }};
+}
+
+QCoro::Task<void> EnhancedChatRecipients::loadAgentChoices()
+{
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    const QString wyrleId = m_deps.wyrle().id;
+    try {
+        co_await m_deps.loadAccounts(wyrleId);
+    } catch (...) {
+        co_return;
+    }
+    if (alive.expired())
+        co_return;
+    const QList<ProviderAccount> bound = m_deps.agentChoices().list.onHereAccounts();
+    for (const ProviderAccount &account : bound) {
+        // A list that cannot load only leaves the picker shorter.
+        try {
+            if (recipientsIsProvider(account, QStringLiteral("anthropic")))
+                co_await m_deps.loadModels(account.id);
+            else if (recipientsIsProvider(account, recipientsClaudeAgent))
+                co_await m_deps.loadClaudeTools(wyrleId, account.id);
+        } catch (...) {
+        }
+        if (alive.expired())
+            co_return;
+    }
+}
+
+} // namespace quorell

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "models/workspace/ClaudeTools.h"
+#include "models/workspace/Members.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "viewmodels/composer/ComposerInputs.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class ChatViewModel;
+class Clock;
+
+// What the thread screen hands its composer about the addressee: who the
+// next message goes to, the people bar, the Claude controls and the notice
+// that blocks sending to agents. It also keeps the view model's flag for
+// other people in the thread current and announces a change of addressee
+// the user did not make, and preloads the agent account choices. Every value
+// is worked out again at each call. Main thread only.
+class EnhancedChatRecipients
+{
+public:
+    // What the screen's agent and Claude pickers hold now.
+    struct AgentChoices
+    {
+        AgentAccountList list{};
+        // Model ids by account id.
+        QHash<QString, QStringList> modelsByAccount{};
+        // Allowances by wyrle id, "/" and account id.
+        QHash<QString, ClaudeToolsAllowance> claudeTools{};
+        bool accountsLoaded = false;
+
+        std::optional<ClaudeToolsAllowance> claudeToolsAllowance(const QString &wyrleId,
+            const QString &accountId) const;
+    };
+
+    struct Dependencies
+    {
+        ChatViewModel &viewModel;
+        // The thread and wyrle as the host last passed them.
+        std::function<Thread()> thread;
+        std::function<Wyrle()> wyrle;
+        std::function<QList<ThreadParticipant>()> threadParticipants;
+        std::function<bool()> isTurnInFlight;
+        // The provider readiness store: no usable AI connection is set up.
+        std::function<bool()> agentSendsBlocked;
+        // The hand-off switch, when the user may change it.
+        std::function<std::optional<ComposerHandoffs>()> handoffs;
+        std::function<AgentChoices()> agentChoices;
+        // The pickers' loads; loadAccounts throws when it fails.
+        std::function<QCoro::Task<void>(QString wyrleId)> loadAccounts;
+        std::function<QCoro::Task<void>(QString accountId)> loadModels;
+        std::function<QCoro::Task<void>(QString wyrleId, QString accountId)> loadClaudeTools;
+        // AppState::handleDeepLink.
+        std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
+        Clock &clock;
+        AccessibilityAnnouncer &announcer;
+    };
+
+    // What the composer's people bar is made of; the participants come from
+    // the screen's list.
+    struct PeopleBar
+    {
+        Wyrle wyrle{};
+        QString threadId{};
+        QList<WyrleMember> members{};
+        std::optional<QString> currentUserId{};
+        bool compact = true;
+        bool showAddSheet = false;
+
+        bool operator==(const PeopleBar &) const = default;
+    };
+
+    explicit EnhancedChatRecipients(Dependencies dependencies);
+
+    // Whether a participant other than the user is a member of the wyrle
+    // (ids compared lowercased; an empty participant id counts for nobody).
+    static bool threadHasOtherPerson(const QList<ThreadParticipant> &participants,
+        const QList<WyrleMember> &members, const std::optional<QString> &currentUserId);
+
+    // None in a personal wyrle.
+    std::optional<PeopleBar> participantsBar() const;
+    ComposerRecipient composerRecipient() const;
+    // Only the thread's owner gets them, for an agent on a Claude account.
+    std::optional<ComposerClaude> composerClaude(const std::optional<Role> &agent) const;
+    std::optional<ComposerSendBlocker> sendBlocker() const;
+
+    // Sets the view model's flag (shared wyrles only) and, with announce,
+    // tells screen readers the new addressee when the flag flipped.
+    void refreshThreadHasOtherPeople(bool announce);
+    // Loads the accounts, then each bound account's models or Claude tools,
+    // one after another; never fails.
+    QCoro::Task<void> loadAgentChoices();
+
+private:
+    bool isShared() const;
+    std::optional<Role> pickedAgent(const std::optional<QString> &addressedId) const;
+    ComposerClaudeChoice claudeChoice(const std::optional<Role> &agent, const AgentChoices &choices) const;
+    bool offersHandoffs(const std::optional<Role> &agent) const;
+
+    Dependencies m_deps;
+    // Expires with this object; a load resumed after a wait holds it weakly.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+};
+
+} // namespace quorell
