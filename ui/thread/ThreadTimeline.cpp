@@ -132,6 +132,8 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     m_sentinelText = new QLabel(QStringLiteral("Tap to load more messages"));
     m_sentinelText->setTextFormat(Qt::PlainText);
     m_sentinelText->setFont(appFont(TextStyle::caption2, FontWeight::regular));
+    // Inside the button it would take the button's text role.
+    m_sentinelText->setForegroundRole(QPalette::WindowText);
     QPalette secondary = m_sentinelText->palette();
     secondary.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *m_sentinelText));
     m_sentinelText->setPalette(secondary);
