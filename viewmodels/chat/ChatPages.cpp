@@ -272,4 +272,10 @@ QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
     }
 }
 
+void ChatPages::clearPendingScrollAnchor()
+{
+    publish(m_isPrependingMessages, false, Field::isPrependingMessages);
+    publish(m_pendingScrollAnchorId, std::optional<QString>(), Field::pendingScrollAnchorId);
+}
+
 } // namespace quorell

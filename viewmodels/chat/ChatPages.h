@@ -23,6 +23,7 @@ public:
     void setOldestMessageId(std::optional<QString> id);
     bool isPrependingMessages() const { return m_isPrependingMessages; }
     const std::optional<QString> &pendingScrollAnchorId() const { return m_pendingScrollAnchorId; }
+    void clearPendingScrollAnchor();
     const std::optional<Journeys::ConversationInterval> &openingConversation() const { return m_openingConversation; }
     void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval)
     {

@@ -170,6 +170,11 @@ void ChatSessionSync::setReasoningLoadingMessage(QString text)
     publish(m_reasoningLoadingMessage, std::move(text), ChatViewModel::Field::reasoningLoadingMessage);
 }
 
+void ChatSessionSync::setStreamSessionError(std::optional<QString> text)
+{
+    publish(m_streamSessionError, std::move(text), ChatViewModel::Field::streamSessionError);
+}
+
 void ChatSessionSync::resetStreamingDisplay()
 {
     publish(m_isSending, false, ChatViewModel::Field::isSending);

@@ -21,6 +21,7 @@ public:
     // Another job's own progress text (a voice command's), until the next sync.
     void setReasoningLoadingMessage(QString text);
     const std::optional<QString> &streamSessionError() const { return m_streamSessionError; }
+    void setStreamSessionError(std::optional<QString> text);
 
     // One sync, then the completed-message adoption, in the next pass of the
     // main loop however often it is scheduled before then.

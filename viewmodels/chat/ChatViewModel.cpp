@@ -292,6 +292,8 @@ const std::optional<QString> &ChatViewModel::pendingScrollAnchorId() const
     return m_parts->pages.pendingScrollAnchorId();
 }
 
+void ChatViewModel::clearPendingScrollAnchor() { m_parts->pages.clearPendingScrollAnchor(); }
+
 void ChatViewModel::setOpeningConversation(std::optional<Journeys::ConversationInterval> interval)
 {
     m_parts->pages.setOpeningConversation(std::move(interval));
@@ -345,6 +347,11 @@ void ChatViewModel::setReasoningLoadingMessage(QString text)
 const std::optional<QString> &ChatViewModel::streamSessionError() const
 {
     return m_parts->sessionSync.streamSessionError();
+}
+
+void ChatViewModel::setStreamSessionError(std::optional<QString> text)
+{
+    m_parts->sessionSync.setStreamSessionError(std::move(text));
 }
 
 void ChatViewModel::scheduleStreamingSync() { m_parts->sessionSync.scheduleStreamingSync(); }

@@ -264,6 +264,8 @@ public:
     void setOldestMessageId(std::optional<QString> id);
     bool isPrependingMessages() const;
     const std::optional<QString> &pendingScrollAnchorId() const;
+    // The timeline has taken the anchor of the prepended page: both fields clear.
+    void clearPendingScrollAnchor();
     static constexpr int pageSize = 20;
     // The conversation-opening interval this thread may end.
     void setOpeningConversation(std::optional<Journeys::ConversationInterval> interval);
@@ -285,6 +287,8 @@ public:
     const QString &reasoningLoadingMessage() const;
     void setReasoningLoadingMessage(QString text);
     const std::optional<QString> &streamSessionError() const;
+    // The screen's own error line (a turn it could not open), or its dismissal.
+    void setStreamSessionError(std::optional<QString> text);
     // Runs the session sync once in the next pass of the main loop.
     void scheduleStreamingSync();
     void syncStreamingSession();

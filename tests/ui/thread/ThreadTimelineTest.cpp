@@ -1,0 +1,259 @@
+#include "ui/thread/ThreadTimeline.h"
+
+#include "models/timeline/ChatTimelineEntry.h"
+#include "models/timeline/SystemStatusCardViewModel.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/design/DesignTestSupport.h"
+#include "tests/viewmodels/thread/ThreadTimelineFixture.h"
+#include "ui/thread/DateSeparator.h"
+#include "ui/thread/LastHereLineView.h"
+#include "ui/thread/ThreadTimelineRow.h"
+#include "ui/thread/TimelineCoverProbe.h"
+#include "ui/thread/TimelinePlaceholder.h"
+#include "viewmodels/thread/EnhancedChatJumpToTurn.h"
+#include "viewmodels/thread/EnhancedChatTimeline.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quorell::test {
+namespace {
+
+// The timeline of the session thread, 700 by 500, over its real parts.
+class ThreadTimelineTest : public ThreadTimelineFixture
+{
+protected:
+    void TearDown() override
+    {
+        view.reset();
+        jump.reset();
+        scrolling.reset();
+        timeline.reset();
+        ThreadTimelineFixture::TearDown();
+    }
+
+    ThreadTimeline &shown(ChatViewModel &model)
+    {
+        timeline = std::make_unique<EnhancedChatTimeline>(model,
+            EnhancedChatTimeline::Dependencies{
+                .presentWorkTraceSheet = [this](WorkTraceTarget target) { traces << target.turnId; },
+                .revealAsset = [](QString) {},
+                .openTab = [](WorkspaceTab) {},
+                .isTurnInFlight = [this] { return turnInFlight; },
+                .turnCompletedWithoutReply = [] { return false; },
+                .isTimelineVisible = [] { return true; },
+                .dismissCurrentError = [] {},
+                .loadConnectedApps = [](QString) -> QCoro::Task<void> { co_return; },
+                .openedAt = clock.now(),
+            });
+        scrolling = std::make_unique<EnhancedChatScrolling>(model);
+        jump = std::make_unique<EnhancedChatJumpToTurn>(model,
+            EnhancedChatJumpToTurn::Dependencies{
+                .currentUserId = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+                .restoreTurn = [](QString, QString, std::optional<QString>, QList<Role>) -> QCoro::Task<void> {
+                    co_return;
+                },
+                .loadRoles = [](QString) -> QCoro::Task<QList<Role>> { co_return {}; },
+                .localStreamStatuses = [this] { return statuses; },
+                .pendingHandoffNavigation = [] { return std::optional<AssetHandoffNavigationIntent>(); },
+                .consumePendingHandoffNavigation = [](QString, QString) {
+                    return std::optional<AssetHandoffNavigationIntent>();
+                },
+            },
+            clock);
+        view = std::make_unique<ThreadTimeline>(model, *timeline, *scrolling, *jump,
+            ThreadTimeline::Dependencies{
+                .localStreamStatuses = [this] { return statuses; },
+                .showsSendingRow = [this](const QList<ChatTimelineEntry> &) { return sendingRow; },
+                .sendingRowIsVoice = [] { return false; },
+                .isTimelineVisible = [] { return true; },
+                .openLocalCodeFilesSettings = [] {},
+            },
+            clock, std::make_shared<TimelineCoverProbe>());
+        paintHostBackground(*view, ColorScheme::light);
+        view->resize(700, 500);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        pumpEvents();
+        return *view;
+    }
+
+    // The row's top, in the viewport.
+    int rowTop(const QString &id) const
+    {
+        return view->row(id)->mapTo(view->viewport(), QPoint(0, 0)).y();
+    }
+
+    template <typename Callback>
+    static Callback action(const QWidget &widget, const char *name)
+    {
+        return widget.property(name).value<Callback>();
+    }
+
+    std::unique_ptr<EnhancedChatTimeline> timeline;
+    std::unique_ptr<EnhancedChatScrolling> scrolling;
+    std::unique_ptr<EnhancedChatJumpToTurn> jump;
+    std::unique_ptr<ThreadTimeline> view;
+    QList<SystemStatusCardViewModel> statuses;
+    QStringList traces;
+    bool turnInFlight = false;
+    bool sendingRow = false;
+};
+
+QStringList messageIds(const QString &prefix, int from, int to)
+{
+    QStringList ids;
+    for (int i = from; i <= to; ++i)
+        ids << QStringLiteral("message:") + prefix + QString::number(i);
+    return ids;
+}
+
+TEST_F(ThreadTimelineTest, OpensAtTheBottomWithOneRowPerEntryAndTheSentinelOnTop)
+{
+    ThreadTimeline &shownView = shown(openedWithMessages());
+
+    EXPECT_EQ(shownView.shownIds(), QStringList{QStringLiteral("load-more-sentinel-n1")} + messageIds(QStringLiteral("n"), 1, 20));
+    EXPECT_EQ(shownView.verticalScrollBar()->value(), shownView.verticalScrollBar()->maximum());
+    EXPECT_GT(shownView.verticalScrollBar()->maximum(), 0);
+    // One page of one day: a separator above its first message only.
+    ASSERT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
+    EXPECT_EQ(shownView.row(QStringLiteral("message:n2"))->daySeparator(), nullptr);
+    const QImage image = grabAndSave(shownView, QStringLiteral("ThreadTimeline-bottom"));
+    EXPECT_EQ(image.size(), QSize(700, 500));
+}
+
+TEST_F(ThreadTimelineTest, RowsAreKeptByEntryIdAcrossRenderings)
+{
+    ChatViewModel &model = openedWithMessages();
+    ThreadTimeline &shownView = shown(model);
+    const ThreadTimelineRow *kept = shownView.row(QStringLiteral("message:n5"));
+    const QWidget *keptView = kept->view();
+
+    QList<ChatMessage> messages = model.messages();
+    messages.removeAt(0);
+    messages.append(timelinePage(QStringLiteral("x"), 1, pageDay().addSecs(3600)));
+    model.setMessages(messages);
+    pumpEvents();
+
+    EXPECT_EQ(shownView.row(QStringLiteral("message:n5")), kept);
+    EXPECT_EQ(kept->view(), keptView);
+    EXPECT_EQ(shownView.row(QStringLiteral("message:n1")), nullptr);
+    EXPECT_EQ(shownView.shownIds().last(), QStringLiteral("message:x1"));
+    EXPECT_NE(shownView.row(QStringLiteral("message:n2"))->daySeparator(), nullptr) << "now the first message";
+}
+
+TEST_F(ThreadTimelineTest, LoadingOlderMessagesKeepsTheOldFirstMessageAtTheTop)
+{
+    ChatViewModel &model = openedWithMessages();
+    ThreadTimeline &shownView = shown(model);
+    shownView.verticalScrollBar()->setValue(0);
+    pumpEvents();
+    auto *sentinel = shownView.findChild<QPushButton *>(QStringLiteral("LoadMoreSentinel"));
+    ASSERT_TRUE(sentinel && sentinel->isVisible());
+    grabAndSave(shownView, QStringLiteral("ThreadTimeline-top"));
+
+    QTest::mouseClick(sentinel, Qt::LeftButton);
+    pumpEvents();
+
+    EXPECT_EQ(shownView.shownIds().mid(1, 21), messageIds(QStringLiteral("o"), 1, 20) + QStringList{QStringLiteral("message:n1")});
+    EXPECT_EQ(rowTop(QStringLiteral("message:n1")), 0);
+    EXPECT_EQ(model.pendingScrollAnchorId(), std::nullopt);
+    // A day apart: each page's first message starts its day.
+    EXPECT_NE(shownView.row(QStringLiteral("message:o1"))->daySeparator(), nullptr);
+    EXPECT_NE(shownView.row(QStringLiteral("message:n1"))->daySeparator(), nullptr);
+    grabAndSave(shownView, QStringLiteral("ThreadTimeline-after-older-page"));
+}
+
+TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
+{
+    // A running turn, not answered yet, shows its status line.
+    newestPage.last().role = QStringLiteral("user");
+    ChatViewModel &model = openedWithMessages();
+    activeTurns = {runningTurn(sessionTurnB)};
+    runTask(model.refreshTimeline(std::nullopt, false));
+    QueuedMessage queued{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Next up")}};
+    manager->setQueuedMessages({{sessionThread, {queued}}});
+    sendingRow = true;
+    model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
+    ThreadTimeline &shownView = shown(model);
+
+    const QWidget *bubble = shownView.row(QStringLiteral("message:n3"))->view();
+    EXPECT_EQ(bubble->objectName(), QStringLiteral("RichMessageBubble"));
+    EXPECT_FALSE(bubble->property("onRetry").isValid()) << "not an error message";
+    action<std::function<void()>>(*bubble, "onReply")();
+    ASSERT_TRUE(model.replyingTo());
+    EXPECT_EQ(model.replyingTo()->id, QStringLiteral("n3"));
+
+    const QStringList ids = shownView.shownIds();
+    const auto statusLine = std::find_if(ids.cbegin(), ids.cend(),
+        [](const QString &id) { return id.startsWith(QStringLiteral("status-line:")); });
+    ASSERT_NE(statusLine, ids.cend());
+    const QWidget *line = shownView.row(*statusLine)->view();
+    EXPECT_EQ(line->objectName(), QStringLiteral("TurnStatusLineView"));
+    EXPECT_FALSE(line->property("onStop").isValid()) << "no turn in flight";
+    action<std::function<void()>>(*line, "onDetails")();
+    EXPECT_EQ(traces, QStringList{sessionTurnB});
+    turnInFlight = true;
+    shownView.scheduleRender();
+    pumpEvents();
+    EXPECT_EQ(shownView.row(*statusLine)->view(), line) << "kept";
+    EXPECT_TRUE(line->property("onStop").isValid());
+
+    // A blocking card of the screen's own takes the turn's line out.
+    statuses = {SystemStatusCardViewModel::make(QStringLiteral("local-stream-error-") + sessionThread,
+        SystemStatusDisplayState::localConnectionError, std::nullopt, QStringLiteral("The stream dropped."), false)};
+    shownView.scheduleRender();
+    pumpEvents();
+    const QWidget *status = shownView.row(QStringLiteral("system-status:local-stream-error-") + sessionThread)->view();
+    EXPECT_EQ(status->objectName(), QStringLiteral("SystemStatusRow"));
+    EXPECT_TRUE(status->property("onDismiss").isValid());
+
+    const QWidget *queuedBubble = shownView.row(queued.id.toString(QUuid::WithoutBraces))->view();
+    EXPECT_EQ(queuedBubble->objectName(), QStringLiteral("QueuedMessageBubble"));
+    EXPECT_TRUE(queuedBubble->property("isNext").toBool());
+    EXPECT_EQ(queuedBubble->property("agentName").toString(), QStringLiteral("the agent"));
+
+    const auto *sending = shownView.findChild<TimelinePlaceholder *>(QStringLiteral("LocalWaitIndicator"));
+    ASSERT_TRUE(sending && sending->isVisible());
+    EXPECT_EQ(sending->property("text").toString(), QStringLiteral("Sending…"));
+    EXPECT_TRUE(shownView.findChild<LastHereLineView *>());
+    // The new card came into view at the bottom edge.
+    const QString statusId = QStringLiteral("system-status:local-stream-error-") + sessionThread;
+    EXPECT_NEAR(rowTop(statusId) + shownView.row(statusId)->height(), shownView.viewport()->height(), 1);
+    grabAndSave(shownView, QStringLiteral("ThreadTimeline-rows"));
+
+    action<std::function<void()>>(*queuedBubble, "onEdit")();
+    pumpEvents();
+    EXPECT_EQ(shownView.row(queued.id.toString(QUuid::WithoutBraces)), nullptr);
+}
+
+TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
+{
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    const QString target = QStringLiteral("message:n10");
+    const int height = shownView.row(target)->height();
+    const int visible = shownView.viewport()->height();
+    const struct
+    {
+        const char *name;
+        ScrollAnchor anchor;
+        int top;
+    } cases[] = {
+        {"top", ScrollAnchor::top, 0},
+        {"centre", ScrollAnchor::center, (visible - height) / 2},
+        {"bottom", ScrollAnchor::bottom, visible - height},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Q_EMIT jump->scrollRequested({target, c.anchor});
+        EXPECT_NEAR(rowTop(target), c.top, 1);
+    }
+}
+
+} // namespace
+} // namespace quorell::test

@@ -1,0 +1,410 @@
+#include "ui/thread/ThreadTimeline.h"
+
+#include "base/time/Clock.h"
+#include "models/chat/QueuedMessage.h"
+#include "models/timeline/ChatTimelineEntry.h"
+#include "models/timeline/SystemStatusCardViewModel.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/timeline/WorkspaceTimelineRendering.h"
+#include "ui/design/ReadingWidth.h"
+#include "ui/design/SmallSpinner.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/thread/LastHereLineView.h"
+#include "ui/thread/ThreadTimelineEntryViews.h"
+#include "ui/thread/ThreadTimelineRow.h"
+#include "ui/thread/TimelineCoverProbe.h"
+#include "ui/thread/TimelineCoverReader.h"
+#include "ui/thread/TimelinePlaceholder.h"
+#include "ui/thread/TimelineVisibilityRelay.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatJumpToTurn.h"
+#include "viewmodels/thread/EnhancedChatTimeline.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimeZone>
+#include <QtCore/QTimer>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace quorell {
+
+namespace {
+
+constexpr int timelineRowSpacing = 16;
+constexpr int timelineSideInset = 24;
+constexpr int timelineTopInset = 24;
+constexpr int timelineBottomInset = 48;
+constexpr int sentinelInset = 12;
+// Rounds of posted layout requests a jump lets settle before it measures.
+constexpr int layoutSettleRounds = 4;
+
+// Rows of one kind, by id, in the order shown.
+struct KeptRows
+{
+    QHash<QString, ThreadTimelineRow *> byId;
+    QStringList order;
+
+    // The row kept for id, or a new one; the ids not taken again go.
+    ThreadTimelineRow *take(QHash<QString, ThreadTimelineRow *> &previous, const QString &id, const Clock &clock,
+        QWidget *parent)
+    {
+        ThreadTimelineRow *row = previous.take(id);
+        if (!row)
+            row = new ThreadTimelineRow(id, clock, parent);
+        byId.insert(id, row);
+        order.append(id);
+        return row;
+    }
+};
+
+void dropRows(const QHash<QString, ThreadTimelineRow *> &rows)
+{
+    for (ThreadTimelineRow *row : rows)
+        delete row;
+}
+
+} // namespace
+
+struct ThreadTimeline::Rows
+{
+    KeptRows entries;
+    KeptRows queued;
+    // The message of each message row, for its visibility reports.
+    QHash<QString, MessageBubbleViewModel> messages;
+    // Each message row's last reported visibility.
+    QHash<QString, bool> replyVisible;
+    QList<QWidget *> arranged;
+};
+
+ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
+    EnhancedChatJumpToTurn &jump, Dependencies dependencies, const Clock &clock,
+    std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent)
+    : QScrollArea(parent)
+    , m_chat(chat)
+    , m_timeline(timeline)
+    , m_scrolling(scrolling)
+    , m_jump(jump)
+    , m_dependencies(std::move(dependencies))
+    , m_clock(clock)
+    , m_probe(std::move(probe))
+    , m_rows(std::make_unique<Rows>())
+    , m_content(new QWidget)
+{
+    setObjectName(QStringLiteral("ThreadTimeline"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    viewport()->setObjectName(QStringLiteral("workspace-timeline"));
+
+    m_relay = std::make_unique<TimelineVisibilityRelay>(m_dependencies.isTimelineVisible,
+        [this](bool visible) { m_chat.reportRenderedReplies(visible); });
+
+    // The content: insets around the reading column, whose stack holds the
+    // rows at the bottom of a short timeline.
+    m_content->setObjectName(QStringLiteral("timeline-bottom"));
+    auto *insets = new QVBoxLayout(m_content);
+    insets->setContentsMargins(timelineSideInset, timelineTopInset, timelineSideInset, timelineBottomInset);
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("TimelineStack"));
+    m_stack = new QVBoxLayout(column);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(timelineRowSpacing);
+    insets->addWidget(readingColumn(column));
+
+    m_sentinel = new QPushButton(column);
+    m_sentinel->setObjectName(QStringLiteral("LoadMoreSentinel"));
+    m_sentinel->setFlat(true);
+    m_sentinel->setCursor(Qt::PointingHandCursor);
+    m_sentinel->setAccessibleName(QStringLiteral("Tap to load more messages"));
+    auto *sentinelLine = new QHBoxLayout(m_sentinel);
+    sentinelLine->setContentsMargins(0, sentinelInset, 0, sentinelInset);
+    m_sentinelSpinner = new SmallSpinner;
+    m_sentinelText = new QLabel(QStringLiteral("Tap to load more messages"));
+    m_sentinelText->setTextFormat(Qt::PlainText);
+    m_sentinelText->setFont(appFont(TextStyle::caption2, FontWeight::regular));
+    // Inside the button it would take the button's text role.
+    m_sentinelText->setForegroundRole(QPalette::WindowText);
+    QPalette secondary = m_sentinelText->palette();
+    secondary.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *m_sentinelText));
+    m_sentinelText->setPalette(secondary);
+    sentinelLine->addStretch(1);
+    sentinelLine->addWidget(m_sentinelSpinner);
+    sentinelLine->addWidget(m_sentinelText);
+    sentinelLine->addStretch(1);
+    m_sentinel->setFixedHeight(std::max(m_sentinelText->sizeHint().height(), int(SmallSpinner::side))
+        + 2 * sentinelInset);
+    connect(m_sentinel, &QPushButton::clicked, &m_scrolling, &EnhancedChatScrolling::loadOlderMessages);
+
+    m_sendingRow = new TimelinePlaceholder(QStringLiteral("LocalWaitIndicator"), column);
+
+    setWidget(m_content);
+    m_content->installEventFilter(this);
+    viewport()->installEventFilter(this);
+
+    TimelineCoverReader(m_probe, [relay = m_relay.get()] { relay->report(); }).make(*this);
+
+    connect(&m_chat, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
+        if (field == ChatViewModel::Field::succeededTurns)
+            m_chat.reportRenderedReplies(m_dependencies.isTimelineVisible());
+        scheduleRender();
+    });
+    connect(&m_chat.streamingManager(), &ChatStreamingManager::changed, this, &ThreadTimeline::scheduleRender);
+    connect(&m_scrolling, &EnhancedChatScrolling::scrollRequested, this, &ThreadTimeline::scrollTo);
+    connect(&m_jump, &EnhancedChatJumpToTurn::scrollRequested, this, &ThreadTimeline::scrollTo);
+
+    render();
+}
+
+ThreadTimeline::~ThreadTimeline() = default;
+
+void ThreadTimeline::scheduleRender()
+{
+    if (std::exchange(m_renderScheduled, true))
+        return;
+    QTimer::singleShot(0, this, &ThreadTimeline::renderIfScheduled);
+}
+
+void ThreadTimeline::renderIfScheduled()
+{
+    if (m_renderScheduled)
+        render();
+}
+
+void ThreadTimeline::render()
+{
+    m_renderScheduled = false;
+    const QList<ChatTimelineEntry> entries = m_chat.timelineEntries(m_dependencies.localStreamStatuses());
+    const TimelineRowWiring wiring{
+        .chat = m_chat,
+        .timeline = m_timeline,
+        .jump = m_jump,
+        .clock = m_clock,
+        .openLocalCodeFilesSettings = m_dependencies.openLocalCodeFilesSettings,
+        .collapsedAssetEntryIds = m_timeline.collapsedAssetEntryIds(entries),
+    };
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime now = m_clock.now();
+    QWidget *column = m_sentinel->parentWidget();
+
+    QHash<QString, ThreadTimelineRow *> previous = std::exchange(m_rows->entries.byId, {});
+    m_rows->entries.order.clear();
+    m_rows->messages.clear();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const ChatTimelineEntry &entry = entries.at(i);
+        ThreadTimelineRow *row = m_rows->entries.take(previous, entry.id(), m_clock, column);
+        row->setDaySeparator(WorkspaceTimelineRendering::dateSeparatorDate(i, entries, zone, now));
+        wireEntryView(*row, entry, wiring);
+        if (const auto *message = std::get_if<MessageBubbleViewModel>(&entry.value))
+            m_rows->messages.insert(entry.id(), *message);
+    }
+    dropRows(previous);
+    for (auto it = m_rows->replyVisible.begin(); it != m_rows->replyVisible.end();)
+        it = m_rows->messages.contains(it.key()) ? std::next(it) : m_rows->replyVisible.erase(it);
+
+    previous = std::exchange(m_rows->queued.byId, {});
+    m_rows->queued.order.clear();
+    const QList<QueuedMessage> queue = m_timeline.queuedMessages();
+    for (const QueuedMessage &message : queue) {
+        ThreadTimelineRow *row =
+            m_rows->queued.take(previous, message.id.toString(QUuid::WithoutBraces), m_clock, column);
+        wireQueuedView(*row, message, message.id == queue.constFirst().id, wiring);
+    }
+    dropRows(previous);
+
+    const bool sendingRow = m_dependencies.showsSendingRow(entries);
+    renderSentinel();
+    renderSendingRow(sendingRow);
+    renderLastHere();
+    arrange();
+
+    m_timeline.rendered(entries, wiring.collapsedAssetEntryIds);
+    m_relay->rendered();
+    m_scrolling.rendered({
+        .lastMessageEntryId = WorkspaceTimelineRendering::lastMessageEntryId(entries),
+        .lastCardEntryId = WorkspaceTimelineRendering::lastCardEntryId(entries),
+        .showsSendingRow = sendingRow,
+    });
+}
+
+void ThreadTimeline::renderSentinel()
+{
+    m_sentinel->setProperty("scrollId", timelineScrollIds::loadMoreSentinel(m_chat.oldestMessageId()));
+    m_sentinel->setVisible(m_chat.hasMoreMessages());
+    const bool loading = m_chat.isLoadingMore();
+    m_sentinelSpinner->setVisible(loading);
+    m_sentinelText->setVisible(!loading);
+}
+
+void ThreadTimeline::renderSendingRow(bool shown)
+{
+    const QString text = m_dependencies.sendingRowIsVoice() ? QStringLiteral("Sending your voice message…")
+                                                           : QStringLiteral("Sending…");
+    m_sendingRow->setSummary(text);
+    m_sendingRow->setProperty("text", text);
+    m_sendingRow->setVisible(shown);
+}
+
+void ThreadTimeline::renderLastHere()
+{
+    const std::optional<ChatViewModel::LastHereLine> &line = m_chat.lastHere();
+    if (!line) {
+        delete std::exchange(m_lastHere, nullptr);
+        return;
+    }
+    if (m_lastHere)
+        m_lastHere->setLine(*line);
+    else
+        m_lastHere = new LastHereLineView(*line, m_clock, m_sentinel->parentWidget());
+}
+
+void ThreadTimeline::arrange()
+{
+    QList<QWidget *> order{m_sentinel};
+    for (const QString &id : std::as_const(m_rows->entries.order))
+        order.append(m_rows->entries.byId.value(id));
+    for (const QString &id : std::as_const(m_rows->queued.order))
+        order.append(m_rows->queued.byId.value(id));
+    order.append(m_sendingRow);
+    if (m_lastHere)
+        order.append(m_lastHere);
+    if (order == m_rows->arranged)
+        return;
+    while (QLayoutItem *item = m_stack->takeAt(0))
+        delete item;
+    // A short timeline sits at the bottom of the viewport.
+    m_stack->addStretch(1);
+    for (QWidget *widget : std::as_const(order)) {
+        m_stack->addWidget(widget);
+        if (widget != m_sentinel && widget != m_sendingRow)
+            widget->show();
+    }
+    m_rows->arranged = order;
+}
+
+void ThreadTimeline::fitContent()
+{
+    QLayout *layout = m_content->layout();
+    layout->activate();
+    const int width = viewport()->width();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    const QSize size(width, std::max(height, viewport()->height()));
+    if (m_content->size() != size)
+        m_content->resize(size);
+}
+
+void ThreadTimeline::settleLayout()
+{
+    for (int round = 0; round < layoutSettleRounds; ++round) {
+        const QSize before = m_content->size();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        fitContent();
+        if (m_content->size() == before)
+            return;
+    }
+}
+
+QWidget *ThreadTimeline::scrollTarget(const QString &id) const
+{
+    if (id == timelineScrollIds::bottom())
+        return m_content;
+    if (m_sentinel->isVisibleTo(m_content) && m_sentinel->property("scrollId").toString() == id)
+        return m_sentinel;
+    return row(id);
+}
+
+ThreadTimelineRow *ThreadTimeline::row(const QString &id) const
+{
+    if (ThreadTimelineRow *entry = m_rows->entries.byId.value(id))
+        return entry;
+    return m_rows->queued.byId.value(id);
+}
+
+QStringList ThreadTimeline::shownIds() const
+{
+    QStringList ids;
+    if (m_sentinel->isVisibleTo(m_content))
+        ids.append(m_sentinel->property("scrollId").toString());
+    return ids + m_rows->entries.order + m_rows->queued.order;
+}
+
+void ThreadTimeline::scrollTo(const ScrollTarget &target)
+{
+    // The jump measures the layout that the change behind it asked for.
+    renderIfScheduled();
+    settleLayout();
+    QWidget *widget = scrollTarget(target.id);
+    if (!widget)
+        return;
+    const int top = widget == m_content ? 0 : widget->mapTo(m_content, QPoint(0, 0)).y();
+    const int visible = viewport()->height();
+    int value = top;
+    if (target.anchor == ScrollAnchor::bottom)
+        value = top + widget->height() - visible;
+    else if (target.anchor == ScrollAnchor::center)
+        value = top + (widget->height() - visible) / 2;
+    verticalScrollBar()->setValue(std::clamp(value, 0, verticalScrollBar()->maximum()));
+}
+
+bool ThreadTimeline::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Resize) {
+        m_scrolling.setViewportHeight(viewport()->height());
+        fitContent();
+    } else if (watched == m_content) {
+        if (event->type() == QEvent::LayoutRequest)
+            fitContent();
+        else if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            reportGeometry();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ThreadTimeline::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (event->spontaneous())
+        return;
+    render();
+    const QList<ChatTimelineEntry> entries = m_chat.timelineEntries(m_dependencies.localStreamStatuses());
+    m_scrolling.cameOnScreen({
+        .lastMessageEntryId = WorkspaceTimelineRendering::lastMessageEntryId(entries),
+        .lastCardEntryId = WorkspaceTimelineRendering::lastCardEntryId(entries),
+        .showsSendingRow = m_sendingRow->isVisibleTo(m_content),
+    });
+    m_jump.followHandoffNavigation();
+}
+
+void ThreadTimeline::reportGeometry()
+{
+    m_scrolling.setContentFrame(QRectF(m_content->geometry()));
+    reportReplyVisibility();
+}
+
+void ThreadTimeline::reportReplyVisibility()
+{
+    const QRect space = viewport()->rect();
+    for (auto it = m_rows->messages.cbegin(); it != m_rows->messages.cend(); ++it) {
+        if (!EnhancedChatTimeline::reportsVisibility(*it))
+            continue;
+        const ThreadTimelineRow *row = m_rows->entries.byId.value(it.key());
+        const QRect frame(row->mapTo(viewport(), QPoint(0, 0)), row->size());
+        const bool visible = row->isVisibleTo(m_content) && frame.intersects(space);
+        if (m_rows->replyVisible.value(it.key(), false) == visible)
+            continue;
+        m_rows->replyVisible.insert(it.key(), visible);
+        m_timeline.replyVisibilityChanged(*it, visible);
+    }
+}
+
+} // namespace quorell

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "viewmodels/thread/EnhancedChatScrolling.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtWidgets/QScrollArea>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quorell {
+
+class ChatViewModel;
+class Clock;
+class EnhancedChatJumpToTurn;
+class EnhancedChatTimeline;
+class LastHereLineView;
+class SmallSpinner;
+class ThreadTimelineRow;
+class TimelineCoverProbe;
+class TimelinePlaceholder;
+class TimelineVisibilityRelay;
+struct ChatTimelineEntry;
+struct SystemStatusCardViewModel;
+
+// The thread screen's scrolling timeline: the load-more sentinel, one row per
+// timeline entry, one per queued message, the "Sending…" row and the
+// last-here line, in a reading column inset 24 points (48 at the bottom).
+// Rows are kept by their id for as long as it is shown and never reused for
+// another. Its viewport is the "workspace-timeline" space: the content's
+// frame is measured there and handed to the scrolling part, whose jumps (and
+// those of the jump-to-turn part) it carries out once the layout they wait
+// for is done. It renders again, once per pass of the event loop, whenever
+// the chat view model or the send queue changes, and when asked.
+class ThreadTimeline final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    // What the timeline reads of the thread screen, asked at each rendering.
+    struct Dependencies
+    {
+        std::function<QList<SystemStatusCardViewModel>()> localStreamStatuses;
+        std::function<bool(const QList<ChatTimelineEntry> &entries)> showsSendingRow;
+        // "Sending your voice message…" in place of "Sending…".
+        std::function<bool()> sendingRowIsVoice;
+        std::function<bool()> isTimelineVisible;
+        std::function<void()> openLocalCodeFilesSettings;
+    };
+
+    // The parts and the chat view model outlive the timeline; the probe is
+    // the screen's, which asks it whether the timeline is covered.
+    ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
+        EnhancedChatJumpToTurn &jump, Dependencies dependencies, const Clock &clock,
+        std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent = nullptr);
+    ~ThreadTimeline() override;
+
+    // Renders in the next pass of the event loop (the screen's state changed).
+    void scheduleRender();
+    // Renders now when a rendering is due.
+    void renderIfScheduled();
+
+    // The widget that carries a scroll id, if shown: "timeline-bottom" (the
+    // content), a sentinel, an entry's or queued message's row.
+    QWidget *scrollTarget(const QString &id) const;
+    ThreadTimelineRow *row(const QString &id) const;
+    // The shown ids, in order (the sentinel's first when shown).
+    QStringList shownIds() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Rows;
+
+    void render();
+    void renderSentinel();
+    void renderSendingRow(bool shown);
+    void renderLastHere();
+    void arrange();
+    void fitContent();
+    void scrollTo(const ScrollTarget &target);
+    void reportGeometry();
+    void reportReplyVisibility();
+    void settleLayout();
+
+    ChatViewModel &m_chat;
+    EnhancedChatTimeline &m_timeline;
+    EnhancedChatScrolling &m_scrolling;
+    EnhancedChatJumpToTurn &m_jump;
+    Dependencies m_dependencies;
+    const Clock &m_clock;
+    std::shared_ptr<TimelineCoverProbe> m_probe;
+    std::unique_ptr<TimelineVisibilityRelay> m_relay;
+    std::unique_ptr<Rows> m_rows;
+
+    QWidget *m_content;
+    QVBoxLayout *m_stack;
+    QPushButton *m_sentinel;
+    QLabel *m_sentinelText;
+    SmallSpinner *m_sentinelSpinner;
+    TimelinePlaceholder *m_sendingRow;
+    LastHereLineView *m_lastHere{nullptr};
+    bool m_renderScheduled{false};
+};
+
+} // namespace quorell

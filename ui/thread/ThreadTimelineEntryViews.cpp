@@ -1,0 +1,281 @@
+#include "ui/thread/ThreadTimelineEntryViews.h"
+
+#include "models/chat/QueuedMessage.h"
+#include "models/timeline/ChatTimelineEntry.h"
+#include "models/workspace/Role.h"
+#include "ui/thread/DateSeparator.h"
+#include "ui/thread/ThreadTimelineRow.h"
+#include "ui/thread/TimelinePlaceholder.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatJumpToTurn.h"
+#include "viewmodels/thread/EnhancedChatTimeline.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <variant>
+
+namespace quorell {
+
+namespace {
+
+using AssetRow = EnhancedChatTimeline::AssetRow;
+
+// The row's placeholder when it already shows viewName, else a new one.
+TimelinePlaceholder &entryPlaceholder(ThreadTimelineRow &row, const QString &viewName, bool leading)
+{
+    if (auto *existing = qobject_cast<TimelinePlaceholder *>(row.view()); existing && existing->objectName() == viewName)
+        return *existing;
+    auto *view = new TimelinePlaceholder(viewName);
+    row.setView(view, leading);
+    return *view;
+}
+
+template <typename Callback>
+void setAction(QWidget &view, const char *name, std::optional<Callback> action)
+{
+    view.setProperty(name, action ? QVariant::fromValue(std::move(*action)) : QVariant());
+}
+
+template <typename Callback>
+void setAction(QWidget &view, const char *name, Callback action)
+{
+    view.setProperty(name, QVariant::fromValue(std::move(action)));
+}
+
+QVariant optionalText(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+class EntryViewWirer
+{
+public:
+    EntryViewWirer(ThreadTimelineRow &row, const TimelineRowWiring &wiring)
+        : m_row(row)
+        , m_wiring(wiring)
+        , m_timeline(&wiring.timeline)
+    {
+    }
+
+    void operator()(const DateSeparatorViewModel &separator)
+    {
+        if (auto *existing = m_row.view() ? m_row.view()->findChild<DateSeparator *>() : nullptr) {
+            existing->setDate(separator.date);
+            return;
+        }
+        auto *view = dateSeparatorInset(new DateSeparator(separator.date, m_wiring.clock));
+        view->setObjectName(QStringLiteral("DateSeparatorRow"));
+        m_row.setView(view, false);
+    }
+
+    void operator()(const MessageBubbleViewModel &message)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("RichMessageBubble"), false);
+        view.setSummary(message.content);
+        view.setProperty("messageId", message.messageId);
+        view.setProperty("role", message.role);
+        view.setProperty("parentPreview", optionalText(m_timeline->parentPreview(message)));
+        view.setProperty("isRetryEnabled", m_timeline->isRetryEnabled());
+        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
+        setAction(view, "onReply", std::function<void()>([timeline, id = message.messageId] {
+            if (timeline)
+                timeline->reply(id);
+        }));
+        const std::optional<FailedTurnRetryIdentity> identity = m_timeline->retryIdentity(message);
+        std::optional<std::function<void()>> onRetry;
+        std::optional<std::function<void(QDateTime)>> onRetryAfterMove;
+        if (identity) {
+            onRetry = [timeline, identity] {
+                if (timeline)
+                    timeline->retry(*identity, std::nullopt);
+            };
+            onRetryAfterMove = [timeline, identity](QDateTime movedAt) {
+                if (timeline)
+                    timeline->retry(*identity, movedAt);
+            };
+        }
+        setAction(view, "onRetry", std::move(onRetry));
+        setAction(view, "onRetryAfterMove", std::move(onRetryAfterMove));
+        setAction(view, "onOpenTrace", showWorkTrace());
+    }
+
+    void operator()(const TurnStatusLineViewModel &line)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("TurnStatusLineView"), false);
+        view.setSummary(line.text);
+        view.setProperty("turnId", line.turnId);
+        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
+        setAction(view, "onDetails", std::function<void()>([timeline, turnId = line.turnId] {
+            if (timeline)
+                timeline->showWorkTrace(turnId);
+        }));
+        std::optional<std::function<void()>> onStop;
+        if (m_timeline->canStop()) {
+            onStop = [timeline] {
+                if (timeline)
+                    timeline->stopRunningTurn();
+            };
+        }
+        setAction(view, "onStop", std::move(onStop));
+        setAction(view, "onOpenThisMacSettings", m_wiring.openLocalCodeFilesSettings);
+    }
+
+    void operator()(const ApprovalRecordViewModel &record)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("ApprovalRecordLine"), false);
+        view.setSummary(record.id);
+    }
+
+    void operator()(const ArtifactCardViewModel &artifact)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("ArtifactCard"), true);
+        view.setSummary(artifact.id);
+        view.setProperty("wyrleId", m_wiring.chat.wyrle().id);
+    }
+
+    void operator()(const AssetTimelineCardViewModel &card)
+    {
+        const AssetRow kind = m_timeline->assetRow(card, m_wiring.collapsedAssetEntryIds);
+        TimelinePlaceholder &view = entryPlaceholder(m_row, assetViewName(kind), true);
+        view.setSummary(card.title.value_or(card.assetId));
+        view.setProperty("assetId", card.assetId);
+        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
+        if (kind == AssetRow::collapsed) {
+            setAction(view, "onExpand", std::function<void()>([timeline, id = card.id] {
+                if (timeline)
+                    timeline->expandAsset(id);
+            }));
+            return;
+        }
+        if (kind == AssetRow::deleted)
+            return;
+        // A card once shown in full stays full for the life of the screen.
+        m_timeline->expandAsset(card.id);
+        view.setProperty("isSharedWyrle", m_wiring.chat.wyrle().wyrleType == WyrleType::shared);
+        view.setProperty("proposalId", optionalText(card.proposalId));
+        view.setProperty("reloadToken", card.proposalRevision);
+        setAction(view, "onOpenInLibrary",
+            std::function<void(QString, std::optional<QString>)>(
+                [timeline](QString assetId, std::optional<QString> wyrleId) {
+                    if (timeline)
+                        timeline->openAssetInLibrary(assetId, wyrleId);
+                }));
+        setAction(view, "onOpenAssetId", openAssetsPage());
+    }
+
+    void operator()(const HandoffDispatchTimelineViewModel &handoff)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("HandoffDispatchTimelineRow"), true);
+        view.setSummary(handoff.destinationRoleId);
+        view.setProperty("turnId", handoff.turnId);
+        const QPointer<EnhancedChatJumpToTurn> jump(&m_wiring.jump);
+        setAction(view, "onOpenTurn", std::function<void(QString)>([jump](QString turnId) {
+            if (jump)
+                jump->openTurn(turnId);
+        }));
+        setAction(view, "onOpenAsset", openAssetsPage());
+    }
+
+    void operator()(const FanoutDispatchTimelineViewModel &fanout)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("FanoutDispatchTimelineRow"), true);
+        view.setSummary(fanout.headline());
+        QStringList roleIds;
+        for (const Role &role : m_wiring.chat.roles())
+            roleIds.append(role.id);
+        view.setProperty("roleIds", roleIds);
+        view.setProperty("wyrleId", m_wiring.chat.wyrle().id);
+        view.setProperty("currentUserId", optionalText(m_wiring.chat.currentUserId()));
+        setAction(view, "onOpenAsset", openAssetsPage());
+    }
+
+    void operator()(const SystemStatusCardViewModel &card)
+    {
+        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("SystemStatusRow"), true);
+        view.setSummary(card.title + QStringLiteral(" · ") + card.message);
+        view.setProperty("statusKey", card.statusKey);
+        std::optional<std::function<void()>> onDismiss;
+        if (m_timeline->canDismiss()) {
+            onDismiss = [timeline = QPointer<EnhancedChatTimeline>(m_timeline), card] {
+                if (timeline)
+                    timeline->dismiss(card);
+            };
+        }
+        setAction(view, "onDismiss", std::move(onDismiss));
+    }
+
+private:
+    static QString assetViewName(AssetRow kind)
+    {
+        switch (kind) {
+        case AssetRow::deleted:
+            return QStringLiteral("AssetProposalDeletedTimelineRow");
+        case AssetRow::collapsed:
+            return QStringLiteral("AssetCollapsedTimelineRow");
+        case AssetRow::proposalCard:
+            return QStringLiteral("AssetProposalTimelineCard");
+        case AssetRow::discussionCard:
+            break;
+        }
+        return QStringLiteral("AssetDiscussionTimelineCard");
+    }
+
+    std::function<void(QString)> showWorkTrace() const
+    {
+        return [timeline = QPointer<EnhancedChatTimeline>(m_timeline)](QString turnId) {
+            if (timeline)
+                timeline->showWorkTrace(turnId);
+        };
+    }
+
+    std::function<void(QString)> openAssetsPage() const
+    {
+        return [timeline = QPointer<EnhancedChatTimeline>(m_timeline)](QString assetId) {
+            if (timeline)
+                timeline->openAssetsPage(assetId);
+        };
+    }
+
+    ThreadTimelineRow &m_row;
+    const TimelineRowWiring &m_wiring;
+    EnhancedChatTimeline *m_timeline;
+};
+
+QString queuedSummary(const QueuedMessage &message)
+{
+    if (const auto *text = std::get_if<QueuedMessage::Text>(&message.content))
+        return text->text;
+    return QStringLiteral("Voice message");
+}
+
+} // namespace
+
+void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring)
+{
+    std::visit(EntryViewWirer(row, wiring), entry.value);
+    if (row.view())
+        row.view()->setProperty("entryId", entry.id());
+}
+
+void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool isNext, const TimelineRowWiring &wiring)
+{
+    TimelinePlaceholder &view = entryPlaceholder(row, QStringLiteral("QueuedMessageBubble"), false);
+    view.setSummary(queuedSummary(message));
+    view.setProperty("queuedMessageId", message.id.toString(QUuid::WithoutBraces));
+    view.setProperty("isNext", isNext);
+    view.setProperty("agentName", wiring.timeline.queuedAgentName());
+    const QPointer<EnhancedChatTimeline> timeline(&wiring.timeline);
+    setAction(view, "onEdit", std::function<void()>([timeline, id = message.id] {
+        if (timeline)
+            timeline->editQueuedMessage(id);
+    }));
+    setAction(view, "onRemove", std::function<void()>([timeline, id = message.id] {
+        if (timeline)
+            timeline->removeQueuedMessage(id);
+    }));
+}
+
+} // namespace quorell

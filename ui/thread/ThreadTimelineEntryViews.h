@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace quorell {
+
+class ChatViewModel;
+class Clock;
+class EnhancedChatJumpToTurn;
+class EnhancedChatTimeline;
+class ThreadTimelineRow;
+class TimelinePlaceholder;
+struct ChatTimelineEntry;
+struct QueuedMessage;
+
+// What every row of one rendering is wired to.
+struct TimelineRowWiring
+{
+    ChatViewModel &chat;
+    EnhancedChatTimeline &timeline;
+    EnhancedChatJumpToTurn &jump;
+    const Clock &clock;
+    // The status line's way to this Mac's local code files settings.
+    std::function<void()> openLocalCodeFilesSettings;
+    QSet<QString> collapsedAssetEntryIds;
+};
+
+// Gives the row the view of its entry's kind, made anew only when the kind
+// of view changes, and hands it this rendering's inputs and actions. Views
+// of later subsystems are placeholders named for them (RichMessageBubble,
+// TurnStatusLineView, ApprovalRecordLine, ArtifactCard, the four asset views,
+// HandoffDispatchTimelineRow, FanoutDispatchTimelineRow, SystemStatusRow).
+void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
+
+// A queued message's "QueuedMessageBubble": "queuedMessageId", "isNext",
+// "agentName", "onEdit" and "onRemove".
+void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool isNext,
+    const TimelineRowWiring &wiring);
+
+} // namespace quorell

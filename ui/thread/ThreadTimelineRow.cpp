@@ -1,0 +1,67 @@
+#include "ui/thread/ThreadTimelineRow.h"
+
+#include "ui/thread/DateSeparator.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+constexpr int separatorInset = 12;
+
+} // namespace
+
+QWidget *dateSeparatorInset(QWidget *separator)
+{
+    auto *host = new QWidget;
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, separatorInset, 0, separatorInset);
+    layout->addWidget(separator);
+    return host;
+}
+
+ThreadTimelineRow::ThreadTimelineRow(QString id, const Clock &clock, QWidget *parent)
+    : QWidget(parent)
+    , m_id(std::move(id))
+    , m_clock(clock)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("ThreadTimelineRow"));
+    setProperty("scrollId", m_id);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void ThreadTimelineRow::setDaySeparator(const std::optional<QDateTime> &date)
+{
+    if (date && !m_separator) {
+        m_separator = new DateSeparator(*date, m_clock);
+        m_separatorHost = dateSeparatorInset(m_separator);
+        m_layout->insertWidget(0, m_separatorHost);
+    }
+    m_separatorShown = date.has_value();
+    if (m_separatorHost)
+        m_separatorHost->setVisible(m_separatorShown);
+    if (date)
+        m_separator->setDate(*date);
+}
+
+void ThreadTimelineRow::setView(QWidget *view, bool leading)
+{
+    delete m_viewHost;
+    m_view = view;
+    m_viewHost = new QWidget;
+    auto *line = new QHBoxLayout(m_viewHost);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(view, leading ? 0 : 1, Qt::AlignTop);
+    if (leading)
+        line->addStretch(1);
+    m_layout->addWidget(m_viewHost);
+    m_viewHost->show();
+}
+
+} // namespace quorell

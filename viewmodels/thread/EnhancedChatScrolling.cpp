@@ -1,0 +1,140 @@
+#include "viewmodels/thread/EnhancedChatScrolling.h"
+
+#include "base/async/TaskGroup.h"
+#include "viewmodels/chat/ChatViewModel.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QTimer>
+
+#include <utility>
+
+namespace quorell {
+
+namespace timelineScrollIds {
+
+QString bottom()
+{
+    return QStringLiteral("timeline-bottom");
+}
+
+QString loadMoreSentinel(const std::optional<QString> &oldestMessageId)
+{
+    return QStringLiteral("load-more-sentinel-") + oldestMessageId.value_or(QStringLiteral("none"));
+}
+
+QString message(const QString &messageId)
+{
+    return QStringLiteral("message:") + messageId;
+}
+
+} // namespace timelineScrollIds
+
+EnhancedChatScrolling::EnhancedChatScrolling(ChatViewModel &chat, QObject *parent)
+    : QObject(parent)
+    , m_chat(chat)
+    , m_messageCount(chat.messages().size())
+{
+    connect(&chat, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
+        if (field == ChatViewModel::Field::messages)
+            messagesChanged();
+        else if (field == ChatViewModel::Field::lastHere)
+            lastHereChanged();
+    });
+}
+
+void EnhancedChatScrolling::setViewportHeight(double height)
+{
+    if (height == m_state.viewportHeight)
+        return;
+    m_state.viewportHeight = height;
+    // A taller window that brings the bottom near turns following back on; a
+    // shorter one never turns it off.
+    if (m_state.previousContentFrame && m_state.previousContentFrame->bottom() <= height + bottomTolerance + 1.0)
+        m_state.followsBottom = true;
+}
+
+void EnhancedChatScrolling::setContentFrame(const QRectF &frame)
+{
+    if (m_state.previousContentFrame == frame)
+        return;
+    if (m_state.update(frame, bottomTolerance) && m_chat.isSending() && !isKeepingPrependPosition())
+        queueFollowJump();
+}
+
+void EnhancedChatScrolling::rendered(const Rendering &rendering)
+{
+    const std::optional<Rendering> previous = std::exchange(m_lastRendering, rendering);
+    if (!previous)
+        return;
+    if (rendering.showsSendingRow != previous->showsSendingRow && rendering.showsSendingRow)
+        queueJump({timelineScrollIds::bottom(), ScrollAnchor::bottom});
+    if (rendering.lastMessageEntryId != previous->lastMessageEntryId && rendering.lastMessageEntryId
+        && m_state.followsBottom)
+        queueJump({timelineScrollIds::bottom(), ScrollAnchor::bottom});
+    // A new card comes into view even for a reader who scrolled up.
+    if (rendering.lastCardEntryId != previous->lastCardEntryId && rendering.lastCardEntryId)
+        queueJump({*rendering.lastCardEntryId, ScrollAnchor::bottom});
+}
+
+void EnhancedChatScrolling::cameOnScreen(const Rendering &rendering)
+{
+    m_lastRendering = rendering;
+    if (rendering.lastMessageEntryId)
+        queueJump({timelineScrollIds::bottom(), ScrollAnchor::bottom});
+}
+
+void EnhancedChatScrolling::loadOlderMessages()
+{
+    if (m_chat.isLoadingMore())
+        return;
+    const QPointer<ChatViewModel> chat(&m_chat);
+    m_chat.tasks().startLater([chat](CancellationToken) -> QCoro::Task<void> {
+        if (chat)
+            co_await chat->loadMoreMessagesIfNeeded();
+    });
+}
+
+void EnhancedChatScrolling::queueJump(ScrollTarget target)
+{
+    QTimer::singleShot(0, this, [this, target = std::move(target)] { Q_EMIT scrollRequested(target); });
+}
+
+void EnhancedChatScrolling::queueFollowJump()
+{
+    QTimer::singleShot(0, this, [this] {
+        // The reader may have scrolled away, or a page come in front, meanwhile.
+        if (m_state.followsBottom && !isKeepingPrependPosition())
+            Q_EMIT scrollRequested({timelineScrollIds::bottom(), ScrollAnchor::bottom});
+    });
+}
+
+void EnhancedChatScrolling::messagesChanged()
+{
+    const qsizetype count = m_chat.messages().size();
+    if (std::exchange(m_messageCount, count) == count)
+        return;
+    const std::optional<QString> anchor = m_chat.pendingScrollAnchorId();
+    if (!m_chat.isPrependingMessages() || !anchor)
+        return;
+    m_prependJumpQueued = true;
+    QTimer::singleShot(0, this, [this, target = ScrollTarget{timelineScrollIds::message(*anchor), ScrollAnchor::top}] {
+        // The layout the jump settles first must not start a follow jump.
+        Q_EMIT scrollRequested(target);
+        m_prependJumpQueued = false;
+    });
+    m_chat.clearPendingScrollAnchor();
+}
+
+void EnhancedChatScrolling::lastHereChanged()
+{
+    if (m_chat.lastHere() && m_state.followsBottom)
+        queueJump({timelineScrollIds::bottom(), ScrollAnchor::bottom});
+}
+
+bool EnhancedChatScrolling::isKeepingPrependPosition() const
+{
+    return m_chat.isPrependingMessages() || m_prependJumpQueued;
+}
+
+} // namespace quorell

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "base/async/TaskGroup.h"
+#include "models/chat/QueuedMessage.h"
+#include "models/timeline/WorkTraceTarget.h"
+#include "models/turn/FailedTurnRetryIdentity.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class ChatViewModel;
+class WorkspaceTab;
+struct AssetTimelineCardViewModel;
+struct ChatTimelineEntry;
+struct MessageBubbleViewModel;
+struct SystemStatusCardViewModel;
+
+// What the timeline's rows do: the actions they offer (work traces, the
+// assets page, reply, retry, stop, dismissing status cards, editing the send
+// queue), which view an asset entry shows, and the asset cards expanded for
+// the life of the screen. Loads the wyrle's connected apps once, the first
+// time a full asset card is shown. Main thread only.
+class EnhancedChatTimeline final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the part reads and writes of the screen.
+    struct Dependencies
+    {
+        // The window's open-work-trace action, when it has one.
+        std::function<void(WorkTraceTarget)> openWorkTrace;
+        // Otherwise the screen presents the trace in its own sheet.
+        std::function<void(WorkTraceTarget)> presentWorkTraceSheet;
+        // The screen's asset to reveal, then the tab to open.
+        std::function<void(QString assetId)> revealAsset;
+        std::function<void(WorkspaceTab)> openTab;
+        std::function<bool()> isTurnInFlight;
+        std::function<bool()> turnCompletedWithoutReply;
+        std::function<bool()> isTimelineVisible;
+        // The screen's general error dismissal.
+        std::function<void()> dismissCurrentError;
+        // Loads the wyrle's connected apps for the asset cards.
+        std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps;
+        // When the screen opened: asset cards older than an hour then start folded.
+        QDateTime openedAt{};
+    };
+
+    // The view an asset entry shows.
+    enum class AssetRow { deleted, collapsed, proposalCard, discussionCard };
+
+    EnhancedChatTimeline(ChatViewModel &chat, Dependencies dependencies, QObject *parent = nullptr);
+
+    // --- asset entries
+
+    QSet<QString> collapsedAssetEntryIds(const QList<ChatTimelineEntry> &entries) const;
+    const QSet<QString> &expandedAssetEntryIds() const { return m_expandedAssetEntryIds; }
+    AssetRow assetRow(const AssetTimelineCardViewModel &card, const QSet<QString> &collapsed) const;
+    // A collapsed row's expand, and a full card coming on screen: the card
+    // stays full for the life of the screen.
+    void expandAsset(const QString &entryId);
+    // Whether some asset entry shows its full card.
+    bool showsFullAssetCard(const QList<ChatTimelineEntry> &entries, const QSet<QString> &collapsed) const;
+    // Each rendering; the first one with a full asset card loads the apps.
+    void rendered(const QList<ChatTimelineEntry> &entries, const QSet<QString> &collapsed);
+
+    // --- actions
+
+    void showWorkTrace(const QString &turnId);
+    void openAssetsPage(const QString &assetId);
+    // Only an asset of this wyrle opens.
+    void openAssetInLibrary(const QString &assetId, const std::optional<QString> &assetWyrleId);
+    void stopRunningTurn();
+    bool canStop() const;
+
+    // --- message rows
+
+    std::optional<QString> parentPreview(const MessageBubbleViewModel &message) const;
+    void reply(const QString &messageId);
+    // How an error message's failed turn can be run again; none when it
+    // cannot, or an agent already answered in its place.
+    std::optional<FailedTurnRetryIdentity> retryIdentity(const MessageBubbleViewModel &message) const;
+    bool isRetryEnabled() const;
+    void retry(const FailedTurnRetryIdentity &identity, const std::optional<QDateTime> &movedAt);
+    // A bubble's visibility changed; only final assistant replies count as shown.
+    void replyVisibilityChanged(const MessageBubbleViewModel &message, bool visible);
+    static bool reportsVisibility(const MessageBubbleViewModel &message);
+
+    // --- system status rows
+
+    bool canDismiss() const;
+    void dismiss(const SystemStatusCardViewModel &card);
+
+    // --- queued messages
+
+    QList<QueuedMessage> queuedMessages() const;
+    QString queuedAgentName() const;
+    void editQueuedMessage(const QUuid &id);
+    void removeQueuedMessage(const QUuid &id);
+
+private:
+    ChatViewModel &m_chat;
+    Dependencies m_dependencies;
+    QSet<QString> m_expandedAssetEntryIds;
+    bool m_showsFullAssetCard{false};
+    bool m_hasLoadedConnectedApps{false};
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
