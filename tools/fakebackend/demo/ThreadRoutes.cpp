@@ -148,6 +148,7 @@ Reply searchThreads(const DemoStore &store, const Request &request)
         results.append(hit);
     }
     return Reply::json(QJsonObject{{QStringLiteral("results"), results}});
+}
 
 // The switch that lets agents hand a thread's work to each other.
 Reply setAgentHandoffs(DemoStore &store, const Request &request)
