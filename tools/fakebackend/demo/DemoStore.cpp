@@ -107,6 +107,18 @@ QJsonObject DemoStore::messagesByThread() const
     return object;
 }
 
+void DemoStore::replaceThread(const QJsonObject &thread)
+{
+    for (QJsonArray &threads : m_threadsByWyrle) {
+        for (qsizetype i = 0; i < threads.size(); ++i) {
+            if (threads[i][kId].toString() == thread[kId].toString()) {
+                threads[i] = thread;
+                return;
+            }
+        }
+    }
+}
+
 void DemoStore::addThread(const QJsonObject &thread)
 {
     const QString wyrleId = thread[kWyrleId].toString();

@@ -62,6 +62,8 @@ public:
 
     bool hasThread(const QString &threadId) const;
     std::optional<QJsonObject> thread(const QString &threadId) const;
+    // Puts the record in place of the thread with its id; nothing when none has it.
+    void replaceThread(const QJsonObject &thread);
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Appends a message to the thread its "thread_id" names.
