@@ -34,6 +34,17 @@ bool shellSidebarClaim(QSet<QString> &set, const QString &threadId)
     return true;
 }
 
+// Ends a request's attempt by its outcome; the analytics service may outlive the sidebar.
+void shellSidebarFinish(const QPointer<AnalyticsService> &analytics, const FeatureAttempt &attempt,
+    const std::exception_ptr &failure)
+{
+    if (!analytics)
+        return;
+    analytics->finishFeatureAttempt(attempt.id, attempt.action,
+        failure ? FeatureAttemptOutcome::failure : FeatureAttemptOutcome::success,
+        failure ? std::optional(analyticsFailureCategory(failure)) : std::nullopt);
+}
+
 } // namespace
 
 void ShellSidebarThreadActions::refuse(const FeatureAttempt &attempt)
@@ -89,8 +100,8 @@ void ShellSidebarThreadActions::setArchived(bool archive, const Thread &thread, 
         m.m_deps.navigator.closeThread(thread.id);
     }
     Start start = capture(thread, attempt);
-    m.m_tasks.startLater([this, start = std::move(start), archive](CancellationToken) {
-        return sendArchiveChange(start, archive);
+    m.m_tasks.startLater([this, start = std::move(start), archive](CancellationToken token) {
+        return sendArchiveChange(start, archive, std::move(token));
     });
 }
 
@@ -111,8 +122,8 @@ void ShellSidebarThreadActions::commitRename(const ThreadActionTarget &target, c
     // The new title shows at once; a failed request puts the old one back.
     m.applyUpdatedThread(target.thread.withWyrleIdAndTitle(target.thread.wyrleId, trimmed));
     Start start = capture(target.thread, target.attempt);
-    m.m_tasks.startLater([this, start = std::move(start), trimmed](CancellationToken) {
-        return sendRename(start, trimmed);
+    m.m_tasks.startLater([this, start = std::move(start), trimmed](CancellationToken token) {
+        return sendRename(start, trimmed, std::move(token));
     });
 }
 
@@ -135,15 +146,16 @@ void ShellSidebarThreadActions::commitDelete(const ThreadActionTarget &target)
     m.setRequestIds(m.m_deleteRequestIds, std::move(ids));
     m.m_deps.analytics.markFeatureAttemptCommitted(target.attempt);
     m.m_deps.discardThreadState(target.thread.id);
-    m.m_tasks.startLater([this, thread = target.thread, wyrleId = *wyrleId, attempt = target.attempt](CancellationToken) {
-        return sendDelete(thread, wyrleId, attempt);
-    });
+    m.m_tasks.startLater(
+        [this, thread = target.thread, wyrleId = *wyrleId, attempt = target.attempt](CancellationToken token) {
+            return sendDelete(thread, wyrleId, attempt, std::move(token));
+        });
 }
 
 // --- Completions ---------------------------------------------------------------------
 
 QCoro::Task<Thread> ShellSidebarThreadActions::sendUpdate(Start start, std::optional<QString> title,
-    std::optional<bool> archived)
+    std::optional<bool> archived, CancellationToken token)
 {
     const std::optional<QString> userId = m.m_deps.currentFirebaseUserId();
     if (!userId)
@@ -156,28 +168,27 @@ QCoro::Task<Thread> ShellSidebarThreadActions::sendUpdate(Start start, std::opti
     body.isArchived = archived;
     APIRequestSpec spec = ThreadsAPI::updateThread(start.thread.id);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(userId);
-    CancellationToken token;
     const Thread updated = co_await api.request<Thread>(std::move(spec), body, std::move(options), token);
-    // The service may outlive the sidebar; it applies the reply under its own guards.
+    // The request ends with the sidebar (its task's token), so the service is still there.
     threads.publishThreadUpdate(updated, *userId, generation);
     co_return updated;
 }
 
-QCoro::Task<void> ShellSidebarThreadActions::sendRename(Start start, QString title)
+QCoro::Task<void> ShellSidebarThreadActions::sendRename(Start start, QString title, CancellationToken token)
 {
     const QPointer<ShellSidebarModel> self(&m);
     const QPointer<AnalyticsService> analytics(&m.m_deps.analytics);
     std::optional<Thread> updated;
     std::exception_ptr failure;
     try {
-        updated = co_await sendUpdate(start, title, std::nullopt);
+        // Named: GCC 12 destroys twice what a conversion makes inside co_await.
+        const std::optional<QString> newTitle = title;
+        const std::optional<bool> sameFlag;
+        updated = co_await sendUpdate(start, newTitle, sameFlag, token);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (analytics)
-        analytics->finishFeatureAttempt(start.attempt.id, start.attempt.action,
-            failure ? FeatureAttemptOutcome::failure : FeatureAttemptOutcome::success,
-            failure ? std::optional(analyticsFailureCategory(failure)) : std::nullopt);
+    shellSidebarFinish(analytics, start.attempt, failure);
     if (!self)
         co_return;
     if (isStillCurrent(start)) {
@@ -199,21 +210,20 @@ QCoro::Task<void> ShellSidebarThreadActions::sendRename(Start start, QString tit
     release(&ShellSidebarModel::m_renameRequestIds, start.thread.id);
 }
 
-QCoro::Task<void> ShellSidebarThreadActions::sendArchiveChange(Start start, bool archive)
+QCoro::Task<void> ShellSidebarThreadActions::sendArchiveChange(Start start, bool archive, CancellationToken token)
 {
     const QPointer<ShellSidebarModel> self(&m);
     const QPointer<AnalyticsService> analytics(&m.m_deps.analytics);
     std::optional<Thread> updated;
     std::exception_ptr failure;
     try {
-        updated = co_await sendUpdate(start, std::nullopt, archive);
+        const std::optional<QString> sameTitle;
+        const std::optional<bool> newFlag = archive;
+        updated = co_await sendUpdate(start, sameTitle, newFlag, token);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (analytics)
-        analytics->finishFeatureAttempt(start.attempt.id, start.attempt.action,
-            failure ? FeatureAttemptOutcome::failure : FeatureAttemptOutcome::success,
-            failure ? std::optional(analyticsFailureCategory(failure)) : std::nullopt);
+    shellSidebarFinish(analytics, start.attempt, failure);
     if (!self)
         co_return;
     const QString verb = archive ? QStringLiteral("archive") : QStringLiteral("unarchive");
@@ -231,7 +241,8 @@ QCoro::Task<void> ShellSidebarThreadActions::sendArchiveChange(Start start, bool
     release(&ShellSidebarModel::m_archiveRequestIds, start.thread.id);
 }
 
-QCoro::Task<void> ShellSidebarThreadActions::sendDelete(Thread thread, QString wyrleId, FeatureAttempt attempt)
+QCoro::Task<void> ShellSidebarThreadActions::sendDelete(Thread thread, QString wyrleId, FeatureAttempt attempt,
+    CancellationToken token)
 {
     const QPointer<ShellSidebarModel> self(&m);
     const QPointer<AnalyticsService> analytics(&m.m_deps.analytics);
@@ -239,14 +250,11 @@ QCoro::Task<void> ShellSidebarThreadActions::sendDelete(Thread thread, QString w
     try {
         ThreadService &threads = m.m_deps.threads;
         const std::optional<QString> deleteIn = wyrleId;
-        co_await threads.deleteThread(thread.id, deleteIn);
+        co_await threads.deleteThread(thread.id, deleteIn, token);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (analytics)
-        analytics->finishFeatureAttempt(attempt.id, attempt.action,
-            failure ? FeatureAttemptOutcome::failure : FeatureAttemptOutcome::success,
-            failure ? std::optional(analyticsFailureCategory(failure)) : std::nullopt);
+    shellSidebarFinish(analytics, attempt, failure);
     if (!self)
         co_return;
     if (failure) {

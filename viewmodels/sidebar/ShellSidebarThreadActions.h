@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
 #include "models/workspace/Thread.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/shell/ThreadActionTarget.h"
@@ -43,10 +44,12 @@ private:
     void refuse(const FeatureAttempt &attempt);
     Start capture(const Thread &thread, const FeatureAttempt &attempt) const;
     bool isStillCurrent(const Start &start) const;
-    QCoro::Task<Thread> sendUpdate(Start start, std::optional<QString> title, std::optional<bool> archived);
-    QCoro::Task<void> sendRename(Start start, QString title);
-    QCoro::Task<void> sendArchiveChange(Start start, bool archive);
-    QCoro::Task<void> sendDelete(Thread thread, QString wyrleId, FeatureAttempt attempt);
+    // Each ends with Cancelled once the sidebar goes (the token of its task).
+    QCoro::Task<Thread> sendUpdate(Start start, std::optional<QString> title, std::optional<bool> archived,
+        CancellationToken token);
+    QCoro::Task<void> sendRename(Start start, QString title, CancellationToken token);
+    QCoro::Task<void> sendArchiveChange(Start start, bool archive, CancellationToken token);
+    QCoro::Task<void> sendDelete(Thread thread, QString wyrleId, FeatureAttempt attempt, CancellationToken token);
     void release(QSet<QString> ShellSidebarModel::*set, const QString &threadId);
 
     ShellSidebarModel &m;
