@@ -80,7 +80,7 @@ APIRequestSpec getThread(const QString &threadId)
 
 APIRequestSpec updateThread(const QString &threadId)
 {
-    return {.path = threadPath(threadId), .method = HTTPMethod::put, .policy = threadsKeySent()};
+    return {.path = threadPath(threadId), .method = HTTPMethod::put, .policy = threadsNoKey(APIDecodeMode::strict)};
 }
 
 APIRequestSpec saveThreadClaude(const QString &threadId)

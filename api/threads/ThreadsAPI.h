@@ -30,7 +30,8 @@ APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived);
 APIRequestSpec createThread(const QString &wyrleId);
 // GET the thread path, key sent, Thread.
 APIRequestSpec getThread(const QString &threadId);
-// PUT the thread path with an UpdateThreadRequest, key sent, Thread.
+// PUT the thread path with an UpdateThreadRequest, never with the key
+// (a title or a flag is no sealed content), Thread.
 APIRequestSpec updateThread(const QString &threadId);
 // PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
 APIRequestSpec saveThreadClaude(const QString &threadId);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorell::fake {
 namespace {
 
@@ -102,6 +104,36 @@ TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
     EXPECT_EQ(threadCount(), before + 1);
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles"))[1][QStringLiteral("thread_count")].toInteger(), before + 1);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/wyrles/unknown/threads")).status, 404);
+}
+
+TEST_F(DemoBackendTest, AThreadUpdateChangesOnlyWhatItNamesAndArchivedThreadsLeaveTheActiveList)
+{
+    const QString wyrleId = callJson(QStringLiteral("/api/v1/wyrles"))[1][QStringLiteral("id")].toString();
+    const QString threadsPath = QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads");
+    const HTTPResponse created = call("POST", threadsPath,
+        QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("Old")}})
+            .toJson());
+    ASSERT_EQ(created.status, 201);
+    const QString threadPath =
+        QStringLiteral("/api/v1/threads/") + QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
+    const auto put = [&](const QJsonObject &changes) { return call("PUT", threadPath, QJsonDocument(changes).toJson()); };
+
+    const HTTPResponse renamed = put({{QStringLiteral("title"), QStringLiteral("New")}});
+    ASSERT_EQ(renamed.status, 200);
+    const QJsonObject thread = QJsonDocument::fromJson(renamed.body).object();
+    EXPECT_EQ(thread[QStringLiteral("title")].toString(), QStringLiteral("New"));
+    EXPECT_FALSE(thread[QStringLiteral("is_archived")].toBool());
+    EXPECT_EQ(callJson(threadPath)[QStringLiteral("title")].toString(), QStringLiteral("New"));
+
+    ASSERT_EQ(put({{QStringLiteral("is_archived"), true}}).status, 200);
+    const QJsonArray active = callJson(threadsPath + QStringLiteral("?include_archived=false")).array();
+    EXPECT_FALSE(std::any_of(active.begin(), active.end(),
+        [&](const QJsonValue &listed) { return listed[QStringLiteral("id")] == thread[QStringLiteral("id")]; }));
+    EXPECT_EQ(callJson(threadPath)[QStringLiteral("title")].toString(), QStringLiteral("New"));
+
+    EXPECT_EQ(put({{QStringLiteral("title"), QStringLiteral("  ")}}).status, 422);
+    EXPECT_EQ(put({{QStringLiteral("is_archived"), QStringLiteral("yes")}}).status, 422);
+    EXPECT_EQ(call("PUT", QStringLiteral("/api/v1/threads/unknown"), "{}").status, 404);
 }
 
 TEST_F(DemoBackendTest, ServesTheSeededMessagesAPageAtATimeAndTheTurnsWaitingForTheUser)

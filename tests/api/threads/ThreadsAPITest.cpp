@@ -36,7 +36,7 @@ TEST(ThreadsAPI, RequestBuilders)
         {ThreadsAPI::getThread(u8("a/b c?d")), u8("/threads/a%2Fb%20c%3Fd"), HTTPMethod::get, keySent},
         {ThreadsAPI::getThread(u8("0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90")),
             u8("/threads/0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90"), HTTPMethod::get, keySent},
-        {ThreadsAPI::updateThread(u8("t#1")), u8("/threads/t%231"), HTTPMethod::put, keySent},
+        {ThreadsAPI::updateThread(u8("t#1")), u8("/threads/t%231"), HTTPMethod::put, noKey},
         {ThreadsAPI::saveThreadClaude(u8("t")), u8("/threads/t/claude"), HTTPMethod::put, keySent},
         {ThreadsAPI::listParticipants(u8("t")), u8("/threads/t/participants"), HTTPMethod::get, keySentArray},
         {ThreadsAPI::addParticipant(u8("t")), u8("/threads/t/participants"), HTTPMethod::post, keySent},

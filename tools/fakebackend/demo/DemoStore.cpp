@@ -102,18 +102,13 @@ std::optional<QJsonObject> DemoStore::thread(const QString &threadId) const
 std::optional<QJsonObject> DemoStore::setThreadField(const QString &threadId, const QString &key,
     const QJsonValue &value)
 {
-    for (QJsonArray &threads : m_threadsByWyrle) {
-        for (qsizetype i = 0; i < threads.size(); ++i) {
-            QJsonObject thread = threads.at(i).toObject();
-            if (thread[kId].toString() != threadId)
-                continue;
-            thread.insert(key, value);
-            thread.insert(QStringLiteral("updated_at"), nowStamp());
-            threads.replace(i, thread);
-            return thread;
-        }
-    }
-    return std::nullopt;
+    std::optional<QJsonObject> changed = thread(threadId);
+    if (!changed)
+        return std::nullopt;
+    changed->insert(key, value);
+    changed->insert(QStringLiteral("updated_at"), nowStamp());
+    replaceThread(*changed);
+    return changed;
 }
 
 QJsonObject DemoStore::messagesByThread() const
@@ -122,6 +117,18 @@ QJsonObject DemoStore::messagesByThread() const
     for (auto it = m_messagesByThread.cbegin(); it != m_messagesByThread.cend(); ++it)
         object.insert(it.key(), it.value());
     return object;
+}
+
+void DemoStore::replaceThread(const QJsonObject &thread)
+{
+    for (QJsonArray &threads : m_threadsByWyrle) {
+        for (qsizetype i = 0; i < threads.size(); ++i) {
+            if (threads[i][kId].toString() == thread[kId].toString()) {
+                threads[i] = thread;
+                return;
+            }
+        }
+    }
 }
 
 void DemoStore::addThread(const QJsonObject &thread)

@@ -65,6 +65,9 @@ public:
     // Sets one field of the thread and stamps "updated_at"; the thread as it
     // is now, none when unknown.
     std::optional<QJsonObject> setThreadField(const QString &threadId, const QString &key, const QJsonValue &value);
+
+    // Puts the record in place of the thread with its id; nothing when none has it.
+    void replaceThread(const QJsonObject &thread);
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Appends a message to the thread its "thread_id" names.

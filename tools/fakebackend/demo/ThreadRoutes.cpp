@@ -3,6 +3,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/AfterCursor.h"
 #include "tools/fakebackend/demo/DemoStore.h"
+#include "tools/fakebackend/demo/Records.h"
 #include "tools/fakebackend/demo/SignedIn.h"
 
 #include <QtCore/QDateTime>
@@ -74,6 +75,32 @@ Reply getThread(const DemoStore &store, const Request &request)
 {
     const std::optional<QJsonObject> thread = store.thread(request.pathParams.value(QStringLiteral("thread_id")));
     return thread ? Reply::json(*thread) : detail(QStringLiteral("Thread not found"), 404);
+}
+
+// A title, an agent or a flag changed; the other fields stay. An empty
+// title or a value of the wrong type is refused, as the backend does.
+Reply updateThread(DemoStore &store, const Request &request)
+{
+    std::optional<QJsonObject> thread = store.thread(request.pathParams.value(QStringLiteral("thread_id")));
+    if (!thread)
+        return detail(QStringLiteral("Thread not found"), 404);
+    const QJsonDocument body = request.json();
+    const QJsonObject changes = body.object();
+    const auto isOptional = [&](const QString &key, QJsonValue::Type type) {
+        return !changes.contains(key) || changes.value(key).type() == type;
+    };
+    const bool valid = body.isObject() && isOptional(QStringLiteral("title"), QJsonValue::String)
+        && isOptional(QStringLiteral("agent_id"), QJsonValue::String)
+        && isOptional(QStringLiteral("is_pinned"), QJsonValue::Bool)
+        && isOptional(QStringLiteral("is_archived"), QJsonValue::Bool)
+        && !(changes.contains(QStringLiteral("title")) && changes.value(QStringLiteral("title")).toString().trimmed().isEmpty());
+    if (!valid)
+        return detail(QStringLiteral("Invalid thread update"), 422);
+    copyMembers(*thread, changes, {QLatin1StringView("title"), QLatin1StringView("agent_id"),
+        QLatin1StringView("is_pinned"), QLatin1StringView("is_archived")});
+    thread->insert(QStringLiteral("updated_at"), nowStamp());
+    store.replaceThread(*thread);
+    return Reply::json(*thread);
 }
 
 // The demo keeps no read marks: a known thread is simply acknowledged.
@@ -174,6 +201,9 @@ void serveThreadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
     }));
     backend.on("GET", "/api/v1/threads/{thread_id}").always(signedIn(store, [store](const Request &request) {
         return getThread(*store, request);
+    }));
+    backend.on("PUT", "/api/v1/threads/{thread_id}").always(signedIn(store, [store](const Request &request) {
+        return updateThread(*store, request);
     }));
     backend.on("POST", "/api/v1/threads/{thread_id}/read").always(signedIn(store, [store](const Request &request) {
         return markThreadRead(*store, request);

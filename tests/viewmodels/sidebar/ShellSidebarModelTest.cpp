@@ -1,0 +1,145 @@
+// What the sidebar derives for its view and how it follows the shell: the
+// rows' context, the clock, the archived section under a search, the keyed
+// loads of the selected wyrle.
+
+#include "viewmodels/sidebar/ShellSidebarModel.h"
+
+#include "services/threads/ThreadNotifications.h"
+#include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quorell {
+namespace {
+
+using test::navW1;
+using test::navW2;
+using test::sidebarIds;
+using test::sidebarThread;
+
+class ShellSidebarModelTest : public test::ShellSidebarFixture
+{
+protected:
+    static QStringList kinds(const QList<ShellSidebarThreadRow> &rows)
+    {
+        QStringList shown;
+        for (const ShellSidebarThreadRow &row : rows)
+            shown << row.thread.id + QLatin1Char(':') + (row.activity ? row.activity->label() : QStringLiteral("-"));
+        return shown;
+    }
+};
+
+TEST_F(ShellSidebarModelTest, TheThreadOnScreenIsNeitherUnsentNorUnread)
+{
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    home.setWyrleThreads({sidebarThread(QStringLiteral("a"), navW1, 2), sidebarThread(QStringLiteral("b"), navW1, 1)});
+    unreadReplies = {QStringLiteral("a"), QStringLiteral("b")};
+    EXPECT_EQ(kinds(sidebar.threadRows()), test::lines({"a:Unread", "b:Unread"}));
+
+    QSignalSpy rowsChanged(&sidebar, &ShellSidebarModel::changed);
+    appState->setVisibleThreadId(QStringLiteral("a"));
+    EXPECT_TRUE(rowsChanged.contains(QVariantList{QVariant::fromValue(ShellSidebarModel::Field::rowInputs)}));
+    EXPECT_EQ(kinds(sidebar.threadRows()), test::lines({"a:-", "b:Unread"}));
+}
+
+TEST_F(ShellSidebarModelTest, TheRowsClockMovesEveryThirtySecondsAndSendsNothing)
+{
+    ShellSidebarModel &sidebar = makeModel();
+    const QDateTime created = sidebar.now();
+    sidebar.shown();
+    clock.advance(std::chrono::seconds(29));
+    test::pumpEvents();
+    EXPECT_EQ(sidebar.now(), created);
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(test::pumpUntil([&] { return sidebar.now() == created.addSecs(30); }));
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(test::pumpUntil([&] { return sidebar.now() == created.addSecs(60); }));
+    EXPECT_TRUE(listRequests().isEmpty());
+}
+
+TEST_F(ShellSidebarModelTest, ASearchKeepsTheArchivedSectionOpenUntilItEnds)
+{
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    sidebar.setArchivedThreads({sidebarThread(QStringLiteral("plan"), navW1, 1, QStringLiteral("Plan"), true),
+        sidebarThread(QStringLiteral("misc"), navW1, 2, QStringLiteral("Misc"), true)});
+    EXPECT_FALSE(sidebar.isArchivedExpanded());
+
+    sidebar.setThreadSearchFilter([](const Thread &thread) { return thread.id == QStringLiteral("plan"); });
+    EXPECT_TRUE(sidebar.isArchivedExpanded());
+    sidebar.setShowsArchived(true);
+    EXPECT_EQ(sidebarIds(sidebar.archivedRows()), test::lines({"plan"}));
+
+    sidebar.setThreadSearchFilter({});
+    EXPECT_FALSE(sidebar.isArchivedExpanded());
+    EXPECT_EQ(sidebar.archivedRows().size(), 2);
+}
+
+TEST_F(ShellSidebarModelTest, CopyingAsMarkdownWaitsForTheSelectedWyrlesList)
+{
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    Thread thread = sidebarThread(QStringLiteral("t"), navW1, 1);
+    thread.messageCount = 3;
+    home.setWyrleThreads({thread});
+    home.setLoadedThreadsWyrleId(navW2);
+    EXPECT_FALSE(sidebar.canCopyThreadMarkdown(thread));
+    sidebar.copyThreadAsMarkdown(thread);
+    EXPECT_TRUE(analyticsClient.named(QStringLiteral("action_intent")).isEmpty());
+}
+
+TEST_F(ShellSidebarModelTest, AWaitingConversationAnywhereMarksTheActivityRow)
+{
+    ShellSidebarModel &sidebar = makeModel();
+    EXPECT_FALSE(sidebar.hasWaitingConversation());
+    activities.insert(QStringLiteral("elsewhere"), ConversationActivity::moving(QStringLiteral("Sent to Ada")));
+    EXPECT_FALSE(sidebar.hasWaitingConversation());
+    activities.insert(QStringLiteral("other"), ConversationActivity::waiting(QStringLiteral("Needs your OK")));
+    EXPECT_TRUE(sidebar.hasWaitingConversation());
+}
+
+TEST_F(ShellSidebarModelTest, SwitchingWyrlesMidLoadDropsTheEarlierWyrlesAnswers)
+{
+    readyWorkspace({});
+    const std::shared_ptr<fake::Gate> first = lists().hold();
+    const std::shared_ptr<fake::Gate> second = lists().hold();
+    lists().always(listReply({}));
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    sidebar.shown();
+    ASSERT_TRUE(arrived(first) && arrived(second));
+
+    navigator->selectWyrle(navW2);
+    ASSERT_TRUE(test::pumpUntil([&] { return home.loadedThreadsWyrleId() == navW2; }));
+    for (const std::shared_ptr<fake::Gate> &gate : {first, second})
+        gate->release(listReply({sidebarThread(QStringLiteral("old"), navW1, 1, {}, true)}));
+    runLoopFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(home.loadedThreadsWyrleId(), navW2);
+    EXPECT_TRUE(home.wyrleThreads().isEmpty());
+    EXPECT_TRUE(sidebar.archivedThreads().isEmpty());
+    EXPECT_EQ(sidebar.archivedLoadEndedWyrleId(), navW2);
+}
+
+TEST_F(ShellSidebarModelTest, NoticesForTheSelectedWyrleRefreshItsLists)
+{
+    readyWorkspace({});
+    lists().always(listReply({}));
+    navigator->selectWyrle(navW1);
+    makeModel();
+    notifications.post(ThreadListShouldRefresh{.wyrleId = navW2});
+    notifications.post(ArchivedThreadsShouldRefresh{.wyrleId = navW2});
+    runLoopFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(listRequests().isEmpty());
+
+    notifications.post(ThreadListShouldRefresh{.wyrleId = navW1});
+    ASSERT_TRUE(test::pumpUntil([&] { return listRequests().size() == 2; }));
+    EXPECT_EQ(listRequests(), test::lines({"w1 active", "w1 archived"}));
+}
+
+} // namespace
+} // namespace quorell

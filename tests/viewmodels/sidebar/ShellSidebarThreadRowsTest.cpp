@@ -1,0 +1,90 @@
+#include "viewmodels/sidebar/ShellSidebarThreadRows.h"
+
+#include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+using test::sidebarIds;
+using test::sidebarThread;
+
+const QString rowsW1 = QStringLiteral("w1");
+
+Thread updatedAt(Thread thread, int minute, bool archived)
+{
+    thread.isArchived = archived;
+    thread.updatedAt = QDateTime(QDate(2026, 3, 1), QTime(11, minute), Qt::UTC);
+    return thread;
+}
+
+QStringList rowIds(const QList<ShellSidebarThreadRow> &rows)
+{
+    QStringList ids;
+    for (const ShellSidebarThreadRow &row : rows)
+        ids.append(row.thread.id);
+    return ids;
+}
+
+TEST(ShellSidebarThreadRows, TheNewestCopyOfAThreadDecidesItsSection)
+{
+    const Thread base = sidebarThread(QStringLiteral("t"), rowsW1, 1);
+    struct Case
+    {
+        const char *name;
+        QList<Thread> wyrleThreads;
+        QList<Thread> archived;
+        QStringList active;
+        QStringList archivedRows;
+    };
+    const QList<Case> cases{
+        {"archived later than the listed copy", {updatedAt(base, 1, false)}, {updatedAt(base, 2, true)}, {}, test::lines({"t"})},
+        {"unarchived later than the archived copy", {updatedAt(base, 2, false)}, {updatedAt(base, 1, true)}, test::lines({"t"}), {}},
+        {"an undated copy never wins over a dated one", {updatedAt(base, 1, false)},
+            {[&] { Thread t = base; t.isArchived = true; t.updatedAt.reset(); return t; }()}, test::lines({"t"}), {}},
+        {"an archived copy of another wyrle is not listed", {},
+            {sidebarThread(QStringLiteral("x"), QStringLiteral("w2"), 1, {}, true)}, {}, {}},
+        {"an archived flag in the shell's list hides the row", {updatedAt(base, 1, true)}, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(sidebarIds(sidebarrows::activeThreads(c.wyrleThreads, c.archived)), c.active) << c.name;
+        EXPECT_EQ(sidebarIds(sidebarrows::archivedRows(c.wyrleThreads, c.archived, rowsW1, {})), c.archivedRows)
+            << c.name;
+    }
+}
+
+TEST(ShellSidebarThreadRows, ConversationsThatDoSomethingComeBeforeNewerSilentOnes)
+{
+    // Newest first: silent, unread, waiting, silent2, unsent.
+    const QList<Thread> listed{sidebarThread(QStringLiteral("unsent"), rowsW1, 1),
+        sidebarThread(QStringLiteral("silent"), rowsW1, 5), sidebarThread(QStringLiteral("waiting"), rowsW1, 3),
+        sidebarThread(QStringLiteral("unread"), rowsW1, 4), sidebarThread(QStringLiteral("silent2"), rowsW1, 2)};
+    const QHash<QString, ConversationActivity> activities{
+        {QStringLiteral("waiting"), ConversationActivity::waiting(QStringLiteral("Needs your OK"))},
+        {QStringLiteral("unsent"), ConversationActivity::unsent()},
+        {QStringLiteral("unread"), ConversationActivity::unread()}};
+    const auto activityOf = [&](const Thread &thread) -> std::optional<ConversationActivity> {
+        return activities.contains(thread.id) ? std::optional(activities.value(thread.id)) : std::nullopt;
+    };
+    const QList<ShellSidebarThreadRow> rows =
+        sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {});
+    EXPECT_EQ(rowIds(rows), (test::lines({"waiting", "unsent", "silent", "unread", "silent2"})));
+    EXPECT_EQ(rows.first().activity, activities.value(QStringLiteral("waiting")));
+
+    const auto onlyS = [](const Thread &thread) { return thread.id.startsWith(QLatin1Char('s')); };
+    EXPECT_EQ(rowIds(sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, onlyS)),
+        (test::lines({"silent", "silent2"})));
+}
+
+TEST(ShellSidebarThreadRows, ARowIsTitledByItsProposalElseItsTitle)
+{
+    const Thread untitled = sidebarThread(QStringLiteral("t"), rowsW1, 1);
+    EXPECT_EQ(sidebarrows::rowTitle(untitled, std::nullopt), QStringLiteral("Untitled"));
+    EXPECT_EQ(sidebarrows::rowTitle(sidebarThread(QStringLiteral("t"), rowsW1, 1, QStringLiteral("Plan")), std::nullopt),
+        QStringLiteral("Plan"));
+    EXPECT_EQ(sidebarrows::rowTitle(untitled, QStringLiteral("Budget")), QStringLiteral("Budget"));
+}
+
+} // namespace
+} // namespace quorell

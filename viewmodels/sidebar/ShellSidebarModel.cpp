@@ -1,0 +1,539 @@
+#include "viewmodels/sidebar/ShellSidebarModel.h"
+
+#include "base/notify/NotificationBus.h"
+#include "base/time/Clock.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/AppState.h"
+#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "services/threads/ThreadNotifications.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/shell/HomeState.h"
+#include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellThreadAction.h"
+#include "viewmodels/shell/SurfaceReporting.h"
+#include "viewmodels/sidebar/ShellSidebarSelection.h"
+#include "viewmodels/sidebar/ShellSidebarThreadActions.h"
+#include "viewmodels/sidebar/ShellSidebarThreadLoading.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTextStream>
+
+#include <chrono>
+
+namespace quorell {
+
+namespace {
+
+void shellSidebarPrintToStandardOutput(const QString &line)
+{
+    QTextStream out(stdout);
+    out << line << Qt::endl;
+}
+
+} // namespace
+
+ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_loading(std::make_unique<ShellSidebarThreadLoading>(*this))
+    , m_actions(std::make_unique<ShellSidebarThreadActions>(*this))
+    , m_renameAttempts(m_deps.analytics)
+    , m_deleteAttempts(m_deps.analytics)
+    , m_now(m_deps.clock.now())
+{
+    if (!m_deps.printLine)
+        m_deps.printLine = shellSidebarPrintToStandardOutput;
+
+    connect(&m_deps.navigator, &ShellNavigator::changed, this, [this](ShellNavigator::Field field) {
+        if (field == ShellNavigator::Field::selectedWyrleId)
+            selectedWyrleChanged();
+        if (field == ShellNavigator::Field::selectedWyrleId || field == ShellNavigator::Field::personPlace
+            || field == ShellNavigator::Field::places)
+            Q_EMIT changed(Field::selection);
+    });
+    connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Field field) {
+        switch (field) {
+        case HomeState::Field::sidebarThreadAction:
+            if (m_shown)
+                performThreadAction();
+            break;
+        case HomeState::Field::wyrleThreads:
+        case HomeState::Field::loadedThreadsWyrleId:
+            Q_EMIT changed(Field::rowInputs);
+            break;
+        default:
+            break;
+        }
+    });
+    connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
+        if (field == AppState::Field::visibleThreadId || field == AppState::Field::draftThreadIds)
+            Q_EMIT changed(Field::rowInputs);
+    });
+    // Only later changes count, not the list current now.
+    connect(&m_deps.store, &WorkspaceStore::recentThreadsChanged, this, [this] {
+        m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
+            refreshIfStoreHasNewThreads();
+            co_return;
+        });
+    });
+
+    NotificationBus &bus = m_deps.notifications;
+    bus.observe<DidCreateThread>(this, [this](const DidCreateThread &) {
+        runForSelectedWyrle([this](QString wyrleId, CancellationToken token) {
+            return loadWyrleThreads(std::move(wyrleId), std::move(token));
+        });
+    });
+    bus.observe<DidUpdateThread>(this, [this](const DidUpdateThread &notice) { upsertUpdatedThread(notice.thread); });
+    bus.observe<ThreadListShouldRefresh>(this, [this](const ThreadListShouldRefresh &notice) {
+        const std::optional<QString> &selected = m_deps.navigator.selectedWyrleId();
+        if (!selected || !matchesWyrle(notice, *selected))
+            return;
+        if (isCommitted(notice)) {
+            adoptStoreThreads(*selected);
+            return;
+        }
+        const QString wyrleId = *selected;
+        m_tasks.startLater([this, wyrleId](CancellationToken token) { return refreshThreadsAndArchive(wyrleId, token); });
+    });
+    bus.observe<ArchivedThreadsShouldRefresh>(this, [this](const ArchivedThreadsShouldRefresh &notice) {
+        const std::optional<QString> &selected = m_deps.navigator.selectedWyrleId();
+        if (!selected || !matchesWyrle(notice, *selected))
+            return;
+        const QString wyrleId = *selected;
+        m_tasks.startLater([this, wyrleId](CancellationToken token) { return loadArchivedThreads(wyrleId, true, token); });
+    });
+}
+
+ShellSidebarModel::~ShellSidebarModel()
+{
+    // The sheets go with the sidebar: their open attempts end as cancelled.
+    m_renameAttempts.disappear();
+    m_deleteAttempts.disappear();
+    m_tasks.cancelAll();
+}
+
+template<typename T>
+void ShellSidebarModel::assign(T &member, T value, Field field)
+{
+    if (member == value)
+        return;
+    member = std::move(value);
+    Q_EMIT changed(field);
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void ShellSidebarModel::shown()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_seenWyrleId = m_deps.navigator.selectedWyrleId();
+    restartWyrleTasks();
+    m_tasks.startNow([this](CancellationToken token) { return tickEvery30Seconds(std::move(token)); });
+    performThreadAction();
+}
+
+void ShellSidebarModel::applicationBecameActive()
+{
+    runForSelectedWyrle([this](QString wyrleId, CancellationToken token) {
+        return refreshThreads(std::move(wyrleId), true, std::move(token));
+    });
+}
+
+void ShellSidebarModel::rowInputsChanged()
+{
+    Q_EMIT changed(Field::rowInputs);
+}
+
+void ShellSidebarModel::selectedWyrleChanged()
+{
+    if (!m_shown || m_seenWyrleId == m_deps.navigator.selectedWyrleId())
+        return;
+    m_seenWyrleId = m_deps.navigator.selectedWyrleId();
+    restartWyrleTasks();
+}
+
+void ShellSidebarModel::restartWyrleTasks()
+{
+    m_wyrleThreadsTask.cancel();
+    m_archivedTask.cancel();
+    const std::optional<QString> wyrleId = m_deps.navigator.selectedWyrleId();
+    if (!wyrleId) {
+        m_deps.home.setWyrleThreads({});
+        return;
+    }
+    const QString id = *wyrleId;
+    m_wyrleThreadsTask = m_tasks.startLater([this, id](CancellationToken token) -> QCoro::Task<void> {
+        const QPointer<ShellSidebarModel> self(this);
+        co_await loadWyrleThreads(id, token);
+        if (!self || token.isCancelled())
+            co_return;
+        const std::optional<Wyrle> wyrle = currentWyrle();
+        if (wyrle && wyrle->wyrleType == WyrleType::shared) {
+            const auto refreshCards = m_deps.refreshWyrleCards;
+            co_await refreshCards(id, token);
+            if (self)
+                Q_EMIT changed(Field::rowInputs);
+        }
+    });
+    m_archivedTask = m_tasks.startLater([this, id](CancellationToken token) { return loadArchivedThreads(id, false, token); });
+}
+
+QCoro::Task<void> ShellSidebarModel::tickEvery30Seconds(CancellationToken token)
+{
+    const QPointer<ShellSidebarModel> self(this);
+    Clock &clock = m_deps.clock;
+    for (;;) {
+        co_await clock.sleep(std::chrono::seconds(30), token);
+        if (!self)
+            co_return;
+        assign(m_now, clock.now(), Field::now);
+    }
+}
+
+void ShellSidebarModel::runForSelectedWyrle(
+    std::function<QCoro::Task<void>(QString wyrleId, CancellationToken token)> operation)
+{
+    const std::optional<QString> wyrleId = m_deps.navigator.selectedWyrleId();
+    if (!wyrleId)
+        return;
+    m_tasks.startLater([operation = std::move(operation), id = *wyrleId](CancellationToken token) {
+        return operation(id, std::move(token));
+    });
+}
+
+void ShellSidebarModel::printLine(const QString &line) const
+{
+    m_deps.printLine(line);
+}
+
+// --- Inputs and state --------------------------------------------------------------
+
+void ShellSidebarModel::setWyrles(QList<Wyrle> wyrles)
+{
+    assign(m_wyrles, std::move(wyrles), Field::wyrles);
+}
+
+void ShellSidebarModel::setArchivedThreads(QList<Thread> threads)
+{
+    assign(m_archivedThreads, std::move(threads), Field::archivedThreads);
+}
+
+void ShellSidebarModel::setShowsArchived(bool shows)
+{
+    // The user cannot fold the section while a search keeps it open.
+    if (m_searchFilter)
+        return;
+    assign(m_showsArchived, shows, Field::showsArchived);
+}
+
+void ShellSidebarModel::setArchivedLoadEndedWyrleId(std::optional<QString> wyrleId)
+{
+    assign(m_archivedLoadEndedWyrleId, std::move(wyrleId), Field::archivedLoadEndedWyrleId);
+}
+
+void ShellSidebarModel::setRenamingThread(std::optional<ThreadActionTarget> target)
+{
+    if (m_renamingThread == target)
+        return;
+    m_renamingThread = std::move(target);
+    m_renameAttempts.watch(m_renamingThread ? std::optional(m_renamingThread->attempt) : std::nullopt);
+    Q_EMIT changed(Field::renamingThread);
+}
+
+void ShellSidebarModel::setDeletingThread(std::optional<ThreadActionTarget> target)
+{
+    if (m_deletingThread == target)
+        return;
+    m_deletingThread = std::move(target);
+    m_deleteAttempts.watch(m_deletingThread ? std::optional(m_deletingThread->attempt) : std::nullopt);
+    Q_EMIT changed(Field::deletingThread);
+}
+
+void ShellSidebarModel::setRequestIds(QSet<QString> &set, QSet<QString> value)
+{
+    assign(set, std::move(value), Field::requestIds);
+}
+
+void ShellSidebarModel::setThreadSearchFilter(ShellSidebarThreadFilter filter)
+{
+    m_searchFilter = std::move(filter);
+    Q_EMIT changed(Field::searchFilter);
+}
+
+// --- Derived values ----------------------------------------------------------------
+
+std::optional<Wyrle> ShellSidebarModel::currentWyrle() const
+{
+    const std::optional<QString> &selected = m_deps.navigator.selectedWyrleId();
+    if (!selected)
+        return std::nullopt;
+    for (const Wyrle &wyrle : m_wyrles) {
+        if (wyrle.id == *selected)
+            return wyrle;
+    }
+    return std::nullopt;
+}
+
+QString ShellSidebarModel::agentNameForThread(const QString &threadId) const
+{
+    return quorell::agentNameForThread(threadId, m_wyrles, m_deps.store.threadsByWyrleId());
+}
+
+ConversationActivity::ThreadContext ShellSidebarModel::threadContext() const
+{
+    // What is on screen is neither unsent nor unread.
+    const std::optional<QString> &visible = m_deps.appState.visibleThreadId();
+    QSet<QString> unsent = m_deps.appState.draftThreadIds();
+    QSet<QString> unread = m_deps.unreadReplyThreadIds();
+    if (visible) {
+        unsent.remove(*visible);
+        unread.remove(*visible);
+    }
+    return ConversationActivity::ThreadContext{
+        .time = {m_now, m_deps.deviceAhead()},
+        .fallbackAgentName = {},
+        .localAgentId = m_deps.switchedOffLocalAgentId(),
+        .unsentThreadIds = std::move(unsent),
+        .unreadThreadIds = std::move(unread),
+    };
+}
+
+QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
+{
+    const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
+    ConversationActivity::ThreadContext context = threadContext();
+    return sidebarrows::threadRows(active,
+        [&](const Thread &thread) {
+            context.fallbackAgentName = agentNameForThread(thread.id);
+            return m_deps.threadActivity(thread, context);
+        },
+        m_searchFilter);
+}
+
+QList<Thread> ShellSidebarModel::archivedRows() const
+{
+    return sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads,
+        m_deps.navigator.selectedWyrleId(), m_searchFilter);
+}
+
+bool ShellSidebarModel::isArchivedExpanded() const
+{
+    return m_searchFilter || m_showsArchived;
+}
+
+QString ShellSidebarModel::rowTitle(const Thread &thread) const
+{
+    return sidebarrows::rowTitle(thread, m_deps.proposalTitle(thread.id));
+}
+
+bool ShellSidebarModel::canCopyThreadMarkdown(const Thread &thread) const
+{
+    const std::optional<Wyrle> wyrle = currentWyrle();
+    return wyrle && m_deps.home.loadedThreadsWyrleId() == wyrle->id
+        && m_deps.markdownExporter.canCopyMarkdown(thread, *wyrle);
+}
+
+bool ShellSidebarModel::hasWaitingConversation() const
+{
+    const QHash<QString, ConversationActivity> live = m_deps.liveActivities(
+        {m_deps.clock.now(), m_deps.deviceAhead()},
+        [this](const QString &threadId) { return agentNameForThread(threadId); });
+    return std::any_of(live.cbegin(), live.cend(),
+        [](const ConversationActivity &activity) { return activity.kind == ConversationActivity::Kind::waiting; });
+}
+
+QString ShellSidebarModel::deleteConfirmationTitle(const Thread &thread) const
+{
+    return QStringLiteral("Delete “") + thread.title.value_or(QStringLiteral("Untitled")) + QStringLiteral("”?");
+}
+
+QString ShellSidebarModel::deleteConfirmationMessage() const
+{
+    const std::optional<Wyrle> wyrle = currentWyrle();
+    if (wyrle && wyrle->wyrleType == WyrleType::shared)
+        return QStringLiteral("The thread and its messages are removed for everyone in this wyrle.");
+    return QStringLiteral("The thread and its messages are removed.");
+}
+
+// --- Selection --------------------------------------------------------------------
+
+std::optional<ShellSidebarItem> ShellSidebarModel::sidebarSelection() const
+{
+    return quorell::sidebarSelection(m_deps.navigator.personPlace(), m_deps.navigator.currentPlace());
+}
+
+void ShellSidebarModel::setSidebarSelection(const ShellSidebarItem &item, AnalyticsEntryPoint entryPoint)
+{
+    using Kind = ShellSidebarItem::Kind;
+    using PersonPlace = ShellNavigator::PersonPlace;
+    ShellNavigator &navigator = m_deps.navigator;
+    if (item.kind != Kind::onMe && item.kind != Kind::activity && !navigator.selectedWyrleId())
+        return;
+    if (item.kind == Kind::thread) {
+        openThreadRow(item.threadId, entryPoint);
+        return;
+    }
+    navigateReportingSurface(navigator, m_deps.analytics, entryPoint, [&] {
+        switch (item.kind) {
+        case Kind::onMe:
+            navigator.openPersonPlace(PersonPlace::onMe());
+            break;
+        case Kind::activity:
+            m_deps.setHasUnreadActivity(false);
+            if (const std::optional<QString> signature = m_deps.latestSignature())
+                m_deps.markActivitySeen(*signature);
+            navigator.openPersonPlace(PersonPlace::activity());
+            break;
+        default:
+            navigator.openSection(item);
+            break;
+        }
+    });
+}
+
+void ShellSidebarModel::listSelectionChanged(const std::optional<ShellSidebarItem> &item)
+{
+    if (item)
+        setSidebarSelection(*item, AnalyticsEntryPoint::sidebar);
+}
+
+void ShellSidebarModel::openThreadRow(const QString &threadId, AnalyticsEntryPoint entryPoint)
+{
+    const QString wyrleId = *m_deps.navigator.selectedWyrleId();
+    const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
+    const QList<Thread> archived =
+        sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads, wyrleId, {});
+    const QList<Thread> listed = active + archived;
+    const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const Thread &t) { return t.id == threadId; });
+    if (found == listed.cend())
+        return;
+    const Thread thread = *found;
+    navigateReportingSurface(m_deps.navigator, m_deps.analytics, entryPoint, [&] {
+        m_deps.navigator.openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(thread)), wyrleId);
+    });
+    // Opening a thread always fetches its wyrle's list afresh.
+    m_tasks.startLater([this, wyrleId](CancellationToken token) { return refreshThreads(wyrleId, true, token); });
+}
+
+// --- Thread actions -------------------------------------------------------------
+
+void ShellSidebarModel::copyThreadAsMarkdown(const Thread &thread)
+{
+    m_actions->copyThreadAsMarkdown(thread);
+}
+
+void ShellSidebarModel::beginArchiveChange(const Thread &thread, bool archive)
+{
+    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(
+        archive ? FeatureAction::threadArchive : FeatureAction::threadUnarchive, AnalyticsEntryPoint::sidebar,
+        std::nullopt);
+    setArchived(archive, thread, attempt);
+}
+
+void ShellSidebarModel::beginRename(const Thread &thread)
+{
+    const FeatureAttempt attempt =
+        m_deps.analytics.startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::sidebar, std::nullopt);
+    setRenamingThread(ThreadActionTarget{thread, attempt});
+}
+
+void ShellSidebarModel::beginDelete(const Thread &thread)
+{
+    const FeatureAttempt attempt =
+        m_deps.analytics.startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::sidebar, std::nullopt);
+    setDeletingThread(ThreadActionTarget{thread, attempt});
+}
+
+void ShellSidebarModel::setArchived(bool archive, const Thread &thread, const FeatureAttempt &attempt)
+{
+    m_actions->setArchived(archive, thread, attempt);
+}
+
+void ShellSidebarModel::commitRename(const ThreadActionTarget &target, const QString &title)
+{
+    m_actions->commitRename(target, title);
+}
+
+void ShellSidebarModel::commitDelete(const ThreadActionTarget &target)
+{
+    m_actions->commitDelete(target);
+}
+
+void ShellSidebarModel::performThreadAction()
+{
+    const std::optional<ShellThreadAction> action = m_deps.home.sidebarThreadAction();
+    if (!action)
+        return;
+    m_deps.home.setSidebarThreadAction(std::nullopt);
+    switch (action->kind) {
+    case ShellThreadAction::Kind::rename:
+        commitRename(ThreadActionTarget{action->thread, action->attempt}, action->title);
+        break;
+    case ShellThreadAction::Kind::archive:
+        setArchived(true, action->thread, action->attempt);
+        break;
+    case ShellThreadAction::Kind::unarchive:
+        setArchived(false, action->thread, action->attempt);
+        break;
+    case ShellThreadAction::Kind::remove:
+        // Confirmed where it was started.
+        commitDelete(ThreadActionTarget{action->thread, action->attempt});
+        break;
+    }
+}
+
+// --- Thread lists ----------------------------------------------------------------
+
+QCoro::Task<void> ShellSidebarModel::loadWyrleThreads(QString wyrleId, CancellationToken token)
+{
+    return m_loading->loadWyrleThreads(std::move(wyrleId), std::move(token));
+}
+
+void ShellSidebarModel::startBackgroundThreadRefresh(const QString &wyrleId)
+{
+    m_loading->startBackgroundThreadRefresh(wyrleId);
+}
+
+QCoro::Task<void> ShellSidebarModel::refreshThreads(QString wyrleId, bool forceRefresh, CancellationToken token)
+{
+    return m_loading->refreshThreads(std::move(wyrleId), forceRefresh, std::move(token));
+}
+
+QCoro::Task<void> ShellSidebarModel::refreshThreadsAndArchive(QString wyrleId, CancellationToken token)
+{
+    const QPointer<ShellSidebarModel> self(this);
+    co_await refreshThreads(wyrleId, false, token);
+    if (!self)
+        co_return;
+    co_await loadArchivedThreads(wyrleId, true, token);
+}
+
+QCoro::Task<void> ShellSidebarModel::loadArchivedThreads(QString wyrleId, bool forceRefresh, CancellationToken token)
+{
+    return m_loading->loadArchivedThreads(std::move(wyrleId), forceRefresh, std::move(token));
+}
+
+void ShellSidebarModel::refreshIfStoreHasNewThreads()
+{
+    m_loading->refreshIfStoreHasNewThreads();
+}
+
+void ShellSidebarModel::adoptStoreThreads(const QString &wyrleId)
+{
+    m_loading->adoptStoreThreads(wyrleId);
+}
+
+bool ShellSidebarModel::upsertUpdatedThread(const Thread &thread)
+{
+    return m_loading->upsertUpdatedThread(thread);
+}
+
+void ShellSidebarModel::applyUpdatedThread(const Thread &thread)
+{
+    m_loading->applyUpdatedThread(thread);
+}
+
+} // namespace quorell

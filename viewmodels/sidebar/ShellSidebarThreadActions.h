@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "models/workspace/Thread.h"
+#include "services/analytics/AttemptVocabulary.h"
+#include "viewmodels/shell/ThreadActionTarget.h"
+
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace quorell {
+
+class ShellSidebarModel;
+
+// The sidebar's thread actions: each start checks its input, refuses a second
+// request of its kind for the same thread (a notReady failure, no message),
+// commits the attempt and applies its local effects; the completion sends the
+// request, finishes the attempt, and, while the user, the bootstrap
+// generation and the thread are still what they were (not for a delete),
+// applies the reply or rolls back and sets the failure title. The thread id
+// is released in every case. Part of ShellSidebarModel.
+class ShellSidebarThreadActions
+{
+public:
+    explicit ShellSidebarThreadActions(ShellSidebarModel &model) : m(model) {}
+
+    void copyThreadAsMarkdown(const Thread &thread);
+    void setArchived(bool archive, const Thread &thread, const FeatureAttempt &attempt);
+    void commitRename(const ThreadActionTarget &target, const QString &title);
+    void commitDelete(const ThreadActionTarget &target);
+
+private:
+    // The captures of a rename or archive start.
+    struct Start
+    {
+        Thread thread;
+        FeatureAttempt attempt;
+        std::optional<QString> userId;
+        qint64 bootstrapGeneration = 0;
+    };
+
+    void refuse(const FeatureAttempt &attempt);
+    Start capture(const Thread &thread, const FeatureAttempt &attempt) const;
+    bool isStillCurrent(const Start &start) const;
+    // Each ends with Cancelled once the sidebar goes (the token of its task).
+    QCoro::Task<Thread> sendUpdate(Start start, std::optional<QString> title, std::optional<bool> archived,
+        CancellationToken token);
+    QCoro::Task<void> sendRename(Start start, QString title, CancellationToken token);
+    QCoro::Task<void> sendArchiveChange(Start start, bool archive, CancellationToken token);
+    QCoro::Task<void> sendDelete(Thread thread, QString wyrleId, FeatureAttempt attempt, CancellationToken token);
+    void release(QSet<QString> ShellSidebarModel::*set, const QString &threadId);
+
+    ShellSidebarModel &m;
+};
+
+} // namespace quorell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "models/workspace/Thread.h"
+#include "viewmodels/sidebar/ConversationActivity.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+// One row of the sidebar's thread list: the thread and what it is doing now.
+// Archived rows carry no activity.
+struct ShellSidebarThreadRow
+{
+    Thread thread;
+    std::optional<ConversationActivity> activity;
+
+    friend bool operator==(const ShellSidebarThreadRow &, const ShellSidebarThreadRow &) = default;
+};
+
+// Keeps a thread while the search field filters the list; empty while it does not.
+using ShellSidebarThreadFilter = std::function<bool(const Thread &thread)>;
+
+// The pure rules behind the sidebar's two sections. The inputs are the
+// selected wyrle's list and the sidebar's archived list, in any order and
+// possibly holding several copies of one thread; the newest copy of each id
+// decides whether the thread is archived.
+namespace sidebarrows {
+
+// The threads of wyrleThreads that neither they nor their newest copy mark
+// archived, most recent first.
+QList<Thread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads);
+
+// The active threads with their activities: first every thread that is doing
+// something or holds an unsent message, then the unread and silent ones, each
+// group in the given order; the filter applies last.
+QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
+    const std::function<std::optional<ConversationActivity>(const Thread &thread)> &activityOf,
+    const ShellSidebarThreadFilter &filter);
+
+// The archived threads of the wyrle (two absent ids are equal) whose newest
+// copy is archived, most recent first; the filter applies when given.
+QList<Thread> archivedRows(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads,
+    const std::optional<QString> &selectedWyrleId, const ShellSidebarThreadFilter &filter);
+
+// The proposal's title when the thread discusses one, else the thread's, else "Untitled".
+QString rowTitle(const Thread &thread, const std::optional<QString> &proposalTitle);
+
+} // namespace sidebarrows
+
+} // namespace quorell
