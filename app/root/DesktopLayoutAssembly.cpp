@@ -64,6 +64,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .markActivitySeen = [](const QString &) {},
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
+    factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
     auto *layout = new DesktopLayout(
         {
             .model = *model,

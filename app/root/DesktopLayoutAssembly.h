@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/root/DraftThreadPaneAssembly.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -20,6 +22,7 @@ struct DesktopLayoutCollaborators
     std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
     // The local tools banner's close button.
     std::function<void()> closeLocalAgentError;
+    DraftThreadPaneServices draftThread;
 };
 
 // The desktop layout of one session: its model over the controller's state
