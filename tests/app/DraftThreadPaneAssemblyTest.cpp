@@ -9,6 +9,8 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/thread/DraftWyrleChatView.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -33,14 +35,17 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
     window.resize(1100, 720);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(test::pumpUntil([&] { return window.findChild<QAbstractButton *>(QStringLiteral("new-thread")); },
-        std::chrono::seconds(10)));
+    // A new thread needs a selected wyrle.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return window.findChild<QAbstractButton *>(QStringLiteral("new-thread"))
+            && window.findChild<QWidget *>(QStringLiteral("WyrleOverviewView"));
+    }, std::chrono::seconds(10)));
     QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("new-thread")), Qt::LeftButton);
 
     DraftWyrleChatView *draft = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
         draft = window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
-        return draft && draft->composer().selectedRoleId();
+        return draft && !draft->composer().isDisabled();
     }, std::chrono::seconds(10)));
     auto *text = draft->findChild<QPlainTextEdit *>(QStringLiteral("message-composer-text"));
     QTest::keyClicks(text, QStringLiteral("Sketch the launch plan"));

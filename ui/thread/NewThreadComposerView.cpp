@@ -9,6 +9,7 @@
 #include "ui/thread/NewThreadComposerEditor.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
+#include "viewmodels/thread/NewThreadComposerRoles.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPalette>
@@ -20,14 +21,6 @@
 namespace quorell {
 
 namespace {
-
-QStringList newThreadComposerRoleIds(const QList<Role> &roles)
-{
-    QStringList ids;
-    for (const Role &role : roles)
-        ids.append(role.id);
-    return ids;
-}
 
 QStringList newThreadComposerMemberIds(const QList<WyrleMember> &members)
 {
@@ -108,9 +101,9 @@ void NewThreadComposerView::refresh()
     m_editor->setDisabledForSend(m_model.isDisabled());
     m_editor->setRecipientName(recipient.agentName);
     m_editor->setProperty("toPeople", recipient.toPeople);
-    m_editor->setProperty("agentIds", newThreadComposerRoleIds(recipient.agents));
+    m_editor->setProperty("agentIds", threadRoleIds(recipient.agents));
     m_editor->setProperty("offersClaude", recipient.offersClaude);
-    m_editor->setProperty("mentionableRoleIds", newThreadComposerRoleIds(m_model.inputs().roles));
+    m_editor->setProperty("mentionableRoleIds", threadRoleIds(m_model.inputs().roles));
     m_editor->setProperty("mentionableMemberIds", newThreadComposerMemberIds(m_model.mentionableMembers()));
     m_editor->setProperty("draftKey", m_model.draftKey());
     m_editor->setProperty("autoFocus", m_autoFocus);

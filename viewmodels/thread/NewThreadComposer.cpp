@@ -64,13 +64,7 @@ NewThreadComposer::~NewThreadComposer() = default;
 
 void NewThreadComposer::setInputs(Inputs inputs)
 {
-    const auto ids = [](const QList<Role> &roles) {
-        QStringList out;
-        for (const Role &role : roles)
-            out.append(role.id);
-        return out;
-    };
-    const bool rolesMoved = ids(inputs.roles) != ids(m_inputs.roles);
+    const bool rolesMoved = threadRoleIds(inputs.roles) != threadRoleIds(m_inputs.roles);
     const bool wyrleMoved = inputs.wyrle.id != m_inputs.wyrle.id;
     m_inputs = std::move(inputs);
     Q_EMIT changed(Field::inputs);

@@ -34,6 +34,14 @@ std::optional<QString> preferredThreadRole(const UserDefaults &defaults, const Q
     return flagged != roles.cend() ? flagged->id : roles.first().id;
 }
 
+QStringList threadRoleIds(const QList<Role> &roles)
+{
+    QStringList ids;
+    for (const Role &role : roles)
+        ids.append(role.id);
+    return ids;
+}
+
 void rememberLastUsedThreadRole(UserDefaults &defaults, const QString &roleId, const QString &wyrleId)
 {
     defaults.setString(lastUsedThreadRoleKey(wyrleId), roleId);

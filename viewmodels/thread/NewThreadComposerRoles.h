@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ std::optional<QString> lastUsedThreadRole(const UserDefaults &defaults, const QS
 // none without roles.
 std::optional<QString> preferredThreadRole(const UserDefaults &defaults, const QString &wyrleId,
     const QList<Role> &roles);
+
+// The ids of roles, in order: what identifies the agents offered.
+QStringList threadRoleIds(const QList<Role> &roles);
 
 void rememberLastUsedThreadRole(UserDefaults &defaults, const QString &roleId, const QString &wyrleId);
 

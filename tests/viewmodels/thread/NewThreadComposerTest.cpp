@@ -196,7 +196,8 @@ TEST_F(NewThreadComposerTest, BlockedAgentSendsAreRefusedButPeopleStillGetTheirM
     EXPECT_EQ(blocker->message, QStringLiteral("Connect an AI to send to an agent."));
     EXPECT_EQ(blocker->actionLabel, QStringLiteral("Connect…"));
     model.openSendBlocker();
-    EXPECT_EQ(links, QStringList{blocker->url});
+    model.openConnections();
+    EXPECT_EQ(links, (QStringList{blocker->url, QStringLiteral("quorell://connected-apps")}));
     EXPECT_FALSE(model.send({}));
     EXPECT_EQ(submission->messageText(), QStringLiteral("hi"));
     EXPECT_EQ(createRequests(), 0);
