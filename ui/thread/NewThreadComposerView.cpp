@@ -102,7 +102,6 @@ void NewThreadComposerView::refresh()
     m_editor->setRecipientName(recipient.agentName);
     m_editor->setProperty("toPeople", recipient.toPeople);
     m_editor->setProperty("agentIds", threadRoleIds(recipient.agents));
-    m_editor->setProperty("offersClaude", recipient.offersClaude);
     m_editor->setProperty("mentionableRoleIds", threadRoleIds(m_model.inputs().roles));
     m_editor->setProperty("mentionableMemberIds", newThreadComposerMemberIds(m_model.mentionableMembers()));
     m_editor->setProperty("draftKey", m_model.draftKey());

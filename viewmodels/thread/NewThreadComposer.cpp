@@ -214,8 +214,7 @@ NewThreadComposer::Recipient NewThreadComposer::recipient() const
     return Recipient{.agentName = name,
         .agent = target,
         .agents = toPeople ? QList<Role>() : m_inputs.roles,
-        .canChoose = true,
-        .offersClaude = m_draftClaude ? m_deps.claudeSettings(target, *m_draftClaude).has_value() : false};
+        .canChoose = true};
 }
 
 QString NewThreadComposer::includePeopleLabel() const

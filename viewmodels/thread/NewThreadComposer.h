@@ -90,8 +90,6 @@ public:
         // Offered in the recipient menu; picking one calls chooseRole.
         QList<Role> agents{};
         bool canChoose = false;
-        // The Claude controls apply to the agent.
-        bool offersClaude = false;
         bool toPeople = false;
     };
 
