@@ -371,6 +371,12 @@ struct AppRoot::Objects
             // Nothing raises the local tools banner until the local agent exists.
             .closeLocalAgentError = [] {},
             .threadScreens = threadScreenServices(),
+            .draftThread = {.defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
+                .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
+                .appState = appState, .accountThreads = [this] { return accountThreads; },
+                .firebaseUserId = [this] { return signedInFirebaseUserID(); },
+                // Stand-in until the provider readiness store exists.
+                .agentSendsBlocked = [] { return false; }},
         };
     }
 

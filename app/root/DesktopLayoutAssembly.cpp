@@ -65,6 +65,8 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
     factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
+
+    factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
     auto *layout = new DesktopLayout(
         {
             .model = *model,

@@ -2,6 +2,8 @@
 
 #include "app/root/ThreadPaneAssembly.h"
 
+#include "app/root/DraftThreadPaneAssembly.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -23,6 +25,8 @@ struct DesktopLayoutCollaborators
     // The local tools banner's close button.
     std::function<void()> closeLocalAgentError;
     ThreadScreenServices threadScreens;
+
+    DraftThreadPaneServices draftThread;
 };
 
 // The desktop layout of one session: its model over the controller's state

@@ -5,6 +5,7 @@
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,161 @@
+#include "app/root/DraftThreadPaneAssembly.h"
+
+#include "api/client/APIError.h"
+#include "services/appstate/AppState.h"
+#include "services/auth/AuthService.h"
+#include "services/chat/ChatService.h"
+#include "services/drafts/DraftSync.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/StreamingSession.h"
+#include "services/threads/ThreadService.h"
+#include "services/wyrles/WyrleCollaborationService.h"
+#include "ui/thread/DraftWyrleChatView.h"
+#include "viewmodels/shell/ShellContentModel.h"
+#include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/shell/ShellPaneChoice.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+QCoro::Task<Thread> draftPaneCreateThread(ThreadService *threads, QString wyrleId, QString title, QString agentId,
+    QStringList participantUserIds)
+{
+    if (!threads)
+        throw APIError(apierror::NoAuthToken{});
+    co_return co_await threads->createThread(std::move(title), std::move(wyrleId), std::move(agentId),
+        std::move(participantUserIds));
+}
+
+QCoro::Task<Thread> draftPaneSaveClaude(ThreadService *threads, QString threadId, ThreadClaude settings)
+{
+    if (!threads)
+        throw APIError(apierror::NoAuthToken{});
+    co_return co_await threads->updateThreadClaude(std::move(threadId), std::move(settings));
+}
+
+QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, std::optional<QString> userId, QString threadId,
+    QString text, QStringList attachmentIds)
+{
+    if (!userId)
+        throw APIError(apierror::NoAuthToken{});
+    co_return co_await chat.postUserMessage(std::move(threadId), std::move(text), std::nullopt,
+        std::move(attachmentIds), *userId);
+}
+
+QCoro::Task<void> draftPaneNoClaudeChoices(QString)
+{
+    co_return;
+}
+
+DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s)
+{
+    return {
+        .composer = {
+            .defaults = s.defaults,
+            .analytics = s.analytics,
+            .notifications = s.notifications,
+            .currentUserId = [&auth = s.auth]() -> std::optional<QString> {
+                return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
+            },
+            .agentSendsBlocked = s.agentSendsBlocked,
+            .loadMembers = [&collaboration = s.collaboration](QString wyrleId) {
+                return collaboration.members(std::move(wyrleId), false);
+            },
+            .createThread = [threads = s.accountThreads](QString wyrleId, QString title, QString agentId,
+                                QStringList participants) {
+                return draftPaneCreateThread(threads(), std::move(wyrleId), std::move(title), std::move(agentId),
+                    std::move(participants));
+            },
+            .updateThreadClaude = [threads = s.accountThreads](QString threadId, ThreadClaude settings) {
+                return draftPaneSaveClaude(threads(), std::move(threadId), std::move(settings));
+            },
+            .postUserMessage = [&chat = s.chat, userId = s.firebaseUserId](QString threadId, QString text,
+                                   QStringList attachmentIds) {
+                return draftPanePostMessage(chat, userId(), std::move(threadId), std::move(text),
+                    std::move(attachmentIds));
+            },
+            .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
+                                    const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,
+                                    const std::optional<QString> &turnAttemptId) -> std::optional<ChatMessage> {
+                const ChatStreamingManager::SessionPtr session = streaming.sendMessage(threadId, text, agentId, roles,
+                    attachmentIds, std::nullopt, true, turnAttemptId, std::nullopt);
+                return session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt;
+            },
+            .markSubmitted = [&drafts = s.drafts](const QString &key) { return drafts.hold(key); },
+            .composerDraftGeneration = [&appState = s.appState] { return appState.composerDraftGeneration(); },
+            .handleDeepLink = [&appState = s.appState](const QString &url, AnalyticsEntryPoint entryPoint) {
+                appState.handleDeepLink(url, entryPoint);
+            },
+            // Stand-ins until the Claude account and model pickers exist: no
+            // Claude controls, so no pick to save.
+            .claudeSettings = [](const std::optional<Role> &, const ThreadClaude &) {
+                return std::optional<ThreadClaude>();
+            },
+            .reloadClaudeChoices = draftPaneNoClaudeChoices,
+        },
+        .submission = {
+            .threadCreated = [&drafts = s.drafts](const QString &threadId, const QString &key, const QDateTime &at) {
+                drafts.recordWyrleClear(threadId, key, at);
+            },
+            .draftSent = [&drafts = s.drafts](const QString &key, const QDateTime &at) { drafts.completeHold(key, at); },
+            .draftUnsent = [&drafts = s.drafts](const QString &key, const QDateTime &at) { drafts.cancelHold(key, at); },
+            .composerDraftGeneration = [&appState = s.appState] { return appState.composerDraftGeneration(); },
+            .hasComposerDraft = [&appState = s.appState](const QString &key) {
+                return appState.composerDraft(key).has_value();
+            },
+            .setComposerDraft = [&appState = s.appState](const QString &text,
+                                    const QList<FileAttachmentDetail> &attachments,
+                                    const QString &key) { appState.setComposerDraft(text, attachments, key); },
+        },
+    };
+}
+
+DraftWyrleChatView::Inputs draftPaneInputs(const Wyrle &wyrle, const ShellContentModel &model)
+{
+    return {
+        .wyrle = wyrle,
+        .roles = model.inputs().roles,
+        .isLoadingRoles = model.inputs().isLoadingRoles,
+        .participantUserIds = model.navigator().draftParticipantUserIds().value(wyrle.id),
+    };
+}
+
+} // namespace
+
+ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
+{
+    return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &model,
+               QWidget *parent) -> QWidget * {
+        // The pane's identity holds the wyrle, so a screen never changes wyrle.
+        const Wyrle wyrle = *choice.wyrle;
+        const QPointer<ShellContentModel> owner(&model);
+        auto *view = new DraftWyrleChatView(draftPaneServices(services), draftPaneInputs(wyrle, model),
+            {
+                .onParticipantUserIdsChange = [owner, wyrleId = wyrle.id](const QSet<QString> &ids) {
+                    if (owner)
+                        owner->setDraftParticipants(wyrleId, ids);
+                },
+                // The thread's screen replaces this one after the draft has
+                // settled, not from inside its creation.
+                .onThreadCreated = [owner](const Thread &thread) {
+                    QTimer::singleShot(0, owner, [owner, thread] {
+                        if (owner)
+                            owner->promoteDraftThread(thread);
+                    });
+                },
+            },
+            parent);
+        const auto follow = [view, &model, wyrle] { view->setInputs(draftPaneInputs(wyrle, model)); };
+        QObject::connect(&model, &ShellContentModel::changed, view, follow);
+        QObject::connect(&model.navigator(), &ShellNavigator::changed, view, follow);
+        return view;
+    };
+}
+
+} // namespace quorell

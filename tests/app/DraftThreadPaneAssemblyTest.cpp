@@ -1,0 +1,73 @@
+#include "app/root/DraftThreadPaneAssembly.h"
+
+#include "app/AppRoot.h"
+#include "app/MainWindow.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "tests/app/DemoRoot.h"
+#include "tests/support/Async.h"
+#include "tests/ui/SavedGrab.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "ui/thread/DraftWyrleChatView.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quorell {
+namespace {
+
+// The run command's path: the shell's new thread opens the draft screen,
+// whose first message creates the thread on the demo backend and opens it.
+TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
+{
+    fake::FakeBackend backend;
+    QTemporaryDir folder;
+    const auto root = test::demoAgentRoot(backend, folder);
+    MainWindow &window = root->mainWindow();
+    window.resize(1100, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // A new thread needs a selected wyrle.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return window.findChild<QAbstractButton *>(QStringLiteral("new-thread"))
+            && window.findChild<QWidget *>(QStringLiteral("WyrleOverviewView"));
+    }, std::chrono::seconds(10)));
+    QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("new-thread")), Qt::LeftButton);
+
+    DraftWyrleChatView *draft = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        draft = window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
+        return draft && !draft->composer().isDisabled();
+    }, std::chrono::seconds(10)));
+    auto *text = draft->findChild<QPlainTextEdit *>(QStringLiteral("message-composer-text"));
+    QTest::keyClicks(text, QStringLiteral("Sketch the launch plan"));
+    test::grabAndSave(window, QStringLiteral("DraftThreadPaneInWindow"));
+
+    const qsizetype before = backend.requests().size();
+    QTest::mouseClick(draft->findChild<QPushButton *>(QStringLiteral("message-composer-send")), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return !window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
+    }, std::chrono::seconds(10))) << "the created thread replaces the draft";
+
+    int creates = 0;
+    for (qsizetype i = before; i < backend.requests().size(); ++i) {
+        const fake::Request &request = backend.requests()[i];
+        if (request.method == "POST" && request.target.endsWith("/threads")) {
+            ++creates;
+            EXPECT_EQ(request.json()[QStringLiteral("title")].toString(), QStringLiteral("Sketch the launch plan"));
+        }
+    }
+    EXPECT_EQ(creates, 1);
+    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("SharedProposalThreadHost")));
+}
+
+} // namespace
+} // namespace quorell

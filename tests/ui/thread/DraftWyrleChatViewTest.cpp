@@ -1,0 +1,199 @@
+#include "ui/thread/DraftWyrleChatView.h"
+
+#include "tests/ui/SavedGrab.h"
+#include "tests/viewmodels/thread/NewThreadComposerFixture.h"
+#include "tools/fakebackend/Gate.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/thread/NewThreadComposerEditor.h"
+#include "ui/thread/NewThreadComposerView.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell {
+namespace {
+
+using test::composerMember;
+using test::composerRole;
+using test::composerWyrle;
+
+class DraftWyrleChatViewTest : public test::NewThreadComposerFixture
+{
+protected:
+    void SetUp() override
+    {
+        NewThreadComposerFixture::SetUp();
+        members = {composerMember(QStringLiteral("uid-1"), QStringLiteral("Me")),
+            composerMember(QStringLiteral("u2"), QStringLiteral("<b>Ann</b>")),
+            composerMember(QStringLiteral("u3"), QStringLiteral("Bob"))};
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        NewThreadComposerFixture::TearDown();
+    }
+
+    DraftWyrleChatView &showView(DraftWyrleChatView::Inputs inputs, ColorScheme scheme = ColorScheme::light)
+    {
+        view = std::make_unique<DraftWyrleChatView>(
+            DraftWyrleChatView::Services{.composer = dependencies(), .submission = submissionDependencies()},
+            std::move(inputs),
+            DraftWyrleChatView::Callbacks{
+                .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
+                    participantChanges << ids;
+                    DraftWyrleChatView::Inputs changed = lastInputs;
+                    changed.participantUserIds = ids;
+                    lastInputs = changed;
+                    view->setInputs(changed);
+                },
+                .onThreadCreated = [this](const Thread &thread) { handed << thread.id; },
+            });
+        view->setPalette(stoneWidgetPalette(scheme));
+        view->setAutoFillBackground(true);
+        view->resize(760, 560);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return *view;
+    }
+
+    DraftWyrleChatView::Inputs sharedInputs(QSet<QString> participants = {})
+    {
+        lastInputs = {.wyrle = composerWyrle(WyrleType::shared),
+            .roles = {composerRole(QStringLiteral("r1"), QStringLiteral("Scout")),
+                composerRole(QStringLiteral("r2"), QStringLiteral("Someone else's"), std::nullopt,
+                    QStringLiteral("u2"))},
+            .participantUserIds = std::move(participants)};
+        return lastInputs;
+    }
+
+    QPlainTextEdit *textField() const
+    {
+        return view->findChild<QPlainTextEdit *>(QStringLiteral("message-composer-text"));
+    }
+    QWidget *bubble() const { return view->findChild<QWidget *>(QStringLiteral("DraftSubmittedMessageView")); }
+    QLabel *label(const char *name) const { return view->findChild<QLabel *>(QString::fromLatin1(name)); }
+    bool bubbleShown() const { return bubble()->isVisibleTo(view.get()); }
+
+    std::unique_ptr<DraftWyrleChatView> view;
+    DraftWyrleChatView::Inputs lastInputs;
+};
+
+TEST_F(DraftWyrleChatViewTest, OffersOnlyTheSignedInUsersAgentsInASharedWyrle)
+{
+    DraftWyrleChatView &screen = showView(sharedInputs());
+    ASSERT_EQ(screen.composer().inputs().roles.size(), 1);
+    EXPECT_EQ(screen.composer().inputs().roles.first().id, QStringLiteral("r1"));
+    auto *editor = view->findChild<NewThreadComposerEditor *>(QStringLiteral("MessageComposer"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->property("recipientAgentName").toString(), QStringLiteral("Scout"));
+    EXPECT_EQ(editor->property("draftKey").toString(), QStringLiteral("new:w1"));
+    EXPECT_FALSE(editor->property("isDisabled").toBool());
+
+    view.reset();
+    currentUser.reset();
+    DraftWyrleChatView &signedOut = showView(sharedInputs());
+    EXPECT_TRUE(signedOut.composer().inputs().roles.isEmpty());
+    editor = view->findChild<NewThreadComposerEditor *>(QStringLiteral("MessageComposer"));
+    EXPECT_TRUE(editor->property("isDisabled").toBool());
+    EXPECT_EQ(editor->property("recipientAgentName").toString(), QStringLiteral("No agents available"));
+    EXPECT_FALSE(editor->send());
+}
+
+TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
+{
+    creates().always([](const fake::Request &) {
+        return fake::Reply::json(test::composerThreadJson(QStringLiteral("t1")), 201);
+    });
+    DraftWyrleChatView &screen = showView(sharedInputs());
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(test::pumpUntil([this] { return textField()->hasFocus(); })) << "focused as soon as shown";
+    EXPECT_FALSE(bubbleShown());
+    test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewWriting"));
+
+    // Held until the grab of the sending state is taken.
+    const auto gate = creates().hold();
+    QTest::keyClicks(textField(), QStringLiteral("Plan the launch <i>today</i>"));
+    EXPECT_EQ(screen.submission().messageText(), QStringLiteral("Plan the launch <i>today</i>"));
+    QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("message-composer-send")), Qt::LeftButton);
+    ASSERT_TRUE(screen.submission().isCreatingThread());
+    EXPECT_TRUE(bubbleShown());
+    EXPECT_EQ(label("draft-submitted-text")->text(), QStringLiteral("Plan the launch <i>today</i>"));
+    EXPECT_EQ(label("draft-submitted-text")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(label("draft-submitted-sending")->isVisibleTo(view.get()));
+    EXPECT_TRUE(textField()->toPlainText().isEmpty());
+    EXPECT_TRUE(textField()->isReadOnly());
+    test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewSending"));
+
+    ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
+    gate->release(fake::Reply::json(QJsonObject(), 500));
+    ASSERT_TRUE(test::pumpUntil([&] { return !screen.submission().isCreatingThread(); }));
+    EXPECT_TRUE(bubbleShown());
+    EXPECT_FALSE(label("draft-submitted-sending")->isVisibleTo(view.get()));
+    EXPECT_TRUE(label("new-thread-error")->isVisibleTo(view.get()));
+    EXPECT_EQ(label("new-thread-error")->text(),
+        QStringLiteral("Failed to start thread: The thread could not be started. Your message is still available."));
+    EXPECT_EQ(textField()->toPlainText(), QStringLiteral("Plan the launch <i>today</i>"));
+    test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewFailed"));
+
+    // New words do not hide what failed; the bubble goes once a send starts.
+    textField()->setPlainText(QStringLiteral("Plan the launch now"));
+    EXPECT_EQ(label("draft-submitted-text")->text(), QStringLiteral("Plan the launch <i>today</i>"));
+    ASSERT_TRUE(screen.composerView().editor().send());
+    ASSERT_TRUE(test::pumpUntil([&] { return !screen.submission().isCreatingThread(); }));
+    EXPECT_EQ(handed, QStringList{QStringLiteral("t1")});
+    EXPECT_FALSE(bubbleShown());
+    EXPECT_FALSE(label("new-thread-error")->isVisibleTo(view.get()));
+}
+
+TEST_F(DraftWyrleChatViewTest, IncludedPeopleShowAsChipsAndInTheMenu)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        view.reset();
+        showView(sharedInputs({QStringLiteral("U2")}), scheme);
+        ASSERT_TRUE(test::pumpUntil([this] { return view->composer().wyrleMembers() == members; }));
+        auto *menuButton = view->findChild<QToolButton *>(QStringLiteral("include-people"));
+        ASSERT_TRUE(menuButton);
+        EXPECT_EQ(menuButton->text(), QStringLiteral("1 included"));
+        EXPECT_EQ(menuButton->accessibleName(), QStringLiteral("Include people in this thread"));
+        const QList<QAction *> items = menuButton->menu()->actions();
+        ASSERT_EQ(items.size(), 2) << "everyone but the signed-in user";
+        EXPECT_TRUE(items[0]->isChecked()) << "the check mark ignores letter case";
+        EXPECT_FALSE(items[1]->isChecked());
+        ASSERT_EQ(view->findChildren<QWidget *>(QStringLiteral("draft-participant-chip")).size(), 1);
+        // Widgets added to a shown layout show on a later turn.
+        ASSERT_TRUE(test::pumpUntil([this] {
+            return view->findChild<QWidget *>(QStringLiteral("draft-participant-chip"))->isVisible()
+                && view->findChild<QToolButton *>(QStringLiteral("include-people"))->isVisible();
+        }));
+        test::grabAndSave(*view, scheme == ColorScheme::dark ? QStringLiteral("DraftWyrleChatViewPeopleDark")
+                                                              : QStringLiteral("DraftWyrleChatViewPeopleLight"));
+    }
+
+    // The chip's remove button takes the id away, whatever its case.
+    QTest::mouseClick(view->findChild<QAbstractButton *>(QStringLiteral("draft-participant-remove")), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([this] { return !participantChanges.isEmpty(); }));
+    EXPECT_TRUE(participantChanges.last().isEmpty());
+    ASSERT_TRUE(test::pumpUntil(
+        [this] { return view->findChildren<QWidget *>(QStringLiteral("draft-participant-chip")).isEmpty(); }));
+
+    auto *menuButton = view->findChild<QToolButton *>(QStringLiteral("include-people"));
+    menuButton->menu()->actions()[1]->trigger();
+    ASSERT_TRUE(test::pumpUntil([this] { return participantChanges.size() == 2; }));
+    EXPECT_EQ(participantChanges.last(), QSet<QString>{QStringLiteral("u3")});
+    EXPECT_EQ(menuButton->text(), QStringLiteral("1 included"));
+}
+
+} // namespace
+} // namespace quorell

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "viewmodels/thread/DraftThreadSubmission.h"
+#include "viewmodels/thread/NewThreadComposer.h"
+
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace quorell {
+
+class NewThreadComposerView;
+
+// The screen of a thread not created yet: the first message, while it is on
+// its way or after it failed, as the user's bubble above the new-thread
+// composer at the foot. It owns the draft; the created thread goes to the
+// host through onThreadCreated, once per thread.
+class DraftWyrleChatView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        NewThreadComposer::Dependencies composer;
+        DraftThreadSubmission::Dependencies submission;
+    };
+
+    struct Inputs
+    {
+        Wyrle wyrle{};
+        // The wyrle's agents as the host loaded them; the screen offers those
+        // the signed-in user may use.
+        QList<Role> roles{};
+        bool isLoadingRoles = false;
+        QSet<QString> participantUserIds{};
+    };
+
+    struct Callbacks
+    {
+        std::function<void(const QSet<QString> &)> onParticipantUserIdsChange;
+        std::function<void(const Thread &)> onThreadCreated;
+    };
+
+    DraftWyrleChatView(Services services, Inputs inputs, Callbacks callbacks, QWidget *parent = nullptr);
+
+    void setInputs(Inputs inputs);
+    DraftThreadSubmission &submission() const { return *m_submission; }
+    NewThreadComposer &composer() const { return *m_composer; }
+    NewThreadComposerView &composerView() const { return *m_composerView; }
+
+private:
+    NewThreadComposer::Inputs composerInputs(const Inputs &inputs) const;
+    void refreshBubble();
+
+    std::function<std::optional<QString>()> m_currentUserId;
+    DraftThreadSubmission *m_submission;
+    NewThreadComposer *m_composer;
+    QWidget *m_bubble;
+    QLabel *m_bubbleText;
+    QLabel *m_sending;
+    NewThreadComposerView *m_composerView;
+};
+
+} // namespace quorell
