@@ -76,6 +76,12 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
                 store.removeThread(thread, wyrle);
             },
             .openSettingsWindow = deps.openSettingsWindow,
+            // timeline; the wyrle's send apps do not exist yet, so the model's
+            // default connected-apps load (nothing) stands in.
+            .currentFirebaseUserID = deps.signedInUserId,
+            .loadRoles = [loadRoles = deps.loadRoles](QString wyrleId) {
+                return loadRoles(std::move(wyrleId), CancellationToken());
+            },
             .handledDeletedThreadIds = *services.handledDeletedThreadIds,
             .audioCapture = services.audioCapture,
             .temporaryFolder = services.temporaryFolder,

@@ -2,10 +2,7 @@
 
 #include "ui/design/GradientDivider.h"
 #include "ui/message/ErrorBannerView.h"
-#include "ui/thread/LastHereLineView.h"
 #include "ui/thread/TimelineCoverProbe.h"
-#include "ui/thread/TimelineCoverReader.h"
-#include "ui/thread/TimelineVisibilityRelay.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -86,26 +83,13 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock,
     m_approvalsSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     if (ChatViewModel *vm = model.viewModel()) {
-        m_visibilityRelay = std::make_unique<TimelineVisibilityRelay>(
-            [&model] { return model.isTimelineVisible(); },
-            [vm = QPointer<ChatViewModel>(vm)](bool visible) {
-                if (vm)
-                    vm->reportRenderedReplies(visible);
-            });
         connect(vm, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
             if (field == ChatViewModel::Field::workspaceEventError)
                 refreshBanner();
-            else if (field == ChatViewModel::Field::lastHere)
-                refreshLastHere();
         });
     }
-    m_coverReader = std::make_unique<TimelineCoverReader>(m_cover, [this] {
-        if (m_visibilityRelay)
-            m_visibilityRelay->report();
-    });
-    m_probeView = m_coverReader->make(*m_timelineArea);
 
-    setTimeline(makeTimelinePlaceholder(model));
+    placeTimeline();
     setBottomBar(makeBottomBarPlaceholder(model));
 
     connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {
@@ -114,7 +98,6 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock,
         case EnhancedChatModel::Field::sheetTraceTarget: presentSheet(); break;
         case EnhancedChatModel::Field::paneWidth:
         case EnhancedChatModel::Field::bottomBarHeight: placeApprovalsSlot(); break;
-        case EnhancedChatModel::Field::isTimelineOnScreen: rendered(); break;
         default: break;
         }
     });
@@ -131,9 +114,10 @@ EnhancedChatView::~EnhancedChatView()
     // the change feed let go of it.
     if (m_model.isTimelineOnScreen())
         m_model.disappear();
+    // timeline: it holds the view model and its parts, which the model (a
+    // child made before it) takes with it.
+    delete m_timeline.data();
     // The children go after this view's own members: nothing may call back.
-    if (m_probeView)
-        TimelineCoverReader::dismantle(*m_probeView);
     m_model.disconnect(this);
     if (ChatViewModel *vm = m_model.viewModel())
         vm->disconnect(this);
@@ -165,16 +149,9 @@ void EnhancedChatView::setBottomBar(QWidget *bottomBar)
         m_bottomLayout->addWidget(bottomBar);
 }
 
-void EnhancedChatView::rendered()
-{
-    if (m_visibilityRelay)
-        m_visibilityRelay->rendered();
-}
-
 void EnhancedChatView::refresh()
 {
     refreshBanner();
-    refreshLastHere();
     placeApprovalsSlot();
 }
 
@@ -194,25 +171,6 @@ void EnhancedChatView::refreshBanner()
     if (auto *layout = m_bannerRow->layout())
         layout->addWidget(m_banner);
     m_bannerRow->show();
-}
-
-void EnhancedChatView::refreshLastHere()
-{
-    const ChatViewModel *vm = m_model.viewModel();
-    const std::optional<ChatViewModel::LastHereLine> line = vm ? vm->lastHere() : std::nullopt;
-    if (!line) {
-        delete m_lastHereRow;
-        return;
-    }
-    if (m_lastHere) {
-        m_lastHere->setLine(*line);
-        return;
-    }
-    m_lastHere = new LastHereLineView(*line, m_clock);
-    m_lastHere->setObjectName(QStringLiteral("last-here-line"));
-    m_lastHereRow = chatViewPaddedRow(m_lastHere, m_timelineArea);
-    m_lastHereRow->layout()->setContentsMargins(24, 8, 24, 8);
-    m_timelineLayout->insertWidget(0, m_lastHereRow);
 }
 
 void EnhancedChatView::presentSheet()

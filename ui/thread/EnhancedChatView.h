@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/shell/PresentedDialog.h"
-#include "ui/thread/TimelineCoverReader.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -16,9 +15,7 @@ namespace quorell {
 class Clock;
 class EnhancedChatModel;
 class ErrorBannerView;
-class LastHereLineView;
 class TimelineCoverProbe;
-class TimelineVisibilityRelay;
 
 // The thread screen: one thread of one wyrle, over its EnhancedChatModel,
 // which it owns. From top to bottom: the notification ask line, the error
@@ -27,8 +24,11 @@ class TimelineVisibilityRelay;
 // corner, and the work-trace sheet opens for the model's sheet target.
 // Coming on screen (a show that is not spontaneous) makes the model appear,
 // going off it disappear; deleting the screen while on screen does both.
-// The timeline and the bottom bar are replaceable widgets, placeholders
-// named "ThreadTimeline" and "ThreadBottomBar" until their screens exist.
+// The timeline is the ThreadTimeline over the model's timeline parts (which
+// watches whether it is covered and shows the last-here line); while the
+// model has no view model it is a placeholder of the same name. The bottom
+// bar is a replaceable widget, a placeholder named "ThreadBottomBar" until
+// its screen exists.
 class EnhancedChatView final : public QWidget
 {
     Q_OBJECT
@@ -40,7 +40,6 @@ public:
 
     EnhancedChatModel &model() const { return m_model; }
 
-    // The timeline's widget; the cover reader's hidden probe sits beside it.
     QWidget *timeline() const { return m_timeline; }
     // Replaces the timeline's widget (the screen deletes the previous one).
     void setTimeline(QWidget *timeline);
@@ -52,10 +51,6 @@ public:
     static QWidget *makeTimelinePlaceholder(const EnhancedChatModel &model);
     static QWidget *makeBottomBarPlaceholder(const EnhancedChatModel &model);
 
-    // Hands the timeline's visibility to the view model when it changed since
-    // the previous rendering; the timeline calls it whenever it lays out.
-    void rendered();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -65,22 +60,18 @@ protected:
 private:
     void refresh();
     void refreshBanner();
-    void refreshLastHere();
     void presentSheet();
     void placeApprovalsSlot();
+    // timeline (EnhancedChatViewTimeline.cpp)
+    void placeTimeline();
 
     EnhancedChatModel &m_model;
     const Clock &m_clock;
     std::shared_ptr<TimelineCoverProbe> m_cover;
-    std::unique_ptr<TimelineCoverReader> m_coverReader;
-    QPointer<TimelineCoverReader::ProbeView> m_probeView;
-    std::unique_ptr<TimelineVisibilityRelay> m_visibilityRelay;
     QVBoxLayout *m_timelineLayout = nullptr;
     QVBoxLayout *m_bottomLayout = nullptr;
     QWidget *m_bannerRow = nullptr;
     QPointer<ErrorBannerView> m_banner;
-    QPointer<QWidget> m_lastHereRow;
-    QPointer<LastHereLineView> m_lastHere;
     QWidget *m_timelineArea = nullptr;
     QPointer<QWidget> m_timeline;
     QPointer<QWidget> m_bottomBar;

@@ -31,6 +31,7 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
     viewModel.syncStreamingSession();
     m_lifecycle = std::make_unique<EnhancedChatLifecycle>(*this);
     m_reload = std::make_unique<EnhancedChatReload>(*this);
+    makeTimelineParts(viewModel);
 }
 
 EnhancedChatModel::~EnhancedChatModel()
@@ -98,16 +99,6 @@ void EnhancedChatModel::setSavingAgentHandoffs(bool value)
 void EnhancedChatModel::setAgentHandoffsError(bool value)
 {
     publish(m_agentHandoffsError, value, Field::agentHandoffsError);
-}
-
-void EnhancedChatModel::setExpandedAssetEntryIds(QSet<QString> ids)
-{
-    publish(m_expandedAssetEntryIds, std::move(ids), Field::expandedAssetEntryIds);
-}
-
-void EnhancedChatModel::setHasLoadedConnectedApps(bool value)
-{
-    publish(m_hasLoadedConnectedApps, value, Field::hasLoadedConnectedApps);
 }
 
 void EnhancedChatModel::setSheetTraceTarget(std::optional<WorkTraceTarget> target)

@@ -10,7 +10,6 @@
 #include "models/workspace/Wyrle.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/changefeed/ChangeFeedClient.h"
-#include "services/timeline/ScrollState.h"
 
 #include <QCoro/QCoroTask>
 
@@ -36,6 +35,10 @@ class EnhancedChatReload;
 class NotificationBus;
 class VoiceCaptureService;
 struct ChatTimelineEntry;
+// timeline
+class EnhancedChatJumpToTurn;
+class EnhancedChatScrolling;
+class EnhancedChatTimeline;
 
 // The state behind one thread screen, for as long as the screen's identity
 // lives: the host's inputs, the screen's own state, the thread's
@@ -45,7 +48,9 @@ struct ChatTimelineEntry;
 // registration, the visit record, the open-thread load, members,
 // participants and the notification reactions) and EnhancedChatReload (the
 // reloads after a change, on activation and on request, and the deleted
-// thread). changed(field) follows every real change of a field; the view
+// thread). The timeline's parts (EnhancedChatTimeline, EnhancedChatScrolling,
+// EnhancedChatJumpToTurn) are made over the view model and go with it.
+// changed(field) follows every real change of a field; the view
 // also re-renders on the view model's own changes. Tasks started here check
 // the model (QPointer) after every wait, so a screen deleted while its tasks
 // wait is safe. Main thread only.
@@ -62,8 +67,6 @@ public:
         threadParticipants,
         savingAgentHandoffs,
         agentHandoffsError,
-        expandedAssetEntryIds,
-        hasLoadedConnectedApps,
         sheetTraceTarget,
         paneWidth,
         bottomBarHeight,
@@ -111,6 +114,18 @@ public:
         std::function<void(const QString &threadId, const QString &wyrleId)> removeThreadFromStore;
         // The platform's open-settings action.
         std::function<void()> openSettingsWindow;
+        // timeline
+        // The signed-in identity user, none when signed out.
+        std::function<std::optional<QString>()> currentFirebaseUserID = [] { return std::optional<QString>(); };
+        // The wyrle's agents as the role service has them, without forcing a
+        // refresh; throws when they cannot be had.
+        std::function<QCoro::Task<QList<Role>>(QString wyrleId)> loadRoles = [](QString) -> QCoro::Task<QList<Role>> {
+            co_return QList<Role>();
+        };
+        // The wyrle's connected apps, loaded for the asset cards.
+        std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps = [](QString) -> QCoro::Task<void> {
+            co_return;
+        };
         // Threads already closed as deleted in this run of the program; the
         // root keeps it, so that every screen shares it.
         QSet<QString> &handledDeletedThreadIds;
@@ -141,7 +156,6 @@ public:
     ChatViewModel *viewModel() const { return m_viewModel.data(); }
     // None without a microphone.
     VoiceCaptureService *voiceCaptureService() const { return m_voiceCapture; }
-    WorkspaceTimelineRendering::ScrollState &timelineScrollState() { return m_timelineScrollState; }
     const QDateTime &openedAt() const { return m_openedAt; }
     TaskGroup &tasks() { return m_tasks; }
 
@@ -158,10 +172,6 @@ public:
     void setSavingAgentHandoffs(bool value);
     bool agentHandoffsError() const { return m_agentHandoffsError; }
     void setAgentHandoffsError(bool value);
-    const QSet<QString> &expandedAssetEntryIds() const { return m_expandedAssetEntryIds; }
-    void setExpandedAssetEntryIds(QSet<QString> ids);
-    bool hasLoadedConnectedApps() const { return m_hasLoadedConnectedApps; }
-    void setHasLoadedConnectedApps(bool value);
     const std::optional<WorkTraceTarget> &sheetTraceTarget() const { return m_sheetTraceTarget; }
     void setSheetTraceTarget(std::optional<WorkTraceTarget> target);
     double paneWidth() const { return m_paneWidth; }
@@ -227,18 +237,27 @@ public:
     void dismissCurrentError();
     void openLocalCodeFilesSettings();
 
+    // --- timeline (EnhancedChatModelTimeline.cpp)
+
+    // The timeline's parts, which keep its state (the expanded asset cards,
+    // the follow-the-bottom state); none once the view model has gone.
+    EnhancedChatTimeline *timeline() const;
+    EnhancedChatScrolling *scrolling() const;
+    EnhancedChatJumpToTurn *jumpToTurn() const;
+
 Q_SIGNALS:
     void changed(EnhancedChatModel::Field field);
 
 private:
     template <typename T>
     void publish(T &member, T value, Field field);
+    // timeline
+    void makeTimelineParts(ChatViewModel &viewModel);
 
     Inputs m_inputs;
     Dependencies m_deps;
     QPointer<ChatViewModel> m_viewModel;
     VoiceCaptureService *m_voiceCapture = nullptr;
-    WorkspaceTimelineRendering::ScrollState m_timelineScrollState;
     QDateTime m_openedAt;
 
     bool m_isSubmittingVoiceEvent = false;
@@ -247,8 +266,6 @@ private:
     QList<ThreadParticipant> m_threadParticipants;
     bool m_savingAgentHandoffs = false;
     bool m_agentHandoffsError = false;
-    QSet<QString> m_expandedAssetEntryIds;
-    bool m_hasLoadedConnectedApps = false;
     std::optional<WorkTraceTarget> m_sheetTraceTarget;
     double m_paneWidth = 0;
     double m_bottomBarHeight = 0;
@@ -260,6 +277,10 @@ private:
     TaskGroup m_tasks;
     std::unique_ptr<EnhancedChatLifecycle> m_lifecycle;
     std::unique_ptr<EnhancedChatReload> m_reload;
+    // timeline: children of the view model
+    QPointer<EnhancedChatTimeline> m_timeline;
+    QPointer<EnhancedChatScrolling> m_scrolling;
+    QPointer<EnhancedChatJumpToTurn> m_jumpToTurn;
 };
 
 } // namespace quorell

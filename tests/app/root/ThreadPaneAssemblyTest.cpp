@@ -14,6 +14,8 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/thread/EnhancedChatView.h"
+#include "ui/thread/ThreadTimeline.h"
+#include "ui/thread/ThreadTimelineRow.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -69,12 +71,29 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
         return screen != nullptr;
     }));
     EXPECT_EQ(screen->parentWidget()->objectName(), QStringLiteral("SharedProposalThreadHost"));
-    EXPECT_TRUE(screen->findChild<QWidget *>(QStringLiteral("ThreadTimeline")));
+    auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
+    ASSERT_TRUE(timeline);
     ChatViewModel *vm = screen->model().viewModel();
     ASSERT_TRUE(vm);
     ASSERT_TRUE(test::pumpUntil([&] { return vm->didLoadInitialMessages() && !vm->messages().isEmpty(); }));
     EXPECT_EQ(root->changeFeed().openThreads().size(), 1);
     EXPECT_EQ(root->appState().visibleThreadId(), threadPaneDemoThread);
+
+    // Each message of the thread is a row of the timeline, in order, and the
+    // newest one is in view.
+    QStringList messageRows;
+    for (const ChatMessage &message : vm->messages())
+        messageRows << QStringLiteral("message:") + message.id;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const QStringList shown = timeline->shownIds().filter(QStringLiteral("message:"));
+        return shown == messageRows;
+    }));
+    const ThreadTimelineRow *newest = timeline->row(messageRows.constLast());
+    ASSERT_TRUE(newest);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const QRect frame(newest->mapTo(timeline->viewport(), QPoint(0, 0)), newest->size());
+        return timeline->viewport()->rect().intersects(frame);
+    }));
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadPane-demo-thread"));
 
     navigator.openOverview();

@@ -5,6 +5,8 @@
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "ui/message/ErrorBannerView.h"
 #include "ui/thread/LastHereLineView.h"
+#include "ui/thread/ThreadTimeline.h"
+#include "ui/thread/TimelinePlaceholder.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -46,15 +48,14 @@ protected:
     QWidget *host = nullptr;
 };
 
-TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineAndBottomBarPlaceholders)
+TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineAndTheBottomBarPlaceholder)
 {
     EnhancedChatView &view = place();
-    QWidget *timeline = view.findChild<QWidget *>(QStringLiteral("ThreadTimeline"));
+    auto *timeline = qobject_cast<ThreadTimeline *>(view.timeline());
     QWidget *bottomBar = view.findChild<QWidget *>(QStringLiteral("ThreadBottomBar"));
     ASSERT_TRUE(timeline);
     ASSERT_TRUE(bottomBar);
-    EXPECT_EQ(timeline->property("threadId").toString(), sessionThread);
-    EXPECT_EQ(view.timeline(), timeline);
+    EXPECT_EQ(view.findChild<QWidget *>(QStringLiteral("ThreadTimeline")), timeline);
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("NotificationAskLine")));
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("AlongsideApprovalsSlot")));
     // The timeline takes what the other rows leave.
@@ -110,7 +111,9 @@ TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->message(), QStringLiteral("<b>Microphone</b> unavailable"));
     EXPECT_EQ(banner->findChild<QLabel *>(QStringLiteral("message"))->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(view.findChild<LastHereLineView *>());
+    // The last-here line is the timeline's, once.
+    EXPECT_EQ(view.findChildren<LastHereLineView *>().size(), 1);
+    EXPECT_TRUE(view.timeline()->findChild<LastHereLineView *>());
     test::saveGrab(*host, QStringLiteral("EnhancedChatView-banner"));
 
     QTest::mouseClick(banner->findChild<QToolButton *>(QStringLiteral("close")), Qt::LeftButton);
@@ -122,6 +125,32 @@ TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
     QTest::mouseClick(banner->findChild<QToolButton *>(QStringLiteral("close")), Qt::LeftButton);
     test::pumpEvents();
     EXPECT_FALSE(view.findChild<ErrorBannerView *>());
+}
+
+TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenTheViewModelGoes)
+{
+    EnhancedChatView &view = place();
+    QPointer<ThreadTimeline> timeline = qobject_cast<ThreadTimeline *>(view.timeline());
+    ASSERT_TRUE(timeline);
+
+    // The screen's own state decides the sending row.
+    view.model().setIsSubmittingVoiceEvent(true);
+    test::pumpEvents();
+    auto *sending = timeline->findChild<TimelinePlaceholder *>(QStringLiteral("LocalWaitIndicator"));
+    ASSERT_TRUE(sending);
+    EXPECT_TRUE(sending->isVisibleTo(timeline));
+    EXPECT_EQ(sending->property("text").toString(), QStringLiteral("Sending your voice message…"));
+
+    // The account ends before the screen, while a rendering is due.
+    view.model().viewModel()->setLastHere(
+        ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-2), .whereItStands = QStringLiteral("Open.")});
+    delete view.model().viewModel();
+    EXPECT_FALSE(timeline);
+    ASSERT_TRUE(view.timeline());
+    EXPECT_EQ(view.timeline()->objectName(), QStringLiteral("ThreadTimeline"));
+    EXPECT_EQ(view.timeline()->property("threadId").toString(), sessionThread);
+    view.model().setIsSubmittingVoiceEvent(false);
+    test::pumpEvents();
 }
 
 TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsIt)

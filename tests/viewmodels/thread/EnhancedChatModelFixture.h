@@ -102,6 +102,16 @@ protected:
                 screenCalls << QStringLiteral("removeThread %1 %2").arg(threadId, wyrleId);
             },
             .openSettingsWindow = [this] { screenCalls << QStringLiteral("openSettingsWindow"); },
+            // timeline
+            .currentFirebaseUserID = [this] { return firebaseUserId; },
+            .loadRoles = [this](QString wyrleId) -> QCoro::Task<QList<Role>> {
+                screenCalls << QStringLiteral("roles ") + wyrleId;
+                co_return wyrleRoles;
+            },
+            .loadConnectedApps = [this](QString wyrleId) -> QCoro::Task<void> {
+                screenCalls << QStringLiteral("connectedApps ") + wyrleId;
+                co_return;
+            },
             .handledDeletedThreadIds = handledDeletedThreadIds,
             .audioCapture = audioCapture,
             .temporaryFolder = temporaryFolder,
@@ -148,6 +158,8 @@ protected:
     QSet<QString> missedChanges;
     QList<WyrleMember> members;
     QList<ThreadParticipant> participants;
+    // What the role service gives for the wyrle.
+    QList<Role> wyrleRoles;
     std::function<QCoro::Task<QList<WyrleMember>>()> membersScript;
     std::function<QCoro::Task<QList<ThreadParticipant>>()> participantsScript;
     QSet<QString> handledDeletedThreadIds;
