@@ -4,6 +4,7 @@
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/FocusedValues.h"
+#include "ui/shell/DeleteThreadConfirmation.h"
 #include "ui/shell/RenameThreadSheet.h"
 #include "ui/shell/ShellCommandKeys.h"
 #include "ui/shell/ThreadActionsMenu.h"
@@ -14,8 +15,6 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -194,24 +193,8 @@ void ShellContentView::presentDelete()
 {
     const std::optional<ThreadActionTarget> &shown = m_model.deletingThread();
     m_delete.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        auto *box = new QMessageBox(window());
-        box->setObjectName(QStringLiteral("delete-thread-confirmation"));
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(QMessageBox::Warning);
-        box->setTextFormat(Qt::PlainText);
-        box->setWindowTitle(m_model.deleteConfirmationTitle());
-        box->setText(m_model.deleteConfirmationTitle());
-        box->setInformativeText(m_model.deleteConfirmationMessage());
-        QPushButton *remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-        remove->setObjectName(QStringLiteral("delete-thread-confirm"));
-        box->addButton(QMessageBox::Cancel);
-        box->setDefaultButton(QMessageBox::Cancel);
-        // The box reports the click before it closes: committed and emitted first.
-        connect(box, &QMessageBox::buttonClicked, this, [this, target, remove](QAbstractButton *button) {
-            if (button == remove)
-                m_model.commitDelete(target);
-        });
-        return box;
+        return makeDeleteThreadConfirmation(m_model.deleteConfirmationTitle(), m_model.deleteConfirmationMessage(),
+            [this, target] { m_model.commitDelete(target); }, window());
     }, [this] { m_model.dismissDelete(); });
 }
 

@@ -79,7 +79,9 @@ void ConversationActivityCaption::apply()
         shown.setWeight(QFont::DemiBold);
     setFont(shown);
     setText(m_activity->label());
-    setColor(m_prominent ? StoneColor::textSecondary : captionColor(m_activity->kind));
+    // On an emphasised (accent) fill the secondary text colour is hardly legible:
+    // every case takes the fill's own ink there.
+    setColor(m_prominent ? StoneColor::buttonText : captionColor(m_activity->kind));
 }
 
 } // namespace quorell

@@ -8,8 +8,9 @@
 namespace quorell {
 
 // The activity's label on one line in the font it is given (semibold for a
-// wait), coloured by its case; every case takes the secondary text colour
-// while the background is emphasised (prominent). Nothing for no activity.
+// wait), coloured by its case; every case takes the ink of filled buttons
+// while the background is emphasised (prominent: a selected row's accent).
+// Nothing for no activity.
 // Hidden from accessibility.
 class ConversationActivityCaption final : public OneLineText
 {

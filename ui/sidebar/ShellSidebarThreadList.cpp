@@ -1,14 +1,377 @@
 #include "ui/sidebar/ShellSidebarThreadList.h"
 
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/shell/DeleteThreadConfirmation.h"
+#include "ui/shell/RenameThreadSheet.h"
+#include "ui/sidebar/ShellSidebarThreadRowView.h"
+#include "ui/sidebar/ThreadSearchFieldRow.h"
+#include "ui/sidebar/ThreadSearchStatusSection.h"
+#include "ui/sidebar/ThreadsSectionHeader.h"
+#include "viewmodels/shell/ThreadActionTarget.h"
+#include "viewmodels/sidebar/ShellSidebarModel.h"
+#include "viewmodels/sidebar/ShellSidebarSearch.h"
+#include "viewmodels/sidebar/ShellSidebarThreadRows.h"
+#include "viewmodels/workspace/ThreadRowDayLabel.h"
+
+#include <QtCore/QTimeZone>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
 namespace quorell {
+
+namespace {
+
+// Room between the column's edges and the rows' selection fill.
+constexpr int threadListSideMargin = 8;
+
+// The "Archived" section's header: its title and, at the trailing end, a
+// chevron that points down while the section is expanded (checked).
+class ShellSidebarArchivedHeader final : public QAbstractButton
+{
+public:
+    explicit ShellSidebarArchivedHeader(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("archivedSectionHeader"));
+        setText(QStringLiteral("Archived"));
+        setCheckable(true);
+        setFocusPolicy(Qt::TabFocus);
+        setFont(appFont(TextStyle::footnote, FontWeight::semibold));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 40, metrics.height() + 14};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = stoneColor(StoneColor::textSecondary, *this);
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        const QRect textBox = rect().adjusted(10, 0, -30, 0);
+        painter.setFont(font());
+        painter.setPen(ink);
+        painter.drawText(textBox, Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+            text());
+
+        const qreal half = 3.5;
+        const QPointF centre(rightToLeft ? 16 : width() - 16, height() / 2.0);
+        QPainterPath chevron;
+        if (isChecked()) {
+            chevron.moveTo(centre + QPointF(-half, -half / 2));
+            chevron.lineTo(centre + QPointF(0, half / 2));
+            chevron.lineTo(centre + QPointF(half, -half / 2));
+        } else {
+            const qreal towards = rightToLeft ? -1 : 1;
+            chevron.moveTo(centre + QPointF(-towards * half / 2, -half));
+            chevron.lineTo(centre + QPointF(towards * half / 2, 0));
+            chevron.lineTo(centre + QPointF(-towards * half / 2, half));
+        }
+        painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(chevron);
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(stoneColor(StoneColor::accent, *this), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        }
+    }
+};
+
+QWidget *threadListBlock(QVBoxLayout *&layout, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return block;
+}
+
+// A sheet or confirmation stands for its target's attempt.
+std::optional<QString> threadListDialogKey(const std::optional<ThreadActionTarget> &target)
+{
+    return target ? std::optional(target->id()) : std::nullopt;
+}
+
+} // namespace
 
 ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidget *parent)
     : QWidget(parent)
     , m_deps(dependencies)
+    , m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("ShellSidebarThreadList"));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("threadListContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(threadListSideMargin, 0, threadListSideMargin, 8);
+    column->setSpacing(0);
+
+    m_header = new ThreadsSectionHeader(content);
+    m_header->setContentsMargins(10, 10, 2, 4);
+    column->addWidget(m_header);
+
+    m_searchField = new ThreadSearchFieldRow(content);
+    m_searchField->hide();
+    column->addWidget(m_searchField);
+    column->addSpacing(2);
+
+    m_active.block = threadListBlock(m_active.layout, content);
+    m_active.block->setObjectName(QStringLiteral("threadRows"));
+    column->addWidget(m_active.block);
+
+    m_archivedHeader = new ShellSidebarArchivedHeader(content);
+    m_archivedHeader->hide();
+    column->addSpacing(6);
+    column->addWidget(m_archivedHeader);
+    m_archived.block = threadListBlock(m_archived.layout, content);
+    m_archived.block->setObjectName(QStringLiteral("archivedRows"));
+    m_archived.block->hide();
+    column->addWidget(m_archived.block);
+
+    m_status = new ThreadSearchStatusSection(content);
+    m_status->setContentsMargins(10, 10, 10, 0);
+    m_status->hide();
+    column->addWidget(m_status);
+    column->addStretch(1);
+
+    // The column behind shows through: the list draws no background.
+    m_scroll->setObjectName(QStringLiteral("threadListScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+
+    ShellSidebarModel &model = m_deps.model;
+    ShellSidebarSearch &search = m_deps.search;
+    connect(m_header, &ThreadsSectionHeader::searchToggled, &search, &ShellSidebarSearch::toggleSearch);
+    connect(m_searchField, &ThreadSearchFieldRow::textEdited, &search, &ShellSidebarSearch::setSearchText);
+    connect(m_searchField, &ThreadSearchFieldRow::closeRequested, &search, &ShellSidebarSearch::closeThreadSearch);
+    connect(m_searchField, &ThreadSearchFieldRow::focusChanged, &search, &ShellSidebarSearch::setSearchFocused);
+    connect(m_archivedHeader, &QAbstractButton::clicked, this, [this] {
+        // The section stays open while a search holds it; the model ignores the change then.
+        m_deps.model.setShowsArchived(!m_deps.model.showsArchived());
+        refreshRows();
+    });
+
+    connect(&model, &ShellSidebarModel::changed, this, [this](ShellSidebarModel::Field field) {
+        using Field = ShellSidebarModel::Field;
+        switch (field) {
+        case Field::renamingThread:
+            presentRename();
+            break;
+        case Field::deletingThread:
+            presentDelete();
+            break;
+        case Field::selection:
+            refreshSelection();
+            break;
+        case Field::requestIds:
+            break;
+        default:
+            refreshRows();
+            break;
+        }
+    });
+    connect(&search, &ShellSidebarSearch::changed, this, [this](ShellSidebarSearch::Field field) {
+        using Field = ShellSidebarSearch::Field;
+        refreshSearch();
+        if (field == Field::isSearchFocused || field == Field::isSearching)
+            m_searchField->setFocused(m_deps.search.isSearching() && m_deps.search.isSearchFocused());
+        if (field == Field::isSearching || field == Field::summarySearch)
+            refreshRows();
+    });
+
+    refreshSearch();
+    refreshRows();
 }
 
 ShellSidebarThreadList::~ShellSidebarThreadList() = default;
+
+void ShellSidebarThreadList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // A sheet asked for before the list was on screen comes up now.
+    presentRename();
+    presentDelete();
+}
+
+QList<ShellSidebarThreadRowView *> ShellSidebarThreadList::rowsOf(const Section &section)
+{
+    QList<ShellSidebarThreadRowView *> rows;
+    for (int index = 0; index < section.layout->count(); ++index) {
+        if (auto *row = qobject_cast<ShellSidebarThreadRowView *>(section.layout->itemAt(index)->widget()))
+            rows.append(row);
+    }
+    return rows;
+}
+
+QList<ShellSidebarThreadRowView *> ShellSidebarThreadList::threadRowViews() const
+{
+    return rowsOf(m_active);
+}
+
+QList<ShellSidebarThreadRowView *> ShellSidebarThreadList::archivedRowViews() const
+{
+    return rowsOf(m_archived);
+}
+
+void ShellSidebarThreadList::refreshRows()
+{
+    fillSection(m_active, m_deps.model.threadRows(), false);
+
+    QList<ShellSidebarThreadRow> archived;
+    for (const Thread &thread : m_deps.model.archivedRows())
+        archived.append({thread, std::nullopt});
+    fillSection(m_archived, archived, true);
+    m_archivedHeader->setVisible(!archived.isEmpty());
+    const bool expanded = m_deps.model.isArchivedExpanded();
+    m_archivedHeader->setChecked(expanded);
+    m_archived.block->setVisible(!archived.isEmpty() && expanded);
+    refreshSelection();
+}
+
+void ShellSidebarThreadList::fillSection(Section &section, const QList<ShellSidebarThreadRow> &rows, bool archived)
+{
+    const bool searching = m_deps.search.isSearching();
+    const QDateTime now = m_deps.model.now();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+
+    QHash<QString, ShellSidebarThreadRowView *> kept;
+    for (ShellSidebarThreadRowView *row : rowsOf(section))
+        section.layout->removeWidget(row);
+    for (const ShellSidebarThreadRow &entry : rows) {
+        const Thread &thread = entry.thread;
+        if (kept.contains(thread.id))
+            continue;
+        ShellSidebarThreadRowView *row = section.rows.take(thread.id);
+        if (!row) {
+            row = new ShellSidebarThreadRowView(m_deps.clock, section.block);
+            connect(row, &QAbstractButton::clicked, this, [this, row] { choose(row->thread().id); });
+            connect(row, &ShellSidebarThreadRowView::menuRequested, this, [this, row, archived](const QPoint &at) {
+                showMenu(row->thread(), archived, at);
+            });
+        }
+        row->setValues({
+            .thread = thread,
+            .title = m_deps.model.rowTitle(thread),
+            .date = threadRowDayLabel(thread.lastMessageAt.value_or(thread.createdAt), now, locale(), zone),
+            .activity = entry.activity,
+            .excerpt = searching ? m_deps.search.excerpt(thread.id) : std::nullopt,
+        });
+        section.layout->addWidget(row);
+        row->show();
+        kept.insert(thread.id, row);
+    }
+    // A row may be gone in the middle of its own click: it goes later.
+    for (ShellSidebarThreadRowView *gone : std::as_const(section.rows)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    section.rows = std::move(kept);
+}
+
+void ShellSidebarThreadList::refreshSelection()
+{
+    const std::optional<ShellSidebarItem> selection = m_deps.model.sidebarSelection();
+    const auto selectedId = selection && selection->kind == ShellSidebarItem::Kind::thread
+        ? std::optional(selection->threadId)
+        : std::nullopt;
+    for (Section *section : {&m_active, &m_archived}) {
+        for (ShellSidebarThreadRowView *row : std::as_const(section->rows))
+            row->setSelected(selectedId == row->thread().id);
+    }
+}
+
+void ShellSidebarThreadList::refreshSearch()
+{
+    const ShellSidebarSearch &search = m_deps.search;
+    const bool searching = search.isSearching();
+    m_header->setSearching(searching);
+    m_searchField->setText(search.searchText());
+    m_searchField->setVisible(searching);
+    m_status->setVisible(searching);
+    m_status->setNoThreadsMatch(search.noThreadsMatch());
+    m_status->setStatus(search.summarySearch().phase(), search.summarySearch().fallback());
+}
+
+void ShellSidebarThreadList::choose(const QString &threadId)
+{
+    // As in a list, choosing the row already selected changes nothing.
+    const std::optional<ShellSidebarItem> item = ShellSidebarItem::thread(threadId);
+    if (m_deps.model.sidebarSelection() == item)
+        return;
+    m_deps.model.listSelectionChanged(item);
+}
+
+void ShellSidebarThreadList::showMenu(const Thread &thread, bool archived, const QPoint &globalPosition)
+{
+    ShellSidebarModel &model = m_deps.model;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ShellSidebarThreadMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [menu](const QString &text, std::function<void()> run) {
+        QAction *action = menu->addAction(text);
+        connect(action, &QAction::triggered, menu, std::move(run));
+        return action;
+    };
+    // The model checks again when it is chosen: the state may have moved meanwhile.
+    add(QStringLiteral("Copy Thread as Markdown"), [&model, thread] { model.copyThreadAsMarkdown(thread); })
+        ->setEnabled(model.canCopyThreadMarkdown(thread));
+    if (archived) {
+        add(QStringLiteral("Unarchive"), [&model, thread] { model.beginArchiveChange(thread, false); });
+    } else {
+        add(QStringLiteral("Rename…"), [&model, thread] { model.beginRename(thread); });
+        add(QStringLiteral("Archive"), [&model, thread] { model.beginArchiveChange(thread, true); });
+        add(QStringLiteral("Delete"), [&model, thread] { model.beginDelete(thread); })
+            ->setProperty("destructive", true);
+    }
+    menu->popup(globalPosition);
+}
+
+void ShellSidebarThreadList::presentRename()
+{
+    if (!m_shownOnce)
+        return;
+    ShellSidebarModel &model = m_deps.model;
+    const std::optional<ThreadActionTarget> &shown = model.renamingThread();
+    m_rename.present(threadListDialogKey(shown), [this, &model, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+        auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
+        connect(sheet, &RenameThreadSheet::renamed, this,
+            [&model, target](const QString &title) { model.commitRename(target, title); });
+        return sheet;
+    }, [&model] { model.setRenamingThread(std::nullopt); });
+}
+
+void ShellSidebarThreadList::presentDelete()
+{
+    if (!m_shownOnce)
+        return;
+    ShellSidebarModel &model = m_deps.model;
+    const std::optional<ThreadActionTarget> &shown = model.deletingThread();
+    m_delete.present(threadListDialogKey(shown), [this, &model, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+        return makeDeleteThreadConfirmation(model.deleteConfirmationTitle(target.thread),
+            model.deleteConfirmationMessage(), [&model, target] { model.commitDelete(target); }, window());
+    }, [&model] { model.setDeletingThread(std::nullopt); });
+}
 
 } // namespace quorell

@@ -184,7 +184,7 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
         EXPECT_EQ(caption->font().pointSizeF(), appFootnote().pointSizeF()) << name;
         EXPECT_EQ(caption->font().weight() == QFont::DemiBold, c.activity.kind == Activity::Kind::waiting) << name;
         caption->setProminent(true);
-        EXPECT_EQ(caption->color(), StoneColor::textSecondary) << name;
+        EXPECT_EQ(caption->color(), StoneColor::buttonText) << name;
     }
     caption->setActivity(std::nullopt);
     EXPECT_FALSE(caption->isVisible()) << "no activity, no caption";

@@ -1,0 +1,450 @@
+#include "ui/sidebar/ShellSidebarThreadList.h"
+
+#include "services/analytics/FeatureAction.h"
+#include "tests/support/Async.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
+#include "tests/viewmodels/threadsearch/ScriptedThreadSearch.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/shell/RenameThreadSheet.h"
+#include "ui/shell/ThreadSearchExcerpt.h"
+#include "ui/sidebar/ConversationActivityCaption.h"
+#include "ui/sidebar/ConversationActivityGlyph.h"
+#include "ui/sidebar/ShellSidebarThreadRowView.h"
+#include "ui/sidebar/ThreadSearchFieldRow.h"
+#include "ui/sidebar/ThreadSearchStatusSection.h"
+#include "ui/sidebar/ThreadsSectionHeader.h"
+#include "viewmodels/sidebar/ShellSidebarSearch.h"
+
+#include <QtGui/QAccessible>
+#include <QtGui/QContextMenuEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+using Activity = ConversationActivity;
+using test::navW1;
+using test::sidebarThread;
+
+QStringList threadListTitles(const QList<ShellSidebarThreadRowView *> &rows)
+{
+    QStringList titles;
+    for (const ShellSidebarThreadRowView *row : rows)
+        titles << row->values().title;
+    return titles;
+}
+
+// A thread of w1 with a message, so that it can be copied once the list is loaded.
+Thread threadListThread(const char *id, int minute, const char *title, bool archived = false)
+{
+    Thread thread = sidebarThread(QString::fromUtf8(id), navW1, minute, QString::fromUtf8(title), archived);
+    thread.messageCount = 2;
+    return thread;
+}
+
+// The thread list in a 260-pixel sidebar column over the sidebar model of the
+// fixture and a search wired to it as the sidebar's facade wires it, with a
+// scripted summary search.
+class ShellSidebarThreadListTest : public test::ShellSidebarFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellSidebarFixture::SetUp();
+        navigator->selectWyrle(navW1);
+        makeModel();
+        search = std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
+            .summarySearch = {.clock = clock,
+                .announcer = announcer,
+                .search = summaries.operation(),
+                .account = [] { return std::optional<QString>(QStringLiteral("uid-1")); }},
+            .analytics = *analytics,
+            .selectedWyrleId = [this] { return navigator->selectedWyrleId(); },
+            .loadedThreadsWyrleId = [this] { return home.loadedThreadsWyrleId(); },
+            .archivedLoadEndedWyrleId = [this] { return model->archivedLoadEndedWyrleId(); },
+            .activeThreads = [this] { return sidebarrows::activeThreads(home.wyrleThreads(), model->archivedThreads()); },
+            .archivedThreads = [this] {
+                return sidebarrows::archivedRows(home.wyrleThreads(), model->archivedThreads(),
+                    navigator->selectedWyrleId(), {});
+            },
+            .searchRequested = [this] { return home.sidebarSearchRequested(); },
+            .setSearchRequested = [this](bool requested) { home.setSidebarSearchRequested(requested); },
+        });
+        QObject::connect(search.get(), &ShellSidebarSearch::changed, model.get(), [this](ShellSidebarSearch::Field field) {
+            if (field == ShellSidebarSearch::Field::noThreadsMatch || field == ShellSidebarSearch::Field::isSearchFocused)
+                return;
+            const std::optional<ShellSidebarSearch::Filter> filter = search->threadSearchFilter();
+            model->setThreadSearchFilter(filter ? ShellSidebarThreadFilter([filter](const Thread &thread) {
+                return filter->accepts(thread);
+            }) : ShellSidebarThreadFilter());
+        });
+        QObject::connect(model.get(), &ShellSidebarModel::changed, search.get(), [this](ShellSidebarModel::Field field) {
+            if (field != ShellSidebarModel::Field::searchFilter)
+                search->threadListsChanged();
+        });
+
+        activities = {{QStringLiteral("t2"), Activity::waiting(QStringLiteral("Needs your OK"))},
+            {QStringLiteral("t3"), Activity::moving(QStringLiteral("Reading the garden plan"))}};
+        unreadReplies = {QStringLiteral("t4")};
+        home.setWyrleThreads({threadListThread("t1", 50, "Newest and silent"),
+            threadListThread("t2", 10, "Approve the seed order"), threadListThread("t3", 20, "Plan the beds"),
+            threadListThread("t4", 30, "A reply waits here with a title far too long for the sidebar column")});
+        model->setArchivedThreads({threadListThread("a1", 5, "Old compost notes", true),
+            threadListThread("a2", 6, "Winter pruning", true)});
+    }
+
+    void TearDown() override
+    {
+        column.reset();
+        search.reset();
+        summaries.releaseAll();
+        test::pumpEvents();
+        ShellSidebarFixture::TearDown();
+    }
+
+    ShellSidebarThreadList &showList(ColorScheme scheme = ColorScheme::light)
+    {
+        column = std::make_unique<QWidget>();
+        QPalette palette = stoneWidgetPalette(scheme);
+        palette.setColor(QPalette::Window, stoneColor(StoneColor::selection, scheme));
+        column->setPalette(palette);
+        column->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(column.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        list = new ShellSidebarThreadList({.model = *model, .search = *search, .clock = clock}, column.get());
+        layout->addWidget(list);
+        column->resize(260, 520);
+        column->show();
+        QApplication::setActiveWindow(column.get());
+        test::pumpEvents();
+        return *list;
+    }
+
+    ShellSidebarThreadRowView *row(const char *id) const
+    {
+        for (ShellSidebarThreadRowView *row : list->threadRowViews() + list->archivedRowViews()) {
+            if (row->thread().id == QString::fromUtf8(id))
+                return row;
+        }
+        return nullptr;
+    }
+
+    // The row's context menu as the mouse opens it.
+    QMenu *openMenu(const char *id)
+    {
+        ShellSidebarThreadRowView *shown = row(id);
+        if (!shown)
+            return nullptr;
+        const QPoint at = shown->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->mapToGlobal(at));
+        QApplication::sendEvent(shown, &event);
+        return list->findChild<QMenu *>(QStringLiteral("ShellSidebarThreadMenu"));
+    }
+
+    // "text" or "text (off)" for each entry.
+    static QStringList entries(const QMenu &menu)
+    {
+        QStringList shown;
+        for (const QAction *action : menu.actions())
+            shown << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return shown;
+    }
+
+    static void choose(QMenu &menu, const QString &text)
+    {
+        for (QAction *action : menu.actions()) {
+            if (action->text() == text)
+                action->trigger();
+        }
+        menu.close();
+        test::pumpEvents();
+    }
+
+    template<typename Dialog>
+    Dialog *shownDialog() const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    test::ScriptedThreadSearch summaries;
+    std::unique_ptr<ShellSidebarSearch> search;
+    std::unique_ptr<QWidget> column;
+    ShellSidebarThreadList *list = nullptr;
+};
+
+TEST_F(ShellSidebarThreadListTest, ListsTheRowsInTheirOrderWithActivityAndFoldsTheArchivedSection)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool dark = scheme == ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        model->setShowsArchived(false);
+        navigator->openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(
+                                 sidebarThread(QStringLiteral("t3"), navW1, 20, QStringLiteral("Plan the beds")))),
+            navW1);
+        showList(scheme);
+
+        // Busy threads first, then the unread and silent ones, each newest first.
+        EXPECT_EQ(threadListTitles(list->threadRowViews()),
+            test::lines({"Plan the beds", "Approve the seed order", "Newest and silent",
+                "A reply waits here with a title far too long for the sidebar column"}));
+        ShellSidebarThreadRowView &waiting = *row("t2");
+        EXPECT_EQ(waiting.caption().text(), QStringLiteral("Needs your OK"));
+        EXPECT_NE(waiting.glyph().shownMark(), nullptr);
+        EXPECT_EQ(row("t1")->caption().isVisible(), false);
+        EXPECT_EQ(row("t4")->caption().text(), QStringLiteral("Unread"));
+        EXPECT_FALSE(waiting.values().date.isEmpty());
+        // One element: the title as its name, the activity as its value.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&waiting);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Approve the seed order"));
+        EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Needs your OK"));
+        EXPECT_EQ(accessible->childCount(), 0);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row("t1"))->text(QAccessible::Value), QString());
+        // The open thread's row is the selected one; the others are not.
+        EXPECT_TRUE(row("t3")->isSelected());
+        EXPECT_FALSE(row("t2")->isSelected());
+        EXPECT_GE(waiting.height(), 34);
+
+        // Archived: a folded header until it is opened; its rows show no activity.
+        EXPECT_TRUE(list->archivedHeader().isVisible());
+        EXPECT_TRUE(list->archivedRowViews().isEmpty() || !list->archivedRowViews().first()->isVisible());
+        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListDark") : QStringLiteral("SidebarThreadList"));
+        QTest::mouseClick(&list->archivedHeader(), Qt::LeftButton);
+        test::pumpEvents();
+        EXPECT_TRUE(model->showsArchived());
+        EXPECT_EQ(threadListTitles(list->archivedRowViews()), test::lines({"Winter pruning", "Old compost notes"}));
+        EXPECT_TRUE(row("a1")->isVisible());
+        EXPECT_EQ(row("a1")->glyph().shownMark(), nullptr);
+        EXPECT_FALSE(row("a1")->caption().isVisible());
+        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListArchivedDark")
+                                     : QStringLiteral("SidebarThreadListArchived"));
+    }
+
+    // Without archived threads the section is gone.
+    model->setArchivedThreads({});
+    EXPECT_FALSE(list->archivedHeader().isVisible());
+}
+
+TEST_F(ShellSidebarThreadListTest, ChoosingARowOpensItsThreadAndKeepsRowsAcrossRefreshes)
+{
+    showList();
+    ShellSidebarThreadRowView *approve = row("t2");
+    QTest::mouseClick(approve, Qt::LeftButton);
+    test::pumpEvents();
+    ASSERT_TRUE(navigator->currentPlace());
+    EXPECT_EQ(model->sidebarSelection(), ShellSidebarItem::thread(QStringLiteral("t2")));
+    EXPECT_TRUE(approve->isSelected());
+    EXPECT_EQ(surfaceViews().size(), 1);
+
+    // Choosing the selected row again is no new choice.
+    QTest::mouseClick(approve, Qt::LeftButton);
+    test::pumpEvents();
+    EXPECT_EQ(surfaceViews().size(), 1);
+
+    // New inputs refill the same rows; one that goes goes alone.
+    activities.clear();
+    home.setWyrleThreads({threadListThread("t2", 10, "Approve the seed order"), threadListThread("t1", 50, "Newest and silent")});
+    test::pumpEvents();
+    EXPECT_EQ(row("t2"), approve);
+    EXPECT_EQ(approve->caption().isVisible(), false);
+    EXPECT_EQ(threadListTitles(list->threadRowViews()), test::lines({"Newest and silent", "Approve the seed order"}));
+
+    // Return on a focused row chooses it as a click does.
+    row("t1")->setFocus();
+    QTest::keyClick(row("t1"), Qt::Key_Return);
+    test::pumpEvents();
+    EXPECT_EQ(model->sidebarSelection(), ShellSidebarItem::thread(QStringLiteral("t1")));
+}
+
+TEST_F(ShellSidebarThreadListTest, TheRowMenusOfferTheirActionsAndCopyOnlyOnceTheListHasLoaded)
+{
+    showList();
+    QMenu *menu = openMenu("t1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(*menu), test::lines({"Copy Thread as Markdown (off)", "Rename…", "Archive", "Delete"}));
+    menu->close();
+    test::pumpEvents();
+
+    home.setLoadedThreadsWyrleId(navW1);
+    model->setShowsArchived(true);
+    menu = openMenu("a1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(*menu), test::lines({"Copy Thread as Markdown", "Unarchive"}));
+    choose(*menu, QStringLiteral("Unarchive"));
+    EXPECT_TRUE(model->archiveRequestIds().contains(QStringLiteral("a1")));
+
+    updates().hold();
+    menu = openMenu("t3");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(*menu).first(), QStringLiteral("Copy Thread as Markdown"));
+    choose(*menu, QStringLiteral("Archive"));
+    EXPECT_TRUE(model->archiveRequestIds().contains(QStringLiteral("t3")));
+    EXPECT_TRUE(streaming.contains(QStringLiteral("cancel queue t3")));
+
+    // The keyboard's menu key opens the same menu.
+    ShellSidebarThreadRowView *silent = row("t1");
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, silent->rect().center());
+    QApplication::sendEvent(silent, &keyboard);
+    menu = list->findChild<QMenu *>(QStringLiteral("ShellSidebarThreadMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(*menu).size(), 4);
+    menu->close();
+}
+
+TEST_F(ShellSidebarThreadListTest, TheRenameSheetRenamesWithTheTrimmedTitleOrCancelsItsAttempt)
+{
+    showList();
+    const std::shared_ptr<fake::Gate> put = updates().hold();
+    choose(*openMenu("t1"), QStringLiteral("Rename…"));
+    auto *sheet = shownDialog<RenameThreadSheet>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("rename-thread-name"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Newest and silent"));
+    test::saveGrab(*sheet, QStringLiteral("SidebarThreadRenameSheet"));
+    field->setText(QStringLiteral("  Quiet corner \n"));
+    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("rename-thread-rename")), Qt::LeftButton);
+    test::pumpEvents();
+    EXPECT_FALSE(model->renamingThread());
+    EXPECT_EQ(row("t1")->values().title, QStringLiteral("Quiet corner"));
+    ASSERT_TRUE(arrived(put));
+    EXPECT_EQ(put->request().json().object().value(QStringLiteral("title")).toString(), QStringLiteral("Quiet corner"));
+
+    // Cancelled: nothing is sent and the attempt ends as cancelled.
+    choose(*openMenu("t2"), QStringLiteral("Rename…"));
+    ASSERT_TRUE(model->renamingThread());
+    const FeatureAttempt attempt = model->renamingThread()->attempt;
+    sheet = shownDialog<RenameThreadSheet>();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("rename-thread-cancel")), Qt::LeftButton);
+    test::pumpEvents();
+    EXPECT_FALSE(model->renamingThread());
+    EXPECT_EQ(resultsOf(attempt), test::lines({"cancelled"}));
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/threads/").size(), 1);
+    put->release(threadReply(home.wyrleThreads().first()));
+}
+
+TEST_F(ShellSidebarThreadListTest, DeleteAsksFirstInPlainTextAndOnlyTheConfirmationDeletes)
+{
+    navigator->selectWyrle(navW1);
+    Thread marked = threadListThread("t9", 55, "<b>Bold</b> plans");
+    home.setWyrleThreads(home.wyrleThreads() + QList<Thread>{marked});
+    showList();
+
+    choose(*openMenu("t9"), QStringLiteral("Delete"));
+    auto *box = shownDialog<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), QStringLiteral("delete-thread-confirmation"));
+    EXPECT_EQ(box->text(), QStringLiteral("Delete “<b>Bold</b> plans”?"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("The thread and its messages are removed."));
+    test::saveGrab(*box, QStringLiteral("SidebarThreadDeleteConfirmation"));
+    box->button(QMessageBox::Cancel)->click();
+    test::pumpEvents();
+    EXPECT_FALSE(model->deletingThread());
+    EXPECT_TRUE(streaming.isEmpty());
+
+    const std::shared_ptr<fake::Gate> removal = deletes().hold();
+    choose(*openMenu("t9"), QStringLiteral("Delete"));
+    box = shownDialog<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    box->findChild<QPushButton *>(QStringLiteral("delete-thread-confirm"))->click();
+    test::pumpEvents();
+    EXPECT_FALSE(model->deletingThread());
+    EXPECT_EQ(shownDialog<QMessageBox>(), nullptr);
+    EXPECT_EQ(streaming, test::lines({"discard t9"}));
+    ASSERT_TRUE(arrived(removal));
+    removal->release(fake::Reply::empty(204));
+}
+
+TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShowsExcerptsAndStatus)
+{
+    home.setLoadedThreadsWyrleId(navW1);
+    model->setArchivedLoadEndedWyrleId(navW1);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool dark = scheme == ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        showList(scheme);
+        EXPECT_FALSE(list->searchField().isVisible());
+        QTest::mouseClick(list->header().findChild<QToolButton *>(QStringLiteral("threadSearchToggle")), Qt::LeftButton);
+        test::pumpEvents();
+        ASSERT_TRUE(list->searchField().isVisible());
+        EXPECT_TRUE(list->searchField().field().hasFocus());
+        EXPECT_TRUE(list->statusSection().isVisible());
+
+        // Titles match at each keystroke, in any letter case; no archived match, no section.
+        QTest::keyClicks(&list->searchField().field(), QStringLiteral("PLAN"));
+        test::pumpEvents();
+        EXPECT_EQ(threadListTitles(list->threadRowViews()), test::lines({"Plan the beds"}));
+        EXPECT_FALSE(list->archivedHeader().isVisible());
+        QTest::keyClicks(&list->searchField().field(), QStringLiteral("t"));
+        test::pumpEvents();
+        EXPECT_TRUE(list->threadRowViews().isEmpty());
+        EXPECT_FALSE(list->archivedHeader().isVisible());
+
+        // The server finds one in its summary: its row comes with the excerpt.
+        // The folded archive opens for its match.
+        list->searchField().field().clear();
+        QTest::keyClicks(&list->searchField().field(), QStringLiteral("prun"));
+        test::pumpEvents();
+        EXPECT_FALSE(model->showsArchived());
+        clock.advance(ThreadSearchModel::pause);
+        test::pumpEvents();
+        ASSERT_FALSE(summaries.calls.isEmpty());
+        summaries.calls.last().reply.finish({test::searchHit(QStringLiteral("t2"), QStringLiteral("we should prune the roses first"))});
+        test::pumpEvents();
+        EXPECT_EQ(threadListTitles(list->threadRowViews()), test::lines({"Approve the seed order"}));
+        EXPECT_TRUE(row("t2")->excerpt().isVisible());
+        EXPECT_EQ(threadListTitles(list->archivedRowViews()), test::lines({"Winter pruning"}));
+        EXPECT_TRUE(row("a2")->isVisible());
+        EXPECT_FALSE(row("a2")->excerpt().isVisible());
+        // The disclosure changes nothing while the search holds the section open.
+        QTest::mouseClick(&list->archivedHeader(), Qt::LeftButton);
+        test::pumpEvents();
+        EXPECT_TRUE(row("a2")->isVisible());
+        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListSearchDark")
+                                     : QStringLiteral("SidebarThreadListSearch"));
+
+        // Nothing anywhere: the no-match line, once the server has answered.
+        list->searchField().field().clear();
+        QTest::keyClicks(&list->searchField().field(), QStringLiteral("zebra"));
+        test::pumpEvents();
+        EXPECT_FALSE(list->statusSection().showsNoMatch());
+        clock.advance(ThreadSearchModel::pause);
+        test::pumpEvents();
+        summaries.calls.last().reply.finish({});
+        test::pumpEvents();
+        EXPECT_TRUE(list->statusSection().showsNoMatch());
+        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListNoMatchDark")
+                                     : QStringLiteral("SidebarThreadListNoMatch"));
+
+        // Escape closes the whole search and brings every row back, archive folded.
+        QTest::keyClick(&list->searchField().field(), Qt::Key_Escape);
+        test::pumpEvents();
+        EXPECT_FALSE(list->searchField().isVisible());
+        EXPECT_FALSE(list->statusSection().isVisible());
+        EXPECT_EQ(list->threadRowViews().size(), 4);
+        EXPECT_FALSE(row("a2")->isVisible());
+        EXPECT_FALSE(row("t2")->excerpt().isVisible());
+        summaries.releaseAll();
+    }
+}
+
+} // namespace
+} // namespace quorell
