@@ -234,6 +234,10 @@ private:
     template <typename T>
     void publish(T &member, T value, Field field);
 
+    // AI connections (EnhancedChatModelConnections.cpp): a change of the
+    // wyrle's connections reloads the agent choices.
+    void observeConnectionUse();
+
     Inputs m_inputs;
     Dependencies m_deps;
     QPointer<ChatViewModel> m_viewModel;
