@@ -5,6 +5,8 @@
 
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/notify/NotificationBus.h"
+// The facade's header reads its view model inline.
+#include "viewmodels/chat/ChatViewModel.h"
 
 #include <QtCore/QPointer>
 
