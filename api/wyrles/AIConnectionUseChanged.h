@@ -7,9 +7,10 @@
 
 namespace quorell {
 
-// A wyrle started or stopped using one of the user's AI connections. Some
-// senders name the wyrle; the adds and removes of WyrleConnectedAppsAPI name
-// none, so a receiver that acts only for its wyrle ignores them.
+// A wyrle started or stopped using one of the user's AI connections. The
+// change feed names the wyrle; the adds and removes of WyrleConnectedAppsAPI
+// name none, and a notification without a wyrle concerns every wyrle. The
+// one declaration for every poster and observer: the bus matches by type.
 struct AIConnectionUseChanged
 {
     static constexpr QLatin1StringView name{"aiConnectionUseChanged"};

@@ -4,6 +4,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/AppEnvironment.h"
 #include "api/threads/ThreadsAPI.h"
+#include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/async/CancellationError.h"
 #include "base/json/Document.h"
 #include "base/notify/NotificationBus.h"
@@ -290,7 +291,7 @@ QCoro::Task<RefreshOutcome> ChangeFeedClient::liveRefresh(SyncScope scope, const
     case SyncScope::Kind::roles:
         co_return co_await refreshLiveRoles(c, id, token);
     case SyncScope::Kind::bindings:
-        c.notifications.post(AIConnectionUseChanged{.wyrleId = id});
+        c.notifications.post(AIConnectionUseChanged{.wyrleId = scope.id()});
         co_return RefreshOutcome::applied;
     case SyncScope::Kind::archivedThreads:
         c.notifications.post(ArchivedThreadsShouldRefresh{.wyrleId = id});

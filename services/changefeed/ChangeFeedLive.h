@@ -25,14 +25,8 @@ class UserDefaults;
 class WorkspaceStore;
 
 // What the change feed's refreshes announce on the notification bus, beside
-// the thread and wyrle notifications (services/threads/ThreadNotifications.h).
-
-// The AI connections the wyrle uses changed.
-struct AIConnectionUseChanged
-{
-    static constexpr QLatin1StringView name{"aiConnectionUseChanged"};
-    QString wyrleId;
-};
+// the thread and wyrle notifications (services/threads/ThreadNotifications.h)
+// and AIConnectionUseChanged (api/wyrles/AIConnectionUseChanged.h).
 
 struct WyrleAgentsDidChange
 {

@@ -1,5 +1,6 @@
 #include "services/encryption/EncryptionService.h"
 
+#include "base/async/Cancellation.h"
 #include "platform/logging/LoggingCategory.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/secrets/SecretStoreError.h"
@@ -8,6 +9,8 @@
 #include "services/encryption/crypto/SymmetricKey.h"
 
 #include <openssl/crypto.h>
+
+#include <memory>
 
 namespace quorell {
 
@@ -44,6 +47,15 @@ template <typename Case>
 bool isKeyNotFound(const EncryptionError &error)
 {
     return std::holds_alternative<encryptionerror::KeyNotFound>(error.errorCase());
+}
+
+// The store may answer after the service went (the app's root destroyed
+// while a key operation waited): the operation then ends as cancelled before
+// anything of the service is touched.
+void throwIfServiceGone(const std::weak_ptr<const bool> &lifetime)
+{
+    if (lifetime.expired())
+        throw Cancelled();
 }
 
 } // namespace
@@ -88,13 +100,18 @@ QString EncryptionService::keyBase64(const SymmetricKey &key)
 
 QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool synchronizable)
 {
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
     std::optional<QByteArray> bytes;
+    bool storeFailed = false;
     try {
         bytes = co_await m_dependencies.secrets.read(
             synchronizable ? synchronizableService : localOnlyService, account);
     } catch (const SecretStoreError &) {
-        fail<encryptionerror::KeyStorageFailed>();
+        storeFailed = true;
     }
+    throwIfServiceGone(lifetime);
+    if (storeFailed)
+        fail<encryptionerror::KeyStorageFailed>();
     if (!bytes)
         fail<encryptionerror::KeyNotFound>();
     if (bytes->size() != SymmetricKey::byteCount) {
@@ -106,27 +123,42 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
 
 QCoro::Task<void> EncryptionService::deleteKeyItem(QString account, bool synchronizable)
 {
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    bool storeFailed = false;
     try {
         co_await m_dependencies.secrets.remove(synchronizable ? synchronizableService : localOnlyService, account);
     } catch (const SecretStoreError &) {
-        fail<encryptionerror::KeyStorageFailed>();
+        storeFailed = true;
     }
+    throwIfServiceGone(lifetime);
+    if (storeFailed)
+        fail<encryptionerror::KeyStorageFailed>();
 }
 
 QCoro::Task<void> EncryptionService::writeKeyItem(
     QByteArray bytes, QString account, bool synchronizable, bool replaceExisting)
 {
     const WipedBytes secret(std::move(bytes));
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    SecretStore &secrets = m_dependencies.secrets;
     const QString service = synchronizable ? synchronizableService : localOnlyService;
+    bool storeFailed = false;
     try {
         // The store replaces whatever is there; the queue keeps the check and
         // the write together.
-        if (!replaceExisting && (co_await m_dependencies.secrets.read(service, account)).has_value())
-            fail<encryptionerror::KeyStorageFailed>();
-        co_await m_dependencies.secrets.write(service, account, secret.bytes());
+        if (!replaceExisting) {
+            const bool exists = (co_await secrets.read(service, account)).has_value();
+            throwIfServiceGone(lifetime);
+            if (exists)
+                fail<encryptionerror::KeyStorageFailed>();
+        }
+        co_await secrets.write(service, account, secret.bytes());
     } catch (const SecretStoreError &) {
-        fail<encryptionerror::KeyStorageFailed>();
+        storeFailed = true;
     }
+    throwIfServiceGone(lifetime);
+    if (storeFailed)
+        fail<encryptionerror::KeyStorageFailed>();
 }
 
 QCoro::Task<std::optional<SymmetricKey>> EncryptionService::storedKey(QString account, bool synchronizable)

@@ -42,7 +42,8 @@ struct KeyVerificationRecord
 // from the local-only one. An item that is not exactly 32 bytes is a storage
 // failure, never a key. Operations that touch the store run one at a time and
 // fail with EncryptionError (sealing and opening also with CryptoError);
-// nothing keeps a key between calls. The key is checked against the
+// nothing keeps a key between calls. Operations still waiting when the
+// service goes end with Cancelled. The key is checked against the
 // fingerprint the backend keeps for the account (verifyKey), and every step
 // after a wait checks that the user it works for is still signed in.
 class EncryptionService final : public KeyVerificationServicing
@@ -183,7 +184,8 @@ private:
     // One check per uid at a time; destroying it cancels the checks in flight.
     KeyedSingleFlight<QString, bool> m_verifications;
     // Expires first when the service goes: a check in flight outlives its
-    // callers and must not touch the service after that.
+    // callers, and a store operation may answer later; neither may touch the
+    // service after that.
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 
 #include <QCoro/QCoroTask>
@@ -28,12 +29,19 @@ public:
     };
 
     OperationQueue();
+    // Operations still waiting for their turn end with Cancelled, on a later
+    // pass of the event loop: their service has gone with the queue.
+    ~OperationQueue();
+    OperationQueue(const OperationQueue &) = delete;
+    OperationQueue &operator=(const OperationQueue &) = delete;
 
-    // Waits for every operation that asked earlier to end.
+    // Waits for every operation that asked earlier to end; Cancelled when
+    // the queue goes meanwhile.
     QCoro::Task<Turn> next();
 
 private:
     SharedCompletion<> m_last;
+    CancellationSource m_ended;
 };
 
 } // namespace quorell

@@ -7,6 +7,7 @@
 #include "services/analytics/FeatureAction.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/shell/SidebarPlaceOpening.h"
 #include "viewmodels/shell/SurfaceReporting.h"
 
 #include <QtCore/QPointer>
@@ -94,22 +95,8 @@ void DesktopLayoutModel::selectWyrle(const QString &wyrleId)
 
 void DesktopLayoutModel::openSidebarItem(const ShellSidebarItem &item)
 {
-    reportingSurface([&] {
-        switch (item.kind) {
-        case ShellSidebarItem::Kind::activity:
-            m_deps.setHasUnreadActivity(false);
-            if (const std::optional<QString> signature = m_deps.latestSignature())
-                m_deps.markActivitySeen(*signature);
-            m_navigator.openPersonPlace(PersonPlace::activity());
-            break;
-        case ShellSidebarItem::Kind::onMe:
-            m_navigator.openPersonPlace(PersonPlace::onMe());
-            break;
-        default:
-            m_navigator.openSection(item);
-            break;
-        }
-    });
+    openSidebarPlace(m_navigator, m_deps.analytics, AnalyticsEntryPoint::menuCommand, item,
+        {m_deps.setHasUnreadActivity, m_deps.latestSignature, m_deps.markActivitySeen});
 }
 
 } // namespace quorell

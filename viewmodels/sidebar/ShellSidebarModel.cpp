@@ -11,6 +11,7 @@
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/shell/ShellThreadAction.h"
+#include "viewmodels/shell/SidebarPlaceOpening.h"
 #include "viewmodels/shell/SurfaceReporting.h"
 #include "viewmodels/sidebar/ShellSidebarSelection.h"
 #include "viewmodels/sidebar/ShellSidebarThreadActions.h"
@@ -368,30 +369,14 @@ std::optional<ShellSidebarItem> ShellSidebarModel::sidebarSelection() const
 void ShellSidebarModel::setSidebarSelection(const ShellSidebarItem &item, AnalyticsEntryPoint entryPoint)
 {
     using Kind = ShellSidebarItem::Kind;
-    using PersonPlace = ShellNavigator::PersonPlace;
-    ShellNavigator &navigator = m_deps.navigator;
-    if (item.kind != Kind::onMe && item.kind != Kind::activity && !navigator.selectedWyrleId())
+    if (item.kind != Kind::onMe && item.kind != Kind::activity && !m_deps.navigator.selectedWyrleId())
         return;
     if (item.kind == Kind::thread) {
         openThreadRow(item.threadId, entryPoint);
         return;
     }
-    navigateReportingSurface(navigator, m_deps.analytics, entryPoint, [&] {
-        switch (item.kind) {
-        case Kind::onMe:
-            navigator.openPersonPlace(PersonPlace::onMe());
-            break;
-        case Kind::activity:
-            m_deps.setHasUnreadActivity(false);
-            if (const std::optional<QString> signature = m_deps.latestSignature())
-                m_deps.markActivitySeen(*signature);
-            navigator.openPersonPlace(PersonPlace::activity());
-            break;
-        default:
-            navigator.openSection(item);
-            break;
-        }
-    });
+    openSidebarPlace(m_deps.navigator, m_deps.analytics, entryPoint, item,
+        {m_deps.setHasUnreadActivity, m_deps.latestSignature, m_deps.markActivitySeen});
 }
 
 void ShellSidebarModel::listSelectionChanged(const std::optional<ShellSidebarItem> &item)

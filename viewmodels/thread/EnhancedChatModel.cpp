@@ -29,6 +29,8 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
     }
     // The view model starts as the thread's streaming session stands.
     viewModel.syncStreamingSession();
+
+    observeConnectionUse();
     m_lifecycle = std::make_unique<EnhancedChatLifecycle>(*this);
     m_reload = std::make_unique<EnhancedChatReload>(*this);
     makeTimelineParts(viewModel);

@@ -254,6 +254,10 @@ private:
     // timeline
     void makeTimelineParts(ChatViewModel &viewModel);
 
+    // AI connections (EnhancedChatModelConnections.cpp): a change of the
+    // wyrle's connections reloads the agent choices.
+    void observeConnectionUse();
+
     Inputs m_inputs;
     Dependencies m_deps;
     QPointer<ChatViewModel> m_viewModel;

@@ -1,5 +1,6 @@
 #include "services/changefeed/ChangeFeedLive.h"
 
+#include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/json/Document.h"
 #include "base/notify/NotificationBus.h"
 #include "services/place/PlaceStore.h"
@@ -285,4 +286,16 @@ TEST_F(ChangeFeedClientLive, AWyrleListRefreshRemovesWhatTheServerNoLongerLists)
     EXPECT_EQ(refresh(SyncScope::wyrles(), collaborators()), RefreshOutcome::applied);
     EXPECT_EQ(listIds(workspace->wyrles()), QStringList{u8("w1")});
     EXPECT_EQ(posted, (QStringList{u8("didUpdateWyrle"), u8("didDeleteWyrle:uid-a:w2")}));
+}
+
+// The feed's connection change is the one the screens observe: the bus
+// matches by type, so a second declaration of it would never arrive.
+TEST_F(ChangeFeedClientLive, AConnectionChangeReachesTheConnectionObserversNamingItsWyrle)
+{
+    ready({listWyrle("w1")});
+    QList<std::optional<QString>> heard;
+    bus.observe<AIConnectionUseChanged>(&bus, [&heard](const AIConnectionUseChanged &n) { heard.append(n.wyrleId); });
+    EXPECT_EQ(refresh(SyncScope::bindings(u8("w1")), collaborators()), RefreshOutcome::applied);
+    EXPECT_EQ(heard, QList<std::optional<QString>>{u8("w1")});
+    EXPECT_TRUE(backend.requests().isEmpty());
 }

@@ -7,11 +7,16 @@
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "tests/services/encryption/EncryptionTestFixture.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/TaskOutcome.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
+
+#include <memory>
 
 namespace quorell {
 namespace {
@@ -180,6 +185,50 @@ TEST_F(EncryptionServiceTest, notesAreTheServicesOneLinersWithoutKeyBytes)
         (QStringList{QStringLiteral("📦 Found local-only key. Migrating to iCloud Keychain..."),
             QStringLiteral("📦 Copied the matching legacy key into this account's key item"),
             QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key")}));
+}
+
+// The app's root may go while key operations wait: the one at the store and
+// those queued behind it end as cancelled, touching neither the service nor
+// the store, whether the store goes with it or answers later.
+TEST(EncryptionServiceLifetime, OperationsWaitingWhenTheServiceGoesEndCancelled)
+{
+    const QByteArray keyBytes(32, '\x07');
+    for (const bool storeStays : {false, true}) {
+        SCOPED_TRACE(storeStays ? "the store answers later" : "the store goes too");
+        auto store = std::make_unique<test::FakeSecretStore>();
+        test::FakeClock clock;
+        auto service = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
+            .secrets = *store,
+            .clock = clock,
+            .currentFirebaseUserIdProvider = [] { return std::optional<QString>(QStringLiteral("user-1")); },
+            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+            .decryptionKeyLookupOverride = {},
+        });
+        const QString account = service->keychainAccount(QStringLiteral("user-1"));
+        // A local-only key: loading it would go on to move it into the synchronised item.
+        store->setSecret(EncryptionService::localOnlyService, account, keyBytes);
+
+        test::TaskOutcome<SymmetricKey> loading;
+        test::TaskOutcome<bool> queuedCheck;
+        test::TaskOutcome<DecryptionKeyLookupOutcome> queuedLookup;
+        test::collect(service->loadKey(account), loading);
+        test::collect(service->hasStoredKey(account), queuedCheck);
+        test::collect(service->lookUpDecryptionKey(), queuedLookup);
+        const int operations = store->operationCount();
+        service.reset();
+        if (!storeStays)
+            store.reset();
+
+        ASSERT_TRUE(test::pumpUntil([&] { return loading.done && queuedCheck.done && queuedLookup.done; }));
+        EXPECT_EQ(loading.errorType, QStringLiteral("CancellationError"));
+        EXPECT_EQ(queuedCheck.errorType, QStringLiteral("CancellationError"));
+        EXPECT_EQ(queuedLookup.errorType, QStringLiteral("CancellationError"));
+        if (storeStays) {
+            EXPECT_EQ(store->operationCount(), operations) << "nothing more reached the store";
+            EXPECT_EQ(store->secret(EncryptionService::localOnlyService, account), keyBytes);
+            EXPECT_FALSE(store->secret(EncryptionService::synchronizableService, account));
+        }
+    }
 }
 
 } // namespace
