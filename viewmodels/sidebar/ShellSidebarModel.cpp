@@ -12,9 +12,11 @@
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/shell/ShellThreadAction.h"
 #include "viewmodels/shell/SurfaceReporting.h"
+#include "viewmodels/sidebar/ShellSidebarSearch.h"
 #include "viewmodels/sidebar/ShellSidebarSelection.h"
 #include "viewmodels/sidebar/ShellSidebarThreadActions.h"
 #include "viewmodels/sidebar/ShellSidebarThreadLoading.h"
+#include "viewmodels/sidebar/WyrleSwitcher.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTextStream>
@@ -41,9 +43,12 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     , m_renameAttempts(m_deps.analytics)
     , m_deleteAttempts(m_deps.analytics)
     , m_now(m_deps.clock.now())
+    , m_search(makeSearch())
+    , m_switcher(makeSwitcher())
 {
     if (!m_deps.printLine)
         m_deps.printLine = shellSidebarPrintToStandardOutput;
+    wireParts();
 
     connect(&m_deps.navigator, &ShellNavigator::changed, this, [this](ShellNavigator::Field field) {
         if (field == ShellNavigator::Field::selectedWyrleId)
@@ -107,6 +112,9 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
 
 ShellSidebarModel::~ShellSidebarModel()
 {
+    // The parts go first; nothing they tell on their way reaches the facade.
+    m_search->disconnect(this);
+    m_switcher->disconnect(this);
     // The sheets go with the sidebar: their open attempts end as cancelled.
     m_renameAttempts.disappear();
     m_deleteAttempts.disappear();
@@ -132,6 +140,7 @@ void ShellSidebarModel::shown()
     m_seenWyrleId = m_deps.navigator.selectedWyrleId();
     restartWyrleTasks();
     m_tasks.startNow([this](CancellationToken token) { return tickEvery30Seconds(std::move(token)); });
+    m_search->takeSearchRequest();
     performThreadAction();
 }
 
@@ -303,6 +312,11 @@ ConversationActivity::ThreadContext ShellSidebarModel::threadContext() const
 
 QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
 {
+    return rowsPassing(m_searchFilter);
+}
+
+QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarThreadFilter &filter) const
+{
     const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
     ConversationActivity::ThreadContext context = threadContext();
     return sidebarrows::threadRows(active,
@@ -310,7 +324,7 @@ QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
             context.fallbackAgentName = agentNameForThread(thread.id);
             return m_deps.threadActivity(thread, context);
         },
-        m_searchFilter);
+        filter);
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const
