@@ -1,16 +1,9 @@
 #include "app/root/SidebarAssembly.h"
 
-#include "app/AppRoot.h"
-#include "app/MainWindow.h"
-#include "app/root/HomeView.h"
-#include "app/root/RootView.h"
-#include "services/auth/AuthService.h"
-#include "tests/app/DemoRoot.h"
-#include "tests/support/Async.h"
+#include "tests/app/root/DemoHome.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
-#include "ui/design/TypographyKeyedHost.h"
 #include "ui/sidebar/ShellSidebar.h"
 #include "ui/sidebar/SidebarLabelRow.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -28,12 +21,6 @@ namespace {
 // The demo's default wyrle, with "Weekly planning" and the newer "Reading list".
 const QString sidebarDemoWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 
-RootView *sidebarRootView(AppRoot &root)
-{
-    const auto *host = qobject_cast<TypographyKeyedHost *>(root.mainWindow().centralWidget());
-    return host ? qobject_cast<RootView *>(host->content()) : nullptr;
-}
-
 QStringList sidebarRowTitles(const ShellSidebarModel &model)
 {
     QStringList titles;
@@ -49,14 +36,7 @@ TEST(SidebarAssembly, TheSignedInWindowsSidebarListsTheSelectedWyrlesThreads)
     ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
     const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    root->mainWindow().resize(1100, 700);
-    root->mainWindow().show();
-    RootView *view = sidebarRootView(*root);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
-    test::signInDemoUser(*root);
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
-    const QPointer<HomeView> home = qobject_cast<HomeView *>(view->screen());
+    const QPointer<HomeView> home = test::openDemoHome(*root);
     ASSERT_TRUE(home);
     ASSERT_TRUE(test::pumpUntil([&] { return home->controller().navigator().selectedWyrleId() == sidebarDemoWyrle; }));
 
@@ -74,13 +54,8 @@ TEST(SidebarAssembly, TheSignedInWindowsSidebarListsTheSelectedWyrlesThreads)
     EXPECT_FALSE(sidebar->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-account"))->title().isEmpty());
     test::saveGrab(root->mainWindow(), QStringLiteral("SidebarAssembly-demo-window"));
 
-    // Signed out before the root goes, so that no key read of the session is
-    // still queued when it does.
-    test::runTask(root->auth().signOut());
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
     EXPECT_FALSE(sidebar);
-    // The key reads the session's last requests queued end while the root lives.
-    test::pumpEvents();
 }
 
 } // namespace
