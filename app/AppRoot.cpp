@@ -377,6 +377,8 @@ struct AppRoot::Objects
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
                 // Stand-in until the provider readiness store exists.
                 .agentSendsBlocked = [] { return false; }},
+            .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
+                .accountThreads = [this] { return accountThreads; }},
         };
     }
 

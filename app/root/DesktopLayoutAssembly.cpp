@@ -67,6 +67,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
+    factory.sidebar = makeSidebar(home, collaborators.sidebar);
     auto *layout = new DesktopLayout(
         {
             .model = *model,

@@ -3,6 +3,7 @@
 #include "app/root/ThreadPaneAssembly.h"
 
 #include "app/root/DraftThreadPaneAssembly.h"
+#include "app/root/SidebarAssembly.h"
 
 #include <QtCore/QString>
 
@@ -27,6 +28,7 @@ struct DesktopLayoutCollaborators
     ThreadScreenServices threadScreens;
 
     DraftThreadPaneServices draftThread;
+    SidebarServices sidebar;
 };
 
 // The desktop layout of one session: its model over the controller's state

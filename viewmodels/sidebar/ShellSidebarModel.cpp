@@ -13,9 +13,11 @@
 #include "viewmodels/shell/ShellThreadAction.h"
 #include "viewmodels/shell/SidebarPlaceOpening.h"
 #include "viewmodels/shell/SurfaceReporting.h"
+#include "viewmodels/sidebar/ShellSidebarSearch.h"
 #include "viewmodels/sidebar/ShellSidebarSelection.h"
 #include "viewmodels/sidebar/ShellSidebarThreadActions.h"
 #include "viewmodels/sidebar/ShellSidebarThreadLoading.h"
+#include "viewmodels/sidebar/WyrleSwitcher.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTextStream>
@@ -42,9 +44,12 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     , m_renameAttempts(m_deps.analytics)
     , m_deleteAttempts(m_deps.analytics)
     , m_now(m_deps.clock.now())
+    , m_search(makeSearch())
+    , m_switcher(makeSwitcher())
 {
     if (!m_deps.printLine)
         m_deps.printLine = shellSidebarPrintToStandardOutput;
+    wireParts();
 
     connect(&m_deps.navigator, &ShellNavigator::changed, this, [this](ShellNavigator::Field field) {
         if (field == ShellNavigator::Field::selectedWyrleId)
@@ -108,6 +113,9 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
 
 ShellSidebarModel::~ShellSidebarModel()
 {
+    // The parts go first; nothing they tell on their way reaches the facade.
+    m_search->disconnect(this);
+    m_switcher->disconnect(this);
     // The sheets go with the sidebar: their open attempts end as cancelled.
     m_renameAttempts.disappear();
     m_deleteAttempts.disappear();
@@ -133,6 +141,7 @@ void ShellSidebarModel::shown()
     m_seenWyrleId = m_deps.navigator.selectedWyrleId();
     restartWyrleTasks();
     m_tasks.startNow([this](CancellationToken token) { return tickEvery30Seconds(std::move(token)); });
+    m_search->takeSearchRequest();
     performThreadAction();
 }
 
@@ -304,6 +313,11 @@ ConversationActivity::ThreadContext ShellSidebarModel::threadContext() const
 
 QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
 {
+    return rowsPassing(m_searchFilter);
+}
+
+QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarThreadFilter &filter) const
+{
     const QList<Thread> active = sidebarrows::activeThreads(m_deps.home.wyrleThreads(), m_archivedThreads);
     ConversationActivity::ThreadContext context = threadContext();
     return sidebarrows::threadRows(active,
@@ -311,7 +325,7 @@ QList<ShellSidebarThreadRow> ShellSidebarModel::threadRows() const
             context.fallbackAgentName = agentNameForThread(thread.id);
             return m_deps.threadActivity(thread, context);
         },
-        m_searchFilter);
+        filter);
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const

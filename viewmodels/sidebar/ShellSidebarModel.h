@@ -5,6 +5,7 @@
 #include "base/async/TaskHandle.h"
 #include "models/navigation/ShellSidebarItem.h"
 #include "models/workspace/Thread.h"
+#include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AttemptVocabulary.h"
 #include "viewmodels/shell/ReplacedAttemptCanceller.h"
@@ -35,11 +36,13 @@ class HomeState;
 class Journeys;
 class NotificationBus;
 class ShellNavigator;
+class ShellSidebarSearch;
 class ShellSidebarThreadActions;
 class ShellSidebarThreadLoading;
 class ThreadMarkdownExportCoordinator;
 class ThreadService;
 class WorkspaceStore;
+class WyrleSwitcher;
 struct ShellThreadAction;
 enum class AnalyticsEntryPoint;
 
@@ -48,7 +51,10 @@ enum class AnalyticsEntryPoint;
 // wyrle's active and archived threads, and the thread actions (copy as
 // Markdown, rename, archive, unarchive, delete) from their start to their
 // request's end. A facade over its parts (ShellSidebarThreadLoading,
-// ShellSidebarThreadActions) and the pure row and selection rules.
+// ShellSidebarThreadActions, the search ShellSidebarSearch and the wyrle
+// switcher WyrleSwitcher) and the pure row and selection rules. The search
+// filters the lists, closes when the selected wyrle changes and takes the
+// shell's search request; the switcher hears of every input change here.
 //
 // The shell's bindings live in its HomeState: the sidebar writes the thread
 // list and whose it is, empties the thread action it is handed and sets the
@@ -116,6 +122,14 @@ public:
 
         // One line of standard output (the "❌" failure lines).
         std::function<void(const QString &line)> printLine;
+
+        // The switcher's inputs: the signed-in user, the wyrles of unread
+        // replies, and the shell's create, settings and move requests.
+        std::function<std::optional<User>()> currentUser = [] { return std::optional<User>(); };
+        std::function<QSet<QString>()> unreadReplyWyrleIds = [] { return QSet<QString>(); };
+        std::function<void(AnalyticsEntryPoint entryPoint)> onCreateWyrle = [](AnalyticsEntryPoint) {};
+        std::function<void(AnalyticsEntryPoint entryPoint)> onOpenSettings = [](AnalyticsEntryPoint) {};
+        std::function<void(const QString &wyrleId, int index)> onMoveWyrle = [](const QString &, int) {};
     };
 
     enum class Field {
@@ -146,8 +160,15 @@ public:
     // The application became the active one: a forced refresh of the
     // selected wyrle's threads.
     void applicationBecameActive();
-    // The streaming sessions or the activity badge changed.
+    // The streaming sessions, the activity badge or the signed-in user changed.
     void rowInputsChanged();
+
+    // --- Parts the views drive -------------------------------------------------------
+
+    ShellSidebarSearch &search() { return *m_search; }
+    WyrleSwitcher &switcher() { return *m_switcher; }
+    // The account item's way to the settings (the switcher has its own).
+    void openSettings(AnalyticsEntryPoint entryPoint) { m_deps.onOpenSettings(entryPoint); }
 
     // --- Inputs and state ------------------------------------------------------
 
@@ -259,6 +280,11 @@ private:
     void restartWyrleTasks();
     QCoro::Task<void> tickEvery30Seconds(CancellationToken token);
     ConversationActivity::ThreadContext threadContext() const;
+    QList<ShellSidebarThreadRow> rowsPassing(const ShellSidebarThreadFilter &filter) const;
+    // Made once the state they read exists; see ShellSidebarParts.cpp.
+    std::unique_ptr<ShellSidebarSearch> makeSearch();
+    std::unique_ptr<WyrleSwitcher> makeSwitcher();
+    void wireParts();
     QString agentNameForThread(const QString &threadId) const;
     void openThreadRow(const QString &threadId, AnalyticsEntryPoint entryPoint);
     // Runs the operation for the wyrle selected now, after this call.
@@ -290,6 +316,9 @@ private:
     TaskHandle m_archivedTask;
     TaskHandle m_backgroundRefresh;
     TaskGroup m_tasks;
+
+    std::unique_ptr<ShellSidebarSearch> m_search;
+    std::unique_ptr<WyrleSwitcher> m_switcher;
 };
 
 } // namespace quorell

@@ -7,7 +7,7 @@
 #include "models/workspace/WorkspaceTab.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
-#include "tests/app/DemoRoot.h"
+#include "tests/app/root/DemoHome.h"
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/DemoBackend.h"
@@ -32,12 +32,6 @@ namespace {
 const QString threadPaneDemoThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
 const QString threadPaneDemoWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 
-RootView *threadPaneRootView(AppRoot &root)
-{
-    const auto *host = qobject_cast<TypographyKeyedHost *>(root.mainWindow().centralWidget());
-    return host ? qobject_cast<RootView *>(host->content()) : nullptr;
-}
-
 TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
 {
     fake::FakeBackend backend;
@@ -45,14 +39,7 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
     const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    root->mainWindow().resize(1100, 700);
-    root->mainWindow().show();
-    RootView *view = threadPaneRootView(*root);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
-    test::signInDemoUser(*root);
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }));
-    const QPointer<HomeView> home = qobject_cast<HomeView *>(view->screen());
+    const QPointer<HomeView> home = test::openDemoHome(*root);
     ASSERT_TRUE(home);
     ShellNavigator &navigator = home->controller().navigator();
     ASSERT_TRUE(test::pumpUntil([&] { return navigator.selectedWyrleId() == threadPaneDemoWyrle; }));
@@ -100,10 +87,7 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     ASSERT_TRUE(test::pumpUntil([&] { return !screen; }));
     EXPECT_TRUE(root->changeFeed().openThreads().isEmpty());
 
-    // Signed out before the root goes, so that no key read of the session is
-    // still queued when it does.
-    test::runTask(root->auth().signOut());
-    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "app/root/SidebarAssembly.h"
+
+#include "services/auth/AuthService.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/SendQueue.h"
+#include "services/streaming/StreamingSession.h"
+#include "ui/sidebar/ShellSidebar.h"
+#include "viewmodels/shell/DesktopLayoutModel.h"
+#include "viewmodels/shell/HomeController.h"
+#include "viewmodels/sidebar/ShellSidebarModel.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices &services,
+    const DesktopSidebarContext &context, ThreadService &threads)
+{
+    const HomeController::Dependencies &deps = home.dependencies();
+    ChatStreamingManager &streaming = services.streaming;
+    SendQueue &sendQueue = services.sendQueue;
+    AuthService &auth = services.auth;
+    DesktopLayoutModel &layout = context.model;
+    return new ShellSidebarModel({
+        .home = context.state,
+        .navigator = context.navigator,
+        .store = deps.workspace,
+        .threads = threads,
+        .api = services.api,
+        .analytics = deps.analytics,
+        .appState = deps.appState,
+        .journeys = deps.journeys,
+        .notifications = deps.notifications,
+        .announcer = deps.announcer,
+        .markdownExporter = context.exporter,
+        .clock = deps.clock,
+        .currentFirebaseUserId = deps.signedInUserId,
+        .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
+        .stopTurnIfSending = [&streaming](const QString &threadId) {
+            const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
+            if (session && session->isSending)
+                streaming.stopTurn(threadId);
+        },
+        .discardThreadState = deps.discardThreadState,
+        .threadActivity = [&streaming](const Thread &thread, const ConversationActivity::ThreadContext &threadContext) {
+            return ConversationActivity::forThread(thread, streaming, threadContext);
+        },
+        .liveActivities = [&streaming](const ConversationActivity::Now &time,
+                              const std::function<QString(const QString &)> &agentName) {
+            return currentConversationActivities(streaming, agentName, time);
+        },
+        .printLine = {},
+        .currentUser = [&auth] { return auth.currentUser(); },
+        .onCreateWyrle = [&layout](AnalyticsEntryPoint entryPoint) { layout.onCreateWyrle(entryPoint); },
+        .onOpenSettings = [&layout](AnalyticsEntryPoint entryPoint) { layout.onOpenSettings(entryPoint); },
+        .onMoveWyrle = [&layout](const QString &wyrleId, int index) { layout.onMoveWyrle(wyrleId, index); },
+    });
+}
+
+} // namespace
+
+DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServices services)
+{
+    return [&home, services = std::move(services)](const DesktopSidebarContext &context, QWidget *parent) -> QWidget * {
+        ThreadService *const threads = services.accountThreads();
+        if (!threads) {
+            auto *empty = new QWidget(parent);
+            empty->setObjectName(QStringLiteral("ShellSidebar"));
+            return empty;
+        }
+        ShellSidebarModel *const model = makeSidebarModel(home, services, context, *threads);
+        auto *sidebar = new ShellSidebar({.model = *model, .clock = home.dependencies().clock}, parent);
+        // Made after the column's children, so it goes after them.
+        model->setParent(sidebar);
+
+        DesktopLayoutModel &layout = context.model;
+        model->setWyrles(layout.displayedWyrles());
+        QObject::connect(&layout, &DesktopLayoutModel::changed, model,
+            [model, &layout] { model->setWyrles(layout.displayedWyrles()); });
+        QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(&services.auth, &AuthService::currentUserChanged, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, model, [model](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                model->applicationBecameActive();
+        });
+        return sidebar;
+    };
+}
+
+} // namespace quorell

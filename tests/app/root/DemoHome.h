@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/AppRoot.h"
+#include "app/MainWindow.h"
+#include "app/root/HomeView.h"
+#include "app/root/RootView.h"
+#include "services/auth/AuthService.h"
+#include "tests/app/DemoRoot.h"
+#include "tests/support/Async.h"
+#include "ui/design/TypographyKeyedHost.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell::test {
+
+// The root's screen host in its main window.
+inline RootView *demoRootView(AppRoot &root)
+{
+    const auto *host = qobject_cast<TypographyKeyedHost *>(root.mainWindow().centralWidget());
+    return host ? qobject_cast<RootView *>(host->content()) : nullptr;
+}
+
+// Shows the root's window at a desktop size, signs the demo user in and
+// returns the home view once it is on screen; none when it never came.
+inline HomeView *openDemoHome(AppRoot &root)
+{
+    root.mainWindow().resize(1100, 700);
+    root.mainWindow().show();
+    RootView *view = demoRootView(root);
+    if (!view || !pumpUntil([&] { return !root.auth().isRestoringSession(); }))
+        return nullptr;
+    signInDemoUser(root);
+    if (!pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("HomeView"); }))
+        return nullptr;
+    return qobject_cast<HomeView *>(view->screen());
+}
+
+// Signs out before the root goes, so that no key read of the session is still
+// queued when it does; true once the signed-out screen shows.
+inline bool signOutOfDemoHome(AppRoot &root)
+{
+    runTask(root.auth().signOut());
+    RootView *view = demoRootView(root);
+    const bool signedOut =
+        pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); });
+    pumpEvents();
+    return signedOut;
+}
+
+} // namespace quorell::test

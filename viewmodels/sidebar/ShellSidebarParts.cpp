@@ -1,0 +1,113 @@
+#include "viewmodels/sidebar/ShellSidebarModel.h"
+
+#include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/shell/HomeState.h"
+#include "viewmodels/shell/ShellNavigator.h"
+#include "viewmodels/sidebar/ShellSidebarSearch.h"
+#include "viewmodels/sidebar/WyrleSwitcher.h"
+#include "viewmodels/threadsearch/LiveThreadSearch.h"
+
+#include <algorithm>
+#include <iterator>
+
+// The search and the switcher: what the facade hands them, and when it tells
+// them their inputs changed.
+namespace quorell {
+
+std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
+{
+    return std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
+        .summarySearch = {
+            .clock = m_deps.clock,
+            .announcer = m_deps.announcer,
+            .search = liveThreadSearch(m_deps.api),
+            .account = m_deps.currentFirebaseUserId,
+        },
+        .analytics = m_deps.analytics,
+        .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },
+        .loadedThreadsWyrleId = [this] { return m_deps.home.loadedThreadsWyrleId(); },
+        .archivedLoadEndedWyrleId = [this] { return m_archivedLoadEndedWyrleId; },
+        .activeThreads = [this] {
+            const QList<ShellSidebarThreadRow> rows = rowsPassing({});
+            QList<Thread> threads;
+            threads.reserve(rows.size());
+            std::transform(rows.cbegin(), rows.cend(), std::back_inserter(threads),
+                [](const ShellSidebarThreadRow &row) { return row.thread; });
+            return threads;
+        },
+        .archivedThreads = [this] {
+            return sidebarrows::archivedRows(m_deps.home.wyrleThreads(), m_archivedThreads,
+                m_deps.navigator.selectedWyrleId(), {});
+        },
+        .searchRequested = [this] { return m_deps.home.sidebarSearchRequested(); },
+        .setSearchRequested = [this](bool requested) { m_deps.home.setSidebarSearchRequested(requested); },
+    });
+}
+
+std::unique_ptr<WyrleSwitcher> ShellSidebarModel::makeSwitcher()
+{
+    return std::make_unique<WyrleSwitcher>(WyrleSwitcher::Dependencies{
+        .navigator = m_deps.navigator,
+        .analytics = m_deps.analytics,
+        .wyrles = [this] { return m_wyrles; },
+        .wyrlesLoadFailed = [this] { return m_deps.home.wyrlesLoadFailed(); },
+        .liveActivities = [this] {
+            return m_deps.liveActivities({m_now, m_deps.deviceAhead()},
+                [this](const QString &threadId) { return agentNameForThread(threadId); });
+        },
+        .threadsByWyrleId = [this] { return m_deps.store.threadsByWyrleId(); },
+        .unreadReplyWyrleIds = [this] { return m_deps.unreadReplyWyrleIds(); },
+        .currentUser = [this] { return m_deps.currentUser(); },
+        .onCreateWyrle = [this](AnalyticsEntryPoint entryPoint) { m_deps.onCreateWyrle(entryPoint); },
+        .onOpenSettings = [this](AnalyticsEntryPoint entryPoint) { m_deps.onOpenSettings(entryPoint); },
+        .onMoveWyrle = [this](const QString &wyrleId, int index) { m_deps.onMoveWyrle(wyrleId, index); },
+    });
+}
+
+void ShellSidebarModel::wireParts()
+{
+    // The lists pass through the search's filter while it has one.
+    connect(m_search.get(), &ShellSidebarSearch::changed, this, [this](ShellSidebarSearch::Field field) {
+        if (field != ShellSidebarSearch::Field::isSearching && field != ShellSidebarSearch::Field::searchText
+            && field != ShellSidebarSearch::Field::summarySearch)
+            return;
+        const std::optional<ShellSidebarSearch::Filter> filter = m_search->threadSearchFilter();
+        if (!filter && !m_searchFilter)
+            return;
+        setThreadSearchFilter(filter ? ShellSidebarThreadFilter([kept = *filter](const Thread &thread) {
+            return kept.accepts(thread);
+        })
+                                     : ShellSidebarThreadFilter());
+    });
+    connect(this, &ShellSidebarModel::changed, this, [this](Field field) {
+        switch (field) {
+        case Field::rowInputs:
+        case Field::archivedThreads:
+        case Field::archivedLoadEndedWyrleId:
+            m_search->threadListsChanged();
+            m_switcher->inputsChanged();
+            break;
+        case Field::wyrles:
+        case Field::now:
+            m_switcher->inputsChanged();
+            break;
+        default:
+            break;
+        }
+    });
+    // Another wyrle's threads are searched from a closed field.
+    connect(&m_deps.navigator, &ShellNavigator::changed, this, [this](ShellNavigator::Field field) {
+        if (field == ShellNavigator::Field::selectedWyrleId)
+            m_search->closeThreadSearch();
+    });
+    connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Field field) {
+        if (field == HomeState::Field::sidebarSearchRequested && m_shown && m_deps.home.sidebarSearchRequested())
+            m_search->takeSearchRequest();
+        if (field == HomeState::Field::wyrlesLoadFailed)
+            m_switcher->inputsChanged();
+    });
+    connect(&m_deps.store, &WorkspaceStore::recentThreadsChanged, m_switcher.get(), &WyrleSwitcher::inputsChanged);
+    connect(&m_deps.store, &WorkspaceStore::wyrlesChanged, m_switcher.get(), &WyrleSwitcher::inputsChanged);
+}
+
+} // namespace quorell
