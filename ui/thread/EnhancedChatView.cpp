@@ -2,6 +2,7 @@
 
 #include "ui/design/GradientDivider.h"
 #include "ui/message/ErrorBannerView.h"
+#include "ui/thread/EnhancedChatBottomBar.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "ui/thread/TimelineCoverReader.h"
@@ -106,7 +107,9 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock,
     m_probeView = m_coverReader->make(*m_timelineArea);
 
     setTimeline(makeTimelinePlaceholder(model));
-    setBottomBar(makeBottomBarPlaceholder(model));
+    // bottom bar: the placeholder only while signed out
+    QWidget *bottomBar = makeEnhancedChatBottomBar(model);
+    setBottomBar(bottomBar ? bottomBar : makeBottomBarPlaceholder(model));
 
     connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {
         switch (field) {

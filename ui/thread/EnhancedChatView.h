@@ -28,7 +28,9 @@ class TimelineVisibilityRelay;
 // Coming on screen (a show that is not spontaneous) makes the model appear,
 // going off it disappear; deleting the screen while on screen does both.
 // The timeline and the bottom bar are replaceable widgets, placeholders
-// named "ThreadTimeline" and "ThreadBottomBar" until their screens exist.
+// named "ThreadTimeline" and "ThreadBottomBar" until their screens exist;
+// the bottom bar is the real ThreadBottomBar whenever the model has a view
+// model and a thread service.
 class EnhancedChatView final : public QWidget
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "models/workspace/WorkspaceTab.h"
 #include "services/changefeed/ChangeFeedClient.h"
 #include "services/timeline/ScrollState.h"
+#include "viewmodels/thread/EnhancedChatModelBottom.h"
 
 #include <QCoro/QCoroTask>
 
@@ -31,8 +32,11 @@ namespace quorell {
 class AppState;
 class AudioCapture;
 class ChatViewModel;
+class EnhancedChatHandoffs;
 class EnhancedChatLifecycle;
+class EnhancedChatRecipients;
 class EnhancedChatReload;
+class EnhancedChatVoice;
 class NotificationBus;
 class VoiceCaptureService;
 struct ChatTimelineEntry;
@@ -45,7 +49,8 @@ struct ChatTimelineEntry;
 // registration, the visit record, the open-thread load, members,
 // participants and the notification reactions) and EnhancedChatReload (the
 // reloads after a change, on activation and on request, and the deleted
-// thread). changed(field) follows every real change of a field; the view
+// thread), and EnhancedChatBottom (the bottom bar's recipients, hand-offs
+// and voice parts). changed(field) follows every real change of a field; the view
 // also re-renders on the view model's own changes. Tasks started here check
 // the model (QPointer) after every wait, so a screen deleted while its tasks
 // wait is safe. Main thread only.
@@ -117,6 +122,8 @@ public:
         // The microphone for the screen's voice capture service; none: no service.
         std::shared_ptr<AudioCapture> audioCapture{};
         QString temporaryFolder{};
+        // bottom bar
+        EnhancedChatBottomServices bottom{};
     };
 
     EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, Dependencies dependencies, QObject *parent = nullptr);
@@ -147,17 +154,8 @@ public:
 
     // --- screen state
 
-    bool isSubmittingVoiceEvent() const { return m_isSubmittingVoiceEvent; }
-    void setIsSubmittingVoiceEvent(bool value);
-    const std::optional<QString> &voiceCaptureError() const { return m_voiceCaptureError; }
-    void setVoiceCaptureError(std::optional<QString> text);
-    std::optional<TaskHandle> &voiceStartTask() { return m_voiceStartTask; }
     const QList<ThreadParticipant> &threadParticipants() const { return m_threadParticipants; }
     void setThreadParticipants(QList<ThreadParticipant> participants);
-    bool savingAgentHandoffs() const { return m_savingAgentHandoffs; }
-    void setSavingAgentHandoffs(bool value);
-    bool agentHandoffsError() const { return m_agentHandoffsError; }
-    void setAgentHandoffsError(bool value);
     const QSet<QString> &expandedAssetEntryIds() const { return m_expandedAssetEntryIds; }
     void setExpandedAssetEntryIds(QSet<QString> ids);
     bool hasLoadedConnectedApps() const { return m_hasLoadedConnectedApps; }
@@ -227,6 +225,21 @@ public:
     void dismissCurrentError();
     void openLocalCodeFilesSettings();
 
+    // --- bottom bar (EnhancedChatModelBottom.cpp): the parts own this state
+
+    // None once the view model has gone.
+    EnhancedChatRecipients *recipients() const;
+    EnhancedChatHandoffs *handoffs() const;
+    // None also without a microphone.
+    EnhancedChatVoice *voice() const;
+    bool isSubmittingVoiceEvent() const;
+    std::optional<QString> voiceCaptureError() const;
+    void setVoiceCaptureError(std::optional<QString> text);
+    bool savingAgentHandoffs() const;
+    bool agentHandoffsError() const;
+    // The screen's one stop action: the composer's, the steering overlay's.
+    void stopRunningTurn();
+
 Q_SIGNALS:
     void changed(EnhancedChatModel::Field field);
 
@@ -241,12 +254,7 @@ private:
     WorkspaceTimelineRendering::ScrollState m_timelineScrollState;
     QDateTime m_openedAt;
 
-    bool m_isSubmittingVoiceEvent = false;
-    std::optional<QString> m_voiceCaptureError;
-    std::optional<TaskHandle> m_voiceStartTask;
     QList<ThreadParticipant> m_threadParticipants;
-    bool m_savingAgentHandoffs = false;
-    bool m_agentHandoffsError = false;
     QSet<QString> m_expandedAssetEntryIds;
     bool m_hasLoadedConnectedApps = false;
     std::optional<WorkTraceTarget> m_sheetTraceTarget;
@@ -260,6 +268,8 @@ private:
     TaskGroup m_tasks;
     std::unique_ptr<EnhancedChatLifecycle> m_lifecycle;
     std::unique_ptr<EnhancedChatReload> m_reload;
+    // bottom bar
+    std::unique_ptr<EnhancedChatBottom> m_bottom;
 };
 
 } // namespace quorell
