@@ -406,6 +406,7 @@ struct AppRoot::Objects
             .handledDeletedThreadIds = handledDeletedThreadIds,
             .audioCapture = threadAudioCapture,
             .temporaryFolder = folders.temporary,
+            .accountThreads = [this] { return accountThreads; },
         };
     }
 

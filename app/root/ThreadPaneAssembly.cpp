@@ -3,6 +3,7 @@
 #include "models/workspace/WorkspaceTab.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/place/LastVisits.h"
+#include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 
+#include <stdexcept>
 #include <utility>
 
 namespace quorell {
@@ -40,6 +42,27 @@ EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellC
                 model->revealAsset(assetId);
         },
         .openWorkTrace = {},
+    };
+}
+
+// The bottom bar's reach: the account's threads save and publish the
+// hand-off switch. Uploads and the agent pickers do not exist yet: their
+// stand-ins refuse a voice upload and offer no AI connection choices.
+EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &services, WorkspaceStore &store)
+{
+    const std::function<ThreadService *()> threads = services.accountThreads;
+    return {
+        .threads = threads,
+        .saveAgentHandoffs = [threads](QString threadId, bool enabled) -> QCoro::Task<Thread> {
+            ThreadService *const service = threads ? threads() : nullptr;
+            if (!service)
+                throw std::runtime_error("Not signed in.");
+            return service->saveAgentHandoffs(std::move(threadId), enabled);
+        },
+        .bootstrapGeneration = [&store] { return store.bootstrapGeneration(); },
+        .uploadFile = [](QByteArray, QString, QString, QString) -> QCoro::Task<FileAttachmentDetail> {
+            throw std::runtime_error("Uploads are not available yet.");
+        },
     };
 }
 
@@ -85,6 +108,7 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .handledDeletedThreadIds = *services.handledDeletedThreadIds,
             .audioCapture = services.audioCapture,
             .temporaryFolder = services.temporaryFolder,
+            .bottom = threadPaneBottomServices(services, store),
         });
     auto *view = new EnhancedChatView(*model, deps.clock, parent);
     // The same screen follows its thread's new values.

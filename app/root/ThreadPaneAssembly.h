@@ -23,6 +23,7 @@ namespace quorell {
 class AudioCapture;
 class ChatViewModel;
 class HomeController;
+class ThreadService;
 
 // What a thread screen reaches beyond the session's controller; the root
 // fills it.
@@ -42,6 +43,9 @@ struct ThreadScreenServices
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
     std::shared_ptr<AudioCapture> audioCapture;
     QString temporaryFolder;
+    // The signed-in account's threads (the bottom bar's people and hand-offs);
+    // none while signed out.
+    std::function<ThreadService *()> accountThreads;
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

@@ -131,6 +131,11 @@ QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadCl
     co_return thread;
 }
 
+QCoro::Task<Thread> ThreadService::saveAgentHandoffs(QString threadId, bool enabled, CancellationToken token)
+{
+    co_return co_await ThreadsAPI::setAgentHandoffs(std::move(threadId), enabled, m_deps.api, std::move(token));
+}
+
 bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &firebaseUserId,
     qint64 bootstrapGeneration)
 {

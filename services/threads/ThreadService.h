@@ -110,6 +110,9 @@ public:
     // posts DidUpdateThread when the store took it; whether it did. Throws
     // UpdateError deletedMeanwhile when the thread was deleted here meanwhile.
     bool publishThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration);
+    // PUT the thread's agent hand-off switch, never with the account key; the
+    // updated thread, not yet published.
+    QCoro::Task<Thread> saveAgentHandoffs(QString threadId, bool enabled, CancellationToken token = {});
     // Deletes the thread on the backend, then from the store while the
     // account is still the one it was deleted for, and drops its caches.
     QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> wyrleId, CancellationToken token = {});

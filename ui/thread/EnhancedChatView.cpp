@@ -2,6 +2,7 @@
 
 #include "ui/design/GradientDivider.h"
 #include "ui/message/ErrorBannerView.h"
+#include "ui/thread/EnhancedChatBottomBar.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -90,7 +91,9 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock,
     }
 
     placeTimeline();
-    setBottomBar(makeBottomBarPlaceholder(model));
+    // bottom bar: the placeholder only while signed out
+    QWidget *bottomBar = makeEnhancedChatBottomBar(model);
+    setBottomBar(bottomBar ? bottomBar : makeBottomBarPlaceholder(model));
 
     connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {
         switch (field) {

@@ -27,8 +27,8 @@ class TimelineCoverProbe;
 // The timeline is the ThreadTimeline over the model's timeline parts (which
 // watches whether it is covered and shows the last-here line); while the
 // model has no view model it is a placeholder of the same name. The bottom
-// bar is a replaceable widget, a placeholder named "ThreadBottomBar" until
-// its screen exists.
+// bar is the real ThreadBottomBar whenever the model has a view model and a
+// thread service, else a placeholder named "ThreadBottomBar".
 class EnhancedChatView final : public QWidget
 {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/DraftParticipantChips.h"
-#include "ui/thread/NewThreadComposerEditor.h"
+#include "ui/thread/MessageComposerPlaceholder.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
 #include "viewmodels/thread/NewThreadComposerRoles.h"
@@ -61,10 +61,9 @@ NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model, bool auto
     errorColumn->setContentsMargins(16, 0, 16, 8);
     layout->addWidget(errorColumn);
 
-    m_editor = new NewThreadComposerEditor({
+    m_editor = new MessageComposerPlaceholder({
         .setText = [this](const QString &text) { m_model.submission().setMessageText(text); },
         .send = [this] { return m_model.send({}); },
-        .openBlocker = [this] { m_model.openSendBlocker(); },
     });
     QWidget *editorColumn = readingColumn(m_editor);
     editorColumn->setContentsMargins(16, 16, 16, 16);
@@ -96,19 +95,17 @@ void NewThreadComposerView::refresh()
     m_error->setText(error.value_or(QString()));
     m_error->parentWidget()->setVisible(error.has_value());
 
-    const NewThreadComposer::Recipient recipient = m_model.recipient();
+    const ComposerRecipient recipient = m_model.recipient();
     m_editor->setText(m_model.submission().messageText());
     m_editor->setDisabledForSend(m_model.isDisabled());
-    m_editor->setRecipientName(recipient.agentName);
-    m_editor->setProperty("toPeople", recipient.toPeople);
+    m_editor->setRecipient(recipient);
     m_editor->setProperty("agentIds", threadRoleIds(recipient.agents));
     m_editor->setProperty("mentionableRoleIds", threadRoleIds(m_model.inputs().roles));
     m_editor->setProperty("mentionableMemberIds", newThreadComposerMemberIds(m_model.mentionableMembers()));
     m_editor->setProperty("draftKey", m_model.draftKey());
     m_editor->setProperty("autoFocus", m_autoFocus);
     m_editor->setProperty("allowsAttachments", true);
-    const std::optional<NewThreadComposer::SendBlocker> blocker = m_model.sendBlocker();
-    m_editor->setBlocker(blocker ? blocker->message : QString(), blocker ? blocker->actionLabel : QString());
+    m_editor->setBlocker(m_model.sendBlocker());
     refreshPeopleMenu();
 }
 
@@ -153,7 +150,7 @@ void NewThreadComposerView::refreshPeopleMenu()
             button->setIcon(symbolIcon(u"person.2", ink));
         });
         m_peopleMenu->setMenu(new QMenu(m_peopleMenu));
-        m_editor->setPeopleBar(m_peopleMenu);
+        m_editor->setPeopleBar(m_peopleMenu, Qt::AlignLeft);
     }
     m_peopleMenu->setText(m_model.includePeopleLabel());
     QMenu *menu = m_peopleMenu->menu();

@@ -9,7 +9,7 @@ class QVBoxLayout;
 namespace quorell {
 
 class NewThreadComposer;
-class NewThreadComposerEditor;
+class MessageComposerPlaceholder;
 
 // The new-thread composer: the chips of the people included (shared wyrle),
 // the error line of a failed creation, and the message editor in a reading
@@ -21,7 +21,7 @@ class NewThreadComposerView final : public QWidget
 public:
     explicit NewThreadComposerView(NewThreadComposer &model, bool autoFocus, QWidget *parent = nullptr);
 
-    NewThreadComposerEditor &editor() const { return *m_editor; }
+    MessageComposerPlaceholder &editor() const { return *m_editor; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,7 +37,7 @@ private:
     QVBoxLayout *m_chipsHost;
     QWidget *m_chips = nullptr;
     QLabel *m_error;
-    NewThreadComposerEditor *m_editor;
+    MessageComposerPlaceholder *m_editor;
     QToolButton *m_peopleMenu = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "services/voice/VoiceCaptureService.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/ScaledLength.h"
+#include "ui/thread/MessageComposerPlaceholder.h"
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
@@ -30,6 +31,12 @@ QCoro::Task<bool> bottomBarSend(QPointer<ChatViewModel> model, QList<FileAttachm
     co_return co_await model->sendMessage(std::move(attachments));
 }
 
+// The composer button's send: no attachments in the stand-in.
+QCoro::Task<void> bottomBarSendNow(QPointer<ChatViewModel> model)
+{
+    co_await bottomBarSend(std::move(model), {});
+}
+
 // content with the given insets around it.
 QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bottom)
 {
@@ -51,23 +58,32 @@ QList<AgentTask> bottomBarEditableTasks(const TurnSteeringMode &mode)
 } // namespace
 
 ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
-    : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this)), m_composer(new QWidget),
-      m_composerLayout(new QVBoxLayout(m_composer))
+    : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this))
 {
+    const QPointer<ChatViewModel> model(&m_deps.viewModel);
+    m_composer = new MessageComposerPlaceholder({
+        .setText = [model](const QString &text) {
+            if (model)
+                model->setMessageText(text);
+        },
+        .send = [this, model] {
+            m_sends.startNow([model](CancellationToken) { return bottomBarSendNow(model); });
+            return true;
+        },
+    });
     setObjectName(QStringLiteral("ThreadBottomBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_composer->setObjectName(QStringLiteral("MessageComposer"));
     // Like the views they stand for, the placeholders fill their reading column.
     m_composer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_composerLayout->setContentsMargins(0, 0, 0, 0);
-    m_composerLayout->setSpacing(0);
     m_layout->addWidget(readingColumn(bottomBarInset(m_composer, 16, 16, 16, 16)));
     wireComposer();
 
     connect(&m_deps.viewModel, &ChatViewModel::changed, this, &ThreadBottomBar::refresh);
-    connect(&m_deps.voice, &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
-    connect(&m_deps.capture, &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
+    if (m_deps.voice)
+        connect(m_deps.voice, &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
+    if (m_deps.capture)
+        connect(m_deps.capture, &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
     refresh();
 }
 
@@ -166,7 +182,7 @@ void ThreadBottomBar::syncPrompt()
 void ThreadBottomBar::wireComposer()
 {
     const QPointer<ChatViewModel> model(&m_deps.viewModel);
-    const QPointer<EnhancedChatVoice> voice(&m_deps.voice);
+    const QPointer<EnhancedChatVoice> voice(m_deps.voice);
     QWidget &c = *m_composer;
     c.setProperty("setMessageText", QVariant::fromValue(std::function<void(QString)>([model](const QString &text) {
         if (model)
@@ -210,7 +226,8 @@ void ThreadBottomBar::syncComposer()
         vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
     QWidget &c = *m_composer;
     c.setProperty("messageText", vm.messageText());
-    c.setProperty("sendBlocker", QVariant::fromValue(m_deps.sendBlocker()));
+    m_composer->setText(vm.messageText());
+    m_composer->setBlocker(m_deps.sendBlocker());
     c.setProperty("isAgentRunning", m_deps.isTurnInFlight());
     c.setProperty("onlyThreadStateUpdateLeft", ThreadBottomBarValues::onlyThreadStateUpdateLeft(session.get()));
     c.setProperty("threadId", thread.id);
@@ -218,9 +235,9 @@ void ThreadBottomBar::syncComposer()
     c.setProperty("mentionableMembers",
         QVariant::fromValue(ThreadBottomBarValues::mentionableMembers(wyrle, m_deps.otherWyrleMembers())));
     c.setProperty("initialAction", QVariant::fromValue(thread.initialAction));
-    c.setProperty("isRecordingVoice", m_deps.capture.isRecording());
+    c.setProperty("isRecordingVoice", m_deps.capture && m_deps.capture->isRecording());
     c.setProperty("isVoiceBusy", m_deps.isProcessingVoiceOrWorkspaceEvent());
-    c.setProperty("recipient", QVariant::fromValue(m_deps.recipient()));
+    m_composer->setRecipient(m_deps.recipient());
     c.setProperty("runningAgentName", QVariant::fromValue(vm.liveAgentName()));
     c.setProperty("goesIntoRunOn",
         QVariant::fromValue(runTarget ? std::optional<TurnRoute>(runTarget->route) : std::nullopt));
@@ -233,11 +250,14 @@ void ThreadBottomBar::syncComposer()
 void ThreadBottomBar::syncPeopleBar()
 {
     const std::optional<EnhancedChatRecipients::PeopleBar> inputs = m_deps.peopleBar();
-    if (inputs == m_peopleBarInputs && (m_peopleBar || !inputs))
+    // The participants are the screen's list: a new one is drawn again too.
+    const QList<ThreadParticipant> participants = m_deps.participants();
+    if (inputs == m_peopleBarInputs && participants == m_peopleBarParticipants && (m_peopleBar || !inputs))
         return;
     m_peopleBarInputs = inputs;
+    m_peopleBarParticipants = participants;
     if (!inputs) {
-        delete m_peopleBar;
+        m_composer->setPeopleBar(nullptr);
         m_composer->setProperty("peopleBar", QVariant());
         return;
     }
@@ -255,7 +275,7 @@ void ThreadBottomBar::syncPeopleBar()
             .currentUserId = inputs->currentUserId},
         inputs->compact, m_composer);
     bar->model().setShowAddSheet(inputs->showAddSheet);
-    m_composerLayout->addWidget(bar);
+    m_composer->setPeopleBar(bar);
     m_peopleBar = bar;
     m_composer->setProperty("peopleBar", QVariant::fromValue<QWidget *>(bar));
 }

@@ -4,6 +4,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/composer/ComposerInputs.h"
+#include "base/async/TaskGroup.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <QtCore/QPointer>
@@ -18,6 +19,7 @@ namespace quorell {
 
 class ChatViewModel;
 class EnhancedChatVoice;
+class MessageComposerPlaceholder;
 class ThreadService;
 class VoiceCaptureService;
 
@@ -25,9 +27,10 @@ class VoiceCaptureService;
 // while the turn is paused or asks a question, the prompt to steer after a
 // stop, and the message composer, each in the reading column. Until their
 // views are built the three are empty widgets named "SteeringOverlay",
-// "PostCancelSteerPrompt" and "MessageComposer" that carry their inputs and
-// callbacks as properties of the composer's own names; the composer holds
-// the real people bar. The bar follows the view model and the voice part by
+// "PostCancelSteerPrompt" and "MessageComposer" (the MessageComposerPlaceholder
+// the new-thread composer uses too) that carry their inputs and callbacks as
+// properties of the composer's own names; the composer holds the real
+// people bar. The bar follows the view model and the voice part by
 // itself; the screen calls refresh() when one of its derived values moves.
 class ThreadBottomBar final : public QWidget
 {
@@ -37,9 +40,10 @@ public:
     struct Dependencies
     {
         ChatViewModel &viewModel;
-        EnhancedChatVoice &voice;
-        // The screen's recorder, for isRecordingVoice.
-        VoiceCaptureService &capture;
+        // The voice part and the screen's recorder; none without a microphone
+        // (the composer then records nothing).
+        EnhancedChatVoice *voice;
+        VoiceCaptureService *capture;
         // For the people bar's loads and adds.
         ThreadService &threads;
         // The thread and wyrle as the host last passed them.
@@ -87,11 +91,13 @@ private:
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_overlayHost;
     QPointer<QWidget> m_promptHost;
-    QWidget *m_composer;
-    QVBoxLayout *m_composerLayout;
+    MessageComposerPlaceholder *m_composer;
     QPointer<QWidget> m_peopleBar;
     std::optional<EnhancedChatRecipients::PeopleBar> m_peopleBarInputs;
+    QList<ThreadParticipant> m_peopleBarParticipants;
     int m_lastHeight = -1;
+    // The sends started from the composer's button.
+    TaskGroup m_sends;
 };
 
 } // namespace quorell

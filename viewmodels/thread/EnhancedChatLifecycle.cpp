@@ -3,13 +3,11 @@
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
-#include "base/text/Whitespace.h"
 #include "base/time/Clock.h"
 #include "services/appstate/AppState.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/threads/ThreadNotifications.h"
-#include "services/voice/VoiceCaptureService.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -291,16 +289,6 @@ void EnhancedChatLifecycle::observe()
     });
     if (ChatViewModel *vm = model.viewModel())
         observeViewModel(*vm);
-    if (VoiceCaptureService *voice = model.voiceCaptureService()) {
-        QObject::connect(voice, &VoiceCaptureService::lastErrorMessageChanged, &model, [this, voice] {
-            const std::optional<QString> error = voice->lastErrorMessage();
-            // A blank report stays in the service, unseen.
-            if (!error || text::isBlank(*error))
-                return;
-            m_model.setVoiceCaptureError(error);
-            voice->clearLastErrorMessage();
-        });
-    }
 }
 
 void EnhancedChatLifecycle::observeViewModel(ChatViewModel &vm)

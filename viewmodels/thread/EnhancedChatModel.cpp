@@ -7,6 +7,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
 #include "viewmodels/thread/EnhancedChatLifecycle.h"
+#include "viewmodels/thread/EnhancedChatModelBottom.h"
 #include "viewmodels/thread/EnhancedChatReload.h"
 
 #include <utility>
@@ -34,6 +35,8 @@ EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, De
     m_lifecycle = std::make_unique<EnhancedChatLifecycle>(*this);
     m_reload = std::make_unique<EnhancedChatReload>(*this);
     makeTimelineParts(viewModel);
+    // bottom bar
+    m_bottom = std::make_unique<EnhancedChatBottom>(*this);
 }
 
 EnhancedChatModel::~EnhancedChatModel()
@@ -41,6 +44,8 @@ EnhancedChatModel::~EnhancedChatModel()
     // The change feed must never call a screen that has gone.
     m_reload.reset();
     m_lifecycle.reset();
+    // bottom bar: its parts read the view model
+    m_bottom.reset();
     delete m_viewModel.data();
 }
 
@@ -78,29 +83,9 @@ void EnhancedChatModel::publish(T &member, T value, Field field)
     Q_EMIT changed(field);
 }
 
-void EnhancedChatModel::setIsSubmittingVoiceEvent(bool value)
-{
-    publish(m_isSubmittingVoiceEvent, value, Field::isSubmittingVoiceEvent);
-}
-
-void EnhancedChatModel::setVoiceCaptureError(std::optional<QString> text)
-{
-    publish(m_voiceCaptureError, std::move(text), Field::voiceCaptureError);
-}
-
 void EnhancedChatModel::setThreadParticipants(QList<ThreadParticipant> participants)
 {
     publish(m_threadParticipants, std::move(participants), Field::threadParticipants);
-}
-
-void EnhancedChatModel::setSavingAgentHandoffs(bool value)
-{
-    publish(m_savingAgentHandoffs, value, Field::savingAgentHandoffs);
-}
-
-void EnhancedChatModel::setAgentHandoffsError(bool value)
-{
-    publish(m_agentHandoffsError, value, Field::agentHandoffsError);
 }
 
 void EnhancedChatModel::setSheetTraceTarget(std::optional<WorkTraceTarget> target)
@@ -210,7 +195,7 @@ std::shared_ptr<StreamingSession> modelSession(const EnhancedChatModel &model)
 std::optional<QString> EnhancedChatModel::errorBannerText() const
 {
     const ChatViewModel *vm = viewModel();
-    return EnhancedChatDerivedValues::errorBannerText(m_voiceCaptureError,
+    return EnhancedChatDerivedValues::errorBannerText(voiceCaptureError(),
         vm ? vm->workspaceEventError() : std::nullopt);
 }
 
@@ -247,7 +232,7 @@ bool EnhancedChatModel::sendingRowIsVoice() const
 bool EnhancedChatModel::isProcessingVoiceOrWorkspaceEvent() const
 {
     const ChatViewModel *vm = viewModel();
-    return m_isSubmittingVoiceEvent || (vm && vm->isProcessingWorkspaceEvent());
+    return isSubmittingVoiceEvent() || (vm && vm->isProcessingWorkspaceEvent());
 }
 
 QList<WyrleMember> EnhancedChatModel::otherWyrleMembers() const
@@ -267,7 +252,7 @@ bool EnhancedChatModel::isTurnInFlight() const
 
 void EnhancedChatModel::dismissCurrentError()
 {
-    if (m_voiceCaptureError) {
+    if (voiceCaptureError()) {
         setVoiceCaptureError(std::nullopt);
         return;
     }

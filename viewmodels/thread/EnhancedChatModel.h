@@ -10,6 +10,7 @@
 #include "models/workspace/Wyrle.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "services/changefeed/ChangeFeedClient.h"
+#include "viewmodels/thread/EnhancedChatModelBottom.h"
 
 #include <QCoro/QCoroTask>
 
@@ -30,8 +31,11 @@ namespace quorell {
 class AppState;
 class AudioCapture;
 class ChatViewModel;
+class EnhancedChatHandoffs;
 class EnhancedChatLifecycle;
+class EnhancedChatRecipients;
 class EnhancedChatReload;
+class EnhancedChatVoice;
 class NotificationBus;
 class VoiceCaptureService;
 struct ChatTimelineEntry;
@@ -49,8 +53,9 @@ class EnhancedChatTimeline;
 // participants and the notification reactions) and EnhancedChatReload (the
 // reloads after a change, on activation and on request, and the deleted
 // thread). The timeline's parts (EnhancedChatTimeline, EnhancedChatScrolling,
-// EnhancedChatJumpToTurn) are made over the view model and go with it.
-// changed(field) follows every real change of a field; the view
+// EnhancedChatJumpToTurn) are made over the view model and go with it, and
+// EnhancedChatBottom holds the bottom bar's recipients, hand-offs and voice
+// parts. changed(field) follows every real change of a field; the view
 // also re-renders on the view model's own changes. Tasks started here check
 // the model (QPointer) after every wait, so a screen deleted while its tasks
 // wait is safe. Main thread only.
@@ -132,6 +137,8 @@ public:
         // The microphone for the screen's voice capture service; none: no service.
         std::shared_ptr<AudioCapture> audioCapture{};
         QString temporaryFolder{};
+        // bottom bar
+        EnhancedChatBottomServices bottom{};
     };
 
     EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, Dependencies dependencies, QObject *parent = nullptr);
@@ -161,17 +168,8 @@ public:
 
     // --- screen state
 
-    bool isSubmittingVoiceEvent() const { return m_isSubmittingVoiceEvent; }
-    void setIsSubmittingVoiceEvent(bool value);
-    const std::optional<QString> &voiceCaptureError() const { return m_voiceCaptureError; }
-    void setVoiceCaptureError(std::optional<QString> text);
-    std::optional<TaskHandle> &voiceStartTask() { return m_voiceStartTask; }
     const QList<ThreadParticipant> &threadParticipants() const { return m_threadParticipants; }
     void setThreadParticipants(QList<ThreadParticipant> participants);
-    bool savingAgentHandoffs() const { return m_savingAgentHandoffs; }
-    void setSavingAgentHandoffs(bool value);
-    bool agentHandoffsError() const { return m_agentHandoffsError; }
-    void setAgentHandoffsError(bool value);
     const std::optional<WorkTraceTarget> &sheetTraceTarget() const { return m_sheetTraceTarget; }
     void setSheetTraceTarget(std::optional<WorkTraceTarget> target);
     double paneWidth() const { return m_paneWidth; }
@@ -244,6 +242,20 @@ public:
     EnhancedChatTimeline *timeline() const;
     EnhancedChatScrolling *scrolling() const;
     EnhancedChatJumpToTurn *jumpToTurn() const;
+    // --- bottom bar (EnhancedChatModelBottom.cpp): the parts own this state
+
+    // None once the view model has gone.
+    EnhancedChatRecipients *recipients() const;
+    EnhancedChatHandoffs *handoffs() const;
+    // None also without a microphone.
+    EnhancedChatVoice *voice() const;
+    bool isSubmittingVoiceEvent() const;
+    std::optional<QString> voiceCaptureError() const;
+    void setVoiceCaptureError(std::optional<QString> text);
+    bool savingAgentHandoffs() const;
+    bool agentHandoffsError() const;
+    // The screen's one stop action: the composer's, the steering overlay's.
+    void stopRunningTurn();
 
 Q_SIGNALS:
     void changed(EnhancedChatModel::Field field);
@@ -264,12 +276,7 @@ private:
     VoiceCaptureService *m_voiceCapture = nullptr;
     QDateTime m_openedAt;
 
-    bool m_isSubmittingVoiceEvent = false;
-    std::optional<QString> m_voiceCaptureError;
-    std::optional<TaskHandle> m_voiceStartTask;
     QList<ThreadParticipant> m_threadParticipants;
-    bool m_savingAgentHandoffs = false;
-    bool m_agentHandoffsError = false;
     std::optional<WorkTraceTarget> m_sheetTraceTarget;
     double m_paneWidth = 0;
     double m_bottomBarHeight = 0;
@@ -285,6 +292,8 @@ private:
     QPointer<EnhancedChatTimeline> m_timeline;
     QPointer<EnhancedChatScrolling> m_scrolling;
     QPointer<EnhancedChatJumpToTurn> m_jumpToTurn;
+    // bottom bar
+    std::unique_ptr<EnhancedChatBottom> m_bottom;
 };
 
 } // namespace quorell

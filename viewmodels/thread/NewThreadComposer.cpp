@@ -184,23 +184,25 @@ bool NewThreadComposer::isDisabled() const
     return m_submission.isCreatingThread() || m_inputs.isLoadingRoles || !m_selectedRoleId;
 }
 
-std::optional<NewThreadComposer::SendBlocker> NewThreadComposer::sendBlocker() const
+std::optional<ComposerSendBlocker> NewThreadComposer::sendBlocker() const
 {
     if (!m_deps.agentSendsBlocked() || isPeopleOnly())
         return std::nullopt;
     const std::optional<QUrl> link = DeepLinkTarget::addProviderKeyURL(std::nullopt);
     if (!link)
         return std::nullopt;
-    return SendBlocker{.message = QStringLiteral("Connect an AI to send to an agent."),
+    return ComposerSendBlocker{.message = QStringLiteral("Connect an AI to send to an agent."),
         .actionLabel = QStringLiteral("Connect…"),
-        .url = link->toString()};
+        .action = [handleDeepLink = m_deps.handleDeepLink, url = link->toString()] {
+            handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
+        }};
 }
 
-NewThreadComposer::Recipient NewThreadComposer::recipient() const
+ComposerRecipient NewThreadComposer::recipient() const
 {
     const bool toPeople = addressesPeople();
     if (toPeople && isPeopleOnly())
-        return Recipient{.agentName = QStringLiteral("Everyone here"), .toPeople = true};
+        return ComposerRecipient::everyoneHere();
     const std::optional<Role> target = targetRole();
     QString name;
     if (target)
@@ -211,10 +213,14 @@ NewThreadComposer::Recipient NewThreadComposer::recipient() const
         name = QStringLiteral("Select an agent");
     else
         name = QStringLiteral("No agents available");
-    return Recipient{.agentName = name,
+    const QPointer<NewThreadComposer> self(const_cast<NewThreadComposer *>(this));
+    return ComposerRecipient{.agentName = name,
         .agent = target,
         .agents = toPeople ? QList<Role>() : m_inputs.roles,
-        .canChoose = true};
+        .onChoose = [self](const Role &role) {
+            if (self)
+                self->chooseRole(role);
+        }};
 }
 
 QString NewThreadComposer::includePeopleLabel() const
@@ -280,12 +286,6 @@ void NewThreadComposer::chooseClaude(const ThreadClaude &pick)
 void NewThreadComposer::openConnections()
 {
     m_deps.handleDeepLink(QStringLiteral("quorell://connected-apps"), AnalyticsEntryPoint::inlineContent);
-}
-
-void NewThreadComposer::openSendBlocker()
-{
-    if (const std::optional<SendBlocker> blocker = sendBlocker())
-        m_deps.handleDeepLink(blocker->url, AnalyticsEntryPoint::inlineContent);
 }
 
 void NewThreadComposer::startMembersLoad()

@@ -9,6 +9,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
+#include "viewmodels/composer/ComposerInputs.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -82,25 +83,6 @@ public:
         AnalyticsEntryPoint createEntryPoint = AnalyticsEntryPoint::inlineContent;
     };
 
-    // Who the message goes to, as the editor shows it.
-    struct Recipient
-    {
-        QString agentName{};
-        std::optional<Role> agent{};
-        // Offered in the recipient menu; picking one calls chooseRole.
-        QList<Role> agents{};
-        bool canChoose = false;
-        bool toPeople = false;
-    };
-
-    // Shown by the editor instead of sending.
-    struct SendBlocker
-    {
-        QString message{};
-        QString actionLabel{};
-        QString url{};
-    };
-
     // Called once per accepted send; returns what receives the created thread.
     using OnSend = std::function<std::function<void(const Thread &)>()>;
 
@@ -138,8 +120,10 @@ public:
     std::optional<QString> errorText() const;
     QString draftKey() const;
     bool isDisabled() const;
-    std::optional<SendBlocker> sendBlocker() const;
-    Recipient recipient() const;
+    // Its action hands the add-an-AI-connection link to the app.
+    std::optional<ComposerSendBlocker> sendBlocker() const;
+    // Picking one of its agents calls chooseRole.
+    ComposerRecipient recipient() const;
     // "2 included", else "Include people".
     QString includePeopleLabel() const;
     bool isIncluded(const WyrleMember &member) const;
@@ -150,7 +134,6 @@ public:
     void removeParticipant(const WyrleMember &member);
     void chooseClaude(const ThreadClaude &pick);
     void openConnections();
-    void openSendBlocker();
     // True when accepted: the creation then runs in a task of its own.
     bool send(const QList<FileAttachmentDetail> &attachments);
 

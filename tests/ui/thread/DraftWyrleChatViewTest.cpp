@@ -5,7 +5,7 @@
 #include "tools/fakebackend/Gate.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
-#include "ui/thread/NewThreadComposerEditor.h"
+#include "ui/thread/MessageComposerPlaceholder.h"
 #include "ui/thread/NewThreadComposerView.h"
 
 #include <QtTest/QTest>
@@ -94,7 +94,7 @@ TEST_F(DraftWyrleChatViewTest, OffersOnlyTheSignedInUsersAgentsInASharedWyrle)
     DraftWyrleChatView &screen = showView(sharedInputs());
     ASSERT_EQ(screen.composer().inputs().roles.size(), 1);
     EXPECT_EQ(screen.composer().inputs().roles.first().id, QStringLiteral("r1"));
-    auto *editor = view->findChild<NewThreadComposerEditor *>(QStringLiteral("MessageComposer"));
+    auto *editor = view->findChild<MessageComposerPlaceholder *>(QStringLiteral("MessageComposer"));
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->property("recipientAgentName").toString(), QStringLiteral("Scout"));
     EXPECT_EQ(editor->property("draftKey").toString(), QStringLiteral("new:w1"));
@@ -104,7 +104,7 @@ TEST_F(DraftWyrleChatViewTest, OffersOnlyTheSignedInUsersAgentsInASharedWyrle)
     currentUser.reset();
     DraftWyrleChatView &signedOut = showView(sharedInputs());
     EXPECT_TRUE(signedOut.composer().inputs().roles.isEmpty());
-    editor = view->findChild<NewThreadComposerEditor *>(QStringLiteral("MessageComposer"));
+    editor = view->findChild<MessageComposerPlaceholder *>(QStringLiteral("MessageComposer"));
     EXPECT_TRUE(editor->property("isDisabled").toBool());
     EXPECT_EQ(editor->property("recipientAgentName").toString(), QStringLiteral("No agents available"));
     EXPECT_FALSE(editor->send());

@@ -1,5 +1,6 @@
 #include "ui/thread/EnhancedChatView.h"
 
+#include "tests/support/FakeAudioCapture.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
@@ -99,6 +100,8 @@ TEST_F(EnhancedChatViewTest, ShowingAndHidingMoveTheScreenOnAndOff)
 
 TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
 {
+    // A voice error needs a microphone.
+    audioCapture = std::make_shared<test::FakeAudioCapture>();
     EnhancedChatView &view = place();
     EXPECT_FALSE(view.findChild<ErrorBannerView *>());
 

@@ -26,18 +26,6 @@
 namespace quorell::test {
 namespace {
 
-// The people bar's thread service, made as its own fixture makes it.
-class BottomBarPeopleBackend final : public ThreadParticipantsFixture
-{
-public:
-    void start() { SetUp(); }
-    void stop() { TearDown(); }
-    void TestBody() override {}
-    using ThreadParticipantsFixture::hostList;
-    using ThreadParticipantsFixture::lists;
-    using ThreadParticipantsFixture::threads;
-};
-
 template <typename T>
 T bottomBarInput(const QWidget &widget, const char *name)
 {
@@ -84,8 +72,8 @@ protected:
         });
         bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
             .viewModel = model,
-            .voice = *voice,
-            .capture = recorder,
+            .voice = voice.get(),
+            .capture = &recorder,
             .threads = *people.threads,
             .thread = [this] { return thread; },
             .wyrle = [this] { return wyrle; },
@@ -118,7 +106,7 @@ protected:
     QTemporaryDir temp;
     FakeAudioCapture microphone;
     VoiceCaptureService recorder{{.capture = microphone, .clock = clock, .temporaryFolder = temp.path()}};
-    BottomBarPeopleBackend people;
+    ThreadParticipantsBackend people;
     std::unique_ptr<EnhancedChatVoice> voice;
     std::unique_ptr<ThreadBottomBar> bar;
     bool inFlight = false;

@@ -1,6 +1,7 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "models/timeline/TurnStatusLineViewModel.h"
+#include "tests/support/FakeAudioCapture.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "viewmodels/thread/EnhancedChatDerivedValues.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -132,6 +133,8 @@ TEST_F(EnhancedChatDerivedValuesTest, ATurnIsInFlightWhileSendingUntilItsRendere
 
 TEST_F(EnhancedChatDerivedValuesTest, DismissClearsOneErrorAtATimeInOrder)
 {
+    // A voice error needs a microphone.
+    audioCapture = std::make_shared<test::FakeAudioCapture>();
     EnhancedChatModel &model = makeModel();
     ChatViewModel &vm = *model.viewModel();
     const std::shared_ptr<StreamingSession> session = storedSession();

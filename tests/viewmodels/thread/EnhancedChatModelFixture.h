@@ -86,14 +86,15 @@ protected:
                 screenCalls << QStringLiteral("members %1 %2").arg(wyrleId, force ? QStringLiteral("force") : QStringLiteral("cached"));
                 if (membersScript)
                     co_return co_await membersScript();
-                co_return members;
+                // A copy: co_return of a member would move it out.
+                co_return QList<WyrleMember>(members);
             },
             .listParticipants = [this](QString threadId, bool force, CancellationToken)
                 -> QCoro::Task<QList<ThreadParticipant>> {
                 screenCalls << QStringLiteral("participants %1 %2").arg(threadId, force ? QStringLiteral("force") : QStringLiteral("cached"));
                 if (participantsScript)
                     co_return co_await participantsScript();
-                co_return participants;
+                co_return QList<ThreadParticipant>(participants);
             },
             .invalidateParticipants = [this](const QString &threadId) {
                 screenCalls << QStringLiteral("invalidateParticipants ") + threadId;
@@ -115,6 +116,7 @@ protected:
             .handledDeletedThreadIds = handledDeletedThreadIds,
             .audioCapture = audioCapture,
             .temporaryFolder = temporaryFolder,
+            .bottom = bottomServices,
         };
     }
 
@@ -165,6 +167,8 @@ protected:
     QSet<QString> handledDeletedThreadIds;
     std::shared_ptr<AudioCapture> audioCapture;
     QString temporaryFolder;
+    // The bottom bar's reach; no thread service: no bar, only its placeholder.
+    EnhancedChatBottomServices bottomServices;
     QList<QPointer<EnhancedChatModel>> owned;
     QList<EnhancedChatModel *> models;
 };

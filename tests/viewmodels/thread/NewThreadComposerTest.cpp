@@ -2,6 +2,7 @@
 
 #include "api/wyrles/AIConnectionUseChanged.h"
 #include "base/json/Reader.h"
+#include "models/navigation/DeepLinkTarget.h"
 #include "tests/viewmodels/thread/NewThreadComposerFixture.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -100,7 +101,10 @@ TEST_F(NewThreadComposerTest, PickingAnAgentRemembersItAtOnce)
 {
     NewThreadComposer &model = shown(shared());
     EXPECT_EQ(model.selectedRoleId(), QStringLiteral("r1"));
-    model.chooseRole(composerRole(QStringLiteral("r2"), QStringLiteral("Writer")));
+    // The recipient menu's pick.
+    const ComposerRecipient recipient = model.recipient();
+    ASSERT_TRUE(recipient.onChoose);
+    recipient.onChoose(composerRole(QStringLiteral("r2"), QStringLiteral("Writer")));
     EXPECT_EQ(model.selectedRoleId(), QStringLiteral("r2"));
     EXPECT_EQ(defaults.string(QStringLiteral("quorell_last_used_thread_role_w1")), QStringLiteral("r2"));
     // A new composer of the wyrle starts with it.
@@ -149,7 +153,7 @@ TEST_F(NewThreadComposerTest, APeopleOnlyMessageCreatesTheThreadAndPostsWithoutA
 {
     NewThreadComposer &model = shown(shared({QStringLiteral("U2")}));
     submission->setMessageText(QStringLiteral("hello all"));
-    const NewThreadComposer::Recipient recipient = model.recipient();
+    const ComposerRecipient recipient = model.recipient();
     EXPECT_EQ(recipient.agentName, QStringLiteral("Everyone here"));
     EXPECT_TRUE(recipient.toPeople);
     EXPECT_TRUE(recipient.agents.isEmpty());
@@ -191,13 +195,16 @@ TEST_F(NewThreadComposerTest, BlockedAgentSendsAreRefusedButPeopleStillGetTheirM
     agentSendsBlocked = true;
     NewThreadComposer &model = shown(shared());
     submission->setMessageText(QStringLiteral("hi"));
-    const std::optional<NewThreadComposer::SendBlocker> blocker = model.sendBlocker();
+    const std::optional<ComposerSendBlocker> blocker = model.sendBlocker();
     ASSERT_TRUE(blocker);
     EXPECT_EQ(blocker->message, QStringLiteral("Connect an AI to send to an agent."));
     EXPECT_EQ(blocker->actionLabel, QStringLiteral("Connect…"));
-    model.openSendBlocker();
+    ASSERT_TRUE(blocker->action);
+    blocker->action();
     model.openConnections();
-    EXPECT_EQ(links, (QStringList{blocker->url, QStringLiteral("quorell://connected-apps")}));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links.first(), DeepLinkTarget::addProviderKeyURL(std::nullopt)->toString());
+    EXPECT_EQ(links.last(), QStringLiteral("quorell://connected-apps"));
     EXPECT_FALSE(model.send({}));
     EXPECT_EQ(submission->messageText(), QStringLiteral("hi"));
     EXPECT_EQ(createRequests(), 0);

@@ -72,4 +72,18 @@ protected:
     QList<ThreadParticipant> hostList;
 };
 
+// The same thread service for a test of another fixture, started and
+// stopped by it.
+class ThreadParticipantsBackend final : public ThreadParticipantsFixture
+{
+public:
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    void TestBody() override {}
+    using ThreadParticipantsFixture::hostList;
+    using ThreadParticipantsFixture::lists;
+    using ThreadParticipantsFixture::store;
+    using ThreadParticipantsFixture::threads;
+};
+
 } // namespace quorell::test

@@ -1,8 +1,9 @@
-#include "ui/thread/NewThreadComposerEditor.h"
+#include "ui/thread/MessageComposerPlaceholder.h"
 
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QPalette>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -14,13 +15,13 @@
 
 namespace quorell {
 
-NewThreadComposerEditor::NewThreadComposerEditor(Actions actions, QWidget *parent)
+MessageComposerPlaceholder::MessageComposerPlaceholder(Actions actions, QWidget *parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
     , m_layout(new QVBoxLayout(this))
     , m_recipient(new QLabel(this))
     , m_text(new QPlainTextEdit(this))
-    , m_blocker(new QLabel(this))
+    , m_blockerText(new QLabel(this))
     , m_blockerAction(new QPushButton(this))
     , m_send(new QPushButton(QStringLiteral("Send"), this))
 {
@@ -34,20 +35,20 @@ NewThreadComposerEditor::NewThreadComposerEditor(Actions actions, QWidget *paren
     m_text->setObjectName(QStringLiteral("message-composer-text"));
     m_text->setPlaceholderText(QStringLiteral("Message"));
     m_text->setFixedHeight(72);
-    m_blocker->setObjectName(QStringLiteral("message-composer-blocker"));
-    m_blocker->setTextFormat(Qt::PlainText);
-    m_blocker->setFont(appFootnote());
+    m_blockerText->setObjectName(QStringLiteral("message-composer-blocker"));
+    m_blockerText->setTextFormat(Qt::PlainText);
+    m_blockerText->setFont(appFootnote());
     m_blockerAction->setObjectName(QStringLiteral("message-composer-blocker-action"));
     m_send->setObjectName(QStringLiteral("message-composer-send"));
 
     auto *footer = new QHBoxLayout;
     footer->addWidget(m_recipient, 1);
-    footer->addWidget(m_blocker);
+    footer->addWidget(m_blockerText);
     footer->addWidget(m_blockerAction);
     footer->addWidget(m_send);
     m_layout->addWidget(m_text);
     m_layout->addLayout(footer);
-    setBlocker(QString(), QString());
+    setBlocker(std::nullopt);
 
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         if (m_actions.setText)
@@ -55,22 +56,24 @@ NewThreadComposerEditor::NewThreadComposerEditor(Actions actions, QWidget *paren
     });
     connect(m_send, &QPushButton::clicked, this, [this] { send(); });
     connect(m_blockerAction, &QPushButton::clicked, this, [this] {
-        if (m_actions.openBlocker)
-            m_actions.openBlocker();
+        // A copy: the action may replace the blocker.
+        const std::optional<ComposerSendBlocker> blocker = m_blocker;
+        if (blocker && blocker->action)
+            blocker->action();
     });
 }
 
-void NewThreadComposerEditor::setPeopleBar(QWidget *bar)
+void MessageComposerPlaceholder::setPeopleBar(QWidget *bar, Qt::Alignment alignment)
 {
     if (m_peopleBar == bar)
         return;
     delete m_peopleBar;
     m_peopleBar = bar;
     if (bar)
-        m_layout->insertWidget(0, bar, 0, Qt::AlignLeft);
+        m_layout->insertWidget(0, bar, 0, alignment);
 }
 
-void NewThreadComposerEditor::setText(const QString &text)
+void MessageComposerPlaceholder::setText(const QString &text)
 {
     if (m_text->toPlainText() == text)
         return;
@@ -79,37 +82,41 @@ void NewThreadComposerEditor::setText(const QString &text)
     m_text->moveCursor(QTextCursor::End);
 }
 
-void NewThreadComposerEditor::setDisabledForSend(bool disabled)
+void MessageComposerPlaceholder::setDisabledForSend(bool disabled)
 {
     setProperty("isDisabled", disabled);
     m_text->setReadOnly(disabled);
     m_send->setEnabled(!disabled);
 }
 
-void NewThreadComposerEditor::setRecipientName(const QString &name)
+void MessageComposerPlaceholder::setRecipient(const ComposerRecipient &recipient)
 {
-    setProperty("recipientAgentName", name);
-    m_recipient->setText(QStringLiteral("To: ") + name);
+    setProperty("recipient", QVariant::fromValue(recipient));
+    setProperty("recipientAgentName", recipient.agentName);
+    setProperty("toPeople", recipient.toPeople);
+    m_recipient->setText(QStringLiteral("To: ") + recipient.agentName);
 }
 
-void NewThreadComposerEditor::setBlocker(const QString &message, const QString &actionLabel)
+void MessageComposerPlaceholder::setBlocker(const std::optional<ComposerSendBlocker> &blocker)
 {
-    setProperty("sendBlockerMessage", message);
-    m_blocker->setText(message);
-    m_blockerAction->setText(actionLabel);
-    m_blocker->setVisible(!message.isEmpty());
-    m_blockerAction->setVisible(!message.isEmpty());
-    m_send->setVisible(message.isEmpty());
+    m_blocker = blocker;
+    setProperty("sendBlocker", QVariant::fromValue(blocker));
+    setProperty("sendBlockerMessage", blocker ? blocker->message : QString());
+    m_blockerText->setText(blocker ? blocker->message : QString());
+    m_blockerAction->setText(blocker ? blocker->actionLabel : QString());
+    m_blockerText->setVisible(blocker.has_value());
+    m_blockerAction->setVisible(blocker.has_value());
+    m_send->setVisible(!blocker);
 }
 
-void NewThreadComposerEditor::focusText()
+void MessageComposerPlaceholder::focusText()
 {
     m_text->setFocus(Qt::OtherFocusReason);
 }
 
-bool NewThreadComposerEditor::send()
+bool MessageComposerPlaceholder::send()
 {
-    if (property("isDisabled").toBool() || !property("sendBlockerMessage").toString().isEmpty())
+    if (property("isDisabled").toBool() || m_blocker)
         return false;
     return m_actions.send && m_actions.send();
 }

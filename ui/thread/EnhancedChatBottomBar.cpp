@@ -1,0 +1,62 @@
+#include "ui/thread/EnhancedChatBottomBar.h"
+
+#include "services/appstate/AppState.h"
+#include "services/encryption/KeyVerificationStatus.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "ui/thread/ThreadBottomBar.h"
+#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatRecipients.h"
+
+#include <QtCore/QObject>
+
+namespace quorell {
+
+QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
+{
+    ChatViewModel *const vm = model.viewModel();
+    ThreadService *const threads = model.dependencies().bottom.threads();
+    if (!vm || !model.recipients() || !threads)
+        return nullptr;
+    AppState &appState = model.dependencies().appState;
+    auto *bar = new ThreadBottomBar({
+        .viewModel = *vm,
+        .voice = model.voice(),
+        .capture = model.voiceCaptureService(),
+        .threads = *threads,
+        .thread = [&model] { return model.thread(); },
+        .wyrle = [&model] { return model.wyrle(); },
+        .autoFocusComposer = model.inputs().autoFocusComposer,
+        .stopRunningTurn = [&model] { model.stopRunningTurn(); },
+        .isTurnInFlight = [&model] { return model.isTurnInFlight(); },
+        .isProcessingVoiceOrWorkspaceEvent = [&model] { return model.isProcessingVoiceOrWorkspaceEvent(); },
+        .otherWyrleMembers = [&model] { return model.otherWyrleMembers(); },
+        .recipient = [&model] {
+            const EnhancedChatRecipients *part = model.recipients();
+            return part ? part->composerRecipient() : ComposerRecipient{};
+        },
+        .peopleBar = [&model] {
+            const EnhancedChatRecipients *part = model.recipients();
+            return part ? part->participantsBar() : std::nullopt;
+        },
+        .sendBlocker = [&model] {
+            const EnhancedChatRecipients *part = model.recipients();
+            return part ? part->sendBlocker() : std::nullopt;
+        },
+        .participants = [&model] { return model.threadParticipants(); },
+        .setParticipants = [&model](const QList<ThreadParticipant> &list) { model.setThreadParticipants(list); },
+        .isKeyVerified = [&appState] {
+            return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+        },
+    });
+    // The derived values the bar shows move with the model and the sessions.
+    QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);
+    QObject::connect(&vm->streamingManager(), &ChatStreamingManager::changed, bar, &ThreadBottomBar::refresh);
+    QObject::connect(bar, &ThreadBottomBar::heightChanged, &model,
+        [&model](int height) { model.setBottomBarHeight(height); });
+    // Everything the bar reads goes with the view model (and the account).
+    QObject::connect(vm, &QObject::destroyed, bar, [bar] { delete bar; });
+    return bar;
+}
+
+} // namespace quorell
