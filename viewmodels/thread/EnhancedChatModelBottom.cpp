@@ -1,5 +1,4 @@
 #include "viewmodels/thread/EnhancedChatModelBottom.h"
-#include "viewmodels/thread/EnhancedChatTimeline.h"
 
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -7,6 +6,7 @@
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatHandoffs.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/thread/EnhancedChatTimeline.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
 
 #include <QtCore/QMetaObject>

@@ -136,8 +136,8 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
     QPointer<ThreadTimeline> timeline = qobject_cast<ThreadTimeline *>(view.timeline());
     ASSERT_TRUE(timeline);
 
-    // The screen's own state decides the sending row.
-    view.model().setIsSubmittingVoiceEvent(true);
+    // A workspace event in flight shows the voice sending row.
+    view.model().viewModel()->setIsProcessingWorkspaceEvent(true);
     test::pumpEvents();
     auto *sending = timeline->findChild<TimelinePlaceholder *>(QStringLiteral("LocalWaitIndicator"));
     ASSERT_TRUE(sending);
@@ -152,7 +152,6 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
     ASSERT_TRUE(view.timeline());
     EXPECT_EQ(view.timeline()->objectName(), QStringLiteral("ThreadTimeline"));
     EXPECT_EQ(view.timeline()->property("threadId").toString(), sessionThread);
-    view.model().setIsSubmittingVoiceEvent(false);
     test::pumpEvents();
 }
 
