@@ -115,7 +115,8 @@ TEST_F(QuitCoordinatorTest, AHelperThatNeverAnswersHoldsTheQuitForTwoSecondsAtMo
     EXPECT_EQ(terminated, 0);
     clock.advance(1ms);
     ASSERT_TRUE(test::pumpUntil([&] { return terminated > 0; }));
-    EXPECT_TRUE(helper.quitCancelled) << "the helper's request ends with the wait";
+    // The cancelled wait resumes the helper's request on a later pass.
+    EXPECT_TRUE(test::pumpUntil([&] { return helper.quitCancelled; })) << "the helper's request ends with the wait";
     EXPECT_EQ(saves().calls(), 0) << "nothing was unsent, so nothing is flushed";
 }
 
