@@ -6,15 +6,15 @@
 
 namespace quorell::TaskMentionsAPI {
 
-APIRequestSpec createTasksFromThreadSpec(const QString &threadId)
+APIRequestSpec createTasksFromSourceSpec(const QString &threadId)
 {
     return encodedSegmentPostSpec(QStringLiteral("/threads/"), threadId, QStringLiteral("/actions/create-tasks"));
 }
 
-QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId,
+QCoro::Task<CreateTasksFromSourceResponse> createTasksFromSource(QString threadId,
     CreateTasksFromSourceRequest request, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = createTasksFromThreadSpec(threadId);
+    APIRequestSpec spec = createTasksFromSourceSpec(threadId);
     APIClient::RequestOptions options;
     co_return co_await client.request<CreateTasksFromSourceResponse>(std::move(spec), request, std::move(options),
         std::move(token));
