@@ -1,6 +1,7 @@
 #include "models/tasks/CreateTaskDraft.h"
 
 #include "base/json/Writer.h"
+#include "base/text/Scalars.h"
 
 #include <QtCore/QSet>
 
@@ -11,16 +12,6 @@ namespace {
 constexpr qsizetype createTaskDraftMaxDrafts = 20;
 constexpr qsizetype createTaskDraftMaxTitleScalars = 240;
 constexpr qsizetype createTaskDraftMaxNotesScalars = 10000;
-
-// Limits count Unicode scalars: a surrogate pair is one, each scalar of an
-// emoji sequence is one.
-qsizetype createTaskDraftScalarCount(const QString &text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text)
-        count += c.isLowSurrogate() ? 0 : 1;
-    return count;
-}
 
 } // namespace
 
@@ -41,7 +32,7 @@ std::optional<QList<CreateTaskDraft>> CreateTaskDraft::normalizedDrafts(const QL
     for (const CreateTaskDraft &draft : drafts) {
         // simplified() splits on Unicode white space, line breaks included.
         const QString title = draft.title.simplified();
-        if (title.isEmpty() || createTaskDraftScalarCount(title) > createTaskDraftMaxTitleScalars)
+        if (title.isEmpty() || text::scalarCount(title) > createTaskDraftMaxTitleScalars)
             return std::nullopt;
         // Case folding is locale-independent, so the user's language never
         // changes which titles count as the same.
@@ -52,7 +43,7 @@ std::optional<QList<CreateTaskDraft>> CreateTaskDraft::normalizedDrafts(const QL
         std::optional<QString> body;
         if (draft.body) {
             const QString notes = draft.body->trimmed();
-            if (createTaskDraftScalarCount(notes) > createTaskDraftMaxNotesScalars)
+            if (text::scalarCount(notes) > createTaskDraftMaxNotesScalars)
                 return std::nullopt;
             if (!notes.isEmpty())
                 body = notes;
