@@ -23,6 +23,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
+#include "api/tasks/TaskMentionsAPI.h"
 #include "base/async/TaskHandle.h"
 #include "base/async/TaskGroup.h"
 #include "base/notify/NotificationBus.h"
@@ -407,6 +408,9 @@ struct AppRoot::Objects
             .audioCapture = threadAudioCapture,
             .temporaryFolder = folders.temporary,
             .accountThreads = [this] { return accountThreads; },
+            .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
+                return TaskMentionsAPI::createTasksFromSource(std::move(threadId), std::move(request), api);
+            },
         };
     }
 

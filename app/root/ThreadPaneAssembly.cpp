@@ -105,6 +105,7 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .loadRoles = [loadRoles = deps.loadRoles](QString wyrleId) {
                 return loadRoles(std::move(wyrleId), CancellationToken());
             },
+            .createTasksFromSource = services.createTasksFromSource,
             .handledDeletedThreadIds = *services.handledDeletedThreadIds,
             .audioCapture = services.audioCapture,
             .temporaryFolder = services.temporaryFolder,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "models/tasks/CreateTasksFromSource.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
@@ -46,6 +47,10 @@ struct ThreadScreenServices
     // The signed-in account's threads (the bottom bar's people and hand-offs);
     // none while signed out.
     std::function<ThreadService *()> accountThreads;
+    // Sends a message's reviewed task drafts to its thread's create-tasks
+    // action.
+    std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
+        createTasksFromSource;
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

@@ -1,6 +1,7 @@
 #include "ui/thread/ThreadTimelineEntryViews.h"
 
 #include "models/chat/QueuedMessage.h"
+#include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/workspace/Role.h"
 #include "ui/thread/DateSeparator.h"
@@ -84,6 +85,14 @@ public:
             if (timeline)
                 timeline->reply(id);
         }));
+        // A timeline gone before the call fails it rather than leaving the
+        // bubble waiting.
+        setAction(view, "onCreateTasks",
+            std::function<QCoro::Task<CreateTasksFromSourceResponse>(QList<CreateTaskDraft>)>(
+                [timeline, message](QList<CreateTaskDraft> drafts) {
+                    return timeline ? timeline->createTasks(message, std::move(drafts))
+                                    : EnhancedChatTimeline::createTasksUnavailable(message.threadId, {});
+                }));
         const std::optional<FailedTurnRetryIdentity> identity = m_timeline->retryIdentity(message);
         std::optional<std::function<void()>> onRetry;
         std::optional<std::function<void(QDateTime)>> onRetryAfterMove;

@@ -11,6 +11,7 @@
 #include "models/workspace/WorkspaceTab.h"
 #include "services/changefeed/ChangeFeedClient.h"
 #include "viewmodels/thread/EnhancedChatModelBottom.h"
+#include "viewmodels/thread/EnhancedChatTimeline.h"
 
 #include <QCoro/QCoroTask>
 
@@ -42,7 +43,6 @@ struct ChatTimelineEntry;
 // timeline
 class EnhancedChatJumpToTurn;
 class EnhancedChatScrolling;
-class EnhancedChatTimeline;
 
 // The state behind one thread screen, for as long as the screen's identity
 // lives: the host's inputs, the screen's own state, the thread's
@@ -131,6 +131,10 @@ public:
         std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps = [](QString) -> QCoro::Task<void> {
             co_return;
         };
+        // Sends a message's reviewed task drafts to its thread; by default
+        // nothing can.
+        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
+            createTasksFromSource = EnhancedChatTimeline::createTasksUnavailable;
         // Threads already closed as deleted in this run of the program; the
         // root keeps it, so that every screen shares it.
         QSet<QString> &handledDeletedThreadIds;

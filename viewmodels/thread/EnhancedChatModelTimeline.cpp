@@ -59,6 +59,7 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
             .isTimelineVisible = [this] { return isTimelineVisible(); },
             .dismissCurrentError = [this] { dismissCurrentError(); },
             .loadConnectedApps = m_deps.loadConnectedApps,
+            .createTasksFromSource = m_deps.createTasksFromSource,
             .openedAt = m_openedAt,
         },
         &viewModel);

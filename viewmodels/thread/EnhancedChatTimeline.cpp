@@ -15,6 +15,7 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -135,6 +136,22 @@ std::optional<QString> EnhancedChatTimeline::parentPreview(const MessageBubbleVi
 void EnhancedChatTimeline::reply(const QString &messageId)
 {
     m_chat.beginReply(messageId);
+}
+
+QCoro::Task<CreateTasksFromSourceResponse> EnhancedChatTimeline::createTasksUnavailable(QString,
+    CreateTasksFromSourceRequest)
+{
+    throw std::runtime_error("Creating tasks is not available here.");
+    co_return CreateTasksFromSourceResponse();
+}
+
+QCoro::Task<CreateTasksFromSourceResponse> EnhancedChatTimeline::createTasks(const MessageBubbleViewModel &message,
+    QList<CreateTaskDraft> drafts) const
+{
+    // Not a coroutine: the callable is called now, so nothing of this part is
+    // touched once the request is on its way.
+    return m_dependencies.createTasksFromSource(message.threadId,
+        CreateTasksFromSourceRequest{.sourceMessageId = message.messageId, .tasks = std::move(drafts)});
 }
 
 std::optional<FailedTurnRetryIdentity> EnhancedChatTimeline::retryIdentity(const MessageBubbleViewModel &message) const

@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "models/chat/QueuedMessage.h"
+#include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/WorkTraceTarget.h"
 #include "models/turn/FailedTurnRetryIdentity.h"
 
@@ -53,9 +54,17 @@ public:
         std::function<void()> dismissCurrentError;
         // Loads the wyrle's connected apps for the asset cards.
         std::function<QCoro::Task<void>(QString wyrleId)> loadConnectedApps;
+        // Sends a thread's reviewed task drafts; by default nothing can.
+        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
+            createTasksFromSource = createTasksUnavailable;
         // When the screen opened: asset cards older than an hour then start folded.
         QDateTime openedAt{};
     };
+
+    // The stand-in of createTasksFromSource where the screen cannot send:
+    // fails with an error saying so.
+    static QCoro::Task<CreateTasksFromSourceResponse> createTasksUnavailable(QString threadId,
+        CreateTasksFromSourceRequest request);
 
     // The view an asset entry shows.
     enum class AssetRow { deleted, collapsed, proposalCard, discussionCard };
@@ -92,6 +101,10 @@ public:
     // cannot, or an agent already answered in its place.
     std::optional<FailedTurnRetryIdentity> retryIdentity(const MessageBubbleViewModel &message) const;
     bool isRetryEnabled() const;
+    // Makes tasks of the reviewed drafts of a message, in the message's
+    // thread; the reply or the error goes back to the caller unchanged.
+    QCoro::Task<CreateTasksFromSourceResponse> createTasks(const MessageBubbleViewModel &message,
+        QList<CreateTaskDraft> drafts) const;
     void retry(const FailedTurnRetryIdentity &identity, const std::optional<QDateTime> &movedAt);
     // A bubble's visibility changed; only final assistant replies count as shown.
     void replyVisibilityChanged(const MessageBubbleViewModel &message, bool visible);

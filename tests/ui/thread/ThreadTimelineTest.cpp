@@ -49,6 +49,10 @@ protected:
                 .isTimelineVisible = [] { return true; },
                 .dismissCurrentError = [] {},
                 .loadConnectedApps = [](QString) -> QCoro::Task<void> { co_return; },
+                .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
+                    taskRequests << threadId + u' ' + request.sourceMessageId.value_or(QString());
+                    return createdTasks(request.tasks.size());
+                },
                 .openedAt = clock.now(),
             });
         scrolling = std::make_unique<EnhancedChatScrolling>(model);
@@ -95,12 +99,18 @@ protected:
         return widget.property(name).value<Callback>();
     }
 
+    static QCoro::Task<CreateTasksFromSourceResponse> createdTasks(qint64 count)
+    {
+        co_return CreateTasksFromSourceResponse{.tasks = {}, .createdCount = count, .existingCount = 0};
+    }
+
     std::unique_ptr<EnhancedChatTimeline> timeline;
     std::unique_ptr<EnhancedChatScrolling> scrolling;
     std::unique_ptr<EnhancedChatJumpToTurn> jump;
     std::unique_ptr<ThreadTimeline> view;
     QList<SystemStatusCardViewModel> statuses;
     QStringList traces;
+    QStringList taskRequests;
     bool turnInFlight = false;
     bool sendingRow = false;
 };
@@ -188,6 +198,12 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     action<std::function<void()>>(*bubble, "onReply")();
     ASSERT_TRUE(model.replyingTo());
     EXPECT_EQ(model.replyingTo()->id, QStringLiteral("n3"));
+    const QList<CreateTaskDraft> drafts{CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank")}};
+    const auto created = runTask(
+        action<std::function<QCoro::Task<CreateTasksFromSourceResponse>(QList<CreateTaskDraft>)>>(*bubble,
+            "onCreateTasks")(drafts));
+    EXPECT_EQ(created.createdCount, 1);
+    EXPECT_EQ(taskRequests, QStringList{sessionThread + QStringLiteral(" n3")});
 
     const QStringList ids = shownView.shownIds();
     const auto statusLine = std::find_if(ids.cbegin(), ids.cend(),

@@ -74,6 +74,11 @@ protected:
         return std::get<AssetTimelineCardViewModel>(entry.value);
     }
 
+    static QCoro::Task<CreateTasksFromSourceResponse> answered(CreateTasksFromSourceResponse response)
+    {
+        co_return response;
+    }
+
     std::unique_ptr<EnhancedChatTimeline> part;
     QStringList screenCalls;
     bool turnInFlight = false;
@@ -290,6 +295,36 @@ TEST_F(EnhancedChatTimelineTest, OnlyFinalRepliesCountAsShown)
     EXPECT_EQ(model.repliesInViewport(), QSet<QString>{QStringLiteral("r1")});
     timeline.replyVisibilityChanged(reply, false);
     EXPECT_TRUE(model.repliesInViewport().isEmpty());
+}
+
+TEST_F(EnhancedChatTimelineTest, CreatingTasksSendsTheMessagesDraftsToItsThread)
+{
+    ChatViewModel &model = makeViewModel();
+    MessageBubbleViewModel message;
+    message.messageId = QStringLiteral("m1");
+    message.threadId = QStringLiteral("t1");
+    const QList<CreateTaskDraft> drafts{
+        CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank"), .body = std::nullopt}};
+
+    EXPECT_THROW(runTask(partOver(model).createTasks(message, drafts)), std::runtime_error)
+        << "without a sender nothing can be created";
+
+    std::optional<QString> sentThread;
+    std::optional<CreateTasksFromSourceRequest> sent;
+    EnhancedChatTimeline::Dependencies dependencies;
+    dependencies.createTasksFromSource = [&](QString threadId,
+                                             CreateTasksFromSourceRequest request) -> QCoro::Task<CreateTasksFromSourceResponse> {
+        sentThread = threadId;
+        sent = request;
+        return answered(CreateTasksFromSourceResponse{.tasks = {}, .createdCount = 1, .existingCount = 0});
+    };
+    part = std::make_unique<EnhancedChatTimeline>(model, std::move(dependencies));
+    EXPECT_EQ(runTask(part->createTasks(message, drafts)).createdCount, 1);
+    EXPECT_EQ(sentThread, QStringLiteral("t1"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->sourceMessageId, QStringLiteral("m1"));
+    EXPECT_EQ(sent->sourceArtifactId, std::nullopt);
+    EXPECT_EQ(sent->tasks, drafts);
 }
 
 } // namespace

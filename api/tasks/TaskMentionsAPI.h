@@ -1,0 +1,28 @@
+#pragma once
+
+#include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
+
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+namespace quorell {
+
+class APIClient;
+struct CreateTasksFromSourceRequest;
+struct CreateTasksFromSourceResponse;
+
+// Tasks the backend makes for the user from elsewhere: here, the reviewed
+// drafts taken from a thread's message.
+namespace TaskMentionsAPI {
+
+// POST "/threads/{id}/actions/create-tasks", the id as one encoded segment;
+// sends the account key and fails before sending when it cannot be had;
+// strict CreateTasksFromSourceResponse.
+APIRequestSpec createTasksFromSourceSpec(const QString &threadId);
+QCoro::Task<CreateTasksFromSourceResponse> createTasksFromSource(QString threadId,
+    CreateTasksFromSourceRequest request, APIClient &client, CancellationToken token = {});
+
+} // namespace TaskMentionsAPI
+
+} // namespace quorell
