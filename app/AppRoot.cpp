@@ -409,7 +409,7 @@ struct AppRoot::Objects
             .temporaryFolder = folders.temporary,
             .accountThreads = [this] { return accountThreads; },
             .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
-                return TaskMentionsAPI::createTasksFromSource(std::move(threadId), std::move(request), api);
+                return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
         };
     }

@@ -6,15 +6,15 @@
 
 namespace quorell::TaskMentionsAPI {
 
-APIRequestSpec createTasksFromSourceSpec(const QString &threadId)
+APIRequestSpec createTasksFromThreadSpec(const QString &threadId)
 {
     return encodedSegmentPostSpec(QStringLiteral("/threads/"), threadId, QStringLiteral("/actions/create-tasks"));
 }
 
-QCoro::Task<CreateTasksFromSourceResponse> createTasksFromSource(QString threadId,
+QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId,
     CreateTasksFromSourceRequest request, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = createTasksFromSourceSpec(threadId);
+    APIRequestSpec spec = createTasksFromThreadSpec(threadId);
     APIClient::RequestOptions options;
     co_return co_await client.request<CreateTasksFromSourceResponse>(std::move(spec), request, std::move(options),
         std::move(token));

@@ -19,8 +19,8 @@ namespace TaskMentionsAPI {
 // POST "/threads/{id}/actions/create-tasks", the id as one encoded segment;
 // sends the account key and fails before sending when it cannot be had;
 // strict CreateTasksFromSourceResponse.
-APIRequestSpec createTasksFromSourceSpec(const QString &threadId);
-QCoro::Task<CreateTasksFromSourceResponse> createTasksFromSource(QString threadId,
+APIRequestSpec createTasksFromThreadSpec(const QString &threadId);
+QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId,
     CreateTasksFromSourceRequest request, APIClient &client, CancellationToken token = {});
 
 } // namespace TaskMentionsAPI

@@ -32,7 +32,7 @@ CreateTasksFromSourceRequest messageRequest()
 
 TEST(TaskMentionsAPI, CreateTasksSpec)
 {
-    const APIRequestSpec spec = TaskMentionsAPI::createTasksFromSourceSpec(u8("t 1/2"));
+    const APIRequestSpec spec = TaskMentionsAPI::createTasksFromThreadSpec(u8("t 1/2"));
     EXPECT_EQ(spec.path, u8("/threads/t%201%2F2/actions/create-tasks"));
     EXPECT_EQ(spec.method, HTTPMethod::post);
     EXPECT_EQ(spec.policy,
@@ -44,7 +44,7 @@ TEST_F(TaskMentionsAPIWire, CreatesTasksFromAThreadMessage)
 {
     backend.on("POST", "/api/v1/threads/{id}/actions/create-tasks").always(fake::Reply::json(object(createdReplyJson)));
     const CreateTasksFromSourceResponse response =
-        runTask(TaskMentionsAPI::createTasksFromSource(u8("t 1"), messageRequest(), *client));
+        runTask(TaskMentionsAPI::createTasksFromThread(u8("t 1"), messageRequest(), *client));
     EXPECT_EQ(response.createdCount, 1);
     EXPECT_EQ(response.existingCount, 2);
     ASSERT_EQ(response.tasks.size(), 1);
@@ -65,16 +65,16 @@ TEST_F(TaskMentionsAPIWire, FailuresReachTheCaller)
         .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("boom")}}, 500))
         .always(fake::Reply::json(object(R"({"tasks":[],"created_count":0})")));
     for (const int status : {404, 500}) {
-        const auto failure = apiErrorOf(TaskMentionsAPI::createTasksFromSource(u8("t1"), messageRequest(), *client));
+        const auto failure = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), *client));
         ASSERT_TRUE(failure && failure->caseAs<apierror::HTTPError>()) << status;
         EXPECT_EQ(failure->caseAs<apierror::HTTPError>()->statusCode, status);
     }
-    const auto partial = apiErrorOf(TaskMentionsAPI::createTasksFromSource(u8("t1"), messageRequest(), *client));
+    const auto partial = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), *client));
     ASSERT_TRUE(partial);
     EXPECT_NE(partial->caseAs<apierror::DecodingError>(), nullptr) << "a reply without existing_count";
 
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    const auto noKey = apiErrorOf(TaskMentionsAPI::createTasksFromSource(u8("t1"), messageRequest(), *client));
+    const auto noKey = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), *client));
     ASSERT_TRUE(noKey);
     EXPECT_NE(noKey->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 3) << "nothing is sent without the key";
