@@ -193,8 +193,9 @@ TEST_F(EnhancedChatLifecycleTest, TheLastHereLineNeedsMoreThanADaySinceTheLastVi
         model.appear();
         test::pumpEvents();
         EXPECT_EQ(model.viewModel()->lastHere().has_value(), c.shows);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_EQ(model.viewModel()->lastHere()->lastVisit, *previousVisit);
+        }
         delete &model;
         manager->discardThreadState(sessionThread);
     }
