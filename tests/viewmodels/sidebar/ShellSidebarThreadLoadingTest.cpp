@@ -91,7 +91,10 @@ TEST_F(ShellSidebarThreadLoadingTest, AFailedFirstLoadWithNothingShownIsReported
     ASSERT_TRUE(test::pumpUntil([&] { return home.failedThreadsWyrleId() == navW1; }));
     EXPECT_FALSE(home.loadedThreadsWyrleId());
     ASSERT_TRUE(test::pumpUntil([&] { return printed.size() == 2; }));
-    EXPECT_EQ(printed, (test::lines({"❌ Failed to load conversations", "❌ Failed to load archived conversations"})));
+    // The two lists load side by side, so their lines come in either order.
+    QStringList lines = printed;
+    lines.sort();
+    EXPECT_EQ(lines, (test::lines({"❌ Failed to load archived conversations", "❌ Failed to load conversations"})));
 }
 
 TEST_F(ShellSidebarThreadLoadingTest, ARefreshIsDroppedWhenItsWorldMovedDuringTheRequest)
