@@ -1,5 +1,6 @@
 #include "app/AppRoot.h"
 
+#include "base/cache/ContentCacheRegistry.h"
 #include "app/AppStartUp.h"
 #include "app/ChatViewModelFactory.h"
 #include "app/delegate/AppDelegate.h"
@@ -975,8 +976,8 @@ struct AppRoot::Objects
             {
                 .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
                 .resetLastVisits = [this] { lastVisits.reset(); },
-                // Stand-ins until the content caches, thumbnails and search index exist.
-                .clearContentCaches = [] {},
+                .clearContentCaches = [] { ContentCacheRegistry::clearAll(); },
+                // Stand-ins until the asset thumbnails and search index exist.
                 .resetAssetThumbnails = [] {},
                 .resetAssetSearchIndex = [] {},
                 .temporaryFolder = folders.temporary,
