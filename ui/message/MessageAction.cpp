@@ -9,6 +9,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 
 namespace quorell {
 
@@ -48,7 +49,11 @@ void copyMessage(const QString &content, const MessageSelectionCopier &copier, C
 
 QString messageTimeText(const QDateTime &createdAt)
 {
-    return QLocale().toString(createdAt.toLocalTime().time(), QLocale::ShortFormat);
+    // Some locales' short format (the C locale's) has seconds too.
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    return locale.toString(createdAt.toLocalTime().time(), format.trimmed());
 }
 
 } // namespace quorell

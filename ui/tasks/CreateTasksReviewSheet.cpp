@@ -14,7 +14,12 @@
 #include "ui/design/Typography.h"
 
 #include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -94,7 +99,6 @@ public:
         setFont(appFootnote());
         setFrameShape(QFrame::NoFrame);
         setTabChangesFocus(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         connect(document(), &QTextDocument::contentsChanged, this, &ReviewSheetNotesField::fitLines);
         fitLines();
     }
@@ -110,9 +114,12 @@ private:
     void fitLines()
     {
         // The plain-text layout measures its height in wrapped lines.
-        const int lines = std::clamp(int(document()->documentLayout()->documentSize().height()), 2, 5);
-        const int frame = int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
-        const int height = lines * fontMetrics().lineSpacing() + frame;
+        const int needed = int(std::ceil(document()->documentLayout()->documentSize().height()));
+        const int lines = std::clamp(needed, 2, 5);
+        setVerticalScrollBarPolicy(needed > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        const QMargins margins = contentsMargins() + viewportMargins();
+        const int height = lines * fontMetrics().lineSpacing() + int(std::ceil(document()->documentMargin() * 2))
+                           + margins.top() + margins.bottom() + 2;
         if (height != this->height())
             setFixedHeight(height);
     }

@@ -125,6 +125,18 @@ TEST(MessageAction, CopyWithoutASelectionPutsTheWholeMessageOnACleanedClipboard)
     EXPECT_EQ(clipboard.clears(), 2);
 }
 
+TEST(MessageAction, TheTimeShowsHoursAndMinutes)
+{
+    // Local time, in which it is shown.
+    const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 7, 33));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(messageTimeText(afternoon), QStringLiteral("14:07"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString american = messageTimeText(afternoon);
+    EXPECT_TRUE(american.startsWith(QStringLiteral("2:07")) && american.endsWith(QStringLiteral("PM"))) << american.toStdString();
+    QLocale::setDefault(QLocale::system());
+}
+
 QTextEdit *messageActionSelectableText(const QString &text, QWidget *parent)
 {
     auto *view = new QTextEdit(parent);
