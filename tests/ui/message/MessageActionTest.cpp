@@ -3,12 +3,13 @@
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "tests/support/RecordingClipboard.h"
+#include "tests/ui/message/TaskReplyMessage.h"
 #include "ui/message/MessageSelectionCopier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -16,21 +17,7 @@
 namespace quorell {
 namespace {
 
-const QString kMessageActionUuid = QStringLiteral("6f1c2a9e-3b4d-4c5e-8f70-112233445566");
-
-// A trusted agent's final reply whose list items can become tasks.
-MessageBubbleViewModel messageActionTaskReply()
-{
-    MessageBubbleViewModel message;
-    message.messageId = kMessageActionUuid;
-    message.threadId = QStringLiteral("thread-1");
-    message.role = QStringLiteral("assistant");
-    message.content = QStringLiteral("Next steps:\n\n- Book the venue\n- Send the invites\n");
-    message.authorId = QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3");
-    message.authorType = QStringLiteral("agent");
-    message.isTrustedTaskSource = true;
-    return message;
-}
+const QString kMessageActionUuid = test::taskReplyMessage().messageId;
 
 QStringList messageActionTitles(const QList<MessageAction> &actions)
 {
@@ -81,7 +68,7 @@ TEST(MessageAction, TheListIsReplyCopyThenCreateAsTasksAfterASeparator)
         .copyMessage = [&ran] { ran << QStringLiteral("copy"); },
         .startCreatingTasks = [&ran] { ran << QStringLiteral("tasks"); },
     };
-    const QList<MessageAction> actions = messageActions(messageActionTaskReply(), all);
+    const QList<MessageAction> actions = messageActions(test::taskReplyMessage(), all);
     ASSERT_EQ(messageActionTitles(actions),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy"), QStringLiteral("Create as Tasks")}));
     EXPECT_EQ(actions[0].systemImage, QStringLiteral("arrowshape.turn.up.left"));
@@ -97,9 +84,9 @@ TEST(MessageAction, TheListIsReplyCopyThenCreateAsTasksAfterASeparator)
     // No task handler, or a message that can't become tasks: Reply and Copy only.
     MessageActionHandlers noTasks = all;
     noTasks.startCreatingTasks = {};
-    EXPECT_EQ(messageActionTitles(messageActions(messageActionTaskReply(), noTasks)),
+    EXPECT_EQ(messageActionTitles(messageActions(test::taskReplyMessage(), noTasks)),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy")}));
-    MessageBubbleViewModel untrusted = messageActionTaskReply();
+    MessageBubbleViewModel untrusted = test::taskReplyMessage();
     untrusted.isTrustedTaskSource = false;
     EXPECT_EQ(messageActionTitles(messageActions(untrusted, all)),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy")}));
@@ -137,11 +124,10 @@ TEST(MessageAction, TheTimeShowsHoursAndMinutes)
     QLocale::setDefault(QLocale::system());
 }
 
+// A read-only text view as message text is shown, with its default interaction.
 QTextEdit *messageActionSelectableText(const QString &text, QWidget *parent)
 {
-    auto *view = new QTextEdit(parent);
-    view->setReadOnly(true);
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto *view = new QTextBrowser(parent);
     view->setPlainText(text);
     return view;
 }

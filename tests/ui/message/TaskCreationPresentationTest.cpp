@@ -9,6 +9,7 @@
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TaskOutcome.h"
+#include "tests/ui/message/TaskReplyMessage.h"
 #include "ui/tasks/CreateTasksReviewSheet.h"
 
 #include <QtTest/QTest>
@@ -20,19 +21,6 @@
 
 namespace quorell {
 namespace {
-
-MessageBubbleViewModel taskCreationReply()
-{
-    MessageBubbleViewModel message;
-    message.messageId = QStringLiteral("6f1c2a9e-3b4d-4c5e-8f70-112233445566");
-    message.threadId = QStringLiteral("thread-7");
-    message.role = QStringLiteral("assistant");
-    message.content = QStringLiteral("Plan:\n\n- Book the venue\n- Send the invites\n");
-    message.authorId = QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3");
-    message.authorType = QStringLiteral("agent");
-    message.isTrustedTaskSource = true;
-    return message;
-}
 
 // A presentation over a real analytics service whose events are recorded, on
 // a bus and a thread-list refresh that record what reaches them.
@@ -77,7 +65,7 @@ protected:
 
     void answer(std::function<CreateTasksFromSourceResponse()> reply)
     {
-        presentation->setInputs(taskCreationReply(),
+        presentation->setInputs(test::taskReplyMessage(),
             [this, reply](QList<CreateTaskDraft> drafts) -> QCoro::Task<CreateTasksFromSourceResponse> {
                 sent.append(drafts);
                 return respond(reply);
@@ -215,7 +203,7 @@ TEST_F(TaskCreationPresentationTest, ClosingTheSheetCancelsTheAttemptOnceAndShow
 
 TEST_F(TaskCreationPresentationTest, WithoutAHandlerTheSheetSaysCreationIsUnavailableAndNothingIsLogged)
 {
-    presentation->setInputs(taskCreationReply(), {});
+    presentation->setInputs(test::taskReplyMessage(), {});
     presentation->setReviewingTasks(true);
     CreateTasksReviewSheet *sheet = presentation->sheet();
     ASSERT_NE(sheet, nullptr);
