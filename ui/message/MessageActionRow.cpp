@@ -1,0 +1,111 @@
+#include "ui/message/MessageActionRow.h"
+
+#include "ui/design/PlainSymbolButton.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/message/MessageAction.h"
+
+#include <QtCore/QPropertyAnimation>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+namespace quorell {
+
+namespace {
+
+// A part the message has keeps its place while hidden, so the row never
+// changes size with hover; a part it lacks takes no room.
+void messageActionRowShowPart(QWidget &part, bool present, bool shown)
+{
+    QSizePolicy policy = part.sizePolicy();
+    policy.setRetainSizeWhenHidden(present);
+    part.setSizePolicy(policy);
+    part.setVisible(present && shown);
+}
+
+} // namespace
+
+MessageActionRow::MessageActionRow(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MessageActionRow"));
+    setMinimumHeight(minimumRowHeight);
+
+    m_time = new QLabel(this);
+    m_time->setObjectName(QStringLiteral("message-action-row-time"));
+    m_time->setTextFormat(Qt::PlainText);
+    m_time->setFont(appCaption());
+    QPalette timePalette = m_time->palette();
+    timePalette.setColor(QPalette::WindowText, stoneColor(StoneColor::textSecondary, *this));
+    m_time->setPalette(timePalette);
+
+    const int symbolSide = QFontMetrics(appFootnote()).height();
+    m_reply = new PlainSymbolButton(QStringLiteral("arrowshape.turn.up.left"), symbolSide, StoneColor::textTertiary,
+        QStringLiteral("Reply"), this);
+    m_reply->setObjectName(QStringLiteral("message-action-row-reply"));
+    // The whole 28 by 28 frame is the hit area.
+    m_reply->setFixedSize(minimumRowHeight, minimumRowHeight);
+    m_reply->setFocusPolicy(Qt::NoFocus);
+    connect(m_reply, &QAbstractButton::clicked, this, [this] {
+        if (m_hovered && m_onReply)
+            m_onReply();
+    });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(m_time, 0, Qt::AlignVCenter);
+    row->addWidget(m_reply, 0, Qt::AlignVCenter);
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(0);
+    setGraphicsEffect(m_opacity);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(fadeMilliseconds);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_fade, &QAbstractAnimation::finished, this, &MessageActionRow::settle);
+
+    setInputs(std::nullopt, {});
+}
+
+void MessageActionRow::setInputs(const std::optional<QDateTime> &createdAt, std::function<void()> onReply)
+{
+    m_time->setText(createdAt ? messageTimeText(*createdAt) : QString());
+    m_onReply = std::move(onReply);
+    settle();
+}
+
+void MessageActionRow::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
+    m_reply->setEnabled(hovered);
+    m_fade->stop();
+    if (!isVisible()) {
+        m_opacity->setOpacity(hovered ? 1 : 0);
+        settle();
+        return;
+    }
+    if (hovered)
+        settle();
+    m_fade->setStartValue(m_opacity->opacity());
+    m_fade->setEndValue(hovered ? 1.0 : 0.0);
+    m_fade->start();
+}
+
+// The parts are shown while hovered or fading, and hidden (out of the
+// accessibility tree) once faded out.
+void MessageActionRow::settle()
+{
+    const bool shown = m_hovered || m_fade->state() == QAbstractAnimation::Running;
+    messageActionRowShowPart(*m_time, !m_time->text().isEmpty(), shown);
+    messageActionRowShowPart(*m_reply, bool(m_onReply), shown);
+    m_reply->setEnabled(m_hovered);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_hovered);
+}
+
+} // namespace quorell
