@@ -106,8 +106,9 @@ SystemStatusRow::SystemStatusRow(QWidget *parent)
     column->setSpacing(8);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(m_title);
     titleRow->addWidget(m_badge, 0, Qt::AlignTop);
+    titleRow->addStretch(1);
     column->addLayout(titleRow);
     column->addWidget(m_message);
     column->addWidget(m_detail);

@@ -94,6 +94,7 @@ protected:
         row->setGeometry(0, 0, width, row->heightForWidth(width) > 0 ? row->heightForWidth(width)
                                                                      : row->sizeHint().height());
         host.resize(row->size());
+        row->show();
         host.show();
         return *row;
     }

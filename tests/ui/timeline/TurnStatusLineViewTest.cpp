@@ -40,10 +40,9 @@ protected:
         test::paintHostBackground(host, ColorScheme::light);
         view = new TurnStatusLineView(clock, announcer, [] { return 0.0; }, &host);
         set(line, details, stop, settings);
-        const int height = view->heightForWidth(width);
-        view->setGeometry(0, 0, width, height > 0 ? height : view->sizeHint().height());
-        host.resize(view->size());
+        view->show();
         host.show();
+        fit(width);
         return *view;
     }
 
@@ -53,6 +52,15 @@ protected:
         view->setInputs(line, details ? std::optional(count(detailsRuns)) : std::nullopt,
             stop ? std::optional(count(stopRuns)) : std::nullopt,
             settings ? std::optional(count(settingsRuns)) : std::nullopt);
+    }
+
+    // The view at width, as tall as its content asks.
+    void fit(int width)
+    {
+        view->layout()->activate();
+        view->setGeometry(0, 0, width, view->heightForWidth(width));
+        host.resize(view->size());
+        test::pumpEvents();
     }
 
     bool shows(const char *name) const
@@ -166,6 +174,7 @@ TEST_F(TurnStatusLineViewTest, SilenceShowsAndAnnouncesANoticeWithinASecond)
     EXPECT_FALSE(ring->isTurning());
     EXPECT_EQ(announcer.texts(), QStringList{notice});
     EXPECT_TRUE(label("status-line-text")->accessibleName().endsWith(QStringLiteral(". ") + notice));
+    fit(560);
     test::grabAndSave(host, QStringLiteral("TurnStatusLineView-quiet"));
 
     line.lastHeardAt = clock.now();
@@ -189,6 +198,7 @@ TEST_F(TurnStatusLineViewTest, AnUnconfirmedStopSwitchesToTheStaticWarning)
     EXPECT_TRUE(shows("status-line-stop-again"));
     EXPECT_EQ(label("status-line-warning-sentence")->text(), QStringLiteral("Ada may still be working."));
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Your stop wasn't confirmed. Ada may still be working.")});
+    fit(560);
     QTest::mouseClick(view->findChild<QAbstractButton *>(QStringLiteral("status-line-stop-again")), Qt::LeftButton);
     EXPECT_EQ(stopRuns, 1);
     test::grabAndSave(host, QStringLiteral("TurnStatusLineView-unconfirmed"));
@@ -238,6 +248,8 @@ TEST(LocalWaitIndicator, AnnouncesItsTextEachTimeItAppears)
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Sending…")});
     indicator->setText(QStringLiteral("Sending your voice message…"));
     EXPECT_EQ(announcer.texts().size(), 1) << "not while it stays";
+    indicator->resize(240, indicator->heightForWidth(240));
+    host.resize(indicator->size());
     EXPECT_TRUE(indicator->findChild<StatusRing *>()->isTurning());
     test::grabAndSave(host, QStringLiteral("LocalWaitIndicator"));
     indicator->hide();
