@@ -45,7 +45,7 @@ int statusLineLinkDrop(const QFont &mainFont)
     return std::max(0, QFontMetrics(mainFont).ascent() - QFontMetrics(appFootnote()).ascent());
 }
 
-void showOptionalLine(QLabel &label, const std::optional<QString> &text)
+void statusLineShowOptional(QLabel &label, const std::optional<QString> &text)
 {
     label.setText(text.value_or(QString()));
     label.setVisible(text.has_value());
@@ -115,9 +115,9 @@ void TurnStatusLineLive::present(const TurnStatusLineViewModel &line, const Turn
             spoken.append(*part);
     }
     m_main->setAccessibleName(spoken.join(QStringLiteral(". ")));
-    showOptionalLine(*m_secondary, line.secondaryText);
-    showOptionalLine(*m_detail, line.detail);
-    showOptionalLine(*m_notice, tick.notice);
+    statusLineShowOptional(*m_secondary, line.secondaryText);
+    statusLineShowOptional(*m_detail, line.detail);
+    statusLineShowOptional(*m_notice, tick.notice);
     m_openSettings->setVisible(buttons.openSettings);
     m_details->setVisible(buttons.details);
     m_stop->setVisible(buttons.stop);

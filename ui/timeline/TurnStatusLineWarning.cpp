@@ -18,7 +18,7 @@ namespace quorell {
 
 namespace {
 
-constexpr int warningBarWidth = 2;
+constexpr int statusLineWarningBarWidth = 2;
 
 // A bar in the error colour of the appearance it is drawn in.
 class TurnStatusWarningBar final : public QWidget
@@ -27,7 +27,7 @@ public:
     TurnStatusWarningBar()
     {
         setObjectName(QStringLiteral("status-line-warning-bar"));
-        setFixedWidth(warningBarWidth);
+        setFixedWidth(statusLineWarningBarWidth);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         hideFromAccessibility(*this);
     }
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-QWidget *warningTitle()
+QWidget *statusLineWarningTitle()
 {
     const QFont font = appFont(TextStyle::subheadline, FontWeight::semibold);
     auto *title = new QWidget;
@@ -87,7 +87,7 @@ TurnStatusLineWarning::TurnStatusLineWarning(QWidget *parent)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    column->addWidget(warningTitle());
+    column->addWidget(statusLineWarningTitle());
     column->addWidget(m_sentence);
     column->addWidget(buttons);
 
