@@ -236,6 +236,12 @@ public:
 
     AnalyticsService &analytics() const { return m_dependencies.analytics; }
     StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
+    // Seconds by which the device clock runs ahead of the server's, as every
+    // session is told; the status lines' notices read it.
+    double deviceAhead() const
+    {
+        return m_dependencies.session.deviceAhead ? m_dependencies.session.deviceAhead() : 0.0;
+    }
 
     // --- lookups (ChatStreamingManager.cpp)
 

@@ -15,8 +15,9 @@
 #include "ui/thread/ThreadTimelineRow.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "ui/thread/TimelineCoverReader.h"
-#include "ui/thread/TimelinePlaceholder.h"
+#include "ui/thread/TimelineRowVisibility.h"
 #include "ui/thread/TimelineVisibilityRelay.h"
+#include "ui/timeline/LocalWaitIndicator.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
@@ -145,7 +146,8 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
         + 2 * sentinelInset);
     connect(m_sentinel, &QPushButton::clicked, &m_scrolling, &EnhancedChatScrolling::loadOlderMessages);
 
-    m_sendingRow = new TimelinePlaceholder(QStringLiteral("LocalWaitIndicator"), column);
+    m_sendingRow = new LocalWaitIndicator(QStringLiteral("Sending…"), m_clock, m_chat.services().announcer, column);
+    m_sendingRow->hide();
 
     setWidget(m_content);
     m_content->installEventFilter(this);
@@ -249,8 +251,7 @@ void ThreadTimeline::renderSendingRow(bool shown)
 {
     const QString text = m_dependencies.sendingRowIsVoice() ? QStringLiteral("Sending your voice message…")
                                                            : QStringLiteral("Sending…");
-    m_sendingRow->setSummary(text);
-    m_sendingRow->setProperty("text", text);
+    m_sendingRow->setText(text);
     m_sendingRow->setVisible(shown);
 }
 
@@ -393,13 +394,13 @@ void ThreadTimeline::reportGeometry()
 
 void ThreadTimeline::reportReplyVisibility()
 {
-    const QRect space = viewport()->rect();
     for (auto it = m_rows->messages.cbegin(); it != m_rows->messages.cend(); ++it) {
         if (!EnhancedChatTimeline::reportsVisibility(*it))
             continue;
         const ThreadTimelineRow *row = m_rows->entries.byId.value(it.key());
         const QRect frame(row->mapTo(viewport(), QPoint(0, 0)), row->size());
-        const bool visible = row->isVisibleTo(m_content) && frame.intersects(space);
+        const bool visible = isVisibleInTimeline(frame,
+            row->isVisibleTo(m_content) ? std::optional(viewport()->size()) : std::nullopt);
         if (m_rows->replyVisible.value(it.key(), false) == visible)
             continue;
         m_rows->replyVisible.insert(it.key(), visible);

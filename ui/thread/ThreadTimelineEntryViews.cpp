@@ -4,9 +4,12 @@
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/workspace/Role.h"
+#include "services/streaming/ChatStreamingManager.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/ThreadTimelineRow.h"
 #include "ui/thread/TimelinePlaceholder.h"
+#include "ui/timeline/SystemStatusRow.h"
+#include "ui/timeline/TurnStatusLineView.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
@@ -113,14 +116,15 @@ public:
 
     void operator()(const TurnStatusLineViewModel &line)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("TurnStatusLineView"), false);
-        view.setSummary(line.text);
-        view.setProperty("turnId", line.turnId);
+        auto *view = qobject_cast<TurnStatusLineView *>(m_row.view());
+        if (!view) {
+            const ChatViewModel::Services &services = m_wiring.chat.services();
+            const QPointer<ChatStreamingManager> manager(&m_wiring.chat.streamingManager());
+            view = new TurnStatusLineView(services.clock, services.announcer,
+                [manager] { return manager ? manager->deviceAhead() : 0.0; });
+            m_row.setView(view, false);
+        }
         const QPointer<EnhancedChatTimeline> timeline = m_timeline;
-        setAction(view, "onDetails", std::function<void()>([timeline, turnId = line.turnId] {
-            if (timeline)
-                timeline->showWorkTrace(turnId);
-        }));
         std::optional<std::function<void()>> onStop;
         if (m_timeline->canStop()) {
             onStop = [timeline] {
@@ -128,8 +132,15 @@ public:
                     timeline->stopRunningTurn();
             };
         }
-        setAction(view, "onStop", std::move(onStop));
-        setAction(view, "onOpenThisMacSettings", m_wiring.openLocalCodeFilesSettings);
+        std::optional<std::function<void()>> onOpenThisMacSettings;
+        if (m_wiring.openLocalCodeFilesSettings)
+            onOpenThisMacSettings = m_wiring.openLocalCodeFilesSettings;
+        view->setInputs(line,
+            std::function<void()>([timeline, turnId = line.turnId] {
+                if (timeline)
+                    timeline->showWorkTrace(turnId);
+            }),
+            std::move(onStop), std::move(onOpenThisMacSettings));
     }
 
     void operator()(const ApprovalRecordViewModel &record)
@@ -203,9 +214,11 @@ public:
 
     void operator()(const SystemStatusCardViewModel &card)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("SystemStatusRow"), true);
-        view.setSummary(card.title + QStringLiteral(" · ") + card.message);
-        view.setProperty("statusKey", card.statusKey);
+        auto *view = qobject_cast<SystemStatusRow *>(m_row.view());
+        if (!view) {
+            view = new SystemStatusRow;
+            m_row.setView(view, false);
+        }
         std::optional<std::function<void()>> onDismiss;
         if (m_timeline->canDismiss()) {
             onDismiss = [timeline = QPointer<EnhancedChatTimeline>(m_timeline), card] {
@@ -213,7 +226,7 @@ public:
                     timeline->dismiss(card);
             };
         }
-        setAction(view, "onDismiss", std::move(onDismiss));
+        view->setInputs(card, std::move(onDismiss));
     }
 
 private:

@@ -244,11 +244,12 @@ void NewThreadComposer::ensureSelectedRole()
 
 void NewThreadComposer::chooseRole(const Role &role)
 {
+    // The selection first, then the record of the choice.
+    if (m_selectedRoleId != role.id) {
+        m_selectedRoleId = role.id;
+        Q_EMIT changed(Field::selectedRoleId);
+    }
     rememberLastUsedThreadRole(m_deps.defaults, role.id, m_inputs.wyrle.id);
-    if (m_selectedRoleId == role.id)
-        return;
-    m_selectedRoleId = role.id;
-    Q_EMIT changed(Field::selectedRoleId);
 }
 
 void NewThreadComposer::setParticipants(QSet<QString> ids)

@@ -29,6 +29,9 @@ const char *const everySymbolName[] = {
     // The sidebar's switcher and places.
     "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
     "photo.on.rectangle.angled", "calendar.badge.clock",
+    // The timeline's local status rows.
+    "arrow.triangle.2.circlepath", "arrow.clockwise.circle", "wifi.exclamationmark", "arrow.uturn.forward.circle",
+    "wifi.slash", "server.rack",
 };
 
 struct InkCount

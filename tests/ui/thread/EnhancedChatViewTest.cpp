@@ -7,7 +7,7 @@
 #include "ui/message/ErrorBannerView.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimeline.h"
-#include "ui/thread/TimelinePlaceholder.h"
+#include "ui/timeline/LocalWaitIndicator.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -139,10 +139,10 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
     // A workspace event in flight shows the voice sending row.
     view.model().viewModel()->setIsProcessingWorkspaceEvent(true);
     test::pumpEvents();
-    auto *sending = timeline->findChild<TimelinePlaceholder *>(QStringLiteral("LocalWaitIndicator"));
+    auto *sending = timeline->findChild<LocalWaitIndicator *>(QStringLiteral("LocalWaitIndicator"));
     ASSERT_TRUE(sending);
     EXPECT_TRUE(sending->isVisibleTo(timeline));
-    EXPECT_EQ(sending->property("text").toString(), QStringLiteral("Sending your voice message…"));
+    EXPECT_EQ(sending->text(), QStringLiteral("Sending your voice message…"));
 
     // The account ends before the screen, while a rendering is due.
     view.model().viewModel()->setLastHere(

@@ -9,11 +9,12 @@
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimelineRow.h"
 #include "ui/thread/TimelineCoverProbe.h"
-#include "ui/thread/TimelinePlaceholder.h"
+#include "ui/timeline/LocalWaitIndicator.h"
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -210,15 +211,17 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
         [](const QString &id) { return id.startsWith(QStringLiteral("status-line:")); });
     ASSERT_NE(statusLine, ids.cend());
     const QWidget *line = shownView.row(*statusLine)->view();
-    EXPECT_EQ(line->objectName(), QStringLiteral("TurnStatusLineView"));
-    EXPECT_FALSE(line->property("onStop").isValid()) << "no turn in flight";
-    action<std::function<void()>>(*line, "onDetails")();
+    ASSERT_EQ(line->objectName(), QStringLiteral("TurnStatusLineView"));
+    const auto *stop = line->findChild<QAbstractButton *>(QStringLiteral("status-line-stop"));
+    ASSERT_TRUE(stop);
+    EXPECT_FALSE(stop->isVisibleTo(line)) << "no turn in flight";
+    QTest::mouseClick(line->findChild<QAbstractButton *>(QStringLiteral("status-line-details")), Qt::LeftButton);
     EXPECT_EQ(traces, QStringList{sessionTurnB});
     turnInFlight = true;
     shownView.scheduleRender();
     pumpEvents();
     EXPECT_EQ(shownView.row(*statusLine)->view(), line) << "kept";
-    EXPECT_TRUE(line->property("onStop").isValid());
+    EXPECT_TRUE(stop->isVisibleTo(line));
 
     // A blocking card of the screen's own takes the turn's line out.
     statuses = {SystemStatusCardViewModel::make(QStringLiteral("local-stream-error-") + sessionThread,
@@ -227,16 +230,16 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     pumpEvents();
     const QWidget *status = shownView.row(QStringLiteral("system-status:local-stream-error-") + sessionThread)->view();
     EXPECT_EQ(status->objectName(), QStringLiteral("SystemStatusRow"));
-    EXPECT_TRUE(status->property("onDismiss").isValid());
+    EXPECT_TRUE(status->findChild<QWidget *>(QStringLiteral("system-status-dismiss"))->isVisibleTo(status));
 
     const QWidget *queuedBubble = shownView.row(queued.id.toString(QUuid::WithoutBraces))->view();
     EXPECT_EQ(queuedBubble->objectName(), QStringLiteral("QueuedMessageBubble"));
     EXPECT_TRUE(queuedBubble->property("isNext").toBool());
     EXPECT_EQ(queuedBubble->property("agentName").toString(), QStringLiteral("the agent"));
 
-    const auto *sending = shownView.findChild<TimelinePlaceholder *>(QStringLiteral("LocalWaitIndicator"));
+    const auto *sending = shownView.findChild<LocalWaitIndicator *>(QStringLiteral("LocalWaitIndicator"));
     ASSERT_TRUE(sending && sending->isVisible());
-    EXPECT_EQ(sending->property("text").toString(), QStringLiteral("Sending…"));
+    EXPECT_EQ(sending->text(), QStringLiteral("Sending…"));
     EXPECT_TRUE(shownView.findChild<LastHereLineView *>());
     // The new card came into view at the bottom edge.
     const QString statusId = QStringLiteral("system-status:local-stream-error-") + sessionThread;

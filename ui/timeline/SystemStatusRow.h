@@ -1,0 +1,52 @@
+#pragma once
+
+#include "models/timeline/SystemStatusCardViewModel.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace quorell {
+
+class PlainSymbolButton;
+class SystemStatusBadge;
+class SystemStatusIcon;
+
+// A status that only this computer observed of the local stream, as a row
+// between the messages: its symbol on a ringed circle, the title with a
+// badge word, the message, the detail and an optional fourth line, in a
+// panel, and a dismiss button when the status can be dismissed and the
+// timeline gave a handler. Screen readers see one element with the view
+// model's label, a hint and, when dismissable, a "Dismiss" action.
+class SystemStatusRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SystemStatusRow(QWidget *parent = nullptr);
+
+    void setInputs(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss);
+
+    const SystemStatusCardViewModel &status() const { return m_status; }
+    bool isDismissable() const;
+    // Calls the handler when dismissable; the button and the accessibility
+    // action both come here.
+    void dismiss();
+    QString accessibilityHint() const;
+
+private:
+    SystemStatusCardViewModel m_status;
+    std::optional<std::function<void()>> m_onDismiss;
+    SystemStatusIcon *m_icon;
+    QLabel *m_title;
+    SystemStatusBadge *m_badge;
+    QLabel *m_message;
+    QLabel *m_detail;
+    QLabel *m_nonDurable;
+    PlainSymbolButton *m_dismiss;
+};
+
+} // namespace quorell

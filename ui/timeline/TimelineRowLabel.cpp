@@ -1,0 +1,68 @@
+#include "ui/timeline/TimelineRowLabel.h"
+
+#include "ui/design/ColorSchemeFollower.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtCore/QStringList>
+#include <QtWidgets/QLabel>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+constexpr const char *timelineRowInkProperty = "timelineRowInk";
+
+void applyTimelineRowInk(QLabel &label, ColorScheme scheme)
+{
+    const auto ink = static_cast<StoneColor>(label.property(timelineRowInkProperty).toInt());
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, stoneColor(ink, scheme));
+    label.setPalette(palette);
+}
+
+// A wrapping label that asks for the width of its longest line, as a text
+// view does, rather than the narrow width a wrapping QLabel guesses; the
+// layout narrows it, and it wraps, only when the row has less room.
+class TimelineRowLabelWidget final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        int widest = 0;
+        const QStringList lines = text().split(u'\n');
+        for (const QString &line : lines)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+        const QMargins margins = contentsMargins();
+        const int width = widest + margins.left() + margins.right() + 2 * margin() + 1;
+        return {width, heightForWidth(width)};
+    }
+};
+
+} // namespace
+
+QLabel *timelineRowLabel(const QFont &font, StoneColor ink, QWidget *parent)
+{
+    auto *label = new TimelineRowLabelWidget(parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    label->setProperty(timelineRowInkProperty, static_cast<int>(ink));
+    followColorScheme(*label, [label](ColorScheme scheme) { applyTimelineRowInk(*label, scheme); });
+    return label;
+}
+
+void setLabelInk(QLabel &label, StoneColor ink)
+{
+    if (label.property(timelineRowInkProperty).toInt() == static_cast<int>(ink))
+        return;
+    label.setProperty(timelineRowInkProperty, static_cast<int>(ink));
+    applyTimelineRowInk(label, colorSchemeOf(label.palette()));
+}
+
+} // namespace quorell
