@@ -124,7 +124,8 @@ public:
             colours.setColor(QPalette::WindowText, stoneColor(StoneColor::error, scheme));
             label->setPalette(colours);
         });
-        column->addWidget(m_error, 0, Qt::AlignTrailing);
+        m_error->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
+        column->addWidget(m_error);
     }
 
     QAbstractButton *button() const { return m_button; }
@@ -266,10 +267,18 @@ void AttachmentThumbnail::render()
     } else {
         m_content = new FileAttachmentView(m_attachment, true, this);
     }
-    m_layout->addWidget(m_content);
+    const bool fillsWidth = qobject_cast<FileAttachmentView *>(m_content) != nullptr;
+    m_layout->addWidget(m_content, 0, fillsWidth ? Qt::Alignment() : m_pictureAlignment);
     m_content->show();
     updateGeometry();
     Q_EMIT stateChanged();
+}
+
+void AttachmentThumbnail::setPictureAlignment(Qt::Alignment alignment)
+{
+    m_pictureAlignment = alignment & Qt::AlignHorizontal_Mask;
+    if (m_content && !qobject_cast<FileAttachmentView *>(m_content))
+        m_layout->setAlignment(m_content, m_pictureAlignment);
 }
 
 void AttachmentThumbnail::openPreview()

@@ -50,6 +50,10 @@ public:
     // The process-wide cache, emptied at sign-out; made on first use.
     static Cache &thumbnailCache();
 
+    // The side the picture sits on inside the width it is given (the file
+    // row always takes the whole width); leading at first.
+    void setPictureAlignment(Qt::Alignment alignment);
+
     // Opens the preview of the shown picture (the image button's action).
     void openPreview();
 
@@ -72,6 +76,7 @@ private:
     GeneratedFilePreviewPresenter *m_presenter;
     std::optional<AttachmentThumbnailImage> m_thumbnail;
     bool m_isLoading = true;
+    Qt::Alignment m_pictureAlignment = Qt::AlignLeading;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_preview;

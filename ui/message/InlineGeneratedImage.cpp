@@ -42,7 +42,10 @@ InlineGeneratedImage::InlineGeneratedImage(QString fileId, QString accessibility
     , m_spinner(new SmallSpinner(this))
 {
     setObjectName(QStringLiteral("InlineGeneratedImage"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // As high as its width asks: a picture at its aspect, a placeholder at 160.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_spinner->setObjectName(QStringLiteral("spinner"));
     hideFromAccessibility(*m_spinner);
     setState(std::move(state));

@@ -17,11 +17,13 @@ MessageAttachmentsView::MessageAttachmentsView(QList<FileAttachmentDetail> attac
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     for (FileAttachmentDetail &attachment : attachments) {
-        const bool thumbnail = showsThumbnail(attachment);
-        QWidget *row = thumbnail ? static_cast<QWidget *>(new AttachmentThumbnail(std::move(attachment), services, this))
-                                 : new FileAttachmentView(std::move(attachment), true, this);
-        // A file row takes the width it is offered; a thumbnail keeps its own.
-        column->addWidget(row, 0, thumbnail ? alignment : Qt::Alignment());
+        if (showsThumbnail(attachment)) {
+            auto *thumbnail = new AttachmentThumbnail(std::move(attachment), services, this);
+            thumbnail->setPictureAlignment(alignment);
+            column->addWidget(thumbnail);
+        } else {
+            column->addWidget(new FileAttachmentView(std::move(attachment), true, this));
+        }
     }
 }
 

@@ -27,7 +27,7 @@ TEST(AttachmentThumbnailMaking, PicturesShrinkToTheBoundUprightAndNamesGainTheir
         const char *what;
         QByteArray bytes;
         const char *name;
-        QSize size;       // null: no picture
+        QSize size; // empty: no picture
         const char *filename;
     } cases[] = {
         {"wide PNG", test::encodedPicture(test::markedPicture(1000, 500), "png"), "diagram", QSize(660, 330),
@@ -36,9 +36,9 @@ TEST(AttachmentThumbnailMaking, PicturesShrinkToTheBoundUprightAndNamesGainTheir
             QSize(120, 80), "scan.tiff"},
         {"JPEG gets jpeg", test::encodedPicture(test::markedPicture(40, 40), "jpeg"), "photo", QSize(40, 40),
             "photo.jpeg"},
-        {"text is no picture", QByteArrayLiteral("just some words"), "notes", QSize(), "notes"},
-        {"nothing", QByteArray(), "empty", QSize(), "empty"},
-        {"cut-off PNG", test::encodedPicture(test::markedPicture(200, 200), "png").left(40), "half", QSize(),
+        {"text is no picture", QByteArrayLiteral("just some words"), "notes", QSize(0, 0), "notes"},
+        {"nothing", QByteArray(), "empty", QSize(0, 0), "empty"},
+        {"cut-off PNG", test::encodedPicture(test::markedPicture(200, 200), "png").left(40), "half", QSize(0, 0),
             "half"},
     };
     for (const auto &example : cases) {
@@ -78,13 +78,14 @@ protected:
             {QStringLiteral("words"), {QByteArrayLiteral("not a picture"), "text/plain"}},
         });
         layout = new QVBoxLayout(&window);
+        layout->addStretch(1);
         window.resize(360, 420);
     }
 
     AttachmentThumbnail &show(const FileAttachmentDetail &attachment)
     {
         auto *thumbnail = new AttachmentThumbnail(attachment, services());
-        layout->addWidget(thumbnail, 0, Qt::AlignLeading);
+        layout->insertWidget(layout->count() - 1, thumbnail);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         thumbnail->show();
@@ -230,7 +231,7 @@ TEST_F(MessageAttachmentsViewTest, OnlyAMissingOrExactImageTypeMakesAThumbnail)
         thumbnailAttachment(QStringLiteral("doc"), QStringLiteral("d.pdf"), QStringLiteral("application/pdf")),
     };
     auto *list = new MessageAttachmentsView(attachments, Qt::AlignTrailing, services());
-    layout->addWidget(list);
+    layout->insertWidget(0, list);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QList<AttachmentThumbnail *> thumbnails = list->findChildren<AttachmentThumbnail *>();
@@ -240,8 +241,14 @@ TEST_F(MessageAttachmentsViewTest, OnlyAMissingOrExactImageTypeMakesAThumbnail)
     ASSERT_TRUE(test::pumpUntil([&thumbnails] { return !thumbnails[0]->isLoading() && !thumbnails[1]->isLoading(); }));
     // Nothing was asked for the upper-case type or the PDF.
     EXPECT_EQ(downloads(), 2);
-    // The picture sits at the trailing edge; file rows take the width.
-    EXPECT_EQ(thumbnails[0]->geometry().right(), list->width() - 1);
+    // The picture sits at the trailing edge; file rows take the width, the
+    // one a thumbnail fell back to included.
+    const auto *picture = thumbnails[0]->findChild<QAbstractButton *>(QStringLiteral("imageButton"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->mapTo(list, QPoint(picture->width(), 0)).x(), list->width());
+    const auto *fallback = thumbnails[1]->findChild<FileAttachmentView *>();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->width(), list->width());
     test::pumpEvents();
     test::grabAndSave(window, QStringLiteral("MessageAttachmentsView"));
 }

@@ -25,13 +25,14 @@ protected:
             {QStringLiteral("words"), {QByteArrayLiteral("not a picture"), "text/plain"}},
         });
         layout = new QVBoxLayout(&window);
-        window.resize(340, 560);
+        layout->addStretch(1);
+        window.resize(340, 760);
     }
 
     InlineGeneratedImage &show(const QString &fileId, Image::LoadState state = Image::Loading{})
     {
         auto *image = new InlineGeneratedImage(fileId, QStringLiteral("Sales chart"), std::move(state), services());
-        layout->addWidget(image);
+        layout->insertWidget(layout->count() - 1, image);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         return *image;
