@@ -1,5 +1,6 @@
 #include "ui/design/PlainSymbolButton.h"
 
+#include "ui/design/PlainToolTip.h"
 #include "ui/design/Symbols.h"
 
 #include <QtGui/QPainter>
@@ -11,7 +12,7 @@ PlainSymbolButton::PlainSymbolButton(const QString &symbol, int side, StoneColor
     : QToolButton(parent), m_symbol(symbol), m_side(side), m_ink(ink)
 {
     setAccessibleName(label);
-    setToolTip(label);
+    setToolTip(plainToolTip(label));
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(side, side));
 }

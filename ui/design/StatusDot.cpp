@@ -1,22 +1,10 @@
 #include "ui/design/StatusDot.h"
 
+#include "ui/design/PlainToolTip.h"
+
 #include <QtGui/QPainter>
-#include <QtGui/QTextDocument>
 
 namespace quorell {
-
-namespace {
-
-// Tooltips read text that looks like markup as rich text; a label is shown
-// as written.
-QString plainToolTip(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
-} // namespace
 
 StatusDot::StatusDot(const QColor &color, const QString &label, QWidget *parent)
     : QWidget(parent)

@@ -32,6 +32,9 @@ const char *const everySymbolName[] = {
     // The timeline's local status rows.
     "arrow.triangle.2.circlepath", "arrow.clockwise.circle", "wifi.exclamationmark", "arrow.uturn.forward.circle",
     "wifi.slash", "server.rack",
+
+    // Attachments and generated images.
+    "photo", "doc", "photo.badge.exclamationmark",
 };
 
 struct InkCount

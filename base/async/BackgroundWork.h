@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace quorell {
+
+// Runs work on the global thread pool and gives its result as a future that
+// a coroutine awaits (QCoro's QFuture support). work must touch nothing
+// shared: it gets what it needs by value. An exception it throws reaches
+// the awaiting coroutine. Nothing cancels it; it should be short.
+template <typename Work>
+QFuture<std::invoke_result_t<Work &>> runInBackground(Work work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        try {
+            promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace quorell

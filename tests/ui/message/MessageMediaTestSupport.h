@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/cache/ContentCacheRegistry.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tools/fakebackend/ChatFileRoutes.h"
+#include "tools/fakebackend/Gate.h"
+#include "ui/message/MessageMediaServices.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
+
+namespace quorell::test {
+
+// A picture of the given size, its top-left quarter red and the rest blue,
+// so that a turned copy shows where its top went.
+inline QImage markedPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    return image;
+}
+
+// Encoded bytes; a JPEG may carry an orientation tag.
+inline QByteArray encodedPicture(const QImage &image, const char *format,
+    QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(orientation);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return buffer.data();
+}
+
+// The client against the fake backend serving chat files, a sign-in epoch the
+// test moves, a private temporary folder, and empty display caches.
+class MessageMediaFixture : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ContentCacheRegistry::clearAll();
+    }
+
+    void TearDown() override { ContentCacheRegistry::clearAll(); }
+
+    void serve(QHash<QString, fake::ChatFile> files) { fake::serveChatFiles(backend, std::move(files)); }
+
+    MessageMediaServices services()
+    {
+        return MessageMediaServices{
+            .chatFileBytes = chatFileBytesThrough(*client),
+            .signInEpoch =
+                [this] {
+                    ++epochReads;
+                    return epoch;
+                },
+            .temporaryFolder = folder.path(),
+        };
+    }
+
+    int downloads() const
+    {
+        int count = 0;
+        for (const fake::Request &request : backend.requests())
+            count += request.path().endsWith("/download") ? 1 : 0;
+        return count;
+    }
+
+    quint64 epoch = 1;
+    // A load reads the epoch when it starts and again before it keeps a result.
+    int epochReads = 0;
+    QTemporaryDir folder;
+};
+
+} // namespace quorell::test

@@ -1,0 +1,35 @@
+#include "ui/message/MessageMediaServices.h"
+
+#include "api/chatfiles/UploadAPI.h"
+#include "api/client/APIClient.h"
+#include "services/appstate/AppState.h"
+
+namespace quorell {
+
+namespace {
+
+QCoro::Task<QByteArray> messageMediaFileBytes(APIClient &client, QString fileId, CancellationToken token)
+{
+    APIRequestSpec spec = UploadAPI::chatFileDownload(fileId);
+    co_return co_await client.requestData(std::move(spec), std::nullopt, token);
+}
+
+} // namespace
+
+MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client)
+{
+    return [&client](QString fileId, CancellationToken token) {
+        return messageMediaFileBytes(client, std::move(fileId), std::move(token));
+    };
+}
+
+MessageMediaServices liveMessageMediaServices(APIClient &client, const AppState &appState, QString temporaryFolder)
+{
+    return MessageMediaServices{
+        .chatFileBytes = chatFileBytesThrough(client),
+        .signInEpoch = [&appState] { return appState.signInEpoch(); },
+        .temporaryFolder = std::move(temporaryFolder),
+    };
+}
+
+} // namespace quorell

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace quorell {
+
+class APIClient;
+class AppState;
+
+// What the message's media views (attachment thumbnails, generated images)
+// reach beyond themselves: chat file bytes, the sign-in epoch that tells an
+// account change, and the private folder previews are copied to.
+struct MessageMediaServices
+{
+    using FileBytes = std::function<QCoro::Task<QByteArray>(QString fileId, CancellationToken token)>;
+
+    // GET "/chat/file/{id}/download": the body's bytes, empty ones included;
+    // fails with the client's errors, Cancelled when the token fires.
+    FileBytes chatFileBytes;
+    // AppState::signInEpoch() now.
+    std::function<quint64()> signInEpoch;
+    // The user's private temporary folder (it exists).
+    QString temporaryFolder;
+};
+
+// Chat file bytes through the client, which must outlive the function.
+MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client);
+
+// Over the shared client and the app state, which outlive every view.
+MessageMediaServices liveMessageMediaServices(APIClient &client, const AppState &appState, QString temporaryFolder);
+
+} // namespace quorell
