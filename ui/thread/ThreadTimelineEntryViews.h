@@ -30,9 +30,10 @@ struct TimelineRowWiring
 
 // Gives the row the view of its entry's kind, made anew only when the kind
 // of view changes, and hands it this rendering's inputs and actions. Views
-// of later subsystems are placeholders named for them (RichMessageBubble,
-// TurnStatusLineView, ApprovalRecordLine, ArtifactCard, the four asset views,
-// HandoffDispatchTimelineRow, FanoutDispatchTimelineRow, SystemStatusRow).
+// of later subsystems are placeholders named for them (TurnStatusLineView,
+// ApprovalRecordLine, ArtifactCard, the four asset views,
+// HandoffDispatchTimelineRow, FanoutDispatchTimelineRow, SystemStatusRow); a
+// message is a RichMessageBubble.
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
 
 // A queued message's "QueuedMessageBubble": "queuedMessageId", "isNext",

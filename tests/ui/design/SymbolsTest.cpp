@@ -29,6 +29,8 @@ const char *const everySymbolName[] = {
     // The sidebar's switcher and places.
     "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
     "photo.on.rectangle.angled", "calendar.badge.clock",
+    // The message bubble.
+    "stop.circle", "arrowshape.turn.up.left.fill", "chevron.right", "arrow.clockwise",
 };
 
 struct InkCount
