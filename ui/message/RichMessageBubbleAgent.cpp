@@ -7,11 +7,9 @@
 #include "ui/design/Typography.h"
 #include "ui/message/ReplyPreview.h"
 #include "ui/message/RichMessageBubbleChildren.h"
-#include "ui/message/RichMessageBubbleColumn.h"
 #include "ui/message/StopLine.h"
 #include "ui/thread/ParticipantChip.h"
 
-#include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
@@ -26,7 +24,6 @@ namespace quorell {
 
 namespace {
 
-constexpr int kAgentSpacing = 6;
 constexpr int kAgentErrorPadding = 12;
 constexpr qreal kAgentErrorRadius = 12;
 constexpr int kAgentStopLineTop = 2;
@@ -116,11 +113,11 @@ private:
     bool m_isError{false};
 };
 
-class AgentReplyForm final : public RichMessageBubbleForm
+class AgentReplyForm final : public MessageBubbleFormBase
 {
 public:
     AgentReplyForm()
-        : m_stack(new QWidget(this))
+        : MessageBubbleFormBase(Qt::AlignLeft)
         , m_name(bubbleFootnoteLabel(StoneColor::textTertiary))
         , m_receipt(new QWidget)
         , m_receiptButton(new TextLinkButton(QString()))
@@ -128,17 +125,12 @@ public:
         , m_surface(new ReplySurface)
         , m_stopLine(new StopLine)
         , m_retry(new RetryButton)
-        , m_attachments(bubblechildren::makeAttachments(Qt::AlignLeft))
         , m_threadCards(bubblechildren::makeThreadLinkCards())
-        , m_link(new MessageLinkSlot)
-        , m_menuTarget(bubblechildren::makeMessageMenuTarget(*m_surface))
-        , m_tasks(bubblechildren::makeTaskCreationPresentation(*this))
     {
         setObjectName(QStringLiteral("AgentReplyForm"));
-        m_stack->setObjectName(QStringLiteral("agent-reply-stack"));
+        stack().setObjectName(QStringLiteral("agent-reply-stack"));
         m_name->setObjectName(QStringLiteral("agent-name"));
-        QFont semibold = appFont(TextStyle::footnote, FontWeight::semibold);
-        m_name->setFont(semibold);
+        m_name->setFont(appFont(TextStyle::footnote, FontWeight::semibold));
 
         auto *receipt = new QHBoxLayout(m_receipt);
         receipt->setContentsMargins(0, 0, 0, 0);
@@ -161,19 +153,17 @@ public:
                 m_onRetry();
         });
 
-        auto *column = new RichMessageBubbleColumn(Qt::AlignLeft, kAgentSpacing);
-        m_stack->setLayout(column);
         for (QWidget *child : std::initializer_list<QWidget *>{m_name, m_receipt, m_preview, replyMeasure(m_surface),
-                 m_stopLine, m_retry, m_attachments, m_threadCards, m_link})
-            column->addWidget(child);
+                 m_stopLine, m_retry, attachments(), m_threadCards, linkSlot()})
+            addToStack(child);
+        setMessageSurface(*m_surface);
         auto *outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
-        outer->addWidget(m_stack);
-        m_hoverRow = bubblechildren::makeHoverActionRow(*this);
-        m_stack->installEventFilter(this);
+        outer->addWidget(&stack());
     }
 
-    void refresh(const RichMessageBubble &bubble) override
+protected:
+    void refreshOwnParts(const RichMessageBubble &bubble) override
     {
         const RichMessageBubble::Inputs &inputs = bubble.inputs();
         const MessageBubbleViewModel &message = inputs.message;
@@ -202,40 +192,18 @@ public:
         m_onRetry = inputs.onRetry;
         m_retry->setVisible(bool(m_onRetry));
         m_retry->setEnabled(inputs.isRetryEnabled);
-
-        const bool hasAttachments = message.attachments && !message.attachments->isEmpty();
-        m_attachments->setVisible(hasAttachments);
-        if (hasAttachments)
-            bubblechildren::setAttachments(*m_attachments, *message.attachments);
         bubblechildren::setThreadLinkContent(*m_threadCards,
             message.isIntermediate ? std::nullopt : std::optional<QString>(message.content));
-        m_link->setState(bubble.linkState());
-
-        m_stack->setAccessibleName(message.accessibilityLabel());
-        m_stack->setAccessibleDescription(message.accessibilityHint().value_or(QString()));
-        bubblechildren::setMessageMenuTargetInputs(*m_menuTarget, inputs);
-        bubblechildren::setTaskCreationInputs(*m_tasks, inputs);
-        bubblechildren::setHoverActionRowInputs(*m_hoverRow, inputs, bubble.isHovered());
-        placeHoverRow();
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // At the top-trailing corner, its top 6 points above the stack's.
+    QPoint hoverRowPosition(const QSize &rowSize) const override
     {
-        if (watched == m_stack && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-            placeHoverRow();
-        return RichMessageBubbleForm::eventFilter(watched, event);
+        const QRect shown = stack().geometry();
+        return {shown.right() + 1 - rowSize.width(), shown.top() - kAgentHoverRaise};
     }
 
 private:
-    // At the top-trailing corner, its top 6 points above the stack's.
-    void placeHoverRow()
-    {
-        const QRect stack = m_stack->geometry();
-        m_hoverRow->move(stack.right() + 1 - m_hoverRow->width(), stack.top() - kAgentHoverRaise);
-    }
-
-    QWidget *m_stack;
     QLabel *m_name;
     QWidget *m_receipt;
     TextLinkButton *m_receiptButton;
@@ -243,12 +211,7 @@ private:
     ReplySurface *m_surface;
     StopLine *m_stopLine;
     RetryButton *m_retry;
-    QWidget *m_attachments;
     QWidget *m_threadCards;
-    MessageLinkSlot *m_link;
-    QWidget *m_menuTarget;
-    QWidget *m_tasks;
-    QWidget *m_hoverRow{nullptr};
     std::function<void()> m_openReceipt;
     std::function<void()> m_onRetry;
 };

@@ -4,9 +4,11 @@
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/message/RichMessageBubbleChildren.h"
+#include "ui/message/RichMessageBubbleColumn.h"
 #include "ui/message/RichMessageBubbleLabel.h"
 #include "ui/message/StopLine.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -14,6 +16,8 @@
 namespace quorell {
 
 namespace {
+
+constexpr int kBubbleStackSpacing = 6;
 
 // The card at the leading edge, keeping its own width; nothing else of the
 // bubble applies.
@@ -102,6 +106,59 @@ void BubbleMessageText::setMessage(const MessageBubbleViewModel &message)
 bool BubbleMessageText::showsEmpty() const
 {
     return !m_empty->isHidden();
+}
+
+MessageBubbleFormBase::MessageBubbleFormBase(Qt::AlignmentFlag side)
+    : m_stack(new QWidget)
+    , m_column(new RichMessageBubbleColumn(side, kBubbleStackSpacing))
+    , m_attachments(bubblechildren::makeAttachments(side))
+    , m_link(new MessageLinkSlot)
+    , m_tasks(bubblechildren::makeTaskCreationPresentation(*this))
+    , m_hoverRow(bubblechildren::makeHoverActionRow(*this))
+{
+    m_stack->setLayout(m_column);
+    m_stack->installEventFilter(this);
+}
+
+void MessageBubbleFormBase::addToStack(QWidget *child)
+{
+    m_column->addWidget(child);
+}
+
+void MessageBubbleFormBase::setMessageSurface(QWidget &surface)
+{
+    m_menuTarget = bubblechildren::makeMessageMenuTarget(surface);
+}
+
+void MessageBubbleFormBase::refresh(const RichMessageBubble &bubble)
+{
+    refreshOwnParts(bubble);
+    const RichMessageBubble::Inputs &inputs = bubble.inputs();
+    const MessageBubbleViewModel &message = inputs.message;
+    const bool hasAttachments = message.attachments && !message.attachments->isEmpty();
+    m_attachments->setVisible(hasAttachments);
+    if (hasAttachments)
+        bubblechildren::setAttachments(*m_attachments, *message.attachments);
+    m_link->setState(bubble.linkState());
+    m_stack->setAccessibleName(message.accessibilityLabel());
+    m_stack->setAccessibleDescription(message.accessibilityHint().value_or(QString()));
+    if (m_menuTarget)
+        bubblechildren::setMessageMenuTargetInputs(*m_menuTarget, inputs);
+    bubblechildren::setTaskCreationInputs(*m_tasks, inputs);
+    bubblechildren::setHoverActionRowInputs(*m_hoverRow, inputs, bubble.isHovered());
+    placeHoverRow();
+}
+
+bool MessageBubbleFormBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stack && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeHoverRow();
+    return RichMessageBubbleForm::eventFilter(watched, event);
+}
+
+void MessageBubbleFormBase::placeHoverRow()
+{
+    m_hoverRow->move(hoverRowPosition(m_hoverRow->size()));
 }
 
 RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form)

@@ -342,7 +342,7 @@ TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIg
     message.isFromSlack = false;
     message.sentIntoRunAgentName.reset();
     bubble.setInputs(inputsFor(message));
-    for (const QString name : {u"sender-line"_qs, u"from-slack"_qs, u"sent-into-run"_qs})
+    for (const QString &name : {u"sender-line"_qs, u"from-slack"_qs, u"sent-into-run"_qs})
         EXPECT_FALSE(shown(bubble, name)) << name.toStdString();
 }
 
