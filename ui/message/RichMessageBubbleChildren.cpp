@@ -172,10 +172,11 @@ MessageLinkSlot::MessageLinkSlot(QWidget *parent)
 
 void MessageLinkSlot::setState(const MessageLinkState &state)
 {
-    const bool samePrompt = !state.preview.isValid() && !m_state.preview.isValid() && state.promptURL
-        && state.promptURL == m_state.promptURL && m_shown;
+    // The same preview keeps its card, and the same link its prompt.
+    const bool keep = m_shown && state.preview == m_state.preview
+        && (state.preview.isValid() || state.promptURL == m_state.promptURL);
     m_state = state;
-    if (samePrompt)
+    if (keep)
         return;
     delete m_shown;
     m_shown = nullptr;

@@ -450,6 +450,8 @@ TEST_F(RichMessageBubbleTest, OnlyThePersonsOwnMessageFetchesItsPreviewAndOnlyTh
     const QWidget *card = part(own, u"LinkPreviewCard"_qs);
     ASSERT_TRUE(card && card->isVisible());
     EXPECT_EQ(card->property("preview"), QVariant(u"preview of c"_qs));
+    hover(own, true);
+    EXPECT_EQ(part(own, u"LinkPreviewCard"_qs), card) << "a refresh keeps the card";
     EXPECT_EQ(part(own, u"LinkPreviewPrompt"_qs), nullptr);
 
     // Someone else's message in a shared wyrle fetches nothing by itself.
