@@ -5,6 +5,8 @@
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/workspace/Role.h"
 #include "services/streaming/ChatStreamingManager.h"
+
+#include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/ThreadTimelineRow.h"
 #include "ui/thread/TimelinePlaceholder.h"
@@ -77,41 +79,48 @@ public:
 
     void operator()(const MessageBubbleViewModel &message)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("RichMessageBubble"), false);
-        view.setSummary(message.content);
-        view.setProperty("messageId", message.messageId);
-        view.setProperty("role", message.role);
-        view.setProperty("parentPreview", optionalText(m_timeline->parentPreview(message)));
-        view.setProperty("isRetryEnabled", m_timeline->isRetryEnabled());
         const QPointer<EnhancedChatTimeline> timeline = m_timeline;
-        setAction(view, "onReply", std::function<void()>([timeline, id = message.messageId] {
-            if (timeline)
-                timeline->reply(id);
-        }));
-        // A timeline gone before the call fails it rather than leaving the
-        // bubble waiting.
-        setAction(view, "onCreateTasks",
-            std::function<QCoro::Task<CreateTasksFromSourceResponse>(QList<CreateTaskDraft>)>(
-                [timeline, message](QList<CreateTaskDraft> drafts) {
-                    return timeline ? timeline->createTasks(message, std::move(drafts))
-                                    : EnhancedChatTimeline::createTasksUnavailable(message.threadId, {});
-                }));
-        const std::optional<FailedTurnRetryIdentity> identity = m_timeline->retryIdentity(message);
-        std::optional<std::function<void()>> onRetry;
-        std::optional<std::function<void(QDateTime)>> onRetryAfterMove;
-        if (identity) {
-            onRetry = [timeline, identity] {
+        RichMessageBubble::Inputs inputs{
+            .message = message,
+            .parentPreview = m_timeline->parentPreview(message),
+            .onReply = [timeline, id = message.messageId] {
+                if (timeline)
+                    timeline->reply(id);
+            },
+            // A timeline gone before the call fails it rather than leaving the
+            // bubble waiting.
+            .onCreateTasks = [timeline, message](QList<CreateTaskDraft> drafts) {
+                return timeline ? timeline->createTasks(message, std::move(drafts))
+                                : EnhancedChatTimeline::createTasksUnavailable(message.threadId, {});
+            },
+            .isRetryEnabled = m_timeline->isRetryEnabled(),
+            .onOpenTrace = showWorkTrace(),
+        };
+        if (const std::optional<FailedTurnRetryIdentity> identity = m_timeline->retryIdentity(message)) {
+            inputs.onRetry = [timeline, identity] {
                 if (timeline)
                     timeline->retry(*identity, std::nullopt);
             };
-            onRetryAfterMove = [timeline, identity](QDateTime movedAt) {
+            inputs.onRetryAfterMove = [timeline, identity](QDateTime movedAt) {
                 if (timeline)
                     timeline->retry(*identity, movedAt);
             };
         }
-        setAction(view, "onRetry", std::move(onRetry));
-        setAction(view, "onRetryAfterMove", std::move(onRetryAfterMove));
-        setAction(view, "onOpenTrace", showWorkTrace());
+        if (auto *existing = qobject_cast<RichMessageBubble *>(m_row.view())) {
+            existing->setInputs(std::move(inputs));
+            return;
+        }
+        const QPointer<ChatViewModel> chat(&m_wiring.chat);
+        m_row.setView(new RichMessageBubble(std::move(inputs),
+                          {
+                              .openDeepLink = [timeline](const QString &url) {
+                                  if (timeline)
+                                      timeline->openDeepLink(url);
+                              },
+                              // No link source yet: messages offer no link previews.
+                              .currentUserId = [chat] { return chat ? chat->currentUserId() : std::nullopt; },
+                          }),
+            false);
     }
 
     void operator()(const TurnStatusLineViewModel &line)

@@ -30,10 +30,10 @@ struct TimelineRowWiring
 
 // Gives the row the view of its entry's kind, made anew only when the kind
 // of view changes, and hands it this rendering's inputs and actions. Views
-// of later subsystems are placeholders named for them (RichMessageBubble,
-// ApprovalRecordLine, ArtifactCard, the four asset views,
-// HandoffDispatchTimelineRow, FanoutDispatchTimelineRow); status lines and
-// local status rows are TurnStatusLineView and SystemStatusRow.
+// of later subsystems are placeholders named for them (ApprovalRecordLine,
+// ArtifactCard, the four asset views, HandoffDispatchTimelineRow,
+// FanoutDispatchTimelineRow); a message is a RichMessageBubble, status lines
+// and local status rows are TurnStatusLineView and SystemStatusRow.
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
 
 // A queued message's "QueuedMessageBubble": "queuedMessageId", "isNext",

@@ -3,6 +3,7 @@
 
 #include "viewmodels/thread/EnhancedChatModel.h"
 
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -61,6 +62,9 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
             .loadConnectedApps = m_deps.loadConnectedApps,
             .createTasksFromSource = m_deps.createTasksFromSource,
             .openedAt = m_openedAt,
+            .openInlineDeepLink = [&appState = m_deps.appState](const QString &url) {
+                appState.handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
+            },
         },
         &viewModel);
     m_scrolling = new EnhancedChatScrolling(viewModel, &viewModel);

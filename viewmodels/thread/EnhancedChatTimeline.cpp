@@ -99,6 +99,12 @@ void EnhancedChatTimeline::showWorkTrace(const QString &turnId)
         m_dependencies.presentWorkTraceSheet(std::move(target));
 }
 
+void EnhancedChatTimeline::openDeepLink(const QString &url)
+{
+    if (m_dependencies.openInlineDeepLink)
+        m_dependencies.openInlineDeepLink(url);
+}
+
 void EnhancedChatTimeline::openAssetsPage(const QString &assetId)
 {
     m_dependencies.revealAsset(assetId);

@@ -59,6 +59,8 @@ public:
             createTasksFromSource = createTasksUnavailable;
         // When the screen opened: asset cards older than an hour then start folded.
         QDateTime openedAt{};
+        // The app state's deep-link handler, for links inside the thread's content.
+        std::function<void(const QString &url)> openInlineDeepLink{};
     };
 
     // The stand-in of createTasksFromSource where the screen cannot send:
@@ -87,6 +89,8 @@ public:
     // --- actions
 
     void showWorkTrace(const QString &turnId);
+    // A deep link from a control inside a message; nothing without a handler.
+    void openDeepLink(const QString &url);
     void openAssetsPage(const QString &assetId);
     // Only an asset of this wyrle opens.
     void openAssetInLibrary(const QString &assetId, const std::optional<QString> &assetWyrleId);

@@ -35,6 +35,9 @@ const char *const everySymbolName[] = {
 
     // Attachments and generated images.
     "photo", "doc", "photo.badge.exclamationmark",
+
+    // The message bubble.
+    "stop.circle", "arrowshape.turn.up.left.fill", "chevron.right", "arrow.clockwise",
 };
 
 struct InkCount

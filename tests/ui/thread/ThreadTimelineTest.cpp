@@ -5,6 +5,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/viewmodels/thread/ThreadTimelineFixture.h"
+#include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimelineRow.h"
@@ -193,16 +194,14 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
     ThreadTimeline &shownView = shown(model);
 
-    const QWidget *bubble = shownView.row(QStringLiteral("message:n3"))->view();
-    EXPECT_EQ(bubble->objectName(), QStringLiteral("RichMessageBubble"));
-    EXPECT_FALSE(bubble->property("onRetry").isValid()) << "not an error message";
-    action<std::function<void()>>(*bubble, "onReply")();
+    auto *bubble = qobject_cast<RichMessageBubble *>(shownView.row(QStringLiteral("message:n3"))->view());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->inputs().onRetry) << "not an error message";
+    bubble->inputs().onReply();
     ASSERT_TRUE(model.replyingTo());
     EXPECT_EQ(model.replyingTo()->id, QStringLiteral("n3"));
     const QList<CreateTaskDraft> drafts{CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank")}};
-    const auto created = runTask(
-        action<std::function<QCoro::Task<CreateTasksFromSourceResponse>(QList<CreateTaskDraft>)>>(*bubble,
-            "onCreateTasks")(drafts));
+    const auto created = runTask(bubble->inputs().onCreateTasks(drafts));
     EXPECT_EQ(created.createdCount, 1);
     EXPECT_EQ(taskRequests, QStringList{sessionThread + QStringLiteral(" n3")});
 

@@ -1,0 +1,26 @@
+#include "ui/message/RichMessageBubbleLinks.h"
+
+#include "models/timeline/MessageBubbleViewModel.h"
+
+namespace quorell {
+
+MessageLinkWork messageLinkWork(const MessageBubbleViewModel &message, const std::optional<QString> &currentUserId)
+{
+    if (message.isIntermediate)
+        return MessageLinkWork::none;
+    const bool byAgent = message.authorType && message.authorType->compare(QLatin1String("agent"), Qt::CaseInsensitive) == 0;
+    const bool ownMessage = message.role == QLatin1String("user") && !byAgent && message.authorId && currentUserId
+        && !currentUserId->isEmpty() && message.authorId->compare(*currentUserId, Qt::CaseInsensitive) == 0;
+    return ownMessage ? MessageLinkWork::fetchPreview : MessageLinkWork::offerPrompt;
+}
+
+std::optional<MessageLinkKey> messageLinkKey(const MessageBubbleViewModel &message,
+    const std::optional<QString> &currentUserId)
+{
+    const MessageLinkWork work = messageLinkWork(message, currentUserId);
+    if (work == MessageLinkWork::none)
+        return std::nullopt;
+    return MessageLinkKey{.content = message.content, .work = work};
+}
+
+} // namespace quorell
