@@ -29,6 +29,8 @@ const char *const everySymbolName[] = {
     // The sidebar's switcher and places.
     "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
     "photo.on.rectangle.angled", "calendar.badge.clock",
+    // Thread link cards.
+    "bubble.left.and.bubble.right",
 };
 
 struct InkCount
