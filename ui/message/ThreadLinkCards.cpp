@@ -81,7 +81,7 @@ QWidget *makeThreadLinkCard(const Thread &thread, const Wyrle &wyrle, const QDat
     panel->setObjectName(QStringLiteral("ThreadLinkCard"));
     panel->setProperty("threadId", thread.id);
     panel->setMaximumWidth(kThreadLinkCardMaxWidth);
-    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return panel;
 }
 
@@ -232,8 +232,8 @@ void ThreadLinkCards::rebuild()
         const auto placed = resolvedWithWyrle(*entry.thread, wyrles);
         if (!placed)
             continue;
-        m_column->addWidget(makeThreadLinkCard(placed->first, placed->second, now, m_context.openThread, this), 0,
-            Qt::AlignLeft);
+        // Without an alignment the card takes the width up to its maximum, at the leading edge.
+        m_column->addWidget(makeThreadLinkCard(placed->first, placed->second, now, m_context.openThread, this));
     }
     updateGeometry();
 }
