@@ -4,6 +4,7 @@
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
+#include "tools/fakebackend/demo/LinkPreviewPages.h"
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
@@ -33,6 +34,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause);
+    demo::serveLinkPreviewPages(backend);
 }
 
 } // namespace quorell::fake

@@ -38,6 +38,9 @@ const char *const everySymbolName[] = {
 
     // The message bubble.
     "stop.circle", "arrowshape.turn.up.left.fill", "chevron.right", "arrow.clockwise",
+
+    // Thread link cards.
+    "bubble.left.and.bubble.right",
 };
 
 struct InkCount
