@@ -28,7 +28,7 @@ const char *const everySymbolName[] = {
     "person.2", "sparkles", "clock", "checklist", "person.fill", "person.2.fill", "plus.circle.fill",
     // The sidebar's switcher and places.
     "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
-    "photo.on.rectangle.angled", "calendar.badge.clock",
+    "photo", "photo.on.rectangle.angled", "calendar.badge.clock",
 };
 
 struct InkCount
