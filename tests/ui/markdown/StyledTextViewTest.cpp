@@ -119,6 +119,19 @@ TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNot
     }
 }
 
+TEST(StyledTextView, FollowsAnAppearanceChange)
+{
+    QWidget host;
+    test::paintHostBackground(host, ColorScheme::light);
+    auto *view = new StyledTextView(&host);
+    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)}}});
+    test::paintHostBackground(host, ColorScheme::dark);
+    QTextCursor cursor(view->document());
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), stoneColor(StoneColor::textTertiary, ColorScheme::dark));
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("faint"));
+}
+
 TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
 {
     QWidget host;
