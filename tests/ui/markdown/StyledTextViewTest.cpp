@@ -1,6 +1,7 @@
 #include "ui/markdown/StyledTextView.h"
 
 #include "tests/ui/design/DesignTestSupport.h"
+#include "tests/ui/markdown/OpenedLinks.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
@@ -15,35 +16,6 @@
 
 namespace quorell {
 namespace {
-
-// Takes what the system opener would have been asked to open.
-class StyledTextOpenedLinks final : public QObject
-{
-    Q_OBJECT
-
-public:
-    StyledTextOpenedLinks()
-    {
-        for (const QString &scheme : schemes())
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~StyledTextOpenedLinks() override
-    {
-        for (const QString &scheme : schemes())
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-
-private:
-    static QStringList schemes()
-    {
-        return {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("mailto"), QStringLiteral("file")};
-    }
-};
 
 QTextLayout::FormatRange styledTextLink(int start, int length, const QString &href)
 {
@@ -77,7 +49,7 @@ TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
 
     // Formats come from outside: a link the text carries is checked again on
     // the click, and every link shows in the accent colour.
-    StyledTextOpenedLinks links;
+    test::OpenedLinks links;
     QWidget host;
     test::paintHostBackground(host, ColorScheme::light);
     auto *view = new StyledTextView(&host);
@@ -179,5 +151,3 @@ TEST(StyledTextView, LeavesTheContextMenuToWhatSurroundsIt)
 
 } // namespace
 } // namespace quorell
-
-#include "StyledTextViewTest.moc"
