@@ -1,0 +1,109 @@
+#include "ui/markdown/MarkdownTableView.h"
+
+#include "tests/ui/design/DesignTestSupport.h"
+#include "ui/design/Typography.h"
+#include "ui/markdown/MarkdownInlineText.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+struct TableViewHost
+{
+    QWidget host;
+    MarkdownTableView *table = nullptr;
+    QWidget *grid = nullptr;
+
+    TableViewHost(const QList<QString> &header, const QList<QList<QString>> &rows, int width)
+    {
+        test::paintHostBackground(host, ColorScheme::light);
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        table = new MarkdownTableView(header, rows, MarkdownTableLayout::make(header, rows));
+        layout->addWidget(table);
+        layout->addStretch(1);
+        host.resize(width, 400);
+        host.show();
+        QApplication::processEvents();
+        grid = table->findChild<QWidget *>(QStringLiteral("markdown-table-grid"));
+    }
+
+    // The cells of a line (0 the header) in column order.
+    QList<MarkdownInlineText *> cells(int line) const
+    {
+        QList<MarkdownInlineText *> all = grid->findChildren<MarkdownInlineText *>();
+        const int columns = table->layout().columnCount;
+        return all.mid(line * columns, columns);
+    }
+};
+
+TEST(MarkdownTableView, FixedColumnsWithDividersStripesAndRowLines)
+{
+    const QString wide = QString(20, u'w'); // 24 + 7.2 * 20 = 168
+    const TableViewHost view({QStringLiteral("Name"), QStringLiteral("Value"), wide},
+                             {{QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("x")},
+                              {QStringLiteral("b")},
+                              {QStringLiteral("c"), QStringLiteral("3"), QStringLiteral("z")}},
+                             600);
+    ASSERT_NE(view.grid, nullptr);
+    EXPECT_EQ(view.grid->size().width(), 112 + 112 + 168);
+    EXPECT_EQ(view.cells(2).size(), 3) << "the short row shows empty cells";
+    EXPECT_EQ(view.cells(2).at(2)->geometry().x(), 112 + 112 + 12);
+    EXPECT_EQ(view.cells(0).at(0)->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(view.cells(1).at(0)->font().weight(), appFootnote().weight());
+    EXPECT_EQ(view.table->findChild<QScrollArea *>()->horizontalScrollBar()->maximum(), 0) << "fits: no scrolling";
+
+    const QImage image = test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView"));
+    const qreal ratio = image.devicePixelRatio();
+    const QColor behind = test::hostBackground(ColorScheme::light);
+    const QColor surface = stoneColor(StoneColor::surface, ColorScheme::light);
+    const QColor border = stoneColor(StoneColor::border, ColorScheme::light);
+    const auto at = [&](int x, int y) { return image.pixelColor(view.grid->mapTo(&view.host, QPoint(x, y)) * ratio); };
+    const int headerMiddle = view.cells(0).at(0)->geometry().center().y();
+    const int rowTop = view.cells(1).at(0)->geometry().top() - 8;
+    const int rowHeight = view.cells(2).at(0)->geometry().top() - view.cells(1).at(0)->geometry().top();
+    const QColor light = test::blended(surface, behind, 0.24);
+    const QColor strong = test::blended(surface, behind, 0.72);
+    EXPECT_TRUE(test::nearColor(at(100, headerMiddle), surface)) << "the header fully tinted";
+    EXPECT_TRUE(test::nearColor(at(100, rowTop + 3), light)) << "first body row";
+    EXPECT_TRUE(test::nearColor(at(100, rowTop + rowHeight + 3), strong)) << "second body row";
+    EXPECT_TRUE(test::nearColor(at(100, rowTop + 2 * rowHeight + 3), light));
+    EXPECT_TRUE(test::nearColor(at(112, rowTop + 3), test::blended(border, light, 0.72), 3)) << "divider after column 0";
+    EXPECT_TRUE(test::nearColor(at(224, rowTop + 3), test::blended(border, light, 0.72), 3)) << "divider after column 1";
+    EXPECT_TRUE(test::nearColor(at(113, rowTop + 3), light));
+    EXPECT_TRUE(test::nearColor(at(100, rowTop + rowHeight - 1), test::blended(border, light, 0.72), 3)) << "row line";
+    EXPECT_TRUE(test::nearColor(at(0, 0), behind, 40)) << "rounded corner";
+}
+
+TEST(MarkdownTableView, ALongPathWrapsInItsColumnAndOtherCellsStayOnTop)
+{
+    const QString path = QStringLiteral("/var/folders/quorell/session/attachments/report-final.pdf");
+    const TableViewHost view({QStringLiteral("File"), QStringLiteral("Size")}, {{path, QStringLiteral("12 KB")}}, 600);
+    const QList<MarkdownInlineText *> row = view.cells(1);
+    EXPECT_EQ(row.at(0)->geometry().top(), row.at(1)->geometry().top());
+    EXPECT_GE(row.at(0)->height(), 2 * row.at(1)->height()) << "wrapped at the soft breaks";
+    EXPECT_EQ(row.at(0)->width(), 220 - 24);
+    EXPECT_EQ(view.grid->height(), view.cells(0).at(0)->height() + 16 + row.at(0)->height() + 16);
+    test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView-wrapped"));
+}
+
+TEST(MarkdownTableView, AWideTableScrollsSidewaysWithItsBorder)
+{
+    const QString wide = QString(30, u'w');
+    const TableViewHost view({wide, wide, wide}, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}, 300);
+    const auto *scroll = view.table->findChild<QScrollArea *>();
+    EXPECT_EQ(view.grid->width(), 660);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 660 - scroll->viewport()->width());
+    EXPECT_GE(scroll->viewport()->height(), view.grid->height()) << "rows are never cut by the scroll bar";
+    EXPECT_EQ(view.table->width(), 300);
+    test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView-scrolling"));
+}
+
+} // namespace
+} // namespace quorell

@@ -1,0 +1,153 @@
+#include "ui/markdown/StyledTextView.h"
+
+#include "tests/ui/design/DesignTestSupport.h"
+#include "tests/ui/markdown/OpenedLinks.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+QTextLayout::FormatRange styledTextLink(int start, int length, const QString &href)
+{
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorHref(href);
+    return {start, length, format};
+}
+
+QPoint styledTextPointAt(StyledTextView &view, int position)
+{
+    QTextCursor cursor(view.document());
+    cursor.setPosition(position);
+    return view.cursorRect(cursor).center() + QPoint(2, 0);
+}
+
+TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
+{
+    struct Case
+    {
+        const char *url;
+        bool openable;
+    };
+    const Case cases[]{
+        {"https://example.com/a", true}, {"HTTPS://example.com", true}, {"mailto:a@example.com", true},
+        {"MailTo:a@example.com", true},  {"http://example.com", false}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},  {"example.com/a", false},      {"quorell://threads/t1", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isOpenableLink(QUrl(QString::fromUtf8(c.url))), c.openable) << c.url;
+
+    // Formats come from outside: a link the text carries is checked again on
+    // the click, and every link shows in the accent colour.
+    test::OpenedLinks links;
+    QWidget host;
+    test::paintHostBackground(host, ColorScheme::light);
+    auto *view = new StyledTextView(&host);
+    view->setStyledText({.text = QStringLiteral("secure plain local"),
+                         .formats = {styledTextLink(0, 6, QStringLiteral("https://example.com/a")),
+                                     styledTextLink(7, 5, QStringLiteral("http://example.com/b")),
+                                     styledTextLink(13, 5, QStringLiteral("file:///etc/passwd"))}});
+    view->setGeometry(0, 0, 300, view->heightForWidth(300));
+    host.resize(300, 60);
+    host.show();
+    for (const int position : {2, 9, 15})
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, styledTextPointAt(*view, position));
+    EXPECT_EQ(links.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
+    QTextCursor cursor(view->document());
+    cursor.setPosition(9);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), stoneColor(StoneColor::accent, ColorScheme::light));
+}
+
+TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNotFit)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        QWidget host;
+        test::paintHostBackground(host, scheme);
+        auto *view = new StyledTextView(&host);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        view->setStyledText({.text = QStringLiteral("faint bold"),
+                             .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)},
+                                         {6, 4, bold},
+                                         {6, 40, stoneForeground(StoneColor::error)},
+                                         {-1, 3, stoneForeground(StoneColor::error)}}});
+        EXPECT_EQ(view->toPlainText(), QStringLiteral("faint bold"));
+        QTextCursor cursor(view->document());
+        cursor.setPosition(3);
+        EXPECT_EQ(cursor.charFormat().foreground().color(), stoneColor(StoneColor::textTertiary, scheme));
+        cursor.setPosition(8);
+        EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush)) << "the overlong range is skipped";
+    }
+}
+
+TEST(StyledTextView, FollowsAnAppearanceChange)
+{
+    QWidget host;
+    test::paintHostBackground(host, ColorScheme::light);
+    auto *view = new StyledTextView(&host);
+    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)}}});
+    test::paintHostBackground(host, ColorScheme::dark);
+    QTextCursor cursor(view->document());
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), stoneColor(StoneColor::textTertiary, ColorScheme::dark));
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("faint"));
+}
+
+TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new StyledTextView;
+    view->setStyledText({.text = QString(40, u'w').replace(QStringLiteral("ww"), QStringLiteral("w "))
+                                 + QStringLiteral("\nsecond paragraph")});
+    layout->addWidget(view);
+    layout->addStretch(1);
+    host.resize(120, 600);
+    host.show();
+    QApplication::processEvents();
+    const int narrow = view->height();
+    EXPECT_EQ(narrow, view->heightForWidth(120));
+    EXPECT_GE(narrow, qCeil(view->document()->size().height()));
+    host.resize(600, 600);
+    QApplication::processEvents();
+    EXPECT_LT(view->height(), narrow) << "fewer lines when wider";
+    EXPECT_EQ(view->height(), view->heightForWidth(600));
+
+    view->setWrapping(false);
+    EXPECT_EQ(view->sizeHint().width(), qCeil(view->document()->idealWidth()));
+}
+
+TEST(StyledTextView, LeavesTheContextMenuToWhatSurroundsIt)
+{
+    struct MenuHost : QWidget
+    {
+        int menus = 0;
+        void contextMenuEvent(QContextMenuEvent *event) override
+        {
+            ++menus;
+            event->accept();
+        }
+    } host;
+    auto *view = new StyledTextView(&host);
+    view->setStyledText({.text = QStringLiteral("words")});
+    view->resize(200, 40);
+    host.show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_EQ(host.menus, 1);
+}
+
+} // namespace
+} // namespace quorell

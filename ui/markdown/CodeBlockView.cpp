@@ -1,0 +1,154 @@
+#include "ui/markdown/CodeBlockView.h"
+
+#include "base/text/Whitespace.h"
+#include "platform/clipboard/SystemClipboard.h"
+#include "ui/design/AccessibilityHidden.h"
+#include "ui/design/RoundedShapes.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+#include "ui/design/TypographyVariant.h"
+#include "ui/markdown/MarkdownViewScrollArea.h"
+#include "ui/markdown/StyledTextView.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+constexpr qreal codeBlockRadius = 8;
+constexpr int codeBlockInset = 4;
+
+// The body text size in the system's monospaced design, whatever typeface
+// the person chose for prose.
+QFont codeBlockFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(baseSize(TextStyle::body));
+    return font;
+}
+
+// The symbol on a small rounded fill, its whole rectangle clickable.
+class CodeBlockCopyButton final : public QAbstractButton
+{
+public:
+    explicit CodeBlockCopyButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    QSize sizeHint() const override { return {12 + 2 * 8, 12 + 2 * 8}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(isDown() ? 0.6 : 1);
+        painter.fillPath(roundedShape(QRectF(rect()), 4), stoneColor(StoneColor::surface, *this));
+        const QIcon icon = symbolIcon(u"doc.on.doc", stoneColor(StoneColor::text, *this));
+        icon.paint(&painter, rect().adjusted(8, 8, -8, -8));
+    }
+};
+
+} // namespace
+
+CodeBlockViewModel::CodeBlockViewModel(QString code, const std::optional<QString> &language)
+    : code(std::move(code))
+    , language(text::trimmedNonEmpty(language))
+{
+}
+
+CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(std::move(viewModel))
+{
+    setObjectName(QStringLiteral("CodeBlockView"));
+    const std::optional<QString> &language = m_viewModel.language;
+    setAccessibleName(language ? QStringLiteral("Code block, ") + *language : QStringLiteral("Code block"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("code-block-header"));
+    auto *headerLayout = new QHBoxLayout(m_header);
+    headerLayout->setContentsMargins(10, 4, 6, 4);
+    headerLayout->setSpacing(8);
+    if (language) {
+        auto *label = new QLabel(*language, m_header);
+        label->setObjectName(QStringLiteral("code-block-language"));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(appFont(TextStyle::caption, FontWeight::semibold));
+        label->setForegroundRole(QPalette::PlaceholderText);
+        hideFromAccessibility(*label);
+        headerLayout->addWidget(label);
+    }
+    headerLayout->addStretch(1);
+    headerLayout->addSpacing(8);
+    auto *copy = new CodeBlockCopyButton(m_header);
+    copy->setObjectName(QStringLiteral("code-block-copy"));
+    const QString copyLabel = language ? QStringLiteral("Copy ") + *language + QStringLiteral(" code")
+                                       : QStringLiteral("Copy code");
+    copy->setAccessibleName(copyLabel);
+    copy->setAccessibleDescription(QStringLiteral("Copies the exact code body without Markdown fence markers."));
+    copy->setToolTip(copyLabel);
+    connect(copy, &QAbstractButton::clicked, this, [this] { copyCode(); });
+    headerLayout->addWidget(copy);
+    layout->addWidget(m_header);
+
+    auto *codeArea = new QWidget;
+    auto *codeLayout = new QVBoxLayout(codeArea);
+    // With the scroll area's inset, 10 points around the code; the inset keeps
+    // the scroll bar inside the rounded corners and off the border.
+    codeLayout->setContentsMargins(10 - codeBlockInset, 10, 10 - codeBlockInset, 10 - codeBlockInset);
+    auto *code = new StyledTextView(codeArea);
+    code->setObjectName(QStringLiteral("code-block-text"));
+    code->setWrapping(false);
+    code->setFont(codeBlockFont());
+    // An empty body still shows one line.
+    code->setStyledText({.text = m_viewModel.code.isEmpty() ? QStringLiteral(" ") : m_viewModel.code});
+    codeLayout->addWidget(code, 0, Qt::AlignLeading | Qt::AlignTop);
+    auto *scroll = new MarkdownViewScrollArea(codeArea, this);
+    scroll->setObjectName(QStringLiteral("code-block-scroll"));
+    auto *inset = new QVBoxLayout;
+    inset->setContentsMargins(codeBlockInset, 0, codeBlockInset, codeBlockInset);
+    inset->addWidget(scroll);
+    layout->addLayout(inset);
+}
+
+void CodeBlockView::copyCode() const
+{
+    // Setting the text replaces every format the clipboard held.
+    SystemClipboard().setText(m_viewModel.code, false);
+}
+
+void CodeBlockView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    const QPainterPath shape = roundedShape(bounds, codeBlockRadius);
+    QColor fill = stoneColor(StoneColor::surface, *this);
+    painter.save();
+    painter.setClipPath(shape);
+    fill.setAlphaF(0.82F);
+    painter.fillRect(bounds, fill);
+    fill.setAlphaF(1);
+    painter.fillRect(QRectF(m_header->geometry()), fill);
+    painter.restore();
+    QColor border = stoneColor(StoneColor::border, *this);
+    border.setAlphaF(0.75F);
+    strokeInsideEdge(painter, bounds, codeBlockRadius, border);
+}
+
+} // namespace quorell

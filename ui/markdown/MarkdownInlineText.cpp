@@ -1,0 +1,14 @@
+#include "ui/markdown/MarkdownInlineText.h"
+
+namespace quorell {
+
+MarkdownInlineText::MarkdownInlineText(const QString &source, bool expandsVertically, QWidget *parent)
+    : StyledTextView(parent)
+    , m_source(source)
+{
+    setObjectName(QStringLiteral("MarkdownInlineText"));
+    setSizePolicy(QSizePolicy::Preferred, expandsVertically ? QSizePolicy::Minimum : QSizePolicy::Preferred);
+    setStyledText(inlineAttributedText(source));
+}
+
+} // namespace quorell

@@ -1,0 +1,142 @@
+#include "ui/markdown/MarkdownTableView.h"
+
+#include "ui/design/RoundedShapes.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Typography.h"
+#include "ui/markdown/MarkdownInlineText.h"
+#include "ui/markdown/MarkdownViewScrollArea.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QtMath>
+#include <QtGui/QPainter>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+constexpr qreal tableViewRadius = 8;
+constexpr int tableViewCellSide = 12;
+constexpr int tableViewCellTop = 8;
+
+// The table itself: paints the fills and lines, places the cells by the
+// layout's column widths, and is exactly as large as they need.
+class MarkdownTableGrid final : public QWidget
+{
+public:
+    MarkdownTableGrid(const MarkdownTableLayout &layout, QWidget *parent) : QWidget(parent), m_layout(layout)
+    {
+        setObjectName(QStringLiteral("markdown-table-grid"));
+        addRow(m_layout.header, true);
+        for (const QList<QString> &row : m_layout.rows)
+            addRow(row, false);
+        relayout();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            relayout();
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds(rect());
+        const QColor surface = stoneColor(StoneColor::surface, *this);
+        const QColor border = stoneColor(StoneColor::border, *this);
+        const auto faded = [](QColor color, qreal opacity) {
+            color.setAlphaF(float(opacity));
+            return color;
+        };
+        painter.save();
+        painter.setClipPath(roundedShape(bounds, tableViewRadius));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        int top = 0;
+        for (qsizetype row = 0; row < m_rowHeights.size(); ++row) {
+            const int height = m_rowHeights.at(row);
+            // The header fully tinted, then light and strong stripes.
+            const qreal fill = row == 0 ? 1 : (row - 1) % 2 == 0 ? 0.24 : 0.72;
+            painter.fillRect(QRect(0, top, width(), height), faded(surface, fill));
+            for (int column = 0; column + 1 < m_layout.columnCount; ++column)
+                painter.fillRect(QRectF(m_layout.dividerOffset(column), top, 1, height), faded(border, 0.72));
+            painter.fillRect(QRect(0, top + height - 1, width(), 1), faded(border, 0.72));
+            top += height;
+        }
+        painter.restore();
+        strokeInsideEdge(painter, bounds, tableViewRadius, faded(border, 0.9));
+    }
+
+private:
+    void addRow(const QList<QString> &cells, bool isHeader)
+    {
+        QList<MarkdownInlineText *> row;
+        const QFont font = appFont(TextStyle::footnote, isHeader ? FontWeight::semibold : FontWeight::regular);
+        for (const QString &cell : cells) {
+            auto *text = new MarkdownInlineText(cell, false, this);
+            text->setFont(font);
+            row.append(text);
+        }
+        m_cells.append(row);
+    }
+
+    void relayout()
+    {
+        m_rowHeights.clear();
+        int top = 0;
+        for (const QList<MarkdownInlineText *> &row : m_cells) {
+            int tallest = 0;
+            for (qsizetype column = 0; column < row.size(); ++column)
+                tallest = std::max(tallest, row.at(column)->heightForWidth(textWidth(column)));
+            const int height = tallest + 2 * tableViewCellTop;
+            // Cells are top-aligned; the tallest sets the row's height.
+            for (qsizetype column = 0; column < row.size(); ++column) {
+                MarkdownInlineText *text = row.at(column);
+                text->setGeometry(qRound(m_layout.dividerOffset(int(column) - 1)) + tableViewCellSide,
+                                  top + tableViewCellTop, textWidth(column),
+                                  text->heightForWidth(textWidth(column)));
+            }
+            m_rowHeights.append(height);
+            top += height;
+        }
+        setFixedSize(qCeil(m_layout.dividerOffset(m_layout.columnCount)), top);
+        update();
+    }
+
+    int textWidth(qsizetype column) const
+    {
+        return std::max(1, int(m_layout.columnWidths.at(column)) - 2 * tableViewCellSide);
+    }
+
+    MarkdownTableLayout m_layout;
+    QList<QList<MarkdownInlineText *>> m_cells;
+    QList<int> m_rowHeights;
+};
+
+} // namespace
+
+MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_header(std::move(header))
+    , m_rows(std::move(rows))
+    , m_layout(std::move(layout))
+{
+    setObjectName(QStringLiteral("MarkdownTableView"));
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(new MarkdownTableGrid(m_layout, content), 0, Qt::AlignLeading | Qt::AlignTop);
+    auto *scroll = new MarkdownViewScrollArea(content, this);
+    scroll->setObjectName(QStringLiteral("markdown-table-scroll"));
+    box->addWidget(scroll);
+}
+
+} // namespace quorell

@@ -1,0 +1,180 @@
+#include "ui/markdown/StyledTextView.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QTextCharFormat>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QWheelEvent>
+
+#include <QtCore/QtMath>
+
+namespace quorell {
+
+namespace {
+
+constexpr int styledTextStoneColorProperty = QTextFormat::UserProperty + 0x5C01;
+
+} // namespace
+
+QTextCharFormat stoneForeground(StoneColor color)
+{
+    QTextCharFormat format;
+    format.setProperty(styledTextStoneColorProperty, int(color));
+    // A value for readers that don't resolve it; the view replaces it.
+    format.setForeground(stoneColor(color, ColorScheme::light));
+    return format;
+}
+
+std::optional<StoneColor> stoneForegroundOf(const QTextFormat &format)
+{
+    if (!format.hasProperty(styledTextStoneColorProperty))
+        return std::nullopt;
+    return StoneColor(format.intProperty(styledTextStoneColorProperty));
+}
+
+QTextCharFormat fontFormat(const QFont &font)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    format.setFontPointSize(font.pointSizeF());
+    format.setFontWeight(font.weight());
+    return format;
+}
+
+bool isOpenableLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QStringLiteral("https") || scheme == QStringLiteral("mailto"));
+}
+
+StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse
+                            | Qt::LinksAccessibleByKeyboard);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    document()->setDocumentMargin(0);
+    connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
+        // The text's formats came from outside: check the scheme again.
+        if (isOpenableLink(url))
+            QDesktopServices::openUrl(url);
+    });
+    rebuildDocument();
+}
+
+StyledTextView::~StyledTextView() = default;
+
+void StyledTextView::setStyledText(const AttributedText &text)
+{
+    m_text = text;
+    rebuildDocument();
+}
+
+void StyledTextView::setWrapping(bool wraps)
+{
+    if (m_wraps == wraps)
+        return;
+    m_wraps = wraps;
+    setLineWrapMode(wraps ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setSizePolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed, wraps ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+void StyledTextView::rebuildDocument()
+{
+    QTextDocument *doc = document();
+    doc->clear();
+    doc->setDocumentMargin(0);
+    QTextCursor cursor(doc);
+    cursor.insertText(m_text.text);
+    const qsizetype length = m_text.text.size();
+    const auto merge = [&](qsizetype start, qsizetype count, const QTextCharFormat &format) {
+        cursor.setPosition(int(start));
+        cursor.setPosition(int(start + count), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    };
+    const QTextCharFormat linkTint = [&] {
+        QTextCharFormat format;
+        format.setForeground(stoneColor(StoneColor::accent, *this));
+        return format;
+    }();
+    for (const QTextLayout::FormatRange &range : m_text.formats) {
+        // Ranges from elsewhere may not fit the text: skip those.
+        if (range.start < 0 || range.length <= 0 || range.start > length - range.length)
+            continue;
+        QTextCharFormat format = range.format;
+        if (const auto color = stoneForegroundOf(format))
+            format.setForeground(stoneColor(*color, *this));
+        merge(range.start, range.length, format);
+    }
+    // The tint colours every link, over any colour the text gave it.
+    for (const QTextLayout::FormatRange &range : m_text.formats)
+        if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
+            merge(range.start, range.length, linkTint);
+    m_measure.reset(doc->clone());
+    updateGeometry();
+}
+
+QSizeF StyledTextView::documentSize(qreal width) const
+{
+    m_measure->setDefaultFont(font());
+    m_measure->setTextWidth(width);
+    return m_measure->size();
+}
+
+bool StyledTextView::hasHeightForWidth() const
+{
+    return m_wraps;
+}
+
+int StyledTextView::heightForWidth(int width) const
+{
+    return qCeil(documentSize(m_wraps ? qreal(width) : -1).height());
+}
+
+QSize StyledTextView::sizeHint() const
+{
+    const QSizeF ideal = documentSize(-1);
+    const int width = qCeil(m_measure->idealWidth());
+    return {width, m_wraps ? heightForWidth(width) : qCeil(ideal.height())};
+}
+
+QSize StyledTextView::minimumSizeHint() const
+{
+    if (!m_wraps)
+        return sizeHint();
+    const int width = std::min(sizeHint().width(), 40);
+    return {width, heightForWidth(std::max(1, this->width()))};
+}
+
+void StyledTextView::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        rebuildDocument();
+    else if (event->type() == QEvent::FontChange)
+        updateGeometry();
+}
+
+void StyledTextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The message around the text owns the menu.
+    event->ignore();
+}
+
+void StyledTextView::wheelEvent(QWheelEvent *event)
+{
+    // The text never scrolls itself; the surrounding scroll area does.
+    event->ignore();
+}
+
+} // namespace quorell

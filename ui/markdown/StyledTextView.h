@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/design/StonePalette.h"
+#include "ui/markdown/InlineAttributedText.h"
+
+#include <QtWidgets/QTextBrowser>
+
+#include <memory>
+#include <optional>
+
+class QTextCharFormat;
+class QUrl;
+
+namespace quorell {
+
+// A stone colour recorded in a char format rather than a fixed value, so the
+// view that shows the text resolves it for the appearance it shows (again
+// after each appearance change).
+QTextCharFormat stoneForeground(StoneColor color);
+std::optional<StoneColor> stoneForegroundOf(const QTextFormat &format);
+
+// A char format that sets the font's families, size and weight and nothing
+// else, so italics, decorations and colours of the text stay.
+QTextCharFormat fontFormat(const QFont &font);
+
+// Only https and mailto links leave the app, whatever the text's formats say.
+bool isOpenableLink(const QUrl &url);
+
+// Read-only, frameless, selectable styled text that takes its whole height
+// for the width it gets. The document is built from the characters and
+// formats with a cursor, never from markup. Links are drawn in the accent
+// colour and opened, after a second check, with the system opener.
+class StyledTextView : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit StyledTextView(QWidget *parent = nullptr);
+    ~StyledTextView() override;
+
+    void setStyledText(const AttributedText &text);
+    const AttributedText &styledText() const { return m_text; }
+
+    // Off: lines never wrap and the view is as wide as its longest line (a
+    // scroll area around it scrolls sideways).
+    void setWrapping(bool wraps);
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void rebuildDocument();
+    QSizeF documentSize(qreal width) const;
+
+    AttributedText m_text;
+    bool m_wraps = true;
+    // A copy of the document for measuring heights at other widths.
+    std::unique_ptr<QTextDocument> m_measure;
+};
+
+} // namespace quorell
