@@ -66,20 +66,23 @@ std::vector<qsizetype> nextOccurrences(QStringView text, QChar c)
     return next;
 }
 
+// The destination before a quoted title, when there is text before it.
+QString sourceWithoutTitle(const QString &destination)
+{
+    const auto quote = std::find_if(destination.cbegin(), destination.cend(),
+                                    [](QChar c) { return c == u'"' || c == u'\''; });
+    if (quote == destination.cend())
+        return destination;
+    const QString before = text::trimWhitespaceAndNewlines(QStringView(destination).left(quote - destination.cbegin()));
+    return before.isEmpty() ? destination : before;
+}
+
 std::optional<QString> imageDescription(QStringView alt, QStringView destination)
 {
     const QString trimmedDestination = text::trimWhitespaceAndNewlines(destination);
     if (trimmedDestination.isEmpty())
         return std::nullopt;
-    QString source = trimmedDestination;
-    const auto quote = std::find_if(trimmedDestination.cbegin(), trimmedDestination.cend(),
-                                    [](QChar c) { return c == u'"' || c == u'\''; });
-    if (quote != trimmedDestination.cend()) {
-        const QString before = text::trimSpacesAndTabs(
-            QStringView(trimmedDestination).left(quote - trimmedDestination.cbegin()));
-        if (!before.isEmpty())
-            source = before;
-    }
+    const QString source = sourceWithoutTitle(trimmedDestination);
     const QString trimmedAlt = text::trimWhitespaceAndNewlines(alt);
     if (trimmedAlt.isEmpty())
         return QStringLiteral("Image attachment \u2014 ") + source;
@@ -273,7 +276,7 @@ struct NodeRange
 // searching the whole text anew each time. Only the places where a removal
 // joined two pieces can hold a new delimiter, so each search restarts just
 // before them and the whole pass stays linear.
-QList<NodeRange> extractPairs(RemovableText &text, QStringView open, QStringView close)
+QList<NodeRange> extractDelimitedRanges(RemovableText &text, QStringView open, QStringView close)
 {
     QList<NodeRange> pairs;
     qsizetype openFrom = text.first();
@@ -293,6 +296,12 @@ QList<NodeRange> extractPairs(RemovableText &text, QStringView open, QStringView
         openFrom = text.back(afterOpening, open.size() - 1);
     }
     return pairs;
+}
+
+// Tags match literally and case-sensitively: "<U>" or "<u >" is no tag.
+QList<NodeRange> extractTagRanges(RemovableText &text, const QString &name)
+{
+    return extractDelimitedRanges(text, QString(u'<' + name + u'>'), QString(QStringLiteral("</") + name + u'>'));
 }
 
 // A text being rewritten with, for each character of the text it came from,
@@ -424,9 +433,9 @@ PreparedInline prepareInline(const QString &source)
         }
         RemovableText text(unwrapAutolinks(describeInlineImages(segment.text)));
         const QList<NodeRange> pairs[] = {
-            extractPairs(text, u"<u>", u"</u>"), extractPairs(text, u"<sup>", u"</sup>"),
-            extractPairs(text, u"<sub>", u"</sub>"), extractPairs(text, u"<kbd>", u"</kbd>"),
-            extractPairs(text, u"~~", u"~~")};
+            extractTagRanges(text, QStringLiteral("u")), extractTagRanges(text, QStringLiteral("sup")),
+            extractTagRanges(text, QStringLiteral("sub")), extractTagRanges(text, QStringLiteral("kbd")),
+            extractDelimitedRanges(text, u"~~", u"~~")};
         const std::vector<qsizetype> positions = text.positions();
         for (size_t list = 0; list < std::size(pairs); ++list) {
             for (const NodeRange &pair : pairs[list])

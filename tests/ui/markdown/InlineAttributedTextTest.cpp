@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorell {
+namespace quorell::inlineattributedtexttest {
 namespace {
 
 using FormatTest = std::function<bool(const QTextCharFormat &)>;
@@ -196,4 +196,4 @@ TEST(InlineAttributedText, RaisesSuperscriptsAndLowersSubscriptsWhenDrawn)
 }
 
 } // namespace
-} // namespace quorell
+} // namespace quorell::inlineattributedtexttest

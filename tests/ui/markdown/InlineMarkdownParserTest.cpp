@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorell {
+namespace quorell::inlinemarkdownparsertest {
 namespace {
 
 using Kind = InlineSpan::Kind;
@@ -130,4 +130,4 @@ TEST(InlineMarkdownParser, StaysLinearOnPathologicalInput)
 }
 
 } // namespace
-} // namespace quorell
+} // namespace quorell::inlinemarkdownparsertest

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorell {
+namespace quorell::preparedinlinetest {
 namespace {
 
 QStringList coveredTexts(const QString &text, const QList<InlineRange> &ranges)
@@ -182,4 +182,4 @@ TEST(PreparedInline, KeepsOnlyHttpsAndMailtoLinks)
 }
 
 } // namespace
-} // namespace quorell
+} // namespace quorell::preparedinlinetest
