@@ -202,17 +202,13 @@ private:
         flushText(n());
     }
 
-    // Code spans close at the next occurrence of the same backtick run, as the
-    // preparation cut them, so what it left untouched is code here too.
     qsizetype scanCode(qsizetype i)
     {
-        qsizetype runEnd = i;
-        while (runEnd < n() && m_s.at(runEnd) == u'`')
-            ++runEnd;
-        const QStringView run = m_s.mid(i, runEnd - i);
-        const qsizetype close = m_s.indexOf(run, runEnd);
-        if (close < 0)
-            return runEnd;
+        const BacktickRun run = backtickRunAt(m_s, i);
+        if (run.closing < 0)
+            return i + run.length;
+        const qsizetype runEnd = i + run.length;
+        const qsizetype close = run.closing;
         qsizetype contentStart = runEnd;
         qsizetype contentEnd = close;
         const QStringView content = m_s.mid(contentStart, contentEnd - contentStart);
@@ -222,10 +218,10 @@ private:
             --contentEnd;
         }
         flushText(i);
-        const qsizetype code = addNode(i, close + run.size(), contentStart, contentEnd);
+        const qsizetype code = addNode(i, close + run.length, contentStart, contentEnd);
         m_spans.push_back({.kind = InlineSpan::Kind::code, .startNode = code, .startsAfterNode = false,
                            .endNode = code, .endsAfterNode = true, .href = {}});
-        return close + run.size();
+        return close + run.length;
     }
 
     // A character reference at i: its text and the position after its ";".
@@ -533,6 +529,14 @@ private:
 
 } // namespace
 } // namespace inlinemarkdownparser
+
+BacktickRun backtickRunAt(QStringView text, qsizetype i)
+{
+    qsizetype end = i;
+    while (end < text.size() && text.at(end) == u'`')
+        ++end;
+    return {.length = end - i, .closing = text.indexOf(text.mid(i, end - i), end)};
+}
 
 InlineMarkdown parseInlineMarkdown(QStringView markdown)
 {

@@ -28,6 +28,17 @@ struct InlineMarkdown
     QList<qsizetype> textOffsets;
 };
 
+// The run of backticks that starts at i, and where the same run occurs next
+// after it (-1 when nowhere): a code span runs from i to the end of that
+// closing run, else the run is text. The preparation cuts code spans off by
+// this rule too, so what it leaves untouched the parser reads as code.
+struct BacktickRun
+{
+    qsizetype length = 0;
+    qsizetype closing = -1;
+};
+BacktickRun backtickRunAt(QStringView text, qsizetype i);
+
 // Inline markdown alone, white space kept as written and block syntax ("#",
 // "-", ">") left as text: backslash escapes, character references, code
 // spans, "*" and "_" emphasis and strong emphasis, inline links and the alt

@@ -3,6 +3,7 @@
 #include "base/text/SafeRegex.h"
 #include "base/text/Whitespace.h"
 #include "ui/markdown/InlineAttributedText.h"
+#include "ui/markdown/InlineMarkdownParser.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -23,8 +24,7 @@ struct Segment
     bool isCode = false;
 };
 
-// Code spans are cut out first so that nothing inside them is touched: a run
-// of backticks opens one, and the next occurrence of the same run closes it.
+// Code spans are cut out first so that nothing inside them is touched.
 QList<Segment> inlineSegments(const QString &source)
 {
     QList<Segment> segments;
@@ -35,18 +35,14 @@ QList<Segment> inlineSegments(const QString &source)
             ++i;
             continue;
         }
-        qsizetype runEnd = i;
-        while (runEnd < source.size() && source.at(runEnd) == u'`')
-            ++runEnd;
-        const QStringView run = QStringView(source).mid(i, runEnd - i);
-        const qsizetype close = QStringView(source).indexOf(run, runEnd);
-        if (close < 0) {
-            i = runEnd;
+        const BacktickRun run = backtickRunAt(source, i);
+        if (run.closing < 0) {
+            i += run.length;
             continue;
         }
         if (i > plainStart)
             segments.append({.text = source.mid(plainStart, i - plainStart), .isCode = false});
-        const qsizetype codeEnd = close + run.size();
+        const qsizetype codeEnd = run.closing + run.length;
         segments.append({.text = source.mid(i, codeEnd - i), .isCode = true});
         i = codeEnd;
         plainStart = i;
