@@ -1,0 +1,110 @@
+// The block parser and the inline styling over any UTF-16: no crash, blocks
+// that hold their shape, formats inside their text, and roughly linear time:
+// some inputs are also repeated into a long text, which must not take much
+// more than eight times a text an eighth as long.
+#include "fuzz/FuzzInput.h"
+#include "ui/markdown/InlineAttributedText.h"
+#include "ui/markdown/MarkdownBlockParser.h"
+#include "ui/markdown/MarkdownCopyText.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+
+#include <memory>
+
+namespace {
+
+using namespace quorell;
+
+constexpr qsizetype kLongTextUnits = 1 << 16;
+
+void checkMarkdownStyledText(const QString &source)
+{
+    const AttributedText styled = inlineAttributedText(source);
+    for (const QTextLayout::FormatRange &range : styled.formats) {
+        fuzz::require(range.start >= 0 && range.length >= 0 && range.start + range.length <= styled.text.size(),
+                      "a format lies outside its text", source);
+    }
+}
+
+void checkMarkdownListItems(const QList<MarkdownListItem> &items, const QString &input)
+{
+    fuzz::require(!items.isEmpty(), "an empty list", input);
+    for (const MarkdownListItem &item : items)
+        fuzz::require(item.indent >= 0, "a negative indent", input);
+}
+
+// The shape of each block, and its inline text through the styling as the
+// view would pass it.
+void checkMarkdownBlocks(const QString &input, bool styleText)
+{
+    const QList<MarkdownBlock> blocks = MarkdownBlockParser::parse(input);
+    for (const MarkdownBlock &block : blocks) {
+        if (const auto *heading = std::get_if<markdownblock::Heading>(&block.value))
+            fuzz::require(heading->level >= 1 && heading->level <= 6, "a heading level out of range", input);
+        if (const auto *list = std::get_if<markdownblock::UnorderedList>(&block.value))
+            checkMarkdownListItems(list->items, input);
+        if (const auto *list = std::get_if<markdownblock::OrderedList>(&block.value))
+            checkMarkdownListItems(list->items, input);
+        if (const auto *list = std::get_if<markdownblock::TaskList>(&block.value)) {
+            checkMarkdownListItems(list->items, input);
+            for (const MarkdownListItem &item : list->items)
+                fuzz::require(item.isChecked.has_value(), "a task without a box", input);
+        }
+        if (const auto *definitions = std::get_if<markdownblock::DefinitionList>(&block.value)) {
+            for (const MarkdownDefinitionEntry &entry : definitions->entries)
+                fuzz::require(!entry.definitions.isEmpty(), "a term without a definition", input);
+        }
+        if (const auto *paragraph = std::get_if<markdownblock::Paragraph>(&block.value)) {
+            fuzz::require(!paragraph->text.isEmpty(), "an empty paragraph", input);
+            if (styleText)
+                checkMarkdownStyledText(paragraph->text);
+        }
+    }
+    markdownCopyText(blocks);
+}
+
+qint64 markdownParseAndStyleNanoseconds(const QString &text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    MarkdownBlockParser::parse(text);
+    inlineAttributedText(text);
+    return timer.nsecsElapsed();
+}
+
+// The input repeated to a long text (lines of it joined into one when it
+// holds no line feed: that is where a scan per line would turn quadratic).
+void checkMarkdownRoughlyLinear(const QString &input)
+{
+    if (input.isEmpty())
+        return;
+    const QString longText = input.repeated(kLongTextUnits / input.size() + 1);
+    const QString shortText = longText.first(longText.size() / 8);
+    const qint64 shortTime = markdownParseAndStyleNanoseconds(shortText);
+    const qint64 longTime = markdownParseAndStyleNanoseconds(longText);
+    // Room for noise: 24 times, and 100 ms, where linear is 8 times.
+    fuzz::require(longTime <= 24 * shortTime + 100'000'000, "time grows faster than the text", input);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // Styled text may build fonts, which want an application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QString input = fuzz::utf16Text(data + 1, size - 1);
+    checkMarkdownBlocks(input, true);
+    checkMarkdownStyledText(input);
+    if (data[0] % 16 == 0)
+        checkMarkdownRoughlyLinear(input);
+    return 0;
+}
