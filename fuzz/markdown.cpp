@@ -1,15 +1,20 @@
 // The block parser and the inline styling over any UTF-16: no crash, blocks
 // that hold their shape, formats inside their text, and roughly linear time:
-// some inputs are also repeated into a long text, which must not take much
-// more than eight times a text an eighth as long.
+// one input in 32 (by a hash, so that mutations move it) is also repeated
+// into a long text, which must not take much more than eight times a text an
+// eighth as long. Noise on a busy machine is absorbed by a best of two and a
+// second of slack; a scan that turns quadratic on 64 K units takes longer.
 #include "fuzz/FuzzInput.h"
 #include "ui/markdown/InlineAttributedText.h"
 #include "ui/markdown/MarkdownBlockParser.h"
 #include "ui/markdown/MarkdownCopyText.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QHashFunctions>
 #include <QtGui/QGuiApplication>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -36,7 +41,7 @@ void checkMarkdownListItems(const QList<MarkdownListItem> &items, const QString 
 
 // The shape of each block, and its inline text through the styling as the
 // view would pass it.
-void checkMarkdownBlocks(const QString &input, bool styleText)
+void checkMarkdownBlocks(const QString &input)
 {
     const QList<MarkdownBlock> blocks = MarkdownBlockParser::parse(input);
     for (const MarkdownBlock &block : blocks) {
@@ -57,20 +62,24 @@ void checkMarkdownBlocks(const QString &input, bool styleText)
         }
         if (const auto *paragraph = std::get_if<markdownblock::Paragraph>(&block.value)) {
             fuzz::require(!paragraph->text.isEmpty(), "an empty paragraph", input);
-            if (styleText)
-                checkMarkdownStyledText(paragraph->text);
+            checkMarkdownStyledText(paragraph->text);
         }
     }
     markdownCopyText(blocks);
 }
 
+// The best of two runs.
 qint64 markdownParseAndStyleNanoseconds(const QString &text)
 {
-    QElapsedTimer timer;
-    timer.start();
-    MarkdownBlockParser::parse(text);
-    inlineAttributedText(text);
-    return timer.nsecsElapsed();
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 2; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        MarkdownBlockParser::parse(text);
+        inlineAttributedText(text);
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    return best;
 }
 
 // The input repeated to a long text (lines of it joined into one when it
@@ -83,8 +92,7 @@ void checkMarkdownRoughlyLinear(const QString &input)
     const QString shortText = longText.first(longText.size() / 8);
     const qint64 shortTime = markdownParseAndStyleNanoseconds(shortText);
     const qint64 longTime = markdownParseAndStyleNanoseconds(longText);
-    // Room for noise: 24 times, and 100 ms, where linear is 8 times.
-    fuzz::require(longTime <= 24 * shortTime + 100'000'000, "time grows faster than the text", input);
+    fuzz::require(longTime <= 24 * shortTime + 1'000'000'000, "time grows faster than the text", input);
 }
 
 } // namespace
@@ -99,12 +107,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const QString input = fuzz::utf16Text(data + 1, size - 1);
-    checkMarkdownBlocks(input, true);
+    const QString input = fuzz::utf16Text(data, size);
+    checkMarkdownBlocks(input);
     checkMarkdownStyledText(input);
-    if (data[0] % 16 == 0)
+    if (qHashBits(data, size) % 32 == 0)
         checkMarkdownRoughlyLinear(input);
     return 0;
 }

@@ -21,6 +21,21 @@ QString markdownLinesWithLineFeeds(const QString &text)
     return normalized;
 }
 
+// Every unit a character of its own. ASCII, the bulk of most messages, is
+// settled by one quick pass.
+bool markdownLinesAreSimple(QStringView line)
+{
+    char16_t any = 0;
+    for (const QChar unit : line)
+        any |= unit.unicode();
+    return any < 0x80 || std::all_of(line.begin(), line.end(), text::standsAlone);
+}
+
+bool markdownLinesIsBlank(QChar unit)
+{
+    return unit.unicode() < 0x80 ? unit == u' ' || unit == u'\t' : text::isSpaceOrTab(unit.unicode());
+}
+
 // Boundary flags of a line that holds units joining their neighbours.
 std::vector<bool> markdownLinesBoundaries(QStringView line)
 {
@@ -91,47 +106,46 @@ CharView CharView::trimmed() const
 {
     qsizetype begin = 0;
     qsizetype end = m_text.size();
-    while (begin < end && text::isSpaceOrTab(m_text[begin].unicode()))
+    while (begin < end && markdownLinesIsBlank(m_text[begin]))
         ++begin;
-    while (end > begin && text::isSpaceOrTab(m_text[end - 1].unicode()))
+    while (end > begin && markdownLinesIsBlank(m_text[end - 1]))
         --end;
     return sliced(begin, end - begin);
 }
 
 MarkdownLines::MarkdownLines(const QString &text) : m_text(markdownLinesWithLineFeeds(text))
 {
+    const QStringView all(m_text);
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = m_text.indexOf(u'\n', start);
-        const qsizetype lineEnd = end == -1 ? m_text.size() : end;
-        const QStringView line = QStringView(m_text).sliced(start, lineEnd - start);
-        m_starts.push_back(start);
-        m_ends.push_back(lineEnd);
-        if (std::all_of(line.begin(), line.end(), text::standsAlone)) {
-            m_boundaryIndex.push_back(-1);
-        } else {
-            m_boundaryIndex.push_back(qsizetype(m_boundaries.size()));
-            m_boundaries.push_back(markdownLinesBoundaries(line));
+        const qsizetype feed = all.indexOf(u'\n', start);
+        const qsizetype end = feed == -1 ? all.size() : feed;
+        const QStringView text = all.sliced(start, end - start);
+        Line line{.start = start, .end = end, .boundaryIndex = -1};
+        if (!markdownLinesAreSimple(text)) {
+            line.boundaryIndex = qsizetype(m_boundaries.size());
+            m_boundaries.push_back(markdownLinesBoundaries(text));
         }
-        if (end == -1)
+        m_lines.push_back(line);
+        if (feed == -1)
             break;
-        start = end + 1;
+        start = feed + 1;
     }
 }
 
 CharView MarkdownLines::raw(qsizetype index) const
 {
-    const size_t at = size_t(index);
-    const QStringView line = QStringView(m_text).sliced(m_starts[at], m_ends[at] - m_starts[at]);
-    const qsizetype boundaryIndex = m_boundaryIndex[at];
-    return CharView(line, boundaryIndex == -1 ? nullptr : &m_boundaries[size_t(boundaryIndex)]);
+    const Line &line = m_lines[size_t(index)];
+    const QStringView text = QStringView(m_text).sliced(line.start, line.end - line.start);
+    return CharView(text, line.boundaryIndex == -1 ? nullptr : &m_boundaries[size_t(line.boundaryIndex)]);
 }
 
 QString MarkdownLines::joined(qsizetype first, qsizetype last) const
 {
     if (last < first)
         return QString();
-    return m_text.sliced(m_starts[size_t(first)], m_ends[size_t(last)] - m_starts[size_t(first)]);
+    const qsizetype start = m_lines[size_t(first)].start;
+    return m_text.sliced(start, m_lines[size_t(last)].end - start);
 }
 
 } // namespace quorell::markdownparse

@@ -55,7 +55,7 @@ class MarkdownLines
 public:
     explicit MarkdownLines(const QString &text);
 
-    qsizetype count() const { return qsizetype(m_starts.size()); }
+    qsizetype count() const { return qsizetype(m_lines.size()); }
     CharView raw(qsizetype index) const;
     CharView trimmed(qsizetype index) const { return raw(index).trimmed(); }
     // The raw lines first to last (inclusive) joined with line feeds, as
@@ -63,12 +63,16 @@ public:
     QString joined(qsizetype first, qsizetype last) const;
 
 private:
+    struct Line
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        // Into m_boundaries; -1 for a line whose units are characters each.
+        qsizetype boundaryIndex = -1;
+    };
+
     QString m_text;
-    std::vector<qsizetype> m_starts;
-    std::vector<qsizetype> m_ends;
-    // Per line an index into m_boundaries, or -1 for a line of characters
-    // that are one unit each.
-    std::vector<qsizetype> m_boundaryIndex;
+    std::vector<Line> m_lines;
     std::vector<std::vector<bool>> m_boundaries;
 };
 
