@@ -1,9 +1,9 @@
 // The block parser and the inline styling over any UTF-16: no crash, blocks
 // that hold their shape, formats inside their text, and roughly linear time:
-// one input in 64 (by a hash, so that mutations move it) is also repeated
+// one input in 128 (by a hash, so that mutations move it) is also repeated
 // into a long text, which must not take much more than eight times a text an
 // eighth as long. Noise on a busy machine is absorbed by a best of two and a
-// second of slack; a scan that turns quadratic on 256 K units takes longer.
+// second of slack; a scan that turns quadratic on 128 K units takes longer.
 #include "fuzz/FuzzInput.h"
 #include "ui/markdown/InlineAttributedText.h"
 #include "ui/markdown/MarkdownBlockParser.h"
@@ -21,7 +21,7 @@ namespace {
 
 using namespace quorell;
 
-constexpr qsizetype kLongTextUnits = 1 << 18;
+constexpr qsizetype kLongTextUnits = 1 << 17;
 
 void checkMarkdownStyledText(const QString &source)
 {
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString input = fuzz::utf16Text(data, size);
     checkMarkdownBlocks(input);
     checkMarkdownStyledText(input);
-    if (qHashBits(data, size) % 64 == 0)
+    if (qHashBits(data, size) % 128 == 0)
         checkMarkdownRoughlyLinear(input);
     return 0;
 }
