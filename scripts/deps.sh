@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build ccache lld pkg-config git
     qt6-base-dev qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev
     qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libmd4c-dev
     tzdata fonts-dejavu-core
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
 )
