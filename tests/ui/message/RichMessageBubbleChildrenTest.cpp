@@ -5,6 +5,7 @@
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/ui/message/MessageMediaTestSupport.h"
+#include "tests/ui/message/MessageMenuRows.h"
 #include "tests/ui/message/TaskReplyMessage.h"
 #include "tools/fakebackend/demo/LinkPreviewPages.h"
 #include "ui/markdown/MarkdownBlockParser.h"
@@ -31,19 +32,6 @@ namespace {
 
 const QString childrenTestMe = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const QDateTime childrenTestTime(QDate(2025, 3, 12), QTime(9, 41), QTimeZone::utc());
-
-// The rows of a menu: "# title" for a section header, "---" for a separator.
-QStringList childrenTestMenuRows(const QMenu &menu)
-{
-    QStringList rows;
-    for (const QAction *action : menu.actions()) {
-        if (action->isSeparator())
-            rows << (action->text().isEmpty() ? QStringLiteral("---") : QStringLiteral("# ") + action->text());
-        else
-            rows << action->text();
-    }
-    return rows;
-}
 
 QAction *childrenTestMenuItem(const QMenu &menu, const QString &title)
 {
@@ -132,7 +120,7 @@ TEST_F(RichMessageBubbleChildrenTest, ARightClickOpensTheMenuWithTheTimeAndCopyT
 
     QMenu *menu = rightClick(reply, QStringLiteral("reply-surface"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(childrenTestMenuRows(*menu),
+    EXPECT_EQ(test::messageMenuRows(*menu),
         (QStringList{QStringLiteral("# ") + messageTimeText(childrenTestTime), QStringLiteral("Reply"),
             QStringLiteral("Copy")}));
     childrenTestMenuItem(*menu, QStringLiteral("Copy"))->trigger();
@@ -154,7 +142,7 @@ TEST_F(RichMessageBubbleChildrenTest, ARightClickOpensTheMenuWithTheTimeAndCopyT
     EXPECT_FALSE(stack->actionInterface()->actionNames().contains(QStringLiteral("Reply")));
     menu = rightClick(reply, QStringLiteral("reply-surface"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(childrenTestMenuRows(*menu).mid(1), QStringList{QStringLiteral("Copy")});
+    EXPECT_EQ(test::messageMenuRows(*menu).mid(1), QStringList{QStringLiteral("Copy")});
     menu->close();
 }
 
@@ -167,7 +155,7 @@ TEST_F(RichMessageBubbleChildrenTest, CreateAsTasksIsLastAfterASeparatorAndOpens
         }});
     QMenu *menu = rightClick(reply, QStringLiteral("reply-surface"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(childrenTestMenuRows(*menu),
+    EXPECT_EQ(test::messageMenuRows(*menu),
         (QStringList{QStringLiteral("Copy"), QStringLiteral("---"), QStringLiteral("Create as Tasks")}))
         << "no time header without a creation time";
     childrenTestMenuItem(*menu, QStringLiteral("Create as Tasks"))->trigger();
@@ -185,7 +173,7 @@ TEST_F(RichMessageBubbleChildrenTest, CreateAsTasksIsLastAfterASeparatorAndOpens
     reply.setInputs({.message = message});
     menu = rightClick(reply, QStringLiteral("reply-surface"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(childrenTestMenuRows(*menu), QStringList{QStringLiteral("Copy")});
+    EXPECT_EQ(test::messageMenuRows(*menu), QStringList{QStringLiteral("Copy")});
     menu->close();
 }
 
