@@ -154,10 +154,13 @@ public:
                 m_onRetry();
         });
 
-        for (QWidget *child : std::initializer_list<QWidget *>{m_name, m_receipt, m_preview, replyMeasure(m_surface),
-                 m_stopLine, m_retry, attachments(), m_threadCards, linkSlot()})
+        // The measure spans the row, so the menus reach beside a short reply too.
+        QWidget *const measured = replyMeasure(m_surface);
+        measured->setObjectName(QStringLiteral("reply-measure"));
+        for (QWidget *child : std::initializer_list<QWidget *>{m_name, m_receipt, m_preview, measured, m_stopLine,
+                 m_retry, attachments(), m_threadCards, linkSlot()})
             addToStack(child);
-        setMessageSurface(*m_surface, bubble.selectionCopier());
+        setMessageSurface(*measured, bubble.selectionCopier());
         auto *outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(&stack());

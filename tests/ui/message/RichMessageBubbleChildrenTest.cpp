@@ -129,6 +129,17 @@ TEST_F(RichMessageBubbleChildrenTest, ARightClickOpensTheMenuWithTheTimeAndCopyT
     EXPECT_EQ(copied, markdownCopyText(MarkdownBlockParser::parse(content)));
     EXPECT_TRUE(copied.contains(QStringLiteral("```python"))) << copied.toStdString();
     menu->close();
+    test::pumpEvents();
+
+    // Beside a short reply, the row still opens the menu.
+    auto *measure = reply.findChild<QWidget *>(QStringLiteral("reply-measure"));
+    ASSERT_NE(measure, nullptr);
+    const QWidget *surface = reply.findChild<QWidget *>(QStringLiteral("reply-surface"));
+    EXPECT_GT(measure->width(), surface->width());
+    QTest::mouseClick(measure, Qt::RightButton, Qt::NoModifier, QPoint(measure->width() - 4, 4));
+    ASSERT_EQ(reply.findChildren<QMenu *>(QStringLiteral("MessageMenu")).size(), 1);
+    reply.findChild<QMenu *>(QStringLiteral("MessageMenu"))->close();
+    test::pumpEvents();
 
     // Reply is everywhere under one rule: no menu item, no accessibility
     // action and no row button for an id that is not a UUID.
