@@ -24,6 +24,8 @@
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 
@@ -36,6 +38,27 @@ namespace {
 const QString threadPaneDemoThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
 const QString threadPaneDemoWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 
+// Opens "Weekly planning" from the demo home: its screen once it is up.
+QPointer<EnhancedChatView> openThreadPaneDemoThread(AppRoot &root, ShellNavigator &navigator)
+{
+    if (!test::pumpUntil([&] { return navigator.selectedWyrleId() == threadPaneDemoWyrle; }))
+        return nullptr;
+    Thread thread;
+    thread.id = threadPaneDemoThread;
+    thread.wyrleId = threadPaneDemoWyrle;
+    thread.title = QStringLiteral("Weekly planning");
+    const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
+    if (!tab)
+        return nullptr;
+    navigator.openPlace(*tab, threadPaneDemoWyrle);
+    QPointer<EnhancedChatView> screen;
+    test::pumpUntil([&] {
+        screen = root.mainWindow().findChild<EnhancedChatView *>();
+        return screen != nullptr;
+    });
+    return screen;
+}
+
 TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
 {
     fake::FakeBackend backend;
@@ -46,21 +69,8 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     const QPointer<HomeView> home = test::openDemoHome(*root);
     ASSERT_TRUE(home);
     ShellNavigator &navigator = home->controller().navigator();
-    ASSERT_TRUE(test::pumpUntil([&] { return navigator.selectedWyrleId() == threadPaneDemoWyrle; }));
-
-    Thread thread;
-    thread.id = threadPaneDemoThread;
-    thread.wyrleId = threadPaneDemoWyrle;
-    thread.title = QStringLiteral("Weekly planning");
-    const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
-    ASSERT_TRUE(tab);
-    navigator.openPlace(*tab, threadPaneDemoWyrle);
-
-    QPointer<EnhancedChatView> screen;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        screen = root->mainWindow().findChild<EnhancedChatView *>();
-        return screen != nullptr;
-    }));
+    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, navigator);
+    ASSERT_TRUE(screen);
     EXPECT_EQ(screen->parentWidget()->objectName(), QStringLiteral("SharedProposalThreadHost"));
     auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
     ASSERT_TRUE(timeline);
@@ -105,6 +115,30 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     EXPECT_TRUE(root->changeFeed().openThreads().isEmpty());
 
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
+}
+
+TEST(ThreadPaneAssembly, SigningOutWithBubblesOnScreenTakesTheTimelineBeforeTheirServices)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
+    const QPointer<HomeView> home = test::openDemoHome(*root);
+    ASSERT_TRUE(home);
+    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, home->controller().navigator());
+    ASSERT_TRUE(screen);
+    QPointer<RichMessageBubble> bubble;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        bubble = screen->findChild<RichMessageBubble *>();
+        return bubble != nullptr;
+    }));
+    // Hovered, with its row and menus live, while the account goes.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(bubble, &enter);
+    ASSERT_TRUE(bubble->isHovered());
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+    EXPECT_FALSE(bubble);
 }
 
 } // namespace
