@@ -59,15 +59,27 @@ QPointer<EnhancedChatView> openThreadPaneDemoThread(AppRoot &root, ShellNavigato
     return screen;
 }
 
-TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
+// The demo's home, signed in over the fake backend.
+class ThreadPaneAssemblyTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        root = test::makeTestRoot(folder, test::demoKeys(backend));
+        home = test::openDemoHome(*root);
+        ASSERT_TRUE(home);
+    }
+
     fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    const QPointer<HomeView> home = test::openDemoHome(*root);
-    ASSERT_TRUE(home);
+    std::unique_ptr<AppRoot> root;
+    QPointer<HomeView> home;
+};
+
+TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
+{
     ShellNavigator &navigator = home->controller().navigator();
     const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, navigator);
     ASSERT_TRUE(screen);
@@ -117,15 +129,8 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }
 
-TEST(ThreadPaneAssembly, SigningOutWithBubblesOnScreenTakesTheTimelineBeforeTheirServices)
+TEST_F(ThreadPaneAssemblyTest, SigningOutWithBubblesOnScreenTakesTheTimelineBeforeTheirServices)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    const QPointer<HomeView> home = test::openDemoHome(*root);
-    ASSERT_TRUE(home);
     const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, home->controller().navigator());
     ASSERT_TRUE(screen);
     QPointer<RichMessageBubble> bubble;
