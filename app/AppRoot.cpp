@@ -70,6 +70,8 @@
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
+#include "services/linkpreview/LinkPreviewLoader.h"
+#include "services/linkpreview/SafeWebFetcher.h"
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
@@ -95,6 +97,7 @@
 #include "ui/design/ThemeManager.h"
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/design/TypographyManager.h"
+#include "ui/message/MessageBubbleServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
@@ -409,6 +412,7 @@ struct AppRoot::Objects
             .audioCapture = threadAudioCapture,
             .temporaryFolder = folders.temporary,
             .accountThreads = [this] { return accountThreads; },
+            .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
             .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
                 return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
@@ -615,6 +619,23 @@ struct AppRoot::Objects
                             bool includeSessionId) { analytics.logEvent(name, parameters, includeSessionId); },
         });
         scope.expose(accountThreads, threads);
+        // Made before the view models, so the timelines showing bubbles go first.
+        MessageBubbleServices &bubbles = scope.make<MessageBubbleServices>(MessageBubbleServices{
+            .links = liveMessageLinkSource(linkPreviews),
+            .linkPreviews = linkPreviews,
+            .openWebLink = &openWebLinkInBrowser,
+            .media = liveMessageMediaServices(accountApi, appState, folders.temporary),
+            .threadLinks = liveThreadLinkCardsContext(workspace, threads, appState, clock),
+            .clipboard = clipboard,
+            .analytics = analytics,
+            .bus = notifications,
+            .requestThreadListRefresh =
+                [&threads](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                    threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
+                },
+            .currentUserId = [this] { return backendUserId(auth); },
+        });
+        scope.expose(accountBubbles, bubbles);
         ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
             ChatViewModelDependencies::LiveServices{
                 .chat = chat,
@@ -702,6 +723,13 @@ struct AppRoot::Objects
     MetricPayloadReporter metricReporter{analytics, metricSource};
     LogAnnouncer announcer;
     SystemClipboard clipboard;
+    // Link previews for every account: one guarded fetcher, and a loader
+    // that drops what a load brings after a sign-in change.
+    SafeWebFetcher webFetcher{clock};
+    LinkPreviewLoader linkPreviews{{
+        .fetcher = webFetcher,
+        .signInEpoch = [this] { return appState.signInEpoch(); },
+    }};
     LiveActivityService liveActivities;
     SystemBrowserAuthenticationSession webAuthentication{clock, openInSystemBrowser};
     CurrentAccount currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }};
@@ -709,6 +737,7 @@ struct AppRoot::Objects
     // none while signed out.
     ThreadService *accountThreads = nullptr;
     ChatViewModelFactory *accountChatViewModels = nullptr;
+    MessageBubbleServices *accountBubbles = nullptr;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds = std::make_shared<QSet<QString>>();

@@ -69,6 +69,9 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
 QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &services, const ShellPaneChoice &choice,
     ShellContentModel &content, QWidget *parent)
 {
+    const MessageBubbleServices *const bubbles = services.accountBubbles ? services.accountBubbles() : nullptr;
+    if (!bubbles)
+        return nullptr;
     ChatViewModel *const vm = services.makeViewModel(*choice.thread, *choice.wyrle, content.threadRoles());
     if (!vm)
         return nullptr;
@@ -111,7 +114,7 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .temporaryFolder = services.temporaryFolder,
             .bottom = threadPaneBottomServices(services, store),
         });
-    auto *view = new EnhancedChatView(*model, deps.clock, parent);
+    auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, parent);
     // The same screen follows its thread's new values.
     QObject::connect(&content, &ShellContentModel::changed, view, [view, &content, threadId] {
         const ShellPaneChoice now = content.choice();

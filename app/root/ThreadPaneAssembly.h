@@ -24,6 +24,7 @@ namespace quorell {
 class AudioCapture;
 class ChatViewModel;
 class HomeController;
+struct MessageBubbleServices;
 class ThreadService;
 
 // What a thread screen reaches beyond the session's controller; the root
@@ -47,6 +48,9 @@ struct ThreadScreenServices
     // The signed-in account's threads (the bottom bar's people and hand-offs);
     // none while signed out.
     std::function<ThreadService *()> accountThreads;
+    // What the signed-in account's message bubbles reach; none while signed
+    // out.
+    std::function<const MessageBubbleServices *()> accountBubbles;
     // Sends a message's reviewed task drafts to its thread's create-tasks
     // action.
     std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>

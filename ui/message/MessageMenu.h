@@ -5,10 +5,10 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
 
 #include <optional>
 
-class QMenu;
 class QPoint;
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "ui/message/RichMessageBubble.h"
 
 #include "ui/message/RichMessageBubbleForm.h"
+#include "ui/message/TaskCreationPresentation.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -22,6 +23,14 @@ RichMessageBubble::RichMessageBubble(Inputs inputs, Environment environment, QWi
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_environment(std::move(environment))
+    , m_selectionCopier(m_environment.services.clipboard)
+    , m_taskCreation(new TaskCreationPresentation(
+          {
+              .analytics = m_environment.services.analytics,
+              .bus = m_environment.services.bus,
+              .requestThreadListRefresh = m_environment.services.requestThreadListRefresh,
+          },
+          *this))
 {
     setObjectName(QStringLiteral("RichMessageBubble"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -45,10 +54,29 @@ void RichMessageBubble::setInputs(Inputs inputs)
     linkKeyMayHaveChanged();
 }
 
+MessageActionHandlers RichMessageBubble::actionHandlers()
+{
+    const QPointer<RichMessageBubble> self(this);
+    MessageActionHandlers handlers{
+        .onReply = m_inputs.onReply,
+        .copyMessage = [self] {
+            if (self)
+                copyMessage(self->m_inputs.message.content, self->m_selectionCopier, self->m_environment.services.clipboard);
+        },
+    };
+    if (m_inputs.onCreateTasks) {
+        handlers.startCreatingTasks = [self] {
+            if (self)
+                self->m_taskCreation->startCreatingTasks();
+        };
+    }
+    return handlers;
+}
+
 void RichMessageBubble::buildForm()
 {
     delete m_content;
-    m_content = makeRichMessageBubbleForm(m_form);
+    m_content = makeRichMessageBubbleForm(m_form, *this);
     layout()->addWidget(m_content);
     // Hovering only shows the row of a bubble that offers one.
     if (m_form != Form::person && m_form != Form::agent)
@@ -57,6 +85,7 @@ void RichMessageBubble::buildForm()
 
 void RichMessageBubble::refresh()
 {
+    m_taskCreation->setInputs(m_inputs.message, m_inputs.onCreateTasks);
     m_content->refresh(*this);
 }
 
@@ -103,8 +132,9 @@ void RichMessageBubble::linkKeyMayHaveChanged()
     // The provider setup card and the stop line do no link work.
     if (!isVisible() || (m_form != Form::person && m_form != Form::agent))
         return;
+    const MessageBubbleServices &services = m_environment.services;
     const std::optional<MessageLinkKey> key =
-        messageLinkKey(m_inputs.message, m_environment.currentUserId ? m_environment.currentUserId() : std::nullopt);
+        messageLinkKey(m_inputs.message, services.currentUserId ? services.currentUserId() : std::nullopt);
     if (m_linkKeyRun && *m_linkKeyRun == key)
         return;
     m_linkKeyRun = key;
@@ -117,11 +147,12 @@ void RichMessageBubble::startLinkTask()
     const quint64 run = ++m_linkRun;
     const std::optional<MessageLinkKey> &key = *m_linkKeyRun;
     MessageLinkState state;
-    if (key && key->work == MessageLinkWork::offerPrompt && m_environment.links.firstWebURL)
-        state.promptURL = m_environment.links.firstWebURL(key->content);
+    const MessageLinkSource &links = m_environment.services.links;
+    if (key && key->work == MessageLinkWork::offerPrompt && links.firstWebURL)
+        state.promptURL = links.firstWebURL(key->content);
     // Cleared and set in one step: a prompt whose link stays keeps its state.
     setLinkState(std::move(state));
-    if (!key || key->work != MessageLinkWork::fetchPreview || !m_environment.links.preview)
+    if (!key || key->work != MessageLinkWork::fetchPreview || !links.preview)
         return;
     m_linkTask = m_tasks.startNow([this, content = key->content, run](CancellationToken token) {
         return loadOwnPreview(content, run, token);
@@ -131,8 +162,9 @@ void RichMessageBubble::startLinkTask()
 QCoro::Task<void> RichMessageBubble::loadOwnPreview(QString content, quint64 run, CancellationToken token)
 {
     const QPointer<RichMessageBubble> self(this);
-    const std::function<QCoro::Task<QVariant>(QString)> preview = m_environment.links.preview;
-    const QVariant loaded = co_await preview(std::move(content));
+    const std::function<QCoro::Task<SharedLinkPreview>(QString, CancellationToken)> preview =
+        m_environment.services.links.preview;
+    const SharedLinkPreview loaded = co_await preview(std::move(content), token);
     // A newer run, a hidden bubble or a gone one writes nothing.
     if (!self || token.isCancelled() || run != m_linkRun)
         co_return;

@@ -3,6 +3,9 @@
 #include "base/async/TaskGroup.h"
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/MessageBubbleViewModel.h"
+#include "ui/message/MessageAction.h"
+#include "ui/message/MessageBubbleServices.h"
+#include "ui/message/MessageSelectionCopier.h"
 #include "ui/message/RichMessageBubbleLinks.h"
 
 #include <QCoro/QCoroTask>
@@ -16,6 +19,7 @@
 namespace quorell {
 
 class RichMessageBubbleForm;
+class TaskCreationPresentation;
 
 // The view of one message of a thread's timeline, in exactly one of four
 // forms: a provider setup card, a stop line, a person's bubble (role exactly
@@ -51,10 +55,8 @@ public:
     struct Environment
     {
         // The app state's deep-link handler, entry point "inline".
-        std::function<void(const QString &url)> openDeepLink{};
-        MessageLinkSource links{};
-        // The signed-in person's backend id.
-        std::function<std::optional<QString>()> currentUserId{};
+        std::function<void(const QString &url)> openDeepLink;
+        MessageBubbleServices services;
     };
 
     enum class Form { providerSetup, stopLine, person, agent };
@@ -69,6 +71,18 @@ public:
     const Inputs &inputs() const { return m_inputs; }
     const Environment &environment() const { return m_environment; }
     Form form() const { return m_form; }
+
+    // Finds and copies a text selection inside this bubble; lives as long
+    // as the bubble, whichever form it shows.
+    const MessageSelectionCopier &selectionCopier() const { return m_selectionCopier; }
+    MessageSelectionCopier &selectionCopier() { return m_selectionCopier; }
+
+    // Reply, Copy and Create as Tasks as this bubble runs them, for its
+    // menus; each holds the bubble weakly.
+    MessageActionHandlers actionHandlers();
+    // The review sheet and result alert of creating tasks from the message;
+    // its state is the bubble's, whichever form it shows.
+    TaskCreationPresentation &taskCreation() const { return *m_taskCreation; }
 
     bool isHovered() const { return m_isHovered; }
     const MessageLinkState &linkState() const { return m_link; }
@@ -87,7 +101,9 @@ private:
 
     Inputs m_inputs;
     Environment m_environment;
+    MessageSelectionCopier m_selectionCopier;
     Form m_form{Form::agent};
+    TaskCreationPresentation *m_taskCreation;
     RichMessageBubbleForm *m_content{nullptr};
     bool m_isHovered{false};
     MessageLinkState m_link;

@@ -8,6 +8,7 @@
 #include "ui/message/ReplyPreview.h"
 #include "ui/message/RichMessageBubbleChildren.h"
 #include "ui/message/StopLine.h"
+#include "ui/message/ThreadLinkCards.h"
 #include "ui/thread/ParticipantChip.h"
 
 #include <QtGui/QFontMetrics>
@@ -116,8 +117,8 @@ private:
 class AgentReplyForm final : public MessageBubbleFormBase
 {
 public:
-    AgentReplyForm()
-        : MessageBubbleFormBase(Qt::AlignLeft)
+    explicit AgentReplyForm(RichMessageBubble &bubble)
+        : MessageBubbleFormBase(Qt::AlignLeft, bubble)
         , m_name(bubbleFootnoteLabel(StoneColor::textTertiary))
         , m_receipt(new QWidget)
         , m_receiptButton(new TextLinkButton(QString()))
@@ -125,7 +126,7 @@ public:
         , m_surface(new ReplySurface)
         , m_stopLine(new StopLine)
         , m_retry(new RetryButton)
-        , m_threadCards(bubblechildren::makeThreadLinkCards())
+        , m_threadCards(new ThreadLinkCards(QString(), bubble.environment().services.threadLinks))
     {
         setObjectName(QStringLiteral("AgentReplyForm"));
         stack().setObjectName(QStringLiteral("agent-reply-stack"));
@@ -153,10 +154,13 @@ public:
                 m_onRetry();
         });
 
-        for (QWidget *child : std::initializer_list<QWidget *>{m_name, m_receipt, m_preview, replyMeasure(m_surface),
-                 m_stopLine, m_retry, attachments(), m_threadCards, linkSlot()})
+        // The measure spans the row, so the menus reach beside a short reply too.
+        QWidget *const measured = replyMeasure(m_surface);
+        measured->setObjectName(QStringLiteral("reply-measure"));
+        for (QWidget *child : std::initializer_list<QWidget *>{m_name, m_receipt, m_preview, measured, m_stopLine,
+                 m_retry, attachments(), m_threadCards, linkSlot()})
             addToStack(child);
-        setMessageSurface(*m_surface);
+        setMessageSurface(*measured, bubble.selectionCopier());
         auto *outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(&stack());
@@ -192,8 +196,9 @@ protected:
         m_onRetry = inputs.onRetry;
         m_retry->setVisible(bool(m_onRetry));
         m_retry->setEnabled(inputs.isRetryEnabled);
-        bubblechildren::setThreadLinkContent(*m_threadCards,
-            message.isIntermediate ? std::nullopt : std::optional<QString>(message.content));
+        // An intermediate message shows no cards.
+        m_threadCards->setVisible(!message.isIntermediate);
+        m_threadCards->setContent(message.isIntermediate ? QString() : message.content);
     }
 
     // At the top-trailing corner, its top 6 points above the stack's.
@@ -211,16 +216,16 @@ private:
     ReplySurface *m_surface;
     StopLine *m_stopLine;
     RetryButton *m_retry;
-    QWidget *m_threadCards;
+    ThreadLinkCards *m_threadCards;
     std::function<void()> m_openReceipt;
     std::function<void()> m_onRetry;
 };
 
 } // namespace
 
-RichMessageBubbleForm *makeAgentReplyForm()
+RichMessageBubbleForm *makeAgentReplyForm(RichMessageBubble &bubble)
 {
-    return new AgentReplyForm;
+    return new AgentReplyForm(bubble);
 }
 
 } // namespace quorell

@@ -55,7 +55,10 @@ std::vector<QRect> RichMessageBubbleColumn::arranged(int width) const
         const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(itemWidth) : item->sizeHint().height();
         const int x = m_side == Qt::AlignRight ? width - itemWidth : 0;
         frames.emplace_back(x, y, itemWidth, itemHeight);
-        y += itemHeight + m_spacing;
+        // A shown child with nothing in it yet (thread cards still
+        // resolving) takes no room and no spacing.
+        if (itemHeight > 0)
+            y += itemHeight + m_spacing;
     }
     return frames;
 }

@@ -20,26 +20,31 @@ class RichMessageBubbleForm : public QWidget
 public:
     using QWidget::QWidget;
 
-    virtual void refresh(const RichMessageBubble &bubble) = 0;
+    virtual void refresh(RichMessageBubble &bubble) = 0;
 };
 
-RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form);
+// The form's children reach the bubble's services and selection copier.
+RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form, RichMessageBubble &bubble);
 
+class MessageActionRow;
+class MessageAttachmentsSlot;
 class MessageLinkSlot;
+class MessageMenuTarget;
 class RichMessageBubbleColumn;
 
 // What a person's bubble and an agent's reply share: a stack against one
-// side that is one accessibility element, their attachments and link slot,
-// the menus over the message surface, task creation and the hover row.
+// side that is one accessibility element (with the Reply action and the
+// hint), their attachments and link slot, the menus over the message surface
+// and the hover row.
 class MessageBubbleFormBase : public RichMessageBubbleForm
 {
     Q_OBJECT
 
 public:
-    void refresh(const RichMessageBubble &bubble) final;
+    void refresh(RichMessageBubble &bubble) final;
 
 protected:
-    explicit MessageBubbleFormBase(Qt::AlignmentFlag side);
+    MessageBubbleFormBase(Qt::AlignmentFlag side, RichMessageBubble &bubble);
 
     virtual void refreshOwnParts(const RichMessageBubble &bubble) = 0;
     // Where the hover row goes, in this form's coordinates.
@@ -49,10 +54,11 @@ protected:
     // The subclass adds the children in order; attachments and the link
     // slot are the base's.
     void addToStack(QWidget *child);
-    QWidget *attachments() const { return m_attachments; }
+    MessageAttachmentsSlot *attachments() const { return m_attachments; }
     MessageLinkSlot *linkSlot() const { return m_link; }
-    // The menus lie over the message's surface.
-    void setMessageSurface(QWidget &surface);
+    // The menus lie over the message's surface; they copy a selection made
+    // inside it.
+    void setMessageSurface(QWidget &surface, MessageSelectionCopier &copier);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -61,14 +67,13 @@ private:
 
     QWidget *m_stack;
     RichMessageBubbleColumn *m_column;
-    QWidget *m_attachments;
+    MessageAttachmentsSlot *m_attachments;
     MessageLinkSlot *m_link;
-    QWidget *m_menuTarget{nullptr};
-    QWidget *m_tasks;
-    QWidget *m_hoverRow;
+    MessageMenuTarget *m_menuTarget{nullptr};
+    MessageActionRow *m_hoverRow;
 };
-RichMessageBubbleForm *makePersonMessageForm();
-RichMessageBubbleForm *makeAgentReplyForm();
+RichMessageBubbleForm *makePersonMessageForm(RichMessageBubble &bubble);
+RichMessageBubbleForm *makeAgentReplyForm(RichMessageBubble &bubble);
 
 // The message's text in the title-3 font, its links in the accent colour:
 // the markdown, or "(empty)" when nothing but white space is left.

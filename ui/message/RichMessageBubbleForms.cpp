@@ -3,6 +3,10 @@
 #include "base/text/Whitespace.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownView.h"
+#include "ui/message/MessageAction.h"
+#include "ui/message/MessageActionAccessibility.h"
+#include "ui/message/MessageActionRow.h"
+#include "ui/message/MessageMenu.h"
 #include "ui/message/RichMessageBubbleChildren.h"
 #include "ui/message/RichMessageBubbleColumn.h"
 #include "ui/message/RichMessageBubbleLabel.h"
@@ -33,7 +37,7 @@ public:
         row->addStretch(1);
     }
 
-    void refresh(const RichMessageBubble &bubble) override
+    void refresh(RichMessageBubble &bubble) override
     {
         bubblechildren::setProviderSetupCardInputs(*m_card, bubble.inputs(),
             [open = bubble.environment().openDeepLink](const QString &url) {
@@ -58,7 +62,7 @@ public:
         column->addWidget(m_line);
     }
 
-    void refresh(const RichMessageBubble &bubble) override
+    void refresh(RichMessageBubble &bubble) override
     {
         const RichMessageBubble::Inputs &inputs = bubble.inputs();
         std::function<void()> onDetails;
@@ -108,16 +112,17 @@ bool BubbleMessageText::showsEmpty() const
     return !m_empty->isHidden();
 }
 
-MessageBubbleFormBase::MessageBubbleFormBase(Qt::AlignmentFlag side)
+MessageBubbleFormBase::MessageBubbleFormBase(Qt::AlignmentFlag side, RichMessageBubble &bubble)
     : m_stack(new QWidget)
     , m_column(new RichMessageBubbleColumn(side, kBubbleStackSpacing))
-    , m_attachments(bubblechildren::makeAttachments(side))
-    , m_link(new MessageLinkSlot)
-    , m_tasks(bubblechildren::makeTaskCreationPresentation(*this))
-    , m_hoverRow(bubblechildren::makeHoverActionRow(*this))
+    , m_attachments(new MessageAttachmentsSlot(side, bubble.environment().services.media))
+    , m_link(new MessageLinkSlot(bubble.environment().services.linkPreviews, bubble.environment().services.openWebLink))
+    , m_hoverRow(new MessageActionRow(this))
 {
     m_stack->setLayout(m_column);
     m_stack->installEventFilter(this);
+    // Before anything asks the stack for its accessible interface.
+    setMessageReplyAccessibilityAction(*m_stack, {});
 }
 
 void MessageBubbleFormBase::addToStack(QWidget *child)
@@ -125,27 +130,34 @@ void MessageBubbleFormBase::addToStack(QWidget *child)
     m_column->addWidget(child);
 }
 
-void MessageBubbleFormBase::setMessageSurface(QWidget &surface)
+void MessageBubbleFormBase::setMessageSurface(QWidget &surface, MessageSelectionCopier &copier)
 {
-    m_menuTarget = bubblechildren::makeMessageMenuTarget(surface);
+    m_menuTarget = new MessageMenuTarget(surface, copier);
 }
 
-void MessageBubbleFormBase::refresh(const RichMessageBubble &bubble)
+void MessageBubbleFormBase::refresh(RichMessageBubble &bubble)
 {
     refreshOwnParts(bubble);
     const RichMessageBubble::Inputs &inputs = bubble.inputs();
     const MessageBubbleViewModel &message = inputs.message;
-    const bool hasAttachments = message.attachments && !message.attachments->isEmpty();
-    m_attachments->setVisible(hasAttachments);
-    if (hasAttachments)
-        bubblechildren::setAttachments(*m_attachments, *message.attachments);
+    m_attachments->setAttachments(message.attachments);
     m_link->setState(bubble.linkState());
+
+    // Reply everywhere only under the same rule.
+    const std::function<void()> onReply =
+        canReply(message, bool(inputs.onReply)) ? inputs.onReply : std::function<void()>();
     m_stack->setAccessibleName(message.accessibilityLabel());
-    m_stack->setAccessibleDescription(message.accessibilityHint().value_or(QString()));
-    if (m_menuTarget)
-        bubblechildren::setMessageMenuTargetInputs(*m_menuTarget, inputs);
-    bubblechildren::setTaskCreationInputs(*m_tasks, inputs);
-    bubblechildren::setHoverActionRowInputs(*m_hoverRow, inputs, bubble.isHovered());
+    setMessageReplyAccessibilityAction(*m_stack, onReply);
+    applyMessageBubbleAccessibilityHint(*m_stack, message.accessibilityHint());
+    if (m_menuTarget) {
+        m_menuTarget->setHeader(message.createdAt ? std::optional<QString>(messageTimeText(*message.createdAt))
+                                                  : std::nullopt);
+        m_menuTarget->setActions(messageActions(message, bubble.actionHandlers()));
+    }
+    m_hoverRow->setInputs(message.createdAt, onReply);
+    m_hoverRow->setHovered(bubble.isHovered());
+    m_hoverRow->adjustSize();
+    m_hoverRow->raise();
     placeHoverRow();
 }
 
@@ -161,7 +173,7 @@ void MessageBubbleFormBase::placeHoverRow()
     m_hoverRow->move(hoverRowPosition(m_hoverRow->size()));
 }
 
-RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form)
+RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form, RichMessageBubble &bubble)
 {
     switch (form) {
     case RichMessageBubble::Form::providerSetup:
@@ -169,11 +181,11 @@ RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form)
     case RichMessageBubble::Form::stopLine:
         return new StopLineForm;
     case RichMessageBubble::Form::person:
-        return makePersonMessageForm();
+        return makePersonMessageForm(bubble);
     case RichMessageBubble::Form::agent:
         break;
     }
-    return makeAgentReplyForm();
+    return makeAgentReplyForm(bubble);
 }
 
 } // namespace quorell

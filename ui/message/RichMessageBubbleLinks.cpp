@@ -1,6 +1,7 @@
 #include "ui/message/RichMessageBubbleLinks.h"
 
 #include "models/timeline/MessageBubbleViewModel.h"
+#include "services/linkpreview/LinkPreviewLoader.h"
 
 namespace quorell {
 
@@ -21,6 +22,16 @@ std::optional<MessageLinkKey> messageLinkKey(const MessageBubbleViewModel &messa
     if (work == MessageLinkWork::none)
         return std::nullopt;
     return MessageLinkKey{.content = message.content, .work = work};
+}
+
+MessageLinkSource liveMessageLinkSource(LinkPreviewLoader &loader)
+{
+    return {
+        .firstWebURL = [](const QString &text) { return LinkPreview::firstWebURL(text); },
+        .preview = [&loader](QString text, CancellationToken token) {
+            return loader.preview(std::move(text), std::move(token));
+        },
+    };
 }
 
 } // namespace quorell

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
+#include "services/linkpreview/LinkPreview.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
-#include <QtCore/QVariant>
 
 #include <functional>
 #include <optional>
 
 namespace quorell {
 
+class LinkPreviewLoader;
 struct MessageBubbleViewModel;
 
 // Where a bubble's link task finds links and previews. Either callable may be
@@ -19,16 +22,19 @@ struct MessageLinkSource
 {
     // The text's first http or https link.
     std::function<std::optional<QUrl>(const QString &text)> firstWebURL;
-    // The preview of the text's first web link; an invalid value when there
-    // is none. Never fails.
-    std::function<QCoro::Task<QVariant>(QString text)> preview;
+    // The preview of the text's first web link; none when there is none or
+    // it cannot be loaded. Never fails.
+    std::function<QCoro::Task<SharedLinkPreview>(QString text, CancellationToken token)> preview;
 };
+
+// LinkPreview::firstWebURL and the loader's preview.
+MessageLinkSource liveMessageLinkSource(LinkPreviewLoader &loader);
 
 // What the link slot of a bubble shows: a loaded preview, else a prompt for
 // a link, else nothing.
 struct MessageLinkState
 {
-    QVariant preview;
+    SharedLinkPreview preview;
     std::optional<QUrl> promptURL;
 
     bool operator==(const MessageLinkState &other) const

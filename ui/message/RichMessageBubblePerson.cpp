@@ -2,6 +2,7 @@
 
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
+#include "ui/message/PersonBubbleLayout.h"
 #include "ui/message/ReplyPreview.h"
 #include "ui/message/RichMessageBubbleChildren.h"
 
@@ -50,8 +51,8 @@ private:
 class PersonMessageForm final : public MessageBubbleFormBase
 {
 public:
-    PersonMessageForm()
-        : MessageBubbleFormBase(Qt::AlignRight)
+    explicit PersonMessageForm(RichMessageBubble &bubble)
+        : MessageBubbleFormBase(Qt::AlignRight, bubble)
         , m_sender(bubbleFootnoteLabel(StoneColor::textTertiary))
         , m_slack(bubbleFootnoteLabel(StoneColor::textTertiary))
         , m_preview(new ReplyPreview)
@@ -72,8 +73,11 @@ public:
         for (QWidget *child : std::initializer_list<QWidget *>{
                  m_sender, m_slack, m_preview, m_surface, attachments(), linkSlot(), m_sentIntoRun})
             addToStack(child);
-        setMessageSurface(*m_surface);
-        setLayout(bubblechildren::makePersonBubbleLayout(&stack()));
+        setMessageSurface(*m_surface, bubble.selectionCopier());
+        // The row takes the whole width; the stack sits at its top-right
+        // corner, at most 0.78 of it wide.
+        auto *layout = new PersonBubbleLayout(this);
+        layout->addWidget(&stack());
     }
 
 protected:
@@ -109,9 +113,9 @@ private:
 
 } // namespace
 
-RichMessageBubbleForm *makePersonMessageForm()
+RichMessageBubbleForm *makePersonMessageForm(RichMessageBubble &bubble)
 {
-    return new PersonMessageForm;
+    return new PersonMessageForm(bubble);
 }
 
 } // namespace quorell

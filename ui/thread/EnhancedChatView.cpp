@@ -42,7 +42,8 @@ QWidget *chatViewPaddedRow(QWidget *content, QWidget *parent)
 
 } // namespace
 
-EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock, QWidget *parent)
+EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, const Clock &clock,
+    QWidget *parent)
     : QWidget(parent), m_model(model), m_clock(clock), m_cover(std::make_shared<TimelineCoverProbe>())
 {
     setObjectName(QStringLiteral("EnhancedChatView"));
@@ -90,7 +91,7 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const Clock &clock,
         });
     }
 
-    placeTimeline();
+    placeTimeline(bubbles);
     // bottom bar: the placeholder only while signed out
     QWidget *bottomBar = makeEnhancedChatBottomBar(model);
     setBottomBar(bottomBar ? bottomBar : makeBottomBarPlaceholder(model));

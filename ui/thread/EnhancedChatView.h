@@ -16,6 +16,7 @@ class Clock;
 class EnhancedChatModel;
 class ErrorBannerView;
 class TimelineCoverProbe;
+struct MessageBubbleServices;
 
 // The thread screen: one thread of one wyrle, over its EnhancedChatModel,
 // which it owns. From top to bottom: the notification ask line, the error
@@ -34,8 +35,10 @@ class EnhancedChatView final : public QWidget
     Q_OBJECT
 
 public:
-    // Takes the model over (as its parent).
-    EnhancedChatView(EnhancedChatModel &model, const Clock &clock, QWidget *parent = nullptr);
+    // Takes the model over (as its parent). The bubbles' services are the
+    // account's, like the model's view model, and outlive its timeline.
+    EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, const Clock &clock,
+        QWidget *parent = nullptr);
     ~EnhancedChatView() override;
 
     EnhancedChatModel &model() const { return m_model; }
@@ -63,7 +66,7 @@ private:
     void presentSheet();
     void placeApprovalsSlot();
     // timeline (EnhancedChatViewTimeline.cpp)
-    void placeTimeline();
+    void placeTimeline(const MessageBubbleServices &bubbles);
 
     EnhancedChatModel &m_model;
     const Clock &m_clock;

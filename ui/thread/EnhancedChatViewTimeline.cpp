@@ -11,7 +11,7 @@
 
 namespace quorell {
 
-void EnhancedChatView::placeTimeline()
+void EnhancedChatView::placeTimeline(const MessageBubbleServices &bubbles)
 {
     ChatViewModel *const vm = m_model.viewModel();
     EnhancedChatTimeline *const timeline = m_model.timeline();
@@ -32,7 +32,7 @@ void EnhancedChatView::placeTimeline()
             .isTimelineVisible = [&model] { return model.isTimelineVisible(); },
             .openLocalCodeFilesSettings = [&model] { model.openLocalCodeFilesSettings(); },
         },
-        m_clock, m_cover);
+        bubbles, m_clock, m_cover);
     setTimeline(view);
     // The screen's own state decides the sending row and the visibility the
     // timeline reports: each change renders it again.

@@ -87,7 +87,7 @@ struct ThreadTimeline::Rows
 };
 
 ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
-    EnhancedChatJumpToTurn &jump, Dependencies dependencies, const Clock &clock,
+    EnhancedChatJumpToTurn &jump, Dependencies dependencies, const MessageBubbleServices &bubbles, const Clock &clock,
     std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent)
     : QScrollArea(parent)
     , m_chat(chat)
@@ -95,6 +95,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     , m_scrolling(scrolling)
     , m_jump(jump)
     , m_dependencies(std::move(dependencies))
+    , m_bubbles(bubbles)
     , m_clock(clock)
     , m_probe(std::move(probe))
     , m_rows(std::make_unique<Rows>())
@@ -191,6 +192,7 @@ void ThreadTimeline::render()
         .timeline = m_timeline,
         .jump = m_jump,
         .clock = m_clock,
+        .bubbles = m_bubbles,
         .openLocalCodeFilesSettings = m_dependencies.openLocalCodeFilesSettings,
         .collapsedAssetEntryIds = m_timeline.collapsedAssetEntryIds(entries),
     };

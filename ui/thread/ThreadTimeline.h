@@ -28,6 +28,7 @@ class ThreadTimelineRow;
 class TimelineCoverProbe;
 class TimelineVisibilityRelay;
 struct ChatTimelineEntry;
+struct MessageBubbleServices;
 struct SystemStatusCardViewModel;
 
 // The thread screen's scrolling timeline: the load-more sentinel, one row per
@@ -55,10 +56,11 @@ public:
         std::function<void()> openLocalCodeFilesSettings;
     };
 
-    // The parts and the chat view model outlive the timeline; the probe is
-    // the screen's, which asks it whether the timeline is covered.
+    // The parts, the chat view model and the bubbles' services outlive the
+    // timeline; the probe is the screen's, which asks it whether the
+    // timeline is covered.
     ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
-        EnhancedChatJumpToTurn &jump, Dependencies dependencies, const Clock &clock,
+        EnhancedChatJumpToTurn &jump, Dependencies dependencies, const MessageBubbleServices &bubbles, const Clock &clock,
         std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent = nullptr);
     ~ThreadTimeline() override;
 
@@ -97,6 +99,7 @@ private:
     EnhancedChatScrolling &m_scrolling;
     EnhancedChatJumpToTurn &m_jump;
     Dependencies m_dependencies;
+    const MessageBubbleServices &m_bubbles;
     const Clock &m_clock;
     std::shared_ptr<TimelineCoverProbe> m_probe;
     std::unique_ptr<TimelineVisibilityRelay> m_relay;

@@ -110,15 +110,13 @@ public:
             existing->setInputs(std::move(inputs));
             return;
         }
-        const QPointer<ChatViewModel> chat(&m_wiring.chat);
         m_row.setView(new RichMessageBubble(std::move(inputs),
                           {
                               .openDeepLink = [timeline](const QString &url) {
                                   if (timeline)
                                       timeline->openDeepLink(url);
                               },
-                              // No link source yet: messages offer no link previews.
-                              .currentUserId = [chat] { return chat ? chat->currentUserId() : std::nullopt; },
+                              .services = m_wiring.bubbles,
                           }),
             false);
     }

@@ -11,6 +11,7 @@ class ChatViewModel;
 class Clock;
 class EnhancedChatJumpToTurn;
 class EnhancedChatTimeline;
+struct MessageBubbleServices;
 class ThreadTimelineRow;
 class TimelinePlaceholder;
 struct ChatTimelineEntry;
@@ -23,6 +24,8 @@ struct TimelineRowWiring
     EnhancedChatTimeline &timeline;
     EnhancedChatJumpToTurn &jump;
     const Clock &clock;
+    // The signed-in account's services of every message bubble.
+    const MessageBubbleServices &bubbles;
     // The status line's way to this Mac's local code files settings.
     std::function<void()> openLocalCodeFilesSettings;
     QSet<QString> collapsedAssetEntryIds;

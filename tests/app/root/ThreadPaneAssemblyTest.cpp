@@ -13,13 +13,19 @@
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/design/TypographyKeyedHost.h"
+#include "ui/message/MessageActionRow.h"
+#include "ui/message/MessageMenu.h"
+#include "ui/message/RichMessageBubble.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/ThreadTimelineRow.h"
+#include "ui/thread/TimelinePlaceholder.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 
@@ -32,31 +38,51 @@ namespace {
 const QString threadPaneDemoThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
 const QString threadPaneDemoWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 
-TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
+// Opens "Weekly planning" from the demo home: its screen once it is up.
+QPointer<EnhancedChatView> openThreadPaneDemoThread(AppRoot &root, ShellNavigator &navigator)
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    const QPointer<HomeView> home = test::openDemoHome(*root);
-    ASSERT_TRUE(home);
-    ShellNavigator &navigator = home->controller().navigator();
-    ASSERT_TRUE(test::pumpUntil([&] { return navigator.selectedWyrleId() == threadPaneDemoWyrle; }));
-
+    if (!test::pumpUntil([&] { return navigator.selectedWyrleId() == threadPaneDemoWyrle; }))
+        return nullptr;
     Thread thread;
     thread.id = threadPaneDemoThread;
     thread.wyrleId = threadPaneDemoWyrle;
     thread.title = QStringLiteral("Weekly planning");
     const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
-    ASSERT_TRUE(tab);
+    if (!tab)
+        return nullptr;
     navigator.openPlace(*tab, threadPaneDemoWyrle);
-
     QPointer<EnhancedChatView> screen;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        screen = root->mainWindow().findChild<EnhancedChatView *>();
+    test::pumpUntil([&] {
+        screen = root.mainWindow().findChild<EnhancedChatView *>();
         return screen != nullptr;
-    }));
+    });
+    return screen;
+}
+
+// The demo's home, signed in over the fake backend.
+class ThreadPaneAssemblyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fake::serveDemo(backend);
+        ASSERT_TRUE(backend.listen());
+        root = test::makeTestRoot(folder, test::demoKeys(backend));
+        home = test::openDemoHome(*root);
+        ASSERT_TRUE(home);
+    }
+
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    std::unique_ptr<AppRoot> root;
+    QPointer<HomeView> home;
+};
+
+TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
+{
+    ShellNavigator &navigator = home->controller().navigator();
+    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, navigator);
+    ASSERT_TRUE(screen);
     EXPECT_EQ(screen->parentWidget()->objectName(), QStringLiteral("SharedProposalThreadHost"));
     auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
     ASSERT_TRUE(timeline);
@@ -83,11 +109,41 @@ TEST(ThreadPaneAssembly, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
     }));
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadPane-demo-thread"));
 
+    // The messages are real bubbles over the account's services: the hover
+    // row, the menus and task creation are there, and no stand-in but the
+    // provider setup card's is left.
+    const auto *bubble = qobject_cast<RichMessageBubble *>(newest->view());
+    ASSERT_TRUE(bubble);
+    EXPECT_NE(bubble->findChild<MessageActionRow *>(QStringLiteral("MessageActionRow")), nullptr);
+    EXPECT_NE(bubble->findChild<MessageMenuTarget *>(), nullptr);
+    for (const QString &standIn : {QStringLiteral("MessageAttachmentsView"), QStringLiteral("ThreadLinkCards"),
+             QStringLiteral("LinkPreviewPrompt")}) {
+        for (const QWidget *child : timeline->findChildren<QWidget *>(standIn))
+            EXPECT_FALSE(qobject_cast<const TimelinePlaceholder *>(child)) << standIn.toStdString();
+    }
+
     navigator.openOverview();
     ASSERT_TRUE(test::pumpUntil([&] { return !screen; }));
     EXPECT_TRUE(root->changeFeed().openThreads().isEmpty());
 
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
+}
+
+TEST_F(ThreadPaneAssemblyTest, SigningOutWithBubblesOnScreenTakesTheTimelineBeforeTheirServices)
+{
+    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, home->controller().navigator());
+    ASSERT_TRUE(screen);
+    QPointer<RichMessageBubble> bubble;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        bubble = screen->findChild<RichMessageBubble *>();
+        return bubble != nullptr;
+    }));
+    // Hovered, with its row and menus live, while the account goes.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(bubble, &enter);
+    ASSERT_TRUE(bubble->isHovered());
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+    EXPECT_FALSE(bubble);
 }
 
 } // namespace

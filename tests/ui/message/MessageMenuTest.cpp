@@ -2,6 +2,7 @@
 
 #include "tests/support/RecordingClipboard.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/message/MessageMenuRows.h"
 #include "ui/message/MessageSelectionCopier.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -18,18 +19,7 @@
 namespace quorell {
 namespace {
 
-// The menu's rows as text: "# header", "---" for a separator, else the title.
-QStringList messageMenuRows(const QMenu &menu)
-{
-    QStringList rows;
-    for (const QAction *action : menu.actions()) {
-        if (action->isSeparator())
-            rows << (action->text().isEmpty() ? QStringLiteral("---") : QStringLiteral("# ") + action->text());
-        else
-            rows << action->text();
-    }
-    return rows;
-}
+using test::messageMenuRows;
 
 QList<QAction *> messageMenuItems(const QMenu &menu)
 {

@@ -4,13 +4,19 @@
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
+#include "tests/ui/message/MessageBubbleTestServices.h"
 #include "ui/design/ScaledLength.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/markdown/MarkdownView.h"
+#include "ui/message/LinkPreviewCard.h"
+#include "ui/message/LinkPreviewPrompt.h"
+#include "ui/message/MessageActionRow.h"
+#include "ui/message/MessageAttachmentsView.h"
 #include "ui/message/ReplyPreview.h"
 #include "ui/message/RichMessageBubbleChildren.h"
 #include "ui/message/RichMessageBubbleForm.h"
 #include "ui/message/StopLine.h"
+#include "ui/message/ThreadLinkCards.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimeZone>
@@ -58,11 +64,30 @@ std::optional<QUrl> bubbleTestFirstLink(const QString &text)
     return std::nullopt;
 }
 
+SharedLinkPreview bubbleTestPreview(const QString &url)
+{
+    return std::make_shared<const LinkPreview>(
+        LinkPreview{.url = QUrl(url), .title = u"Preview of "_qs + url, .site = QUrl(url).host(), .image = {}});
+}
+
 class RichMessageBubbleTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        services.currentUserId = bubbleTestMe;
+        // Links found by a simple rule, and previews that wait for the test.
+        services.links = {
+            .firstWebURL = [this](const QString &text) {
+                ++linkScans;
+                return bubbleTestFirstLink(text);
+            },
+            .preview = [this](QString text, CancellationToken) {
+                SharedCompletion<SharedLinkPreview> done;
+                previews.emplace_back(text, done);
+                return done.wait();
+            },
+        };
         test::paintHostBackground(host, ColorScheme::light);
         column = new QVBoxLayout(&host);
         column->setContentsMargins(16, 16, 16, 16);
@@ -75,7 +100,7 @@ protected:
         qDeleteAll(host.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
         // Waits still open end only once their bubbles are gone.
         for (auto &[text, done] : previews)
-            done.finish(QVariant());
+            done.finish(SharedLinkPreview());
         test::pumpEvents();
     }
 
@@ -83,18 +108,7 @@ protected:
     {
         return {
             .openDeepLink = [this](const QString &url) { deepLinks << url; },
-            .links = {
-                .firstWebURL = [this](const QString &text) {
-                    ++linkScans;
-                    return bubbleTestFirstLink(text);
-                },
-                .preview = [this](QString text) {
-                    SharedCompletion<QVariant> done;
-                    previews.emplace_back(text, done);
-                    return done.wait();
-                },
-            },
-            .currentUserId = [] { return std::optional<QString>(bubbleTestMe); },
+            .services = services.services(),
         };
     }
 
@@ -144,10 +158,11 @@ protected:
         }
     }
 
+    test::MessageBubbleTestServices services;
     QStringList traces;
     QStringList deepLinks;
     int linkScans = 0;
-    std::vector<std::pair<QString, SharedCompletion<QVariant>>> previews;
+    std::vector<std::pair<QString, SharedCompletion<SharedLinkPreview>>> previews;
     QWidget host;
     QVBoxLayout *column{nullptr};
 };
@@ -366,25 +381,37 @@ TEST_F(RichMessageBubbleTest, AnErrorReplysBoxIsAsWideAsTheReplyMeasureOrTheRoom
 
 TEST_F(RichMessageBubbleTest, HoveringAnywhereOverTheRowShowsTheHoverRowBesideTheMessage)
 {
-    RichMessageBubble &person = place(inputsFor(personMessage(u"Short"_qs)), 800);
-    QWidget *row = part(person, u"MessageActionRow"_qs);
+    int replies = 0;
+    RichMessageBubble::Inputs inputs = inputsFor(personMessage(u"Short"_qs));
+    inputs.message.createdAt = QDateTime(QDate(2025, 3, 12), QTime(9, 41), Qt::UTC);
+    inputs.onReply = [&replies] { ++replies; };
+    RichMessageBubble &person = place(inputs, 800);
+    auto *row = part<MessageActionRow>(person, u"MessageActionRow"_qs);
     ASSERT_NE(row, nullptr);
-    EXPECT_FALSE(row->isVisible());
+    EXPECT_FALSE(row->isHovered());
+    EXPECT_FALSE(shown(*row, u"message-action-row-reply"_qs));
     // The pointer comes in over the empty space left of the bubble.
     hover(person, true);
     EXPECT_TRUE(person.isHovered());
-    EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(row->isHovered());
+    auto *reply = part<QAbstractButton>(*row, u"message-action-row-reply"_qs);
+    ASSERT_TRUE(reply && reply->isVisible());
+    EXPECT_TRUE(shown(*row, u"message-action-row-time"_qs));
     const QWidget *surface = part(person, u"person-bubble"_qs);
     EXPECT_EQ(row->geometry().right() + 1 + 8, surface->mapTo(row->parentWidget(), QPoint()).x());
-    EXPECT_TRUE(row->property("isHovered").toBool());
+    EXPECT_GE(row->height(), 28);
+    QTest::mouseClick(reply, Qt::LeftButton);
+    EXPECT_EQ(replies, 1);
     hover(person, false);
-    EXPECT_FALSE(row->isVisible());
+    EXPECT_FALSE(row->isHovered());
+    QTest::mouseClick(reply, Qt::LeftButton);
+    EXPECT_EQ(replies, 1) << "a row that is not hovered takes no clicks";
 
-    RichMessageBubble &reply = place(inputsFor(agentReply(u"Long enough answer"_qs)), 800);
-    hover(reply, true);
-    QWidget *agentRow = part(reply, u"MessageActionRow"_qs);
-    ASSERT_TRUE(agentRow->isVisible());
-    const QWidget *stack = part(reply, u"agent-reply-stack"_qs);
+    RichMessageBubble &answer = place(inputsFor(agentReply(u"Long enough answer"_qs)), 800);
+    hover(answer, true);
+    auto *agentRow = part<MessageActionRow>(answer, u"MessageActionRow"_qs);
+    ASSERT_TRUE(agentRow->isVisible() && agentRow->isHovered());
+    const QWidget *stack = part(answer, u"agent-reply-stack"_qs);
     EXPECT_EQ(agentRow->geometry().top(), stack->geometry().top() - 6);
     EXPECT_EQ(agentRow->geometry().right(), stack->geometry().right());
 }
@@ -423,12 +450,17 @@ TEST_F(RichMessageBubbleTest, AnEmptyAttachmentListShowsNoAttachmentsAndAnyOther
     MessageBubbleViewModel message = agentReply(u"Files"_qs);
     message.attachments = QList<FileAttachmentDetail>{};
     EXPECT_FALSE(shown(place(inputsFor(message)), u"MessageAttachmentsView"_qs));
-    message.attachments = QList<FileAttachmentDetail>{{.id = u"f1"_qs, .name = u"chart.png"_qs}};
+    message.attachments = QList<FileAttachmentDetail>{
+        {.id = u"f1"_qs, .name = u"notes.pdf"_qs, .mimeType = u"application/pdf"_qs}};
     RichMessageBubble &reply = place(inputsFor(message));
-    const QWidget *attachments = part(reply, u"MessageAttachmentsView"_qs);
-    ASSERT_TRUE(attachments->isVisible());
-    EXPECT_EQ(attachments->property("attachments").value<QList<FileAttachmentDetail>>(), *message.attachments);
-    EXPECT_EQ(attachments->property("alignment").toInt(), int(Qt::AlignLeft));
+    const auto *attachments = part<MessageAttachmentsView>(reply, u"MessageAttachmentsView"_qs);
+    ASSERT_TRUE(attachments && attachments->isVisible());
+    // The same list keeps its view; another one makes a new one.
+    reply.setInputs(inputsFor(message));
+    EXPECT_EQ(part(reply, u"MessageAttachmentsView"_qs), attachments);
+    message.attachments.reset();
+    reply.setInputs(inputsFor(message));
+    EXPECT_EQ(part(reply, u"MessageAttachmentsView"_qs), nullptr);
 }
 
 TEST_F(RichMessageBubbleTest, OnlyThePersonsOwnMessageFetchesItsPreviewAndOnlyTheLastRunWrites)
@@ -436,20 +468,21 @@ TEST_F(RichMessageBubbleTest, OnlyThePersonsOwnMessageFetchesItsPreviewAndOnlyTh
     RichMessageBubble &own = place(inputsFor(personMessage(u"look https://a.example/1 https://b.example"_qs)));
     ASSERT_EQ(previews.size(), 1U);
     EXPECT_EQ(previews[0].first, u"look https://a.example/1 https://b.example"_qs);
-    EXPECT_FALSE(own.linkState().preview.isValid());
+    EXPECT_FALSE(own.linkState().preview);
 
     // A newer text starts a new run; the older one's result is dropped.
     own.setInputs(inputsFor(personMessage(u"now https://c.example"_qs)));
     ASSERT_EQ(previews.size(), 2U);
-    previews[0].second.finish(u"preview of a"_qs);
+    previews[0].second.finish(bubbleTestPreview(u"https://a.example/1"_qs));
     test::pumpEvents();
-    EXPECT_FALSE(own.linkState().preview.isValid());
-    previews[1].second.finish(u"preview of c"_qs);
+    EXPECT_FALSE(own.linkState().preview);
+    const SharedLinkPreview ofC = bubbleTestPreview(u"https://c.example"_qs);
+    previews[1].second.finish(ofC);
     test::pumpEvents();
-    EXPECT_EQ(own.linkState().preview, QVariant(u"preview of c"_qs));
-    const QWidget *card = part(own, u"LinkPreviewCard"_qs);
+    EXPECT_EQ(own.linkState().preview, ofC);
+    const auto *card = part<LinkPreviewCard>(own, u"LinkPreviewCard"_qs);
     ASSERT_TRUE(card && card->isVisible());
-    EXPECT_EQ(card->property("preview"), QVariant(u"preview of c"_qs));
+    EXPECT_EQ(card->preview(), ofC);
     hover(own, true);
     EXPECT_EQ(part(own, u"LinkPreviewCard"_qs), card) << "a refresh keeps the card";
     EXPECT_EQ(part(own, u"LinkPreviewPrompt"_qs), nullptr);
@@ -457,9 +490,9 @@ TEST_F(RichMessageBubbleTest, OnlyThePersonsOwnMessageFetchesItsPreviewAndOnlyTh
     // Someone else's message in a shared wyrle fetches nothing by itself.
     RichMessageBubble &theirs = place(inputsFor(personMessage(u"mine https://tracker.example/px"_qs, u"someone"_qs)));
     EXPECT_EQ(previews.size(), 2U);
-    const QWidget *prompt = part(theirs, u"LinkPreviewPrompt"_qs);
+    const auto *prompt = part<LinkPreviewPrompt>(theirs, u"LinkPreviewPrompt"_qs);
     ASSERT_TRUE(prompt && prompt->isVisible());
-    EXPECT_EQ(prompt->property("url").toUrl(), QUrl(u"https://tracker.example/px"_qs));
+    EXPECT_EQ(prompt->url(), QUrl(u"https://tracker.example/px"_qs));
 }
 
 TEST_F(RichMessageBubbleTest, AnAgentReplyOffersItsFirstLinkAndKeepsThePromptWhileTheLinkStays)
@@ -469,32 +502,37 @@ TEST_F(RichMessageBubbleTest, AnAgentReplyOffersItsFirstLinkAndKeepsThePromptWhi
     column->addWidget(&reply);
     fit(640);
     EXPECT_EQ(linkScans, 1);
-    QWidget *prompt = part(reply, u"LinkPreviewPrompt"_qs);
+    auto *prompt = part<LinkPreviewPrompt>(reply, u"LinkPreviewPrompt"_qs);
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->property("url").toUrl(), QUrl(u"https://a.example/x"_qs));
+    EXPECT_EQ(prompt->url(), QUrl(u"https://a.example/x"_qs));
 
     reply.setInputs(inputsFor(agentReply(u"See https://a.example/x and more"_qs)));
     EXPECT_EQ(part(reply, u"LinkPreviewPrompt"_qs), prompt) << "same link, same prompt";
     reply.setInputs(inputsFor(agentReply(u"See https://a.example/x and more"_qs)));
     EXPECT_EQ(linkScans, 2) << "an unchanged text runs nothing";
     reply.setInputs(inputsFor(agentReply(u"Now https://b.example"_qs)));
-    QWidget *next = part(reply, u"LinkPreviewPrompt"_qs);
+    auto *next = part<LinkPreviewPrompt>(reply, u"LinkPreviewPrompt"_qs);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->property("url").toUrl(), QUrl(u"https://b.example"_qs));
+    EXPECT_EQ(next->url(), QUrl(u"https://b.example"_qs));
     reply.setInputs(inputsFor(agentReply(u"No link now"_qs)));
     EXPECT_FALSE(shown(reply, u"MessageLinkSlot"_qs));
     EXPECT_TRUE(previews.empty()) << "a reply's link is fetched only when asked";
     column->removeWidget(&reply);
     reply.setParent(nullptr);
 
-    MessageBubbleViewModel intermediate = agentReply(u"Checking https://a.example quorell://threads/x"_qs);
+    const QString linkedThread = u"quorell://threads/3f2504e0-4f89-11d3-9a0c-0305e82c3302"_qs;
+    MessageBubbleViewModel intermediate = agentReply(u"Checking https://a.example "_qs + linkedThread);
     intermediate.isIntermediate = true;
     const int scans = linkScans;
     RichMessageBubble &step = place(inputsFor(intermediate));
     EXPECT_EQ(linkScans, scans) << "no link work for an intermediate message";
     EXPECT_FALSE(shown(step, u"MessageLinkSlot"_qs));
-    EXPECT_FALSE(part(step, u"ThreadLinkCards"_qs)->property("content").isValid());
-    EXPECT_EQ(part(place(inputsFor(agentReply(u"x"_qs))), u"ThreadLinkCards"_qs)->property("content"), QVariant(u"x"_qs));
+    const auto *noCards = part<ThreadLinkCards>(step, u"ThreadLinkCards"_qs);
+    EXPECT_FALSE(noCards->isVisible());
+    EXPECT_TRUE(noCards->threadIds().isEmpty());
+    const auto *cards = part<ThreadLinkCards>(place(inputsFor(agentReply(u"See "_qs + linkedThread))), u"ThreadLinkCards"_qs);
+    EXPECT_TRUE(cards->isVisible());
+    EXPECT_EQ(cards->threadIds(), QStringList{u"3f2504e0-4f89-11d3-9a0c-0305e82c3302"_qs});
 }
 
 TEST_F(RichMessageBubbleTest, TheProviderSetupCardGetsTheBubblesInputsAndOpensLinksThroughTheAppState)

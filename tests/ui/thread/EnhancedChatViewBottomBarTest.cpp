@@ -5,6 +5,7 @@
 
 #include "base/async/SharedCompletion.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/ui/SavedGrab.h"
@@ -74,7 +75,7 @@ protected:
         host = new QWidget;
         test::paintHostBackground(*host, ColorScheme::light);
         EnhancedChatModel &model = makeModel(type);
-        auto *view = new EnhancedChatView(model, clock, host);
+        auto *view = new EnhancedChatView(model, bubbles, clock, host);
         view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setGeometry(0, 0, 720, 520);
         host->resize(720, 520);
@@ -93,6 +94,8 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<test::FakeAudioCapture> microphone;
     test::ThreadParticipantsBackend people;
+    test::MessageBubbleTestServices bubbleServices;
+    MessageBubbleServices bubbles = bubbleServices.services();
     QWidget *host = nullptr;
 };
 

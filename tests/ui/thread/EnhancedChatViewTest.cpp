@@ -1,5 +1,6 @@
 #include "ui/thread/EnhancedChatView.h"
 
+#include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
@@ -38,7 +39,7 @@ protected:
         host = new QWidget;
         test::paintHostBackground(*host, ColorScheme::light);
         EnhancedChatModel &model = makeModel(type);
-        auto *view = new EnhancedChatView(model, clock, host);
+        auto *view = new EnhancedChatView(model, bubbles, clock, host);
         view->setGeometry(0, 0, 640, 480);
         host->resize(640, 480);
         host->show();
@@ -46,6 +47,8 @@ protected:
         return *view;
     }
 
+    test::MessageBubbleTestServices bubbleServices;
+    MessageBubbleServices bubbles = bubbleServices.services();
     QWidget *host = nullptr;
 };
 

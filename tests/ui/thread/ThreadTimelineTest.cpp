@@ -2,6 +2,7 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
+#include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/viewmodels/thread/ThreadTimelineFixture.h"
@@ -80,7 +81,7 @@ protected:
                 .isTimelineVisible = [] { return true; },
                 .openLocalCodeFilesSettings = [] {},
             },
-            clock, std::make_shared<TimelineCoverProbe>());
+            bubbles, clock, std::make_shared<TimelineCoverProbe>());
         paintHostBackground(*view, ColorScheme::light);
         view->resize(700, 500);
         view->show();
@@ -106,6 +107,8 @@ protected:
         co_return CreateTasksFromSourceResponse{.tasks = {}, .createdCount = count, .existingCount = 0};
     }
 
+    test::MessageBubbleTestServices bubbleServices;
+    MessageBubbleServices bubbles = bubbleServices.services();
     std::unique_ptr<EnhancedChatTimeline> timeline;
     std::unique_ptr<EnhancedChatScrolling> scrolling;
     std::unique_ptr<EnhancedChatJumpToTurn> jump;

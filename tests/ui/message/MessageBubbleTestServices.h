@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/notify/NotificationBus.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/linkpreview/LinkPreviewLoader.h"
+#include "services/linkpreview/SafeWebFetcher.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingClipboard.h"
+#include "tests/support/RecordingCrashReportClient.h"
+#include "ui/message/MessageBubbleServices.h"
+
+#include <QtCore/QList>
+#include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace quorell::test {
+
+// Everything a message bubble reaches, recorded: a clipboard in memory, a
+// real analytics service over a recording client, a bus, a link loader whose
+// fetcher may reach only this machine (the fake backend), chat files that
+// fail unless a test serves them, and no linked threads. Tests change the
+// public parts before asking for services().
+class MessageBubbleTestServices
+{
+public:
+    MessageBubbleServices services()
+    {
+        return {
+            .links = links,
+            .linkPreviews = loader,
+            .openWebLink = [this](const QUrl &url) { openedLinks.append(url); },
+            .media = media,
+            .threadLinks = threadLinks,
+            .clipboard = clipboard,
+            .analytics = analytics,
+            .bus = bus,
+            .requestThreadListRefresh =
+                [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                    threadListRefreshes.append({std::move(wyrleId), std::move(threadId)});
+                },
+            .currentUserId = [this] { return currentUserId; },
+        };
+    }
+
+    FakeClock clock;
+    RecordingClipboard clipboard;
+    FakeInfoDictionary info;
+    RecordingAnalyticsClient analyticsClient;
+    RecordingCrashReportClient crashReports;
+    AnalyticsService analytics{{
+        .client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
+        .info = info,
+        .clock = clock,
+    }};
+    NotificationBus bus;
+    SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
+    LinkPreviewLoader loader{{.fetcher = fetcher, .signInEpoch = [] { return quint64(1); }}};
+    MessageLinkSource links = liveMessageLinkSource(loader);
+    MessageMediaServices media{
+        .chatFileBytes = [](QString, CancellationToken) -> QCoro::Task<QByteArray> {
+            throw std::runtime_error("No chat files in this test.");
+        },
+        .signInEpoch = [] { return quint64(1); },
+        .temporaryFolder = QString(),
+    };
+    ThreadLinkCardsContext threadLinks;
+    std::optional<QString> currentUserId;
+
+    QList<QUrl> openedLinks;
+    QList<std::pair<std::optional<QString>, std::optional<QString>>> threadListRefreshes;
+};
+
+} // namespace quorell::test

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/message/LinkPreviewCard.h"
+#include "ui/message/MessageMediaServices.h"
+#include "ui/message/RichMessageBubbleLinks.h"
+#include "ui/message/ThreadLinkCards.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class AnalyticsService;
+class Clipboard;
+class LinkPreviewLoader;
+class NotificationBus;
+
+// What the signed-in account's message bubbles reach beyond themselves:
+// link previews, attachment bytes, linked threads, the clipboard, analytics
+// and the thread refreshes of task creation. Made once per account by the
+// root and handed down to every bubble of the timeline; the objects it
+// refers to outlive the bubbles.
+struct MessageBubbleServices
+{
+    // Where a bubble's link task finds links and its own message's preview.
+    MessageLinkSource links;
+    // What a link prompt loads through when the reader asks.
+    LinkPreviewLoader &linkPreviews;
+    // Opens a preview card's link outside the app.
+    LinkOpener openWebLink;
+    MessageMediaServices media;
+    ThreadLinkCardsContext threadLinks;
+    Clipboard &clipboard;
+    AnalyticsService &analytics;
+    NotificationBus &bus;
+    // ThreadService::requestThreadListRefresh of the account.
+    std::function<void(std::optional<QString> wyrleId, std::optional<QString> threadId)> requestThreadListRefresh;
+    // The signed-in person's backend id.
+    std::function<std::optional<QString>()> currentUserId;
+};
+
+} // namespace quorell
