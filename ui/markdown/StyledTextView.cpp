@@ -1,38 +1,19 @@
 #include "ui/markdown/StyledTextView.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextDocumentFragment>
 #include <QtGui/QWheelEvent>
 
 #include <QtCore/QtMath>
 
 namespace quorell {
-
-namespace {
-
-constexpr int styledTextStoneColorProperty = QTextFormat::UserProperty + 0x5C01;
-
-} // namespace
-
-QTextCharFormat stoneForeground(StoneColor color)
-{
-    QTextCharFormat format;
-    format.setProperty(styledTextStoneColorProperty, int(color));
-    // A value for readers that don't resolve it; the view replaces it.
-    format.setForeground(stoneColor(color, ColorScheme::light));
-    return format;
-}
-
-std::optional<StoneColor> stoneForegroundOf(const QTextFormat &format)
-{
-    if (!format.hasProperty(styledTextStoneColorProperty))
-        return std::nullopt;
-    return StoneColor(format.intProperty(styledTextStoneColorProperty));
-}
 
 QTextCharFormat fontFormat(const QFont &font)
 {
@@ -107,14 +88,11 @@ void StyledTextView::rebuildDocument()
         format.setForeground(stoneColor(StoneColor::accent, *this));
         return format;
     }();
-    for (const QTextLayout::FormatRange &range : m_text.formats) {
+    for (const QTextLayout::FormatRange &range : withStoneColors(m_text.formats, colorSchemeOf(palette()))) {
         // Ranges from elsewhere may not fit the text: skip those.
         if (range.start < 0 || range.length <= 0 || range.start > length - range.length)
             continue;
-        QTextCharFormat format = range.format;
-        if (const auto color = stoneForegroundOf(format))
-            format.setForeground(stoneColor(*color, *this));
-        merge(range.start, range.length, format);
+        merge(range.start, range.length, range.format);
     }
     // The tint colours every link, over any colour the text gave it.
     for (const QTextLayout::FormatRange &range : m_text.formats)
@@ -163,6 +141,24 @@ void StyledTextView::changeEvent(QEvent *event)
         rebuildDocument();
     else if (event->type() == QEvent::FontChange)
         updateGeometry();
+}
+
+void StyledTextView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    // The least height is that of the text at the width it has: a new width
+    // makes it stale, and layouts keep what they asked for last.
+    if (m_wraps && event->size().width() != event->oldSize().width())
+        updateGeometry();
+}
+
+QMimeData *StyledTextView::createMimeDataFromSelection() const
+{
+    // Copies hold the characters as drawn: the invisible break points that
+    // let long paths wrap in a table cell are no part of the path.
+    auto *data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText().remove(QChar(0x200B)));
+    return data;
 }
 
 void StyledTextView::contextMenuEvent(QContextMenuEvent *event)

@@ -1,3 +1,4 @@
+#include "ui/markdown/InlineAttributedTextColors.h"
 #include "ui/markdown/StyledTextView.h"
 
 #include "tests/ui/design/DesignTestSupport.h"
@@ -77,10 +78,10 @@ TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNot
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         view->setStyledText({.text = QStringLiteral("faint bold"),
-                             .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)},
+                             .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)},
                                          {6, 4, bold},
-                                         {6, 40, stoneForeground(StoneColor::error)},
-                                         {-1, 3, stoneForeground(StoneColor::error)}}});
+                                         {6, 40, stoneForegroundFormat(StoneColor::error)},
+                                         {-1, 3, stoneForegroundFormat(StoneColor::error)}}});
         EXPECT_EQ(view->toPlainText(), QStringLiteral("faint bold"));
         QTextCursor cursor(view->document());
         cursor.setPosition(3);
@@ -96,7 +97,7 @@ TEST(StyledTextView, FollowsAnAppearanceChange)
     QWidget host;
     test::paintHostBackground(host, ColorScheme::light);
     auto *view = new StyledTextView(&host);
-    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)}}});
+    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)}}});
     test::paintHostBackground(host, ColorScheme::dark);
     QTextCursor cursor(view->document());
     cursor.setPosition(2);
