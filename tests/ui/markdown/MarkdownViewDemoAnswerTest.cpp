@@ -11,9 +11,11 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtGui/QClipboard>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,54 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     for (const QWidget *segment : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         EXPECT_LE(segment->geometry().right(), view->width()) << segment->objectName().toStdString();
     test::grabAndSave(host, QStringLiteral("MarkdownViewDemoAnswer"));
+}
+
+TEST(MarkdownViewDemoAnswer, ASelectionCopiesTheProseAsDrawnAcrossItsBlocks)
+{
+    MarkdownView view;
+    view.setInputs(QStringLiteral("# Plan\n\n- **one**\n  - two\n\n> said\n\n---\n\n- [x] done\n\n```\ncode\n```\n\nafter"),
+                   false, false);
+    const QList<StyledTextView *> prose = view.findChildren<StyledTextView *>(QStringLiteral("markdown-prose"));
+    ASSERT_EQ(prose.size(), 2) << "code cuts the prose";
+    prose.at(0)->selectAll();
+    prose.at(0)->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Plan\n\n\u2022 one\n  \u25E6 two\n\n\u2502 said\n\n") + QString(12, QChar(0x2500))
+                  + QStringLiteral("\n\n\u2611 done"));
+}
+
+// Definitions, footnotes and headings in both sizes, for a person to look at.
+TEST(MarkdownViewDemoAnswer, DefinitionsAndFootnotesReadInBothSizes)
+{
+    const QString text = QStringLiteral("## Terms\n\nLatency\n: time to the first token\n: measured at the client\n\n"
+                                        "Throughput\n: tokens a second\n\nThe numbers[^1] are rough.\n\n"
+                                        "[^1]: Taken on a <kbd>quiet</kbd> machine.");
+    QWidget host;
+    test::paintHostBackground(host, ColorScheme::light);
+    auto *layout = new QHBoxLayout(&host);
+    QList<MarkdownView *> views;
+    for (const bool compact : {false, true}) {
+        auto *column = new QVBoxLayout;
+        auto *view = new MarkdownView;
+        view->setInputs(text, false, compact);
+        column->addWidget(view);
+        column->addStretch(1);
+        layout->addLayout(column, 1);
+        views.append(view);
+    }
+    host.resize(640, 100);
+    host.show();
+    QApplication::processEvents();
+    host.resize(640, host.minimumSizeHint().height());
+    QApplication::processEvents();
+    for (const MarkdownView *view : views) {
+        const QTextCharFormat footnote = demoAnswerFormatOf(*view, QStringLiteral("Taken")).value_or(QTextCharFormat());
+        EXPECT_EQ(footnote.fontPointSize(), appBody().pointSizeF()) << "footnotes read at body size in both sizes";
+        EXPECT_EQ(stoneForeground(demoAnswerFormatOf(*view, QStringLiteral("time to")).value_or(QTextCharFormat())),
+                  StoneColor::textTertiary);
+    }
+    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->fontPointSize(), appFootnote().pointSizeF());
+    test::grabAndSave(host, QStringLiteral("MarkdownViewDemoAnswer-definitions"));
 }
 
 } // namespace
