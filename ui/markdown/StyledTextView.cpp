@@ -99,14 +99,26 @@ void StyledTextView::rebuildDocument()
         if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
             merge(range.start, range.length, linkTint);
     m_measure.reset(doc->clone());
+    m_sizeByWidth.clear();
     updateGeometry();
 }
 
-QSizeF StyledTextView::documentSize(qreal width) const
+QSizeF StyledTextView::documentSize(int width) const
 {
-    m_measure->setDefaultFont(font());
-    m_measure->setTextWidth(width);
-    return m_measure->size();
+    if (const auto known = m_sizeByWidth.constFind(width); known != m_sizeByWidth.cend())
+        return *known;
+    // Every change of the font or width lays the whole text out again.
+    if (m_measure->defaultFont() != font())
+        m_measure->setDefaultFont(font());
+    if (m_measure->textWidth() != qreal(width))
+        m_measure->setTextWidth(width);
+    const QSizeF size = m_measure->size();
+    if (width < 0)
+        m_idealWidth = m_measure->idealWidth();
+    if (m_sizeByWidth.size() >= 8)
+        m_sizeByWidth.clear();
+    m_sizeByWidth.insert(width, size);
+    return size;
 }
 
 bool StyledTextView::hasHeightForWidth() const
@@ -116,13 +128,13 @@ bool StyledTextView::hasHeightForWidth() const
 
 int StyledTextView::heightForWidth(int width) const
 {
-    return qCeil(documentSize(m_wraps ? qreal(width) : -1).height());
+    return qCeil(documentSize(m_wraps ? width : -1).height());
 }
 
 QSize StyledTextView::sizeHint() const
 {
     const QSizeF ideal = documentSize(-1);
-    const int width = qCeil(m_measure->idealWidth());
+    const int width = qCeil(m_idealWidth);
     return {width, m_wraps ? heightForWidth(width) : qCeil(ideal.height())};
 }
 
@@ -137,10 +149,12 @@ QSize StyledTextView::minimumSizeHint() const
 void StyledTextView::changeEvent(QEvent *event)
 {
     QTextBrowser::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         rebuildDocument();
-    else if (event->type() == QEvent::FontChange)
+    } else if (event->type() == QEvent::FontChange) {
+        m_sizeByWidth.clear();
         updateGeometry();
+    }
 }
 
 void StyledTextView::resizeEvent(QResizeEvent *event)

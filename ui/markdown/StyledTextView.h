@@ -4,6 +4,8 @@
 #include "ui/markdown/InlineAttributedText.h"
 #include "ui/markdown/InlineAttributedTextColors.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSizeF>
 #include <QtWidgets/QTextBrowser>
 
 #include <memory>
@@ -54,12 +56,17 @@ protected:
 
 private:
     void rebuildDocument();
-    QSizeF documentSize(qreal width) const;
+    // The text's size at a width (-1: unwrapped), laid out once per width.
+    QSizeF documentSize(int width) const;
 
     AttributedText m_text;
     bool m_wraps = true;
     // A copy of the document for measuring heights at other widths.
     std::unique_ptr<QTextDocument> m_measure;
+    // Sizes measured since the text or font last changed: layouts ask
+    // again and again, and laying out a long text is what costs.
+    mutable QHash<int, QSizeF> m_sizeByWidth;
+    mutable qreal m_idealWidth = 0;
 };
 
 } // namespace quorell

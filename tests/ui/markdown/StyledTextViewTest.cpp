@@ -126,6 +126,20 @@ TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
     EXPECT_LT(view->height(), narrow) << "fewer lines when wider";
     EXPECT_EQ(view->height(), view->heightForWidth(600));
 
+    // Measures are kept per width, and given up when what they measured
+    // changes.
+    const int wide = view->height();
+    QFont larger = view->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    view->setFont(larger);
+    const int larger600 = view->heightForWidth(600);
+    EXPECT_GT(larger600, wide) << "a larger font";
+    view->setStyledText({.text = QStringLiteral("short")});
+    EXPECT_LT(view->heightForWidth(600), larger600) << "a shorter text";
+    QApplication::processEvents();
+    EXPECT_EQ(view->height(), view->heightForWidth(600));
+    EXPECT_EQ(view->minimumSizeHint().height(), view->height()) << "the least height at the width it has";
+
     view->setWrapping(false);
     EXPECT_EQ(view->sizeHint().width(), qCeil(view->document()->idealWidth()));
 }
