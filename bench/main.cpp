@@ -1,10 +1,13 @@
 #include "bench/RatioReporter.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Views are measured too, without a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     quorell::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

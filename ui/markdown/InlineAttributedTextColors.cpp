@@ -12,7 +12,14 @@ void setStoneForeground(QTextCharFormat &format, StoneColor color)
     format.setForeground(stoneColor(color, colorSchemeOf(QGuiApplication::palette())));
 }
 
-std::optional<StoneColor> stoneForeground(const QTextCharFormat &format)
+QTextCharFormat stoneForegroundFormat(StoneColor color)
+{
+    QTextCharFormat format;
+    setStoneForeground(format, color);
+    return format;
+}
+
+std::optional<StoneColor> stoneForeground(const QTextFormat &format)
 {
     if (!format.hasProperty(stoneForegroundProperty))
         return std::nullopt;

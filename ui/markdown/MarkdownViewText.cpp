@@ -2,6 +2,7 @@
 
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
+#include "ui/markdown/InlineAttributedTextColors.h"
 #include "ui/markdown/StyledTextView.h"
 
 #include <QtGui/QTextCharFormat>
@@ -76,7 +77,7 @@ QString listMarker(const MarkdownListItem &item, qsizetype position, bool ordere
 void appendListItems(ProseTextBuilder &builder, const QList<MarkdownListItem> &items,
                      const std::function<QString(const MarkdownListItem &, qsizetype)> &marker)
 {
-    const QTextCharFormat faint = stoneForeground(StoneColor::textTertiary);
+    const QTextCharFormat faint = stoneForegroundFormat(StoneColor::textTertiary);
     for (qsizetype index = 0; index < items.size(); ++index) {
         const MarkdownListItem &item = items.at(index);
         if (index > 0)
@@ -110,7 +111,7 @@ struct BlockTextVisitor
         for (QString &line : lines)
             line.prepend(QStringLiteral("\u2502 "));
         builder.appendInline(lines.join(u'\n'));
-        builder.style(0, stoneForeground(StoneColor::textTertiary));
+        builder.style(0, stoneForegroundFormat(StoneColor::textTertiary));
     }
     void operator()(const markdownblock::UnorderedList &list) const
     {
@@ -141,20 +142,20 @@ struct BlockTextVisitor
                 builder.append(QStringLiteral("\n  : "));
                 const qsizetype definitionStart = builder.size();
                 builder.appendInline(definition);
-                builder.style(definitionStart, stoneForeground(StoneColor::textTertiary));
+                builder.style(definitionStart, stoneForegroundFormat(StoneColor::textTertiary));
             }
         }
     }
     void operator()(const markdownblock::Footnote &footnote) const
     {
-        builder.append(footnote.id + QStringLiteral(": "), stoneForeground(StoneColor::textTertiary));
+        builder.append(footnote.id + QStringLiteral(": "), stoneForegroundFormat(StoneColor::textTertiary));
         builder.appendInline(footnote.text);
         // Body size in both modes, under the fonts the text sets itself.
         builder.styleBeneath(0, fontFormat(appBody()));
     }
     void operator()(const markdownblock::HorizontalRule &) const
     {
-        builder.append(QString(12, QChar(0x2500)), stoneForeground(StoneColor::textTertiary));
+        builder.append(QString(12, QChar(0x2500)), stoneForegroundFormat(StoneColor::textTertiary));
     }
     // Drawn as views of their own, never as prose.
     void operator()(const markdownblock::Code &) const {}

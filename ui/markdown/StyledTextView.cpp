@@ -1,38 +1,19 @@
 #include "ui/markdown/StyledTextView.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextDocumentFragment>
 #include <QtGui/QWheelEvent>
 
 #include <QtCore/QtMath>
 
 namespace quorell {
-
-namespace {
-
-constexpr int styledTextStoneColorProperty = QTextFormat::UserProperty + 0x5C01;
-
-} // namespace
-
-QTextCharFormat stoneForeground(StoneColor color)
-{
-    QTextCharFormat format;
-    format.setProperty(styledTextStoneColorProperty, int(color));
-    // A value for readers that don't resolve it; the view replaces it.
-    format.setForeground(stoneColor(color, ColorScheme::light));
-    return format;
-}
-
-std::optional<StoneColor> stoneForegroundOf(const QTextFormat &format)
-{
-    if (!format.hasProperty(styledTextStoneColorProperty))
-        return std::nullopt;
-    return StoneColor(format.intProperty(styledTextStoneColorProperty));
-}
 
 QTextCharFormat fontFormat(const QFont &font)
 {
@@ -107,28 +88,37 @@ void StyledTextView::rebuildDocument()
         format.setForeground(stoneColor(StoneColor::accent, *this));
         return format;
     }();
-    for (const QTextLayout::FormatRange &range : m_text.formats) {
+    for (const QTextLayout::FormatRange &range : withStoneColors(m_text.formats, colorSchemeOf(palette()))) {
         // Ranges from elsewhere may not fit the text: skip those.
         if (range.start < 0 || range.length <= 0 || range.start > length - range.length)
             continue;
-        QTextCharFormat format = range.format;
-        if (const auto color = stoneForegroundOf(format))
-            format.setForeground(stoneColor(*color, *this));
-        merge(range.start, range.length, format);
+        merge(range.start, range.length, range.format);
     }
     // The tint colours every link, over any colour the text gave it.
     for (const QTextLayout::FormatRange &range : m_text.formats)
         if (range.format.isAnchor() && range.start >= 0 && range.length > 0 && range.start <= length - range.length)
             merge(range.start, range.length, linkTint);
     m_measure.reset(doc->clone());
+    m_sizeByWidth.clear();
     updateGeometry();
 }
 
-QSizeF StyledTextView::documentSize(qreal width) const
+QSizeF StyledTextView::documentSize(int width) const
 {
-    m_measure->setDefaultFont(font());
-    m_measure->setTextWidth(width);
-    return m_measure->size();
+    if (const auto known = m_sizeByWidth.constFind(width); known != m_sizeByWidth.cend())
+        return *known;
+    // Every change of the font or width lays the whole text out again.
+    if (m_measure->defaultFont() != font())
+        m_measure->setDefaultFont(font());
+    if (m_measure->textWidth() != qreal(width))
+        m_measure->setTextWidth(width);
+    const QSizeF size = m_measure->size();
+    if (width < 0)
+        m_idealWidth = m_measure->idealWidth();
+    if (m_sizeByWidth.size() >= 8)
+        m_sizeByWidth.clear();
+    m_sizeByWidth.insert(width, size);
+    return size;
 }
 
 bool StyledTextView::hasHeightForWidth() const
@@ -138,13 +128,13 @@ bool StyledTextView::hasHeightForWidth() const
 
 int StyledTextView::heightForWidth(int width) const
 {
-    return qCeil(documentSize(m_wraps ? qreal(width) : -1).height());
+    return qCeil(documentSize(m_wraps ? width : -1).height());
 }
 
 QSize StyledTextView::sizeHint() const
 {
     const QSizeF ideal = documentSize(-1);
-    const int width = qCeil(m_measure->idealWidth());
+    const int width = qCeil(m_idealWidth);
     return {width, m_wraps ? heightForWidth(width) : qCeil(ideal.height())};
 }
 
@@ -159,10 +149,30 @@ QSize StyledTextView::minimumSizeHint() const
 void StyledTextView::changeEvent(QEvent *event)
 {
     QTextBrowser::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         rebuildDocument();
-    else if (event->type() == QEvent::FontChange)
+    } else if (event->type() == QEvent::FontChange) {
+        m_sizeByWidth.clear();
         updateGeometry();
+    }
+}
+
+void StyledTextView::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    // The least height is that of the text at the width it has: a new width
+    // makes it stale, and layouts keep what they asked for last.
+    if (m_wraps && event->size().width() != event->oldSize().width())
+        updateGeometry();
+}
+
+QMimeData *StyledTextView::createMimeDataFromSelection() const
+{
+    // Copies hold the characters as drawn: the invisible break points that
+    // let long paths wrap in a table cell are no part of the path.
+    auto *data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText().remove(QChar(0x200B)));
+    return data;
 }
 
 void StyledTextView::contextMenuEvent(QContextMenuEvent *event)

@@ -2,22 +2,18 @@
 
 #include "ui/design/StonePalette.h"
 #include "ui/markdown/InlineAttributedText.h"
+#include "ui/markdown/InlineAttributedTextColors.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSizeF>
 #include <QtWidgets/QTextBrowser>
 
 #include <memory>
-#include <optional>
-
+class QMimeData;
 class QTextCharFormat;
 class QUrl;
 
 namespace quorell {
-
-// A stone colour recorded in a char format rather than a fixed value, so the
-// view that shows the text resolves it for the appearance it shows (again
-// after each appearance change).
-QTextCharFormat stoneForeground(StoneColor color);
-std::optional<StoneColor> stoneForegroundOf(const QTextFormat &format);
 
 // A char format that sets the font's families, size and weight and nothing
 // else, so italics, decorations and colours of the text stay.
@@ -28,7 +24,8 @@ bool isOpenableLink(const QUrl &url);
 
 // Read-only, frameless, selectable styled text that takes its whole height
 // for the width it gets. The document is built from the characters and
-// formats with a cursor, never from markup. Links are drawn in the accent
+// formats with a cursor, never from markup. Stone colours of the formats are
+// resolved for the view's own appearance. Links are drawn in the accent
 // colour and opened, after a second check, with the system opener.
 class StyledTextView : public QTextBrowser
 {
@@ -52,17 +49,24 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void rebuildDocument();
-    QSizeF documentSize(qreal width) const;
+    // The text's size at a width (-1: unwrapped), laid out once per width.
+    QSizeF documentSize(int width) const;
 
     AttributedText m_text;
     bool m_wraps = true;
     // A copy of the document for measuring heights at other widths.
     std::unique_ptr<QTextDocument> m_measure;
+    // Sizes measured since the text or font last changed: layouts ask
+    // again and again, and laying out a long text is what costs.
+    mutable QHash<int, QSizeF> m_sizeByWidth;
+    mutable qreal m_idealWidth = 0;
 };
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #include "ui/markdown/MarkdownRenderSegment.h"
 
+#include "ui/markdown/MarkdownBlockParser.h"
+
 #include <gtest/gtest.h>
 
 namespace quorell {
@@ -38,6 +40,37 @@ TEST(MarkdownRenderSegment, InteractiveBlocksCutTheProseAroundThem)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Segment::segments(c.blocks), c.segments) << c.name;
+}
+
+// Segments of texts as the parser reads them: "p" a prose segment of so many
+// blocks, "i" an interactive one.
+QString renderSegmentShape(const QString &text)
+{
+    QStringList shape;
+    for (const Segment &segment : Segment::segments(MarkdownBlockParser::parse(text))) {
+        const auto *prose = std::get_if<Segment::SelectableProse>(&segment.value);
+        shape.append(prose ? QStringLiteral("p") + QString::number(prose->blocks.size()) : QStringLiteral("i"));
+    }
+    return shape.join(u' ');
+}
+
+TEST(MarkdownRenderSegment, ParsedTextsGroupAsAReaderSeesThem)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral("\n \n\t\n"), QString()},
+        {QStringLiteral("# Title\n\nText\n\n- a\n- b\n\n> quote\n\n---\n\n[^1]: note\n\nTerm\n: meaning"),
+         QStringLiteral("p7")},
+        {QStringLiteral("before\n\n```\ncode\n```\n\nafter"), QStringLiteral("p1 i p1")},
+        {QStringLiteral("```\na\n```\n```\nb\n```"), QStringLiteral("i i")},
+        {QStringLiteral("| A | B |\n|---|---|\n| 1 | 2 |\ntext after"), QStringLiteral("i p1")},
+        {QStringLiteral("![chart](https://example.com/c.png)\n\n![](b.png)"), QStringLiteral("i i")},
+        // Line endings of any kind read alike.
+        {QStringLiteral("one\r\n\r\n```\r\nx\r\n```\r\ntwo"), QStringLiteral("p1 i p1")},
+        // While streaming, an unclosed fence is code up to the end.
+        {QStringLiteral("text\n\n```py\nprint("), QStringLiteral("p1 i")},
+    };
+    for (const auto &[text, shape] : cases)
+        EXPECT_EQ(renderSegmentShape(text), shape) << text.toStdString();
 }
 
 TEST(MarkdownRenderSegment, EqualOnlyWithTheSameCaseAndPayload)

@@ -4,6 +4,7 @@
 #include "ui/design/Typography.h"
 #include "ui/markdown/MarkdownInlineText.h"
 
+#include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -90,6 +91,9 @@ TEST(MarkdownTableView, ALongPathWrapsInItsColumnAndOtherCellsStayOnTop)
     EXPECT_GE(row.at(0)->height(), 2 * row.at(1)->height()) << "wrapped at the soft breaks";
     EXPECT_EQ(row.at(0)->width(), 220 - 24);
     EXPECT_EQ(view.grid->height(), view.cells(0).at(0)->height() + 16 + row.at(0)->height() + 16);
+    row.at(0)->selectAll();
+    row.at(0)->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), path) << "a copied path holds no break points";
     test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView-wrapped"));
 }
 

@@ -3,7 +3,6 @@
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/design/Typography.h"
 #include "ui/markdown/CodeBlockView.h"
-#include "ui/markdown/MarkdownBlockParser.h"
 #include "ui/markdown/MarkdownViewImagePlaceholder.h"
 #include "ui/markdown/StyledTextView.h"
 
@@ -15,11 +14,6 @@
 
 namespace quorell {
 namespace {
-
-// Texts that need blocks beyond one paragraph wait for the block parser.
-#define MARKDOWN_VIEW_NEEDS_BLOCK_PARSER()                                                                   \
-    if (MarkdownBlockParser::parse(QStringLiteral("a\n\nb")).size() < 2)                                    \
-    GTEST_SKIP() << "needs the block parser"
 
 // The views of the segments, in order.
 QList<QWidget *> markdownViewSegments(const MarkdownView &view)
@@ -72,7 +66,6 @@ TEST(MarkdownView, StreamingProseIsABlockViewEachThatOnlyChangesWhenItsBlockDoes
 
 TEST(MarkdownView, StreamingRelaysOutOnlyTheChangedBlock)
 {
-    MARKDOWN_VIEW_NEEDS_BLOCK_PARSER();
     MarkdownView view;
     view.setInputs(QStringLiteral("one\n\ntwo\n\nthr"), true, false);
     const QList<StyledTextView *> before = view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
@@ -92,7 +85,6 @@ TEST(MarkdownView, StreamingRelaysOutOnlyTheChangedBlock)
 
 TEST(MarkdownView, InteractiveBlocksStandBetweenProseSixPointsApart)
 {
-    MARKDOWN_VIEW_NEEDS_BLOCK_PARSER();
     QWidget host;
     test::paintHostBackground(host, ColorScheme::light);
     auto *layout = new QVBoxLayout(&host);

@@ -1,6 +1,7 @@
 #include "ui/markdown/MarkdownView.h"
 
 #include "ui/design/Typography.h"
+#include "ui/markdown/InlineAttributedTextColors.h"
 #include "ui/markdown/StyledTextView.h"
 
 #include <QtGui/QTextCharFormat>
@@ -24,7 +25,7 @@ QTextCharFormat viewTextFormatAt(const AttributedText &text, qsizetype position)
 
 bool viewTextIsFaint(const AttributedText &text, qsizetype position)
 {
-    return stoneForegroundOf(viewTextFormatAt(text, position)) == StoneColor::textTertiary;
+    return stoneForeground(viewTextFormatAt(text, position)) == StoneColor::textTertiary;
 }
 
 MarkdownListItem viewTextItem(int indent, const QString &text, std::optional<qint64> ordinal = std::nullopt,

@@ -1,3 +1,4 @@
+#include "ui/markdown/InlineAttributedTextColors.h"
 #include "ui/markdown/StyledTextView.h"
 
 #include "tests/ui/design/DesignTestSupport.h"
@@ -77,10 +78,10 @@ TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNot
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         view->setStyledText({.text = QStringLiteral("faint bold"),
-                             .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)},
+                             .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)},
                                          {6, 4, bold},
-                                         {6, 40, stoneForeground(StoneColor::error)},
-                                         {-1, 3, stoneForeground(StoneColor::error)}}});
+                                         {6, 40, stoneForegroundFormat(StoneColor::error)},
+                                         {-1, 3, stoneForegroundFormat(StoneColor::error)}}});
         EXPECT_EQ(view->toPlainText(), QStringLiteral("faint bold"));
         QTextCursor cursor(view->document());
         cursor.setPosition(3);
@@ -96,7 +97,7 @@ TEST(StyledTextView, FollowsAnAppearanceChange)
     QWidget host;
     test::paintHostBackground(host, ColorScheme::light);
     auto *view = new StyledTextView(&host);
-    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForeground(StoneColor::textTertiary)}}});
+    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)}}});
     test::paintHostBackground(host, ColorScheme::dark);
     QTextCursor cursor(view->document());
     cursor.setPosition(2);
@@ -124,6 +125,20 @@ TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
     QApplication::processEvents();
     EXPECT_LT(view->height(), narrow) << "fewer lines when wider";
     EXPECT_EQ(view->height(), view->heightForWidth(600));
+
+    // Measures are kept per width, and given up when what they measured
+    // changes.
+    const int wide = view->height();
+    QFont larger = view->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    view->setFont(larger);
+    const int larger600 = view->heightForWidth(600);
+    EXPECT_GT(larger600, wide) << "a larger font";
+    view->setStyledText({.text = QStringLiteral("short")});
+    EXPECT_LT(view->heightForWidth(600), larger600) << "a shorter text";
+    QApplication::processEvents();
+    EXPECT_EQ(view->height(), view->heightForWidth(600));
+    EXPECT_EQ(view->minimumSizeHint().height(), view->height()) << "the least height at the width it has";
 
     view->setWrapping(false);
     EXPECT_EQ(view->sizeHint().width(), qCeil(view->document()->idealWidth()));

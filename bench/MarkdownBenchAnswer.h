@@ -1,0 +1,12 @@
+#pragma once
+
+class QString;
+
+namespace quorell::bench {
+
+// A long agent answer of about 200 KB of UTF-8 in repeated sections:
+// headings, prose with inline markup, bullet, ordered and task lists, a
+// table, a code block, a quote and a rule.
+QString markdownBenchAnswer();
+
+} // namespace quorell::bench
