@@ -368,22 +368,6 @@ MappedText escapeHTML(const QString &text)
     return result.finished();
 }
 
-// The sentence around an address keeps its full stop, comma or closing
-// parenthesis: a link that took them along would open another page.
-QStringView bareURLWithoutTrailingPunctuation(QStringView address)
-{
-    qsizetype unclosed = address.count(u')') - address.count(u'(');
-    while (!address.isEmpty()) {
-        const QChar last = address.back();
-        if (last == u')' && unclosed > 0)
-            --unclosed;
-        else if (!QStringView(u".,:!?").contains(last))
-            break;
-        address.chop(1);
-    }
-    return address;
-}
-
 MappedText linkBareURLs(const QString &text)
 {
     static const QRegularExpression bareURL(QStringLiteral("(?<!\\]\\()\\bhttps?://[^\\s<>]+"),
@@ -396,15 +380,14 @@ MappedText linkBareURLs(const QString &text)
     };
     const auto matches = text.contains(u"http") ? text::allMatches(bareURL, text) : std::nullopt;
     for (const QRegularExpressionMatch &match : matches.value_or(QList<QRegularExpressionMatch>{})) {
-        const QStringView address = bareURLWithoutTrailingPunctuation(
-            QStringView(text).mid(match.capturedStart(), match.capturedLength()));
+        const QStringView address = QStringView(text).mid(match.capturedStart(), match.capturedLength());
         // An address that runs on into "](" is the visible text of a markdown
         // link: wrapping it again would break that link.
-        if (address.contains(u"](") || address.endsWith(u"//"))
+        if (address.contains(u"]("))
             continue;
         copyUpTo(match.capturedStart());
         result.insert(u"[");
-        copyUpTo(match.capturedStart() + address.size());
+        copyUpTo(match.capturedEnd());
         result.insert(u"](");
         result.insert(address);
         result.insert(u")");
