@@ -30,6 +30,8 @@ public:
     bool isRequested() const { return m_isRequested; }
     bool hasNoPreview() const { return m_hasNoPreview; }
     const SharedLinkPreview &preview() const { return m_preview; }
+    // A load runs now.
+    bool isLoading() const { return !m_task.isFinished(); }
     // The status line: "Show Preview", "Loading preview…" or "No preview".
     QString statusText() const;
 

@@ -130,6 +130,8 @@ TEST_F(LinkPreviewPromptTest, AFailedLoadSaysNoPreviewAndStaysDisabledUntilShown
     prompt.hide();
     prompt.show();
     EXPECT_TRUE(QTest::qWaitFor([this] { return backend.requests().size() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&prompt] { return !prompt.isLoading(); }));
+    EXPECT_TRUE(prompt.hasNoPreview());
 }
 
 } // namespace
