@@ -1,8 +1,8 @@
 #include "services/linkpreview/LinkPreviewLoader.h"
 
+#include "services/imaging/BoundedImageDecoding.h"
 #include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/PageMetadata.h"
-#include "services/linkpreview/PreviewImageDecoding.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 
 namespace quorell {
@@ -29,8 +29,11 @@ QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationTok
     if (metadata.imageUrl && !token.isCancelled()) {
         const auto picture = co_await m_deps.fetcher.fetch(*metadata.imageUrl, kMaxImageBytes,
             SafeWebFetcher::BodyLimit::refuse, token);
-        if (picture)
-            image = decodePreviewImage(picture->body, kMaxImageSize);
+        if (picture) {
+            QImage decoded = decodeBoundedImage(picture->body, kMaxImageSide).image;
+            if (!decoded.isNull())
+                image = std::move(decoded);
+        }
     }
     if (token.isCancelled() || m_deps.signInEpoch() != epoch)
         co_return SharedLinkPreview();

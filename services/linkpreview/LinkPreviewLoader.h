@@ -30,7 +30,7 @@ public:
     static constexpr qint64 kMaxImageBytes = 8 * 1024 * 1024;
     // The card draws a band 320 wide and 140 high: twice that is enough for
     // any screen.
-    static constexpr QSize kMaxImageSize{1280, 1280};
+    static constexpr int kMaxImageSide = 1280;
 
     explicit LinkPreviewLoader(Dependencies dependencies);
 

@@ -11,7 +11,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/message/AttachmentThumbnailPreview.h"
-#include "ui/message/BoundedImageDecoding.h"
+#include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>

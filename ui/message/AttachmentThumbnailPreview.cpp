@@ -1,7 +1,7 @@
 #include "ui/message/AttachmentThumbnailPreview.h"
 
 #include "platform/files/ProtectedFiles.h"
-#include "ui/message/BoundedImageDecoding.h"
+#include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>

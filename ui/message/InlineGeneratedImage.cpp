@@ -8,7 +8,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
-#include "ui/message/BoundedImageDecoding.h"
+#include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

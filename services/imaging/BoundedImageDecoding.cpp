@@ -1,4 +1,4 @@
-#include "ui/message/BoundedImageDecoding.h"
+#include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
