@@ -1,8 +1,9 @@
 #include "ui/message/LinkPreviewLineLabel.h"
 
+#include "ui/text/ElidedLines.h"
+
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
-#include <QtGui/QTextLayout>
 
 namespace quorell {
 
@@ -36,29 +37,7 @@ void LinkPreviewLineLabel::setColor(StoneColor color)
 
 QStringList LinkPreviewLineLabel::linesForWidth(int width) const
 {
-    if (m_text.isEmpty() || width <= 0)
-        return {};
-    const QFontMetrics metrics(font());
-    QTextLayout layout(m_text, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() + 1 == m_maxLines) {
-            // The last allowed line takes the rest of the text, cut to fit.
-            lines.append(metrics.elidedText(m_text.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return elidedLines(m_text, font(), width, m_maxLines);
 }
 
 int LinkPreviewLineLabel::heightForWidth(int width) const

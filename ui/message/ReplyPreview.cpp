@@ -4,10 +4,10 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
+#include "ui/text/ElidedLines.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
-#include <QtGui/QTextLayout>
 
 #include <algorithm>
 
@@ -57,26 +57,7 @@ int ReplyPreview::textWidth(int width) const
 
 QStringList ReplyPreview::shownLines(int width) const
 {
-    const QFontMetrics metrics(font());
-    const int available = textWidth(width);
-    QTextLayout layout(m_text, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(available);
-        if (lines.size() == kReplyPreviewMaxLines - 1) {
-            // The last line takes the rest, cut to fit.
-            const QString rest = m_text.mid(line.textStart()).simplified();
-            lines.append(metrics.elidedText(rest, Qt::ElideRight, available));
-            break;
-        }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return elidedLines(m_text, font(), textWidth(width), kReplyPreviewMaxLines);
 }
 
 QSize ReplyPreview::sizeHint() const
