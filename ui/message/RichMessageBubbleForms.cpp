@@ -9,7 +9,7 @@
 #include "ui/message/MessageMenu.h"
 #include "ui/message/RichMessageBubbleChildren.h"
 #include "ui/message/RichMessageBubbleColumn.h"
-#include "ui/message/RichMessageBubbleLabel.h"
+#include "ui/timeline/TimelineRowLabel.h"
 #include "ui/message/StopLine.h"
 
 #include <QtCore/QEvent>
@@ -79,12 +79,12 @@ private:
 
 QLabel *bubbleFootnoteLabel(StoneColor ink, QWidget *parent)
 {
-    return new RichMessageBubbleLabel(appFootnote(), ink, parent);
+    return timelineRowLabel(appFootnote(), ink, parent);
 }
 
 BubbleMessageText::BubbleMessageText(QWidget *parent)
     : QWidget(parent)
-    , m_empty(new RichMessageBubbleLabel(appTitle3(), StoneColor::textSecondary))
+    , m_empty(timelineRowLabel(appTitle3(), StoneColor::textSecondary))
     , m_markdown(new MarkdownView)
 {
     setObjectName(QStringLiteral("BubbleMessageText"));

@@ -4,7 +4,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/design/Typography.h"
-#include "ui/message/RichMessageBubbleLabel.h"
+#include "ui/timeline/TimelineRowLabel.h"
 #include "ui/thread/ParticipantChip.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -34,7 +34,7 @@ StopLine::StopLine(QWidget *parent)
     m_label = new QHBoxLayout(label);
     m_label->setContentsMargins(0, 0, 0, 0);
     m_label->setSpacing(kStopLineSymbolGap);
-    m_text = new RichMessageBubbleLabel(appFootnote(), StoneColor::textTertiary);
+    m_text = timelineRowLabel(appFootnote(), StoneColor::textTertiary);
     m_label->addWidget(m_text, 1, Qt::AlignTop);
     row->addWidget(label, 0, Qt::AlignTop);
 
