@@ -1,9 +1,12 @@
 #include "services/linkpreview/LinkPreviewLoader.h"
 
+#include "base/async/BackgroundWork.h"
 #include "services/imaging/BoundedImageDecoding.h"
 #include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/PageMetadata.h"
 #include "services/linkpreview/SafeWebFetcher.h"
+
+#include <QCoro/QCoroFuture>
 
 namespace quorell {
 
@@ -30,7 +33,10 @@ QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationTok
         const auto picture = co_await m_deps.fetcher.fetch(*metadata.imageUrl, kMaxImageBytes,
             SafeWebFetcher::BodyLimit::refuse, token);
         if (picture) {
-            QImage decoded = decodeBoundedImage(picture->body, kMaxImageSide).image;
+            // Off the main thread: a large picture takes a while to decode.
+            QFuture<QImage> decoding = runInBackground(
+                [body = picture->body] { return decodeBoundedImage(body, kMaxImageSide).image; });
+            QImage decoded = co_await decoding;
             if (!decoded.isNull())
                 image = std::move(decoded);
         }
