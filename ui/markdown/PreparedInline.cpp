@@ -6,7 +6,6 @@
 #include "ui/markdown/InlineMarkdownParser.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
 #include <QtGui/QTextCharFormat>
 
 #include <algorithm>
@@ -451,22 +450,24 @@ PreparedInline prepareInline(const QString &source)
     return prepared;
 }
 
+bool hasAllowedLinkScheme(QStringView link)
+{
+    const qsizetype colon = link.indexOf(u':');
+    if (colon <= 0 || !link.at(0).isLetter() || link.at(0).unicode() > 0x7f)
+        return false;
+    const QStringView name = link.left(colon);
+    const bool wellFormed = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
+    });
+    return wellFormed
+        && (name.compare(u"https", Qt::CaseInsensitive) == 0 || name.compare(u"mailto", Qt::CaseInsensitive) == 0);
+}
+
 void removeDisallowedLinks(AttributedText &text)
 {
-    static const QSet<QString> allowedSchemes{QStringLiteral("https"), QStringLiteral("mailto")};
-    const auto scheme = [](const QString &link) {
-        const qsizetype colon = link.indexOf(u':');
-        if (colon <= 0 || !link.at(0).isLetter() || link.at(0).unicode() > 0x7f)
-            return QString();
-        const QStringView name = QStringView(link).left(colon);
-        const bool wellFormed = std::all_of(name.begin(), name.end(), [](QChar c) {
-            return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
-        });
-        return wellFormed ? name.toString().toLower() : QString();
-    };
     for (auto it = text.formats.begin(); it != text.formats.end();) {
         QTextCharFormat &format = it->format;
-        if (format.isAnchor() && !allowedSchemes.contains(scheme(format.anchorHref()))) {
+        if (format.isAnchor() && !hasAllowedLinkScheme(format.anchorHref())) {
             format.clearProperty(QTextFormat::IsAnchor);
             format.clearProperty(QTextFormat::AnchorHref);
             if (format.properties().isEmpty()) {

@@ -45,5 +45,8 @@ PreparedInline prepareInline(const QString &source);
 // Drops the link from every anchor whose scheme, in any case, is neither
 // "https" nor "mailto" (a link without a scheme included); its text stays.
 void removeDisallowedLinks(AttributedText &text);
+// Whether a link's scheme, in any letter case, is "https" or "mailto"; a link
+// without a well-formed scheme is not.
+bool hasAllowedLinkScheme(QStringView link);
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #include "ui/markdown/StyledTextView.h"
 
+#include "ui/markdown/PreparedInline.h"
+
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
@@ -26,8 +28,7 @@ QTextCharFormat fontFormat(const QFont &font)
 
 bool isOpenableLink(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QStringLiteral("https") || scheme == QStringLiteral("mailto"));
+    return url.isValid() && hasAllowedLinkScheme(url.toString());
 }
 
 StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
