@@ -1,0 +1,69 @@
+#pragma once
+
+#include "models/timeline/ApprovalCardViewModel.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace quorell {
+
+// One thing waiting for the person's answer beside a conversation: a turn's
+// approval request, a memory proposal, a Slack reply draft or a key question,
+// all shown and answered alike. Identified by id.
+struct AlongsideApproval
+{
+    // A running turn's request; approve and deny are its "once" and "deny"
+    // answers.
+    struct TurnSource
+    {
+        QString threadId{};
+        std::optional<ApprovalCardAction> approve{};
+        std::optional<ApprovalCardAction> deny{};
+        friend bool operator==(const TurnSource &, const TurnSource &) = default;
+    };
+    struct MemoryProposalSource
+    {
+        QString id{};
+        friend bool operator==(const MemoryProposalSource &, const MemoryProposalSource &) = default;
+    };
+    struct SlackDraftSource
+    {
+        QString id{};
+        friend bool operator==(const SlackDraftSource &, const SlackDraftSource &) = default;
+    };
+    struct KeyQuestionSource
+    {
+        QString id{};
+        friend bool operator==(const KeyQuestionSource &, const KeyQuestionSource &) = default;
+    };
+    // What to answer, in this order.
+    using Source = std::variant<TurnSource, MemoryProposalSource, SlackDraftSource, KeyQuestionSource>;
+
+    // Unique across all sources ("memory:", "slack:", "key-question:" or
+    // approval id + "#" + version).
+    QString id{};
+    // First label line: the thread title or place.
+    QString threadTitle{};
+    // Second label line: the wyrle name or detail.
+    QString wyrleName{};
+    QString question{};
+    // A plan's full text when isPlan.
+    std::optional<QString> summary{};
+    std::optional<QString> toolName{};
+    Source source{};
+    // False: only a denial is possible.
+    bool canApprove = false;
+    // Named answers offered instead of approve and deny (key questions only).
+    QStringList choices{};
+    // A turn's answer actions, when its request has a kind.
+    QList<ApprovalCardAction> answers{};
+    bool isPlan = false;
+
+    friend bool operator==(const AlongsideApproval &, const AlongsideApproval &) = default;
+};
+
+} // namespace quorell
