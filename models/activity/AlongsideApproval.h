@@ -11,37 +11,42 @@
 
 namespace quorell {
 
+// Where an alongside approval comes from. A running turn's request: approve
+// and deny are its "once" and "deny" answers.
+struct AlongsideApprovalTurnSource
+{
+    QString threadId{};
+    std::optional<ApprovalCardAction> approve{};
+    std::optional<ApprovalCardAction> deny{};
+    friend bool operator==(const AlongsideApprovalTurnSource &, const AlongsideApprovalTurnSource &) = default;
+};
+
+struct AlongsideApprovalMemoryProposalSource
+{
+    QString id{};
+    friend bool operator==(const AlongsideApprovalMemoryProposalSource &, const AlongsideApprovalMemoryProposalSource &) = default;
+};
+
+struct AlongsideApprovalSlackDraftSource
+{
+    QString id{};
+    friend bool operator==(const AlongsideApprovalSlackDraftSource &, const AlongsideApprovalSlackDraftSource &) = default;
+};
+
+struct AlongsideApprovalKeyQuestionSource
+{
+    QString id{};
+    friend bool operator==(const AlongsideApprovalKeyQuestionSource &, const AlongsideApprovalKeyQuestionSource &) = default;
+};
+
 // One thing waiting for the person's answer beside a conversation: a turn's
 // approval request, a memory proposal, a Slack reply draft or a key question,
 // all shown and answered alike. Identified by id.
 struct AlongsideApproval
 {
-    // A running turn's request; approve and deny are its "once" and "deny"
-    // answers.
-    struct TurnSource
-    {
-        QString threadId{};
-        std::optional<ApprovalCardAction> approve{};
-        std::optional<ApprovalCardAction> deny{};
-        friend bool operator==(const TurnSource &, const TurnSource &) = default;
-    };
-    struct MemoryProposalSource
-    {
-        QString id{};
-        friend bool operator==(const MemoryProposalSource &, const MemoryProposalSource &) = default;
-    };
-    struct SlackDraftSource
-    {
-        QString id{};
-        friend bool operator==(const SlackDraftSource &, const SlackDraftSource &) = default;
-    };
-    struct KeyQuestionSource
-    {
-        QString id{};
-        friend bool operator==(const KeyQuestionSource &, const KeyQuestionSource &) = default;
-    };
     // What to answer, in this order.
-    using Source = std::variant<TurnSource, MemoryProposalSource, SlackDraftSource, KeyQuestionSource>;
+    using Source = std::variant<AlongsideApprovalTurnSource, AlongsideApprovalMemoryProposalSource,
+                                AlongsideApprovalSlackDraftSource, AlongsideApprovalKeyQuestionSource>;
 
     // Unique across all sources ("memory:", "slack:", "key-question:" or
     // approval id + "#" + version).
