@@ -1,5 +1,6 @@
 #include "services/notifications/PushNotificationService.h"
 
+#include "base/time/Clock.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/logging/LoggingCategory.h"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace quorell;
 using namespace quorell::test;
 using namespace std::chrono_literals;
@@ -30,15 +32,22 @@ protected:
     PushNotificationService &push()
     {
         if (!m_push)
-            m_push = std::make_unique<PushNotificationService>(PushNotificationService::Dependencies{
-                .clock = clock,
-                .defaults = defaults,
-                .announcer = announcer,
-                .analytics = service(),
-                .notificationCenter = center,
-                .remotePush = remotePush,
-            });
+            m_push = serviceOver(center, defaults, remotePush);
         return *m_push;
+    }
+
+    // A service of its own over the given platform, for one case of a table.
+    std::unique_ptr<PushNotificationService> serviceOver(NotificationCenter &notificationCenter,
+        UserDefaults &userDefaults, RemotePushChannel &push)
+    {
+        return std::make_unique<PushNotificationService>(PushNotificationService::Dependencies{
+            .clock = clock,
+            .defaults = userDefaults,
+            .announcer = announcer,
+            .analytics = service(),
+            .notificationCenter = notificationCenter,
+            .remotePush = push,
+        });
     }
 
     // Offers for Ada and lets the offer task run.
@@ -53,8 +62,6 @@ protected:
         clock.advance(step);
         pumpEvents();
     }
-
-    void storeNotNow(const QDateTime &date) { defaults.setDate(PushNotificationService::askNotNowKey(), date); }
 
     QString lastResult(const char *key)
     {
@@ -119,8 +126,8 @@ TEST_F(PushNotificationServiceTest, PermissionFlowSetsUpOnlyWithPermission)
         flowCenter.status = c.read;
         flowCenter.requestAnswer = c.answer;
         InProcessRemotePush flowPush;
-        PushNotificationService flowService({.clock = clock, .defaults = defaults, .announcer = announcer,
-            .analytics = service(), .notificationCenter = flowCenter, .remotePush = flowPush});
+        const auto owned = serviceOver(flowCenter, defaults, flowPush);
+        PushNotificationService &flowService = *owned;
 
         runTask(flowService.runPermissionFlow(c.prompt));
 
@@ -139,36 +146,33 @@ TEST_F(PushNotificationServiceTest, NotNowHoldsOffersForSevenDays)
     struct Case
     {
         const char *name;
-        std::function<void(FakeUserDefaults &, const QDateTime &now)> store;
+        // How long ago "Not now" was pressed; none: never.
+        std::optional<qint64> secondsAgo;
+        bool storedAsText;
         bool offered;
     };
     const Case cases[] = {
-        {"never declined", [](FakeUserDefaults &, const QDateTime &) {}, true},
-        {"six days ago", [](FakeUserDefaults &d, const QDateTime &now) {
-             d.setDate(PushNotificationService::askNotNowKey(), now.addDays(-6));
-         }, false},
-        {"exactly seven days ago", [](FakeUserDefaults &d, const QDateTime &now) {
-             d.setDate(PushNotificationService::askNotNowKey(), now.addSecs(-604800));
-         }, true},
-        {"seven days and a second ago", [](FakeUserDefaults &d, const QDateTime &now) {
-             d.setDate(PushNotificationService::askNotNowKey(), now.addSecs(-604801));
-         }, true},
-        {"a date in the future", [](FakeUserDefaults &d, const QDateTime &now) {
-             d.setDate(PushNotificationService::askNotNowKey(), now.addSecs(60));
-         }, false},
-        {"text is no date", [](FakeUserDefaults &d, const QDateTime &now) {
-             d.setString(PushNotificationService::askNotNowKey(), now.toString(Qt::ISODate));
-         }, true},
+        {"never declined", std::nullopt, false, true},
+        {"six days ago", 6 * 86400, false, false},
+        {"exactly seven days ago", 604800, false, true},
+        {"seven days and a second ago", 604801, false, true},
+        {"a date in the future", -60, false, false},
+        {"text is no date", 60, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FakeUserDefaults caseDefaults;
-        c.store(caseDefaults, clock.now());
-        PushNotificationService caseService({.clock = clock, .defaults = caseDefaults, .announcer = announcer,
-            .analytics = service(), .notificationCenter = center, .remotePush = remotePush});
-        caseService.offerNotifications(QStringLiteral("Ada"));
+        if (c.secondsAgo) {
+            const QDateTime pressed = clock.now().addSecs(-*c.secondsAgo);
+            if (c.storedAsText)
+                caseDefaults.setString(PushNotificationService::askNotNowKey(), pressed.toString(Qt::ISODate));
+            else
+                caseDefaults.setDate(PushNotificationService::askNotNowKey(), pressed);
+        }
+        const auto owned = serviceOver(center, caseDefaults, remotePush);
+        owned->offerNotifications(QStringLiteral("Ada"));
         pumpEvents();
-        EXPECT_EQ(caseService.offer().has_value(), c.offered);
+        EXPECT_EQ(owned->offer().has_value(), c.offered);
     }
 }
 
@@ -313,8 +317,8 @@ TEST_F(PushNotificationServiceTest, TurningOnIsOneAttemptEndedByTheAnswer)
         SCOPED_TRACE(c.name);
         FakeNotificationCenter caseCenter;
         caseCenter.requestAnswer = c.answer;
-        PushNotificationService caseService({.clock = clock, .defaults = defaults, .announcer = announcer,
-            .analytics = service(), .notificationCenter = caseCenter, .remotePush = remotePush});
+        const auto owned = serviceOver(caseCenter, defaults, remotePush);
+        PushNotificationService &caseService = *owned;
         caseService.offerNotifications(QStringLiteral("Ada"));
         pumpEvents();
         ASSERT_TRUE(caseService.offer());
@@ -351,7 +355,7 @@ TEST_F(PushNotificationServiceTest, FinishedWhileAway)
     advance(10s);
     push().noteAppReturned(clock.now());
     EXPECT_TRUE(push().finishedWhileAway(start.addSecs(19)));
-    EXPECT_FALSE(push().finishedWhileAway(start.addSecs(20)) ) << "finished once back";
+    EXPECT_FALSE(push().finishedWhileAway(start.addSecs(20))) << "finished once back";
 
     push().resetAccountState();
     EXPECT_FALSE(push().finishedWhileAway(start.addSecs(5)));
