@@ -1,5 +1,6 @@
 #include "platform/defaults/UserDefaults.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
 
 #include <limits>
@@ -115,6 +116,14 @@ std::optional<QByteArray> UserDefaults::data(const QString &key) const
     return value.toByteArray();
 }
 
+std::optional<QDateTime> UserDefaults::date(const QString &key) const
+{
+    const QVariant value = read(key);
+    if (value.metaType().id() != QMetaType::QDateTime || !value.toDateTime().isValid())
+        return std::nullopt;
+    return value.toDateTime();
+}
+
 std::optional<QJsonDocument> UserDefaults::json(const QString &key) const
 {
     const auto bytes = data(key);
@@ -153,6 +162,11 @@ void UserDefaults::setStringList(const QString &key, const QStringList &value)
 }
 
 void UserDefaults::setData(const QString &key, const QByteArray &value)
+{
+    store(key, value);
+}
+
+void UserDefaults::setDate(const QString &key, const QDateTime &value)
 {
     store(key, value);
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QDateTime;
 class QJsonDocument;
 
 namespace quorell {
@@ -29,6 +30,8 @@ public:
     std::optional<double> real(const QString &key) const;
     std::optional<QStringList> stringList(const QString &key) const;
     std::optional<QByteArray> data(const QString &key) const;
+    // A date; nothing when the key holds anything else (text included).
+    std::optional<QDateTime> date(const QString &key) const;
     // The key's data parsed as a JSON object or array; nothing when it isn't JSON.
     std::optional<QJsonDocument> json(const QString &key) const;
 
@@ -38,6 +41,7 @@ public:
     void setReal(const QString &key, double value);
     void setStringList(const QString &key, const QStringList &value);
     void setData(const QString &key, const QByteArray &value);
+    void setDate(const QString &key, const QDateTime &value);
     // Stores the document as compact UTF-8 JSON data.
     void setJson(const QString &key, const QJsonDocument &value);
 

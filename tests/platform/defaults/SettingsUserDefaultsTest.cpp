@@ -3,6 +3,7 @@
 #include "tests/support/TempSettings.h"
 #include "tests/platform/FileMode.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
@@ -18,6 +19,7 @@ namespace {
 
 const QByteArray binary("\x00\x01\xff\n=,\"", 7);
 const QString awkwardText = QStringLiteral("h\u00e9llo, \"world\" = [x]");
+const QDateTime someDate = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
 
 void writeEveryKind(UserDefaults &defaults)
 {
@@ -33,6 +35,7 @@ void writeEveryKind(UserDefaults &defaults)
     defaults.setStringList(QStringLiteral("list.one"), {QStringLiteral("a,b")});
     defaults.setStringList(QStringLiteral("list.many"), {QStringLiteral("a"), QString(), QStringLiteral("c, d")});
     defaults.setData(QStringLiteral("data"), binary);
+    defaults.setDate(QStringLiteral("date"), someDate);
     defaults.setJson(QStringLiteral("json"), QJsonDocument(QJsonObject{{QStringLiteral("cursor"), 12}}));
 }
 
@@ -51,6 +54,7 @@ void expectEveryKind(const UserDefaults &defaults)
     EXPECT_EQ(defaults.stringList(QStringLiteral("list.many")),
         (QStringList{QStringLiteral("a"), QString(), QStringLiteral("c, d")}));
     EXPECT_EQ(defaults.data(QStringLiteral("data")), binary);
+    EXPECT_EQ(defaults.date(QStringLiteral("date")), someDate);
     const auto json = defaults.json(QStringLiteral("json"));
     ASSERT_TRUE(json);
     EXPECT_EQ(json->object().value(QStringLiteral("cursor")).toInt(), 12);
@@ -63,6 +67,8 @@ void expectEveryKind(const UserDefaults &defaults)
     EXPECT_EQ(defaults.real(QStringLiteral("text")), std::nullopt);
     EXPECT_EQ(defaults.data(QStringLiteral("count.big")), std::nullopt);
     EXPECT_EQ(defaults.json(QStringLiteral("data")), std::nullopt);
+    EXPECT_EQ(defaults.date(QStringLiteral("text")), std::nullopt);
+    EXPECT_EQ(defaults.date(QStringLiteral("count.big")), std::nullopt);
 }
 
 // Counts valueChanged and remembers the keys.

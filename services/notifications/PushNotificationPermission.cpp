@@ -1,0 +1,148 @@
+#include "services/notifications/PushNotificationService.h"
+
+#include "platform/push/RemotePushChannel.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/notifications/NotificationCategories.h"
+#include "services/notifications/PushNotificationLog.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+namespace {
+
+bool pushPermissionAllowsNotifications(NotificationAuthorizationStatus status)
+{
+    return status == NotificationAuthorizationStatus::authorized || status == NotificationAuthorizationStatus::provisional;
+}
+
+} // namespace
+
+void PushNotificationService::registerForPushNotifications(bool prompt)
+{
+    // An earlier flow is replaced, not cancelled.
+    m_permissionTask = m_tasks.startLater([this, prompt](CancellationToken) { return runPermissionFlow(prompt); });
+}
+
+QCoro::Task<void> PushNotificationService::runPermissionFlow(bool prompt)
+{
+    const QPointer<PushNotificationService> self(this);
+    const NotificationAuthorizationStatus status = co_await m_deps.notificationCenter.readAuthorizationStatus();
+    if (!self)
+        co_return;
+    setAuthorizationStatus(status);
+
+    const NotificationRegistrationStep step = registrationStep(prompt, status);
+    if (step == NotificationRegistrationStep::skip)
+        co_return;
+    m_deps.notificationCenter.setCategories(notificationCategories());
+
+    if (step == NotificationRegistrationStep::install) {
+        // Provisional permission counts as given.
+        permissionGranted();
+        co_return;
+    }
+
+    bool granted = false;
+    try {
+        granted = co_await m_deps.notificationCenter.requestAuthorization();
+    } catch (...) {
+        if (self)
+            qCWarning(lcPushNotifications) << "Failed to request notification permission";
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (granted) {
+        permissionGranted();
+        co_return;
+    }
+    setAuthorized(false);
+    setAuthorizationStatus(NotificationAuthorizationStatus::denied);
+    qCInfo(lcPushNotifications).nospace() << "Notification permission granted=" << false;
+}
+
+void PushNotificationService::permissionGranted()
+{
+    setAuthorized(true);
+    setAuthorizationStatus(NotificationAuthorizationStatus::authorized);
+    qCInfo(lcPushNotifications).nospace() << "Notification permission granted=" << true;
+    m_deps.remotePush.registerForRemoteNotifications();
+}
+
+QCoro::Task<void> PushNotificationService::refreshAuthorizationStatus()
+{
+    const QPointer<PushNotificationService> self(this);
+    const std::optional<NotificationAuthorizationStatus> remembered = m_authorizationStatus;
+    const NotificationAuthorizationStatus status = co_await m_deps.notificationCenter.readAuthorizationStatus();
+    if (!self)
+        co_return;
+    setAuthorizationStatus(status);
+    // Permission given elsewhere while the app was away; a first read starts nothing.
+    if (pushPermissionAllowsNotifications(status) && remembered && !pushPermissionAllowsNotifications(*remembered))
+        registerForPushNotifications(false);
+}
+
+void PushNotificationService::turnOnNotifications(AnalyticsEntryPoint entryPoint)
+{
+    const FeatureAttempt attempt =
+        m_deps.analytics.startFeatureAttempt(FeatureAction::settingsNotificationsOn, entryPoint, std::nullopt);
+    m_turnedOn = true;
+    m_offerTask.cancel();
+    setOffer(std::nullopt);
+    registerForPushNotifications(true);
+    const TaskHandle permission = m_permissionTask;
+    m_tasks.startLater([this, attempt, permission](CancellationToken token) {
+        return finishTurnOnAttempt(attempt, permission, std::move(token));
+    });
+}
+
+QCoro::Task<void> PushNotificationService::finishTurnOnAttempt(FeatureAttempt attempt, TaskHandle permission,
+    CancellationToken token)
+{
+    const QPointer<PushNotificationService> self(this);
+    co_await permission.finished(token);
+    if (!self)
+        co_return;
+    const auto status = m_authorizationStatus.value_or(NotificationAuthorizationStatus::notDetermined);
+    switch (status) {
+    case NotificationAuthorizationStatus::notDetermined:
+        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
+            AnalyticsFailureCategory::unknown);
+        break;
+    case NotificationAuthorizationStatus::denied:
+        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::cancelled, std::nullopt);
+        break;
+    case NotificationAuthorizationStatus::authorized:
+    case NotificationAuthorizationStatus::provisional:
+    case NotificationAuthorizationStatus::ephemeral:
+        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
+        break;
+    }
+}
+
+void PushNotificationService::setAuthorized(bool authorized)
+{
+    if (m_isAuthorized == authorized)
+        return;
+    m_isAuthorized = authorized;
+    Q_EMIT changed();
+}
+
+void PushNotificationService::setAuthorizationStatus(NotificationAuthorizationStatus status)
+{
+    const bool differs = m_authorizationStatus != status;
+    m_authorizationStatus = status;
+    if (differs)
+        Q_EMIT changed();
+    authorizationStatusDidChange();
+}
+
+void PushNotificationService::authorizationStatusDidChange()
+{
+    // Any decided status ends the offer.
+    if (m_authorizationStatus && *m_authorizationStatus != NotificationAuthorizationStatus::notDetermined)
+        closeOfferForDecision();
+}
+
+} // namespace quorell

@@ -1,0 +1,103 @@
+#include "services/notifications/PushNotificationService.h"
+
+#include "base/time/Clock.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/notifications/PushNotificationLog.h"
+
+#include <algorithm>
+#include <utility>
+
+QUORELL_LOGGING_CATEGORY(lcPushNotifications, "PushNotificationService")
+
+namespace quorell {
+
+QString PushNotificationService::offerText(const QString &agentName)
+{
+    return QStringLiteral("Get a notification when ") + agentName + QStringLiteral(" finishes?");
+}
+
+QString PushNotificationService::askNotNowKey()
+{
+    return QStringLiteral("quorell_notification_ask_not_now.replyFinishedElsewhere");
+}
+
+std::optional<QDateTime> PushNotificationService::askNotNowDate(const UserDefaults &defaults)
+{
+    return defaults.date(askNotNowKey());
+}
+
+PushNotificationService::PushNotificationService(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+PushNotificationService::~PushNotificationService() = default;
+
+void PushNotificationService::noteAppLeftForeground()
+{
+    // An earlier leave keeps its time.
+    if (!m_appIsAway)
+        m_leftAt = m_deps.clock.now();
+    m_appIsAway = true;
+    restartOfferExpiry();
+}
+
+void PushNotificationService::noteAppReturned(const QDateTime &date)
+{
+    if (m_appIsAway)
+        m_returnedAt = date;
+    m_appIsAway = false;
+    restartOfferExpiry();
+    m_statusRefreshTask = m_tasks.startLater([this](CancellationToken) { return refreshAuthorizationStatus(); });
+}
+
+bool PushNotificationService::finishedWhileAway(const QDateTime &date) const
+{
+    if (!m_leftAt || date < *m_leftAt)
+        return false;
+    return m_appIsAway || (m_returnedAt && date < *m_returnedAt);
+}
+
+void PushNotificationService::resetAccountState()
+{
+    closeOfferForDecision();
+    ++m_offerGeneration;
+    m_appIsAway = false;
+    m_leftAt.reset();
+    m_returnedAt.reset();
+}
+
+void PushNotificationService::closeOfferForDecision()
+{
+    if (!m_offer)
+        return;
+    if (m_linesOnScreen > 0)
+        m_deps.announcer.announce(QStringLiteral("Notification offer closed"));
+    setOffer(std::nullopt);
+}
+
+void PushNotificationService::askLineAppeared()
+{
+    ++m_linesOnScreen;
+    restartOfferExpiry();
+    if (m_offer && m_offer != m_announcedOffer) {
+        m_announcedOffer = m_offer;
+        m_deps.announcer.announce(offerText(m_offer->agentName));
+    }
+    Q_EMIT changed();
+}
+
+void PushNotificationService::askLineDisappeared()
+{
+    const int lines = std::max(m_linesOnScreen - 1, 0);
+    const bool counted = lines != m_linesOnScreen;
+    m_linesOnScreen = lines;
+    restartOfferExpiry();
+    if (counted)
+        Q_EMIT changed();
+}
+
+} // namespace quorell

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+#include "platform/notifications/NotificationCenter.h"
+#include "services/analytics/AttemptVocabulary.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class Clock;
+class RemotePushChannel;
+class UserDefaults;
+enum class AnalyticsEntryPoint;
+
+// The app's one push-notification object: the user's permission for
+// notifications, setting the notification centre up once it is given, and
+// the offer to turn notifications on after an agent finished while the user
+// was away or looking elsewhere. The root makes one. Main thread only.
+class PushNotificationService final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The offer to turn notifications on, made for one agent.
+    struct Offer
+    {
+        QString agentName;
+
+        friend bool operator==(const Offer &, const Offer &) = default;
+    };
+
+    struct Dependencies
+    {
+        // Dates, and the offer's expiry wait.
+        Clock &clock;
+        // Where the offer line stores the date of its last "Not now".
+        UserDefaults &defaults;
+        AccessibilityAnnouncer &announcer;
+        AnalyticsService &analytics;
+        NotificationCenter &notificationCenter;
+        // Asked for the device's push token once notifications are allowed.
+        RemotePushChannel &remotePush;
+    };
+
+    // How long an offer lasts while no line shows it and the app is in front.
+    static constexpr std::chrono::seconds offerLifetime{60};
+    // No new offer within this time after "Not now".
+    static constexpr std::chrono::seconds notNowQuietPeriod{604800};
+
+    // "Get a notification when <agent> finishes?": the offer line's text and
+    // its announcement.
+    static QString offerText(const QString &agentName);
+    // The user default holding the date of the last "Not now".
+    static QString askNotNowKey();
+    // That date; nothing when it is missing or not a date.
+    static std::optional<QDateTime> askNotNowDate(const UserDefaults &defaults);
+
+    explicit PushNotificationService(Dependencies dependencies, QObject *parent = nullptr);
+    ~PushNotificationService() override;
+
+    // Published: `changed` follows every real change.
+    bool isAuthorized() const { return m_isAuthorized; }
+    std::optional<NotificationAuthorizationStatus> authorizationStatus() const { return m_authorizationStatus; }
+    const std::optional<Offer> &offer() const { return m_offer; }
+    int linesOnScreen() const { return m_linesOnScreen; }
+
+    bool turnedOn() const { return m_turnedOn; }
+    bool appIsAway() const { return m_appIsAway; }
+    qint64 offerGeneration() const { return m_offerGeneration; }
+    bool isDeregistering() const { return m_isDeregistering; }
+    // Set while a sign-out takes this device off the backend.
+    void setDeregistering(bool deregistering) { m_isDeregistering = deregistering; }
+
+    // --- permission
+
+    // Runs the permission flow in a new task; prompt: the user may be asked.
+    void registerForPushNotifications(bool prompt);
+    // Reads the permission; with it, sets the centre up (and registers for
+    // push); asks the user first when prompt is on and nobody asked yet.
+    QCoro::Task<void> runPermissionFlow(bool prompt);
+    // Reads the permission again; permission given meanwhile in the system
+    // settings sets the centre up.
+    QCoro::Task<void> refreshAuthorizationStatus();
+    // "Turn on": asks for permission, measured as one analytics attempt.
+    void turnOnNotifications(AnalyticsEntryPoint entryPoint);
+
+    // --- the app leaving and coming back
+
+    void noteAppLeftForeground();
+    void noteAppReturned(const QDateTime &date);
+    // Whether something that ended at date ended while the user was away.
+    bool finishedWhileAway(const QDateTime &date) const;
+
+    // --- the offer
+
+    // An agent finished: considers an offer for it in a new task.
+    void offerNotifications(const QString &agentName);
+    // Also the offer lines' setter ("Not now" clears it).
+    void setOffer(const std::optional<Offer> &offer);
+    // Lets an offer that no line shows, with the app in front, expire after
+    // offerLifetime; any other state holds it.
+    void restartOfferExpiry();
+    // An offer line came on screen / left it.
+    void askLineAppeared();
+    void askLineDisappeared();
+
+    // The signed-in account changed or signs out: the offer closes and
+    // work for the previous account is voided.
+    void resetAccountState();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<void> considerOffer(QString agentName, qint64 generation, CancellationToken token);
+    QCoro::Task<void> expireOffer(QString agentName, CancellationToken token);
+    QCoro::Task<void> finishTurnOnAttempt(FeatureAttempt attempt, TaskHandle permission, CancellationToken token);
+    void setAuthorizationStatus(NotificationAuthorizationStatus status);
+    void authorizationStatusDidChange();
+    void setAuthorized(bool authorized);
+    void closeOfferForDecision();
+    void permissionGranted();
+
+    Dependencies m_deps;
+
+    bool m_isAuthorized = false;
+    std::optional<NotificationAuthorizationStatus> m_authorizationStatus;
+    std::optional<Offer> m_offer;
+    int m_linesOnScreen = 0;
+    bool m_appIsAway = false;
+    std::optional<QDateTime> m_leftAt;
+    std::optional<QDateTime> m_returnedAt;
+    std::optional<Offer> m_announcedOffer;
+    bool m_turnedOn = false;
+    qint64 m_offerGeneration = 0;
+    bool m_isDeregistering = false;
+
+    TaskHandle m_offerExpiryTask;
+    TaskHandle m_offerTask;
+    TaskHandle m_permissionTask;
+    TaskHandle m_statusRefreshTask;
+    // Last: its tasks end before the state they use.
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
