@@ -140,6 +140,16 @@ TEST_F(ArtifactCardTest, EachKindShowsItsIconChipsChecksAndActions)
         if (QString::fromUtf8(c.name) == u"unreachable")
             test::grabAndSave(window, u"ArtifactCardUnreachableFile"_qs);
     }
+    // A long name wraps to two lines at most, the status chip beside it.
+    ArtifactCardViewModel longName = pullRequestCard(pr);
+    longName.name = u"Rework the upload retry so that flaky connections resume from the last acknowledged chunk "
+                    "instead of starting over, and report progress while waiting"_qs;
+    place(longName);
+    test::pumpEvents();
+    const auto *title = card->findChild<QLabel *>(u"artifactName"_qs);
+    EXPECT_LE(title->text().count(u'\n'), 1);
+    EXPECT_TRUE(title->text().endsWith(u"…"_qs)) << title->text().toStdString();
+    test::grabAndSave(window, u"ArtifactCardLongName"_qs);
 }
 
 TEST_F(ArtifactCardTest, PullRequestActionsOpenCopyAndShareTheLink)
