@@ -4,6 +4,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "ui/cards/ArtifactCardPreview.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
@@ -114,6 +115,7 @@ public:
         setObjectName(QStringLiteral("artifactIcon"));
         setFixedSize(28, 28);
         setProperty("symbol", m_symbol);
+        hideFromAccessibility(*this);
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "api/threads/PullRequestChecksSpec.h"
 #include "base/async/CancellationError.h"
 #include "base/time/Clock.h"
+#include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Symbols.h"
@@ -59,9 +60,11 @@ PullRequestChecksRow::PullRequestChecksRow(QString repo, qint64 pullNumber, QStr
     statusRow->setSpacing(8);
     m_statusIcon = new QLabel(m_status);
     m_statusIcon->setObjectName(QStringLiteral("checksStatusIcon"));
+    hideFromAccessibility(*m_statusIcon);
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignVCenter);
     m_statusText = timelineRowLabel(appCaption(), StoneColor::textTertiary, m_status);
     m_statusText->setObjectName(QStringLiteral("checksStatusText"));
+    hideFromAccessibility(*m_statusText);
     statusRow->addWidget(m_statusText, 1);
     column->addWidget(m_status);
     followColorScheme(*m_statusIcon, [this](ColorScheme) { render(); });
