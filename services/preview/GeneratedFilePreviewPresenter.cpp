@@ -1,46 +1,74 @@
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 
+#include "api/chatfiles/UploadAPI.h"
+#include "api/client/APIClient.h"
 #include "base/async/CancellationError.h"
 #include "platform/files/ProtectedFiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
-#include <QtCore/QUuid>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
+
+#include <stdexcept>
 
 namespace quorell {
 
 namespace {
 
-const QString &previewRunFolderName()
+QString previewUpperUuid()
 {
-    static const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return name;
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QString previewRootFolder(const QString &temporaryFolder)
+QString previewDefaultRoot(const QString &temporaryFolder)
 {
     return temporaryFolder + QStringLiteral("/QuorellGeneratedFilePreviews");
 }
 
-// Folders that earlier runs left behind; once per run, before the first use.
-void removeEarlierPreviewRuns(const QString &temporaryFolder)
+// Removal errors are never reported: what stays goes at a later run's sweep.
+void previewRemoveQuietly(const QString &path)
 {
-    static bool done = false;
-    if (done)
+    try {
+        ProtectedFiles::removeTree(path);
+    } catch (...) {
+    }
+}
+
+// Once per root and run, before the first session folder exists: every
+// entry earlier runs left, hidden ones included.
+void previewSweepStaleSessions(const QString &root)
+{
+    static QSet<QString> swept;
+    if (swept.contains(root))
         return;
-    done = true;
-    const QDir root(previewRootFolder(temporaryFolder));
-    const QStringList entries = root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    swept.insert(root);
+    const QDir folder(root);
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
-        if (entry == previewRunFolderName())
-            continue;
         try {
-            ProtectedFiles::removeTree(ProtectedFiles::childPath(root.path(), entry));
+            previewRemoveQuietly(ProtectedFiles::childPath(root, entry));
         } catch (...) {
-            // A folder that cannot go now goes at a later run.
         }
     }
+}
+
+bool previewDropsScalar(char32_t scalar)
+{
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+QCoro::Task<QString> previewDownloadBody(APIClient &client, QString temporaryFolder, APIRequestSpec spec,
+    CancellationToken token)
+{
+    const QByteArray bytes = co_await client.requestData(std::move(spec), std::nullopt, token);
+    const QString path = ProtectedFiles::childPath(temporaryFolder, QStringLiteral("quorell-download-") + previewUpperUuid());
+    ProtectedFiles::write(path, bytes);
+    co_return path;
 }
 
 } // namespace
@@ -48,8 +76,11 @@ void removeEarlierPreviewRuns(const QString &temporaryFolder)
 GeneratedFilePreviewPresenter::GeneratedFilePreviewPresenter(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_folderName(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    const QString root = m_deps.rootFolder.value_or(previewDefaultRoot(m_deps.temporaryFolder));
+    if (!m_deps.rootFolder)
+        previewSweepStaleSessions(root);
+    m_sessionFolder = root + u'/' + previewUpperUuid();
 }
 
 GeneratedFilePreviewPresenter::~GeneratedFilePreviewPresenter()
@@ -58,83 +89,130 @@ GeneratedFilePreviewPresenter::~GeneratedFilePreviewPresenter()
     tearDown();
 }
 
-QString GeneratedFilePreviewPresenter::safeFileName(const QString &name)
+QString GeneratedFilePreviewPresenter::previewFileName(const QString &name)
 {
-    QString last = name;
-    const qsizetype slash = std::max(last.lastIndexOf(u'/'), last.lastIndexOf(u'\\'));
-    if (slash >= 0)
-        last = last.mid(slash + 1);
-    if (last.isEmpty() || last == u"." || last == u".." || last.contains(QChar(0)))
-        return QStringLiteral("file");
-    return last;
+    const qsizetype separator = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const QString last = name.mid(separator + 1);
+    QString kept;
+    kept.reserve(last.size());
+    for (const char32_t scalar : last.toUcs4()) {
+        if (!previewDropsScalar(scalar))
+            kept.append(QString::fromUcs4(&scalar, 1));
+    }
+    const QString trimmed = kept.trimmed();
+    if (trimmed.isEmpty() || trimmed == u"." || trimmed == u"..")
+        return QStringLiteral("Generated file");
+    return trimmed;
 }
 
-QString GeneratedFilePreviewPresenter::folder() const
+void GeneratedFilePreviewPresenter::setPreviewPath(std::optional<QString> path)
 {
-    return previewRootFolder(m_deps.temporaryFolder) + u'/' + previewRunFolderName() + u'/' + m_folderName;
-}
-
-void GeneratedFilePreviewPresenter::setState(std::optional<QString> previewPath, bool isOpening,
-    std::optional<QString> errorMessage)
-{
-    if (previewPath == m_previewPath && isOpening == m_isOpening && errorMessage == m_errorMessage)
+    if (path == m_previewPath)
         return;
-    m_previewPath = std::move(previewPath);
-    m_isOpening = isOpening;
-    m_errorMessage = std::move(errorMessage);
+    const std::optional<QString> old = std::exchange(m_previewPath, std::move(path));
+    if (old)
+        previewRemoveQuietly(QFileInfo(*old).path());
     Q_EMIT changed();
 }
 
 QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fileName)
 {
-    if (m_fetch)
-        m_fetch->cancel();
-    m_fetch.emplace();
-    const CancellationToken token = m_fetch->token();
-    const quint64 request = ++m_request;
-    setState(std::nullopt, true, std::nullopt);
+    if (m_downloadTask)
+        m_downloadTask->cancel();
+    const QUuid request = QUuid::createUuid();
+    m_activeRequest = request;
+    m_downloadTask.emplace();
+    const CancellationToken token = m_downloadTask->token();
+    m_isOpening = true;
+    m_errorMessage.reset();
+    Q_EMIT changed();
 
     const QPointer<GeneratedFilePreviewPresenter> self(this);
-    std::optional<QString> path;
+    const Download download = m_deps.download;
+    std::optional<QString> staged;
     try {
-        const QByteArray bytes = co_await m_deps.fileBytes(fileId, token);
-        if (!self || request != m_request || token.isCancelled())
+        APIRequestSpec spec = UploadAPI::chatFileDownload(fileId);
+        const QString downloaded = co_await download(std::move(spec), token);
+        if (!self) {
+            previewRemoveQuietly(downloaded);
             co_return;
-        removeEarlierPreviewRuns(m_deps.temporaryFolder);
-        const QString target = folder();
-        ProtectedFiles::ensureFolder(target, m_deps.temporaryFolder);
-        const QString file = ProtectedFiles::childPath(target, safeFileName(fileName));
-        ProtectedFiles::write(file, bytes);
-        path = file;
+        }
+        staged = stageDownloadedFile(downloaded, fileName);
+        token.throwIfCancelled();
+        if (m_activeRequest == request) {
+            setPreviewPath(staged);
+        } else {
+            previewRemoveQuietly(QFileInfo(*staged).path());
+        }
     } catch (...) {
-        if (!self || request != m_request || isCancellationError(std::current_exception()))
-            co_return;
+        if (staged)
+            previewRemoveQuietly(QFileInfo(*staged).path());
+        if (self && !isCancellationError(std::current_exception()) && m_activeRequest == request) {
+            m_errorMessage = QCoreApplication::translate("GeneratedFilePreviewPresenter", "Could not open this file.");
+            Q_EMIT changed();
+        }
     }
-    if (path) {
-        setState(path, false, std::nullopt);
-    } else {
-        setState(std::nullopt, false, QCoreApplication::translate("GeneratedFilePreviewPresenter",
-                                          "Could not open this file."));
-    }
+    if (self)
+        finishRequest(request);
 }
 
-void GeneratedFilePreviewPresenter::previewClosed()
+QString GeneratedFilePreviewPresenter::stageDownloadedFile(const QString &downloaded, const QString &fileName)
 {
-    setState(std::nullopt, m_isOpening, m_errorMessage);
+    bool moved = false;
+    const auto removeUnmoved = qScopeGuard([&] {
+        if (!moved)
+            previewRemoveQuietly(downloaded);
+    });
+    const QFileInfo info(downloaded);
+    if (!info.exists())
+        throw std::runtime_error("downloaded file missing");
+    if (info.size() <= 0)
+        throw std::runtime_error("empty file");
+
+    const QString requestFolder = m_sessionFolder + u'/' + previewUpperUuid();
+    const QString within = m_deps.rootFolder ? QFileInfo(*m_deps.rootFolder).path() : m_deps.temporaryFolder;
+    ProtectedFiles::ensureFolder(requestFolder, within);
+    const QString destination = ProtectedFiles::childPath(requestFolder, previewFileName(fileName));
+    moved = QFile::rename(downloaded, destination);
+    if (!moved || !QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner)) {
+        previewRemoveQuietly(requestFolder);
+        throw std::runtime_error("could not stage the file");
+    }
+    return destination;
+}
+
+void GeneratedFilePreviewPresenter::finishRequest(const QUuid &request)
+{
+    if (m_activeRequest != request)
+        return;
+    m_downloadTask.reset();
+    m_activeRequest.reset();
+    m_isOpening = false;
+    Q_EMIT changed();
 }
 
 void GeneratedFilePreviewPresenter::tearDown()
 {
-    if (m_fetch)
-        m_fetch->cancel();
-    m_fetch.reset();
-    ++m_request;
-    try {
-        ProtectedFiles::removeTree(folder());
-    } catch (...) {
-        // Left for the next run's clean-up.
-    }
-    setState(std::nullopt, false, std::nullopt);
+    if (m_downloadTask)
+        m_downloadTask->cancel();
+    m_downloadTask.reset();
+    m_activeRequest.reset();
+    const bool hadState = m_isOpening || m_previewPath || m_errorMessage;
+    m_isOpening = false;
+    const std::optional<QString> shown = std::exchange(m_previewPath, std::nullopt);
+    if (shown)
+        previewRemoveQuietly(QFileInfo(*shown).path());
+    m_errorMessage.reset();
+    previewRemoveQuietly(m_sessionFolder);
+    if (hadState)
+        Q_EMIT changed();
+}
+
+GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIClient &client, QString temporaryFolder)
+{
+    return [&client, temporaryFolder = std::move(temporaryFolder)](APIRequestSpec spec, CancellationToken token) {
+        return previewDownloadBody(client, temporaryFolder, std::move(spec), std::move(token));
+    };
 }
 
 } // namespace quorell

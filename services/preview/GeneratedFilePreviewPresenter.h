@@ -1,10 +1,11 @@
 #pragma once
 
+#include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -12,60 +13,77 @@
 
 namespace quorell {
 
-// Fetches a chat file into a private folder of its own and publishes the
-// copy's path for a preview to show. The file name comes from outside: only
-// its last component is used, and a name that could leave the folder
-// ("", ".", "..") becomes "file". Folders are 0700, files 0600, under
-// "QuorellGeneratedFilePreviews" of the user's private temporary folder:
-// one folder per run of the app (the first presenter removes those of
-// earlier runs), one inside it per presenter. Main thread only.
+class APIClient;
+
+// Fetches one conversation file by its id into a private folder and
+// publishes the local copy's path for an in-app preview. One session folder
+// per presenter (an upper-case UUID) inside "QuorellGeneratedFilePreviews"
+// of the user's private temporary folder; one request folder (0700) per
+// downloaded file inside it, the file itself 0600 under its cleaned name.
+// At most one copy is shown; a newer open supersedes an older one, and only
+// the active request publishes. The first presenter made for a root in a run
+// removes whatever earlier runs left there. Main thread only.
 class GeneratedFilePreviewPresenter final : public QObject
 {
     Q_OBJECT
 
 public:
+    // The body of the request as a temporary file the caller then owns;
+    // fails with the client's errors, Cancelled when the token fires.
+    using Download = std::function<QCoro::Task<QString>(APIRequestSpec spec, CancellationToken token)>;
+
     struct Dependencies
     {
-        // The file's bytes by its id; fails with the client's errors.
-        std::function<QCoro::Task<QByteArray>(QString fileId, CancellationToken token)> fileBytes;
-        // The user's private temporary folder; it must exist.
+        Download download;
+        // The user's private temporary folder; it exists.
         QString temporaryFolder;
+        // Replaces "QuorellGeneratedFilePreviews" of temporaryFolder; never swept.
+        std::optional<QString> rootFolder{};
     };
 
     explicit GeneratedFilePreviewPresenter(Dependencies dependencies, QObject *parent = nullptr);
-    // Tears down: the running fetch ends, the folder goes.
+    // Cancels a running download and removes the session folder.
     ~GeneratedFilePreviewPresenter() override;
 
     const std::optional<QString> &previewPath() const { return m_previewPath; }
     bool isOpening() const { return m_isOpening; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const QString &sessionFolder() const { return m_sessionFolder; }
 
-    // Cancels a fetch still running and starts a new one; on success
-    // previewPath is set, on failure errorMessage ("Could not open this
-    // file."). isOpening is true while it runs.
+    // Downloads GET "/chat/file/{id}/download" and publishes the copy named
+    // by fileName; a failure of any kind gives "Could not open this file.".
+    // A copy already shown stays until the new one replaces it. Never throws.
     QCoro::Task<void> open(QString fileId, QString fileName);
-    // The preview closed: its path is cleared, the copy stays until tearDown.
-    void previewClosed();
-    // Cancels the fetch, clears every state and removes this presenter's folder.
+    // The preview closing writes nothing here: a path that replaces a
+    // different one removes the folder of the one it replaces.
+    void setPreviewPath(std::optional<QString> path);
+    // Cancels the download, clears every state and removes the session
+    // folder. open() works again afterwards.
     void tearDown();
 
-    // The last path component of name, or "file" when that could leave a folder.
-    static QString safeFileName(const QString &name);
+    // The last part of name (split at "/" and "\"), without control and
+    // format characters, trimmed; "Generated file" when that is empty, "."
+    // or "..".
+    static QString previewFileName(const QString &name);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    QString folder() const;
-    void setState(std::optional<QString> previewPath, bool isOpening, std::optional<QString> errorMessage);
+    QString stageDownloadedFile(const QString &downloaded, const QString &fileName);
+    void finishRequest(const QUuid &request);
 
     Dependencies m_deps;
-    QString m_folderName;
-    std::optional<CancellationSource> m_fetch;
-    quint64 m_request = 0;
+    QString m_sessionFolder;
     std::optional<QString> m_previewPath;
     bool m_isOpening = false;
     std::optional<QString> m_errorMessage;
+    std::optional<QUuid> m_activeRequest;
+    std::optional<CancellationSource> m_downloadTask;
 };
+
+// The default download: the body through the client, written to a fresh
+// 0600 file in temporaryFolder. Both must outlive the function.
+GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIClient &client, QString temporaryFolder);
 
 } // namespace quorell

@@ -8,6 +8,7 @@
 #include "tools/fakebackend/demo/PlaceRoutes.h"
 #include "tools/fakebackend/demo/MessageRoutes.h"
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
+#include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
@@ -35,6 +36,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveMessageRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause);
     demo::serveLinkPreviewPages(backend);
+    demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
 }
 
 } // namespace quorell::fake

@@ -158,7 +158,7 @@ AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, Messag
     , m_services(std::move(services))
     , m_presenter(new GeneratedFilePreviewPresenter(
           GeneratedFilePreviewPresenter::Dependencies{
-              .fileBytes = m_services.chatFileBytes,
+              .download = m_services.chatFileDownload,
               .temporaryFolder = m_services.temporaryFolder,
           },
           this))
@@ -299,7 +299,7 @@ void AttachmentThumbnail::presenterChanged()
         content->show(*m_presenter);
     if (const std::optional<QString> &path = m_presenter->previewPath(); path && !m_preview) {
         auto *preview = new AttachmentThumbnailPreview(*path, m_thumbnail ? m_thumbnail->filename : QString(), this);
-        connect(preview, &QDialog::finished, this, [this](int) { m_presenter->previewClosed(); });
+        connect(preview, &QDialog::finished, this, [this](int) { m_presenter->setPreviewPath(std::nullopt); });
         m_preview = preview;
         preview->open();
     }

@@ -28,7 +28,8 @@ MessageMediaServices liveMessageMediaServices(APIClient &client, const AppState 
     return MessageMediaServices{
         .chatFileBytes = chatFileBytesThrough(client),
         .signInEpoch = [&appState] { return appState.signInEpoch(); },
-        .temporaryFolder = std::move(temporaryFolder),
+        .temporaryFolder = temporaryFolder,
+        .chatFileDownload = previewDownloadThrough(client, temporaryFolder),
     };
 }
 

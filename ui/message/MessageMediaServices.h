@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "services/preview/GeneratedFilePreviewPresenter.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -15,7 +16,8 @@ class AppState;
 
 // What the message's media views (attachment thumbnails, generated images)
 // reach beyond themselves: chat file bytes, the sign-in epoch that tells an
-// account change, and the private folder previews are copied to.
+// account change, the private folder previews are copied to, and the
+// download that copies them there.
 struct MessageMediaServices
 {
     using FileBytes = std::function<QCoro::Task<QByteArray>(QString fileId, CancellationToken token)>;
@@ -27,6 +29,8 @@ struct MessageMediaServices
     std::function<quint64()> signInEpoch;
     // The user's private temporary folder (it exists).
     QString temporaryFolder;
+    // A chat file's body as a temporary file, for previews.
+    GeneratedFilePreviewPresenter::Download chatFileDownload{};
 };
 
 // Chat file bytes through the client, which must outlive the function.

@@ -1,10 +1,19 @@
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 
+#include "base/async/CancellationError.h"
 #include "base/async/EventLoop.h"
+#include "platform/files/ProtectedFiles.h"
+#include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
+#include "tools/fakebackend/ChatFileRoutes.h"
+#include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/Reply.h"
+#include "tools/fakebackend/Route.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,100 +21,202 @@
 namespace quorell {
 namespace {
 
-TEST(GeneratedFilePreviewPresenterNames, OnlyTheLastPartOfANameIsUsed)
+TEST(GeneratedFilePreviewPresenterNames, OnlyTheCleanedLastPartOfANameIsUsed)
 {
     const struct
     {
         const char *name;
-        const char *safe;
+        const char *cleaned;
     } cases[] = {
         {"diagram.png", "diagram.png"},
-        {"../../etc/passwd", "passwd"},
+        {"reports/q3/summary.pdf", "summary.pdf"},
         {"folder\\inner\\scan.tiff", "scan.tiff"},
-        {"/absolute/x.pdf", "x.pdf"},
-        {"..", "file"},
-        {".", "file"},
-        {"", "file"},
-        {"trailing/", "file"},
+        {"../../etc/passwd", "passwd"},
+        {"tab\there.txt", "tabhere.txt"},
+        {"zero\u200Bwidth.md", "zerowidth.md"},
+        {"  padded.csv \n", "padded.csv"},
+        {"", "Generated file"},
+        {"   ", "Generated file"},
+        {".", "Generated file"},
+        {"..", "Generated file"},
+        {"trailing/", "Generated file"},
+        {"a/..", "Generated file"},
         {".hidden", ".hidden"},
     };
     for (const auto &example : cases)
-        EXPECT_EQ(GeneratedFilePreviewPresenter::safeFileName(QString::fromUtf8(example.name)),
-            QString::fromUtf8(example.safe))
+        EXPECT_EQ(GeneratedFilePreviewPresenter::previewFileName(QString::fromUtf8(example.name)),
+            QString::fromUtf8(example.cleaned))
             << example.name;
 }
 
-// Bytes handed out by the test: each fetch waits until the test answers it.
-class GeneratedFilePreviewPresenterTest : public ::testing::Test
+// The presenter over the client and the fake backend's chat files.
+class GeneratedFilePreviewPresenterTest : public test::APIClientFixture
 {
 protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        fake::serveChatFiles(backend, {{QStringLiteral("f1"), {QByteArrayLiteral("first")}},
+                                          {QStringLiteral("f2"), {QByteArrayLiteral("second")}}});
+    }
+
     GeneratedFilePreviewPresenter::Dependencies dependencies()
     {
-        return {
-            .fileBytes = [this](QString fileId, CancellationToken token) -> QCoro::Task<QByteArray> {
-                asked.append(fileId);
-                co_await nextEventLoopTurn();
-                token.throwIfCancelled();
-                if (failing)
-                    throw std::runtime_error("offline");
-                co_return QByteArrayLiteral("bytes of ") + fileId.toUtf8();
-            },
+        return {.download = previewDownloadThrough(*client, folder.path()),
             .temporaryFolder = folder.path(),
-        };
+            .rootFolder = root()};
+    }
+    QString root() const { return folder.path() + QStringLiteral("/previews"); }
+    // Files left in the temporary folder outside the previews' root.
+    QStringList strayDownloads() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     }
 
     QTemporaryDir folder;
-    QStringList asked;
-    bool failing = false;
 };
 
-TEST_F(GeneratedFilePreviewPresenterTest, AnOpenCopiesTheFileIntoAPrivateFolderThatTearDownRemoves)
+TEST_F(GeneratedFilePreviewPresenterTest, AnOpenMovesTheFileIntoAPrivateRequestFolder)
 {
     GeneratedFilePreviewPresenter presenter(dependencies());
-    int changes = 0;
-    QObject::connect(&presenter, &GeneratedFilePreviewPresenter::changed, [&changes] { ++changes; });
-    QCoro::Task<void> opening = presenter.open(QStringLiteral("f1"), QStringLiteral("../report.pdf"));
+    QCoro::Task<void> opening = presenter.open(QStringLiteral("f1"), QStringLiteral("reports/q3/summary.pdf"));
     EXPECT_TRUE(presenter.isOpening());
     test::runTask(std::move(opening));
     EXPECT_FALSE(presenter.isOpening());
-    ASSERT_TRUE(presenter.previewPath().has_value());
+    EXPECT_FALSE(presenter.errorMessage());
+    ASSERT_TRUE(presenter.previewPath());
     const QFileInfo copy(*presenter.previewPath());
-    EXPECT_EQ(copy.fileName(), QStringLiteral("report.pdf"));
-    EXPECT_TRUE(copy.canonicalFilePath().startsWith(QDir(folder.path()).canonicalPath()
-        + QStringLiteral("/QuorellGeneratedFilePreviews/")));
-    EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
-    EXPECT_EQ(QFileInfo(copy.path()).permissions() & (QFile::ExeOther | QFile::ExeGroup), QFile::Permissions());
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(copy.fileName(), QStringLiteral("summary.pdf"));
+    EXPECT_EQ(ProtectedFiles::read(copy.filePath()), QByteArrayLiteral("first"));
+    const QFile::Permissions ownerGroupOther = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(copy.permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+    const QFileInfo requestFolder(copy.path());
+    EXPECT_EQ(requestFolder.path(), presenter.sessionFolder());
+    EXPECT_EQ(requestFolder.permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+        QFile::Permissions());
+    const QRegularExpression upperUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    EXPECT_TRUE(upperUuid.match(requestFolder.fileName()).hasMatch()) << requestFolder.fileName().toStdString();
+    EXPECT_TRUE(upperUuid.match(QFileInfo(presenter.sessionFolder()).fileName()).hasMatch());
+    EXPECT_TRUE(strayDownloads().isEmpty()) << strayDownloads().join(u',').toStdString();
+    EXPECT_EQ(backend.requests().last().path(), QByteArrayLiteral("/api/v1/chat/file/f1/download"));
 
-    presenter.previewClosed();
-    EXPECT_FALSE(presenter.previewPath().has_value());
-    EXPECT_TRUE(copy.exists());
-    presenter.tearDown();
+    // Another open keeps the shown copy until its own arrives, then removes it.
+    auto gate = backend.on("GET", "/api/v1/chat/file/{id}/download").hold();
+    QCoro::Task<void> second = presenter.open(QStringLiteral("f2"), QStringLiteral("two.txt"));
+    EXPECT_EQ(presenter.previewPath(), copy.filePath());
+    gate->release(fake::Reply::text(QByteArrayLiteral("second"), "text/plain"));
+    test::runTask(std::move(second));
+    ASSERT_TRUE(presenter.previewPath());
+    EXPECT_TRUE(presenter.previewPath()->endsWith(u"/two.txt"));
     EXPECT_FALSE(QFileInfo::exists(copy.path()));
+
+    // Closing the preview removes the shown copy's folder at once; writing
+    // none again removes nothing.
+    const QString shown = QFileInfo(*presenter.previewPath()).path();
+    presenter.setPreviewPath(std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(shown));
+    presenter.setPreviewPath(std::nullopt);
+
+    presenter.tearDown();
+    EXPECT_FALSE(QFileInfo::exists(presenter.sessionFolder()));
+    // It opens again after a tear-down.
+    test::runTask(presenter.open(QStringLiteral("f1"), QStringLiteral("again.txt")));
+    EXPECT_TRUE(presenter.previewPath());
 }
 
-TEST_F(GeneratedFilePreviewPresenterTest, ANewerOpenOrATearDownEndsTheRunningOneAndFailuresSaySo)
+TEST_F(GeneratedFilePreviewPresenterTest, EveryFailureSaysTheSameAndLeavesNoFileBehind)
+{
+    for (const char *id : {"empty", "broken", "missing"}) {
+        GeneratedFilePreviewPresenter presenter(dependencies());
+        test::runTask(presenter.open(QString::fromUtf8(id), QStringLiteral("x.txt")));
+        EXPECT_EQ(presenter.errorMessage(), QStringLiteral("Could not open this file.")) << id;
+        EXPECT_FALSE(presenter.isOpening());
+        EXPECT_FALSE(presenter.previewPath());
+        EXPECT_TRUE(QDir(presenter.sessionFolder()).isEmpty()) << id;
+        EXPECT_TRUE(strayDownloads().isEmpty()) << id;
+        // The next open clears the message.
+        QCoro::Task<void> next = presenter.open(QStringLiteral("f1"), QStringLiteral("x.txt"));
+        EXPECT_FALSE(presenter.errorMessage());
+        test::runTask(std::move(next));
+    }
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, ANewerOpenOrATearDownSilencesTheOlderRequest)
 {
     GeneratedFilePreviewPresenter presenter(dependencies());
-    QCoro::Task<void> first = presenter.open(QStringLiteral("old"), QStringLiteral("old.png"));
-    QCoro::Task<void> second = presenter.open(QStringLiteral("new"), QStringLiteral("new.png"));
+    auto firstGate = backend.on("GET", "/api/v1/chat/file/{id}/download").hold();
+    QCoro::Task<void> first = presenter.open(QStringLiteral("f1"), QStringLiteral("one.txt"));
+    ASSERT_TRUE(test::pumpUntil([&] { return firstGate->hasArrived(); }));
+    QCoro::Task<void> second = presenter.open(QStringLiteral("f2"), QStringLiteral("two.txt"));
+    test::runTask(std::move(first));
+    // The superseded request neither clears isOpening nor leaves a message.
+    EXPECT_TRUE(presenter.isOpening());
+    EXPECT_FALSE(presenter.errorMessage());
+    test::runTask(std::move(second));
+    ASSERT_TRUE(presenter.previewPath());
+    EXPECT_TRUE(presenter.previewPath()->endsWith(u"/two.txt"));
+    firstGate->release(fake::Reply::text(QByteArrayLiteral("late"), "text/plain"));
+
+    auto gate = backend.on("GET", "/api/v1/chat/file/{id}/download").hold();
+    QCoro::Task<void> torn = presenter.open(QStringLiteral("f1"), QStringLiteral("one.txt"));
+    ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
+    presenter.tearDown();
+    EXPECT_FALSE(presenter.isOpening());
+    EXPECT_FALSE(QFileInfo::exists(presenter.sessionFolder()));
+    gate->release(fake::Reply::json(QJsonObject{}, 500));
+    test::runTask(std::move(torn));
+    EXPECT_FALSE(presenter.errorMessage());
+    EXPECT_FALSE(presenter.previewPath());
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, ADownloadThatCompletesAfterBeingSupersededIsDiscarded)
+{
+    // A download that finishes whatever its token says, as a transfer that
+    // was already complete would.
+    int answered = 0;
+    GeneratedFilePreviewPresenter::Dependencies deps = dependencies();
+    deps.download = [this, &answered](APIRequestSpec, CancellationToken) -> QCoro::Task<QString> {
+        co_await nextEventLoopTurn();
+        const QString path = folder.path() + QStringLiteral("/download-") + QString::number(++answered);
+        ProtectedFiles::write(path, QByteArrayLiteral("bytes"));
+        co_return path;
+    };
+    GeneratedFilePreviewPresenter presenter(deps);
+    QCoro::Task<void> first = presenter.open(QStringLiteral("a"), QStringLiteral("a.txt"));
+    QCoro::Task<void> second = presenter.open(QStringLiteral("b"), QStringLiteral("b.txt"));
     test::runTask(std::move(first));
     test::runTask(std::move(second));
-    ASSERT_TRUE(presenter.previewPath().has_value());
-    EXPECT_TRUE(presenter.previewPath()->endsWith(QStringLiteral("/new.png")));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(*presenter.previewPath()).path() + QStringLiteral("/old.png")));
+    ASSERT_TRUE(presenter.previewPath());
+    EXPECT_TRUE(presenter.previewPath()->endsWith(u"/b.txt"));
+    // Only the published copy's request folder remains.
+    EXPECT_EQ(QDir(presenter.sessionFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_TRUE(strayDownloads().isEmpty());
+}
 
-    QCoro::Task<void> torn = presenter.open(QStringLiteral("f"), QStringLiteral("f.png"));
-    presenter.tearDown();
-    test::runTask(std::move(torn));
-    EXPECT_FALSE(presenter.isOpening());
-    EXPECT_FALSE(presenter.previewPath().has_value());
-    EXPECT_FALSE(presenter.errorMessage().has_value());
+TEST_F(GeneratedFilePreviewPresenterTest, TheFirstPresenterOfARunSweepsEarlierSessionsOnly)
+{
+    // An explicit root is never swept.
+    const QString leftover = root() + QStringLiteral("/OLD-SESSION");
+    ASSERT_TRUE(QDir().mkpath(leftover));
+    GeneratedFilePreviewPresenter explicitRoot(dependencies());
+    EXPECT_TRUE(QFileInfo::exists(leftover));
 
-    failing = true;
-    test::runTask(presenter.open(QStringLiteral("f"), QStringLiteral("f.png")));
-    EXPECT_EQ(presenter.errorMessage(), QStringLiteral("Could not open this file."));
-    EXPECT_FALSE(presenter.isOpening());
+    // The default root: the first presenter for it removes earlier entries,
+    // hidden ones too; a second one leaves the first one's session alone.
+    const QString standard = folder.path() + QStringLiteral("/QuorellGeneratedFilePreviews");
+    ASSERT_TRUE(QDir().mkpath(standard + QStringLiteral("/EARLIER")));
+    ASSERT_TRUE(QDir().mkpath(standard + QStringLiteral("/.hidden")));
+    GeneratedFilePreviewPresenter::Dependencies deps = dependencies();
+    deps.rootFolder.reset();
+    GeneratedFilePreviewPresenter first(deps);
+    EXPECT_TRUE(QDir(standard).isEmpty());
+    EXPECT_TRUE(first.sessionFolder().startsWith(standard + u'/'));
+    test::runTask(first.open(QStringLiteral("f1"), QStringLiteral("kept.txt")));
+    ASSERT_TRUE(first.previewPath());
+    GeneratedFilePreviewPresenter second(deps);
+    EXPECT_TRUE(QFileInfo::exists(*first.previewPath()));
 }
 
 } // namespace

@@ -41,6 +41,10 @@ const char *const everySymbolName[] = {
 
     // Thread link cards.
     "bubble.left.and.bubble.right",
+
+    // Artifact cards and their CI checks.
+    "checkmark.seal.fill", "xmark.octagon.fill", "arrow.triangle.branch", "doc.text", "doc.text.magnifyingglass",
+    "arrow.up.right.square", "square.and.arrow.up", "arrow.down.circle",
 };
 
 struct InkCount

@@ -63,6 +63,7 @@ protected:
                     return epoch;
                 },
             .temporaryFolder = folder.path(),
+            .chatFileDownload = previewDownloadThrough(*client, folder.path()),
         };
     }
 
