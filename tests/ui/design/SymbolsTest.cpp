@@ -41,6 +41,9 @@ const char *const everySymbolName[] = {
 
     // Thread link cards.
     "bubble.left.and.bubble.right",
+
+    // Approval cards and their record lines.
+    "chevron.up", "chevron.down", "xmark.circle",
 };
 
 struct InkCount
