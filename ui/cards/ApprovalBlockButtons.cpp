@@ -83,8 +83,8 @@ void CardTextButton::setAccessibleValue(const QString &value)
 
 int CardTextButton::symbolSide() const
 {
-    // A small-scale symbol: a little under the text's cap height.
-    return QFontMetrics(font()).capHeight();
+    // A small-scale symbol: a little over the text's cap height.
+    return QFontMetrics(font()).capHeight() + 2;
 }
 
 QSize CardTextButton::sizeHint() const
