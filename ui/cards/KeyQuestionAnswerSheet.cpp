@@ -239,8 +239,12 @@ void KeyQuestionAnswerSheet::finishSubmission(bool accepted)
     m_failed = stillWaiting;
     m_sending = false;
     refreshState();
-    if (!stillWaiting)
+    if (!stillWaiting) {
         accept();
+        return;
+    }
+    // The field was disabled while sending: the caret goes back for another try.
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void KeyQuestionAnswerSheet::reject()

@@ -162,6 +162,7 @@ TEST_F(KeyQuestionAnswerSheetTest, ARefusedAnswerShowsTheFailureUntilTheNextSend
     EXPECT_TRUE(shown(QStringLiteral("answer-failure")));
     EXPECT_EQ(finished->count(), 0);
     EXPECT_EQ(field()->toPlainText(), QStringLiteral("Frankfurt"));
+    EXPECT_TRUE(field()->hasFocus());
     test::grabAndSave(*sheet, QStringLiteral("KeyQuestionAnswerSheetFailed"));
 
     // Editing keeps it; the next send hides it at once and sends the current text.
