@@ -1,6 +1,41 @@
 #include "services/activity/AlongsideApprovals.h"
 
+#include "base/async/Cancellation.h"
+#include "base/async/TaskHandle.h"
+#include "base/time/Clock.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+
+#include <chrono>
+#include <utility>
+
 namespace quorell {
+
+namespace {
+
+// How long an answered approval shows its outcome before it leaves, and how
+// long it takes to leave before the next one shows.
+constexpr double alongsideApprovalsAnsweredSeconds = 1.3;
+constexpr double alongsideApprovalsLeavingSeconds = 0.9;
+
+AlongsideApprovalsOutcome alongsideApprovalsNoLongerWaiting()
+{
+    return AlongsideApprovalsOutcome{.kind = AlongsideApprovalsOutcome::Kind::noLongerWaiting};
+}
+
+QCoro::Task<void> alongsideApprovalsSleepThenRun(Clock &clock, std::chrono::milliseconds delay,
+    std::function<void()> action, CancellationToken token)
+{
+    try {
+        co_await clock.sleep(delay, token);
+    } catch (const Cancelled &) {
+        // A sleep cut short still runs the step; the step checks what it needs.
+    }
+    action();
+}
+
+} // namespace
 
 AlongsideApprovals::AlongsideApprovals(std::function<QDateTime()> now, Scheduler schedule, double holdIntervalSeconds,
                                        QObject *parent)
@@ -10,18 +45,245 @@ AlongsideApprovals::AlongsideApprovals(std::function<QDateTime()> now, Scheduler
 
 AlongsideApprovals::~AlongsideApprovals() = default;
 
-AlongsideApprovals::Scheduler AlongsideApprovals::defaultScheduler(Clock &)
+AlongsideApprovals::Scheduler AlongsideApprovals::defaultScheduler(Clock &clock)
 {
-    return [](double, std::function<void()>) {};
+    return [&clock](double delaySeconds, std::function<void()> action) {
+        const auto delay = std::chrono::ceil<std::chrono::milliseconds>(
+            std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+        // Later: a step never runs inside the call that schedules it.
+        startTaskLater([&clock, delay, action = std::move(action)](CancellationToken token) {
+            return alongsideApprovalsSleepThenRun(clock, delay, action, token);
+        });
+    };
 }
 
-void AlongsideApprovals::update(const QList<AlongsideApproval> &) {}
-void AlongsideApprovals::showNext() {}
-void AlongsideApprovals::beginAnswering(const QString &) {}
-void AlongsideApprovals::finishAnswering(const QString &, const AlongsideApprovalsOutcome &) {}
-void AlongsideApprovals::answerFailed(const QString &) {}
-void AlongsideApprovals::composerFocusChanged(bool) {}
-void AlongsideApprovals::composerTextChanged() {}
-void AlongsideApprovals::composerDidSend() {}
+template <typename Change>
+void AlongsideApprovals::changeObserved(Change change)
+{
+    const auto showing = m_showing;
+    const auto waiting = m_waiting;
+    const auto answeringId = m_answeringId;
+    change();
+    if (showing != m_showing || waiting != m_waiting || answeringId != m_answeringId)
+        Q_EMIT changed();
+}
+
+bool AlongsideApprovals::composerIsHolding() const
+{
+    if (!m_composerFocused || !m_lastComposerChange)
+        return false;
+    const double sinceEdit = static_cast<double>(m_lastComposerChange->msecsTo(m_now())) / 1000.0;
+    return sinceEdit < m_holdInterval;
+}
+
+bool AlongsideApprovals::isShowingAsking(const QString &id) const
+{
+    return m_showing && m_showing->approval.id == id && m_showing->phase.kind == AlongsideApprovalsPhase::Kind::asking;
+}
+
+void AlongsideApprovals::show(const AlongsideApproval &approval)
+{
+    if (m_showing) {
+        m_waiting.append(approval);
+        return;
+    }
+    ++m_showingGeneration;
+    m_showing = AlongsideApprovalsShowing{.approval = approval, .phase = {}};
+}
+
+void AlongsideApprovals::showAll(const QList<AlongsideApproval> &approvals)
+{
+    for (const AlongsideApproval &approval : approvals)
+        show(approval);
+}
+
+void AlongsideApprovals::update(const QList<AlongsideApproval> &pending)
+{
+    changeObserved([&] {
+        QHash<QString, AlongsideApproval> latest;
+        for (const AlongsideApproval &approval : pending)
+            latest.insert(approval.id, approval);
+
+        m_pendingIds.clear();
+        for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+            m_pendingIds.insert(it.key());
+        m_answeredHere.removeIf([&](const QString &id) { return !latest.contains(id); });
+
+        const auto keepLatest = [&](QList<AlongsideApproval> &list) {
+            QList<AlongsideApproval> kept;
+            for (const AlongsideApproval &approval : std::as_const(list)) {
+                if (const auto found = latest.constFind(approval.id); found != latest.cend())
+                    kept.append(*found);
+            }
+            list = std::move(kept);
+        };
+        keepLatest(m_held);
+        keepLatest(m_waiting);
+
+        if (m_showing) {
+            const QString showingId = m_showing->approval.id;
+            const auto found = latest.constFind(showingId);
+            const AlongsideApprovalsPhase phase = m_showing->phase;
+            if (phase.kind == AlongsideApprovalsPhase::Kind::asking && m_answeringId != showingId) {
+                if (found == latest.cend())
+                    settle(alongsideApprovalsNoLongerWaiting());
+                else
+                    m_showing->approval = *found;
+            } else if (phase.kind != AlongsideApprovalsPhase::Kind::asking
+                       && phase.outcome == alongsideApprovalsNoLongerWaiting() && found != latest.cend()) {
+                // It came back before it left: ask again, and the old leave steps lapse.
+                ++m_showingGeneration;
+                m_showing = AlongsideApprovalsShowing{.approval = *found, .phase = {}};
+            }
+        }
+
+        QSet<QString> known;
+        for (const AlongsideApproval &approval : std::as_const(m_held))
+            known.insert(approval.id);
+        for (const AlongsideApproval &approval : std::as_const(m_waiting))
+            known.insert(approval.id);
+        if (m_showing)
+            known.insert(m_showing->approval.id);
+        const bool holding = composerIsHolding();
+        for (const AlongsideApproval &approval : pending) {
+            if (known.contains(approval.id) || m_answeredHere.contains(approval.id))
+                continue;
+            known.insert(approval.id);
+            if (holding)
+                m_held.append(approval);
+            else
+                show(approval);
+        }
+
+        releaseCheck();
+    });
+}
+
+void AlongsideApprovals::releaseCheck()
+{
+    if (m_held.isEmpty())
+        return;
+    if (composerIsHolding()) {
+        if (m_releaseCheckScheduled || !m_lastComposerChange)
+            return;
+        m_releaseCheckScheduled = true;
+        const double sinceEdit = static_cast<double>(m_lastComposerChange->msecsTo(m_now())) / 1000.0;
+        m_schedule(m_holdInterval - sinceEdit, [self = QPointer(this)] {
+            if (!self)
+                return;
+            self->changeObserved([&] {
+                self->m_releaseCheckScheduled = false;
+                self->releaseCheck();
+            });
+        });
+        return;
+    }
+    showAll(std::exchange(m_held, {}));
+}
+
+void AlongsideApprovals::showNext()
+{
+    if (!m_showing || m_showing->phase.kind != AlongsideApprovalsPhase::Kind::asking || m_answeringId
+        || m_waiting.isEmpty())
+        return;
+    changeObserved([&] {
+        m_waiting.append(m_showing->approval);
+        const AlongsideApproval next = m_waiting.takeFirst();
+        ++m_showingGeneration;
+        m_showing = AlongsideApprovalsShowing{.approval = next, .phase = {}};
+    });
+}
+
+void AlongsideApprovals::beginAnswering(const QString &id)
+{
+    if (!isShowingAsking(id) || m_answeringId)
+        return;
+    changeObserved([&] { m_answeringId = id; });
+}
+
+void AlongsideApprovals::finishAnswering(const QString &id, const AlongsideApprovalsOutcome &outcome)
+{
+    if (!isShowingAsking(id))
+        return;
+    changeObserved([&] {
+        if (m_answeringId == id)
+            m_answeringId.reset();
+        m_answeredHere.insert(id);
+        settle(outcome);
+    });
+}
+
+void AlongsideApprovals::answerFailed(const QString &id)
+{
+    if (m_answeringId != id)
+        return;
+    changeObserved([&] {
+        m_answeringId.reset();
+        if (!isShowingAsking(id) || m_pendingIds.contains(id))
+            return;
+        settle(alongsideApprovalsNoLongerWaiting());
+    });
+}
+
+void AlongsideApprovals::settle(const AlongsideApprovalsOutcome &outcome)
+{
+    m_showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::answered, .outcome = outcome};
+    scheduleLeave(outcome);
+}
+
+void AlongsideApprovals::scheduleLeave(const AlongsideApprovalsOutcome &outcome)
+{
+    m_schedule(alongsideApprovalsAnsweredSeconds,
+        [self = QPointer(this), generation = m_showingGeneration, outcome] {
+            if (self)
+                self->leave(generation, outcome);
+        });
+}
+
+void AlongsideApprovals::leave(quint64 generation, const AlongsideApprovalsOutcome &outcome)
+{
+    if (generation != m_showingGeneration || !m_showing)
+        return;
+    changeObserved([&] {
+        m_showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::leaving, .outcome = outcome};
+    });
+    m_schedule(alongsideApprovalsLeavingSeconds, [self = QPointer(this), generation] {
+        if (self)
+            self->advance(generation);
+    });
+}
+
+void AlongsideApprovals::advance(quint64 generation)
+{
+    if (generation != m_showingGeneration)
+        return;
+    changeObserved([&] {
+        ++m_showingGeneration;
+        m_showing.reset();
+        if (!m_waiting.isEmpty())
+            show(m_waiting.takeFirst());
+    });
+}
+
+void AlongsideApprovals::composerFocusChanged(bool focused)
+{
+    changeObserved([&] {
+        m_composerFocused = focused;
+        releaseCheck();
+    });
+}
+
+void AlongsideApprovals::composerTextChanged()
+{
+    m_lastComposerChange = m_now();
+}
+
+void AlongsideApprovals::composerDidSend()
+{
+    changeObserved([&] {
+        m_lastComposerChange.reset();
+        showAll(std::exchange(m_held, {}));
+    });
+}
 
 } // namespace quorell

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
@@ -54,12 +55,42 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Whether new approvals stay held: the composer has focus and was edited
+    // less than the hold interval ago.
+    bool composerIsHolding() const;
+    // Shows the approval when nothing shows, else queues it last.
+    void show(const AlongsideApproval &approval);
+    void releaseCheck();
+    void showAll(const QList<AlongsideApproval> &approvals);
+    // Plays the showing approval out with the outcome, after the answered pause.
+    void settle(const AlongsideApprovalsOutcome &outcome);
+    void scheduleLeave(const AlongsideApprovalsOutcome &outcome);
+    void leave(quint64 generation, const AlongsideApprovalsOutcome &outcome);
+    void advance(quint64 generation);
+    bool isShowingAsking(const QString &id) const;
+    // Runs change, then emits changed() when showing, waiting or answeringId differ.
+    template <typename Change>
+    void changeObserved(Change change);
+
     std::function<QDateTime()> m_now;
     Scheduler m_schedule;
     double m_holdInterval = 3;
     std::optional<AlongsideApprovalsShowing> m_showing;
     QList<AlongsideApproval> m_waiting;
     std::optional<QString> m_answeringId;
+    // New approvals kept back while the person types.
+    QList<AlongsideApproval> m_held;
+    // Every id of the latest update.
+    QSet<QString> m_pendingIds;
+    bool m_composerFocused = false;
+    // The last edit since the last send.
+    std::optional<QDateTime> m_lastComposerChange;
+    bool m_releaseCheckScheduled = false;
+    // Answered here while their source still lists them: they never return.
+    QSet<QString> m_answeredHere;
+    // Bumped whenever another approval (or none) starts showing; a delayed
+    // step scheduled under an older value does nothing.
+    quint64 m_showingGeneration = 0;
 };
 
 } // namespace quorell

@@ -2,6 +2,7 @@
 
 #include "platform/info/InfoDictionary.h"
 #include "platform/logging/LoggingCategory.h"
+#include "ui/design/AccessibleHeading.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -12,7 +13,6 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
-#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -23,17 +23,6 @@ namespace quorell {
 namespace {
 
 QUORELL_LOGGING_CATEGORY(lcUpdateNotice, "shell")
-
-const char *const kAccessibleHeading = "accessibleHeading";
-
-// A label flagged as a heading is one to assistive technology, named by its
-// text.
-QAccessibleInterface *accessibleHeading(const QString &className, QObject *object)
-{
-    if (className != QLatin1String("QLabel") || !object->property(kAccessibleHeading).toBool())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Heading);
-}
 
 QString updateNoticeText(const char *text)
 {
@@ -61,12 +50,8 @@ UpdateRequiredView::UpdateRequiredView(Dependencies dependencies, QWidget *paren
     , m_title(new QLabel(m_stack))
     , m_message(new QLabel(m_stack))
 {
-    // Qt keeps the factory for the whole process. Installed, and the title
-    // flagged, before the title has text: a label's first text makes and
-    // keeps its accessible interface.
-    static const bool headingsInstalled = (QAccessible::installFactory(accessibleHeading), true);
-    Q_UNUSED(headingsInstalled);
-    m_title->setProperty(kAccessibleHeading, true);
+    // Flagged before the title has text.
+    markAsAccessibleHeading(*m_title);
     m_title->setText(updateNoticeText("Update Quorell"));
     m_message->setText(updateNoticeText("This version of Quorell is out of date. Update to keep using your wyrles; "
                                         "nothing in them is lost."));

@@ -45,6 +45,9 @@ const char *const everySymbolName[] = {
     // Artifact cards and their CI checks.
     "checkmark.seal.fill", "xmark.octagon.fill", "arrow.triangle.branch", "doc.text", "doc.text.magnifyingglass",
     "arrow.up.right.square", "square.and.arrow.up", "arrow.down.circle",
+
+    // Approval cards and their record lines.
+    "chevron.up", "chevron.down", "xmark.circle",
 };
 
 struct InkCount

@@ -1,0 +1,159 @@
+#include "ui/cards/AlongsideApprovalSpot.h"
+
+#include "services/activity/AlongsideApprovals.h"
+#include "ui/cards/AlongsideApprovalSpotMotion.h"
+#include "ui/cards/ApprovalBlock.h"
+#include "ui/cards/ApprovalBlockButtons.h"
+#include "ui/design/Typography.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+bool isSpotSlackDraft(const AlongsideApproval &approval)
+{
+    return std::holds_alternative<AlongsideApprovalSlackDraftSource>(approval.source);
+}
+
+bool isSpotKeyQuestion(const AlongsideApproval &approval)
+{
+    return std::holds_alternative<AlongsideApprovalKeyQuestionSource>(approval.source);
+}
+
+} // namespace
+
+QString AlongsideApprovalSpot::waitingText(qsizetype count)
+{
+    if (count == 1)
+        return QStringLiteral("1 more waiting");
+    return QStringLiteral("%1 more waiting").arg(count);
+}
+
+AlongsideApprovalSpot::AlongsideApprovalSpot(AlongsideApprovals &approvals, AlongsideApprovalSpotActions actions,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , m_approvals(approvals)
+    , m_actions(std::move(actions))
+    , m_next(new CardTextButton(QString(), appCaption(), StoneColor::textSecondary, this))
+{
+    setObjectName(QStringLiteral("AlongsideApprovalSpot"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_next->setObjectName(QStringLiteral("next-approval"));
+    m_next->setAccessibleDescription(QStringLiteral("Shows the next approval"));
+    // The link at the trailing edge, 4 in from it.
+    auto *nextRow = new QHBoxLayout;
+    nextRow->setContentsMargins(0, 0, 0, 0);
+    nextRow->setSpacing(0);
+    nextRow->addStretch(1);
+    nextRow->addWidget(m_next);
+    nextRow->addSpacing(4);
+    column->addLayout(nextRow);
+    connect(m_next, &QAbstractButton::clicked, this, [this] { m_approvals.showNext(); });
+    connect(&m_approvals, &AlongsideApprovals::changed, this, &AlongsideApprovalSpot::refresh);
+    refresh();
+}
+
+AlongsideApprovalSpot::~AlongsideApprovalSpot() = default;
+
+QAbstractButton *AlongsideApprovalSpot::nextLink() const
+{
+    return m_next;
+}
+
+void AlongsideApprovalSpot::setReducesMotion(bool reduces)
+{
+    m_reducesMotion = reduces;
+}
+
+void AlongsideApprovalSpot::setCompact(bool compact)
+{
+    m_compact = compact;
+    if (m_card)
+        m_card->setCompact(compact);
+}
+
+void AlongsideApprovalSpot::setAccessibilityTextSize(bool accessibilityTextSize)
+{
+    m_accessibilityTextSize = accessibilityTextSize;
+    if (m_card)
+        m_card->setAccessibilityTextSize(accessibilityTextSize);
+}
+
+void AlongsideApprovalSpot::removeCard()
+{
+    // At once from the screen; deleted later, since an answer of the card
+    // may be what changed the queue.
+    if (m_drift) {
+        layout()->removeWidget(m_drift);
+        m_drift->setParent(nullptr);
+        m_drift->deleteLater();
+    }
+    m_drift = nullptr;
+    m_card = nullptr;
+    m_shown.reset();
+}
+
+void AlongsideApprovalSpot::makeCard(const AlongsideApprovalsShowing &showing)
+{
+    removeCard();
+    m_shown = showing.approval;
+    const auto shown = [this] { return *m_shown; };
+    ApprovalBlockActions actions{
+        .onApprove = [this, shown] { if (m_actions.onApprove) m_actions.onApprove(shown()); },
+        .onDeny = [this, shown] { if (m_actions.onDeny) m_actions.onDeny(shown()); },
+        .onChoose = [this, shown](const QString &choice) { if (m_actions.onChoose) m_actions.onChoose(shown(), choice); },
+        .onAnswer = [this, shown](const ApprovalCardAction &action) {
+            if (m_actions.onAnswer)
+                m_actions.onAnswer(shown(), action);
+        },
+        .onWrite = {},
+    };
+    if (isSpotKeyQuestion(showing.approval))
+        actions.onWrite = [this, shown] { if (m_actions.onWrite) m_actions.onWrite(shown()); };
+    ApprovalBlockInputs inputs;
+    inputs.approval = showing.approval;
+    inputs.phase = showing.phase;
+    auto *card = new ApprovalBlock(std::move(inputs), std::move(actions), isSpotSlackDraft(showing.approval));
+    card->setCompact(m_compact);
+    card->setAccessibilityTextSize(m_accessibilityTextSize);
+    m_card = card;
+    m_drift = new DriftOut(card, this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_drift);
+    m_drift->arrive(m_reducesMotion);
+}
+
+void AlongsideApprovalSpot::refresh()
+{
+    const std::optional<AlongsideApprovalsShowing> &showing = m_approvals.showing();
+    if (!showing) {
+        removeCard();
+        m_next->hide();
+        return;
+    }
+    if (!m_card || !m_shown || m_shown->id != showing->approval.id)
+        makeCard(*showing);
+    m_shown = showing->approval;
+    const AlongsideApproval &approval = showing->approval;
+    m_card->setInputs({
+        .approval = approval,
+        .phase = showing->phase,
+        .errorText = m_actions.errorText ? m_actions.errorText(approval) : std::nullopt,
+        .actionsDisabled = m_actions.isAnswered && m_actions.isAnswered(approval),
+        .maxTextHeight = maxTextHeight,
+    });
+    m_drift->setLeaving(showing->phase.kind == AlongsideApprovalsPhase::Kind::leaving, m_reducesMotion);
+
+    const bool offersNext =
+        showing->phase.kind == AlongsideApprovalsPhase::Kind::asking && !m_approvals.waiting().isEmpty();
+    m_next->setText(waitingText(m_approvals.waiting().size()));
+    m_next->setAccessibleName(m_next->text());
+    m_next->updateGeometry();
+    m_next->setVisible(offersNext);
+}
+
+} // namespace quorell

@@ -1,0 +1,125 @@
+#include "ui/cards/ApprovalBlockButtons.h"
+
+#include "ui/design/Symbols.h"
+
+#include <QtGui/QAccessible>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
+
+namespace quorell {
+
+namespace {
+
+constexpr int kCardButtonSymbolGap = 4;
+
+// A button whose state is read as its accessibility value.
+class CardTextButtonAccessible final : public QAccessibleWidget
+{
+public:
+    explicit CardTextButtonAccessible(CardTextButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        auto *button = static_cast<CardTextButton *>(widget());
+        if (kind == QAccessible::Value)
+            return button->accessibleValue();
+        if (kind == QAccessible::Name && button->accessibleName().isEmpty())
+            return button->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            static_cast<CardTextButton *>(widget())->click();
+    }
+};
+
+QAccessibleInterface *cardTextButtonAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("quorell::CardTextButton"))
+        return new CardTextButtonAccessible(static_cast<CardTextButton *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+CardTextButton::CardTextButton(const QString &text, const QFont &font, StoneColor ink, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_ink(ink)
+{
+    // Qt keeps the factory for the whole process.
+    static const bool installed = (QAccessible::installFactory(cardTextButtonAccessible), true);
+    Q_UNUSED(installed);
+    setText(text);
+    setFont(font);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CardTextButton::setTrailingSymbol(const std::optional<QString> &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+void CardTextButton::setAccessibleValue(const QString &value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    QAccessibleValueChangeEvent event(this, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+int CardTextButton::symbolSide() const
+{
+    // A small-scale symbol: a little over the text's cap height.
+    return QFontMetrics(font()).capHeight() + 2;
+}
+
+QSize CardTextButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    int width = metrics.horizontalAdvance(text()) + 1;
+    if (m_symbol)
+        width += kCardButtonSymbolGap + symbolSide();
+    return {width, std::max(minimumHeight, metrics.height())};
+}
+
+QSize CardTextButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void CardTextButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setOpacity(isDown() ? 0.6 : isEnabled() ? 1.0 : 0.4);
+    const QColor ink = stoneColor(m_ink, *this);
+    painter.setPen(ink);
+    painter.setFont(font());
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text()) + 1;
+    painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (m_symbol) {
+        const int side = symbolSide();
+        const QRect symbol(textWidth + kCardButtonSymbolGap, (height() - side) / 2, side, side);
+        symbolIcon(*m_symbol, ink).paint(&painter, symbol);
+    }
+    if (hasFocus()) {
+        painter.setOpacity(0.5);
+        painter.setPen(ink);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+} // namespace quorell

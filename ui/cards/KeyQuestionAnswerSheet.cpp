@@ -1,0 +1,329 @@
+#include "ui/cards/KeyQuestionAnswerSheet.h"
+
+#include "base/async/TaskHandle.h"
+#include "base/text/Scalars.h"
+#include "base/text/Whitespace.h"
+#include "ui/design/AccessibilityHidden.h"
+#include "ui/design/AccessibleHeading.h"
+#include "ui/design/PrimaryButton.h"
+#include "ui/design/RoundedShapes.h"
+#include "ui/design/StoneFill.h"
+#include "ui/design/StoneHairline.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+constexpr int kAnswerFieldPadding = 12;
+constexpr int kAnswerFieldMinLines = 3;
+constexpr int kAnswerFieldMaxLines = 10;
+constexpr qreal kAnswerFieldRadius = 8;
+
+QString keyQuestionFailureText()
+{
+    return QStringLiteral("Couldn't confirm your answer. Try again.");
+}
+
+// The answer field's rounded, outlined background.
+class KeyQuestionFieldFrame final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = QRectF(rect());
+        painter.fillPath(roundedShape(bounds, kAnswerFieldRadius), stoneColor(StoneColor::background, *this));
+        strokeInsideEdge(painter, bounds, kAnswerFieldRadius, stoneColor(StoneColor::border, *this));
+    }
+};
+
+QLabel *keyQuestionErrorLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(appFootnote());
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, stoneColor(StoneColor::error, *parent));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QString KeyQuestionAnswerSheet::trimmedAnswer(const QString &text)
+{
+    return text::trimWhitespaceAndNewlines(text);
+}
+
+bool KeyQuestionAnswerSheet::isOverLimit(const QString &text)
+{
+    return text::scalarCount(trimmedAnswer(text)) > answerLimit;
+}
+
+KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send send,
+                                               std::function<bool()> isStillWaiting, QWidget *parent)
+    : QDialog(parent)
+    , m_approval(std::move(approval))
+    , m_send(std::move(send))
+    , m_isStillWaiting(std::move(isStillWaiting))
+    , m_field(new QPlainTextEdit)
+{
+    setObjectName(QStringLiteral("KeyQuestionAnswerSheet"));
+    setWindowTitle(QStringLiteral("Write an Answer"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(sheetWidth);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *titleBar = new StoneFill(StoneColor::selection, this);
+    titleBar->setFixedHeight(44);
+    auto *title = new QLabel(titleBar);
+    markAsAccessibleHeading(*title);
+    title->setText(QStringLiteral("Write an Answer"));
+    title->setObjectName(QStringLiteral("sheet-title"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(appSubheadlineMedium());
+    title->setAlignment(Qt::AlignCenter);
+    auto *titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->addWidget(title);
+    column->addWidget(titleBar);
+    column->addWidget(new StoneHairline(this));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(12);
+    auto *question = new QLabel(m_approval.question, this);
+    question->setObjectName(QStringLiteral("key-question"));
+    question->setTextFormat(Qt::PlainText);
+    question->setFont(appBody());
+    question->setWordWrap(true);
+    QPalette questionPalette = question->palette();
+    questionPalette.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
+    question->setPalette(questionPalette);
+    body->addWidget(question);
+
+    auto *frame = new KeyQuestionFieldFrame(this);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(kAnswerFieldPadding, kAnswerFieldPadding, kAnswerFieldPadding, kAnswerFieldPadding);
+    m_field->setParent(frame);
+    m_field->setObjectName(QStringLiteral("key-question-answer"));
+    m_field->setAccessibleName(QStringLiteral("Your answer"));
+    m_field->setPlaceholderText(QStringLiteral("Your answer"));
+    m_field->setFont(appBody());
+    m_field->setFrameShape(QFrame::NoFrame);
+    m_field->setTabChangesFocus(true);
+    m_field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_field->document()->setDocumentMargin(0);
+    m_field->viewport()->setAutoFillBackground(false);
+    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    m_field->installEventFilter(this);
+    frameLayout->addWidget(m_field);
+    body->addWidget(frame);
+
+    m_limit = keyQuestionErrorLabel(QStringLiteral("An answer can be up to 2,000 characters."), this);
+    m_limit->setObjectName(QStringLiteral("answer-limit"));
+    body->addWidget(m_limit);
+
+    m_failure = new QWidget(this);
+    m_failure->setObjectName(QStringLiteral("answer-failure"));
+    m_failure->setAccessibleName(keyQuestionFailureText());
+    auto *failureRow = new QHBoxLayout(m_failure);
+    failureRow->setContentsMargins(0, 0, 0, 0);
+    failureRow->setSpacing(6);
+    auto *failureSymbol = new QLabel(m_failure);
+    const int side = QFontMetrics(appFootnote()).height();
+    failureSymbol->setFixedSize(side, side);
+    failureSymbol->setPixmap(symbolIcon(u"exclamationmark.triangle.fill", stoneColor(StoneColor::error, *this))
+                                 .pixmap(QSize(side, side), devicePixelRatioF()));
+    hideFromAccessibility(*failureSymbol);
+    failureRow->addWidget(failureSymbol, 0, Qt::AlignTop);
+    auto *failureText = keyQuestionErrorLabel(keyQuestionFailureText(), m_failure);
+    hideFromAccessibility(*failureText);
+    failureRow->addWidget(failureText, 1);
+    body->addWidget(m_failure);
+    column->addLayout(body);
+    column->addWidget(new StoneHairline(this));
+
+    auto *buttonBar = new StoneFill(StoneColor::selection, this);
+    buttonBar->setFixedHeight(52);
+    auto *buttons = new QHBoxLayout(buttonBar);
+    buttons->setContentsMargins(12, 0, 12, 0);
+    buttons->setSpacing(8);
+    buttons->addSpacing(12);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), buttonBar);
+    m_cancel->setObjectName(QStringLiteral("answer-cancel"));
+    m_cancel->setAutoDefault(false);
+    m_sendButton = new PrimaryButton(QStringLiteral("Send"), 6, buttonBar);
+    m_sendButton->setObjectName(QStringLiteral("answer-send"));
+    m_sendButton->setDefault(true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_sendButton);
+    column->addWidget(buttonBar);
+
+    connect(m_cancel, &QPushButton::clicked, this, &KeyQuestionAnswerSheet::reject);
+    connect(m_sendButton, &QPushButton::clicked, this, &KeyQuestionAnswerSheet::submit);
+    connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
+        refreshState();
+        fitFieldToLines();
+    });
+    fitFieldToLines();
+    refreshState();
+}
+
+QString KeyQuestionAnswerSheet::text() const
+{
+    return m_field->toPlainText();
+}
+
+bool KeyQuestionAnswerSheet::canSend() const
+{
+    const QString answer = trimmedAnswer(text());
+    return !m_sending && !answer.isEmpty() && text::scalarCount(answer) <= answerLimit;
+}
+
+void KeyQuestionAnswerSheet::submit()
+{
+    if (!canSend())
+        return;
+    m_sending = true;
+    m_failed = false;
+    refreshState();
+    const QString answer = trimmedAnswer(text());
+    startTaskNow([sheet = QPointer(this), send = m_send, answer](CancellationToken) {
+        return runSubmission(sheet, send, answer);
+    });
+}
+
+QCoro::Task<void> KeyQuestionAnswerSheet::runSubmission(QPointer<KeyQuestionAnswerSheet> sheet, Send send,
+                                                        QString answer)
+{
+    bool accepted = false;
+    try {
+        QCoro::Task<bool> sending = send(answer);
+        accepted = co_await std::move(sending);
+    } catch (...) {
+        // The send reports failure through its result; an error counts as one.
+        accepted = false;
+    }
+    if (sheet)
+        sheet->finishSubmission(accepted);
+}
+
+void KeyQuestionAnswerSheet::finishSubmission(bool accepted)
+{
+    const bool stillWaiting = !accepted && m_isStillWaiting && m_isStillWaiting();
+    m_failed = stillWaiting;
+    m_sending = false;
+    refreshState();
+    if (!stillWaiting) {
+        accept();
+        return;
+    }
+    // The field was disabled while sending: the caret goes back for another try.
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyQuestionAnswerSheet::reject()
+{
+    if (m_sending)
+        return;
+    QDialog::reject();
+}
+
+void KeyQuestionAnswerSheet::closeEvent(QCloseEvent *event)
+{
+    if (m_sending) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void KeyQuestionAnswerSheet::refreshState()
+{
+    const bool overLimit = isOverLimit(text());
+    m_field->setReadOnly(m_sending);
+    m_field->setEnabled(!m_sending);
+    m_cancel->setEnabled(!m_sending);
+    m_sendButton->setEnabled(canSend());
+    const bool heightChanges = m_limit->isVisibleTo(this) != overLimit || m_failure->isVisibleTo(this) != m_failed;
+    m_limit->setVisible(overLimit);
+    m_failure->setVisible(m_failed);
+    if (heightChanges)
+        fitHeight();
+}
+
+void KeyQuestionAnswerSheet::fitFieldToLines()
+{
+    // The document of a plain text edit counts its height in lines.
+    const int lines = std::clamp(int(m_field->document()->size().height()), kAnswerFieldMinLines, kAnswerFieldMaxLines);
+    const int height = lines * m_field->fontMetrics().lineSpacing() + 2 * m_field->frameWidth() + 2;
+    if (m_field->height() == height && m_field->minimumHeight() == height)
+        return;
+    m_field->setFixedHeight(height);
+    fitHeight();
+}
+
+void KeyQuestionAnswerSheet::fitHeight()
+{
+    QLayout *column = layout();
+    if (!column)
+        return;
+    column->invalidate();
+    column->activate();
+    setFixedHeight(column->hasHeightForWidth() ? column->totalHeightForWidth(sheetWidth) : sizeHint().height());
+}
+
+bool KeyQuestionAnswerSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Return is the default action; Shift-Return breaks the line.
+        if (isReturn && !(key->modifiers() & Qt::ShiftModifier)) {
+            submit();
+            return true;
+        }
+    }
+    if (watched == m_field && event->type() == QEvent::Resize)
+        fitFieldToLines();
+    return QDialog::eventFilter(watched, event);
+}
+
+void KeyQuestionAnswerSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitHeight();
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyQuestionAnswerSheet::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), stoneColor(StoneColor::surface, *this));
+}
+
+} // namespace quorell

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "models/activity/AlongsideApproval.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quorell {
+
+// The window-modal sheet in which the person writes an answer to a key
+// question. It hands the trimmed answer to `send` and closes once that was
+// accepted, or once the question no longer waits; otherwise it shows the
+// failure and keeps the text. While an answer is in flight nothing in the
+// sheet can close it or send again. What sending means is the presenter's.
+class KeyQuestionAnswerSheet final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // True when the answer was accepted. Runs on the main thread.
+    using Send = std::function<QCoro::Task<bool>(QString answer)>;
+    // In Unicode scalars of the trimmed answer.
+    static constexpr qsizetype answerLimit = 2000;
+    static constexpr int sheetWidth = 440;
+
+    KeyQuestionAnswerSheet(AlongsideApproval approval, Send send, std::function<bool()> isStillWaiting,
+                           QWidget *parent = nullptr);
+
+    // The text without whitespace and newlines at either end.
+    static QString trimmedAnswer(const QString &text);
+    static bool isOverLimit(const QString &text);
+
+    QString text() const;
+    bool isSending() const { return m_sending; }
+    bool hasFailed() const { return m_failed; }
+    bool canSend() const;
+    // Does nothing unless canSend.
+    void submit();
+
+    // Does nothing while an answer is in flight (Escape, Cancel).
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static QCoro::Task<void> runSubmission(QPointer<KeyQuestionAnswerSheet> sheet, Send send, QString answer);
+    void finishSubmission(bool accepted);
+    void refreshState();
+    void fitFieldToLines();
+    void fitHeight();
+
+    AlongsideApproval m_approval;
+    Send m_send;
+    std::function<bool()> m_isStillWaiting;
+    bool m_sending = false;
+    bool m_failed = false;
+
+    QPlainTextEdit *m_field;
+    QLabel *m_limit;
+    QWidget *m_failure;
+    QPushButton *m_cancel;
+    QPushButton *m_sendButton;
+};
+
+} // namespace quorell
