@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
 #include "tests/support/Async.h"
 
@@ -11,12 +12,23 @@
 
 namespace quorell::test {
 
-// Replies of a store's backend closure that the test releases one by one, in
-// any order: a value, a plain failure or a given error.
+// Replies of a backend closure that the test releases one by one, in any
+// order: a value, a plain failure or a given error. Those still held at the
+// end are cancelled, so that no waiting frame outlives the test.
 template<typename T>
 class HeldReplies
 {
 public:
+    HeldReplies() = default;
+    HeldReplies(const HeldReplies &) = delete;
+    HeldReplies &operator=(const HeldReplies &) = delete;
+    ~HeldReplies()
+    {
+        for (SharedCompletion<T> &call : m_calls)
+            call.fail(std::make_exception_ptr(Cancelled()));
+        pumpEvents();
+    }
+
     QCoro::Task<T> next()
     {
         const SharedCompletion<T> call;
