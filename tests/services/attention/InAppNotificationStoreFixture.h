@@ -9,6 +9,7 @@
 #include "services/attention/InAppNotificationStore.h"
 #include "services/journeys/Journeys.h"
 #include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/HeldReplies.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingSignposter.h"
@@ -18,44 +19,8 @@
 
 namespace quorell::test {
 
-// Calls whose replies the test releases one by one; those still held at
-// the end are cancelled, so that no waiting frame outlives the test.
 template <typename T>
-class HeldBannerCalls
-{
-public:
-    HeldBannerCalls() = default;
-    HeldBannerCalls(const HeldBannerCalls &) = delete;
-    HeldBannerCalls &operator=(const HeldBannerCalls &) = delete;
-    ~HeldBannerCalls()
-    {
-        for (SharedCompletion<T> &call : m_calls)
-            call.fail(std::make_exception_ptr(Cancelled()));
-        pumpEvents();
-    }
-
-    QCoro::Task<T> next()
-    {
-        const SharedCompletion<T> call;
-        m_calls.append(call);
-        co_return co_await call.wait();
-    }
-
-    qsizetype count() const { return m_calls.size(); }
-    void succeed(qsizetype index, T value)
-    {
-        m_calls[index].finish(std::move(value));
-        pumpEvents();
-    }
-    void fail(qsizetype index, std::exception_ptr error)
-    {
-        m_calls[index].fail(std::move(error));
-        pumpEvents();
-    }
-
-private:
-    QList<SharedCompletion<T>> m_calls;
-};
+using HeldBannerCalls = HeldReplies<T>;
 
 inline InAppNotificationPayload requestBanner(std::optional<QString> threadId)
 {
