@@ -41,6 +41,9 @@ const char *const everySymbolName[] = {
 
     // Thread link cards.
     "bubble.left.and.bubble.right",
+
+    // The work trace's open tasks.
+    "circle",
 };
 
 struct InkCount
