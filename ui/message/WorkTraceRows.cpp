@@ -56,25 +56,6 @@ void combineForAccessibility(QWidget &row)
     row.setProperty(workTraceCombinedProperty, true);
 }
 
-// Outside texts: never read as markup.
-QLabel *workTraceLabel(const QFont &font, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    return label;
-}
-
-void setWorkTraceInk(QLabel &label, const QColor &colour)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    label.setPalette(palette);
-}
-
 // Wraps onto as many lines as the text needs at the width it is given; a
 // word longer than the column (a path) is cut rather than widening it.
 void wrapWorkTraceText(QLabel &label)
@@ -92,12 +73,26 @@ void setTextIfChanged(QLabel &label, const QString &text)
         label.setText(text);
 }
 
-bool isPaletteChange(const QEvent *event)
+} // namespace
+
+QLabel *workTraceLabel(const QFont &font, const QString &name, QWidget *parent)
 {
-    return event->type() == QEvent::PaletteChange;
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    // Outside texts: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    return label;
 }
 
-} // namespace
+void setWorkTraceInk(QLabel &label, const QColor &ink)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    label.setPalette(palette);
+}
 
 WorkTraceSection::WorkTraceSection(const QString &title, QWidget *parent)
     : QWidget(parent)
@@ -136,14 +131,26 @@ void WorkTraceSection::arrange(const QList<QWidget *> &rows)
     }
 }
 
-WorkTraceStepRow::WorkTraceStepRow(qint64 id, QWidget *parent)
+WorkTraceRow::WorkTraceRow(const QString &name, QWidget *parent)
     : QWidget(parent)
+{
+    setObjectName(name);
+    combineForAccessibility(*this);
+}
+
+void WorkTraceRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+}
+
+WorkTraceStepRow::WorkTraceStepRow(qint64 id, QWidget *parent)
+    : WorkTraceRow(QStringLiteral("step-") + QString::number(id), parent)
     , m_offset(workTraceLabel(appFootnote(), QStringLiteral("step-offset"), this))
     , m_label(workTraceLabel(appCaption(), QStringLiteral("step-label"), this))
     , m_text(workTraceLabel(appSubheadline(), QStringLiteral("step-text"), this))
 {
-    setObjectName(QStringLiteral("step-") + QString::number(id));
-    combineForAccessibility(*this);
     // Most faces draw digits at one width, so the clock texts line up.
     m_offset->setMinimumWidth(workTraceOffsetWidth);
     wrapWorkTraceText(*m_label);
@@ -190,13 +197,6 @@ void WorkTraceStepRow::setItem(const WorkTrace::Step &step)
     }
 }
 
-void WorkTraceStepRow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (isPaletteChange(event))
-        applyColours();
-}
-
 void WorkTraceStepRow::applyColours()
 {
     // Resolved against the row: during a palette change it sees the new
@@ -207,16 +207,14 @@ void WorkTraceStepRow::applyColours()
 }
 
 WorkTraceReasoningRow::WorkTraceReasoningRow(qsizetype position, QWidget *parent)
-    : QWidget(parent)
+    : WorkTraceRow(QStringLiteral("reasoning-") + QString::number(position), parent)
     , m_text(workTraceLabel(appFootnote(), QStringLiteral("reasoning-text"), this))
 {
-    setObjectName(QStringLiteral("reasoning-") + QString::number(position));
-    combineForAccessibility(*this);
     wrapWorkTraceText(*m_text);
     auto *line = new QVBoxLayout(this);
     line->setContentsMargins(workTraceRowSide, workTraceRowGap, workTraceRowSide, workTraceRowGap);
     line->addWidget(m_text);
-    setWorkTraceInk(*m_text, stoneColor(StoneColor::textTertiary, *this));
+    applyColours();
 }
 
 void WorkTraceReasoningRow::setItem(const QString &reasoning)
@@ -225,20 +223,16 @@ void WorkTraceReasoningRow::setItem(const QString &reasoning)
     setAccessibleName(reasoning);
 }
 
-void WorkTraceReasoningRow::changeEvent(QEvent *event)
+void WorkTraceReasoningRow::applyColours()
 {
-    QWidget::changeEvent(event);
-    if (isPaletteChange(event))
-        setWorkTraceInk(*m_text, stoneColor(StoneColor::textTertiary, *this));
+    setWorkTraceInk(*m_text, stoneColor(StoneColor::textTertiary, *this));
 }
 
 WorkTraceTaskRow::WorkTraceTaskRow(const QString &id, QWidget *parent)
-    : QWidget(parent)
+    : WorkTraceRow(QStringLiteral("task-") + id, parent)
     , m_symbol(new QLabel(this))
     , m_title(workTraceLabel(appFootnote(), QStringLiteral("task-title"), this))
 {
-    setObjectName(QStringLiteral("task-") + id);
-    combineForAccessibility(*this);
     m_symbol->setObjectName(QStringLiteral("task-symbol"));
     const int side = symbolSide(TextStyle::footnote);
     m_symbol->setFixedSize(side, side);
@@ -259,13 +253,6 @@ void WorkTraceTaskRow::setItem(const AgentTask &task)
         m_symbolName = symbol;
         applyColours();
     }
-}
-
-void WorkTraceTaskRow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (isPaletteChange(event))
-        applyColours();
 }
 
 void WorkTraceTaskRow::applyColours()

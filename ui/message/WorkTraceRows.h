@@ -12,6 +12,11 @@ class QVBoxLayout;
 
 namespace quorell {
 
+// A plain-text label of the trace, its text at the top leading corner.
+QLabel *workTraceLabel(const QFont &font, const QString &name, QWidget *parent);
+// The label's text colour (also while selected text is drawn).
+void setWorkTraceInk(QLabel &label, const QColor &ink);
+
 // One titled section of the work trace's list.
 class WorkTraceSection final : public QWidget
 {
@@ -28,9 +33,24 @@ private:
     QVBoxLayout *m_rows;
 };
 
+// A row of the list: one element for screen readers (its accessible name),
+// recoloured whenever the appearance changes.
+class WorkTraceRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WorkTraceRow(const QString &name, QWidget *parent);
+
+protected:
+    // Sets the labels' colours for the row's appearance now.
+    virtual void applyColours() = 0;
+    void changeEvent(QEvent *event) override;
+};
+
 // A step: its offset from the turn's start beside its label and its text,
 // one element for screen readers. Named "step-<id>".
-class WorkTraceStepRow final : public QWidget
+class WorkTraceStepRow final : public WorkTraceRow
 {
     Q_OBJECT
 
@@ -39,11 +59,8 @@ public:
 
     void setItem(const WorkTrace::Step &step);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void applyColours();
+    void applyColours() override;
 
     QLabel *m_offset;
     QLabel *m_label;
@@ -52,7 +69,7 @@ private:
 };
 
 // One line of the agent's reasoning. Named "reasoning-<position>".
-class WorkTraceReasoningRow final : public QWidget
+class WorkTraceReasoningRow final : public WorkTraceRow
 {
     Q_OBJECT
 
@@ -61,15 +78,14 @@ public:
 
     void setItem(const QString &reasoning);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
+    void applyColours() override;
+
     QLabel *m_text;
 };
 
 // A task of the agent's list with its done mark. Named "task-<id>".
-class WorkTraceTaskRow final : public QWidget
+class WorkTraceTaskRow final : public WorkTraceRow
 {
     Q_OBJECT
 
@@ -80,11 +96,8 @@ public:
     // "checkmark.circle" or "circle".
     QString symbol() const { return m_symbolName; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void applyColours();
+    void applyColours() override;
 
     QLabel *m_symbol;
     QLabel *m_title;

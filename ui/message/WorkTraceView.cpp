@@ -17,22 +17,13 @@ namespace quorell {
 
 namespace {
 
-QLabel *workTraceViewLabel(const QString &name, QWidget *parent)
+// The summary and the placeholder: one footnote line each, padded 16 by 8.
+QLabel *workTraceLine(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(appFootnote());
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    QLabel *label = workTraceLabel(appFootnote(), name, parent);
     label->setWordWrap(true);
+    label->setContentsMargins(16, 8, 16, 8);
     return label;
-}
-
-void paintWorkTraceInk(QLabel &label, const QColor &ink)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, ink);
-    label.setPalette(palette);
 }
 
 } // namespace
@@ -49,15 +40,13 @@ WorkTraceView::WorkTraceView(WorkTraceTarget target, ChatStreamingManager &strea
     : QWidget(parent)
     , m_target(std::move(target))
     , m_streamingManager(&streamingManager)
-    , m_summary(workTraceViewLabel(QStringLiteral("work-trace-summary"), this))
+    , m_summary(workTraceLine(QStringLiteral("work-trace-summary"), this))
 {
     setObjectName(QStringLiteral("WorkTraceView"));
-    m_summary->setContentsMargins(16, 8, 16, 8);
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("work-trace-list"));
-    m_placeholder = workTraceViewLabel(QStringLiteral("work-trace-placeholder"), list);
-    m_placeholder->setContentsMargins(16, 8, 16, 8);
+    m_placeholder = workTraceLine(QStringLiteral("work-trace-placeholder"), list);
     m_steps = new WorkTraceSection(QStringLiteral("Steps"), list);
     m_steps->setObjectName(QStringLiteral("work-trace-steps"));
     m_reasoning = new WorkTraceSection(QStringLiteral("Reasoning"), list);
@@ -149,8 +138,8 @@ void WorkTraceView::changeEvent(QEvent *event)
 void WorkTraceView::applyColours()
 {
     const QColor tertiary = stoneColor(StoneColor::textTertiary, *this);
-    paintWorkTraceInk(*m_summary, tertiary);
-    paintWorkTraceInk(*m_placeholder, tertiary);
+    setWorkTraceInk(*m_summary, tertiary);
+    setWorkTraceInk(*m_placeholder, tertiary);
 }
 
 } // namespace quorell
