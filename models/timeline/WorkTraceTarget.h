@@ -10,6 +10,9 @@ struct WorkTraceTarget
     QString threadId;
     QString turnId;
 
+    // What a host presenting the trace keys its sheet by: "<thread>:<turn>".
+    QString id() const { return threadId + QLatin1Char(':') + turnId; }
+
     friend bool operator==(const WorkTraceTarget &, const WorkTraceTarget &) = default;
 };
 

@@ -63,7 +63,4 @@ struct WorkTrace
                            const std::optional<QString> &answerMessageId);
 };
 
-// A step's offset as a clock: "1:05", or "1:00:00" from an hour on.
-QString traceClockText(double seconds);
-
 } // namespace quorell

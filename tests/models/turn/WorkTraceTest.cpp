@@ -204,16 +204,3 @@ TEST(WorkTrace, ReasoningTasksAndCopiedFields)
     EXPECT_EQ(trace.startedAt, at(0));
     EXPECT_EQ(trace.finishedAt, std::nullopt);
 }
-
-TEST(WorkTrace, ClockText)
-{
-    struct Case
-    {
-        double seconds;
-        const char *text;
-    };
-    const Case cases[] = {{0, "0:00"},       {-4, "0:00"},        {65.9, "1:05"},
-                          {3599, "59:59"},   {3600, "1:00:00"},   {36125, "10:02:05"}};
-    for (const Case &c : cases)
-        EXPECT_EQ(traceClockText(c.seconds), u8(c.text)) << c.seconds;
-}

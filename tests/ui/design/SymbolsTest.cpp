@@ -48,6 +48,9 @@ const char *const everySymbolName[] = {
 
     // Approval cards and their record lines.
     "chevron.up", "chevron.down", "xmark.circle",
+
+    // The work trace's open tasks.
+    "circle",
 };
 
 struct InkCount
