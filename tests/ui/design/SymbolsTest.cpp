@@ -41,6 +41,10 @@ const char *const everySymbolName[] = {
 
     // Thread link cards.
     "bubble.left.and.bubble.right",
+
+    // The steering overlay and the steer prompt after a stop.
+    "pause.fill", "questionmark", "arrow.forward", "arrow.up", "circle", "checkmark.circle.fill",
+    "arrow.uturn.right.circle.fill",
 };
 
 struct InkCount
