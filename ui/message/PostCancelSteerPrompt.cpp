@@ -1,12 +1,11 @@
 #include "ui/message/PostCancelSteerPrompt.h"
 
-#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/RisingHost.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
+#include "ui/thread/ParticipantChip.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
 #include <QtGui/QPainter>
@@ -53,13 +52,7 @@ PostCancelSteerPrompt::PostCancelSteerPrompt(QString cancelledTurnId, std::funct
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
 
-    auto *symbol = new QLabel;
-    followColorScheme(*symbol, [symbol](ColorScheme scheme) {
-        symbol->setPixmap(
-            symbolIcon(QStringLiteral("arrow.uturn.right.circle.fill"), stoneColor(StoneColor::textTertiary, scheme))
-                .pixmap(QSize(16, 16), symbol->devicePixelRatioF()));
-    });
-    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(symbolLabel(u"arrow.uturn.right.circle.fill", 16, StoneColor::textTertiary), 0, Qt::AlignVCenter);
     QLabel *question = timelineRowLabel(appFootnote(), StoneColor::text);
     question->setText(QStringLiteral("Add more context?"));
     row->addWidget(question, 0, Qt::AlignVCenter);

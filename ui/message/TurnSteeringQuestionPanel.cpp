@@ -1,12 +1,12 @@
 #include "ui/message/TurnSteeringPanels.h"
 
 #include "base/text/Whitespace.h"
-#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/GrowingTextEdit.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
+#include "ui/thread/ParticipantChip.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
 #include <QtGui/QPainter>
@@ -78,13 +78,11 @@ TurnSteeringQuestionPanel::TurnSteeringQuestionPanel(std::optional<QString> ques
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(0, 0, 0, 0);
     cardRow->setSpacing(12);
-    auto *sparkles = new QLabel;
-    followColorScheme(*sparkles, [sparkles](ColorScheme scheme) {
-        sparkles->setPixmap(symbolIcon(QStringLiteral("sparkles"), stoneColor(StoneColor::textTertiary, scheme))
-                                .pixmap(QSize(12, 12), sparkles->devicePixelRatioF()));
-    });
+    auto *sparkles = new QVBoxLayout;
     sparkles->setContentsMargins(0, 2, 0, 0);
-    cardRow->addWidget(sparkles, 0, Qt::AlignTop);
+    sparkles->addWidget(symbolLabel(u"sparkles", 12, StoneColor::textTertiary));
+    cardRow->addLayout(sparkles);
+    cardRow->setAlignment(sparkles, Qt::AlignTop);
     QFont italic = appBody();
     italic.setItalic(true);
     m_questionText->setFont(italic);
