@@ -27,6 +27,14 @@ QSize PlainSymbolButton::minimumSizeHint() const
     return sizeHint();
 }
 
+void PlainSymbolButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    update();
+}
+
 void PlainSymbolButton::paintEvent(QPaintEvent *)
 {
     // Painted here rather than styled: a style sheet's transparent

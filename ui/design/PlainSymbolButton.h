@@ -20,6 +20,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -62,7 +62,11 @@ int symbolSide(TextStyle style)
 
 QLabel *symbolLabel(QStringView symbol, TextStyle style, StoneColor ink, QWidget *parent)
 {
-    const int side = symbolSide(style);
+    return symbolLabel(symbol, symbolSide(style), ink, parent);
+}
+
+QLabel *symbolLabel(QStringView symbol, int side, StoneColor ink, QWidget *parent)
+{
     auto *label = new QLabel(parent);
     label->setFixedSize(side, side);
     followColorScheme(*label, [label, name = symbol.toString(), side, ink](ColorScheme scheme) {

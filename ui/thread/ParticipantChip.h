@@ -40,6 +40,8 @@ int symbolSide(TextStyle style);
 // A label showing the symbol at the size of the text style's letters, in the
 // given colour, which follows the appearance.
 QLabel *symbolLabel(QStringView symbol, TextStyle style, StoneColor ink, QWidget *parent = nullptr);
+// The same at a side in pixels.
+QLabel *symbolLabel(QStringView symbol, int side, StoneColor ink, QWidget *parent = nullptr);
 
 // A button in the plain style (no frame, no fill) showing only the symbol at
 // the given side in the given colour, which follows the appearance; label is

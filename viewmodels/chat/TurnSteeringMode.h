@@ -10,8 +10,9 @@
 namespace quorell {
 
 // What the steering overlay asks of the user while a turn waits: a paused
-// turn with its tasks, or a question to answer. Equal only as the same kind
-// with equal values.
+// turn with its tasks, or a question to answer. Two paused modes are equal
+// whatever their tasks (the overlay seeds its task list once, so a new list
+// is no new mode); two questions only when their texts are.
 struct TurnSteeringMode
 {
     struct Paused
@@ -30,7 +31,10 @@ struct TurnSteeringMode
     static TurnSteeringMode paused(QList<AgentTask> tasks) { return {Paused{std::move(tasks)}}; }
     static TurnSteeringMode awaitingUser(QString question) { return {AwaitingUser{std::move(question)}}; }
 
-    friend bool operator==(const TurnSteeringMode &, const TurnSteeringMode &) = default;
+    // The paused mode's tasks; none while a question waits.
+    QList<AgentTask> pausedTasks() const;
+
+    friend bool operator==(const TurnSteeringMode &a, const TurnSteeringMode &b);
 };
 
 } // namespace quorell

@@ -49,8 +49,9 @@ const char *const everySymbolName[] = {
     // Approval cards and their record lines.
     "chevron.up", "chevron.down", "xmark.circle",
 
-    // The work trace's open tasks.
-    "circle",
+    // The work trace's open tasks, the steering overlay and the steer prompt after a stop.
+    "circle", "pause.fill", "questionmark", "arrow.forward", "arrow.up", "checkmark.circle.fill",
+    "arrow.uturn.right.circle.fill",
 };
 
 struct InkCount

@@ -62,7 +62,11 @@ TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)
         if (c.waitEnded)
             session->setShownWaitEnded(true);
 
-        EXPECT_EQ(model.turnSteeringMode(), c.expected);
+        const std::optional<TurnSteeringMode> mode = model.turnSteeringMode();
+        EXPECT_EQ(mode, c.expected);
+        // Paused modes are equal whatever their tasks: compare those too.
+        if (mode && c.expected)
+            EXPECT_EQ(mode->pausedTasks(), c.expected->pausedTasks());
     }
 }
 

@@ -1,0 +1,74 @@
+// The steering overlay's mode and its editable copy of the agent's tasks.
+
+#include "viewmodels/chat/EditableTask.h"
+#include "viewmodels/chat/TurnSteeringMode.h"
+
+#include "base/text/UUID.h"
+#include "models/chat/AgentTask.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+AgentTask steeringModeTask(const QString &id, const QString &title, bool completed)
+{
+    return AgentTask{.id = id, .title = title, .completed = completed};
+}
+
+TEST(TurnSteeringMode, PausedModesAreEqualWhateverTheirTasksQuestionsOnlyWhenTheTextsAre)
+{
+    const TurnSteeringMode pausedA = TurnSteeringMode::paused({steeringModeTask(u"a"_s, u"Build"_s, false)});
+    const TurnSteeringMode pausedB = TurnSteeringMode::paused({});
+    const TurnSteeringMode which = TurnSteeringMode::awaitingUser(u"Which branch?"_s);
+    const struct
+    {
+        const char *name;
+        TurnSteeringMode left;
+        TurnSteeringMode right;
+        bool equal;
+    } cases[] = {
+        {"paused, different tasks", pausedA, pausedB, true},
+        {"same question", which, TurnSteeringMode::awaitingUser(u"Which branch?"_s), true},
+        {"other question", which, TurnSteeringMode::awaitingUser(u"Which branch? "_s), false},
+        {"paused against a question", pausedB, TurnSteeringMode::awaitingUser(QString()), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.left == c.right, c.equal);
+        EXPECT_EQ(c.right == c.left, c.equal);
+    }
+    // Equality hides the tasks; the mode still carries them.
+    EXPECT_EQ(pausedA.pausedTasks().size(), 1);
+    EXPECT_TRUE(which.pausedTasks().isEmpty());
+}
+
+TEST(EditableTask, APausedModeSeedsOneCopyPerTaskInOrderAQuestionNone)
+{
+    const TurnSteeringMode paused = TurnSteeringMode::paused({steeringModeTask(u"t2"_s, u"Deploy"_s, true),
+        steeringModeTask(u"t1"_s, QString(), false), steeringModeTask(u"t1"_s, u"Again"_s, false)});
+
+    const QList<EditableTask> expected{EditableTask{.id = u"t2"_s, .title = u"Deploy"_s, .completed = true},
+        EditableTask{.id = u"t1"_s, .title = QString(), .completed = false},
+        EditableTask{.id = u"t1"_s, .title = u"Again"_s, .completed = false}};
+    EXPECT_EQ(editableTasks(paused), expected);
+    EXPECT_TRUE(editableTasks(TurnSteeringMode::awaitingUser(u"Why?"_s)).isEmpty());
+}
+
+TEST(EditableTask, AnAddedTaskIsEmptyUntickedUnderAFreshUpperCaseUuid)
+{
+    const EditableTask first = EditableTask::added();
+    const EditableTask second = EditableTask::added();
+
+    EXPECT_EQ(first.title, QString());
+    EXPECT_FALSE(first.completed);
+    EXPECT_EQ(first.id.size(), 36);
+    EXPECT_TRUE(text::isUuid(first.id));
+    EXPECT_EQ(first.id, first.id.toUpper());
+    EXPECT_NE(first.id, second.id);
+}
+
+} // namespace
+} // namespace quorell

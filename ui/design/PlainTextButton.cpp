@@ -1,0 +1,75 @@
+#include "ui/design/PlainTextButton.h"
+
+#include "ui/design/RoundedShapes.h"
+#include "ui/design/Symbols.h"
+
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+namespace quorell {
+
+PlainTextButton::PlainTextButton(const QString &text, PlainTextButtonLook look, QWidget *parent)
+    : QAbstractButton(parent), m_look(std::move(look))
+{
+    setText(text);
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+int PlainTextButton::labelWidth() const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + 1;
+    return m_look.symbol.isEmpty() ? textWidth : textWidth + m_look.spacing + m_look.symbolSide;
+}
+
+QSize PlainTextButton::sizeHint() const
+{
+    const int height = std::max(fontMetrics().height(), m_look.symbol.isEmpty() ? 0 : m_look.symbolSide);
+    return {labelWidth() + m_look.padding.left() + m_look.padding.right(),
+        height + m_look.padding.top() + m_look.padding.bottom()};
+}
+
+QSize PlainTextButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void PlainTextButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isDown() ? 0.6 : isEnabled() ? 1.0 : 0.4);
+    if (m_look.fill) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(stoneColor(*m_look.fill, *this));
+        painter.drawPath(roundedShape(QRectF(rect()), m_look.cornerRadius));
+    }
+    const QRect inside = rect().marginsRemoved(m_look.padding);
+    const int width = std::min(labelWidth(), inside.width());
+    const int left = m_look.fill ? inside.left() + (inside.width() - width) / 2 : inside.left();
+    QRect textArea(left, inside.top(), width, inside.height());
+    const QColor ink = stoneColor(m_look.ink, *this);
+    if (!m_look.symbol.isEmpty()) {
+        const int side = m_look.symbolSide;
+        const int symbolLeft = m_look.symbolTrailing ? textArea.right() + 1 - side : textArea.left();
+        const QRect symbolArea(symbolLeft, inside.top() + (inside.height() - side) / 2, side, side);
+        symbolIcon(m_look.symbol, ink).paint(&painter, symbolArea);
+        if (m_look.symbolTrailing)
+            textArea.setRight(symbolArea.left() - m_look.spacing - 1);
+        else
+            textArea.setLeft(symbolArea.right() + 1 + m_look.spacing);
+    }
+    painter.setPen(ink);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width() + 1));
+    if (hasFocus()) {
+        painter.setOpacity(0.5);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+} // namespace quorell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/design/StonePalette.h"
+
+#include <QtCore/QMargins>
+#include <QtWidgets/QAbstractButton>
+
+#include <optional>
+
+namespace quorell {
+
+// How a PlainTextButton draws its label.
+struct PlainTextButtonLook
+{
+    StoneColor ink = StoneColor::text;
+    // A symbol beside the text, none when empty, at symbolSide pixels.
+    QString symbol{};
+    int symbolSide = 0;
+    bool symbolTrailing = false;
+    int spacing = 4;
+    // A rounded rectangle behind the label (which is then centred); none
+    // leaves the label alone, leading-aligned.
+    std::optional<StoneColor> fill{};
+    qreal cornerRadius = 0;
+    QMargins padding{};
+};
+
+// A button in the plain style: its text (and symbol) in one ink, with no
+// underline, dimmed while pressed or disabled; the whole rectangle takes
+// clicks. The font is the surroundings' unless set.
+class PlainTextButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    PlainTextButton(const QString &text, PlainTextButtonLook look, QWidget *parent = nullptr);
+
+    const PlainTextButtonLook &look() const { return m_look; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int labelWidth() const;
+
+    PlainTextButtonLook m_look;
+};
+
+} // namespace quorell
