@@ -1,6 +1,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
+#include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
@@ -35,6 +36,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveMessageRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause);
     demo::serveLinkPreviewPages(backend);
+    demo::serveAssetRoutes(backend, store, std::make_shared<demo::DemoAssets>());
 }
 
 } // namespace quorell::fake
