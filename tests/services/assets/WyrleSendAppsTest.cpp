@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtTest/QSignalSpy>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -107,9 +106,10 @@ TEST_F(WyrleSendAppsTest, UserChangesKeepForeignRepliesOut)
     ASSERT_EQ(cache->byWyrle().size(), 1);
     user = QStringLiteral("uid-a");
     EXPECT_FALSE(cache->connectedAppsForWyrle(w)) << "a cache of another user is never served";
-    QSignalSpy changes(cache.get(), &WyrleSendApps::changed);
+    int changes = 0;
+    QObject::connect(cache.get(), &WyrleSendApps::changed, [&changes] { ++changes; });
     auto forA = cache->load(QStringLiteral("w2"));
-    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes, 1);
     EXPECT_TRUE(cache->byWyrle().isEmpty());
     answer(2, sendAppsWithProvider("notion"));
     runTask(std::move(forA));
