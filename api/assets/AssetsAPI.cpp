@@ -125,4 +125,17 @@ QJsonObject AssetTransfer::toJson() const
     return w.object();
 }
 
+ExternalShareRevocation ExternalShareRevocation::fromJson(const json::Reader &r)
+{
+    return ExternalShareRevocation{.id = r.required<QString>("id"), .state = r.required<QString>("state")};
+}
+
+QJsonObject ExternalShareRevocation::toJson() const
+{
+    json::Writer w;
+    w.always("id", id);
+    w.always("state", state);
+    return w.object();
+}
+
 } // namespace quorell::AssetsAPI

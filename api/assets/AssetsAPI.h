@@ -1,15 +1,27 @@
 #pragma once
 
+#include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
+
 #include <QtCore/QJsonObject>
+#include <QtCore/QPair>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
 namespace quorell {
 
 namespace json { class Reader; }
+
+class APIClient;
+struct Asset;
+struct AssetAction;
+struct AssetListFilter;
+struct CreateAssetRequest;
 
 // The backend's asset endpoints and their records.
 namespace AssetsAPI {
@@ -97,6 +109,38 @@ struct AssetTransfer
     QJsonObject toJson() const;
     friend bool operator==(const AssetTransfer &, const AssetTransfer &) = default;
 };
+
+// The backend's answer to revoking an external share link.
+struct ExternalShareRevocation
+{
+    QString id{};
+    QString state{};
+
+    static ExternalShareRevocation fromJson(const json::Reader &r);
+    QJsonObject toJson() const;
+    friend bool operator==(const ExternalShareRevocation &, const ExternalShareRevocation &) = default;
+};
+
+// "/assets/" + the id as one encoded segment; every per-asset path starts here.
+QString assetPath(const QString &assetId);
+
+// "" for no pairs, else "?" and name=value pairs joined by "&", every byte
+// but ASCII letters, digits and "-._~" percent-encoded.
+QString queryString(const QList<QPair<QString, QString>> &pairs);
+
+// GET a wyrle's assets, the filter's query appended (nothing for no pairs).
+APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter);
+// POST a CreateAssetRequest to the wyrle's assets.
+APIRequestSpec assetCreation(const QString &wyrleId);
+// GET one file's stored bytes ("file_id" in the query when given, even empty).
+APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId);
+// POST ".../actions/<verb>" for the five status transitions; none for any other action.
+std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId);
+
+// One asset, read with the account key when it can be had.
+QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
+// Creates an asset in the request's wyrle; the wyrle id goes in the path only.
+QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token = {});
 
 } // namespace AssetsAPI
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "base/json/Codec.h"
 #include "base/json/RawValue.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QString>
 
 #include <array>
 
 namespace quorell {
 
+// The review status of an asset. Read on its own, a string that is none of
+// the raw values gives `unknown` rather than an error.
 enum class AssetStatus { draft, proposed, approved, superseded, archived, failed, unknown };
 
 constexpr auto rawValues(AssetStatus)
@@ -22,6 +26,21 @@ constexpr auto rawValues(AssetStatus)
                                              {S::unknown, "unknown"}});
 }
 
+// Who can read an asset's content: sealed with the wyrle's workspace key, or
+// with an asset key the service manages. Tolerant like AssetStatus.
+enum class AssetCustody { serverBlind, serverReadable, unknown };
+
+constexpr auto rawValues(AssetCustody)
+{
+    using C = AssetCustody;
+    return std::to_array<json::RawValue<C>>(
+        {{C::serverBlind, "server_blind"}, {C::serverReadable, "server_readable"}, {C::unknown, "unknown"}});
+}
+
+// The case of a raw text, exact and case-sensitive; any other text gives `unknown`.
+AssetStatus assetStatusOrUnknown(QStringView raw);
+AssetCustody assetCustodyOrUnknown(QStringView raw);
+
 // The type of an asset: an open set of words, kept as received.
 struct AssetType
 {
@@ -29,6 +48,27 @@ struct AssetType
 
     bool operator==(const AssetType &) const = default;
 };
+
+inline size_t qHash(const AssetType &type, size_t seed = 0)
+{
+    return ::qHash(type.rawValue, seed);
+}
+
+// The state of sealing an asset again under the permanent workspace key: an
+// open set of words ("not_required", "pending", "failed", "reconciled").
+struct AssetReconciliationStatus
+{
+    QString rawValue{};
+
+    static AssetReconciliationStatus notRequired() { return {QStringLiteral("not_required")}; }
+
+    bool operator==(const AssetReconciliationStatus &) const = default;
+};
+
+inline size_t qHash(const AssetReconciliationStatus &status, size_t seed = 0)
+{
+    return ::qHash(status.rawValue, seed);
+}
 
 // The status of an asset proposal.
 enum class AssetProposalStatus { open, approved, withdrawn, deleted };
@@ -41,3 +81,36 @@ constexpr auto rawValues(AssetProposalStatus)
 }
 
 } // namespace quorell
+
+namespace quorell::json {
+
+// Single JSON strings; the tolerant enumerations never fail on the text.
+template<>
+struct Codec<AssetStatus>
+{
+    static AssetStatus read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(AssetStatus value) { return QJsonValue(rawValue(value)); }
+};
+
+template<>
+struct Codec<AssetCustody>
+{
+    static AssetCustody read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(AssetCustody value) { return QJsonValue(rawValue(value)); }
+};
+
+template<>
+struct Codec<AssetType>
+{
+    static AssetType read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const AssetType &value) { return value.rawValue; }
+};
+
+template<>
+struct Codec<AssetReconciliationStatus>
+{
+    static AssetReconciliationStatus read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const AssetReconciliationStatus &value) { return value.rawValue; }
+};
+
+} // namespace quorell::json

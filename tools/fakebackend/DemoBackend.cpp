@@ -2,6 +2,7 @@
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
+#include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
@@ -39,6 +40,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveApprovalSourceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
+    demo::serveAssetRoutes(backend, store, std::make_shared<demo::DemoAssets>());
 }
 
 } // namespace quorell::fake

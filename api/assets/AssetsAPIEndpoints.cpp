@@ -1,0 +1,115 @@
+#include "api/assets/AssetsAPI.h"
+
+#include "api/assets/AssetRequests.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "models/assets/Asset.h"
+#include "models/assets/AssetAction.h"
+
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+namespace quorell::AssetsAPI {
+
+namespace {
+
+// Every asset endpoint: auth, the account key sent when it can be had.
+EndpointPolicy assetsEndpointPolicy(APIDecodeMode mode)
+{
+    return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
+}
+
+QString assetsEndpointWyrleAssets(const QString &wyrleId)
+{
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/assets");
+}
+
+QString assetsEndpointQueryPart(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "-._~"));
+}
+
+} // namespace
+
+QString assetPath(const QString &assetId)
+{
+    return QStringLiteral("/assets/") + apiPathSegment(assetId);
+}
+
+QString queryString(const QList<QPair<QString, QString>> &pairs)
+{
+    if (pairs.isEmpty())
+        return {};
+    QStringList items;
+    for (const auto &[name, value] : pairs)
+        items.append(assetsEndpointQueryPart(name) + u'=' + assetsEndpointQueryPart(value));
+    return u'?' + items.join(u'&');
+}
+
+APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter)
+{
+    return {.path = assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
+            .method = HTTPMethod::get,
+            .policy = assetsEndpointPolicy(APIDecodeMode::strictArray)};
+}
+
+APIRequestSpec assetCreation(const QString &wyrleId)
+{
+    return {.path = assetsEndpointWyrleAssets(wyrleId),
+            .method = HTTPMethod::post,
+            .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+}
+
+APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId)
+{
+    QString path = assetPath(assetId) + QStringLiteral("/download");
+    if (fileId)
+        path += queryString({{QStringLiteral("file_id"), *fileId}});
+    return {.path = path, .method = HTTPMethod::get, .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+}
+
+std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId)
+{
+    using K = AssetAction::Kind;
+    QString verb;
+    switch (action.kind) {
+    case K::propose:
+        verb = QStringLiteral("propose");
+        break;
+    case K::approve:
+        verb = QStringLiteral("approve");
+        break;
+    case K::sendBack:
+        verb = QStringLiteral("reopen");
+        break;
+    case K::archive:
+        verb = QStringLiteral("archive");
+        break;
+    case K::unarchive:
+        verb = QStringLiteral("unarchive");
+        break;
+    default:
+        return std::nullopt;
+    }
+    return APIRequestSpec{.path = assetPath(assetId) + QStringLiteral("/actions/") + verb,
+                          .method = HTTPMethod::post,
+                          .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+}
+
+QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec{.path = assetPath(assetId),
+                        .method = HTTPMethod::get,
+                        .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Asset>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = assetCreation(request.wyrleId);
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+} // namespace quorell::AssetsAPI

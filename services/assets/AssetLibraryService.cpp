@@ -1,0 +1,92 @@
+#include "services/assets/AssetLibraryService.h"
+
+#include "api/assets/AssetAPIError.h"
+#include "api/assets/AssetRequests.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "api/client/downloads/APIDownloader.h"
+#include "models/assets/Asset.h"
+#include "models/assets/AssetAction.h"
+#include "models/assets/AssetUploadCapabilities.h"
+#include "platform/files/ProtectedFileError.h"
+#include "platform/files/ProtectedFiles.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace quorell {
+
+AssetLibraryService::AssetLibraryService(APIClient &client, APIDownloader &downloader)
+    : m_client(client)
+    , m_downloader(downloader)
+{
+}
+
+QCoro::Task<QList<Asset>> AssetLibraryService::listAssets(QString wyrleId, AssetListFilter filter,
+                                                          CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::wyrleAssetList(wyrleId, filter);
+    std::optional<QString> anyUser;
+    co_return co_await m_client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<Asset> AssetLibraryService::performStatusAction(QString assetId, AssetAction action,
+                                                            CancellationToken token)
+{
+    std::optional<APIRequestSpec> spec = AssetsAPI::statusAction(action, assetId);
+    if (!spec)
+        throw AssetAPIError(assetapierror::NotAStatusTransition{action});
+    APIClient::RequestOptions options;
+    co_return co_await m_client.request<Asset>(std::move(*spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<AssetUploadCapabilities> AssetLibraryService::uploadCapabilities(CancellationToken token)
+{
+    APIRequestSpec spec{.path = QStringLiteral("/asset-upload-capabilities"),
+                        .method = HTTPMethod::get,
+                        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+    APIClient::RequestOptions options;
+    co_return co_await m_client.request<AssetUploadCapabilities>(std::move(spec), std::move(options),
+                                                                 std::move(token));
+}
+
+QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,
+                                                          CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
+    std::optional<QString> anyUser;
+    co_return co_await m_client.requestData(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId,
+                                                    std::optional<QString> fileId, CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
+    // The one payload format this client reads, in place of any other header.
+    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
+                                                 QByteArrayLiteral("chunked-aead-v1")}};
+    Transfer::Progress noProgress;
+    const QString downloaded = co_await m_downloader.resumableDownload(std::move(spec), noProgress, std::move(token));
+    // The downloader's file sits alone in a folder of its own; move it out, then drop the folder.
+    const QString folder = QFileInfo(downloaded).absolutePath();
+    QFile::remove(location);
+    const bool moved = QFile::rename(downloaded, location);
+    ProtectedFiles::removeTree(folder);
+    if (!moved)
+        throw ProtectedFileError(ProtectedFileError::Kind::writeFailed, QFileInfo(location).fileName());
+}
+
+QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExternalShare(QString shareId,
+                                                                                        QString accountUserId,
+                                                                                        CancellationToken token)
+{
+    APIRequestSpec spec{.path = QStringLiteral("/external-shares/") + apiPathSegment(shareId) + QStringLiteral("/revoke"),
+                        .method = HTTPMethod::post,
+                        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(accountUserId);
+    co_return co_await m_client.request<AssetsAPI::ExternalShareRevocation>(std::move(spec), std::move(options),
+                                                                            std::move(token));
+}
+
+} // namespace quorell

@@ -1,0 +1,124 @@
+#include "services/assets/WyrleSendApps.h"
+
+#include "api/connectedapps/ConnectedAppsNotifications.h"
+#include "api/wyrles/WyrleAppBindingsAPI.h"
+#include "base/notify/NotificationBus.h"
+#include "models/assets/Asset.h"
+#include "models/assets/AssetSendDestinations.h"
+#include "models/workspace/Wyrle.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+WyrleSendApps::WyrleSendApps(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+    m_deps.bus.observe<ConnectedAppsDidChange>(this, [this](const ConnectedAppsDidChange &) {
+        m_tasks.startLater([this](CancellationToken) { return reloadCached(); });
+    });
+    m_deps.bus.observe<WyrleConnectedAppsDidChange>(this, [this](const WyrleConnectedAppsDidChange &n) {
+        // A change that names no wyrle reloads nothing.
+        std::optional<QString> wyrleId;
+        if (!n.wyrleId.isEmpty())
+            wyrleId = n.wyrleId;
+        m_tasks.startLater([this, wyrleId](CancellationToken) { return load(wyrleId); });
+    });
+}
+
+std::function<QCoro::Task<WyrleConnectedApps>(QString)> WyrleSendApps::liveLoader(APIClient &client)
+{
+    return [&client](QString wyrleId) { return WyrleConnectedAppsAPI::fetchConnectedApps(std::move(wyrleId), client); };
+}
+
+void WyrleSendApps::setByWyrle(QMap<QString, WyrleConnectedApps> value)
+{
+    if (value == m_byWyrle)
+        return;
+    m_byWyrle = std::move(value);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> WyrleSendApps::load(std::optional<QString> wyrleId)
+{
+    if (!wyrleId)
+        co_return;
+    const std::optional<QString> user = m_deps.currentFirebaseUserID();
+    if (!user)
+        co_return;
+    if (m_firebaseUserID != user) {
+        setByWyrle({});
+        m_firebaseUserID = user;
+    }
+    const QString id = *wyrleId;
+    const QUuid token = QUuid::createUuid();
+    m_loads.insert(id, token);
+
+    const QPointer<WyrleSendApps> self(this);
+    std::optional<WyrleConnectedApps> reply;
+    try {
+        reply = co_await m_deps.load(id);
+    } catch (...) {
+        // A failed load keeps what was cached and reports nothing.
+    }
+    if (!self)
+        co_return;
+    if (m_loads.value(id) != token)
+        co_return; // a newer load of this wyrle owns the outcome
+    m_loads.remove(id);
+    if (!reply)
+        co_return;
+    if (m_deps.currentFirebaseUserID() != user || m_firebaseUserID != user)
+        co_return;
+    QMap<QString, WyrleConnectedApps> next = m_byWyrle;
+    next.insert(id, std::move(*reply));
+    setByWyrle(std::move(next));
+}
+
+QCoro::Task<void> WyrleSendApps::ensureLoaded(std::optional<QString> wyrleId)
+{
+    if (!wyrleId || connectedAppsForWyrle(wyrleId) || m_loads.contains(*wyrleId))
+        co_return;
+    co_await load(std::move(wyrleId));
+}
+
+std::optional<WyrleConnectedApps> WyrleSendApps::connectedAppsForWyrle(const std::optional<QString> &wyrleId) const
+{
+    if (!wyrleId || !m_firebaseUserID)
+        return std::nullopt;
+    const std::optional<QString> user = m_deps.currentFirebaseUserID();
+    if (!user || *user != *m_firebaseUserID)
+        return std::nullopt;
+    const auto found = m_byWyrle.constFind(*wyrleId);
+    if (found == m_byWyrle.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<WyrleConnectedApps> WyrleSendApps::connectedAppsForAsset(const Asset &asset) const
+{
+    const QList<Wyrle> wyrles = m_deps.wyrles ? m_deps.wyrles() : QList<Wyrle>{};
+    return connectedAppsForWyrle(resolvedWyrleId(asset, wyrles));
+}
+
+void WyrleSendApps::reset()
+{
+    m_loads.clear();
+    m_firebaseUserID.reset();
+    setByWyrle({});
+}
+
+QCoro::Task<void> WyrleSendApps::reloadCached()
+{
+    const QPointer<WyrleSendApps> self(this);
+    const QStringList wyrleIds = m_byWyrle.keys();
+    for (const QString &wyrleId : wyrleIds) {
+        std::optional<QString> next = wyrleId;
+        co_await load(std::move(next));
+        if (!self)
+            co_return;
+    }
+}
+
+} // namespace quorell

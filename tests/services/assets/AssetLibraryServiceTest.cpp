@@ -1,0 +1,150 @@
+// The asset library service against the fake backend: one request per
+// operation, with the path, key and headers each endpoint calls for.
+
+#include "services/assets/AssetLibraryService.h"
+
+#include "api/assets/AssetAPIError.h"
+#include "api/assets/AssetRequests.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/downloads/APIDownloader.h"
+#include "models/assets/Asset.h"
+#include "models/assets/AssetAction.h"
+#include "models/assets/AssetUploadCapabilities.h"
+#include "tests/api/client/APIClientFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+using Kind = AssetAction::Kind;
+
+QJsonObject libraryTestAsset(const char *status)
+{
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("a 1")}, {QStringLiteral("type"), QStringLiteral("deck")},
+                       {QStringLiteral("title"), QStringLiteral("Plan")}, {QStringLiteral("status"), QLatin1String(status)},
+                       {QStringLiteral("custody"), QStringLiteral("server_blind")}};
+}
+
+class AssetLibraryServiceTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        ASSERT_TRUE(temporary.isValid());
+        downloader = std::make_unique<APIDownloader>(APIDownloader::Dependencies{
+            .transport = transport,
+            .client = *client,
+            .currentFirebaseUserID = [this] { return signedIn; },
+            .authorizedRequest = [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                return client->authorizedRequest(spec, uid);
+            },
+            .temporaryFolder = temporary.path(),
+        });
+        service = std::make_unique<AssetLibraryService>(*client, *downloader);
+    }
+
+    QTemporaryDir temporary;
+    std::unique_ptr<APIDownloader> downloader;
+    std::unique_ptr<AssetLibraryService> service;
+};
+
+} // namespace
+
+TEST_F(AssetLibraryServiceTest, StatusActionPostsItsVerbAndReturnsTheAsset)
+{
+    backend.on("POST", "/api/v1/assets/{id}/actions/{verb}").always(fake::Reply::json(libraryTestAsset("draft")));
+    const Asset asset = runTask(service->performStatusAction(QStringLiteral("a 1"), AssetAction::of(Kind::sendBack)));
+    EXPECT_EQ(asset.status, AssetStatus::draft);
+    EXPECT_EQ(sent().target, "/api/v1/assets/a%201/actions/reopen");
+    EXPECT_TRUE(sent().body.isEmpty());
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
+}
+
+TEST_F(AssetLibraryServiceTest, ActionWithoutAStatusEndpointFailsBeforeSending)
+{
+    try {
+        runTask(service->performStatusAction(QStringLiteral("a1"), AssetAction::of(Kind::download)));
+        FAIL() << "no error";
+    } catch (const AssetAPIError &error) {
+        EXPECT_EQ(error, AssetAPIError(assetapierror::NotAStatusTransition{AssetAction::of(Kind::download)}));
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(AssetLibraryServiceTest, ListsWithTheFilterQueryOrNone)
+{
+    backend.on("GET", "/api/v1/wyrles/{id}/assets")
+        .always(fake::Reply::json(QJsonArray{libraryTestAsset("approved"), libraryTestAsset("mystery")}));
+    const QList<Asset> assets = runTask(service->listAssets(QStringLiteral("w1"), AssetListFilter{}));
+    ASSERT_EQ(assets.size(), 2);
+    EXPECT_EQ(assets.at(1).encodedStatus, u"mystery");
+    EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/assets");
+    backend.clearRequests();
+    runTask(service->listAssets(QStringLiteral("w1"), AssetListFilter{.includeArchived = true}));
+    EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/assets?include_archived=true");
+}
+
+TEST_F(AssetLibraryServiceTest, UploadCapabilitiesGoWithoutTheKey)
+{
+    backend.on("GET", "/api/v1/asset-upload-capabilities")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("single_upload_max_bytes"), 10},
+                                              {QStringLiteral("large_files_enabled"), true},
+                                              {QStringLiteral("max_file_bytes"), qint64(5) << 40}}));
+    const AssetUploadCapabilities caps = runTask(service->uploadCapabilities());
+    EXPECT_EQ(caps.maxFileBytes, qint64(5) << 40);
+    EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
+    EXPECT_TRUE(keyAsked.isEmpty());
+}
+
+TEST_F(AssetLibraryServiceTest, DownloadsBytesAndFiles)
+{
+    backend.on("GET", "/api/v1/assets/{id}/download").always([](const fake::Request &request) {
+        return fake::rangeReply(QByteArrayLiteral("sealed-bytes"), request);
+    });
+    EXPECT_EQ(runTask(service->downloadData(QStringLiteral("a1"), std::nullopt)), QByteArrayLiteral("sealed-bytes"));
+    EXPECT_EQ(sent().target, "/api/v1/assets/a1/download");
+    EXPECT_TRUE(sent().header("X-Quorell-Payload-Formats").isEmpty());
+    backend.clearRequests();
+
+    const QString location = temporary.filePath(QStringLiteral("out.bin"));
+    {
+        QFile stale(location);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("old content that is longer");
+    }
+    runTask(service->downloadFile(location, QStringLiteral("a1"), QStringLiteral("f&1")));
+    const fake::Request &request = backend.requests().last();
+    EXPECT_EQ(request.target, "/api/v1/assets/a1/download?file_id=f%261");
+    EXPECT_EQ(request.header("X-Quorell-Payload-Formats"), "chunked-aead-v1");
+    QFile written(location);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArrayLiteral("sealed-bytes"));
+    // The downloader's own folder does not stay behind.
+    EXPECT_TRUE(QDir(temporary.filePath(QStringLiteral("QuorellAssetFiles"))).isEmpty());
+}
+
+TEST_F(AssetLibraryServiceTest, RevokingIsBoundToTheGivenAccount)
+{
+    backend.on("POST", "/api/v1/external-shares/{id}/revoke")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s1")},
+                                              {QStringLiteral("state"), QStringLiteral("revoked")}}));
+    const auto revoked = runTask(service->revokeExternalShare(QStringLiteral("s/1"), QStringLiteral("uid-1")));
+    EXPECT_EQ(revoked.state, u"revoked");
+    EXPECT_EQ(sent().target, "/api/v1/external-shares/s%2F1/revoke");
+    EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
+
+    backend.clearRequests();
+    const auto error = apiErrorOf(service->revokeExternalShare(QStringLiteral("s1"), QStringLiteral("uid-2")));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
