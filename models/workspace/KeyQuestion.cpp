@@ -6,18 +6,6 @@
 
 namespace quorell {
 
-MemoryProposalAccessKey MemoryProposalAccessKey::fromJson(const json::Reader &r)
-{
-    return {.label = r.optional<QString>("label")};
-}
-
-QJsonObject MemoryProposalAccessKey::toJson() const
-{
-    json::Writer w;
-    w.whenPresent("label", label);
-    return w.object();
-}
-
 KeyQuestion KeyQuestion::fromJson(const json::Reader &r)
 {
     return KeyQuestion{

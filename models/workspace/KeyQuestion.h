@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/memory/MemoryProposalAccessKey.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -10,17 +12,6 @@ namespace quorell {
 
 namespace json { class Reader; }
 struct AlongsideApprovalsOutcome;
-
-// The workspace access key a question or proposal came through.
-struct MemoryProposalAccessKey
-{
-    std::optional<QString> label{};
-
-    static MemoryProposalAccessKey fromJson(const json::Reader &r);
-    QJsonObject toJson() const;
-
-    friend bool operator==(const MemoryProposalAccessKey &, const MemoryProposalAccessKey &) = default;
-};
 
 // A question an agent put to the signed-in user through one of the user's
 // workspace access keys (a "person request" on the wire).

@@ -1,0 +1,180 @@
+#include "api/memory/MemoryAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "api/client/EmptyResponse.h"
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+#include "models/memory/MemoryProposal.h"
+
+namespace quorell::MemoryAPI {
+
+namespace {
+
+EndpointPolicy memoryPolicy(APIDecodeMode mode, bool requiresKey)
+{
+    return {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey, .decodeMode = mode};
+}
+
+} // namespace
+
+CreateMemoryRequest CreateMemoryRequest::fromJson(const json::Reader &r)
+{
+    return CreateMemoryRequest{
+        .wyrleId = r.optional<QString>("wyrle_id"),
+        .scope = r.required<MemoryScope>("scope"),
+        .title = r.optional<QString>("title"),
+        .content = r.required<QString>("content"),
+        .tags = r.optional<QStringList>("tags"),
+        .sourceMessageId = r.optional<QString>("source_message_id"),
+        .isPinned = r.required<bool>("is_pinned"),
+        .fileAttachmentIds = r.optional<QStringList>("file_attachment_ids"),
+    };
+}
+
+QJsonObject CreateMemoryRequest::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("wyrle_id", wyrleId);
+    w.always("scope", scope);
+    w.whenPresent("title", title);
+    w.always("content", content);
+    w.whenPresent("tags", tags);
+    w.whenPresent("source_message_id", sourceMessageId);
+    w.always("is_pinned", isPinned);
+    w.whenPresent("file_attachment_ids", fileAttachmentIds);
+    return w.object();
+}
+
+UpdateMemoryRequest UpdateMemoryRequest::fromJson(const json::Reader &r)
+{
+    return UpdateMemoryRequest{
+        .title = r.optional<QString>("title"),
+        .content = r.optional<QString>("content"),
+        .tags = r.optional<QStringList>("tags"),
+        .scope = r.optional<QString>("scope"),
+        .isPinned = r.optional<bool>("is_pinned"),
+        .fileAttachmentIds = r.optional<QStringList>("file_attachment_ids"),
+    };
+}
+
+QJsonObject UpdateMemoryRequest::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("title", title);
+    w.whenPresent("content", content);
+    w.whenPresent("tags", tags);
+    w.whenPresent("scope", scope);
+    w.whenPresent("is_pinned", isPinned);
+    w.whenPresent("file_attachment_ids", fileAttachmentIds);
+    return w.object();
+}
+
+MemorySearchResponse MemorySearchResponse::fromJson(const json::Reader &r)
+{
+    return {.chunks = r.required<QList<Memory>>("chunks"), .totalCount = r.required<qint64>("total_count")};
+}
+
+QJsonObject MemorySearchResponse::toJson() const
+{
+    json::Writer w;
+    w.always("chunks", chunks);
+    w.always("total_count", totalCount);
+    return w.object();
+}
+
+QJsonObject DocumentEditRequest::toJson() const
+{
+    json::Writer w;
+    w.always("content", content);
+    w.always("base_content", baseContent);
+    return w.object();
+}
+
+DocumentEditResult DocumentEditResult::fromJson(const json::Reader &r)
+{
+    return DocumentEditResult{
+        .changed = r.required<bool>("changed"),
+        .current = r.optional<QString>("current"),
+        .memory = r.optional<Memory>("memory"),
+    };
+}
+
+QString memoryPath(const QString &memoryId)
+{
+    return appendingEncodedPathSegment(QStringLiteral("/memory/"), memoryId);
+}
+
+APIRequestSpec memorySearchSpec(const std::optional<QString> &wyrleId, qint64 limit, qint64 offset)
+{
+    const QString base = wyrleId
+        ? appendingEncodedPathSegment(QStringLiteral("/wyrles/"), *wyrleId) + QStringLiteral("/memory/search")
+        : QStringLiteral("/memory/search");
+    return {.path = base + QStringLiteral("?limit=%1&offset=%2").arg(limit).arg(offset),
+        .method = HTTPMethod::get,
+        .policy = memoryPolicy(APIDecodeMode::strict, false)};
+}
+
+APIRequestSpec createMemorySpec()
+{
+    return {.path = QStringLiteral("/memory"), .method = HTTPMethod::post, .policy = memoryPolicy(APIDecodeMode::strict, false)};
+}
+
+APIRequestSpec updateMemorySpec(const QString &memoryId)
+{
+    return {.path = memoryPath(memoryId), .method = HTTPMethod::patch, .policy = memoryPolicy(APIDecodeMode::strict, false)};
+}
+
+APIRequestSpec deleteMemorySpec(const QString &memoryId)
+{
+    return {.path = memoryPath(memoryId),
+        .method = HTTPMethod::delete_,
+        .policy = memoryPolicy(APIDecodeMode::allowEmptyBody, false)};
+}
+
+APIRequestSpec documentEditSpec(const QString &memoryId)
+{
+    return {.path = memoryPath(memoryId) + QStringLiteral("/document-edit"),
+        .method = HTTPMethod::post,
+        .policy = memoryPolicy(APIDecodeMode::strict, true)};
+}
+
+APIRequestSpec pendingProposalsSpec()
+{
+    return {.path = QStringLiteral("/memory/proposals?status_filter=pending"),
+        .method = HTTPMethod::get,
+        .policy = memoryPolicy(APIDecodeMode::strictArray, true)};
+}
+
+APIRequestSpec memoryProposalReviewSpec(const QString &proposalId)
+{
+    return {.path = appendingEncodedPathSegment(QStringLiteral("/memory/proposals/"), proposalId) + QStringLiteral("/review"),
+        .method = HTTPMethod::post,
+        .policy = memoryPolicy(APIDecodeMode::strict, true)};
+}
+
+QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client)
+{
+    co_return co_await client.request<Memory>(createMemorySpec(), request);
+}
+
+QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client)
+{
+    const APIRequestSpec spec = deleteMemorySpec(memoryId);
+    co_await client.request<EmptyResponse>(spec);
+}
+
+QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId, APIClient &client)
+{
+    co_return co_await client.requestArray<MemoryProposal>(pendingProposalsSpec(), std::move(expectedUserId));
+}
+
+QCoro::Task<MemoryProposal> reviewProposal(QString proposalId, bool approve, std::optional<QString> expectedUserId,
+    APIClient &client)
+{
+    const APIRequestSpec spec = memoryProposalReviewSpec(proposalId);
+    const MemoryProposalReviewRequest body = MemoryProposalReviewRequest::decision(approve);
+    co_return co_await client.request<MemoryProposal>(spec, body, APIClient::RequestOptions::boundTo(std::move(expectedUserId)));
+}
+
+} // namespace quorell::MemoryAPI

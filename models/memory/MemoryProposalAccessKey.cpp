@@ -1,0 +1,20 @@
+#include "models/memory/MemoryProposalAccessKey.h"
+
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+
+namespace quorell {
+
+MemoryProposalAccessKey MemoryProposalAccessKey::fromJson(const json::Reader &r)
+{
+    return {.label = r.optional<QString>("label")};
+}
+
+QJsonObject MemoryProposalAccessKey::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("label", label);
+    return w.object();
+}
+
+} // namespace quorell

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace quorell {
+
+namespace json { class Reader; }
+
+// The workspace access key a memory proposal or a key question came through.
+// Two keys without a label are equal.
+struct MemoryProposalAccessKey
+{
+    std::optional<QString> label{};
+
+    static MemoryProposalAccessKey fromJson(const json::Reader &r);
+    QJsonObject toJson() const;
+
+    friend bool operator==(const MemoryProposalAccessKey &, const MemoryProposalAccessKey &) = default;
+};
+
+} // namespace quorell

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "models/memory/MemoryProposal.h"
+#include "models/workspace/Thread.h"
+#include "services/workspace/SourceLabelLookup.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class APIClient;
+class ThreadService;
+class WorkspaceStore;
+struct FeatureAttempt;
+struct Wyrle;
+
+// The memory proposals waiting for the signed-in account's answer, the
+// answers in flight and those that failed, and the threads proposals come
+// from that the workspace store does not list. A load generation keeps only
+// the newest load (an applied answer moves it too), a session voids answers
+// and thread fetches at a reset, and every resume checks the account. The
+// root makes one. Main thread only.
+class MemoryProposalStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Loader = std::function<QCoro::Task<QList<MemoryProposal>>(QString accountId)>;
+    // Returns the proposal after the review.
+    using Reviewer = std::function<QCoro::Task<MemoryProposal>(QString proposalId, bool approve, QString accountId)>;
+    using ThreadLoader = std::function<QCoro::Task<Thread>(QString threadId, QString accountId)>;
+
+    struct Dependencies
+    {
+        std::function<std::optional<QString>()> currentAccount;
+        Loader loader;
+        Reviewer reviewer;
+        ThreadLoader threadLoader;
+        std::function<QList<Thread>()> listedThreads;
+        std::function<QList<Wyrle>()> wyrles;
+        AnalyticsService &analytics;
+        AccessibilityAnnouncer &announcer;
+    };
+
+    // The memory endpoints over client, signed for the given account.
+    static Loader apiLoader(APIClient &client);
+    static Reviewer apiReviewer(APIClient &client);
+    static ThreadLoader threadServiceLoader(ThreadService &threads);
+    // listedThreads and wyrles read from the workspace store.
+    static std::function<QList<Thread>()> listedThreadsOf(const WorkspaceStore &store);
+    static std::function<QList<Wyrle>()> wyrlesOf(const WorkspaceStore &store);
+
+    explicit MemoryProposalStore(Dependencies dependencies, QObject *parent = nullptr);
+
+    // As last loaded, in the server's order; an answered entry is replaced
+    // by the server's copy.
+    const QList<MemoryProposal> &proposals() const { return m_proposals; }
+    const QSet<QString> &answeringIds() const { return m_answeringIds; }
+    const QSet<QString> &failedIds() const { return m_failedIds; }
+    bool loadFailed() const { return m_loadFailed; }
+    const QHash<QString, Thread> &fetchedThreads() const { return m_fetchedThreads; }
+    qint64 generation() const { return m_generation; }
+    qint64 session() const { return m_session; }
+    // The proposals whose status is "pending", in list order.
+    QList<MemoryProposal> pendingProposals() const;
+    // Place: the thread's title, else the access key, "About me" or
+    // "Memory"; detail: the wyrle's name, "Ombry" for the user's own memory
+    // without a default wyrle, or "a wyrle".
+    SourceLabels sourceLabels(const MemoryProposal &proposal) const;
+
+    // Reloads the current account's proposals; true only when the list was
+    // applied and is still current. A failure keeps the last list.
+    QCoro::Task<bool> refresh();
+    // Approves or rejects one pending proposal; true when the server took
+    // the answer and it was applied. A failure marks the id failed, reloads
+    // and announces whether the proposal still waits. The caller settles
+    // the attempt, except when nothing could be sent.
+    QCoro::Task<bool> review(QString proposalId, bool approve, std::optional<FeatureAttempt> attempt);
+    // At sign-out: forgets everything and voids work in flight.
+    void reset();
+
+Q_SIGNALS:
+    // Any of the published fields changed.
+    void changed();
+
+private:
+    bool isCurrentSession(qint64 session, const QString &accountId) const;
+    QCoro::Task<void> fetchMissingThreads(QString accountId);
+
+    Dependencies m_deps;
+    QList<MemoryProposal> m_proposals;
+    QSet<QString> m_answeringIds;
+    QSet<QString> m_failedIds;
+    bool m_loadFailed = false;
+    QHash<QString, Thread> m_fetchedThreads;
+    qint64 m_generation = 0;
+    qint64 m_session = 0;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+};
+
+} // namespace quorell

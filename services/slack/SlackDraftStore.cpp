@@ -1,0 +1,260 @@
+#include "services/slack/SlackDraftStore.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/slack/SlackDraftsAPI.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/analytics/AnalyticsService.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace quorell {
+
+SlackDraftStore::Loader SlackDraftStore::apiLoader(APIClient &client)
+{
+    return [&client](QString accountId) { return SlackDraftsAPI::pendingSlackDrafts(std::move(accountId), client); };
+}
+
+SlackDraftStore::Answerer SlackDraftStore::apiAnswerer(APIClient &client)
+{
+    return [&client](QString draftId, bool approve, QString accountId) -> QCoro::Task<SlackDraftResult> {
+        const APIRequestSpec spec = SlackDraftsAPI::slackDraftDecisionSpec(draftId, approve);
+        co_return co_await client.request<SlackDraftResult>(spec, APIClient::RequestOptions::boundTo(std::move(accountId)));
+    };
+}
+
+SlackDraftStore::SlackDraftStore(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+std::optional<QString> SlackDraftStore::answerOutcome(const QString &draftId) const
+{
+    const auto result = m_results.constFind(draftId);
+    if (result == m_results.cend() || result->isSettled())
+        return std::nullopt;
+    return resultText(*result);
+}
+
+SourceLabels SlackDraftStore::sourceLabels(const SlackDraft &draft) const
+{
+    SourceLabels labels{.place = QStringLiteral("Slack #") + draft.channelName,
+        .detail = wyrleNameOrPlaceholder(m_deps.wyrles(), draft.wyrleId)};
+    if (draft.threadId) {
+        const std::optional<Thread> thread = firstThreadWithId(m_deps.listedThreads(), *draft.threadId);
+        if (thread && thread->title && !thread->title->isEmpty())
+            labels.place = *thread->title;
+    }
+    return labels;
+}
+
+QString SlackDraftStore::resultText(const SlackDraftResult &result)
+{
+    if (result.status == SlackDraftResult::sentStatus)
+        return QStringLiteral("Sent to Slack");
+    if (result.status == SlackDraftResult::declinedStatus)
+        return QStringLiteral("Denied");
+    if (result.status == SlackDraftResult::unknownStatus)
+        return QStringLiteral("Slack didn't confirm it was sent. Check Slack before sending it again.");
+    const QString code = result.errorCode.value_or(QString());
+    if (code == u"not_allowed")
+        return QStringLiteral("Not sent: this wyrle's Slack choice no longer allows it.");
+    if (code == u"sign_in_required")
+        return QStringLiteral("Not sent: sign in to Slack again.");
+    if (code == u"not_in_channel" || code == u"channel_not_found")
+        return QStringLiteral("Not sent: you can't post in that channel.");
+    if (code == u"is_archived")
+        return QStringLiteral("Not sent: that channel is archived.");
+    if (code == u"error")
+        return QStringLiteral("Not sent: something went wrong before Slack was asked.");
+    return QStringLiteral("Not sent: Slack refused it.");
+}
+
+bool SlackDraftStore::isDeliveryUncertain(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError &apiError) {
+        return std::visit(
+            [](const auto &kind) {
+                using Kind = std::decay_t<decltype(kind)>;
+                if constexpr (std::is_same_v<Kind, apierror::HTTPError>)
+                    return kind.statusCode >= 500;
+                else
+                    return std::is_same_v<Kind, apierror::NetworkError> || std::is_same_v<Kind, apierror::DecodingError>
+                        || std::is_same_v<Kind, apierror::InvalidResponse>;
+            },
+            apiError.errorCase());
+    } catch (...) {
+        // Transport failures and anything else: the request may have gone out.
+        return true;
+    }
+}
+
+bool SlackDraftStore::isCurrentSession(qint64 session, const QString &accountId) const
+{
+    return m_session == session && m_deps.currentAccount() == accountId;
+}
+
+bool SlackDraftStore::holdsDraft(const QString &draftId) const
+{
+    return std::any_of(m_drafts.cbegin(), m_drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
+}
+
+void SlackDraftStore::keepDraft(const std::optional<SlackDraft> &draft)
+{
+    if (draft && !holdsDraft(draft->id))
+        m_drafts.append(*draft);
+}
+
+void SlackDraftStore::announce(const QString &text)
+{
+    m_deps.announcer.announce(text);
+}
+
+QCoro::Task<bool> SlackDraftStore::refresh()
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return false;
+    const qint64 generation = ++m_generation;
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    std::optional<QList<SlackDraft>> loaded;
+    try {
+        loaded = co_await m_deps.loader(*account);
+    } catch (...) {
+        // A failed load only raises loadFailed; the error goes no further.
+    }
+    if (alive.expired() || m_generation != generation || m_deps.currentAccount() != account)
+        co_return false;
+    if (!loaded) {
+        m_loadFailed = true;
+        Q_EMIT changed();
+        co_return false;
+    }
+
+    QSet<QString> listed;
+    for (const SlackDraft &draft : std::as_const(*loaded))
+        listed.insert(draft.id);
+    // Still waiting after an unconfirmed send: it was not sent after all.
+    for (const QString &id : QSet<QString>(m_unconfirmedIds).intersect(listed)) {
+        m_unconfirmedIds.remove(id);
+        m_results.remove(id);
+        m_failedIds.insert(id);
+    }
+    QList<SlackDraft> drafts = std::move(*loaded);
+    for (const SlackDraft &draft : std::as_const(m_drafts)) {
+        if (!listed.contains(draft.id) && (m_results.contains(draft.id) || m_answeringIds.contains(draft.id)))
+            drafts.append(draft);
+    }
+    m_drafts = std::move(drafts);
+    m_failedIds.intersect(QSet<QString>(listed).unite(m_answeringIds));
+    m_listedIds = std::move(listed);
+    m_loadFailed = false;
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::optional<FeatureAttempt> attempt)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    AnalyticsService &analytics = m_deps.analytics;
+    if (!account || m_answeringIds.contains(draftId) || m_results.contains(draftId) || !holdsDraft(draftId)) {
+        if (attempt)
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
+                AnalyticsFailureCategory::notReady);
+        co_return false;
+    }
+
+    const qint64 session = m_session;
+    const std::optional<SlackDraft> shown =
+        *std::find_if(m_drafts.cbegin(), m_drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
+    m_answeringIds.insert(draftId);
+    m_failedIds.remove(draftId);
+    Q_EMIT changed();
+
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    std::optional<SlackDraftResult> result;
+    std::exception_ptr failure;
+    try {
+        result = co_await m_deps.answerer(draftId, approve, *account);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive.expired())
+        co_return false;
+
+    if (result) {
+        // An unconfirmed send ends with no outcome, even when it no longer
+        // counts here.
+        if (result->status == SlackDraftResult::unknownStatus && attempt)
+            analytics.discardAttempt(attempt->id);
+        if (!isCurrentSession(session, *account))
+            co_return false;
+        m_answeringIds.remove(draftId);
+        // A load started before the answer may still list the draft.
+        ++m_generation;
+        m_results.insert(draftId, *result);
+        const bool settled = result->isSettled();
+        if (settled)
+            m_drafts.removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
+        else
+            keepDraft(shown);
+        Q_EMIT changed();
+        announce(resultText(*result));
+        co_return settled;
+    }
+
+    if (!isCurrentSession(session, *account))
+        co_return false;
+    if (approve && isDeliveryUncertain(failure)) {
+        if (attempt)
+            analytics.discardAttempt(attempt->id);
+        const SlackDraftResult unknown{.status = SlackDraftResult::unknownStatus};
+        m_answeringIds.remove(draftId);
+        m_results.insert(draftId, unknown);
+        m_unconfirmedIds.insert(draftId);
+        keepDraft(shown);
+        Q_EMIT changed();
+        announce(resultText(unknown));
+        co_await refresh();
+        co_return false;
+    }
+
+    m_failedIds.insert(draftId);
+    Q_EMIT changed();
+    const bool reloaded = co_await refresh();
+    if (alive.expired() || !isCurrentSession(session, *account))
+        co_return false;
+    m_answeringIds.remove(draftId);
+    if (reloaded && !m_listedIds.contains(draftId)) {
+        m_drafts.removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
+        m_failedIds.remove(draftId);
+        Q_EMIT changed();
+        announce(QStringLiteral("No longer waiting"));
+    } else {
+        Q_EMIT changed();
+        announce(QStringLiteral("Couldn't confirm your answer. Try again."));
+    }
+    co_return false;
+}
+
+void SlackDraftStore::reset()
+{
+    ++m_generation;
+    ++m_session;
+    m_drafts.clear();
+    m_results.clear();
+    m_answeringIds.clear();
+    m_failedIds.clear();
+    m_listedIds.clear();
+    m_unconfirmedIds.clear();
+    m_loadFailed = false;
+    Q_EMIT changed();
+}
+
+} // namespace quorell

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "models/slack/SlackDraft.h"
+#include "services/workspace/SourceLabelLookup.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class APIClient;
+class WorkspaceStore;
+struct FeatureAttempt;
+struct Thread;
+struct Wyrle;
+
+// The signed-in account's Slack reply drafts, the result of every answer
+// sent from here, and the answers in flight or failed. A send whose outcome
+// is uncertain stays "unknown" until the next applied list shows whether the
+// draft still waits. A load generation keeps only the newest load (an
+// applied answer moves it too), a session voids answers at a reset, and
+// every resume checks the account. The root makes one. Main thread only.
+class SlackDraftStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Loader = std::function<QCoro::Task<QList<SlackDraft>>(QString accountId)>;
+    // approve true sends the draft, false declines it.
+    using Answerer = std::function<QCoro::Task<SlackDraftResult>(QString draftId, bool approve, QString accountId)>;
+
+    struct Dependencies
+    {
+        std::function<std::optional<QString>()> currentAccount;
+        Loader loader;
+        Answerer answerer;
+        std::function<QList<Thread>()> listedThreads;
+        std::function<QList<Wyrle>()> wyrles;
+        AnalyticsService &analytics;
+        AccessibilityAnnouncer &announcer;
+    };
+
+    // The Slack draft endpoints over client, signed for the given account.
+    static Loader apiLoader(APIClient &client);
+    static Answerer apiAnswerer(APIClient &client);
+
+    explicit SlackDraftStore(Dependencies dependencies, QObject *parent = nullptr);
+
+    // The last applied list in server order, then older drafts kept for
+    // their result or their answer in flight.
+    const QList<SlackDraft> &drafts() const { return m_drafts; }
+    const QHash<QString, SlackDraftResult> &results() const { return m_results; }
+    bool loadFailed() const { return m_loadFailed; }
+    const QSet<QString> &answeringIds() const { return m_answeringIds; }
+    // Failed without a result: the cards offer to try again.
+    const QSet<QString> &failedIds() const { return m_failedIds; }
+    qint64 generation() const { return m_generation; }
+    qint64 session() const { return m_session; }
+
+    // The recorded result's text unless it was sent or declined; none
+    // without a result.
+    std::optional<QString> answerOutcome(const QString &draftId) const;
+    // Place: the thread's title, else "Slack #" + channel; detail: the
+    // wyrle's name or "a wyrle".
+    SourceLabels sourceLabels(const SlackDraft &draft) const;
+    static QString resultText(const SlackDraftResult &result);
+    // Whether a failed send may still have reached Slack.
+    static bool isDeliveryUncertain(const std::exception_ptr &error);
+
+    // Reloads the current account's drafts; true only when the list was
+    // applied.
+    QCoro::Task<bool> refresh();
+    // Sends (approve) or declines one draft; true only when Slack sent or
+    // declined it. The caller settles the attempt; the store closes it when
+    // nothing could be sent and withdraws it when the send is unconfirmed.
+    QCoro::Task<bool> answer(QString draftId, bool approve, std::optional<FeatureAttempt> attempt);
+    // At sign-out: forgets everything and voids work in flight.
+    void reset();
+
+Q_SIGNALS:
+    // Any of the published fields changed.
+    void changed();
+
+private:
+    bool isCurrentSession(qint64 session, const QString &accountId) const;
+    bool holdsDraft(const QString &draftId) const;
+    void keepDraft(const std::optional<SlackDraft> &draft);
+    void announce(const QString &text);
+
+    Dependencies m_deps;
+    QList<SlackDraft> m_drafts;
+    QHash<QString, SlackDraftResult> m_results;
+    bool m_loadFailed = false;
+    QSet<QString> m_answeringIds;
+    QSet<QString> m_failedIds;
+    qint64 m_generation = 0;
+    qint64 m_session = 0;
+    QSet<QString> m_listedIds;
+    QSet<QString> m_unconfirmedIds;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+};
+
+} // namespace quorell
