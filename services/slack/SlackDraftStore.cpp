@@ -141,7 +141,9 @@ QCoro::Task<bool> SlackDraftStore::refresh()
     for (const SlackDraft &draft : std::as_const(*loaded))
         listed.insert(draft.id);
     // Still waiting after an unconfirmed send: it was not sent after all.
-    for (const QString &id : QSet<QString>(m_unconfirmedIds).intersect(listed)) {
+    QSet<QString> settled = m_unconfirmedIds;
+    settled.intersect(listed);
+    for (const QString &id : std::as_const(settled)) {
         m_unconfirmedIds.remove(id);
         m_results.remove(id);
         m_failedIds.insert(id);
@@ -152,7 +154,9 @@ QCoro::Task<bool> SlackDraftStore::refresh()
             drafts.append(draft);
     }
     m_drafts = std::move(drafts);
-    m_failedIds.intersect(QSet<QString>(listed).unite(m_answeringIds));
+    QSet<QString> stillShown = listed;
+    stillShown.unite(m_answeringIds);
+    m_failedIds.intersect(stillShown);
     m_listedIds = std::move(listed);
     m_loadFailed = false;
     Q_EMIT changed();

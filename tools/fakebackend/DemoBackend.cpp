@@ -1,6 +1,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
+#include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
@@ -34,6 +35,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause);
+    demo::serveApprovalSourceRoutes(backend, store);
     demo::serveLinkPreviewPages(backend);
 }
 

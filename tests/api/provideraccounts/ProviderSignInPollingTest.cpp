@@ -4,6 +4,7 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 using namespace quorell;

@@ -1,0 +1,123 @@
+#include "api/memory/MemoryAPI.h"
+
+#include "api/client/APIError.h"
+#include "base/json/Document.h"
+#include "models/memory/MemoryProposal.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/TestText.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+const QByteArray memoryApiItemJson =
+    R"({"id":"m1","scope":"wyrle","content":"Ship on Fridays","pinned":false,"approved":true,"created_at":"2026-01-01T00:00:00Z"})";
+const QByteArray memoryApiProposalJson = R"({"id":"p/1","wyrle_id":"w1","proposed_content":"x","status":"pending"})";
+
+using MemoryAPIWire = APIClientFixture;
+
+} // namespace
+
+TEST(MemoryAPI, RequestBuilders)
+{
+    const auto policy = [](APIDecodeMode mode, bool requiresKey) {
+        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,
+            .decodeMode = mode};
+    };
+    const struct
+    {
+        APIRequestSpec spec;
+        QString path;
+        HTTPMethod method;
+        EndpointPolicy policy;
+    } cases[] = {
+        {MemoryAPI::memorySearchSpec(std::nullopt, 100, 0), u8("/memory/search?limit=100&offset=0"), HTTPMethod::get,
+            policy(APIDecodeMode::strict, false)},
+        {MemoryAPI::memorySearchSpec(u8("w 1"), 20, 40), u8("/wyrles/w%201/memory/search?limit=20&offset=40"),
+            HTTPMethod::get, policy(APIDecodeMode::strict, false)},
+        {MemoryAPI::createMemorySpec(), u8("/memory"), HTTPMethod::post, policy(APIDecodeMode::strict, false)},
+        {MemoryAPI::updateMemorySpec(u8("m/1")), u8("/memory/m%2F1"), HTTPMethod::patch, policy(APIDecodeMode::strict, false)},
+        {MemoryAPI::deleteMemorySpec(u8("m/1")), u8("/memory/m%2F1"), HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody, false)},
+        {MemoryAPI::documentEditSpec(u8("m/1")), u8("/memory/m%2F1/document-edit"), HTTPMethod::post,
+            policy(APIDecodeMode::strict, true)},
+        {MemoryAPI::pendingProposalsSpec(), u8("/memory/proposals?status_filter=pending"), HTTPMethod::get,
+            policy(APIDecodeMode::strictArray, true)},
+        {MemoryAPI::memoryProposalReviewSpec(u8("p/1")), u8("/memory/proposals/p%2F1/review"), HTTPMethod::post,
+            policy(APIDecodeMode::strict, true)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(c.spec.path, c.path);
+        EXPECT_EQ(c.spec.method, c.method);
+        EXPECT_EQ(c.spec.policy, c.policy);
+        EXPECT_FALSE(c.spec.headers.has_value());
+    }
+    EXPECT_THROW(MemoryAPI::memoryPath(u8("..")), APIError) << "an id never addresses another resource";
+}
+
+TEST(MemoryAPI, BodiesWriteOnlyWhatIsSet)
+{
+    EXPECT_EQ((MemoryAPI::CreateMemoryRequest{.scope = MemoryScope::user, .content = u8("x")}.toJson()),
+        object(R"({"scope":"user","content":"x","is_pinned":false})"));
+    EXPECT_EQ((MemoryAPI::UpdateMemoryRequest{.title = u8("T"), .content = u8("C")}.toJson()),
+        object(R"({"title":"T","content":"C"})"));
+    EXPECT_EQ((MemoryAPI::DocumentEditRequest{}.toJson()), object(R"({"content":"","base_content":""})"));
+
+    const auto edit = json::decode<MemoryAPI::DocumentEditResult>(R"({"changed":true,"current":"now"})");
+    EXPECT_TRUE(edit.changed);
+    EXPECT_EQ(edit.current, u8("now"));
+    EXPECT_FALSE(edit.memory);
+    EXPECT_FALSE(reads<MemoryAPI::DocumentEditResult>(R"({"current":"now"})"));
+    EXPECT_FALSE(reads<MemoryAPI::MemorySearchResponse>("{\"chunks\":[" + memoryApiItemJson + "]}"))
+        << "total_count is required";
+}
+
+TEST_F(MemoryAPIWire, EntriesAreCreatedAndDeletedAndAnEmptyReplyOnlySuitsTheDelete)
+{
+    backend.on("POST", "/api/v1/memory").always(fake::Reply::json(object(memoryApiItemJson)));
+    const Memory created = runTask(MemoryAPI::sendCreateMemory({.scope = MemoryScope::wyrle, .content = u8("x")}, *client));
+    EXPECT_EQ(created.id, u8("m1"));
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
+
+    backend.on("DELETE", "/api/v1/memory/{id}").always(fake::Reply::empty(204));
+    runTask(MemoryAPI::sendDeleteMemory(u8("m/1"), *client));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/m%2F1");
+
+    backend.on("PATCH", "/api/v1/memory/{id}").always(fake::Reply::empty(200));
+    const std::optional<APIError> update = apiErrorOf(client->request<Memory>(MemoryAPI::updateMemorySpec(u8("m1")),
+        MemoryAPI::UpdateMemoryRequest{.title = u8("T")}));
+    ASSERT_TRUE(update);
+    EXPECT_NE(update->caseAs<apierror::DecodingError>(), nullptr);
+}
+
+TEST_F(MemoryAPIWire, ProposalsAreListedAndReviewedOnlyForTheirAccount)
+{
+    backend.on("GET", "/api/v1/memory/proposals")
+        .always(fake::Reply::json(QJsonArray{object(memoryApiProposalJson)}));
+    EXPECT_TRUE(apiErrorOf(MemoryAPI::listPendingProposals(u8("uid-2"), *client)));
+    EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
+    const QList<MemoryProposal> pending = runTask(MemoryAPI::listPendingProposals(u8("uid-1"), *client));
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(sent().target, "/api/v1/memory/proposals?status_filter=pending");
+
+    backend.on("POST", "/api/v1/memory/proposals/{id}/review")
+        .always(fake::Reply::json(object(R"({"id":"p/1","wyrle_id":"w1","proposed_content":"x","status":"approved"})")));
+    const MemoryProposal reviewed = runTask(MemoryAPI::reviewProposal(u8("p/1"), false, u8("uid-1"), *client));
+    EXPECT_EQ(reviewed.status, u8("approved"));
+    EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/proposals/p%2F1/review");
+    EXPECT_EQ(backend.requests().last().body, QByteArray(R"({"action":"reject"})"));
+
+    backend.on("GET", "/api/v1/memory/proposals")
+        .always(fake::Reply::json(QJsonArray{object(memoryApiProposalJson), object(R"({"id":"p2"})")}));
+    EXPECT_TRUE(apiErrorOf(MemoryAPI::listPendingProposals(u8("uid-1"), *client))) << "one bad proposal fails the list";
+
+    keyFailure = std::make_exception_ptr(KeyNotFound());
+    const std::optional<APIError> keyless = apiErrorOf(MemoryAPI::listPendingProposals(u8("uid-1"), *client));
+    ASSERT_TRUE(keyless);
+    EXPECT_NE(keyless->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
+}

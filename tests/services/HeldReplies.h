@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/async/SharedCompletion.h"
+#include "tests/support/Async.h"
+
+#include <QtCore/QList>
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <stdexcept>
+
+namespace quorell::test {
+
+// Replies of a store's backend closure that the test releases one by one, in
+// any order: a value, a plain failure or a given error.
+template<typename T>
+class HeldReplies
+{
+public:
+    QCoro::Task<T> next()
+    {
+        const SharedCompletion<T> call;
+        m_calls.append(call);
+        co_return co_await call.wait();
+    }
+
+    qsizetype count() const { return m_calls.size(); }
+    void succeed(qsizetype index, T value)
+    {
+        m_calls[index].finish(std::move(value));
+        pumpEvents();
+    }
+    void fail(qsizetype index) { fail(index, std::make_exception_ptr(std::runtime_error("refused"))); }
+    void fail(qsizetype index, std::exception_ptr error)
+    {
+        m_calls[index].fail(std::move(error));
+        pumpEvents();
+    }
+
+private:
+    QList<SharedCompletion<T>> m_calls;
+};
+
+} // namespace quorell::test

@@ -1,0 +1,308 @@
+#include "services/memory/MemoryProposalStore.h"
+
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
+#include "services/analytics/AnalyticsService.h"
+#include "tests/services/AnalyticsTestFixture.h"
+#include "tests/services/HeldReplies.h"
+#include "tests/support/Async.h"
+#include "tests/support/RecordingAnnouncer.h"
+
+#include <memory>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+MemoryProposal memoryProposal(const char *id, std::optional<QString> threadId = std::nullopt)
+{
+    return MemoryProposal{.id = QString::fromUtf8(id), .wyrleId = QStringLiteral("w1"), .threadId = std::move(threadId),
+        .content = QStringLiteral("Prefers short answers"), .status = QStringLiteral("pending")};
+}
+
+MemoryProposal withStatus(MemoryProposal proposal, const char *status)
+{
+    proposal.status = QString::fromUtf8(status);
+    return proposal;
+}
+
+Thread memoryThread(const char *id, std::optional<QString> title, std::optional<QString> wyrleId = QStringLiteral("w1"))
+{
+    Thread thread;
+    thread.id = QString::fromUtf8(id);
+    thread.title = std::move(title);
+    thread.wyrleId = std::move(wyrleId);
+    return thread;
+}
+
+Wyrle memoryWyrle(const char *id, const char *name, bool isDefault = false)
+{
+    Wyrle wyrle;
+    wyrle.id = QString::fromUtf8(id);
+    wyrle.name = QString::fromUtf8(name);
+    wyrle.isDefault = isDefault;
+    return wyrle;
+}
+
+class MemoryProposalStoreTest : public AnalyticsTest
+{
+protected:
+    MemoryProposalStoreTest()
+    {
+        account = QStringLiteral("user-a");
+        store = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
+            .currentAccount = [this] { return account; },
+            .loader = [this](QString) { return loads.next(); },
+            .reviewer =
+                [this](QString proposalId, bool approve, QString accountId) {
+                    reviews.append({proposalId, approve, accountId});
+                    return reviewReplies.next();
+                },
+            .threadLoader =
+                [this](QString threadId, QString) {
+                    threadRequests.append(threadId);
+                    return threadReplies.next();
+                },
+            .listedThreads = [this] { return listed; },
+            .wyrles = [this] { return wyrles; },
+            .analytics = service(),
+            .announcer = announcer,
+        });
+    }
+
+    // A refresh whose load returns proposals at once.
+    bool load(QList<MemoryProposal> proposals)
+    {
+        QCoro::Task<bool> refresh = store->refresh();
+        loads.succeed(loads.count() - 1, std::move(proposals));
+        return runTask(std::move(refresh));
+    }
+
+    QCoro::Task<bool> review(const char *id, bool approve, std::optional<FeatureAttempt> attempt = std::nullopt)
+    {
+        return store->review(QString::fromUtf8(id), approve, std::move(attempt));
+    }
+
+    FeatureAttempt attempt()
+    {
+        return service().startFeatureAttempt(FeatureAction::approvalsApprove, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    }
+
+    QString lastAnnouncement() const
+    {
+        return announcer.texts().isEmpty() ? QString() : announcer.texts().constLast();
+    }
+
+    struct Review
+    {
+        QString id;
+        bool approve;
+        QString accountId;
+        friend bool operator==(const Review &, const Review &) = default;
+    };
+
+    HeldReplies<QList<MemoryProposal>> loads;
+    HeldReplies<MemoryProposal> reviewReplies;
+    HeldReplies<Thread> threadReplies;
+    QList<Review> reviews;
+    QStringList threadRequests;
+    QList<Thread> listed;
+    QList<Wyrle> wyrles;
+    RecordingAnnouncer announcer;
+    std::unique_ptr<MemoryProposalStore> store;
+};
+
+} // namespace
+
+TEST_F(MemoryProposalStoreTest, LoadsApplyOnlyWhenNewestAndForTheSameAccount)
+{
+    account.reset();
+    EXPECT_FALSE(runTask(store->refresh()));
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(store->generation(), 0) << "nothing at all changes without an account";
+
+    account = QStringLiteral("user-a");
+    QCoro::Task<bool> first = store->refresh();
+    QCoro::Task<bool> second = store->refresh();
+    loads.succeed(1, {memoryProposal("p2")});
+    loads.succeed(0, {memoryProposal("p1")});
+    EXPECT_FALSE(runTask(std::move(first))) << "an older load finishing last is dropped";
+    EXPECT_TRUE(runTask(std::move(second)));
+    EXPECT_EQ(store->proposals(), QList<MemoryProposal>{memoryProposal("p2")});
+
+    QCoro::Task<bool> failing = store->refresh();
+    loads.fail(2);
+    EXPECT_FALSE(runTask(std::move(failing)));
+    EXPECT_TRUE(store->loadFailed());
+    EXPECT_EQ(store->proposals(), QList<MemoryProposal>{memoryProposal("p2")}) << "the last list stays visible";
+
+    QCoro::Task<bool> switched = store->refresh();
+    account = QStringLiteral("user-b");
+    loads.succeed(3, {});
+    EXPECT_FALSE(runTask(std::move(switched)));
+    EXPECT_EQ(store->proposals().size(), 1) << "a list for another account is dropped";
+    EXPECT_TRUE(store->loadFailed());
+}
+
+TEST_F(MemoryProposalStoreTest, PendingProposalsFollowTheStatusAndFailedIdsTheList)
+{
+    ASSERT_TRUE(load({memoryProposal("p1"), memoryProposal("p2")}));
+    QCoro::Task<bool> failing = review("p2", false);
+    reviewReplies.fail(0);
+    loads.succeed(1, {memoryProposal("p1"), memoryProposal("p2")});
+    EXPECT_FALSE(runTask(std::move(failing)));
+    ASSERT_EQ(store->failedIds(), QSet<QString>{QStringLiteral("p2")});
+
+    ASSERT_TRUE(load({memoryProposal("p1"), withStatus(memoryProposal("p3"), "approved")}));
+    EXPECT_TRUE(store->failedIds().isEmpty()) << "only ids of the new list keep their mark";
+    EXPECT_FALSE(store->loadFailed());
+    EXPECT_EQ(store->pendingProposals(), QList<MemoryProposal>{memoryProposal("p1")});
+}
+
+TEST_F(MemoryProposalStoreTest, AnswersThatCannotBeSentCloseTheAttemptAsNotReady)
+{
+    ASSERT_TRUE(load({memoryProposal("p1"), withStatus(memoryProposal("done"), "approved")}));
+    QCoro::Task<bool> inFlight = review("p1", true);
+    const char *const refused[] = {"p1", "done", "missing"};
+    for (const char *id : refused) {
+        client.clear();
+        EXPECT_FALSE(runTask(review(id, true, attempt()))) << id;
+        EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("failure_category")].toPlainText(),
+            QStringLiteral("not_ready"))
+            << id;
+    }
+    account.reset();
+    EXPECT_FALSE(runTask(review("p1", true)));
+    EXPECT_EQ(reviews.size(), 1) << "only the first answer went out";
+    account = QStringLiteral("user-a");
+    reviewReplies.succeed(0, withStatus(memoryProposal("p1"), "approved"));
+    EXPECT_TRUE(runTask(std::move(inFlight)));
+}
+
+TEST_F(MemoryProposalStoreTest, AnAcceptedAnswerTakesTheServersCopyAndDropsOlderLoads)
+{
+    ASSERT_TRUE(load({memoryProposal("p1"), memoryProposal("p2")}));
+    QCoro::Task<bool> staleLoad = store->refresh();
+    QCoro::Task<bool> approving = review("p1", true);
+    EXPECT_TRUE(store->answeringIds().contains(QStringLiteral("p1")));
+    reviewReplies.succeed(0, withStatus(memoryProposal("p1"), "approved"));
+    EXPECT_TRUE(runTask(std::move(approving)));
+    loads.succeed(1, {memoryProposal("p1"), memoryProposal("p2")});
+    EXPECT_FALSE(runTask(std::move(staleLoad)));
+
+    EXPECT_EQ(reviews, (QList<Review>{{QStringLiteral("p1"), true, QStringLiteral("user-a")}}));
+    EXPECT_EQ(store->proposals().constFirst().status, QStringLiteral("approved"));
+    EXPECT_EQ(store->pendingProposals(), QList<MemoryProposal>{memoryProposal("p2")});
+    EXPECT_TRUE(store->answeringIds().isEmpty());
+    EXPECT_EQ(lastAnnouncement(), QStringLiteral("Approved"));
+
+    QCoro::Task<bool> denying = review("p2", false);
+    reviewReplies.succeed(1, withStatus(memoryProposal("p2"), "rejected"));
+    EXPECT_TRUE(runTask(std::move(denying)));
+    EXPECT_EQ(lastAnnouncement(), QStringLiteral("Denied"));
+}
+
+TEST_F(MemoryProposalStoreTest, AFailedAnswerReloadsAndSaysWhatBecameOfTheProposal)
+{
+    MemoryProposal stale = memoryProposal("p1");
+    stale.stale = true;
+    const struct
+    {
+        const char *name;
+        bool approve;
+        QList<MemoryProposal> reloaded;
+        bool stillFailed;
+        const char *announcement;
+    } cases[] = {
+        {"stale approval", true, {stale}, false, "This change can no longer be approved"},
+        {"stale rejection", false, {stale}, true, "Couldn't confirm your answer. Try again."},
+        {"gone", true, {}, false, "No longer waiting"},
+        {"answered elsewhere", false, {withStatus(memoryProposal("p1"), "approved")}, true, "No longer waiting"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(load({memoryProposal("p1")}));
+        QCoro::Task<bool> answering = review("p1", c.approve);
+        reviewReplies.fail(reviewReplies.count() - 1);
+        EXPECT_TRUE(store->failedIds().contains(QStringLiteral("p1"))) << "marked while the reload runs";
+        loads.succeed(loads.count() - 1, c.reloaded);
+        EXPECT_FALSE(runTask(std::move(answering)));
+        EXPECT_EQ(store->failedIds().contains(QStringLiteral("p1")), c.stillFailed);
+        EXPECT_TRUE(store->answeringIds().isEmpty());
+        EXPECT_EQ(lastAnnouncement(), QString::fromUtf8(c.announcement));
+    }
+}
+
+TEST_F(MemoryProposalStoreTest, AResetVoidsAnAnswerInFlight)
+{
+    ASSERT_TRUE(load({memoryProposal("p1")}));
+    QCoro::Task<bool> approving = review("p1", true);
+    store->reset();
+    EXPECT_TRUE(store->proposals().isEmpty());
+    EXPECT_TRUE(store->answeringIds().isEmpty());
+    EXPECT_EQ(store->session(), 1);
+    reviewReplies.succeed(0, withStatus(memoryProposal("p1"), "approved"));
+    EXPECT_FALSE(runTask(std::move(approving)));
+    EXPECT_TRUE(store->proposals().isEmpty());
+    EXPECT_TRUE(announcer.texts().isEmpty());
+}
+
+TEST_F(MemoryProposalStoreTest, MissingThreadsAreFetchedOnceInOrderAndRetriedAfterAFailure)
+{
+    listed = {memoryThread("t-listed", QStringLiteral("Listed"))};
+    QCoro::Task<bool> refresh = store->refresh();
+    loads.succeed(0, {memoryProposal("p1", QStringLiteral("t-b")), memoryProposal("p2", QStringLiteral("t-a")),
+                         memoryProposal("p3", QStringLiteral("t-b")), memoryProposal("p4", QStringLiteral("t-listed")),
+                         memoryProposal("p5")});
+    EXPECT_EQ(threadRequests, QStringList{QStringLiteral("t-a")}) << "one at a time, in ascending order";
+    threadReplies.fail(0);
+    threadReplies.succeed(1, memoryThread("t-b", QStringLiteral("Budget")));
+    EXPECT_TRUE(runTask(std::move(refresh)));
+    EXPECT_EQ(threadRequests, (QStringList{QStringLiteral("t-a"), QStringLiteral("t-b")}));
+    EXPECT_EQ(store->fetchedThreads().keys(), QList<QString>{QStringLiteral("t-b")});
+
+    QCoro::Task<bool> again = store->refresh();
+    loads.succeed(1, store->proposals());
+    EXPECT_EQ(threadRequests.size(), 3) << "only the thread that failed is asked again";
+    EXPECT_EQ(threadRequests.constLast(), QStringLiteral("t-a"));
+    store->reset();
+    threadReplies.succeed(2, memoryThread("t-a", QStringLiteral("Late")));
+    EXPECT_FALSE(runTask(std::move(again)));
+    EXPECT_TRUE(store->fetchedThreads().isEmpty()) << "a thread fetched across a reset is dropped";
+}
+
+TEST_F(MemoryProposalStoreTest, SourceLabelsNameTheThreadElseTheWyrleAndKey)
+{
+    wyrles = {memoryWyrle("w1", "Launch"), memoryWyrle("w2", "Home", true)};
+    listed = {memoryThread("t-titled", QStringLiteral("Pricing"), QStringLiteral("w2")),
+        memoryThread("t-empty", QString()), memoryThread("t-nowyrle", QStringLiteral("Loose"), std::nullopt)};
+    const auto proposal = [](const char *wyrleId, std::optional<QString> threadId,
+                              std::optional<MemoryProposalAccessKey> key) {
+        MemoryProposal p = memoryProposal("p", std::move(threadId));
+        p.wyrleId = QString::fromUtf8(wyrleId);
+        p.viaKey = std::move(key);
+        return p;
+    };
+    const MemoryProposalAccessKey ci{.label = QStringLiteral("CI")};
+    const MemoryProposalAccessKey blank{.label = QString()};
+    const struct
+    {
+        const char *name;
+        MemoryProposal proposal;
+        SourceLabels expected;
+    } cases[] = {
+        {"listed thread", proposal("w1", QStringLiteral("t-titled"), ci), {u"Pricing"_qs, u"Home"_qs}},
+        {"thread without wyrle", proposal("w1", QStringLiteral("t-nowyrle"), std::nullopt), {u"Loose"_qs, u"a wyrle"_qs}},
+        {"empty title falls back", proposal("w1", QStringLiteral("t-empty"), ci), {u"Key \u201CCI\u201D"_qs, u"Launch"_qs}},
+        {"unlabelled key", proposal("w1", std::nullopt, blank), {u"An access key"_qs, u"Launch"_qs}},
+        {"personal", proposal("personal", std::nullopt, std::nullopt), {u"About me"_qs, u"Home"_qs}},
+        {"unknown wyrle", proposal("w9", QStringLiteral("t-unknown"), std::nullopt), {u"Memory"_qs, u"a wyrle"_qs}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(store->sourceLabels(c.proposal), c.expected) << c.name;
+
+    wyrles = {memoryWyrle("w1", "Launch")};
+    EXPECT_EQ(store->sourceLabels(proposal("personal", std::nullopt, std::nullopt)), (SourceLabels{u"About me"_qs, u"Ombry"_qs}))
+        << "no default wyrle";
+}
