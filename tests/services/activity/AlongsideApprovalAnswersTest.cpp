@@ -3,6 +3,8 @@
 #include "models/memory/MemoryProposal.h"
 #include "models/slack/SlackDraft.h"
 #include "models/workspace/KeyQuestion.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/Wyrle.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
@@ -288,10 +290,10 @@ TEST_F(AlongsideApprovalAnswersTest, StoreCardsAnswerThroughTheirStores)
             QStringLiteral("memory m1 1"), ApprovalAnswerOutcome::accepted},
         {"memory refused", AlongsideApprovalMemoryProposalSource{QStringLiteral("m1")}, false, false,
             QStringLiteral("memory m1 0"), ApprovalAnswerOutcome::refused},
-        {"slack declined", AlongsideApprovalSlackDraftSource{QStringLiteral("d1")}, false, true,
-            QStringLiteral("slack d1 0"), ApprovalAnswerOutcome::accepted},
         {"slack failed", AlongsideApprovalSlackDraftSource{QStringLiteral("d1")}, true, false,
             QStringLiteral("slack d1 1"), ApprovalAnswerOutcome::refused},
+        {"slack declined", AlongsideApprovalSlackDraftSource{QStringLiteral("d1")}, false, true,
+            QStringLiteral("slack d1 0"), ApprovalAnswerOutcome::accepted},
         {"key question denied", AlongsideApprovalKeyQuestionSource{QStringLiteral("q1")}, false, true,
             QStringLiteral("key q1 Deny"), ApprovalAnswerOutcome::accepted},
     };
