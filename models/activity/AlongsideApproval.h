@@ -68,6 +68,13 @@ struct AlongsideApproval
     QList<ApprovalCardAction> answers{};
     bool isPlan = false;
 
+    // What the record of an answer calls it: the question, or for a
+    // non-plan the summary's first non-empty line unless that shows a command.
+    QString recordSubject() const;
+    // The answer that names a turn's approval (its turn and version): deny,
+    // else approve, else the first answer; none for other sources.
+    std::optional<ApprovalCardAction> referenceAction() const;
+
     friend bool operator==(const AlongsideApproval &, const AlongsideApproval &) = default;
 };
 

@@ -400,6 +400,10 @@ public:
 
     // --- approval records (ChatStreamingManagerApprovalRecords.cpp)
 
+    // Appends an answer given on this device, unless the backend already
+    // reported it.
+    void recordApprovalAnswer(const ApprovalRecord &record, const QString &threadId);
+
     // Merges the "approval.resolved" events that userId answered (or that
     // the system declined for them) into the thread's approval records,
     // replacing the local record each confirms; nothing without a user.

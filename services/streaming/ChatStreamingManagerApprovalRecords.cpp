@@ -78,18 +78,36 @@ std::optional<ApprovalRecord> resolvedApprovalRecord(const ThreadsAPI::ThreadEve
     };
 }
 
+// Whether two records report the same answer: the same turn and decision,
+// the same approval (by id when both know it, else by subject) and no
+// conflicting version.
+bool approvalRecordsReportSameAnswer(const ApprovalRecord &a, const ApprovalRecord &b)
+{
+    const bool sameApproval = a.approvalId && b.approvalId ? a.approvalId == b.approvalId : a.subject == b.subject;
+    const bool sameVersion = !a.evidenceVersion || !b.evidenceVersion || a.evidenceVersion == b.evidenceVersion;
+    return a.turnId == b.turnId && a.approved == b.approved && sameApproval && sameVersion;
+}
+
 // Whether the backend's record reports the answer that local was recorded for.
 bool confirmsLocalAnswer(const ApprovalRecord &confirmed, const ApprovalRecord &local)
 {
-    const bool sameApproval = confirmed.approvalId && local.approvalId ? confirmed.approvalId == local.approvalId
-                                                                       : confirmed.subject == local.subject;
-    const bool sameVersion =
-        !confirmed.evidenceVersion || !local.evidenceVersion || confirmed.evidenceVersion == local.evidenceVersion;
-    return !local.eventId && local.turnId == confirmed.turnId && local.approved == confirmed.approved && sameApproval
-        && sameVersion;
+    return !local.eventId && approvalRecordsReportSameAnswer(confirmed, local);
 }
 
 } // namespace
+
+void ChatStreamingManager::recordApprovalAnswer(const ApprovalRecord &record, const QString &threadId)
+{
+    QList<ApprovalRecord> records = m_approvalRecords.value(threadId);
+    const bool reported = std::any_of(records.cbegin(), records.cend(),
+        [&](const ApprovalRecord &kept) { return kept.eventId && approvalRecordsReportSameAnswer(kept, record); });
+    if (reported)
+        return;
+    records.append(record);
+    QMap<QString, QList<ApprovalRecord>> all = m_approvalRecords;
+    all.insert(threadId, std::move(records));
+    setApprovalRecords(std::move(all));
+}
 
 void ChatStreamingManager::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events,
     const QString &threadId, const std::optional<QString> &userId)
