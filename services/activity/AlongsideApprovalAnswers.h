@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/activity/AlongsideApproval.h"
+#include "models/timeline/AlongsideApproval.h"
 #include "models/activity/ApprovalAnswerOutcome.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/activity/AlongsideApprovalsShowing.h"
+#include "models/timeline/AlongsideApprovalsShowing.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/activity/AlongsideApproval.h"
+#include "models/timeline/AlongsideApproval.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>

@@ -1,4 +1,4 @@
-#include "models/activity/AlongsideApproval.h"
+#include "models/timeline/AlongsideApproval.h"
 
 #include <gtest/gtest.h>
 
