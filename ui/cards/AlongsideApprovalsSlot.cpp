@@ -2,6 +2,8 @@
 
 #include "services/activity/AlongsideApprovals.h"
 #include "ui/cards/AlongsideApprovalSpot.h"
+#include "ui/cards/AlongsideApprovalSpotMotion.h"
+#include "ui/cards/ApprovalBlock.h"
 #include "ui/cards/KeyQuestionAnswerSheet.h"
 #include "ui/focus/EnvironmentValues.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"

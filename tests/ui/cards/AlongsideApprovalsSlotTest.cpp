@@ -21,18 +21,6 @@
 namespace quorell::test {
 namespace {
 
-AlongsideApproval slotTestApproval(const QString &id, AlongsideApproval::Source source)
-{
-    AlongsideApproval approval;
-    approval.id = id;
-    approval.threadTitle = QStringLiteral("Reading list");
-    approval.wyrleName = QStringLiteral("Planning");
-    approval.question = QStringLiteral("Remember that the offsite budget stays under 4,000?");
-    approval.source = std::move(source);
-    approval.canApprove = true;
-    return approval;
-}
-
 // A pane under a home that publishes the approvals and the slot's answers;
 // the slot is placed into the pane once the home is built.
 class AlongsideApprovalsSlotTest : public ::testing::Test
@@ -98,7 +86,7 @@ protected:
 
 TEST_F(AlongsideApprovalsSlotTest, OutsideAHostItDrawsNothing)
 {
-    approvals->update({slotTestApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
     AlongsideApprovalsSlot *slot = placeSlot();
     EXPECT_FALSE(slot->spot());
     EXPECT_FALSE(slot->isVisible());
@@ -107,7 +95,7 @@ TEST_F(AlongsideApprovalsSlotTest, OutsideAHostItDrawsNothing)
 TEST_F(AlongsideApprovalsSlotTest, ShowsTheCardAtTheBottomTrailingCornerAndAnswersIt)
 {
     publish();
-    approvals->update({slotTestApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
     AlongsideApprovalsSlot *slot = placeSlot(900, 80);
     ASSERT_TRUE(slot->spot());
     EXPECT_TRUE(slot->isVisible());
@@ -147,7 +135,7 @@ TEST_F(AlongsideApprovalsSlotTest, AKeyQuestionOpensTheWrittenAnswerSheet)
     stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
     stores.load();
     publish();
-    approvals->update({slotTestApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")})});
+    approvals->update({sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")})});
     AlongsideApprovalsSlot *slot = placeSlot();
     ASSERT_TRUE(slot->spot());
     auto *write = slot->spot()->findChild<QAbstractButton *>(QStringLiteral("write-answer"));

@@ -15,17 +15,6 @@ namespace {
 using OutcomeKind = AlongsideApprovalsOutcome::Kind;
 using PhaseKind = AlongsideApprovalsPhase::Kind;
 
-template <typename Source>
-AlongsideApproval slotApproval(const QString &id, Source source)
-{
-    AlongsideApproval approval;
-    approval.id = id;
-    approval.question = QStringLiteral("Question of ") + id;
-    approval.source = std::move(source);
-    approval.canApprove = true;
-    return approval;
-}
-
 // A slot model whose turn answers the test completes, over a real queue
 // whose delayed steps never run.
 class AlongsideApprovalsSlotModelTest : public ::testing::Test
@@ -85,10 +74,10 @@ TEST_F(AlongsideApprovalsSlotModelTest, ErrorTextAndAnsweredFollowTheSourceStore
     stores.drafts = {ApprovalSourceStores::draft(QStringLiteral("s-1"), QStringLiteral("t1"))};
     stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
     stores.load();
-    const AlongsideApproval turn = slotApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
-    const AlongsideApproval memory = slotApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
-    const AlongsideApproval slack = slotApproval(QStringLiteral("s"), AlongsideApprovalSlackDraftSource{QStringLiteral("s-1")});
-    const AlongsideApproval key = slotApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
+    const AlongsideApproval turn = sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
+    const AlongsideApproval memory = sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
+    const AlongsideApproval slack = sourceApproval(QStringLiteral("s"), AlongsideApprovalSlackDraftSource{QStringLiteral("s-1")});
+    const AlongsideApproval key = sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
 
     EXPECT_EQ(model->errorText(turn), QStringLiteral("Refused."));
     for (const AlongsideApproval &approval : {memory, slack, key}) {
@@ -118,7 +107,7 @@ TEST_F(AlongsideApprovalsSlotModelTest, ErrorTextAndAnsweredFollowTheSourceStore
 
 TEST_F(AlongsideApprovalsSlotModelTest, AnAnswerSettlesTheCardOrFreesItForAnotherTry)
 {
-    const AlongsideApproval turn = slotApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
+    const AlongsideApproval turn = sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
     show(turn);
 
     model->answer(*approvals, turn, true);
@@ -155,7 +144,7 @@ TEST_F(AlongsideApprovalsSlotModelTest, ACardActionSettlesWithItsLabelOrItsDenia
     };
     int round = 0;
     for (const Case &c : cases) {
-        const AlongsideApproval turn = slotApproval(QStringLiteral("turn-%1").arg(++round), AlongsideApprovalTurnSource{});
+        const AlongsideApproval turn = sourceApproval(QStringLiteral("turn-%1").arg(++round), AlongsideApprovalTurnSource{});
         show(turn);
         ApprovalCardAction action;
         action.choice = c.choice;
@@ -173,8 +162,8 @@ TEST_F(AlongsideApprovalsSlotModelTest, KeyQuestionAnswersGoThroughTheStoreOnly)
 {
     stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
     stores.load();
-    const AlongsideApproval memory = slotApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
-    const AlongsideApproval key = slotApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
+    const AlongsideApproval memory = sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
+    const AlongsideApproval key = sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
 
     show(memory);
     EXPECT_FALSE(runTask(model->sendKeyQuestionAnswer(approvals, memory, QStringLiteral("Yes"), std::nullopt)));
@@ -193,7 +182,7 @@ TEST_F(AlongsideApprovalsSlotModelTest, KeyQuestionAnswersGoThroughTheStoreOnly)
 
 TEST_F(AlongsideApprovalsSlotModelTest, AnAnswerOutlivingItsWindowTouchesNothing)
 {
-    const AlongsideApproval turn = slotApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
+    const AlongsideApproval turn = sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
     show(turn);
     model->answer(*approvals, turn, true);
     delete approvals.data();

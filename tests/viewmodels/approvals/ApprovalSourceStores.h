@@ -4,6 +4,7 @@
 // loaders and answerers, for the approvals host and slot tests.
 
 #include "models/memory/MemoryProposal.h"
+#include "models/timeline/AlongsideApproval.h"
 #include "models/slack/SlackDraft.h"
 #include "models/workspace/KeyQuestion.h"
 #include "models/workspace/Thread.h"
@@ -18,6 +19,19 @@
 #include <stdexcept>
 
 namespace quorell::test {
+
+// An approval from the source, as the card shows it.
+inline AlongsideApproval sourceApproval(const QString &id, AlongsideApproval::Source source)
+{
+    AlongsideApproval approval;
+    approval.id = id;
+    approval.threadTitle = QStringLiteral("Reading list");
+    approval.wyrleName = QStringLiteral("Planning");
+    approval.question = QStringLiteral("Remember that the offsite budget stays under 4,000?");
+    approval.source = std::move(source);
+    approval.canApprove = true;
+    return approval;
+}
 
 struct ApprovalSourceStores
 {
