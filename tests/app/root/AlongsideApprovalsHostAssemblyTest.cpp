@@ -27,8 +27,8 @@
 namespace quorell {
 namespace {
 
-// The demo's "Reading list", whose memory proposal waits for an answer.
-const QString approvalsDemoThread = QStringLiteral("c1d2e3f4-0002-4a00-8000-000000000002");
+// The demo's "Weekly planning", whose memory proposal waits for an answer.
+const QString approvalsDemoThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
 const QString approvalsDemoWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 
 TEST(AlongsideApprovalsHostAssembly, TheDemoThreadShowsItsPendingProposalBesideTheConversation)
@@ -47,7 +47,7 @@ TEST(AlongsideApprovalsHostAssembly, TheDemoThreadShowsItsPendingProposalBesideT
     Thread thread;
     thread.id = approvalsDemoThread;
     thread.wyrleId = approvalsDemoWyrle;
-    thread.title = QStringLiteral("Reading list");
+    thread.title = QStringLiteral("Weekly planning");
     const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
     ASSERT_TRUE(tab);
     navigator.openPlace(*tab, approvalsDemoWyrle);
@@ -60,7 +60,7 @@ TEST(AlongsideApprovalsHostAssembly, TheDemoThreadShowsItsPendingProposalBesideT
     }));
     ApprovalBlock *card = slot->spot()->card();
     EXPECT_EQ(card->inputs().approval.id, QStringLiteral("memory:demo-memory-proposal-1"));
-    EXPECT_EQ(card->inputs().approval.threadTitle, QStringLiteral("Reading list"));
+    EXPECT_EQ(card->inputs().approval.threadTitle, QStringLiteral("Weekly planning"));
     if (QVariantAnimation *motion = slot->spot()->drift() ? slot->spot()->drift()->motion() : nullptr)
         motion->setCurrentTime(motion->duration());
     test::pumpEvents();

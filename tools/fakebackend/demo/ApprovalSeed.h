@@ -4,7 +4,7 @@ namespace quorell::fake::demo {
 
 struct DemoApprovalSources;
 
-// One pending memory proposal in the demo's reading-list thread, so the
+// One pending memory proposal in the demo's weekly-planning thread, so the
 // thread shows an approval beside its conversation.
 void seedDemoApprovals(DemoApprovalSources &sources);
 
