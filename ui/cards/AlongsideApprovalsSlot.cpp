@@ -171,10 +171,11 @@ void AlongsideApprovalsSlot::place()
     const int bottom = static_cast<int>(std::ceil(bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight)));
     const int spotWidth = m_compact ? std::max(0, pane->width() - 2 * padding) : AlongsideApprovalsSlot::spotWidth;
     const int spotHeight = m_spot->hasHeightForWidth() ? m_spot->heightForWidth(spotWidth) : m_spot->sizeHint().height();
-    const int width = spotWidth + 2 * padding;
-    const int height = spotHeight + bottom;
-    setGeometry(pane->width() - width, std::max(0, pane->height() - height), width, height);
-    m_spot->setGeometry(padding, 0, spotWidth, spotHeight);
+    // Only the card's own rectangle: the padding around it stays the pane's,
+    // so the bottom bar beneath keeps its clicks.
+    setGeometry(pane->width() - padding - spotWidth, std::max(0, pane->height() - bottom - spotHeight), spotWidth,
+        spotHeight);
+    m_spot->setGeometry(0, 0, spotWidth, spotHeight);
     show();
     raise();
 }

@@ -100,8 +100,12 @@ TEST_F(AlongsideApprovalsSlotTest, ShowsTheCardAtTheBottomTrailingCornerAndAnswe
     ASSERT_TRUE(slot->spot());
     EXPECT_TRUE(slot->isVisible());
     EXPECT_EQ(slot->spot()->width(), AlongsideApprovalsSlot::spotWidth);
-    EXPECT_EQ(slot->geometry().right(), pane->width() - 1);
-    EXPECT_EQ(pane->height() - slot->mapTo(pane, slot->spot()->geometry().bottomLeft()).y() - 1, 80 + 8);
+    // The card alone covers the pane, 18 points from the trailing edge and
+    // clear of the bottom bar, which keeps its clicks.
+    EXPECT_EQ(slot->geometry().size(), slot->spot()->size());
+    EXPECT_EQ(pane->width() - 1 - slot->geometry().right(), 18);
+    EXPECT_EQ(pane->height() - 1 - slot->geometry().bottom(), 80 + 8);
+    EXPECT_NE(pane->childAt(pane->width() - 30, pane->height() - 40), slot);
     if (QVariantAnimation *motion = slot->spot()->drift() ? slot->spot()->drift()->motion() : nullptr)
         motion->setCurrentTime(motion->duration());
     pumpEvents();
