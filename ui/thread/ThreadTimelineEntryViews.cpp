@@ -173,7 +173,8 @@ public:
                 .clipboard = m_wiring.bubbles.clipboard,
             });
         card->setProperty("wyrleId", wyrleId);
-        m_row.setView(card, true);
+        // The card stretches to the reading column's width.
+        m_row.setView(card, false);
     }
 
     void operator()(const AssetTimelineCardViewModel &card)

@@ -16,6 +16,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/cards/ArtifactCard.h"
 #include "ui/cards/PullRequestChecksRow.h"
+#include "ui/design/RisingHost.h"
 #include "ui/message/NotificationAskLine.h"
 #include "ui/message/TurnSteeringOverlay.h"
 #include "ui/message/WorkTraceSheet.h"
@@ -70,7 +71,7 @@ protected:
         const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
         if (!tab)
             return nullptr;
-        home->controller().navigator().openPlace(*tab, thread.wyrleId);
+        home->controller().navigator().openPlace(*tab, *thread.wyrleId);
         QPointer<EnhancedChatView> screen;
         test::pumpUntil([&] {
             screen = root->mainWindow().findChild<EnhancedChatView *>();
@@ -150,19 +151,31 @@ TEST_F(ThreadAddOnsAssemblyTest, AQuestionOfTheAgentIsAnsweredInTheSteeringOverl
         overlay = screen->findChild<TurnSteeringOverlay *>();
         return overlay && overlay->isVisible();
     }, 10s));
+    ASSERT_TRUE(test::pumpUntil([&] { return overlay->rise().hasRisen() && overlay->rise().progress() >= 1.0; }));
     test::pumpEvents();
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadAddOns-steering-question"));
 
     auto *answer = overlay->findChild<QPlainTextEdit *>(QStringLiteral("steering-answer"));
     ASSERT_TRUE(answer);
-    answer->setPlainText(QStringLiteral("Tuesday"));
-    QTest::mouseClick(overlay->findChild<QAbstractButton *>(QStringLiteral("steering-send")), Qt::LeftButton);
-    ASSERT_TRUE(test::pumpUntil([&] { return !overlay; }, 10s)) << "the overlay goes with the question";
-    ASSERT_TRUE(test::pumpUntil([&] {
-        const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
-        return session && session->completedMessage()
-            && session->completedMessage()->content.contains(QStringLiteral("You answered: Tuesday"));
-    }, 10s));
+    QTest::keyClicks(answer, QStringLiteral("Tuesday"));
+    auto *sendAnswer = overlay->findChild<QAbstractButton *>(QStringLiteral("steering-send"));
+    ASSERT_TRUE(sendAnswer && sendAnswer->isEnabled());
+    QTest::mouseClick(sendAnswer, Qt::LeftButton);
+    const ChatStreamingManager::SessionPtr asked = root->streaming().session(test::demoAgentThread);
+    ASSERT_TRUE(asked);
+    EXPECT_NE(asked->turnStatus, QStringLiteral("awaiting_user")) << "the answer went to the manager";
+    ASSERT_TRUE(test::pumpUntil([&] { return !overlay || !overlay->isVisible(); }, 10s))
+        << "the overlay goes with the question";
+    test::pumpEvents();
+    EXPECT_FALSE(overlay);
+    ChatStreamingManager::SessionPtr session;
+    const bool finished = test::pumpUntil([&] {
+        session = root->streaming().session(test::demoAgentThread);
+        return session && session->completedMessage();
+    }, 10s);
+    ASSERT_TRUE(finished) << (session ? session->turnStatus.toStdString() : std::string("no session"));
+    EXPECT_TRUE(session->completedMessage()->content.contains(QStringLiteral("You answered: Tuesday")))
+        << session->completedMessage()->content.toStdString();
 }
 
 } // namespace

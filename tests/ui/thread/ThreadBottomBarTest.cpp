@@ -12,6 +12,7 @@
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/RisingHost.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/message/PostCancelSteerPrompt.h"
 #include "ui/message/TurnSteeringOverlay.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPalette>
+#include <QtCore/QVariantAnimation>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -266,6 +268,11 @@ TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarRep
     ASSERT_TRUE(pumpUntil([&] { return people.hostList.size() == 2; })) << "the bar loads the participants";
     pumpEvents();
     bar->resize(720, bar->sizeHint().height());
+    // Both risen into place, as they are a moment after they appear.
+    for (RisingHost *rise : {&bar->findChild<TurnSteeringOverlay *>()->rise(),
+             &bar->findChild<PostCancelSteerPrompt *>()->rise()})
+        rise->animation()->setCurrentTime(rise->animation()->duration());
+    pumpEvents();
     const QImage image = grabAndSave(*bar, u8("ThreadBottomBar"));
     EXPECT_FALSE(heights.isEmpty());
     EXPECT_EQ(heights.last().at(0).toInt(), bar->height());

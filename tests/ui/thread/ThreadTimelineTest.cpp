@@ -300,7 +300,9 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
     EXPECT_EQ(checks->loadKey(), model.wyrle().id + QStringLiteral("|o/r#4"));
     wireEntryView(artifactRow, ChatTimelineEntry{pullRequest}, wiring);
     EXPECT_EQ(artifactRow.view(), card);
-    artifactRow.resize(640, artifactRow.sizeHint().height());
+    artifactRow.resize(700, 400);
+    artifactRow.show();
+    pumpEvents();
     grabAndSave(artifactRow, QStringLiteral("ThreadTimeline-artifact-row"));
 }
 
