@@ -227,6 +227,7 @@ struct AppRoot::Objects
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
+        sessionCollaborators.setPushNotifications(push);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
         if (isTestHost) {
             // Under a test host the window stays empty and nothing starts.
