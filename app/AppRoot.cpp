@@ -12,6 +12,9 @@
 #include "app/PendingLifecycleCollaborators.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
+#include "platform/notifications/DesktopNotificationCenter.h"
+#include "services/notifications/PushNotificationService.h"
+#include "ui/message/NotificationAskLine.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/DesktopLayoutAssembly.h"
@@ -53,6 +56,7 @@
 #include "services/account/AccountScope.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/appstate/TaskOpenRequests.h"
@@ -223,6 +227,7 @@ struct AppRoot::Objects
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
+        sessionCollaborators.setPushNotifications(push);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
         if (isTestHost) {
             // Under a test host the window stays empty and nothing starts.
@@ -376,6 +381,7 @@ struct AppRoot::Objects
             // Nothing raises the local tools banner until the local agent exists.
             .closeLocalAgentError = [] {},
             .threadScreens = threadScreenServices(),
+            .workTraces = &streaming,
             .draftThread = {.defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
                 .appState = appState, .accountThreads = [this] { return accountThreads; },
@@ -413,6 +419,9 @@ struct AppRoot::Objects
             .temporaryFolder = folders.temporary,
             .accountThreads = [this] { return accountThreads; },
             .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
+            .notificationAskLine = [this](QWidget *parent) -> QWidget * {
+                return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, push, *userDefaults, clock, parent);
+            },
             .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
                 return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
@@ -625,6 +634,7 @@ struct AppRoot::Objects
             .linkPreviews = linkPreviews,
             .openWebLink = &openWebLinkInBrowser,
             .media = liveMessageMediaServices(accountApi, appState, folders.temporary),
+            .pullRequestChecks = {.client = accountApi, .clock = clock},
             .threadLinks = liveThreadLinkCardsContext(workspace, threads, appState, clock),
             .clipboard = clipboard,
             .analytics = analytics,
@@ -787,6 +797,17 @@ struct AppRoot::Objects
     // Push, the helper app and the local agent as the application delegate
     // sees them; the last two are stand-ins until they exist.
     InProcessRemotePush remotePush;
+    // The user's permission for notifications and the offer to turn them
+    // on after an agent finished while the user looked elsewhere.
+    DesktopNotificationCenter notificationCenter{*userDefaults, &DesktopNotificationCenter::sessionHasNotificationServer};
+    PushNotificationService push{{
+        .clock = clock,
+        .defaults = *userDefaults,
+        .announcer = announcer,
+        .analytics = analytics,
+        .notificationCenter = notificationCenter,
+        .remotePush = remotePush,
+    }};
     PendingClaudeHelper claudeHelper;
     PendingLocalAgent localAgent;
     AppDelegate appDelegate{{
@@ -911,7 +932,7 @@ struct AppRoot::Objects
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
     // Every composer's unsent text, and the threads that have a server draft.
     DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
-    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer,
+    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer, push,
         [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
@@ -944,7 +965,7 @@ struct AppRoot::Objects
         })};
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
-    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace};
+    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // Which schemes this build's links use; read once from the Info keys.
     const DeepLinkEnvironment deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
@@ -1124,6 +1145,7 @@ VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThread
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 AppDelegate &AppRoot::appDelegate() { return m_objects->appDelegate; }
 InProcessRemotePush &AppRoot::remotePush() { return m_objects->remotePush; }
+PushNotificationService &AppRoot::pushNotifications() { return m_objects->push; }
 QuitCoordinator &AppRoot::quitCoordinator() { return m_objects->quitCoordinator; }
 InAppNotificationStore &AppRoot::inAppNotifications() { return m_objects->inAppNotifications; }
 TaskOpenRequests &AppRoot::taskOpenRequests() { return m_objects->taskOpenRequests; }

@@ -6,6 +6,8 @@
 #include "models/workspace/Role.h"
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "ui/cards/ApprovalRecordLine.h"
+#include "ui/cards/ArtifactCard.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/ThreadTimelineRow.h"
@@ -150,17 +152,29 @@ public:
             std::move(onStop), std::move(onOpenThisMacSettings));
     }
 
+    // Neither view takes new inputs: a changed entry gets a new one.
     void operator()(const ApprovalRecordViewModel &record)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("ApprovalRecordLine"), false);
-        view.setSummary(record.id);
+        if (auto *existing = qobject_cast<ApprovalRecordLine *>(m_row.view()); existing && existing->viewModel() == record)
+            return;
+        m_row.setView(new ApprovalRecordLine(record), false);
     }
 
     void operator()(const ArtifactCardViewModel &artifact)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("ArtifactCard"), true);
-        view.setSummary(artifact.id);
-        view.setProperty("wyrleId", m_wiring.chat.wyrle().id);
+        const QString wyrleId = m_wiring.chat.wyrle().id;
+        if (auto *existing = qobject_cast<ArtifactCard *>(m_row.view());
+            existing && existing->viewModel() == artifact && existing->property("wyrleId").toString() == wyrleId)
+            return;
+        auto *card = new ArtifactCard(artifact, wyrleId,
+            {
+                .media = m_wiring.bubbles.media,
+                .checks = m_wiring.bubbles.pullRequestChecks,
+                .clipboard = m_wiring.bubbles.clipboard,
+            });
+        card->setProperty("wyrleId", wyrleId);
+        // The card stretches to the reading column's width.
+        m_row.setView(card, false);
     }
 
     void operator()(const AssetTimelineCardViewModel &card)

@@ -33,10 +33,12 @@ struct TimelineRowWiring
 
 // Gives the row the view of its entry's kind, made anew only when the kind
 // of view changes, and hands it this rendering's inputs and actions. Views
-// of later subsystems are placeholders named for them (ApprovalRecordLine,
-// ArtifactCard, the four asset views, HandoffDispatchTimelineRow,
-// FanoutDispatchTimelineRow); a message is a RichMessageBubble, status lines
-// and local status rows are TurnStatusLineView and SystemStatusRow.
+// of later subsystems are placeholders named for them (the four asset
+// views, HandoffDispatchTimelineRow, FanoutDispatchTimelineRow); a message
+// is a RichMessageBubble, status lines and local status rows are
+// TurnStatusLineView and SystemStatusRow, an approval record an
+// ApprovalRecordLine and an artifact an ArtifactCard (made anew when its
+// entry changes, as neither takes new inputs).
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
 
 // A queued message's "QueuedMessageBubble": "queuedMessageId", "isNext",
