@@ -283,6 +283,10 @@ TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
     auto *card = qobject_cast<AssetDiscussionTimelineCard *>(shownView.row(rowId)->view());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(assetFixture.fetches.ids, QList<QString>{test::testAssetId});
+    assetFixture.fetches.pending.first().finish(test::testAsset());
+    pumpEvents();
+    EXPECT_TRUE(card->asset());
+    grabAndSave(shownView, QStringLiteral("ThreadTimeline-asset"));
     view.reset();
     pumpEvents();
 }
