@@ -102,6 +102,13 @@
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/design/TypographyManager.h"
 #include "ui/message/MessageBubbleServices.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/downloads/APIDownloader.h"
+#include "models/assets/Asset.h"
+#include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetLibraryService.h"
+#include "services/assets/WyrleSendApps.h"
+#include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
@@ -644,6 +651,7 @@ struct AppRoot::Objects
                     threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
                 },
             .currentUserId = [this] { return backendUserId(auth); },
+            .assetCards = &assetCards,
         });
         scope.expose(accountBubbles, bubbles);
         ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
@@ -1074,6 +1082,40 @@ struct AppRoot::Objects
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;
+    // The asset cards of every timeline: their endpoints, whether their content
+    // opens here and each wyrle's connected apps, for whoever is signed in.
+    APIDownloader assetDownloader{{
+        .transport = transport,
+        .client = api,
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+        .authorizedRequest =
+            [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                return api.authorizedRequest(spec, uid);
+            },
+        .temporaryFolder = folders.temporary,
+    }};
+    AssetLibraryService assetLibrary{api, assetDownloader};
+    AssetAvailabilityResolver assetAvailability{encryption};
+    WyrleSendApps wyrleSendApps{{
+        .load = WyrleSendApps::liveLoader(api),
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+        .wyrles = [this] { return workspace.wyrles(); },
+        .bus = notifications,
+    }};
+    const AssetCardServices assetCards{
+        .fetchAsset = [this](QString assetId,
+                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), api, token); },
+        .availability = assetAvailability,
+        .library = assetLibrary,
+        .sendApps = wyrleSendApps,
+        .analytics = analytics,
+        .clipboard = clipboard,
+        .bus = notifications,
+        .announcer = announcer,
+        .currentUserId = [this] { return backendUserId(auth); },
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+        .wyrles = [this] { return workspace.wyrles(); },
+    };
     // Stand-ins for the services the main content names that are not built yet.
     const PendingShellServices pendingShellServices{api, [this] { return signedInFirebaseUserID(); }};
     // The account's objects go after the window, before the root's objects.

@@ -15,6 +15,7 @@ namespace quorell {
 
 class AnalyticsService;
 class Clipboard;
+struct AssetCardServices;
 class LinkPreviewLoader;
 class NotificationBus;
 
@@ -43,6 +44,8 @@ struct MessageBubbleServices
     std::function<void(std::optional<QString> wyrleId, std::optional<QString> threadId)> requestThreadListRefresh;
     // The signed-in person's backend id.
     std::function<std::optional<QString>()> currentUserId;
+    // What the same timeline's asset cards reach; none shows their placeholders.
+    const AssetCardServices *assetCards = nullptr;
 };
 
 } // namespace quorell

@@ -2,6 +2,8 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
+#include "tests/models/timeline/ChatTimelineBackendMapperTestSupport.h"
+#include "tests/ui/cards/AssetCardTestSupport.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
@@ -9,6 +11,8 @@
 #include "ui/cards/ApprovalRecordLine.h"
 #include "ui/cards/ArtifactCard.h"
 #include "ui/cards/PullRequestChecksRow.h"
+#include "ui/cards/AssetCollapsedTimelineRow.h"
+#include "ui/cards/AssetDiscussionTimelineCard.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/ThreadTimelineEntryViews.h"
 #include "ui/thread/DateSeparator.h"
@@ -304,6 +308,40 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
     artifactRow.show();
     pumpEvents();
     grabAndSave(artifactRow, QStringLiteral("ThreadTimeline-artifact-row"));
+}
+
+TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
+{
+    test::AssetCardTestServices assetFixture;
+    const AssetCardServices assetServices = assetFixture.services();
+    bubbles.assetCards = &assetServices;
+    scripts.loadThreadEvents = [this](QString, qint64) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+        const QString payloadText = QStringLiteral(R"({"asset_id":"%1","asset_type":"design_mockup","asset_title":"Board"})")
+                                        .arg(test::testAssetId);
+        ThreadsAPI::ThreadEvent event = threadEvent({.id = 7, .sequence = 7, .type = "asset.created", .eventId = "ev-asset"});
+        event.payload = payload(payloadText.toUtf8().constData());
+        event.threadId = sessionThread;
+        event.createdAt = clock.now().addSecs(-2 * 3600);
+        co_return ThreadsAPI::ThreadEventListResponse{.events = {event}, .nextAfterSequence = 7};
+    };
+    ChatViewModel &model = openedWithMessages();
+    runTask(model.refreshTimeline(std::nullopt, false));
+    ThreadTimeline &shownView = shown(model);
+    const QString rowId = QStringLiteral("asset:ev-asset");
+    ASSERT_NE(shownView.row(rowId), nullptr);
+    auto *collapsed = qobject_cast<AssetCollapsedTimelineRow *>(shownView.row(rowId)->view());
+    ASSERT_NE(collapsed, nullptr);
+    QTest::mouseClick(collapsed, Qt::LeftButton);
+    pumpEvents();
+    auto *card = qobject_cast<AssetDiscussionTimelineCard *>(shownView.row(rowId)->view());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(assetFixture.fetches.ids, QList<QString>{test::testAssetId});
+    assetFixture.fetches.pending.first().finish(test::testAsset());
+    pumpEvents();
+    EXPECT_TRUE(card->asset());
+    grabAndSave(shownView, QStringLiteral("ThreadTimeline-asset"));
+    view.reset();
+    pumpEvents();
 }
 
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
