@@ -12,6 +12,9 @@
 #include "app/PendingLifecycleCollaborators.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
+#include "platform/notifications/DesktopNotificationCenter.h"
+#include "services/notifications/PushNotificationService.h"
+#include "ui/message/NotificationAskLine.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/DesktopLayoutAssembly.h"
@@ -53,6 +56,7 @@
 #include "services/account/AccountScope.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/appstate/TaskOpenRequests.h"
@@ -106,6 +110,13 @@
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/design/TypographyManager.h"
 #include "ui/message/MessageBubbleServices.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/downloads/APIDownloader.h"
+#include "models/assets/Asset.h"
+#include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetLibraryService.h"
+#include "services/assets/WyrleSendApps.h"
+#include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
@@ -231,6 +242,7 @@ struct AppRoot::Objects
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
+        sessionCollaborators.setPushNotifications(push);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
         if (isTestHost) {
             // Under a test host the window stays empty and nothing starts.
@@ -411,6 +423,7 @@ struct AppRoot::Objects
             // Nothing raises the local tools banner until the local agent exists.
             .closeLocalAgentError = [] {},
             .threadScreens = threadScreenServices(),
+            .workTraces = &streaming,
             .draftThread = {.defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
                 .appState = appState, .accountThreads = [this] { return accountThreads; },
@@ -448,6 +461,9 @@ struct AppRoot::Objects
             .temporaryFolder = folders.temporary,
             .accountThreads = [this] { return accountThreads; },
             .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
+            .notificationAskLine = [this](QWidget *parent) -> QWidget * {
+                return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, push, *userDefaults, clock, parent);
+            },
             .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
                 return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
@@ -660,6 +676,7 @@ struct AppRoot::Objects
             .linkPreviews = linkPreviews,
             .openWebLink = &openWebLinkInBrowser,
             .media = liveMessageMediaServices(accountApi, appState, folders.temporary),
+            .pullRequestChecks = {.client = accountApi, .clock = clock},
             .threadLinks = liveThreadLinkCardsContext(workspace, threads, appState, clock),
             .clipboard = clipboard,
             .analytics = analytics,
@@ -669,6 +686,7 @@ struct AppRoot::Objects
                     threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
                 },
             .currentUserId = [this] { return backendUserId(auth); },
+            .assetCards = &assetCards,
         });
         scope.expose(accountBubbles, bubbles);
         ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
@@ -822,6 +840,17 @@ struct AppRoot::Objects
     // Push, the helper app and the local agent as the application delegate
     // sees them; the last two are stand-ins until they exist.
     InProcessRemotePush remotePush;
+    // The user's permission for notifications and the offer to turn them
+    // on after an agent finished while the user looked elsewhere.
+    DesktopNotificationCenter notificationCenter{*userDefaults, &DesktopNotificationCenter::sessionHasNotificationServer};
+    PushNotificationService push{{
+        .clock = clock,
+        .defaults = *userDefaults,
+        .announcer = announcer,
+        .analytics = analytics,
+        .notificationCenter = notificationCenter,
+        .remotePush = remotePush,
+    }};
     PendingClaudeHelper claudeHelper;
     PendingLocalAgent localAgent;
     AppDelegate appDelegate{{
@@ -946,7 +975,7 @@ struct AppRoot::Objects
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
     // Every composer's unsent text, and the threads that have a server draft.
     DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
-    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer,
+    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer, push,
         [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
@@ -979,7 +1008,7 @@ struct AppRoot::Objects
         })};
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
-    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace};
+    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // The memory proposals and Slack reply drafts waiting for the user's
     // answer; emptied for another account.
@@ -1122,6 +1151,40 @@ struct AppRoot::Objects
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;
+    // The asset cards of every timeline: their endpoints, whether their content
+    // opens here and each wyrle's connected apps, for whoever is signed in.
+    APIDownloader assetDownloader{{
+        .transport = transport,
+        .client = api,
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+        .authorizedRequest =
+            [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                return api.authorizedRequest(spec, uid);
+            },
+        .temporaryFolder = folders.temporary,
+    }};
+    AssetLibraryService assetLibrary{api, assetDownloader};
+    AssetAvailabilityResolver assetAvailability{encryption};
+    WyrleSendApps wyrleSendApps{{
+        .load = WyrleSendApps::liveLoader(api),
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+        .wyrles = [this] { return workspace.wyrles(); },
+        .bus = notifications,
+    }};
+    const AssetCardServices assetCards{
+        .fetchAsset = [this](QString assetId,
+                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), api, token); },
+        .availability = assetAvailability,
+        .library = assetLibrary,
+        .sendApps = wyrleSendApps,
+        .analytics = analytics,
+        .clipboard = clipboard,
+        .bus = notifications,
+        .announcer = announcer,
+        .currentUserId = [this] { return backendUserId(auth); },
+        .currentFirebaseUserID = [this] { return signedInFirebaseUserID(); },
+        .wyrles = [this] { return workspace.wyrles(); },
+    };
     // Stand-ins for the services the main content names that are not built yet.
     const PendingShellServices pendingShellServices{api, [this] { return signedInFirebaseUserID(); }};
     // The account's objects go after the window, before the root's objects.
@@ -1193,6 +1256,7 @@ VisibleThreadCounts &AppRoot::visibleThreads() { return m_objects->visibleThread
 MainWindow &AppRoot::mainWindow() { return m_objects->mainWindow; }
 AppDelegate &AppRoot::appDelegate() { return m_objects->appDelegate; }
 InProcessRemotePush &AppRoot::remotePush() { return m_objects->remotePush; }
+PushNotificationService &AppRoot::pushNotifications() { return m_objects->push; }
 QuitCoordinator &AppRoot::quitCoordinator() { return m_objects->quitCoordinator; }
 InAppNotificationStore &AppRoot::inAppNotifications() { return m_objects->inAppNotifications; }
 TaskOpenRequests &AppRoot::taskOpenRequests() { return m_objects->taskOpenRequests; }

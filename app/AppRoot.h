@@ -36,6 +36,7 @@ class LiveActivityService;
 class MainWindow;
 class NotificationBus;
 class PlaceStore;
+class PushNotificationService;
 class QuitCoordinator;
 class RunLoopObservers;
 class SendQueue;
@@ -128,6 +129,8 @@ public:
     AppDelegate &appDelegate();
     // What brings remote notifications to the delegate.
     InProcessRemotePush &remotePush();
+    // The notification permission and the offer to turn notifications on.
+    PushNotificationService &pushNotifications();
     QuitCoordinator &quitCoordinator();
     InAppNotificationStore &inAppNotifications();
     TaskOpenRequests &taskOpenRequests();

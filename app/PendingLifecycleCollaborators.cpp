@@ -1,6 +1,7 @@
 #include "app/PendingLifecycleCollaborators.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -17,9 +18,11 @@ void lifecycleStepNotBuiltYet(const char *step)
 
 } // namespace
 
-PendingLifecycleCollaborators::PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace)
+PendingLifecycleCollaborators::PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+    PushNotificationService &push)
     : m_streaming(streaming)
     , m_workspace(workspace)
+    , m_push(push)
 {
 }
 
@@ -29,11 +32,15 @@ QCoro::Task<void> PendingLifecycleCollaborators::refreshAllProviderAccounts(Canc
     co_return;
 }
 
-void PendingLifecycleCollaborators::pushRequestPermissionAndRegister(bool) { lifecycleStepNotBuiltYet("push registration"); }
-void PendingLifecycleCollaborators::pushNoteAppReturned(const QDateTime &) { lifecycleStepNotBuiltYet("push return"); }
+void PendingLifecycleCollaborators::pushRequestPermissionAndRegister(bool prompt)
+{
+    m_push.registerForPushNotifications(prompt);
+}
+
+void PendingLifecycleCollaborators::pushNoteAppReturned(const QDateTime &now) { m_push.noteAppReturned(now); }
 void PendingLifecycleCollaborators::pushSetForegroundPresence(bool) { lifecycleStepNotBuiltYet("push presence"); }
 void PendingLifecycleCollaborators::pushReportBackgroundPresence() { lifecycleStepNotBuiltYet("push presence"); }
-void PendingLifecycleCollaborators::pushNoteAppLeftForeground() { lifecycleStepNotBuiltYet("push away"); }
+void PendingLifecycleCollaborators::pushNoteAppLeftForeground() { m_push.noteAppLeftForeground(); }
 void PendingLifecycleCollaborators::activityBadgeStartPolling() { lifecycleStepNotBuiltYet("activity badge polling"); }
 
 QCoro::Task<void> PendingLifecycleCollaborators::activityBadgePerformRefresh()

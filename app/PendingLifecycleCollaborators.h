@@ -5,17 +5,20 @@
 namespace quorell {
 
 class ChatStreamingManager;
+class PushNotificationService;
 class WorkspaceStore;
 
 // The lifecycle actions' collaborators while most services they stand for
 // are not built yet: each such step does nothing (logged at debug level).
-// The streaming step goes to the streaming manager, the bootstrap refresh to
+// The streaming step goes to the streaming manager, the push service's
+// permission and away steps to the push service, the bootstrap refresh to
 // the workspace store, and the local agent's sync generation is kept here.
 // Each service's own work replaces its steps here with calls into it.
 class PendingLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:
-    PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace);
+    PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+        PushNotificationService &push);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;
@@ -41,6 +44,7 @@ public:
 private:
     ChatStreamingManager &m_streaming;
     WorkspaceStore &m_workspace;
+    PushNotificationService &m_push;
     quint64 m_localAgentSyncGeneration = 0;
 };
 

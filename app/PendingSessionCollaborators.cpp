@@ -4,6 +4,7 @@
 #include "services/appstate/AppState.h"
 #include "services/attention/InAppNotificationStore.h"
 #include "services/attention/KeyQuestionStore.h"
+#include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -57,8 +58,17 @@ void PendingSessionCollaborators::setHasCompletedOnboarding(bool completed)
     m_appState.setHasCompletedOnboarding(completed);
 }
 
-void PendingSessionCollaborators::pushBeginDeregistering() { notBuiltYet("push deregistering"); }
-void PendingSessionCollaborators::pushResetForAccountChange() { notBuiltYet("push reset"); }
+void PendingSessionCollaborators::pushBeginDeregistering()
+{
+    if (m_push)
+        m_push->setDeregistering(true);
+}
+
+void PendingSessionCollaborators::pushResetForAccountChange()
+{
+    if (m_push)
+        m_push->resetAccountState();
+}
 
 QCoro::Task<void> PendingSessionCollaborators::pushReportPresence(bool, QString, CancellationToken)
 {
@@ -72,7 +82,11 @@ QCoro::Task<void> PendingSessionCollaborators::pushDisableDevice(QString)
     co_return;
 }
 
-void PendingSessionCollaborators::pushEndDeregistering() { notBuiltYet("push registration"); }
+void PendingSessionCollaborators::pushEndDeregistering()
+{
+    if (m_push)
+        m_push->setDeregistering(false);
+}
 void PendingSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
 void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void PendingSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }

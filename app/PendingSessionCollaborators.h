@@ -2,6 +2,8 @@
 
 #include "services/auth/SessionCollaborators.h"
 
+#include <QtCore/QPointer>
+
 #include <functional>
 
 namespace quorell {
@@ -10,6 +12,7 @@ class AppState;
 class InAppNotificationStore;
 class KeyQuestionStore;
 class PlaceStore;
+class PushNotificationService;
 class WaitingWork;
 class WorkspaceStore;
 
@@ -19,7 +22,9 @@ class WorkspaceStore;
 // waiting work, the streaming reset to the streaming manager, the place
 // flush to the place store, the onboarding flag, the sign-in epoch and the
 // sign-out reset to the app state (the reset also clears the in-app banners),
-// and of the activity badge's reset the key questions' part. Each service's own work replaces its steps here with
+// and of the activity badge's reset the key questions' part; the push
+// service, once set, closes its offer on an account change and knows when a
+// sign-out takes the device off. Each service's own work replaces its steps here with
 // calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
@@ -28,6 +33,9 @@ public:
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
                                 InAppNotificationStore &inAppNotifications, std::function<void()> resetStreaming);
+
+    // Where the push steps of an account change and a sign-out go from now on.
+    void setPushNotifications(PushNotificationService &push) { m_push = &push; }
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -70,6 +78,7 @@ private:
     KeyQuestionStore &m_keyQuestions;
     InAppNotificationStore &m_inAppNotifications;
     std::function<void()> m_resetStreaming;
+    QPointer<PushNotificationService> m_push;
 };
 
 } // namespace quorell

@@ -4,6 +4,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/appstate/AppState.h"
+#include "services/notifications/PushNotificationService.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/threads/ThreadService.h"
@@ -21,11 +22,6 @@ void streamingStepSkipped(const char *step, const char *reason)
     qCDebug(lcStreaming, "%s: %s", step, reason);
 }
 
-void streamingStepNotBuiltYet(const char *step)
-{
-    streamingStepSkipped(step, "not built yet");
-}
-
 void streamingStepWithoutAccount(const char *step)
 {
     streamingStepSkipped(step, "nobody signed in");
@@ -34,12 +30,14 @@ void streamingStepWithoutAccount(const char *step)
 } // namespace
 
 PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
-    const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
+    const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
+    PushNotificationService &push, std::function<std::optional<QString>()> currentUserId,
     std::function<ThreadService *()> accountThreads)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_waitingWork(waitingWork)
     , m_announcer(announcer)
+    , m_push(push)
     , m_currentUserId(std::move(currentUserId))
     , m_accountThreads(std::move(accountThreads))
 {
@@ -81,9 +79,14 @@ bool PendingStreamingCollaborators::applicationIsActive() const
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-void PendingStreamingCollaborators::offerReplyNotifications(const QString &)
+bool PendingStreamingCollaborators::wasAway(const QDateTime &at) const
 {
-    streamingStepNotBuiltYet("reply notification offer");
+    return m_push.finishedWhileAway(at);
+}
+
+void PendingStreamingCollaborators::offerReplyNotifications(const QString &agentName)
+{
+    m_push.offerNotifications(agentName);
 }
 
 // No composer records send times yet: the server keeps the draft.

@@ -10,6 +10,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AppState;
+class PushNotificationService;
 class SendQueue;
 class ThreadService;
 class WaitingWork;
@@ -17,7 +18,8 @@ class WorkspaceStore;
 
 // The streaming manager's collaborators while most services they stand for
 // are not built yet: the queue's calls go to the send queue once it is set
-// (made after the manager), the thread on screen is the app state's, push offers nothing, no
+// (made after the manager), the thread on screen is the app state's, the
+// away check and the reply notification offer are the push service's, no
 // composer send time is recorded, no skill exists and nothing blocks agent
 // sends. The thread service's calls go to the signed-in account's (while
 // nobody is signed in there are no saves, and the refreshes do nothing,
@@ -31,7 +33,8 @@ public:
     // accountThreads: the signed-in account's thread service, none while signed out.
     // appState is read only after construction.
     PendingStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
-        AccessibilityAnnouncer &announcer, std::function<std::optional<QString>()> currentUserId,
+        AccessibilityAnnouncer &announcer, PushNotificationService &push,
+        std::function<std::optional<QString>()> currentUserId,
         std::function<ThreadService *()> accountThreads);
 
     // Where the queue's calls go from now on; none before, and none once it is gone.
@@ -46,7 +49,7 @@ public:
     std::optional<QString> currentUserId() const override { return m_currentUserId(); }
     std::optional<QString> visibleThreadId() const override;
     bool applicationIsActive() const override;
-    bool wasAway(const QDateTime &) const override { return false; }
+    bool wasAway(const QDateTime &at) const override;
     void offerReplyNotifications(const QString &agentName) override;
     DraftsAPI::SentStamp takeSentStamp(const QString &threadId) override;
     std::optional<TaskHandle> pendingClaudeSave(const QString &threadId) const override;
@@ -68,6 +71,7 @@ private:
     const AppState &m_appState;
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
+    PushNotificationService &m_push;
     std::function<std::optional<QString>()> m_currentUserId;
     std::function<ThreadService *()> m_accountThreads;
     QPointer<SendQueue> m_sendQueue;

@@ -2,6 +2,7 @@
 
 #include "app/root/AppRootReactions.h"
 #include "ui/shell/DesktopLayout.h"
+#include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopLayoutFactory.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
@@ -65,6 +66,11 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
     factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
+    if (ChatStreamingManager *const manager = collaborators.workTraces) {
+        factory.workTrace = [manager](const WorkTraceTarget &target, QWidget *parent) -> QWidget * {
+            return new WorkTraceView(target, *manager, parent);
+        };
+    }
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);

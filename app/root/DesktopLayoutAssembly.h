@@ -14,6 +14,7 @@ class QWidget;
 
 namespace quorell {
 
+class ChatStreamingManager;
 class HomeController;
 enum class AnalyticsEntryPoint;
 
@@ -26,6 +27,9 @@ struct DesktopLayoutCollaborators
     // The local tools banner's close button.
     std::function<void()> closeLocalAgentError;
     ThreadScreenServices threadScreens;
+    // Whose turns the inspector column's work trace shows; none keeps its
+    // placeholder.
+    ChatStreamingManager *workTraces = nullptr;
 
     DraftThreadPaneServices draftThread;
     SidebarServices sidebar;

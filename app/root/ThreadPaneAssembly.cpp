@@ -5,6 +5,8 @@
 #include "services/place/LastVisits.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
+#include "ui/focus/EnvironmentValues.h"
+#include "ui/shell/OpenWorkTraceKey.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/shell/HomeController.h"
@@ -24,7 +26,8 @@ namespace {
 
 // The host's inputs for the choice's thread; the callbacks hold the content
 // model weakly, as the screen may outlive it by a little while it is torn down.
-EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellContentModel &content)
+EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellContentModel &content,
+    const std::function<void(const WorkTraceTarget &)> &openWorkTrace)
 {
     const QPointer<ShellContentModel> model(&content);
     return {
@@ -41,7 +44,7 @@ EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellC
             if (model)
                 model->revealAsset(assetId);
         },
-        .openWorkTrace = {},
+        .openWorkTrace = openWorkTrace,
     };
 }
 
@@ -85,7 +88,10 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
     const HomeController::Dependencies &deps = home.dependencies();
     LastVisits &visits = deps.visits;
     WorkspaceStore &store = deps.workspace;
-    auto *model = new EnhancedChatModel(threadPaneInputs(choice, content), *vm,
+    // The model reads it once, when made: the pane's parent is already placed.
+    const std::function<void(const WorkTraceTarget &)> openWorkTrace =
+        environmentValue<OpenWorkTraceKey>(parent).value_or(OpenWorkTraceKey::Value());
+    auto *model = new EnhancedChatModel(threadPaneInputs(choice, content, openWorkTrace), *vm,
         {
             .appState = deps.appState,
             .notifications = deps.notifications,
@@ -115,11 +121,13 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .bottom = threadPaneBottomServices(services, store),
         });
     auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, parent);
+    if (services.notificationAskLine)
+        view->setNotificationAskLine(services.notificationAskLine(view));
     // The same screen follows its thread's new values.
-    QObject::connect(&content, &ShellContentModel::changed, view, [view, &content, threadId] {
+    QObject::connect(&content, &ShellContentModel::changed, view, [view, &content, threadId, openWorkTrace] {
         const ShellPaneChoice now = content.choice();
         if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
-            view->model().setInputs(threadPaneInputs(now, content));
+            view->model().setInputs(threadPaneInputs(now, content, openWorkTrace));
     });
     return view;
 }

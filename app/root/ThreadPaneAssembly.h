@@ -51,6 +51,9 @@ struct ThreadScreenServices
     // What the signed-in account's message bubbles reach; none while signed
     // out.
     std::function<const MessageBubbleServices *()> accountBubbles;
+    // The inline offer to turn notifications on, over the app's push
+    // service; none leaves the screen's placeholder.
+    std::function<QWidget *(QWidget *parent)> notificationAskLine;
     // Sends a message's reviewed task drafts to its thread's create-tasks
     // action.
     std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
@@ -61,6 +64,9 @@ struct ThreadScreenServices
 // host (a placeholder named "SharedProposalThreadHost" until that host
 // exists). New values for the same thread reach the screen's model as
 // inputs. Without a view model (nobody signed in) the host stays empty.
+// A work trace opens through the openWorkTrace environment value of the
+// pane's parent when it has one (the desktop's inspector column), else in
+// the screen's own sheet.
 ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices services);
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/workspacemcp/WorkspaceMCPAPI.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/NewestAccountLoad.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 
@@ -51,25 +52,17 @@ void KeyQuestionStore::announce(const QString &text)
 
 QCoro::Task<bool> KeyQuestionStore::refresh()
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
+    QCoro::Task<AccountLoad<QList<KeyQuestion>>> loading =
+        loadNewestForAccount<QList<KeyQuestion>>(m_deps.currentAccount, m_deps.loader, m_generation, m_lifetime);
+    AccountLoad<QList<KeyQuestion>> loaded = co_await std::move(loading);
+    if (!loaded.current)
         co_return false;
-    const qint64 generation = ++m_generation;
-    const std::weak_ptr<const bool> alive = m_lifetime;
-    std::optional<QList<KeyQuestion>> loaded;
-    try {
-        loaded = co_await m_deps.loader(*account);
-    } catch (...) {
-        // A failed load only raises loadFailed; the error goes no further.
-    }
-    if (alive.expired() || m_generation != generation || m_deps.currentAccount() != account)
-        co_return false;
-    if (!loaded) {
+    if (!loaded.value) {
         m_loadFailed = true;
         Q_EMIT changed();
         co_return false;
     }
-    m_questions = std::move(*loaded);
+    m_questions = std::move(*loaded.value);
     m_answered.clear();
     QSet<QString> loadedIds;
     for (const KeyQuestion &question : m_questions)

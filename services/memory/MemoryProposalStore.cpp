@@ -4,6 +4,7 @@
 #include "api/memory/MemoryAPI.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/NewestAccountLoad.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -91,25 +92,18 @@ bool MemoryProposalStore::isCurrentSession(qint64 session, const QString &accoun
 
 QCoro::Task<bool> MemoryProposalStore::refresh()
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
-        co_return false;
-    const qint64 generation = ++m_generation;
     const std::weak_ptr<const bool> alive = m_lifetime;
-    std::optional<QList<MemoryProposal>> loaded;
-    try {
-        loaded = co_await m_deps.loader(*account);
-    } catch (...) {
-        // A failed load only raises loadFailed; the error goes no further.
-    }
-    if (alive.expired() || m_generation != generation || m_deps.currentAccount() != account)
+    QCoro::Task<AccountLoad<QList<MemoryProposal>>> loading =
+        loadNewestForAccount<QList<MemoryProposal>>(m_deps.currentAccount, m_deps.loader, m_generation, alive);
+    AccountLoad<QList<MemoryProposal>> loaded = co_await std::move(loading);
+    if (!loaded.current)
         co_return false;
-    if (!loaded) {
+    if (!loaded.value) {
         m_loadFailed = true;
         Q_EMIT changed();
         co_return false;
     }
-    m_proposals = std::move(*loaded);
+    m_proposals = std::move(*loaded.value);
     QSet<QString> loadedIds;
     for (const MemoryProposal &proposal : m_proposals)
         loadedIds.insert(proposal.id);
@@ -117,8 +111,8 @@ QCoro::Task<bool> MemoryProposalStore::refresh()
     m_loadFailed = false;
     Q_EMIT changed();
 
-    co_await fetchMissingThreads(*account);
-    co_return !alive.expired() && m_generation == generation && m_deps.currentAccount() == account;
+    co_await fetchMissingThreads(loaded.account);
+    co_return !alive.expired() && m_generation == loaded.generation && m_deps.currentAccount() == loaded.account;
 }
 
 QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)

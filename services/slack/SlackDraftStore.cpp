@@ -6,6 +6,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/NewestAccountLoad.h"
 #include "services/analytics/AnalyticsService.h"
 
 #include <algorithm>
@@ -118,27 +119,19 @@ void SlackDraftStore::announce(const QString &text)
 
 QCoro::Task<bool> SlackDraftStore::refresh()
 {
-    const std::optional<QString> account = m_deps.currentAccount();
-    if (!account)
+    QCoro::Task<AccountLoad<QList<SlackDraft>>> loading =
+        loadNewestForAccount<QList<SlackDraft>>(m_deps.currentAccount, m_deps.loader, m_generation, m_lifetime);
+    AccountLoad<QList<SlackDraft>> loaded = co_await std::move(loading);
+    if (!loaded.current)
         co_return false;
-    const qint64 generation = ++m_generation;
-    const std::weak_ptr<const bool> alive = m_lifetime;
-    std::optional<QList<SlackDraft>> loaded;
-    try {
-        loaded = co_await m_deps.loader(*account);
-    } catch (...) {
-        // A failed load only raises loadFailed; the error goes no further.
-    }
-    if (alive.expired() || m_generation != generation || m_deps.currentAccount() != account)
-        co_return false;
-    if (!loaded) {
+    if (!loaded.value) {
         m_loadFailed = true;
         Q_EMIT changed();
         co_return false;
     }
 
     QSet<QString> listed;
-    for (const SlackDraft &draft : std::as_const(*loaded))
+    for (const SlackDraft &draft : std::as_const(*loaded.value))
         listed.insert(draft.id);
     // Still waiting after an unconfirmed send: it was not sent after all.
     QSet<QString> settled = m_unconfirmedIds;
@@ -148,7 +141,7 @@ QCoro::Task<bool> SlackDraftStore::refresh()
         m_results.remove(id);
         m_failedIds.insert(id);
     }
-    QList<SlackDraft> drafts = std::move(*loaded);
+    QList<SlackDraft> drafts = std::move(*loaded.value);
     for (const SlackDraft &draft : std::as_const(m_drafts)) {
         if (!listed.contains(draft.id) && (m_results.contains(draft.id) || m_answeringIds.contains(draft.id)))
             drafts.append(draft);

@@ -3,6 +3,7 @@
 #include "tools/fakebackend/demo/AccountRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
+#include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
@@ -17,6 +18,8 @@
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
 #include "tools/fakebackend/demo/WyrleRoutes.h"
+
+#include <QtCore/QDateTime>
 
 #include <memory>
 
@@ -41,7 +44,9 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveLinkPreviewPages(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
-    demo::serveAssetRoutes(backend, store, std::make_shared<demo::DemoAssets>());
+    const auto assets = std::make_shared<demo::DemoAssets>();
+    demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());
+    demo::serveAssetRoutes(backend, store, assets);
 }
 
 } // namespace quorell::fake

@@ -31,14 +31,14 @@ struct ApprovalBlockActions
 // What an approval card shows.
 struct ApprovalBlockInputs
 {
-    AlongsideApproval approval;
-    AlongsideApprovalsPhase phase;
+    AlongsideApproval approval{};
+    AlongsideApprovalsPhase phase{};
     // A failure line under the controls while asking.
-    std::optional<QString> errorText;
+    std::optional<QString> errorText{};
     // Disables every answer control, never the Details toggle.
     bool actionsDisabled = false;
     // Height bound of the expanded summary; none: unbounded, 240 for plans.
-    std::optional<int> maxTextHeight;
+    std::optional<int> maxTextHeight{};
 
     friend bool operator==(const ApprovalBlockInputs &, const ApprovalBlockInputs &) = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/cards/PullRequestChecksRow.h"
 #include "ui/message/LinkPreviewCard.h"
 #include "ui/message/MessageMediaServices.h"
 #include "ui/message/RichMessageBubbleLinks.h"
@@ -14,14 +15,16 @@ namespace quorell {
 
 class AnalyticsService;
 class Clipboard;
+struct AssetCardServices;
 class LinkPreviewLoader;
 class NotificationBus;
 
 // What the signed-in account's message bubbles reach beyond themselves:
 // link previews, attachment bytes, linked threads, the clipboard, analytics
-// and the thread refreshes of task creation. Made once per account by the
-// root and handed down to every bubble of the timeline; the objects it
-// refers to outlive the bubbles.
+// and the thread refreshes of task creation; and what the timeline's
+// artifact cards ask their pull request checks through. Made once per
+// account by the root and handed down to every bubble and card of the
+// timeline; the objects it refers to outlive them.
 struct MessageBubbleServices
 {
     // Where a bubble's link task finds links and its own message's preview.
@@ -31,6 +34,8 @@ struct MessageBubbleServices
     // Opens a preview card's link outside the app.
     LinkOpener openWebLink;
     MessageMediaServices media;
+    // The account's client and the clock of the checks' polling.
+    PullRequestChecksRow::Services pullRequestChecks;
     ThreadLinkCardsContext threadLinks;
     Clipboard &clipboard;
     AnalyticsService &analytics;
@@ -39,6 +44,8 @@ struct MessageBubbleServices
     std::function<void(std::optional<QString> wyrleId, std::optional<QString> threadId)> requestThreadListRefresh;
     // The signed-in person's backend id.
     std::function<std::optional<QString>()> currentUserId;
+    // What the same timeline's asset cards reach; none shows their placeholders.
+    const AssetCardServices *assetCards = nullptr;
 };
 
 } // namespace quorell

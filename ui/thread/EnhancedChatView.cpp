@@ -3,6 +3,7 @@
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/design/GradientDivider.h"
 #include "ui/message/ErrorBannerView.h"
+#include "ui/message/WorkTraceSheet.h"
 #include "ui/thread/EnhancedChatBottomBar.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -11,7 +12,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QShowEvent>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -55,10 +55,11 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    auto *askLine = new QWidget;
-    askLine->setObjectName(QStringLiteral("NotificationAskLine"));
-    askLine->setProperty("entryPoint", QStringLiteral("inline"));
-    stack->addWidget(chatViewPaddedRow(askLine, this));
+    m_askLine = new QWidget;
+    m_askLine->setObjectName(QStringLiteral("NotificationAskLine"));
+    m_askLine->setProperty("entryPoint", QStringLiteral("inline"));
+    m_askLineRow = chatViewPaddedRow(m_askLine, this);
+    stack->addWidget(m_askLineRow);
 
     m_bannerRow = chatViewPaddedRow(new QWidget, this);
     m_bannerRow->setObjectName(QStringLiteral("error-banner-row"));
@@ -144,6 +145,14 @@ void EnhancedChatView::setTimeline(QWidget *timeline)
         m_timelineLayout->addWidget(timeline, 1);
 }
 
+void EnhancedChatView::setNotificationAskLine(QWidget *askLine)
+{
+    delete m_askLine;
+    m_askLine = askLine;
+    if (askLine)
+        m_askLineRow->layout()->addWidget(askLine);
+}
+
 void EnhancedChatView::setBottomBar(QWidget *bottomBar)
 {
     delete m_bottomBar;
@@ -179,18 +188,12 @@ void EnhancedChatView::refreshBanner()
 void EnhancedChatView::presentSheet()
 {
     const std::optional<WorkTraceTarget> &target = m_model.sheetTraceTarget();
-    const std::optional<QString> key =
-        target ? std::optional<QString>(target->threadId + QLatin1Char('|') + target->turnId) : std::nullopt;
+    ChatViewModel *const vm = m_model.viewModel();
+    // Without a view model there is no turn to trace.
+    const std::optional<QString> key = target && vm ? std::optional<QString>(target->id()) : std::nullopt;
     m_sheet.present(
         key,
-        [this, target] {
-            auto *sheet = new QDialog(this);
-            sheet->setObjectName(QStringLiteral("WorkTraceSheet"));
-            sheet->setWindowModality(Qt::WindowModal);
-            sheet->setProperty("threadId", target->threadId);
-            sheet->setProperty("turnId", target->turnId);
-            return sheet;
-        },
+        [this, target, vm] { return new WorkTraceSheet(*target, vm->streamingManager(), this); },
         [this] { m_model.setSheetTraceTarget(std::nullopt); });
 }
 

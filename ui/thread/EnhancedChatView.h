@@ -47,6 +47,10 @@ public:
     QWidget *timeline() const { return m_timeline; }
     // Replaces the timeline's widget (the screen deletes the previous one).
     void setTimeline(QWidget *timeline);
+    QWidget *notificationAskLine() const { return m_askLine; }
+    // Replaces the notification ask line's widget (the screen deletes the
+    // previous one); the placeholder is an empty "NotificationAskLine".
+    void setNotificationAskLine(QWidget *askLine);
     QWidget *bottomBar() const { return m_bottomBar; }
     // Replaces the bottom bar's widget; its height goes on being measured.
     void setBottomBar(QWidget *bottomBar);
@@ -74,6 +78,8 @@ private:
     std::shared_ptr<TimelineCoverProbe> m_cover;
     QVBoxLayout *m_timelineLayout = nullptr;
     QVBoxLayout *m_bottomLayout = nullptr;
+    QWidget *m_askLineRow = nullptr;
+    QPointer<QWidget> m_askLine;
     QWidget *m_bannerRow = nullptr;
     QPointer<ErrorBannerView> m_banner;
     QWidget *m_timelineArea = nullptr;

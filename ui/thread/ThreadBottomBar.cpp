@@ -1,11 +1,12 @@
 #include "ui/thread/ThreadBottomBar.h"
 
-#include "models/chat/AgentTask.h"
 #include "models/chat/MessageDetails.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/ScaledLength.h"
+#include "ui/message/PostCancelSteerPrompt.h"
+#include "ui/message/TurnSteeringOverlay.h"
 #include "ui/thread/MessageComposerPlaceholder.h"
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -46,13 +47,6 @@ QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bott
     layout->setSpacing(0);
     layout->addWidget(content);
     return host;
-}
-
-QList<AgentTask> bottomBarEditableTasks(const TurnSteeringMode &mode)
-{
-    if (const auto *paused = std::get_if<TurnSteeringMode::Paused>(&mode.kind))
-        return paused->tasks;
-    return {};
 }
 
 } // namespace
@@ -111,38 +105,34 @@ void ThreadBottomBar::syncOverlay()
     ChatViewModel &vm = m_deps.viewModel;
     const std::optional<TurnSteeringMode> mode = vm.turnSteeringMode();
     if (!mode) {
-        delete m_overlayHost;
+        retireLater(m_overlayHost);
         return;
     }
     const std::optional<StreamingSession::RecoveredAnswer> recovery = vm.clarificationRecovery();
-    QWidget *overlay = m_overlayHost ? m_overlayHost->findChild<QWidget *>(QStringLiteral("SteeringOverlay")) : nullptr;
-    if (!overlay) {
-        overlay = new QWidget;
-        overlay->setObjectName(QStringLiteral("SteeringOverlay"));
-        overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        const QPointer<ChatViewModel> model(&vm);
-        const auto threadId = m_deps.thread;
-        overlay->setProperty("editableTasks", QVariant::fromValue(bottomBarEditableTasks(*mode)));
-        overlay->setProperty("addendum", QString());
-        overlay->setProperty("clarificationAnswer", recovery ? recovery->answer : QString());
-        // The resume request takes no body: the turn resumes as it stands.
-        overlay->setProperty("onResume",
-            QVariant::fromValue(std::function<void(QList<AgentTask>, QString)>(
-                [model, threadId](const QList<AgentTask> &, const QString &) {
-                    if (model)
-                        model->streamingManager().resumePausedTurn(threadId().id);
-                })));
-        overlay->setProperty("onCancelPause", QVariant::fromValue(m_deps.stopRunningTurn));
-        overlay->setProperty("onSubmitClarification",
-            QVariant::fromValue(std::function<void(QString)>([model, threadId](const QString &answer) {
-                if (model)
-                    model->streamingManager().answerQuestion(threadId().id, answer);
-            })));
-        m_overlayHost = bottomBarInset(readingColumn(overlay), 12, 0, 12, 8);
-        m_layout->insertWidget(0, m_overlayHost);
+    if (auto *overlay = m_overlayHost ? m_overlayHost->findChild<TurnSteeringOverlay *>() : nullptr) {
+        overlay->setInputs(*mode, recovery);
+        return;
     }
-    overlay->setProperty("mode", QVariant::fromValue(*mode));
-    overlay->setProperty("clarificationRecovery", QVariant::fromValue(recovery));
+    const QPointer<ChatViewModel> model(&vm);
+    const std::function<Thread()> thread = m_deps.thread;
+    auto *overlay = new TurnSteeringOverlay(*mode,
+        {
+            // The resume request carries no body: the turn resumes as it
+            // stands, whatever was edited or added.
+            .onResume = [model, thread](const QList<EditableTask> &, const QString &) {
+                if (model)
+                    model->streamingManager().resumePausedTurn(thread().id);
+            },
+            .onCancelPause = m_deps.stopRunningTurn,
+            .onSubmitClarification = [model, thread](const QString &answer) {
+                if (model)
+                    model->streamingManager().answerQuestion(thread().id, answer);
+            },
+        },
+        recovery);
+    overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_overlayHost = bottomBarInset(readingColumn(overlay), 12, 0, 12, 8);
+    m_layout->insertWidget(0, m_overlayHost);
 }
 
 void ThreadBottomBar::syncPrompt()
@@ -150,32 +140,41 @@ void ThreadBottomBar::syncPrompt()
     ChatViewModel &vm = m_deps.viewModel;
     const std::optional<QString> turnId =
         ThreadBottomBarValues::steerPromptTurnId(vm.showSteerPrompt(), vm.pendingSteeredFromTurnId());
-    if (!turnId) {
-        delete m_promptHost;
+    auto *shown = m_promptHost ? m_promptHost->findChild<PostCancelSteerPrompt *>() : nullptr;
+    if (shown && turnId && shown->cancelledTurnId() == *turnId)
         return;
-    }
-    QWidget *prompt =
-        m_promptHost ? m_promptHost->findChild<QWidget *>(QStringLiteral("PostCancelSteerPrompt")) : nullptr;
-    if (!prompt) {
-        prompt = new QWidget;
-        prompt->setObjectName(QStringLiteral("PostCancelSteerPrompt"));
-        const QPointer<ChatViewModel> model(&vm);
-        prompt->setProperty("onSteer", QVariant::fromValue(std::function<void(QString)>([model](const QString &id) {
+    retireLater(m_promptHost);
+    if (!turnId)
+        return;
+    const QPointer<ChatViewModel> model(&vm);
+    auto *prompt = new PostCancelSteerPrompt(
+        *turnId,
+        [model](const QString &id) {
             if (!model)
                 return;
             model->setPendingSteeredFromTurnId(id);
             model->setShowSteerPrompt(false);
-        })));
-        prompt->setProperty("onDismiss", QVariant::fromValue(std::function<void()>([model] {
+        },
+        [model] {
             if (!model)
                 return;
             model->setShowSteerPrompt(false);
             model->setPendingSteeredFromTurnId(std::nullopt);
-        })));
-        m_promptHost = bottomBarInset(prompt, 16, 0, 16, 8);
-        m_layout->insertWidget(m_overlayHost ? 1 : 0, m_promptHost);
-    }
-    prompt->setProperty("cancelledTurnId", *turnId);
+        });
+    m_promptHost = bottomBarInset(prompt, 16, 0, 16, 8);
+    m_layout->insertWidget(m_overlayHost ? 1 : 0, m_promptHost);
+}
+
+// The view's own key or click handler may be running below this call (an
+// action removes its view): it goes once that has returned.
+void ThreadBottomBar::retireLater(QPointer<QWidget> &host)
+{
+    if (!host)
+        return;
+    host->hide();
+    m_layout->removeWidget(host);
+    host->deleteLater();
+    host = nullptr;
 }
 
 // The composer's callbacks; they hold what they call weakly.

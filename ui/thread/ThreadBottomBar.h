@@ -25,12 +25,14 @@ class VoiceCaptureService;
 
 // The bar under a thread's timeline, top to bottom: the steering overlay
 // while the turn is paused or asks a question, the prompt to steer after a
-// stop, and the message composer, each in the reading column. Until their
-// views are built the three are empty widgets named "SteeringOverlay",
-// "PostCancelSteerPrompt" and "MessageComposer" (the MessageComposerPlaceholder
-// the new-thread composer uses too) that carry their inputs and callbacks as
-// properties of the composer's own names; the composer holds the real
-// people bar. The bar follows the view model and the voice part by
+// stop, and the message composer, each in the reading column. The overlay
+// is a TurnSteeringOverlay made when a mode appears and given each new mode
+// in place; the prompt a PostCancelSteerPrompt for the stopped turn; both go
+// (later, never inside their own action) when their reason does. The
+// composer is still an empty widget named "MessageComposer" (the
+// MessageComposerPlaceholder the new-thread composer uses too) that carries
+// its inputs and callbacks as properties of the composer's own names; it
+// holds the real people bar. The bar follows the view model and the voice part by
 // itself; the screen calls refresh() when one of its derived values moves.
 class ThreadBottomBar final : public QWidget
 {
@@ -83,6 +85,7 @@ protected:
 private:
     void syncOverlay();
     void syncPrompt();
+    void retireLater(QPointer<QWidget> &host);
     void syncComposer();
     void syncPeopleBar();
     void wireComposer();

@@ -22,6 +22,7 @@
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
@@ -195,6 +196,10 @@ void ThreadTimeline::render()
         .bubbles = m_bubbles,
         .openLocalCodeFilesSettings = m_dependencies.openLocalCodeFilesSettings,
         .collapsedAssetEntryIds = m_timeline.collapsedAssetEntryIds(entries),
+        .renderAgain = [self = QPointer<ThreadTimeline>(this)] {
+            if (self)
+                self->scheduleRender();
+        },
     };
     const QTimeZone zone = QTimeZone::systemTimeZone();
     const QDateTime now = m_clock.now();

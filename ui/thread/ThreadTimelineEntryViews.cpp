@@ -6,6 +6,13 @@
 #include "models/workspace/Role.h"
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "ui/cards/ApprovalRecordLine.h"
+#include "ui/cards/ArtifactCard.h"
+#include "ui/cards/AssetCollapsedTimelineRow.h"
+#include "ui/cards/AssetDiscussionTimelineCard.h"
+#include "ui/cards/AssetProposalDeletedTimelineRow.h"
+#include "ui/cards/HandoffDispatchTimelineRow.h"
+#include "ui/message/MessageBubbleServices.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/ThreadTimelineRow.h"
@@ -18,6 +25,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 
 #include <functional>
@@ -150,38 +158,70 @@ public:
             std::move(onStop), std::move(onOpenThisMacSettings));
     }
 
+    // Neither view takes new inputs: a changed entry gets a new one.
     void operator()(const ApprovalRecordViewModel &record)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("ApprovalRecordLine"), false);
-        view.setSummary(record.id);
+        if (auto *existing = qobject_cast<ApprovalRecordLine *>(m_row.view()); existing && existing->viewModel() == record)
+            return;
+        m_row.setView(new ApprovalRecordLine(record), false);
     }
 
     void operator()(const ArtifactCardViewModel &artifact)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("ArtifactCard"), true);
-        view.setSummary(artifact.id);
-        view.setProperty("wyrleId", m_wiring.chat.wyrle().id);
+        const QString wyrleId = m_wiring.chat.wyrle().id;
+        if (auto *existing = qobject_cast<ArtifactCard *>(m_row.view());
+            existing && existing->viewModel() == artifact && existing->property("wyrleId").toString() == wyrleId)
+            return;
+        auto *card = new ArtifactCard(artifact, wyrleId,
+            {
+                .media = m_wiring.bubbles.media,
+                .checks = m_wiring.bubbles.pullRequestChecks,
+                .clipboard = m_wiring.bubbles.clipboard,
+            });
+        card->setProperty("wyrleId", wyrleId);
+        // The card stretches to the reading column's width.
+        m_row.setView(card, false);
     }
 
     void operator()(const AssetTimelineCardViewModel &card)
     {
         const AssetRow kind = m_timeline->assetRow(card, m_wiring.collapsedAssetEntryIds);
+        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
+        switch (kind) {
+        case AssetRow::deleted:
+            if (auto *existing = qobject_cast<AssetProposalDeletedTimelineRow *>(m_row.view());
+                !existing || existing->viewModel() != card)
+                m_row.setView(new AssetProposalDeletedTimelineRow(card), true);
+            return;
+        case AssetRow::collapsed:
+            if (auto *existing = qobject_cast<AssetCollapsedTimelineRow *>(m_row.view());
+                !existing || existing->viewModel() != card)
+                m_row.setView(new AssetCollapsedTimelineRow(card,
+                                  [timeline, id = card.id, renderAgain = m_wiring.renderAgain] {
+                                      if (!timeline)
+                                          return;
+                                      timeline->expandAsset(id);
+                                      if (renderAgain)
+                                          renderAgain();
+                                  },
+                                  m_wiring.chat.services().announcer),
+                    true);
+            return;
+        case AssetRow::proposalCard:
+            break;
+        case AssetRow::discussionCard:
+            // A card once shown in full stays full for the life of the screen.
+            m_timeline->expandAsset(card.id);
+            if (const AssetCardServices *assets = m_wiring.bubbles.assetCards) {
+                wireDiscussionCard(card, *assets);
+                return;
+            }
+            break;
+        }
         TimelinePlaceholder &view = entryPlaceholder(m_row, assetViewName(kind), true);
         view.setSummary(card.title.value_or(card.assetId));
         view.setProperty("assetId", card.assetId);
-        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
-        if (kind == AssetRow::collapsed) {
-            setAction(view, "onExpand", std::function<void()>([timeline, id = card.id] {
-                if (timeline)
-                    timeline->expandAsset(id);
-            }));
-            return;
-        }
-        if (kind == AssetRow::deleted)
-            return;
-        // A card once shown in full stays full for the life of the screen.
-        m_timeline->expandAsset(card.id);
-        view.setProperty("isSharedWyrle", m_wiring.chat.wyrle().wyrleType == WyrleType::shared);
+        view.setProperty("isSharedWyrle", isSharedWyrle());
         view.setProperty("proposalId", optionalText(card.proposalId));
         view.setProperty("reloadToken", card.proposalRevision);
         setAction(view, "onOpenInLibrary",
@@ -195,15 +235,17 @@ public:
 
     void operator()(const HandoffDispatchTimelineViewModel &handoff)
     {
-        TimelinePlaceholder &view = entryPlaceholder(m_row, QStringLiteral("HandoffDispatchTimelineRow"), true);
-        view.setSummary(handoff.destinationRoleId);
-        view.setProperty("turnId", handoff.turnId);
+        if (auto *existing = qobject_cast<HandoffDispatchTimelineRow *>(m_row.view());
+            existing && existing->viewModel() == handoff)
+            return;
         const QPointer<EnhancedChatJumpToTurn> jump(&m_wiring.jump);
-        setAction(view, "onOpenTurn", std::function<void(QString)>([jump](QString turnId) {
-            if (jump)
-                jump->openTurn(turnId);
-        }));
-        setAction(view, "onOpenAsset", openAssetsPage());
+        m_row.setView(new HandoffDispatchTimelineRow(handoff,
+                          [jump](const QString &turnId) {
+                              if (jump)
+                                  jump->openTurn(turnId);
+                          },
+                          openAssetsPage(), openDeepLink()),
+            true);
     }
 
     void operator()(const FanoutDispatchTimelineViewModel &fanout)
@@ -237,6 +279,38 @@ public:
     }
 
 private:
+    bool isSharedWyrle() const { return m_wiring.chat.wyrle().wyrleType == WyrleType::shared; }
+
+    void wireDiscussionCard(const AssetTimelineCardViewModel &card, const AssetCardServices &assets)
+    {
+        const QPointer<EnhancedChatTimeline> timeline = m_timeline;
+        AssetDiscussionTimelineCard::Inputs inputs{
+            .viewModel = card,
+            .isSharedWyrle = isSharedWyrle(),
+            .reloadToken = card.proposalRevision,
+            .onOpenInLibrary = [timeline](const Asset &asset) {
+                if (timeline)
+                    timeline->openAssetInLibrary(asset.id, asset.wyrleId);
+            },
+            .onOpenAssetId = openAssetsPage(),
+        };
+        if (auto *existing = qobject_cast<AssetDiscussionTimelineCard *>(m_row.view());
+            existing && existing->inputs().viewModel.assetId == card.assetId) {
+            existing->setInputs(std::move(inputs));
+            return;
+        }
+        m_row.setView(new AssetDiscussionTimelineCard(std::move(inputs), assets, openDeepLink()), true);
+    }
+
+    // Our own links go to the app's deep-link handling, never to the system.
+    std::function<void(const QUrl &)> openDeepLink() const
+    {
+        return [timeline = QPointer<EnhancedChatTimeline>(m_timeline)](const QUrl &url) {
+            if (timeline)
+                timeline->openDeepLink(url.toString());
+        };
+    }
+
     static QString assetViewName(AssetRow kind)
     {
         switch (kind) {

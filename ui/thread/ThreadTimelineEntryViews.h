@@ -29,14 +29,21 @@ struct TimelineRowWiring
     // The status line's way to this Mac's local code files settings.
     std::function<void()> openLocalCodeFilesSettings;
     QSet<QString> collapsedAssetEntryIds;
+    // Renders the timeline again after the current call (an expanded asset).
+    std::function<void()> renderAgain;
 };
 
 // Gives the row the view of its entry's kind, made anew only when the kind
 // of view changes, and hands it this rendering's inputs and actions. Views
-// of later subsystems are placeholders named for them (ApprovalRecordLine,
-// ArtifactCard, the four asset views, HandoffDispatchTimelineRow,
-// FanoutDispatchTimelineRow); a message is a RichMessageBubble, status lines
-// and local status rows are TurnStatusLineView and SystemStatusRow.
+// of later subsystems are placeholders named for them
+// (AssetProposalTimelineCard, FanoutDispatchTimelineRow, and
+// AssetDiscussionTimelineCard while the bubbles carry no asset card
+// services); a message is a RichMessageBubble, status lines and local status
+// rows are TurnStatusLineView and SystemStatusRow, an approval record an
+// ApprovalRecordLine and an artifact an ArtifactCard (made anew when its
+// entry changes, as neither takes new inputs), an asset entry the discussion
+// card or its collapsed or deleted-proposal row, a hand-off a
+// HandoffDispatchTimelineRow.
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
 
 // A queued message's "QueuedMessageBubble": "queuedMessageId", "isNext",

@@ -12,6 +12,8 @@
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "ui/cards/AssetDiscussionCard.h"
+#include "ui/cards/AssetDiscussionTimelineCard.h"
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/message/MessageActionRow.h"
 #include "ui/message/MessageMenu.h"
@@ -144,6 +146,25 @@ TEST_F(ThreadPaneAssemblyTest, SigningOutWithBubblesOnScreenTakesTheTimelineBefo
     ASSERT_TRUE(bubble->isHovered());
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
     EXPECT_FALSE(bubble);
+}
+
+TEST_F(ThreadPaneAssemblyTest, TheDemoAssetLoadsIntoItsCardThroughTheRootsServices)
+{
+    ShellNavigator &navigator = home->controller().navigator();
+    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, navigator);
+    ASSERT_TRUE(screen);
+    auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
+    ASSERT_TRUE(timeline);
+    QPointer<AssetDiscussionTimelineCard> card;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        card = timeline->findChild<AssetDiscussionTimelineCard *>();
+        return card && card->asset();
+    }));
+    EXPECT_EQ(card->asset()->title, QStringLiteral("Planning board layout"));
+    EXPECT_FALSE(card->errorMessage());
+    EXPECT_NE(card->findChild<AssetDiscussionCard *>(), nullptr);
+
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }
 
 } // namespace

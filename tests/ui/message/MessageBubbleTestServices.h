@@ -1,11 +1,16 @@
 #pragma once
 
+#include "api/client/APIClient.h"
+#include "api/client/InstallationId.h"
+#include "api/client/ServerClock.h"
 #include "base/notify/NotificationBus.h"
+#include "platform/net/HTTPTransport.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeInfoDictionary.h"
+#include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingCrashReportClient.h"
@@ -24,8 +29,10 @@ namespace quorell::test {
 // Everything a message bubble reaches, recorded: a clipboard in memory, a
 // real analytics service over a recording client, a bus, a link loader whose
 // fetcher may reach only this machine (the fake backend), chat files that
-// fail unless a test serves them, and no linked threads. Tests change the
-// public parts before asking for services().
+// fail unless a test serves them, no linked threads, and pull request checks
+// through a signed-out client (each request fails at once) unless a test
+// points checksClient at its own. Tests change the public parts before
+// asking for services().
 class MessageBubbleTestServices
 {
 public:
@@ -36,6 +43,7 @@ public:
             .linkPreviews = loader,
             .openWebLink = [this](const QUrl &url) { openedLinks.append(url); },
             .media = media,
+            .pullRequestChecks = {.client = *checksClient, .clock = clock},
             .threadLinks = threadLinks,
             .clipboard = clipboard,
             .analytics = analytics,
@@ -72,6 +80,22 @@ public:
         .temporaryFolder = QString(),
     };
     ThreadLinkCardsContext threadLinks;
+    net::HTTPTransport transport;
+    ServerClock serverClock;
+    FakeUserDefaults defaults;
+    InstallationId installationId{defaults};
+    APIClient signedOutClient{{
+        .transport = transport,
+        .clock = clock,
+        .serverClock = serverClock,
+        .info = info,
+        .installationId = installationId,
+        .currentFirebaseUserID = [] { return std::optional<QString>(); },
+        .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+        .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
+        .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
+    }};
+    APIClient *checksClient = &signedOutClient;
     std::optional<QString> currentUserId;
 
     QList<QUrl> openedLinks;

@@ -6,6 +6,8 @@
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "ui/message/ErrorBannerView.h"
+#include "ui/message/WorkTraceSheet.h"
+#include "ui/message/WorkTraceView.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/timeline/LocalWaitIndicator.h"
@@ -14,7 +16,6 @@
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
@@ -60,7 +61,15 @@ TEST_F(EnhancedChatViewTest, ItsPlacesHoldTheTimelineAndTheBottomBarPlaceholder)
     ASSERT_TRUE(timeline);
     ASSERT_TRUE(bottomBar);
     EXPECT_EQ(view.findChild<QWidget *>(QStringLiteral("ThreadTimeline")), timeline);
-    EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("NotificationAskLine")));
+    QPointer<QWidget> askLine = view.findChild<QWidget *>(QStringLiteral("NotificationAskLine"));
+    ASSERT_TRUE(askLine);
+    EXPECT_EQ(view.notificationAskLine(), askLine);
+    auto *realAskLine = new QWidget;
+    view.setNotificationAskLine(realAskLine);
+    test::pumpEvents();
+    EXPECT_FALSE(askLine) << "the placeholder goes";
+    EXPECT_EQ(view.notificationAskLine(), realAskLine);
+    EXPECT_TRUE(realAskLine->isVisible());
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("AlongsideApprovalsSlot")));
     // The timeline takes what the other rows leave.
     EXPECT_GT(timeline->height(), 300);
@@ -163,9 +172,15 @@ TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsI
     EnhancedChatView &view = place();
     view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
-    auto *sheet = view.findChild<QDialog *>(QStringLiteral("WorkTraceSheet"));
+    auto *sheet = view.findChild<WorkTraceSheet *>(QStringLiteral("WorkTraceSheet"));
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->property("turnId").toString(), QStringLiteral("turn-1"));
+    EXPECT_EQ(sheet->view()->target().turnId, QStringLiteral("turn-1"));
+    EXPECT_EQ(sheet->view()->target().threadId, sessionThread);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1);
+    view.model().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    test::pumpEvents();
+    EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1) << "the same target keeps its sheet";
 
     sheet->reject();
     test::pumpEvents();

@@ -12,14 +12,21 @@
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/RisingHost.h"
 #include "ui/design/ThemeApplier.h"
+#include "ui/message/PostCancelSteerPrompt.h"
+#include "ui/message/TurnSteeringOverlay.h"
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPalette>
+#include <QtCore/QVariantAnimation>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +125,8 @@ TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleI
     thread.initialAction = u8("summarize");
     makeBar(WyrleType::personal);
     vm->setMessageText(u8("draft"));
-    EXPECT_EQ(placeholder("SteeringOverlay"), nullptr);
-    EXPECT_EQ(placeholder("PostCancelSteerPrompt"), nullptr);
+    EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(), nullptr);
+    EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
     const QWidget *composer = placeholder("MessageComposer");
     ASSERT_NE(composer, nullptr);
 
@@ -154,51 +161,63 @@ TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleI
     EXPECT_TRUE(composer->property("isAgentRunning").toBool()) << "the screen's derived values on refresh";
 }
 
-TEST_F(ThreadBottomBarTest, EveryStopRunsTheScreensOneStopAction)
+TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActionsReachTheTurn)
 {
     makeBar(WyrleType::personal);
     std::shared_ptr<StreamingSession> session = storedSession();
     session->turnStatus = u8("paused");
     session->tasks = {AgentTask{.id = u8("t1"), .title = u8("Check")}};
     bar->refresh();
-    const QWidget *overlay = placeholder("SteeringOverlay");
+    auto *overlay = bar->findChild<TurnSteeringOverlay *>(u8("TurnSteeringOverlay"));
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(bottomBarInput<QList<AgentTask>>(*overlay, "editableTasks"), session->tasks);
-    EXPECT_EQ(bottomBarInput<TurnSteeringMode>(*overlay, "mode"), TurnSteeringMode::paused(session->tasks));
-    EXPECT_TRUE(overlay->property("addendum").toString().isEmpty());
+    EXPECT_EQ(overlay->mode(), TurnSteeringMode::paused(session->tasks));
+    EXPECT_EQ(overlay->editableTasks(), QList<EditableTask>{EditableTask::from(session->tasks.first())});
+
+    auto *addendum = overlay->findChild<QPlainTextEdit *>(u8("steering-addendum"));
+    ASSERT_NE(addendum, nullptr);
+    addendum->setPlainText(u8("typed"));
+    session->tasks.append(AgentTask{.id = u8("t2"), .title = u8("Ship")});
+    bar->refresh();
+    EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(u8("TurnSteeringOverlay")), overlay) << "updated in place";
+    EXPECT_EQ(overlay->addendum(), u8("typed")) << "what the user typed survives a new mode";
 
     bottomBarInput<std::function<void()>>(*placeholder("MessageComposer"), "onStop")();
-    bottomBarInput<std::function<void()>>(*overlay, "onCancelPause")();
-    EXPECT_EQ(stops, 2);
+    QTest::mouseClick(overlay->findChild<QAbstractButton *>(u8("steering-cancel")), Qt::LeftButton);
+    EXPECT_EQ(stops, 2) << "the composer's and the overlay's stop are the screen's one";
 
-    session->turnStatus = u8("running");
+    QTest::mouseClick(overlay->findChild<QAbstractButton *>(u8("steering-resume")), Qt::LeftButton);
+    EXPECT_EQ(session->turnStatus, u8("resuming")) << "Resume asks the manager to resume the turn";
+    const QPointer<TurnSteeringOverlay> gone(overlay);
     bar->refresh();
+    EXPECT_FALSE(gone && gone->isVisible()) << "hidden at once with the mode";
     pumpEvents();
-    EXPECT_EQ(placeholder("SteeringOverlay"), nullptr) << "gone with the mode";
+    EXPECT_TRUE(gone.isNull()) << "deleted once the action has returned";
 }
 
 TEST_F(ThreadBottomBarTest, TheSteerPromptNeedsAStoppedTurnAndBothActionsHideIt)
 {
     makeBar(WyrleType::personal);
     vm->setShowSteerPrompt(true);
-    EXPECT_EQ(placeholder("PostCancelSteerPrompt"), nullptr) << "no prompt without a stopped turn";
+    EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr) << "no prompt without a stopped turn";
 
     vm->setPendingSteeredFromTurnId(u8("turn-1"));
-    QWidget *prompt = placeholder("PostCancelSteerPrompt");
+    auto *prompt = bar->findChild<PostCancelSteerPrompt *>(u8("PostCancelSteerPrompt"));
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->property("cancelledTurnId").toString(), u8("turn-1"));
-    bottomBarInput<std::function<void(QString)>>(*prompt, "onSteer")(u8("turn-2"));
+    EXPECT_EQ(prompt->cancelledTurnId(), u8("turn-1"));
+    QTest::mouseClick(prompt->findChild<QAbstractButton *>(u8("steer-prompt-steer")), Qt::LeftButton);
     EXPECT_FALSE(vm->showSteerPrompt());
-    EXPECT_EQ(vm->pendingSteeredFromTurnId(), u8("turn-2")) << "steering keeps the turn";
+    EXPECT_EQ(vm->pendingSteeredFromTurnId(), u8("turn-1")) << "steering keeps the turn";
     pumpEvents();
-    EXPECT_EQ(placeholder("PostCancelSteerPrompt"), nullptr);
+    EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
 
     vm->setShowSteerPrompt(true);
-    prompt = placeholder("PostCancelSteerPrompt");
+    prompt = bar->findChild<PostCancelSteerPrompt *>();
     ASSERT_NE(prompt, nullptr);
-    bottomBarInput<std::function<void()>>(*prompt, "onDismiss")();
+    QTest::mouseClick(prompt->findChild<QAbstractButton *>(u8("steer-prompt-dismiss")), Qt::LeftButton);
     EXPECT_FALSE(vm->showSteerPrompt());
     EXPECT_EQ(vm->pendingSteeredFromTurnId(), std::nullopt) << "dismissing drops it";
+    pumpEvents();
+    EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
 }
 
 TEST_F(ThreadBottomBarTest, TheComposersVoiceGesturesReachTheVoicePart)
@@ -232,10 +251,12 @@ TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarRep
     EXPECT_TRUE(peopleBar->isCompact());
     EXPECT_EQ(peopleBar->model().threadId(), sessionThread);
 
-    // Placeholders drawn as bands, so that the grab shows where each sits.
-    for (const char *name : {"SteeringOverlay", "PostCancelSteerPrompt", "MessageComposer"}) {
-        QWidget *band = placeholder(name);
-        ASSERT_NE(band, nullptr) << name;
+    ASSERT_NE(bar->findChild<TurnSteeringOverlay *>(), nullptr);
+    ASSERT_NE(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
+    // The composer's placeholder drawn as a band, so that the grab shows where it sits.
+    {
+        QWidget *band = placeholder("MessageComposer");
+        ASSERT_NE(band, nullptr);
         band->setMinimumHeight(40);
         band->setAutoFillBackground(true);
         QPalette palette = band->palette();
@@ -247,6 +268,11 @@ TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarRep
     ASSERT_TRUE(pumpUntil([&] { return people.hostList.size() == 2; })) << "the bar loads the participants";
     pumpEvents();
     bar->resize(720, bar->sizeHint().height());
+    // Both risen into place, as they are a moment after they appear.
+    for (RisingHost *rise : {&bar->findChild<TurnSteeringOverlay *>()->rise(),
+             &bar->findChild<PostCancelSteerPrompt *>()->rise()})
+        rise->animation()->setCurrentTime(rise->animation()->duration());
+    pumpEvents();
     const QImage image = grabAndSave(*bar, u8("ThreadBottomBar"));
     EXPECT_FALSE(heights.isEmpty());
     EXPECT_EQ(heights.last().at(0).toInt(), bar->height());

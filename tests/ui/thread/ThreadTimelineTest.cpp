@@ -2,11 +2,19 @@
 
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
+#include "tests/models/timeline/ChatTimelineBackendMapperTestSupport.h"
+#include "tests/ui/cards/AssetCardTestSupport.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/viewmodels/thread/ThreadTimelineFixture.h"
+#include "ui/cards/ApprovalRecordLine.h"
+#include "ui/cards/ArtifactCard.h"
+#include "ui/cards/PullRequestChecksRow.h"
+#include "ui/cards/AssetCollapsedTimelineRow.h"
+#include "ui/cards/AssetDiscussionTimelineCard.h"
 #include "ui/message/RichMessageBubble.h"
+#include "ui/thread/ThreadTimelineEntryViews.h"
 #include "ui/thread/DateSeparator.h"
 #include "ui/thread/LastHereLineView.h"
 #include "ui/thread/ThreadTimelineRow.h"
@@ -251,6 +259,89 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     action<std::function<void()>>(*queuedBubble, "onEdit")();
     pumpEvents();
     EXPECT_EQ(shownView.row(queued.id.toString(QUuid::WithoutBraces)), nullptr);
+}
+
+// Approval records and artifacts get their real views, kept while their
+// entry stays the same and made anew when it changes.
+TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhenTheEntryChanges)
+{
+    ChatViewModel &model = openedWithMessages();
+    shown(model);
+    const TimelineRowWiring wiring{.chat = model,
+        .timeline = *timeline,
+        .jump = *jump,
+        .clock = clock,
+        .bubbles = bubbles,
+        .openLocalCodeFilesSettings = {},
+        .collapsedAssetEntryIds = {}};
+    ThreadTimelineRow recordRow(QStringLiteral("approval-record:A"), clock);
+    ApprovalRecordViewModel record{.id = QStringLiteral("approval-record:A"),
+        .subject = QStringLiteral("<b>deploy</b>"),
+        .approved = true,
+        .device = std::nullopt,
+        .declinedAutomaticallyAfterDays = std::nullopt};
+    wireEntryView(recordRow, ChatTimelineEntry{record}, wiring);
+    auto *line = qobject_cast<ApprovalRecordLine *>(recordRow.view());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->viewModel(), record);
+    wireEntryView(recordRow, ChatTimelineEntry{record}, wiring);
+    EXPECT_EQ(recordRow.view(), line) << "the same entry keeps its line";
+    record.device = QStringLiteral("your Mac");
+    wireEntryView(recordRow, ChatTimelineEntry{record}, wiring);
+    ASSERT_NE(recordRow.view(), line);
+    EXPECT_EQ(qobject_cast<ApprovalRecordLine *>(recordRow.view())->viewModel().device, QStringLiteral("your Mac"));
+
+    ThreadTimelineRow artifactRow(QStringLiteral("artifact:pr-1"), clock);
+    const ArtifactCardViewModel pullRequest = ArtifactCardViewModel::make(QStringLiteral("pr-1"), std::nullopt,
+        QStringLiteral("Tidy search"), QUrl(QStringLiteral("https://github.com/o/r/pull/4")),
+        ArtifactCardViewModel::PullRequestRef{.repo = QStringLiteral("o/r"), .number = 4}, std::nullopt);
+    wireEntryView(artifactRow, ChatTimelineEntry{pullRequest}, wiring);
+    auto *card = qobject_cast<ArtifactCard *>(artifactRow.view());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->viewModel(), pullRequest);
+    const auto *checks = card->findChild<PullRequestChecksRow *>();
+    ASSERT_NE(checks, nullptr) << "a pull request card asks for its checks";
+    EXPECT_EQ(checks->loadKey(), model.wyrle().id + QStringLiteral("|o/r#4"));
+    wireEntryView(artifactRow, ChatTimelineEntry{pullRequest}, wiring);
+    EXPECT_EQ(artifactRow.view(), card);
+    artifactRow.resize(700, 400);
+    artifactRow.show();
+    pumpEvents();
+    grabAndSave(artifactRow, QStringLiteral("ThreadTimeline-artifact-row"));
+}
+
+TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
+{
+    test::AssetCardTestServices assetFixture;
+    const AssetCardServices assetServices = assetFixture.services();
+    bubbles.assetCards = &assetServices;
+    scripts.loadThreadEvents = [this](QString, qint64) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+        const QString payloadText = QStringLiteral(R"({"asset_id":"%1","asset_type":"design_mockup","asset_title":"Board"})")
+                                        .arg(test::testAssetId);
+        ThreadsAPI::ThreadEvent event = threadEvent({.id = 7, .sequence = 7, .type = "asset.created", .eventId = "ev-asset"});
+        event.payload = payload(payloadText.toUtf8().constData());
+        event.threadId = sessionThread;
+        event.createdAt = clock.now().addSecs(-2 * 3600);
+        co_return ThreadsAPI::ThreadEventListResponse{.events = {event}, .nextAfterSequence = 7};
+    };
+    ChatViewModel &model = openedWithMessages();
+    runTask(model.refreshTimeline(std::nullopt, false));
+    ThreadTimeline &shownView = shown(model);
+    const QString rowId = QStringLiteral("asset:ev-asset");
+    ASSERT_NE(shownView.row(rowId), nullptr);
+    auto *collapsed = qobject_cast<AssetCollapsedTimelineRow *>(shownView.row(rowId)->view());
+    ASSERT_NE(collapsed, nullptr);
+    QTest::mouseClick(collapsed, Qt::LeftButton);
+    pumpEvents();
+    auto *card = qobject_cast<AssetDiscussionTimelineCard *>(shownView.row(rowId)->view());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(assetFixture.fetches.ids, QList<QString>{test::testAssetId});
+    assetFixture.fetches.pending.first().finish(test::testAsset());
+    pumpEvents();
+    EXPECT_TRUE(card->asset());
+    grabAndSave(shownView, QStringLiteral("ThreadTimeline-asset"));
+    view.reset();
+    pumpEvents();
 }
 
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)

@@ -46,6 +46,7 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         .runId = newId(),
         .approvalId = newId(),
         .hold = script::holdAskedBy(message),
+        .opensPullRequest = script::opensPullRequestAskedBy(message),
         .startedAt = now,
         .startedWall = QDateTime::currentDateTimeUtc(),
     };
@@ -312,6 +313,8 @@ QJsonObject DemoAgent::snapshotAt(const Turn &turn, Clock::time_point at) const
         state.insert(QStringLiteral("approval_request"), script::approvalRequest(turn.approvalId, turn.runId, approvalAnswered));
     if (approvalAnswered)
         state.insert(QStringLiteral("approval_consumed_version"), 1);
+    if (turn.opensPullRequest && published > 0)
+        state.insert(QStringLiteral("artifacts"), script::pullRequestArtifacts(turn.runId));
 
     const QString startedAt = wallText(turn, turn.startedAt);
     QJsonObject snapshot{

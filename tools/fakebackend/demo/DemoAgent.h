@@ -94,6 +94,8 @@ private:
         QString runId;
         QString approvalId;
         Hold hold = Hold::none;
+        // Reports the demo pull request once its first fact is out.
+        bool opensPullRequest = false;
         Clock::time_point startedAt;
         QDateTime startedWall;
         // Set once the user let the waiting turn go on, at releasedAt.

@@ -54,6 +54,26 @@ Hold holdAskedBy(const QString &message)
     return Hold::none;
 }
 
+bool opensPullRequestAskedBy(const QString &message)
+{
+    return message.contains(QLatin1String("pull request"), Qt::CaseInsensitive);
+}
+
+QJsonArray pullRequestArtifacts(const QString &runId)
+{
+    return {QJsonObject{
+        {QStringLiteral("artifact_id"), QStringLiteral("pr-") + runId},
+        {QStringLiteral("kind"), QStringLiteral("pull_request")},
+        {QStringLiteral("title"), QStringLiteral("Tidy the notes search")},
+        {QStringLiteral("url"), QStringLiteral("https://github.com/quorell-demo/notes/pull/42")},
+        {QStringLiteral("number"), 42},
+        {QStringLiteral("repo"), QStringLiteral("quorell-demo/notes")},
+        {QStringLiteral("head"), QStringLiteral("tidy-search")},
+        {QStringLiteral("base"), QStringLiteral("main")},
+        {QStringLiteral("state"), QStringLiteral("open")},
+    }};
+}
+
 QList<ScriptFact> beforeHold(Hold hold)
 {
     switch (hold) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -37,6 +38,12 @@ inline const QString agentTool = QStringLiteral("search_notes");
 // "approve" anywhere in the message (any case) holds for an approval, else
 // "ask" for an answer; any other message plays straight through.
 Hold holdAskedBy(const QString &message);
+
+// "pull request" anywhere in the message (any case): the turn reports the
+// demo pull request as its artifact, whose checks run and then pass.
+bool opensPullRequestAskedBy(const QString &message);
+// The "artifacts" of such a turn's state.
+QJsonArray pullRequestArtifacts(const QString &runId);
 
 // The facts up to the moment the turn waits: the tool's start before an
 // approval, a status line before a question; for a turn that never waits,

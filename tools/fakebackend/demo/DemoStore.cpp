@@ -173,6 +173,11 @@ void DemoStore::appendMessage(const QJsonObject &message)
     m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
 }
 
+void DemoStore::appendThreadEvent(const QJsonObject &event)
+{
+    m_eventsByThread[event[QStringLiteral("thread_id")].toString()].append(event);
+}
+
 void DemoStore::updateUser(const QJsonObject &changes)
 {
     copyMembers(m_user, changes, {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")});

@@ -76,6 +76,8 @@ public:
     QJsonObject messagesByThread() const;
     // Of one thread, by server sequence.
     QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
+    // Appends an event to the thread its "thread_id" names.
+    void appendThreadEvent(const QJsonObject &event);
     // The seeded running turns of every thread (the agent keeps its own).
     const QJsonArray &activeTurns() const { return m_activeTurns; }
     // The turn activity of one thread, by id.

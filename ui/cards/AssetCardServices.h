@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "ui/cards/AssetCardViews.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class AssetAvailabilityResolving;
+class AssetLibraryLoading;
+class Clipboard;
+class NotificationBus;
+class WyrleSendApps;
+struct Asset;
+struct Wyrle;
+
+// What the timeline's asset cards and rows reach beyond themselves. Made by
+// the root; the objects it refers to outlive the cards.
+struct AssetCardServices
+{
+    // One asset from the backend (the asset endpoint, with the account key).
+    std::function<QCoro::Task<Asset>(QString assetId, CancellationToken token)> fetchAsset;
+    AssetAvailabilityResolving &availability;
+    AssetLibraryLoading &library;
+    WyrleSendApps &sendApps;
+    AnalyticsService &analytics;
+    Clipboard &clipboard;
+    // Where asset proposal changes are posted.
+    NotificationBus &bus;
+    AccessibilityAnnouncer &announcer;
+    // The signed-in person's backend id, and the identity service's user.
+    std::function<std::optional<QString>()> currentUserId;
+    std::function<std::optional<QString>()> currentFirebaseUserID;
+    // The workspace store's wyrles, read while drawing.
+    std::function<QList<Wyrle>()> wyrles;
+    AssetCardViews views = AssetCardViews::placeholders();
+};
+
+} // namespace quorell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "models/assets/AssetAction.h"
+#include "models/assets/AssetAvailability.h"
+#include "ui/cards/AssetSheetRequests.h"
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QDialog;
+class QWidget;
+
+namespace quorell {
+
+class AssetLibraryLoading;
+
+// The asset views the cards place but do not own: the preview tile, the
+// status badge, the captioned action button and the five sheets. The
+// placeholders stand in until those views exist; each is named for the view
+// it stands for and carries its inputs as properties.
+struct AssetCardViews
+{
+    // Tile of type, lock, width and height (none: free) and the asset.
+    std::function<QWidget *(const AssetType &type, bool isLocked, std::optional<int> width,
+        std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent)>
+        thumbnail;
+    std::function<QWidget *(const AssetDisplayState &state, bool isCompact, QWidget *parent)> statusBadge;
+    // Titled with AssetAction::title; a tap calls perform.
+    std::function<QAbstractButton *(const AssetAction &action, bool isProminent, bool isDisabled,
+        std::function<void()> perform, QWidget *parent)>
+        actionButton;
+    // A window-modal sheet for the request; the deck export loads through library.
+    std::function<QDialog *(const AssetSheetRequest &request, AssetLibraryLoading &library, QWidget *parent)> sheet;
+
+    static AssetCardViews placeholders();
+};
+
+// The object name of the sheet a request presents ("AssetProposeSheet", ...).
+QString assetSheetName(const AssetSheetRequest &request);
+
+} // namespace quorell

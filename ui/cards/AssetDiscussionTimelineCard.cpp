@@ -1,0 +1,511 @@
+#include "ui/cards/AssetDiscussionTimelineCard.h"
+
+#include "base/async/CancellationError.h"
+#include "base/notify/NotificationBus.h"
+#include "models/assets/AssetLabels.h"
+#include "models/assets/AssetSendDestinations.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "models/workspace/Wyrle.h"
+#include "platform/clipboard/Clipboard.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetLibraryService.h"
+#include "services/assets/AssetProposalDidChange.h"
+#include "services/assets/WyrleSendApps.h"
+#include "ui/cards/AssetDiscussionCard.h"
+#include "ui/design/Panel.h"
+#include "ui/design/PlainTextButton.h"
+#include "ui/design/SmallSpinner.h"
+#include "ui/design/Typography.h"
+#include "ui/message/LinkPreviewLineLabel.h"
+#include "ui/thread/ParticipantChip.h"
+#include "ui/timeline/TimelineRowLabel.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace quorell {
+
+namespace {
+
+// The request's place in AssetSheetRequest, which is also its sheet kind.
+template <typename Request>
+std::size_t assetTimelineSheetKind()
+{
+    return AssetSheetRequest(std::in_place_type<Request>).index();
+}
+
+// The order in which the active attempt is looked for.
+constexpr std::array<std::size_t, 5> assetTimelineAttemptOrder{1, 2, 3, 0, 4};
+
+bool isAppDestination(AssetSendDestination destination)
+{
+    using D = AssetSendDestination;
+    return destination == D::notion || destination == D::googleDocs || destination == D::googleSlides
+        || destination == D::slack;
+}
+
+} // namespace
+
+const QString AssetDiscussionTimelineCard::loadFailedText = QStringLiteral("The asset details could not be loaded.");
+const QString AssetDiscussionTimelineCard::updateFailedText = QStringLiteral("Could not update the asset. Try again.");
+
+AssetDiscussionTimelineCard::AssetDiscussionTimelineCard(Inputs inputs, const AssetCardServices &services,
+    OpenURL openURL, QWidget *parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_services(services)
+    , m_openURL(std::move(openURL))
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("AssetDiscussionTimelineCard"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    // The content keeps its own height at the top of whatever it is given.
+    m_layout->addStretch(1);
+    m_services.bus.observe<AssetProposalDidChange>(this, [this](const AssetProposalDidChange &change) {
+        handleProposalChange(change.assetIds);
+    });
+    connect(&m_services.sendApps, &WyrleSendApps::changed, this, &AssetDiscussionTimelineCard::scheduleRender);
+    render();
+}
+
+AssetDiscussionTimelineCard::~AssetDiscussionTimelineCard()
+{
+    // Open sheets report their attempts as cancelled when they go with us.
+    m_requests.fill(std::nullopt);
+    syncActiveAttempt();
+}
+
+void AssetDiscussionTimelineCard::setInputs(Inputs inputs)
+{
+    const QString before = loadKey();
+    m_inputs = std::move(inputs);
+    if (loadKey() != before && isVisible())
+        startLoad();
+    scheduleRender();
+}
+
+QString AssetDiscussionTimelineCard::loadKey() const
+{
+    return m_inputs.viewModel.assetId + u':' + QString::number(m_inputs.reloadToken) + u':'
+        + QString::number(m_proposalChanges);
+}
+
+QList<AssetAction> AssetDiscussionTimelineCard::primaryActions(const Asset &asset) const
+{
+    using K = AssetAction::Kind;
+    QList<AssetAction> actions;
+    if (!asset.inOpenProposal) {
+        switch (asset.status) {
+        case AssetStatus::draft:
+            actions.append(AssetAction::of(K::propose));
+            break;
+        case AssetStatus::proposed:
+            actions.append({AssetAction::of(K::approve), AssetAction::of(K::sendBack)});
+            break;
+        case AssetStatus::archived:
+            actions.append(AssetAction::of(K::unarchive));
+            break;
+        default:
+            break;
+        }
+    }
+    const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset, m_availability,
+        m_inputs.isSharedWyrle, m_services.sendApps.connectedAppsForAsset(asset), m_services.currentUserId());
+    for (const AssetSendDestination destination : destinations)
+        actions.append(AssetAction::sendTo(destination));
+    return actions;
+}
+
+std::optional<FeatureAttempt> AssetDiscussionTimelineCard::activeAttempt() const
+{
+    for (const std::size_t kind : assetTimelineAttemptOrder) {
+        if (m_requests.at(kind))
+            return attemptOf(*m_requests.at(kind));
+    }
+    return std::nullopt;
+}
+
+void AssetDiscussionTimelineCard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    startLoad();
+    loadSendApps();
+}
+
+void AssetDiscussionTimelineCard::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The load belongs to the card on screen; showing it again loads anew.
+    m_load.cancel();
+}
+
+void AssetDiscussionTimelineCard::startLoad()
+{
+    m_load.cancel();
+    const quint64 generation = ++m_generation;
+    m_load = m_tasks.startNow([this, assetId = m_inputs.viewModel.assetId, generation](CancellationToken token) {
+        return loadAsset(assetId, generation, std::move(token));
+    });
+}
+
+QCoro::Task<void> AssetDiscussionTimelineCard::loadAsset(QString assetId, quint64 generation, CancellationToken token)
+{
+    const QPointer<AssetDiscussionTimelineCard> self(this);
+    const auto fetch = m_services.fetchAsset;
+    AssetAvailabilityResolving &resolver = m_services.availability;
+    m_errorMessage.reset();
+    scheduleRender();
+    bool failed = false;
+    try {
+        const Asset fetched = co_await fetch(assetId, token);
+        if (!self || token.isCancelled())
+            co_return;
+        const AssetAvailability availability = co_await resolver.resolve(fetched);
+        // A newer load or a status change since then owns the asset now.
+        if (!self || token.isCancelled() || generation != m_generation)
+            co_return;
+        m_asset = fetched;
+        m_availability = availability;
+    } catch (...) {
+        if (isCancellationError(std::current_exception()))
+            co_return;
+        failed = true;
+    }
+    if (!self || token.isCancelled() || generation != m_generation)
+        co_return;
+    if (failed)
+        m_errorMessage = loadFailedText;
+    scheduleRender();
+    loadSendApps();
+}
+
+QCoro::Task<void> AssetDiscussionTimelineCard::statusActionTask(QPointer<AssetDiscussionTimelineCard> self,
+    AssetAction action, Asset asset)
+{
+    if (self)
+        co_await self->performStatusAction(std::move(action), std::move(asset));
+}
+
+QCoro::Task<void> AssetDiscussionTimelineCard::performStatusAction(AssetAction action, Asset asset)
+{
+    const QPointer<AssetDiscussionTimelineCard> self(this);
+    AssetLibraryLoading &library = m_services.library;
+    m_isBusy = true;
+    m_errorMessage.reset();
+    const quint64 generation = ++m_generation;
+    scheduleRender();
+    std::optional<Asset> updated;
+    try {
+        updated = co_await library.performStatusAction(asset.id, action);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (updated) {
+        if (generation == m_generation)
+            m_asset = *updated;
+        m_errorMessage.reset();
+    } else {
+        m_errorMessage = updateFailedText;
+    }
+    m_isBusy = false;
+    scheduleRender();
+}
+
+void AssetDiscussionTimelineCard::loadSendApps()
+{
+    const std::optional<QString> wyrleId =
+        m_asset ? resolvedWyrleId(*m_asset, m_services.wyrles()) : std::optional<QString>();
+    if (!isVisible() || !wyrleId || wyrleId == m_sendAppsWyrle)
+        return;
+    m_sendAppsWyrle = wyrleId;
+    WyrleSendApps &apps = m_services.sendApps;
+    m_tasks.startLater([&apps, wyrleId](CancellationToken) { return apps.ensureLoaded(wyrleId); });
+}
+
+void AssetDiscussionTimelineCard::handleProposalChange(const QStringList &assetIds)
+{
+    if (!assetIds.contains(m_inputs.viewModel.assetId))
+        return;
+    ++m_proposalChanges;
+    if (isVisible())
+        startLoad();
+}
+
+void AssetDiscussionTimelineCard::handleAction(const AssetAction &action, const Asset &asset)
+{
+    using K = AssetAction::Kind;
+    switch (action.kind) {
+    case K::propose:
+    case K::approve:
+    case K::sendBack:
+    case K::archive:
+    case K::unarchive: {
+        // Not the card's: the change goes on when the card goes.
+        startTaskLater([self = QPointer<AssetDiscussionTimelineCard>(this), action, asset](CancellationToken) {
+            return statusActionTask(self, action, asset);
+        });
+        return;
+    }
+    case K::copyReference:
+        m_services.clipboard.clear();
+        m_services.clipboard.setText(QStringLiteral("quorell://assets/") + asset.id, false);
+        return;
+    case K::sendTo:
+        if (action.destination)
+            beginSend(*action.destination, asset);
+        return;
+    case K::download:
+    case K::copyAgentReference:
+    case K::deleteProposal:
+    case K::createHandoff:
+        return;
+    }
+}
+
+void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, const Asset &asset)
+{
+    if (!primaryActions(asset).contains(AssetAction::sendTo(destination)))
+        return;
+    const std::optional<QString> userId = m_services.currentFirebaseUserID();
+    if (!userId)
+        return;
+    using D = AssetSendDestination;
+    const FeatureAttempt attempt = m_services.analytics.startFeatureAttempt(
+        destination == D::exportAs ? FeatureAction::assetsExport : FeatureAction::assetsSendTo,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
+    using Mode = AssetHandoffSheetRequest::Mode;
+    switch (destination) {
+    case D::agent:
+    case D::anotherWyrle: {
+        const Mode mode = destination == D::agent ? Mode::agent : Mode::anotherWyrle;
+        setRequest(assetTimelineSheetKind<AssetHandoffSheetRequest>(),
+            AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = *userId, .mode = mode, .attempt = attempt});
+        return;
+    }
+    case D::exportAs:
+        setRequest(assetTimelineSheetKind<AssetDeckExportRequest>(),
+            AssetDeckExportRequest{.asset = asset, .firebaseUserID = *userId, .attempt = attempt});
+        return;
+    case D::link:
+        setRequest(assetTimelineSheetKind<AssetShareSheetRequest>(),
+            AssetShareSheetRequest{.asset = asset, .firebaseUserID = *userId, .attempt = attempt});
+        return;
+    case D::proposal:
+        setRequest(assetTimelineSheetKind<AssetProposeSheetRequest>(),
+            AssetProposeSheetRequest{.asset = asset, .attempt = attempt});
+        return;
+    case D::notion:
+    case D::googleDocs:
+    case D::googleSlides:
+    case D::slack:
+        break;
+    }
+    Q_ASSERT(isAppDestination(destination));
+    std::optional<AssetSheetRequest> request;
+    const std::optional<QString> wyrleId = resolvedWyrleId(asset, m_services.wyrles());
+    const std::optional<WyrleConnectedApps> apps =
+        wyrleId ? m_services.sendApps.connectedAppsForWyrle(wyrleId) : std::nullopt;
+    const std::optional<WyrleAppBinding> binding =
+        apps ? AssetSendDestinations::appBinding(destination, apps->bindings) : std::nullopt;
+    const std::optional<QString> stillSignedIn = m_services.currentFirebaseUserID();
+    if (binding && stillSignedIn) {
+        request = AssetAppSendSheetRequest{.asset = asset,
+            .destination = destination,
+            .binding = *binding,
+            .wyrleId = *wyrleId,
+            .firebaseUserID = *stillSignedIn,
+            .attempt = attempt};
+    } else {
+        m_services.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
+            AnalyticsFailureCategory::notReady);
+    }
+    setRequest(assetTimelineSheetKind<AssetAppSendSheetRequest>(), std::move(request));
+}
+
+void AssetDiscussionTimelineCard::openInLibrary()
+{
+    if (m_inputs.onOpenInLibrary && m_asset) {
+        m_inputs.onOpenInLibrary(*m_asset);
+        return;
+    }
+    if (m_inputs.onOpenAssetId) {
+        m_inputs.onOpenAssetId(m_inputs.viewModel.assetId);
+        return;
+    }
+    if (const std::optional<QUrl> url = DeepLinkTarget::assetURL(m_inputs.viewModel.assetId))
+        openURL(*url);
+}
+
+void AssetDiscussionTimelineCard::setRequest(std::size_t kind, std::optional<AssetSheetRequest> request)
+{
+    if (QDialog *old = m_sheets.at(kind)) {
+        // Replaced: its dismissal no longer clears the new request.
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    m_requests.at(kind) = std::move(request);
+    syncActiveAttempt();
+    if (m_requests.at(kind))
+        presentSheet(kind);
+}
+
+void AssetDiscussionTimelineCard::presentSheet(std::size_t kind)
+{
+    QDialog *sheet = m_services.views.sheet(*m_requests.at(kind), m_services.library, this);
+    m_sheets.at(kind) = sheet;
+    connect(sheet, &QDialog::finished, this, [this, kind, sheet](int) {
+        if (m_sheets.at(kind) != sheet)
+            return;
+        m_sheets.at(kind) = nullptr;
+        sheet->deleteLater();
+        m_requests.at(kind).reset();
+        syncActiveAttempt();
+    });
+    sheet->open();
+}
+
+void AssetDiscussionTimelineCard::syncActiveAttempt()
+{
+    const std::optional<FeatureAttempt> active = activeAttempt();
+    if (active == m_reportedAttempt)
+        return;
+    // The analytics service ignores an attempt its sheet already finished.
+    if (m_reportedAttempt)
+        m_services.analytics.finishFeatureAttempt(m_reportedAttempt->id, m_reportedAttempt->action,
+            FeatureAttemptOutcome::cancelled, std::nullopt);
+    m_reportedAttempt = active;
+}
+
+void AssetDiscussionTimelineCard::openURL(const QUrl &url)
+{
+    if (m_openURL)
+        m_openURL(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void AssetDiscussionTimelineCard::scheduleRender()
+{
+    // Views are replaced after the call that asked: a tap on the old card may
+    // still be running.
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderPending = false;
+        render();
+    });
+}
+
+void AssetDiscussionTimelineCard::render()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    if (!m_asset) {
+        m_content = makePlaceholder();
+        m_layout->insertWidget(0, m_content);
+        return;
+    }
+    auto *content = new QWidget(this);
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    const Asset &asset = *m_asset;
+    const std::optional<WyrleConnectedApps> apps = m_services.sendApps.connectedAppsForAsset(asset);
+    const QPointer<AssetDiscussionTimelineCard> self(this);
+    stack->addWidget(new AssetDiscussionCard(
+        {
+            .asset = asset,
+            .displayState = badge(asset.status, m_availability),
+            .availability = m_availability,
+            .primaryActions = primaryActions(asset),
+            .unavailableApps = AssetSendDestinations::unavailableApps(asset, m_availability, apps),
+            .lineageSummary = std::nullopt,
+            .isBusy = m_isBusy,
+            .onAction = [self, asset](const AssetAction &action) {
+                if (self)
+                    self->handleAction(action, asset);
+            },
+            .onOpenInLibrary = [self] {
+                if (self)
+                    self->openInLibrary();
+            },
+        },
+        m_services.views, m_services.wyrles(), content));
+    if (m_errorMessage) {
+        QLabel *error = timelineRowLabel(appCaption(), StoneColor::error, content);
+        error->setObjectName(QStringLiteral("asset-error"));
+        error->setText(*m_errorMessage);
+        error->setContentsMargins(12, 0, 12, 0);
+        stack->addWidget(error);
+    }
+    m_content = content;
+    m_layout->insertWidget(0, content);
+}
+
+QWidget *AssetDiscussionTimelineCard::makePlaceholder()
+{
+    auto *inner = new QWidget;
+    auto *stack = new QVBoxLayout(inner);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    const std::optional<AssetType> &type = m_inputs.viewModel.assetType;
+    header->addWidget(symbolLabel(type ? symbolName(*type) : QStringLiteral("shippingbox"), TextStyle::body,
+        StoneColor::textTertiary, inner));
+    QLabel *title = timelineRowLabel(appBodyMedium(), StoneColor::text, inner);
+    title->setText(QStringLiteral("Asset created"));
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addSpacing(12);
+    if (!m_errorMessage) {
+        auto *spinner = new SmallSpinner(inner);
+        spinner->setObjectName(QStringLiteral("asset-loading"));
+        header->addWidget(spinner);
+    }
+    stack->addLayout(header);
+    if (type) {
+        QLabel *typeLabel = timelineRowLabel(appCaption(), StoneColor::textTertiary, inner);
+        typeLabel->setObjectName(QStringLiteral("asset-type"));
+        typeLabel->setText(humanizedSnakeCase(type->rawValue));
+        stack->addWidget(typeLabel);
+    }
+    if (m_errorMessage) {
+        auto *error = new LinkPreviewLineLabel(*m_errorMessage, appCaption(), StoneColor::textTertiary, 2, inner);
+        error->setObjectName(QStringLiteral("asset-error"));
+        stack->addWidget(error);
+    }
+    auto *open = new PlainTextButton(QStringLiteral("Open in Assets"), {.ink = StoneColor::accent}, inner);
+    open->setObjectName(QStringLiteral("open-in-assets"));
+    open->setFont(appCaption());
+    connect(open, &QAbstractButton::clicked, this, [self = QPointer<AssetDiscussionTimelineCard>(this)] {
+        if (self)
+            self->openInLibrary();
+    });
+    stack->addWidget(open, 0, Qt::AlignLeft);
+
+    auto *panel = new Panel(inner, 12, 12, this);
+    panel->setObjectName(QStringLiteral("asset-placeholder"));
+    panel->setMaximumWidth(640);
+    auto *holder = new QWidget(this);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(panel, 1);
+    row->addStretch(0);
+    return holder;
+}
+
+} // namespace quorell
