@@ -62,7 +62,15 @@
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/attention/InAppNotificationStore.h"
 #include "services/attention/PushDeviceId.h"
+#include "services/activity/AlongsideApprovalAnswers.h"
+#include "services/activity/AlongsideApprovals.h"
 #include "services/attention/KeyQuestionStore.h"
+#include "services/memory/MemoryProposalStore.h"
+#include "services/slack/SlackDraftStore.h"
+#include "ui/cards/AlongsideApprovalsSlot.h"
+#include "ui/focus/EnvironmentValues.h"
+#include "viewmodels/approvals/AlongsideApprovalsHost.h"
+#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/federated/OAuthCredentialFlow.h"
 #include "services/changefeed/ChangeFeedLive.h"
@@ -251,8 +259,21 @@ struct AppRoot::Objects
             if (auth.firebaseSessionID())
                 workspaceLoads.startLater([this](CancellationToken token) { return workspace.restoreAndRefresh(token); });
         });
+        // What waits for the answer of whoever signs in, loaded once; the
+        // approvals host reloads proposals and drafts as turns finish.
+        QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, &mainWindow, [this] {
+            if (!auth.firebaseSessionID())
+                return;
+            workspaceLoads.startLater([this](CancellationToken) { return memoryProposals.refresh(); });
+            workspaceLoads.startLater([this](CancellationToken) { return slackDrafts.refresh(); });
+        });
         // The draft marks and unsent texts of one account are nobody else's.
         QObject::connect(&currentAccount, &CurrentAccount::changed, &drafts, [this] { drafts.reset(); });
+        // Nor are their memory proposals and Slack drafts.
+        QObject::connect(&currentAccount, &CurrentAccount::changed, &memoryProposals, [this] {
+            memoryProposals.reset();
+            slackDrafts.reset();
+        });
     }
 
     // The main window's root view, and its reactions to what the app learns
@@ -279,11 +300,13 @@ struct AppRoot::Objects
                 },
                 .makeMainContent =
                     [this](QWidget *parent) {
-                        return new HomeView(homeDependencies(),
+                        auto *home = new HomeView(homeDependencies(),
                             [this](HomeController &home, QWidget *layoutParent) {
                                 return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
                             },
                             parent);
+                        applyAlongsideApprovalsHost(*home);
+                        return home;
                     },
             },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
@@ -292,6 +315,18 @@ struct AppRoot::Objects
                 QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
             },
         });
+    }
+
+    // The home window's one set of approvals beside the conversation, kept
+    // by its host and read by every view inside through the environment.
+    void applyAlongsideApprovalsHost(QWidget &home)
+    {
+        auto *host = new AlongsideApprovalsHost(AlongsideApprovalsHost::live(streaming, alongsideAnswers, workspace,
+                                                    memoryProposals, slackDrafts, keyQuestions, runLoop, clock),
+            &home);
+        setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
+        setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home, QPointer<AlongsideApprovalsSlotModel>(&alongsideSlot));
+        host->sync();
     }
 
     void makeRootReactions()
@@ -975,6 +1010,40 @@ struct AppRoot::Objects
     // end before the objects they reach.
     PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
+    // The memory proposals and Slack reply drafts waiting for the user's
+    // answer; emptied for another account.
+    MemoryProposalStore memoryProposals{{
+        .currentAccount = [this] { return signedInFirebaseUserID(); },
+        .loader = MemoryProposalStore::apiLoader(api),
+        .reviewer = MemoryProposalStore::apiReviewer(api),
+        .threadLoader = [this](QString threadId,
+                            QString accountId) { return fetchAccountThread(std::move(threadId), std::move(accountId)); },
+        .listedThreads = MemoryProposalStore::listedThreadsOf(workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .analytics = analytics,
+        .announcer = announcer,
+    }};
+    SlackDraftStore slackDrafts{{
+        .currentAccount = [this] { return signedInFirebaseUserID(); },
+        .loader = SlackDraftStore::apiLoader(api),
+        .answerer = SlackDraftStore::apiAnswerer(api),
+        .listedThreads = MemoryProposalStore::listedThreadsOf(workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(workspace),
+        .analytics = analytics,
+        .announcer = announcer,
+    }};
+    // How every approval beside a conversation is answered, and what its
+    // card says of a failed answer.
+    AlongsideApprovalAnswers alongsideAnswers{{
+        .streaming = streaming,
+        .memoryProposals = memoryProposals,
+        .slackDrafts = slackDrafts,
+        .keyQuestions = keyQuestions,
+        .analytics = analytics,
+        .clock = clock,
+    }};
+    AlongsideApprovalsSlotModel alongsideSlot{
+        AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, keyQuestions)};
     // Which schemes this build's links use; read once from the Info keys.
     const DeepLinkEnvironment deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
     // An invitation link's token, kept until it is accepted or dismissed.

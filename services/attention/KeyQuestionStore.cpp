@@ -99,7 +99,10 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     const std::weak_ptr<const bool> alive = m_lifetime;
     std::exception_ptr failure;
     try {
-        co_await m_deps.answerer(questionId, KeyQuestionAnswer{.choice = choice, .text = text}, *account);
+        // Named before the await: a braced temporary inside it is destroyed twice.
+        KeyQuestionAnswer reply{.choice = choice, .text = text};
+        QCoro::Task<KeyQuestionAnswerResult> answering = m_deps.answerer(questionId, std::move(reply), *account);
+        co_await std::move(answering);
     } catch (...) {
         failure = std::current_exception();
     }

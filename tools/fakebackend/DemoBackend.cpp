@@ -1,6 +1,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
+#include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
@@ -40,7 +41,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause);
-    demo::serveApprovalSourceRoutes(backend, store);
+    demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveLinkPreviewPages(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
     const auto assets = std::make_shared<demo::DemoAssets>();

@@ -2,10 +2,14 @@
 
 #include "ui/focus/FocusedValues.h"
 
+#include <QtCore/QPointer>
+
 #include <any>
 #include <optional>
 
 namespace quorell {
+
+class AlongsideApprovals;
 
 // A value a host widget gives every view inside it, whatever has focus: the
 // view reads the nearest host's value up its parents, and none outside every
@@ -24,5 +28,13 @@ std::optional<typename K::Value> environmentValue(const QWidget *view)
         return std::any_cast<typename K::Value>(*value);
     return std::nullopt;
 }
+
+// The window's approvals shown beside a conversation, set by the approvals
+// host over the home content; none outside it.
+struct AlongsideApprovalsKey
+{
+    using Value = QPointer<AlongsideApprovals>;
+    static constexpr QLatin1StringView name{"AlongsideApprovalsKey"};
+};
 
 } // namespace quorell

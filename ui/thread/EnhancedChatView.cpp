@@ -1,5 +1,6 @@
 #include "ui/thread/EnhancedChatView.h"
 
+#include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/design/GradientDivider.h"
 #include "ui/message/ErrorBannerView.h"
 #include "ui/message/WorkTraceSheet.h"
@@ -81,9 +82,7 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     bottomHost->installEventFilter(this);
     stack->addWidget(bottomHost);
 
-    m_approvalsSlot = new QWidget(this);
-    m_approvalsSlot->setObjectName(QStringLiteral("AlongsideApprovalsSlot"));
-    m_approvalsSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_approvalsSlot = new AlongsideApprovalsSlot(this);
 
     if (ChatViewModel *vm = model.viewModel()) {
         connect(vm, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
@@ -200,10 +199,8 @@ void EnhancedChatView::presentSheet()
 
 void EnhancedChatView::placeApprovalsSlot()
 {
-    m_approvalsSlot->setProperty("paneWidth", m_model.paneWidth());
-    m_approvalsSlot->setProperty("bottomBarHeight", m_model.bottomBarHeight());
-    // An empty slot at the bottom-trailing corner until approvals exist.
-    m_approvalsSlot->setGeometry(width(), height(), 0, 0);
+    m_approvalsSlot->setPaneWidth(m_model.paneWidth());
+    m_approvalsSlot->setBottomBarHeight(m_model.bottomBarHeight());
 }
 
 void EnhancedChatView::showEvent(QShowEvent *event)

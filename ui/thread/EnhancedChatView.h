@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class AlongsideApprovalsSlot;
 class Clock;
 class EnhancedChatModel;
 class ErrorBannerView;
@@ -84,7 +85,7 @@ private:
     QWidget *m_timelineArea = nullptr;
     QPointer<QWidget> m_timeline;
     QPointer<QWidget> m_bottomBar;
-    QWidget *m_approvalsSlot = nullptr;
+    AlongsideApprovalsSlot *m_approvalsSlot = nullptr;
     PresentedDialog m_sheet;
 };
 

@@ -13,6 +13,7 @@
 #include "ui/tasks/CreateTasksReviewSheet.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,204 @@
+#include "ui/cards/AlongsideApprovalsSlot.h"
+
+#include "services/activity/AlongsideApprovals.h"
+#include "ui/cards/AlongsideApprovalSpot.h"
+#include "ui/cards/AlongsideApprovalSpotMotion.h"
+#include "ui/cards/ApprovalBlock.h"
+#include "ui/cards/KeyQuestionAnswerSheet.h"
+#include "ui/focus/EnvironmentValues.h"
+#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
+
+#include <QtCore/QEvent>
+
+#include <cmath>
+
+namespace quorell {
+
+AlongsideApprovalsSlot::AlongsideApprovalsSlot(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AlongsideApprovalsSlot"));
+    hide();
+    attach();
+}
+
+AlongsideApprovalsSlot::~AlongsideApprovalsSlot()
+{
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(this);
+}
+
+AlongsideApprovalSpot *AlongsideApprovalsSlot::spot() const
+{
+    return m_spot;
+}
+
+int AlongsideApprovalsSlot::horizontalPadding(bool compact)
+{
+    return compact ? 16 : 18;
+}
+
+double AlongsideApprovalsSlot::bottomPadding(bool compact, double paneWidth, double bottomBarHeight)
+{
+    return !compact && paneWidth >= widePaneWidth ? 18 : bottomBarHeight + 8;
+}
+
+void AlongsideApprovalsSlot::setPaneWidth(double width)
+{
+    m_paneWidth = width;
+    place();
+}
+
+void AlongsideApprovalsSlot::setBottomBarHeight(double height)
+{
+    m_bottomBarHeight = height;
+    place();
+}
+
+void AlongsideApprovalsSlot::setCompact(bool compact)
+{
+    m_compact = compact;
+    if (m_spot)
+        m_spot->setCompact(compact);
+    place();
+}
+
+bool AlongsideApprovalsSlot::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange) {
+        if (m_watchedParent)
+            m_watchedParent->removeEventFilter(this);
+        m_watchedParent = parentWidget();
+        if (m_watchedParent)
+            m_watchedParent->installEventFilter(this);
+        attach();
+    }
+    return handled;
+}
+
+bool AlongsideApprovalsSlot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedParent && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        attach();
+    else if (watched == m_spot && event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AlongsideApprovalsSlot::attach()
+{
+    const std::optional<QPointer<AlongsideApprovals>> approvals = environmentValue<AlongsideApprovalsKey>(this);
+    const std::optional<QPointer<AlongsideApprovalsSlotModel>> model = environmentValue<AlongsideApprovalsSlotModelKey>(this);
+    AlongsideApprovals *nextApprovals = approvals && model ? approvals->data() : nullptr;
+    AlongsideApprovalsSlotModel *nextModel = nextApprovals && model ? model->data() : nullptr;
+    if (nextApprovals != m_approvals || nextModel != m_model) {
+        if (m_approvals)
+            m_approvals->disconnect(this);
+        if (m_model)
+            m_model->disconnect(this);
+        m_approvals = nextModel ? nextApprovals : nullptr;
+        m_model = nextModel;
+        setWriting(std::nullopt);
+        makeSpot();
+    }
+    place();
+}
+
+void AlongsideApprovalsSlot::makeSpot()
+{
+    delete m_spot.data();
+    if (!m_approvals || !m_model)
+        return;
+    AlongsideApprovals &approvals = *m_approvals;
+    const QPointer<AlongsideApprovalsSlotModel> model = m_model;
+    AlongsideApprovalSpotActions actions{
+        .errorText = [model](const AlongsideApproval &approval) {
+            return model ? model->errorText(approval) : std::nullopt;
+        },
+        .isAnswered = [model](const AlongsideApproval &approval) { return model && model->isAnswered(approval); },
+        .onApprove = [model, approvals = m_approvals](const AlongsideApproval &approval) {
+            if (model && approvals)
+                model->answer(*approvals, approval, true);
+        },
+        .onDeny = [model, approvals = m_approvals](const AlongsideApproval &approval) {
+            if (model && approvals)
+                model->answer(*approvals, approval, false);
+        },
+        .onChoose = [model, approvals = m_approvals](const AlongsideApproval &approval, const QString &choice) {
+            if (model)
+                model->sendKeyQuestionAnswer(approvals, approval, choice, std::nullopt);
+        },
+        .onAnswer = [model, approvals = m_approvals](const AlongsideApproval &approval, const ApprovalCardAction &action) {
+            if (model && approvals)
+                model->answer(*approvals, approval, action);
+        },
+        .onWrite = [this](const AlongsideApproval &approval) { setWriting(approval); },
+    };
+    m_spot = new AlongsideApprovalSpot(approvals, std::move(actions), this);
+    m_spot->setCompact(m_compact);
+    m_spot->installEventFilter(this);
+    m_spot->show();
+    // The spot keeps a reference: it goes before the approvals do.
+    connect(&approvals, &QObject::destroyed, this, [this] {
+        delete m_spot.data();
+        setWriting(std::nullopt);
+        place();
+    });
+    connect(&approvals, &AlongsideApprovals::changed, this, [this] { refreshSpot(); });
+    connect(m_model, &AlongsideApprovalsSlotModel::changed, this, [this] {
+        if (m_spot)
+            m_spot->refresh();
+    });
+    refreshSpot();
+}
+
+void AlongsideApprovalsSlot::refreshSpot()
+{
+    if (!m_spot || !m_approvals)
+        return;
+    m_spot->setEnabled(!m_approvals->answeringId());
+    place();
+}
+
+void AlongsideApprovalsSlot::place()
+{
+    QWidget *pane = parentWidget();
+    if (!m_spot || !pane || !m_approvals || !m_approvals->showing()) {
+        hide();
+        return;
+    }
+    const int padding = horizontalPadding(m_compact);
+    const int bottom = static_cast<int>(std::ceil(bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight)));
+    const int spotWidth = m_compact ? std::max(0, pane->width() - 2 * padding) : AlongsideApprovalsSlot::spotWidth;
+    const int spotHeight = m_spot->hasHeightForWidth() ? m_spot->heightForWidth(spotWidth) : m_spot->sizeHint().height();
+    // Only the card's own rectangle: the padding around it stays the pane's,
+    // so the bottom bar beneath keeps its clicks.
+    setGeometry(pane->width() - padding - spotWidth, std::max(0, pane->height() - bottom - spotHeight), spotWidth,
+        spotHeight);
+    m_spot->setGeometry(0, 0, spotWidth, spotHeight);
+    show();
+    raise();
+}
+
+void AlongsideApprovalsSlot::setWriting(std::optional<AlongsideApproval> approval)
+{
+    m_writing = std::move(approval);
+    const std::optional<QString> key = m_writing ? std::optional<QString>(m_writing->id) : std::nullopt;
+    m_sheet.present(
+        key,
+        [this]() -> QDialog * {
+            const QPointer<AlongsideApprovalsSlotModel> model = m_model;
+            const QPointer<AlongsideApprovals> approvals = m_approvals;
+            const AlongsideApproval approval = *m_writing;
+            auto send = [model, approvals, approval](QString text) -> QCoro::Task<bool> {
+                if (!model)
+                    return []() -> QCoro::Task<bool> { co_return false; }();
+                return model->sendKeyQuestionAnswer(approvals, approval, std::nullopt, std::move(text));
+            };
+            auto isStillWaiting = [model, approval] { return model && model->isStillWaiting(approval); };
+            return new KeyQuestionAnswerSheet(approval, std::move(send), std::move(isStillWaiting), this);
+        },
+        [this] { m_writing.reset(); });
+}
+
+} // namespace quorell

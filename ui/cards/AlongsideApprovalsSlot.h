@@ -1,0 +1,80 @@
+#pragma once
+
+#include "models/timeline/AlongsideApproval.h"
+#include "ui/shell/PresentedDialog.h"
+
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace quorell {
+
+class AlongsideApprovalSpot;
+class AlongsideApprovals;
+class AlongsideApprovalsSlotModel;
+
+// The approvals slot's answers, published by the root beside the window's
+// approvals.
+struct AlongsideApprovalsSlotModelKey
+{
+    using Value = QPointer<AlongsideApprovalsSlotModel>;
+    static constexpr QLatin1StringView name{"AlongsideApprovalsSlotModelKey"};
+};
+
+// Where the thread screen shows the next approval of the window beside the
+// conversation: the next-approval spot over the pane's bottom-trailing
+// corner, 262 points wide unless compact, clear of the bottom bar unless the
+// pane is wide, disabled while an answer is in flight; it opens the written
+// answer sheet of a key question. Reads the window's approvals and the
+// slot's answers from the environment once placed; without either it draws
+// nothing. Places itself over its parent.
+class AlongsideApprovalsSlot final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int spotWidth = 262;
+    // From this pane width on (not compact) the card sits low, beside the bottom bar.
+    static constexpr double widePaneWidth = 1276;
+
+    explicit AlongsideApprovalsSlot(QWidget *parent = nullptr);
+    ~AlongsideApprovalsSlot() override;
+
+    void setPaneWidth(double width);
+    void setBottomBarHeight(double height);
+    void setCompact(bool compact);
+
+    // The spot's margins: horizontal, then bottom.
+    static int horizontalPadding(bool compact);
+    static double bottomPadding(bool compact, double paneWidth, double bottomBarHeight);
+
+    AlongsideApprovalSpot *spot() const;
+    // The written answer sheet while one is open.
+    QDialog *writingSheet() const { return m_sheet.dialog(); }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Reads the environment again; a change of approvals makes a new spot.
+    void attach();
+    void makeSpot();
+    void refreshSpot();
+    void place();
+    void setWriting(std::optional<AlongsideApproval> approval);
+
+    QPointer<AlongsideApprovals> m_approvals;
+    QPointer<AlongsideApprovalsSlotModel> m_model;
+    QPointer<AlongsideApprovalSpot> m_spot;
+    QPointer<QWidget> m_watchedParent;
+    double m_paneWidth = 0;
+    double m_bottomBarHeight = 0;
+    bool m_compact = false;
+    std::optional<AlongsideApproval> m_writing;
+    PresentedDialog m_sheet;
+};
+
+} // namespace quorell
