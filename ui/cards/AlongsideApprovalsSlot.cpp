@@ -78,9 +78,12 @@ bool AlongsideApprovalsSlot::event(QEvent *event)
 
 bool AlongsideApprovalsSlot::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watchedParent && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // The event's type first: a watched object being destroyed is no longer
+    // of its own type.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Show) && watched == m_watchedParent)
         attach();
-    else if (watched == m_spot && event->type() == QEvent::LayoutRequest)
+    else if (type == QEvent::LayoutRequest && watched == m_spot)
         place();
     return QWidget::eventFilter(watched, event);
 }
