@@ -57,6 +57,9 @@ protected:
     {
         if (root && home)
             EXPECT_TRUE(test::signOutOfDemoHome(*root));
+        // A reload the finished turn started may still be on its way from the
+        // local backend; its answer must find the root alive.
+        QTest::qWait(300);
     }
 
     // Opens the demo agent's thread: its screen once its messages loaded.
