@@ -8,16 +8,13 @@
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "models/workspace/Wyrle.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/WyrleSendApps.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeInfoDictionary.h"
-#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingClipboard.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "ui/cards/AssetCardServices.h"
 
 #include <QtCore/QHash>
@@ -130,7 +127,7 @@ public:
             .availability = availability,
             .library = library,
             .sendApps = sendApps,
-            .analytics = analytics,
+            .analytics = analytics.service,
             .clipboard = clipboard,
             .bus = bus,
             .announcer = announcer,
@@ -140,26 +137,8 @@ public:
         };
     }
 
-    // The outcomes of the finished attempts, in order ("failure", "cancelled", ...).
-    QStringList outcomes() const
-    {
-        QStringList result;
-        for (const RecordingAnalyticsClient::Event &event : analyticsClient.named(QStringLiteral("action_result")))
-            result.append(event[QStringLiteral("outcome")].toPlainText());
-        return result;
-    }
-
     FakeClock clock;
-    FakeInfoDictionary info;
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{
-        .client = analyticsClient,
-        .crashReports = crashReports,
-        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
-        .info = info,
-        .clock = clock,
-    }};
+    RecordedAnalytics analytics{clock};
     NotificationBus bus;
     RecordingClipboard clipboard;
     RecordingAnnouncer announcer;

@@ -238,7 +238,7 @@ TEST_F(AssetDiscussionTimelineCardTest, SendsOpenTheirSheetsWithAnAttemptCancell
     qobject_cast<QDialog *>(sheet)->reject();
     settle();
     EXPECT_FALSE(shown.request(2));
-    EXPECT_EQ(fixture.outcomes(), QStringList{u"cancelled"_qs});
+    EXPECT_EQ(fixture.analytics.outcomes(), QStringList{u"cancelled"_qs});
 }
 
 TEST_F(AssetDiscussionTimelineCardTest, ExportAndUnofferedOrSignedOutSends)
@@ -253,11 +253,11 @@ TEST_F(AssetDiscussionTimelineCardTest, ExportAndUnofferedOrSignedOutSends)
         EXPECT_EQ(attemptOf(*shown.request(4)).action, FeatureAction::assetsExport);
         EXPECT_NE(named(u"AssetDeckExportSheet"_qs), nullptr);
     }
-    const int intents = fixture.analyticsClient.named(u"action_intent"_qs).size();
+    const int intents = fixture.analytics.client.named(u"action_intent"_qs).size();
     fixture.firebaseUserId.reset();
     shown.beginSend(D::link, deck);
     EXPECT_FALSE(shown.request(2));
-    EXPECT_EQ(fixture.analyticsClient.named(u"action_intent"_qs).size(), intents);
+    EXPECT_EQ(fixture.analytics.client.named(u"action_intent"_qs).size(), intents);
 }
 
 TEST_F(AssetDiscussionTimelineCardTest, AppSendsGoThroughTheCachedBindingOnly)
@@ -269,7 +269,7 @@ TEST_F(AssetDiscussionTimelineCardTest, AppSendsGoThroughTheCachedBindingOnly)
     // Not cached: Notion is not offered, so nothing opens and no attempt starts.
     shown.beginSend(D::notion, document);
     EXPECT_FALSE(shown.request(3));
-    EXPECT_TRUE(fixture.analyticsClient.named(u"action_intent"_qs).isEmpty());
+    EXPECT_TRUE(fixture.analytics.client.named(u"action_intent"_qs).isEmpty());
 
     WyrleConnectedApps apps;
     apps.bindings.append(WyrleAppBinding{.provider = u"notion"_qs, .connectedAccountId = u"c1"_qs,
@@ -287,7 +287,7 @@ TEST_F(AssetDiscussionTimelineCardTest, AppSendsGoThroughTheCachedBindingOnly)
     // A second send replaces the first request: its attempt is cancelled once.
     shown.beginSend(D::notion, document);
     settle();
-    EXPECT_EQ(fixture.outcomes(), QStringList{u"cancelled"_qs});
+    EXPECT_EQ(fixture.analytics.outcomes(), QStringList{u"cancelled"_qs});
 }
 
 } // namespace

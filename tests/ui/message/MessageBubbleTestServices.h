@@ -5,15 +5,12 @@
 #include "api/client/ServerClock.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/net/HTTPTransport.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeUserDefaults.h"
-#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/RecordingClipboard.h"
-#include "tests/support/RecordingCrashReportClient.h"
 #include "ui/message/MessageBubbleServices.h"
 
 #include <QtCore/QList>
@@ -46,7 +43,7 @@ public:
             .pullRequestChecks = {.client = *checksClient, .clock = clock},
             .threadLinks = threadLinks,
             .clipboard = clipboard,
-            .analytics = analytics,
+            .analytics = analytics.service,
             .bus = bus,
             .requestThreadListRefresh =
                 [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
@@ -58,16 +55,7 @@ public:
 
     FakeClock clock;
     RecordingClipboard clipboard;
-    FakeInfoDictionary info;
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{
-        .client = analyticsClient,
-        .crashReports = crashReports,
-        .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
-        .info = info,
-        .clock = clock,
-    }};
+    RecordedAnalytics analytics{clock};
     NotificationBus bus;
     SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
     LinkPreviewLoader loader{{.fetcher = fetcher, .signInEpoch = [] { return quint64(1); }}};
@@ -88,7 +76,7 @@ public:
         .transport = transport,
         .clock = clock,
         .serverClock = serverClock,
-        .info = info,
+        .info = analytics.info,
         .installationId = installationId,
         .currentFirebaseUserID = [] { return std::optional<QString>(); },
         .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },

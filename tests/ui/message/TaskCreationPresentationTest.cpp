@@ -1,13 +1,10 @@
 #include "ui/message/TaskCreationPresentation.h"
 
 #include "base/notify/NotificationBus.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadNotifications.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeInfoDictionary.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/ui/message/TaskReplyMessage.h"
 #include "ui/tasks/CreateTasksReviewSheet.h"
@@ -17,8 +14,6 @@
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace quorell {
 namespace {
@@ -30,19 +25,12 @@ class TaskCreationPresentationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = analyticsClient,
-            .crashReports = crashReports,
-            .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
-            .info = info,
-            .clock = clock,
-        });
         host.resize(480, 480);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         presentation = new TaskCreationPresentation(
             {
-                .analytics = *analytics,
+                .analytics = analytics.service,
                 .bus = bus,
                 .requestThreadListRefresh =
                     [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
@@ -61,7 +49,6 @@ protected:
     void TearDown() override
     {
         delete presentation;
-        analytics.reset();
     }
 
     void answer(std::function<CreateTasksFromSourceResponse()> reply)
@@ -78,19 +65,8 @@ protected:
         co_return reply();
     }
 
-    QStringList outcomes() const
-    {
-        QStringList result;
-        for (const test::RecordingAnalyticsClient::Event &event : analyticsClient.named(QStringLiteral("action_result")))
-            result.append(event[QStringLiteral("outcome")].toPlainText());
-        return result;
-    }
-
-    test::FakeInfoDictionary info;
-    test::RecordingAnalyticsClient analyticsClient;
-    test::RecordingCrashReportClient crashReports;
     test::FakeClock clock;
-    std::unique_ptr<AnalyticsService> analytics;
+    test::RecordedAnalytics analytics{clock};
     NotificationBus bus;
     QWidget host;
     TaskCreationPresentation *presentation = nullptr;
@@ -105,7 +81,7 @@ TEST_F(TaskCreationPresentationTest, ACreateShowsTheResultOnlyAfterTheSheetHasGo
 {
     answer([] { return CreateTasksFromSourceResponse{.createdCount = 2}; });
     presentation->startCreatingTasks();
-    EXPECT_EQ(analyticsClient.named(QStringLiteral("action_intent")).size(), 1);
+    EXPECT_EQ(analytics.client.named(QStringLiteral("action_intent")).size(), 1);
     CreateTasksReviewSheet *sheet = presentation->sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
@@ -129,7 +105,7 @@ TEST_F(TaskCreationPresentationTest, ACreateShowsTheResultOnlyAfterTheSheetHasGo
     ASSERT_TRUE(presentation->taskActionNotice());
     EXPECT_EQ(presentation->taskActionNotice()->title, QStringLiteral("Tasks Updated"));
     EXPECT_EQ(presentation->taskActionNotice()->message, QStringLiteral("Created 2 tasks"));
-    EXPECT_EQ(outcomes(), QStringList{QStringLiteral("success")});
+    EXPECT_EQ(analytics.outcomes(), QStringList{QStringLiteral("success")});
 
     auto *alert = qobject_cast<QMessageBox *>(presentation->alert());
     ASSERT_NE(alert, nullptr);
@@ -162,7 +138,7 @@ TEST_F(TaskCreationPresentationTest, TheNoticeSumsUpTheCounts)
         EXPECT_EQ(presentation->pendingTaskActionNotice()->message, c.message);
     }
     // Without an attempt no analytics event goes out; the refreshes still do.
-    EXPECT_TRUE(analyticsClient.named(QStringLiteral("action_result")).isEmpty());
+    EXPECT_TRUE(analytics.client.named(QStringLiteral("action_result")).isEmpty());
     EXPECT_EQ(notifications.size(), cases.size());
     EXPECT_EQ(refreshes.size(), cases.size());
 }
@@ -177,7 +153,7 @@ TEST_F(TaskCreationPresentationTest, AFailureStaysInTheSheetAndClosesTheAttemptA
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->errorMessage(), std::optional<QString>(QStringLiteral("The sample failed.")));
     EXPECT_FALSE(sheet->isSubmitting());
-    EXPECT_EQ(outcomes(), QStringList{QStringLiteral("failure")});
+    EXPECT_EQ(analytics.outcomes(), QStringList{QStringLiteral("failure")});
     EXPECT_TRUE(notifications.isEmpty());
     EXPECT_TRUE(refreshes.isEmpty());
     EXPECT_EQ(presentation->pendingTaskActionNotice(), std::nullopt);
@@ -186,7 +162,7 @@ TEST_F(TaskCreationPresentationTest, AFailureStaysInTheSheetAndClosesTheAttemptA
     sheet->reject();
     EXPECT_FALSE(presentation->isReviewingTasks());
     EXPECT_EQ(presentation->alert(), nullptr);
-    EXPECT_EQ(outcomes(), QStringList{QStringLiteral("failure")});
+    EXPECT_EQ(analytics.outcomes(), QStringList{QStringLiteral("failure")});
 }
 
 TEST_F(TaskCreationPresentationTest, ClosingTheSheetCancelsTheAttemptOnceAndShowsNoAlert)
@@ -197,7 +173,7 @@ TEST_F(TaskCreationPresentationTest, ClosingTheSheetCancelsTheAttemptOnceAndShow
     presentation->sheet()->reject();
     EXPECT_FALSE(presentation->isReviewingTasks());
     EXPECT_EQ(presentation->createTasksAttempt(), std::nullopt);
-    EXPECT_EQ(outcomes(), QStringList{QStringLiteral("cancelled")});
+    EXPECT_EQ(analytics.outcomes(), QStringList{QStringLiteral("cancelled")});
     EXPECT_EQ(presentation->alert(), nullptr);
     EXPECT_TRUE(sent.isEmpty());
 }
@@ -211,7 +187,7 @@ TEST_F(TaskCreationPresentationTest, WithoutAHandlerTheSheetSaysCreationIsUnavai
     sheet->submit();
     EXPECT_EQ(sheet->errorMessage(), std::optional<QString>(QStringLiteral("Task creation is unavailable.")));
     // Only the service's own session start.
-    EXPECT_EQ(analyticsClient.names(), QStringList{QStringLiteral("session_start")});
+    EXPECT_EQ(analytics.client.names(), QStringList{QStringLiteral("session_start")});
     EXPECT_TRUE(notifications.isEmpty());
     EXPECT_TRUE(refreshes.isEmpty());
 }
