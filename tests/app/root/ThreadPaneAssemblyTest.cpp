@@ -158,7 +158,8 @@ TEST_F(ThreadPaneAssemblyTest, TheDemoAssetLoadsIntoItsCardThroughTheRootsServic
     QPointer<AssetDiscussionTimelineCard> card;
     ASSERT_TRUE(test::pumpUntil([&] {
         card = timeline->findChild<AssetDiscussionTimelineCard *>();
-        return card && card->asset();
+        // The card draws a loaded asset on the next pass of the loop.
+        return card && card->asset() && card->findChild<AssetDiscussionCard *>();
     }));
     EXPECT_EQ(card->asset()->title, QStringLiteral("Planning board layout"));
     EXPECT_FALSE(card->errorMessage());

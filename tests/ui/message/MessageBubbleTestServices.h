@@ -7,9 +7,9 @@
 #include "platform/net/HTTPTransport.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
+#include "tests/services/RecordedAnalytics.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeUserDefaults.h"
-#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/RecordingClipboard.h"
 #include "ui/message/MessageBubbleServices.h"
 

@@ -2,9 +2,9 @@
 
 #include "base/notify/NotificationBus.h"
 #include "services/threads/ThreadNotifications.h"
+#include "tests/services/RecordedAnalytics.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/TaskOutcome.h"
 #include "tests/ui/message/TaskReplyMessage.h"
 #include "ui/tasks/CreateTasksReviewSheet.h"
