@@ -1,6 +1,10 @@
 #pragma once
 
+#include "services/analytics/AnalyticsVocabulary.h"
+
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace quorell {
 
@@ -19,5 +23,9 @@ struct ComposerSendState
 // a message), a disabled composer, an unchecked key, an upload or a send in
 // flight, or a recording.
 bool isSendBlocked(const ComposerSendState &state);
+
+// Where a message typed now goes while an agent runs: into the run between
+// steps on the given route, or, with none, after the run.
+QString runningTurnNotice(const QString &agentName, std::optional<TurnRoute> route);
 
 } // namespace quorell
