@@ -9,6 +9,7 @@ packages=(
     qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmd4c-dev
     tzdata fonts-dejavu-core
+    qt6-image-formats-plugins
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
 )
 

@@ -1,37 +1,122 @@
 #include "ui/composer/GrowingTextEditor.h"
 
-#include <QtCore/QSignalBlocker>
-#include <QtWidgets/QPlainTextEdit>
+#include "base/time/Clock.h"
+#include "ui/composer/ChatTextView.h"
+#include "ui/composer/GrowingTextHeight.h"
+#include "ui/design/Typography.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
+namespace {
 
-GrowingTextEditor::GrowingTextEditor(QWidget *parent) : QWidget(parent), m_edit(new QPlainTextEdit(this))
+Clock &growingTextEditorSystemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+} // namespace
+
+GrowingTextEditor::GrowingTextEditor(QWidget *parent) : GrowingTextEditor(growingTextEditorSystemClock(), parent)
+{
+}
+
+GrowingTextEditor::GrowingTextEditor(Clock &holdClock, QWidget *parent)
+    : QWidget(parent)
+    , m_view(new ChatTextView(holdClock, this))
 {
     setObjectName(QStringLiteral("GrowingTextEditor"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_view->setFont(appBody());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_edit);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textEdited(m_edit->toPlainText()); });
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+    connect(m_view, &ChatTextView::chatTextEdited, this, &GrowingTextEditor::textEdited);
+    connect(m_view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        &GrowingTextEditor::fitHeight);
+    fitHeight();
 }
 
 void GrowingTextEditor::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
-    m_edit->setReadOnly(m_inputs.isDisabled);
+    installCallbacks();
+    // Disabled: neither editable nor selectable, and so told to accessibility.
+    m_view->setEnabled(!m_inputs.isDisabled);
+    requestAutoFocus();
 }
 
 QString GrowingTextEditor::text() const
 {
-    return m_edit->toPlainText();
+    return m_view->chatText();
 }
 
 void GrowingTextEditor::setText(const QString &text)
 {
-    if (text == m_edit->toPlainText())
+    m_view->replaceChatText(text);
+}
+
+void GrowingTextEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    requestAutoFocus();
+}
+
+void GrowingTextEditor::installCallbacks()
+{
+    ChatTextView::Callbacks callbacks{.onSend = {},
+        .onVoiceHoldStart = m_inputs.onVoiceHoldStart,
+        .onVoiceHoldStop = m_inputs.onVoiceHoldStop,
+        .onVoiceHoldCancel = m_inputs.onVoiceHoldCancel,
+        .onEscape = m_inputs.onEscape,
+        .onFocusChange = m_inputs.onFocusChange,
+        .onAttachImages = m_inputs.onAttachImages};
+    if (m_inputs.onSend) {
+        // Return leaves the caret in the field after sending.
+        callbacks.onSend = [send = m_inputs.onSend, view = QPointer<ChatTextView>(m_view)] {
+            send();
+            if (view && view->isVisible())
+                view->setFocus(Qt::OtherFocusReason);
+        };
+    }
+    m_view->setCallbacks(std::move(callbacks));
+}
+
+// As tall as the text, one line at least, 140 at most; past that the view
+// scrolls and shows its scroll bar.
+void GrowingTextEditor::fitHeight()
+{
+    const QTextDocument &document = *m_view->document();
+    const qreal inset = ChatTextView::kTextInsetHeight;
+    const qreal contentHeight = document.documentLayout()->documentSize().height() - 2 * inset;
+    const GrowingTextHeight fit =
+        growingTextHeight(contentHeight, QFontMetricsF(m_view->font()).height(), inset, document.isEmpty());
+    setFixedHeight(fit.height);
+    // Last: showing or hiding the bar re-wraps the text and fits again.
+    m_view->setVerticalScrollBarPolicy(fit.showsScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void GrowingTextEditor::requestAutoFocus()
+{
+    if (!m_inputs.autoFocus || m_inputs.isDisabled || m_didAutoFocus)
         return;
-    const QSignalBlocker quiet(m_edit);
-    m_edit->setPlainText(text);
+    // Later, once the view sits in its shown window.
+    QTimer::singleShot(0, this, &GrowingTextEditor::performAutoFocus);
+}
+
+void GrowingTextEditor::performAutoFocus()
+{
+    if (!m_inputs.autoFocus || m_inputs.isDisabled || m_didAutoFocus || !m_view->isVisible())
+        return;
+    m_view->setFocus(Qt::OtherFocusReason);
+    m_didAutoFocus = true;
 }
 
 } // namespace quorell

@@ -7,15 +7,20 @@
 
 #include <functional>
 
-class QPlainTextEdit;
-
 namespace quorell {
+
+class ChatTextView;
+class Clock;
 
 // The composer's text field: plain text that grows with its text and then
 // scrolls. Return sends, Shift-Return breaks the line, Escape cancels, a held
 // Space in an empty field records a voice message, pasted or dropped images
 // come out as attachments. It owns no text: the owner sets it and hears
 // every edit back through textEdited().
+//
+// It is one line high at least (30 px), grows a line at a time up to 140 px
+// and then scrolls with a vertical scroll bar. The text view inside is named
+// "composer".
 class GrowingTextEditor final : public QWidget
 {
     Q_OBJECT
@@ -36,7 +41,9 @@ public:
         std::function<void(const QList<QUrl> &files, const QList<QByteArray> &pngImages)> onAttachImages{};
     };
 
+    // The Space hold waits on the system clock.
     explicit GrowingTextEditor(QWidget *parent = nullptr);
+    GrowingTextEditor(Clock &holdClock, QWidget *parent = nullptr);
 
     // Idempotent: re-reads every input.
     void setInputs(Inputs inputs);
@@ -49,9 +56,18 @@ Q_SIGNALS:
     // Every edit the person makes.
     void textEdited(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void installCallbacks();
+    void fitHeight();
+    void requestAutoFocus();
+    void performAutoFocus();
+
     Inputs m_inputs;
-    QPlainTextEdit *m_edit;
+    ChatTextView *m_view;
+    bool m_didAutoFocus = false;
 };
 
 } // namespace quorell

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/async/TaskGroup.h"
+#include "base/async/TaskHandle.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QUrl>
+#include <QtWidgets/QTextEdit>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class Clock;
+
+// The composer's plain text view. It turns keys into composer actions:
+// Return sends, Shift-Return breaks the line, Escape cancels, and Space held
+// in an empty field past kSpaceHold records a voice message (a shorter press
+// types the space on release). Pasted or dropped images go out as
+// attachments, and focus changes are reported. Its height is its host's
+// business.
+class ChatTextView final : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kSpaceHold{300};
+    // Space around the text, inside the scrolled area.
+    static constexpr int kTextInsetWidth = 4;
+    static constexpr int kTextInsetHeight = 7;
+
+    // What the view hands on; an absent callback leaves the key or the data
+    // to the plain text view.
+    struct Callbacks
+    {
+        std::function<void()> onSend{};
+        // The Space hold works only when all three are set.
+        std::function<void()> onVoiceHoldStart{};
+        std::function<void()> onVoiceHoldStop{};
+        std::function<void()> onVoiceHoldCancel{};
+        std::function<void()> onEscape{};
+        std::function<void(bool focused)> onFocusChange{};
+        std::function<void(const QList<QUrl> &files, const QList<QByteArray> &pngImages)> onAttachImages{};
+    };
+
+    explicit ChatTextView(Clock &holdClock, QWidget *parent = nullptr);
+    ~ChatTextView() override;
+
+    void setCallbacks(Callbacks callbacks);
+
+    // The text as typed: lines joined by "\n", every other character kept
+    // (toPlainText() would turn no-break spaces into spaces).
+    QString chatText() const;
+    // The owner's text; the selection follows as carriedSelection() says.
+    void replaceChatText(const QString &text);
+
+    bool isSpaceHoldPending() const { return m_spaceHold.has_value(); }
+    bool isSpaceHoldRecording() const { return m_isSpaceHoldRecording; }
+
+Q_SIGNALS:
+    // Every change of the text but the owner's own.
+    void chatTextEdited(const QString &text);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    bool hasVoiceHold() const;
+    bool startsSpaceHold(const QKeyEvent &event) const;
+    void startSpaceHold();
+    QCoro::Task<void> awaitSpaceHold(CancellationToken token);
+    void cancelSpaceHold();
+    // Escape: ends a hold, else asks the owner; false leaves it to the parents.
+    bool cancelOperation();
+    // Space up while a hold is pending or recording.
+    void endSpaceHold();
+    void applyTextInsets();
+    void noteTextChange();
+    void reportFocus();
+
+    Clock &m_holdClock;
+    Callbacks m_callbacks;
+    TaskGroup m_holdTasks;
+    std::optional<TaskHandle> m_spaceHold;
+    bool m_isSpaceHoldRecording = false;
+    bool m_reportedFocus = false;
+    // The text last reported or set, so that format changes report nothing.
+    QString m_knownText;
+    bool m_isReplacingText = false;
+};
+
+} // namespace quorell
