@@ -16,60 +16,76 @@
 static void registerBundledSymbols()
 {
     Q_INIT_RESOURCE(symbols);
+    Q_INIT_RESOURCE(logos);
 }
 
 namespace quorell {
 
 namespace {
 
-// Names are dotted words ("xmark.circle.fill"): nothing else reaches the
-// resource path.
-bool isSymbolName(QStringView name)
+// Symbol names are dotted words ("xmark.circle.fill"), logo names words
+// joined by "_" ("provider_openai"): nothing else reaches the resource path.
+bool isDrawingName(QStringView name, QChar joiner)
 {
     if (name.isEmpty())
         return false;
     for (const QChar c : name) {
-        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.'))
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == joiner))
             return false;
     }
     return true;
 }
 
-QString symbolPath(QStringView name)
+// Read once a path and kept for the process; main thread only, like every
+// view. Missing files are not kept.
+std::shared_ptr<const SymbolDrawing> bundledDrawing(const QString &path)
 {
     static const bool registered = (registerBundledSymbols(), true);
     Q_UNUSED(registered);
-    return QStringLiteral(":/symbols/%1.svg").arg(name);
-}
-
-// Read once a name and kept for the process; main thread only, like every
-// view. Unknown names are not kept.
-std::shared_ptr<const SymbolDrawing> symbolDrawing(QStringView name)
-{
     static QHash<QString, std::shared_ptr<const SymbolDrawing>> drawings;
-    if (!isSymbolName(name))
-        return nullptr;
-    const QString key = name.toString();
-    if (const auto found = drawings.constFind(key); found != drawings.cend())
+    if (const auto found = drawings.constFind(path); found != drawings.cend())
         return found.value();
-    QFile file(symbolPath(name));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     auto drawing = std::make_shared<const SymbolDrawing>(SymbolDrawing::fromSvg(file.readAll()));
     if (drawing->isEmpty())
         return nullptr;
-    drawings.insert(key, drawing);
+    drawings.insert(path, drawing);
     return drawing;
+}
+
+std::shared_ptr<const SymbolDrawing> symbolDrawing(QStringView name)
+{
+    if (!isDrawingName(name, u'.'))
+        return nullptr;
+    return bundledDrawing(QStringLiteral(":/symbols/%1.svg").arg(name));
+}
+
+std::shared_ptr<const SymbolDrawing> logoDrawing(QStringView name)
+{
+    if (!isDrawingName(name, u'_'))
+        return nullptr;
+    return bundledDrawing(QStringLiteral(":/logos/%1.svg").arg(name));
+}
+
+QIcon drawingIcon(std::shared_ptr<const SymbolDrawing> drawing, const QColor &ink)
+{
+    if (!drawing)
+        return {};
+    return QIcon(new SymbolIconEngine(std::move(drawing), ink));
 }
 
 } // namespace
 
 QIcon symbolIcon(QStringView name, const QColor &ink)
 {
-    std::shared_ptr<const SymbolDrawing> drawing = symbolDrawing(name);
-    if (!drawing)
-        return {};
-    return QIcon(new SymbolIconEngine(std::move(drawing), ink));
+    return drawingIcon(symbolDrawing(name), ink);
+}
+
+QIcon providerLogoIcon(QStringView assetName, const QColor &ink)
+{
+    return drawingIcon(logoDrawing(assetName), ink);
 }
 
 bool hasSymbol(QStringView name)

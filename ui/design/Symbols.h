@@ -12,4 +12,8 @@ namespace quorell {
 QIcon symbolIcon(QStringView name, const QColor &ink);
 bool hasSymbol(QStringView name);
 
+// The bundled provider logos by asset name ("provider_openai" ...), drawn
+// like the symbols; an unknown name gives an empty icon.
+QIcon providerLogoIcon(QStringView assetName, const QColor &ink);
+
 } // namespace quorell

@@ -52,6 +52,9 @@ const char *const everySymbolName[] = {
     // The work trace's open tasks, the steering overlay and the steer prompt after a stop.
     "circle", "pause.fill", "questionmark", "arrow.forward", "arrow.up", "checkmark.circle.fill",
     "arrow.uturn.right.circle.fill",
+
+    // Agent faces, provider badges and the composer's hand-off switch.
+    "cpu", "key.fill", "arrow.left.arrow.right",
 };
 
 struct InkCount

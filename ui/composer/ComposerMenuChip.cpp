@@ -1,0 +1,45 @@
+#include "ui/composer/ComposerMenuChip.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+
+namespace quorell {
+
+ComposerMenuChip::ComposerMenuChip(QWidget *face, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_face(face)
+    , m_menu(new QMenu(this))
+{
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_face);
+    // The whole rectangle takes the click; the face only shows.
+    m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(this, &QAbstractButton::clicked, this,
+        [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+QSize ComposerMenuChip::sizeHint() const
+{
+    return m_face->sizeHint();
+}
+
+QSize ComposerMenuChip::minimumSizeHint() const
+{
+    return m_face->minimumSizeHint();
+}
+
+void ComposerMenuChip::paintEvent(QPaintEvent *)
+{
+    // Plain: the face paints itself.
+}
+
+bool ComposerMenuChip::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+} // namespace quorell

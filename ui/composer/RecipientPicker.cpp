@@ -1,0 +1,153 @@
+#include "ui/composer/RecipientPicker.h"
+
+#include "ui/agents/AgentFaceImages.h"
+#include "ui/composer/ComposerMenuChip.h"
+#include "ui/composer/RecipientChipLabel.h"
+#include "ui/design/ScaledLength.h"
+#include "ui/design/Symbols.h"
+#include "ui/design/Typography.h"
+#include "viewmodels/composer/ComposerRecipientRow.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+
+namespace quorell {
+
+namespace {
+
+// Menu texts are plain: a "&" is not a mnemonic. A tab sets the model apart
+// as the item's second text.
+QString recipientMenuItemText(const Role &role)
+{
+    QString text = QString(role.name).replace(u'&', QStringLiteral("&&"));
+    if (role.model && !role.model->isEmpty())
+        text += u'\t' + QString(*role.model).replace(u'&', QStringLiteral("&&"));
+    return text;
+}
+
+// The old form goes later: the change may come from one of its menu's items.
+void recipientPickerRetireForm(QWidget *form)
+{
+    if (!form)
+        return;
+    form->setObjectName(QString());
+    form->hide();
+    form->deleteLater();
+}
+
+} // namespace
+
+RecipientPicker::RecipientPicker(QWidget *parent)
+    : QWidget(parent)
+    , m_iconSize(qRound(scaledLength(20, TextStyle::footnote)))
+{
+    setObjectName(QStringLiteral("RecipientPicker"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    showForm();
+}
+
+QMenu *RecipientPicker::menu() const
+{
+    return m_menuChip ? m_menuChip->menu() : nullptr;
+}
+
+void RecipientPicker::setRecipient(const ComposerRecipient &recipient)
+{
+    m_recipient = recipient;
+    showForm();
+}
+
+void RecipientPicker::showForm()
+{
+    const bool asMenu = !m_recipient.agents.isEmpty();
+    if (asMenu && !m_menuChip) {
+        recipientPickerRetireForm(m_plainLabel);
+        m_plainLabel = nullptr;
+        m_menuChip = new ComposerMenuChip(new RecipientChipLabel(m_iconSize), this);
+        layout()->addWidget(m_menuChip);
+    } else if (!asMenu && !m_plainLabel) {
+        recipientPickerRetireForm(m_menuChip);
+        m_menuChip = nullptr;
+        m_plainLabel = new RecipientChipLabel(m_iconSize, this);
+        layout()->addWidget(m_plainLabel);
+    }
+    QWidget *const form = asMenu ? static_cast<QWidget *>(m_menuChip) : m_plainLabel;
+    form->setObjectName(QStringLiteral("composer-recipient"));
+    form->setAccessibleName(recipientAccessibilityLabel(m_recipient));
+    form->setAccessibleDescription(recipientAccessibilityHint(m_recipient));
+    if (asMenu) {
+        static_cast<RecipientChipLabel *>(m_menuChip->face())->setRecipient(m_recipient);
+        refreshMenuIcons();
+        rebuildMenu();
+    } else {
+        m_plainLabel->setRecipient(m_recipient);
+    }
+}
+
+void RecipientPicker::refreshMenuIcons()
+{
+    const ColorScheme scheme = colorSchemeOf(palette());
+    const qreal scale = devicePixelRatioF();
+    const QString key = agentFaceImagesKey(m_recipient.agents, scheme, scale);
+    if (key == m_menuIconsKey)
+        return;
+    m_menuIconsKey = key;
+    m_menuIcons = renderAgentFaceImages(m_recipient.agents, scheme, scale);
+}
+
+void RecipientPicker::rebuildMenu()
+{
+    QMenu *const agentMenu = menu();
+    if (!agentMenu)
+        return;
+    // Removed and deleted later: this may run inside an item's own trigger.
+    for (QAction *old : agentMenu->actions()) {
+        agentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    const QColor ink = stoneColor(StoneColor::text, *this);
+    for (const Role &role : m_recipient.agents) {
+        auto *item = new QAction(recipientMenuItemText(role), agentMenu);
+        item->setObjectName(role.id);
+        item->setCheckable(true);
+        item->setChecked(isCurrentRecipient(m_recipient, role));
+        const auto image = m_menuIcons.constFind(role.id);
+        item->setIcon(image != m_menuIcons.cend() ? QIcon(image.value()) : symbolIcon(u"cpu", ink));
+        connect(item, &QAction::triggered, this, [this, role] {
+            // Copied first: the owner may answer with a new recipient at once.
+            const std::function<void(const Role &)> choose = m_recipient.onChoose;
+            const QPointer<RecipientPicker> alive(this);
+            if (choose)
+                choose(role);
+            if (alive)
+                rebuildMenu();
+        });
+        agentMenu->addAction(item);
+    }
+}
+
+void RecipientPicker::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_menuChip) {
+        refreshMenuIcons();
+        rebuildMenu();
+    }
+}
+
+void RecipientPicker::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // On screen the scale may differ from the one the faces were drawn at.
+    if (m_menuChip) {
+        refreshMenuIcons();
+        rebuildMenu();
+    }
+}
+
+} // namespace quorell
