@@ -52,6 +52,9 @@ const char *const everySymbolName[] = {
     // The work trace's open tasks, the steering overlay and the steer prompt after a stop.
     "circle", "pause.fill", "questionmark", "arrow.forward", "arrow.up", "checkmark.circle.fill",
     "arrow.uturn.right.circle.fill",
+
+    // The provider setup card.
+    "key.horizontal", "key.slash", "antenna.radiowaves.left.and.right.slash", "switch.2", "lock.shield",
 };
 
 struct InkCount
