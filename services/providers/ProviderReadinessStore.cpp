@@ -28,9 +28,9 @@ QString readinessEvidenceKey(const QString &identityUserId)
 ProviderReadinessStore::ProviderReadinessStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
-    , m_lastAgentSendEvidenceAt(readinessDistantPast())
     , m_newestAccountReadAt(readinessDistantPast())
     , m_newestPartialReadAt(readinessDistantPast())
+    , m_lastAgentSendEvidenceAt(readinessDistantPast())
 {
     // The bus ends each observation with this object, so a destroyed store
     // receives nothing.
