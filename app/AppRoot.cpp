@@ -27,6 +27,8 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
+#include "api/provideraccounts/ProviderAccountsAPI.h"
+#include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/tasks/TaskMentionsAPI.h"
 #include "base/async/TaskHandle.h"
 #include "base/async/TaskGroup.h"
@@ -87,6 +89,8 @@
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
+#include "services/providers/ProviderAccountsLoader.h"
+#include "services/providers/ProviderReadinessStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSessionsRecord.h"
@@ -428,8 +432,7 @@ struct AppRoot::Objects
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
                 .appState = appState, .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
-                // Stand-in until the provider readiness store exists.
-                .agentSendsBlocked = [] { return false; }},
+                .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); }},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
                 .accountThreads = [this] { return accountThreads; }},
         };
@@ -467,6 +470,7 @@ struct AppRoot::Objects
             .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
                 return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
+            .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); },
         };
     }
 
@@ -625,6 +629,18 @@ struct AppRoot::Objects
 
     std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
 
+    // A bootstrap's accounts and the setup-required replies of the turns its
+    // user started, in the order of the readiness store's reads.
+    void offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read)
+    {
+        readiness.offerAccountRead(read.startedAt, read.accountsAreComplete,
+            [messages = ProviderReadinessStore::messagesInvokedBy(read.messages, read.userId),
+                accounts = read.accounts, isComplete = read.accountsAreComplete,
+                at = read.startedAt](ProviderReadinessStore &store) {
+                store.applyBootstrap(messages, accounts, isComplete, at);
+            });
+    }
+
     // The uid signed in now, as the account's objects see it: nobody once
     // another account is signed in.
     std::optional<QString> signedInAs(const QString &accountId) const
@@ -687,6 +703,7 @@ struct AppRoot::Objects
                 },
             .currentUserId = [this] { return backendUserId(auth); },
             .assetCards = &assetCards,
+            .providerSetup = {.readiness = readiness, .clock = clock},
         });
         scope.expose(accountBubbles, bubbles);
         ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
@@ -717,12 +734,13 @@ struct AppRoot::Objects
                 .clock = clock,
                 .voiceSubmissions = voiceSubmissions,
                 .currentUserId = [this] { return backendUserId(auth); },
-                // Stand-ins until provider readiness exists: nothing blocks a
-                // send, no evidence is kept and no move of the assistant is
-                // known to have settled.
-                .isAgentSendBlocked = [] { return false; },
-                .isOmbryMoveSettled = [](const QDateTime &) { return false; },
-                .recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &) {},
+                .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
+                .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
+                .recordEvidenceFromMessages =
+                    [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID) {
+                        ProviderReadinessStore::recordEvidenceFromMessages(notifications, messages,
+                            backendUserId(auth), firebaseUserID, std::nullopt);
+                    },
                 .addParticipants =
                     [&threads](QString threadId, QStringList userIds) {
                         return threads.addParticipants(std::move(threadId), std::move(userIds));
@@ -871,6 +889,16 @@ struct AppRoot::Objects
     // Every quit path goes through it: unsent place changes and the helper
     // are waited for, each for a bounded time.
     QuitCoordinator quitCoordinator{appDelegate, [] { QCoreApplication::exit(0); }};
+    // Whether agents can answer and sends to them must wait; its evidence
+    // follows the identity the session adopts. The provider account service
+    // is not built: reads go straight to the listing.
+    ProviderReadinessStore readiness{{
+        .loadAccounts = providerAccountsLoader(api, clock, [this] { return signedInFirebaseUserID(); }),
+        .defaults = userDefaults.get(),
+        .notifications = notifications,
+        .clock = clock,
+        .identityUserId = [this] { return signedInFirebaseUserID(); },
+    }};
     // Not per account: it binds itself to whoever is signed in.
     WorkspaceStore workspace{{
         .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(identity); },
@@ -882,6 +910,7 @@ struct AppRoot::Objects
         .appState = appState,
         // Called only later, once the wyrle service below was made.
         .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
+        .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
         // Those three called only once a bootstrap is applied, after every member was made.
         .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
         .resumeChangeFeedIfReenabled =
@@ -925,7 +954,7 @@ struct AppRoot::Objects
         .announcer = announcer,
     }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications,
+        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications, readiness,
         [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
@@ -954,6 +983,12 @@ struct AppRoot::Objects
             .clock = clock,
             .currentAccount = [this] { return signedInFirebaseUserID(); },
             .streaming = streamingSessionsRecord(streaming),
+            .listProviderAccounts = [this](CancellationToken token) {
+                return ProviderAccountsAPI::listAccounts(signedInFirebaseUserID(), api, std::move(token));
+            },
+            .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
+                quorell::postAccountsDidChange(notifications, identity, accounts, requestedAt);
+            },
         }),
         {
             .windows = changeFeedSources.windows,
@@ -975,7 +1010,7 @@ struct AppRoot::Objects
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
     // Every composer's unsent text, and the threads that have a server draft.
     DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
-    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer, push,
+    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer, push, readiness,
         [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
@@ -1004,6 +1039,12 @@ struct AppRoot::Objects
             .appEnvironment = [this] { return currentAppEnvironment(*info); },
             .deviceAhead = [this] { return serverClock.deviceAhead(); },
             .signedInUserId = [this] { return signedInFirebaseUserID(); },
+            .recordEvidenceFromMessages =
+                [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID,
+                    const QDateTime &now) {
+                    ProviderReadinessStore::recordEvidenceFromMessages(notifications, messages, backendUserId(auth),
+                        firebaseUserID, now);
+                },
             .journeys = &journeys,
         })};
     // What the lifecycle actions run on, and the actions themselves, whose tasks
@@ -1246,6 +1287,7 @@ SystemBrowserAuthenticationSession &AppRoot::webAuthentication() { return m_obje
 ChangeFeedClient &AppRoot::changeFeed() { return m_objects->changeFeed; }
 ChatService &AppRoot::chat() { return m_objects->chat; }
 ChatStreamingManager &AppRoot::streaming() { return m_objects->streaming; }
+ProviderReadinessStore &AppRoot::readiness() { return m_objects->readiness; }
 SendQueue &AppRoot::sendQueue() { return m_objects->sendQueue; }
 const ChatMessageCacheHooks &AppRoot::chatMessageCache() { return m_objects->chatMessageCache; }
 DraftSync &AppRoot::drafts() { return m_objects->drafts; }

@@ -36,6 +36,7 @@ class LiveActivityService;
 class MainWindow;
 class NotificationBus;
 class PlaceStore;
+class ProviderReadinessStore;
 class PushNotificationService;
 class QuitCoordinator;
 class RunLoopObservers;
@@ -108,6 +109,7 @@ public:
     ChangeFeedClient &changeFeed();
     ChatService &chat();
     ChatStreamingManager &streaming();
+    ProviderReadinessStore &readiness();
     SendQueue &sendQueue();
     const ChatMessageCacheHooks &chatMessageCache();
     DraftSync &drafts();

@@ -6,6 +6,7 @@
 #include "services/attention/KeyQuestionStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
+#include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -26,6 +27,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
                                                          KeyQuestionStore &keyQuestions,
                                                          InAppNotificationStore &inAppNotifications,
+                                                         ProviderReadinessStore &readiness,
                                                          std::function<void()> resetStreaming)
     : m_workspace(workspace)
     , m_appState(appState)
@@ -33,6 +35,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
     , m_waitingWork(waitingWork)
     , m_keyQuestions(keyQuestions)
     , m_inAppNotifications(inAppNotifications)
+    , m_readiness(readiness)
     , m_resetStreaming(std::move(resetStreaming))
 {
 }
@@ -108,8 +111,11 @@ void PendingSessionCollaborators::activityBadgeReset()
     notBuiltYet("activity badge reset");
 }
 void PendingSessionCollaborators::invalidateProviderAccountCaches() { notBuiltYet("provider account caches"); }
-void PendingSessionCollaborators::providerReadinessResetForSignOut() { notBuiltYet("provider readiness reset"); }
-void PendingSessionCollaborators::providerReadinessActivate(const QString &) { notBuiltYet("provider readiness"); }
+void PendingSessionCollaborators::providerReadinessResetForSignOut() { m_readiness.reset(); }
+void PendingSessionCollaborators::providerReadinessActivate(const QString &firebaseUserID)
+{
+    m_readiness.adoptIdentity(firebaseUserID);
+}
 void PendingSessionCollaborators::clearSendApps() { notBuiltYet("connected-app send cache"); }
 void PendingSessionCollaborators::localAgentAdvanceSyncDebounceGeneration() { notBuiltYet("local agent sync"); }
 

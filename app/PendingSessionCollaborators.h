@@ -12,6 +12,7 @@ class AppState;
 class InAppNotificationStore;
 class KeyQuestionStore;
 class PlaceStore;
+class ProviderReadinessStore;
 class PushNotificationService;
 class WaitingWork;
 class WorkspaceStore;
@@ -19,7 +20,8 @@ class WorkspaceStore;
 // The session's collaborators while most services they stand for are not
 // built yet: each such step does nothing (logged at debug level). The
 // workspace steps go to the workspace store, the waiting-work reset to the
-// waiting work, the streaming reset to the streaming manager, the place
+// waiting work, the provider readiness steps to the readiness store, the
+// streaming reset to the streaming manager, the place
 // flush to the place store, the onboarding flag, the sign-in epoch and the
 // sign-out reset to the app state (the reset also clears the in-app banners),
 // and of the activity badge's reset the key questions' part; the push
@@ -32,7 +34,8 @@ public:
     // resetStreaming empties the streaming manager for another account.
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
-                                InAppNotificationStore &inAppNotifications, std::function<void()> resetStreaming);
+                                InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
+                                std::function<void()> resetStreaming);
 
     // Where the push steps of an account change and a sign-out go from now on.
     void setPushNotifications(PushNotificationService &push) { m_push = &push; }
@@ -77,6 +80,7 @@ private:
     WaitingWork &m_waitingWork;
     KeyQuestionStore &m_keyQuestions;
     InAppNotificationStore &m_inAppNotifications;
+    ProviderReadinessStore &m_readiness;
     std::function<void()> m_resetStreaming;
     QPointer<PushNotificationService> m_push;
 };

@@ -5,6 +5,7 @@
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/appstate/AppState.h"
 #include "services/notifications/PushNotificationService.h"
+#include "services/providers/ProviderReadinessStore.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingLog.h"
 #include "services/threads/ThreadService.h"
@@ -31,16 +32,23 @@ void streamingStepWithoutAccount(const char *step)
 
 PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
     const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
-    PushNotificationService &push, std::function<std::optional<QString>()> currentUserId,
+    PushNotificationService &push, const ProviderReadinessStore &readiness,
+    std::function<std::optional<QString>()> currentUserId,
     std::function<ThreadService *()> accountThreads)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_waitingWork(waitingWork)
     , m_announcer(announcer)
     , m_push(push)
+    , m_readiness(readiness)
     , m_currentUserId(std::move(currentUserId))
     , m_accountThreads(std::move(accountThreads))
 {
+}
+
+bool PendingStreamingCollaborators::agentSendsBlocked() const
+{
+    return m_readiness.agentSendsBlocked();
 }
 
 std::optional<QString> PendingStreamingCollaborators::visibleThreadId() const

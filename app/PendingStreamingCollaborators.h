@@ -10,6 +10,7 @@ namespace quorell {
 
 class AccessibilityAnnouncer;
 class AppState;
+class ProviderReadinessStore;
 class PushNotificationService;
 class SendQueue;
 class ThreadService;
@@ -20,8 +21,8 @@ class WorkspaceStore;
 // are not built yet: the queue's calls go to the send queue once it is set
 // (made after the manager), the thread on screen is the app state's, the
 // away check and the reply notification offer are the push service's, no
-// composer send time is recorded, no skill exists and nothing blocks agent
-// sends. The thread service's calls go to the signed-in account's (while
+// composer send time is recorded and no skill exists; agent sends are
+// blocked while the provider readiness store says so. The thread service's calls go to the signed-in account's (while
 // nobody is signed in there are no saves, and the refreshes do nothing,
 // logged at debug level). The workspace reads go to the workspace store,
 // the waiting-work refresh to the waiting work, announcements to the
@@ -33,7 +34,7 @@ public:
     // accountThreads: the signed-in account's thread service, none while signed out.
     // appState is read only after construction.
     PendingStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
-        AccessibilityAnnouncer &announcer, PushNotificationService &push,
+        AccessibilityAnnouncer &announcer, PushNotificationService &push, const ProviderReadinessStore &readiness,
         std::function<std::optional<QString>()> currentUserId,
         std::function<ThreadService *()> accountThreads);
 
@@ -58,7 +59,7 @@ public:
     QCoro::Task<void> refreshThreadMetadata(QString threadId) override;
     QCoro::Task<void> requestThreadMessagesRefresh(QString threadId) override;
     QCoro::Task<QString> enabledSkills(std::optional<QString> roleId) override;
-    bool agentSendsBlocked() const override { return false; }
+    bool agentSendsBlocked() const override;
     void announce(const QString &text) override;
     std::optional<QString> wyrleIdForThread(const QString &threadId) const override;
     std::optional<QList<Role>> rolesOfWyrle(const QString &wyrleId) const override;
@@ -72,6 +73,7 @@ private:
     WaitingWork &m_waitingWork;
     AccessibilityAnnouncer &m_announcer;
     PushNotificationService &m_push;
+    const ProviderReadinessStore &m_readiness;
     std::function<std::optional<QString>()> m_currentUserId;
     std::function<ThreadService *()> m_accountThreads;
     QPointer<SendQueue> m_sendQueue;

@@ -58,6 +58,8 @@ struct ThreadScreenServices
     // action.
     std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
         createTasksFromSource;
+    // The provider readiness: agent sends wait for an AI connection.
+    std::function<bool()> agentSendsBlocked = [] { return false; };
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

@@ -48,6 +48,8 @@
 #include "services/liveactivity/LiveActivityService.h"
 #include "services/place/LastVisits.h"
 #include "services/place/PlaceStore.h"
+#include "services/providers/ProviderReadinessNotifications.h"
+#include "services/providers/ProviderReadinessStore.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WaitingWork.h"
@@ -597,6 +599,29 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     test::runTask(root->auth().signOut());
     EXPECT_TRUE(streaming.sessions().isEmpty());
     EXPECT_EQ(streaming.accountGeneration, generation + 1);
+}
+
+// The demo's AI account may chat, so the run command's agents answer; the
+// session's sign-out forgets the readiness evidence.
+TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
+{
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    const auto root = demoAgentRoot(backend, folder);
+    ProviderReadinessStore &readiness = root->readiness();
+    test::runTask(readiness.refresh(true));
+    EXPECT_EQ(readiness.accountIds(), QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001")});
+    EXPECT_FALSE(readiness.agentSendsBlocked());
+    EXPECT_TRUE(root->streaming().operations.canStartAgentTurn());
+
+    // Evidence of a blocked send stops agent turns until a read clears it.
+    root->notifications().post(ProviderAgentSendBlocked{});
+    EXPECT_TRUE(readiness.agentSendsBlocked());
+    EXPECT_FALSE(root->streaming().operations.canStartAgentTurn());
+    EXPECT_TRUE(test::pumpUntil([&] { return !readiness.agentSendsBlocked(); }, std::chrono::seconds(10)));
+
+    test::runTask(root->auth().signOut());
+    EXPECT_TRUE(test::pumpUntil([&] { return !readiness.accountIds(); }));
 }
 
 // The root's send queue: a message written while the demo agent answers goes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/cards/PullRequestChecksRow.h"
+#include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
 #include "ui/message/MessageMediaServices.h"
 #include "ui/message/RichMessageBubbleLinks.h"
@@ -46,6 +47,8 @@ struct MessageBubbleServices
     std::function<std::optional<QString>()> currentUserId;
     // What the same timeline's asset cards reach; none shows their placeholders.
     const AssetCardServices *assetCards = nullptr;
+    // The provider readiness a failed reply's setup card reads.
+    ProviderSetupCard::Services providerSetup;
 };
 
 } // namespace quorell

@@ -2,44 +2,31 @@
 
 #include "ui/message/LinkPreviewPrompt.h"
 #include "ui/message/MessageAttachmentsView.h"
-#include "ui/thread/TimelinePlaceholder.h"
 
-#include <QtCore/QVariant>
+#include <QtCore/QUrl>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell::bubblechildren {
 
-namespace {
-
-template <typename Callback>
-QVariant providerCardAction(const Callback &callback)
+ProviderSetupCard *makeProviderSetupCard(const ProviderSetupCard::Services &services)
 {
-    return callback ? QVariant::fromValue(callback) : QVariant();
+    return new ProviderSetupCard(services);
 }
 
-} // namespace
-
-QWidget *makeProviderSetupCard()
-{
-    return new TimelinePlaceholder(QStringLiteral("ProviderSetupCard"));
-}
-
-void setProviderSetupCardInputs(QWidget &card, const RichMessageBubble::Inputs &inputs,
+void setProviderSetupCardInputs(ProviderSetupCard &card, const RichMessageBubble::Inputs &inputs,
     std::function<void(QString url)> openDeepLink)
 {
     const MessageBubbleViewModel &message = inputs.message;
-    if (auto *standIn = qobject_cast<TimelinePlaceholder *>(&card)) {
-        standIn->setSummary(message.providerSetupPrompt && message.providerSetupPrompt->serverMessage
-                ? *message.providerSetupPrompt->serverMessage
-                : QStringLiteral("Connect an AI to continue."));
-    }
-    card.setProperty("prompt", message.providerSetupPrompt ? QVariant::fromValue(*message.providerSetupPrompt) : QVariant());
-    card.setProperty("recoveryActions", QVariant::fromValue(message.recoveryActions));
-    card.setProperty("onOpenDeepLink", providerCardAction(std::function<void(QString)>(std::move(openDeepLink))));
-    card.setProperty("onRetry", providerCardAction(inputs.onRetry));
-    card.setProperty("onRetryAfterMove", providerCardAction(inputs.onRetryAfterMove));
-    card.setProperty("isRetryEnabled", inputs.isRetryEnabled);
-    card.setProperty("failedAt", message.createdAt ? QVariant(*message.createdAt) : QVariant());
+    card.setInputs(ProviderSetupCardInputs{
+        .prompt = message.providerSetupPrompt.value_or(ProviderSetupPrompt{}),
+        .recoveryActions = message.recoveryActions,
+        .onOpenDeepLink =
+            [open = std::move(openDeepLink)](const QUrl &link) { open(link.toString(QUrl::FullyEncoded)); },
+        .onRetry = inputs.onRetry,
+        .onRetryAfterMove = inputs.onRetryAfterMove,
+        .isRetryEnabled = inputs.isRetryEnabled,
+        .failedAt = message.createdAt,
+    });
 }
 
 } // namespace quorell::bubblechildren

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/chat/MessageDetails.h"
+#include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
 #include "ui/message/MessageMediaServices.h"
 #include "ui/message/RichMessageBubble.h"
@@ -18,13 +19,12 @@ namespace quorell {
 
 class LinkPreviewLoader;
 
-// The card that replaces an agent reply whose connection needs attention.
-// Until that card exists it is a stand-in named "ProviderSetupCard" that
-// carries its inputs as properties of the same names.
+// The card that replaces an agent reply whose connection needs attention:
+// the message's prompt and fixes, failed at the message's creation.
 namespace bubblechildren {
 
-QWidget *makeProviderSetupCard();
-void setProviderSetupCardInputs(QWidget &card, const RichMessageBubble::Inputs &inputs,
+ProviderSetupCard *makeProviderSetupCard(const ProviderSetupCard::Services &services);
+void setProviderSetupCardInputs(ProviderSetupCard &card, const RichMessageBubble::Inputs &inputs,
     std::function<void(QString url)> openDeepLink);
 
 } // namespace bubblechildren

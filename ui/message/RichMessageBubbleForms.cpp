@@ -23,18 +23,17 @@ namespace {
 
 constexpr int kBubbleStackSpacing = 6;
 
-// The card at the leading edge, keeping its own width; nothing else of the
-// bubble applies.
+// The card across the bubble's width, its content at the leading edge;
+// nothing else of the bubble applies.
 class ProviderSetupForm final : public RichMessageBubbleForm
 {
 public:
-    ProviderSetupForm()
-        : m_card(bubblechildren::makeProviderSetupCard())
+    explicit ProviderSetupForm(const RichMessageBubble &bubble)
+        : m_card(bubblechildren::makeProviderSetupCard(bubble.environment().services.providerSetup))
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(m_card, 0, Qt::AlignTop);
-        row->addStretch(1);
+        row->addWidget(m_card, 1, Qt::AlignTop);
     }
 
     void refresh(RichMessageBubble &bubble) override
@@ -47,7 +46,7 @@ public:
     }
 
 private:
-    QWidget *m_card;
+    ProviderSetupCard *m_card;
 };
 
 // A stop-line message is nothing but its line.
@@ -177,7 +176,7 @@ RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form, R
 {
     switch (form) {
     case RichMessageBubble::Form::providerSetup:
-        return new ProviderSetupForm;
+        return new ProviderSetupForm(bubble);
     case RichMessageBubble::Form::stopLine:
         return new StopLineForm;
     case RichMessageBubble::Form::person:

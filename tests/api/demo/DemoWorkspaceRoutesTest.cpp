@@ -199,6 +199,10 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
     const QList<ProviderAccount> accounts = runTask(ProviderAccountsAPI::listAccounts(u8("uid-1"), *client));
     ASSERT_EQ(accounts.size(), 1);
     EXPECT_EQ(accounts.first().displayName, u8("Demo AI"));
+    // The run command's agents can answer: a healthy account that may chat,
+    // so the readiness store lets sends through.
+    EXPECT_TRUE(accounts.first().isReadyForChat());
+    EXPECT_EQ(accounts.first().status, u8("healthy"));
 
     const UsageSummaryResponse everything = get<UsageSummaryResponse>(
         usageSummarySpec(std::nullopt, std::nullopt, std::nullopt));

@@ -55,6 +55,9 @@ const char *const everySymbolName[] = {
 
     // Agent faces, provider badges and the composer's hand-off switch.
     "cpu", "key.fill", "arrow.left.arrow.right",
+
+    // The provider setup card.
+    "key.horizontal", "key.slash", "antenna.radiowaves.left.and.right.slash", "switch.2", "lock.shield",
 };
 
 struct InkCount

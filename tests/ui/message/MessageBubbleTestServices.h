@@ -7,6 +7,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
+#include "services/providers/ProviderReadinessStore.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeUserDefaults.h"
@@ -50,6 +51,7 @@ public:
                     threadListRefreshes.append({std::move(wyrleId), std::move(threadId)});
                 },
             .currentUserId = [this] { return currentUserId; },
+            .providerSetup = {.readiness = readiness, .clock = clock},
         };
     }
 
@@ -85,6 +87,16 @@ public:
     }};
     APIClient *checksClient = &signedOutClient;
     std::optional<QString> currentUserId;
+    // No account read lands unless a test answers one: the setup cards keep
+    // what the test put into the store.
+    ProviderReadinessStore readiness{{
+        .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> {
+            throw std::runtime_error("No provider accounts in this test.");
+        },
+        .notifications = bus,
+        .clock = clock,
+        .identityUserId = [] { return std::optional<QString>(); },
+    }};
 
     QList<QUrl> openedLinks;
     QList<std::pair<std::optional<QString>, std::optional<QString>>> threadListRefreshes;

@@ -5,6 +5,8 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
+#include "ui/composer/ProviderSetupCard.h"
+#include "viewmodels/composer/ProviderSetupMoveWatch.h"
 #include "ui/design/ScaledLength.h"
 #include "ui/design/TextLinkButton.h"
 #include "ui/markdown/MarkdownView.h"
@@ -25,6 +27,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -545,15 +548,20 @@ TEST_F(RichMessageBubbleTest, TheProviderSetupCardGetsTheBubblesInputsAndOpensLi
     RichMessageBubble::Inputs inputs = inputsFor(message);
     inputs.onRetryAfterMove = [&movedAt](QDateTime at) { movedAt = at; };
     RichMessageBubble &bubble = place(inputs);
-    const QWidget *card = part(bubble, u"ProviderSetupCard"_qs);
+    const auto *card = qobject_cast<const ProviderSetupCard *>(part(bubble, u"ProviderSetupCard"_qs));
     ASSERT_NE(card, nullptr);
-    EXPECT_FALSE(card->property("isRetryEnabled").toBool());
-    EXPECT_FALSE(card->property("onRetry").isValid()) << "no retry given";
-    EXPECT_EQ(card->property("failedAt").toDateTime(), *message.createdAt);
-    EXPECT_EQ(card->property("prompt").value<ProviderSetupPrompt>().serverMessage, u"The key was rejected."_qs);
-    card->property("onOpenDeepLink").value<std::function<void(QString)>>()(u"quorell://providers/add"_qs);
+    const ProviderSetupCardInputs &given = card->logic().inputs();
+    EXPECT_FALSE(given.isRetryEnabled);
+    EXPECT_FALSE(given.onRetry) << "no retry given";
+    EXPECT_EQ(given.failedAt, message.createdAt);
+    EXPECT_EQ(given.prompt.serverMessage, u"The key was rejected."_qs);
+    // Without a known connection the fix is to connect one, through the app state.
+    auto *fix = card->findChild<QPushButton *>(u"provider-fix"_qs);
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(fix->text(), u"Connect\u2026"_qs);
+    QTest::mouseClick(fix, Qt::LeftButton);
     EXPECT_EQ(deepLinks, QStringList{u"quorell://providers/add"_qs});
-    card->property("onRetryAfterMove").value<std::function<void(QDateTime)>>()(*message.createdAt);
+    given.onRetryAfterMove(*message.createdAt);
     EXPECT_EQ(movedAt, message.createdAt);
     hover(bubble, true);
     EXPECT_FALSE(bubble.isHovered());

@@ -1,0 +1,28 @@
+#include "services/providers/ProviderAccountsLoader.h"
+
+#include "api/provideraccounts/ProviderAccountsAPI.h"
+#include "base/time/Clock.h"
+#include "models/workspace/ProviderAccount.h"
+
+namespace quorell {
+
+namespace {
+
+QCoro::Task<ProviderReadinessStore::AccountRead> loaderListAccounts(APIClient &api, QDateTime requestedAt,
+    std::optional<QString> userId)
+{
+    QList<ProviderAccount> accounts = co_await ProviderAccountsAPI::listAccounts(std::move(userId), api);
+    co_return ProviderReadinessStore::AccountRead{.accounts = std::move(accounts), .fetchedAt = requestedAt};
+}
+
+} // namespace
+
+ProviderReadinessStore::LoadAccounts providerAccountsLoader(APIClient &api, const Clock &clock,
+    std::function<std::optional<QString>()> signedInUserId)
+{
+    return [&api, &clock, signedInUserId = std::move(signedInUserId)](bool) {
+        return loaderListAccounts(api, clock.now(), signedInUserId());
+    };
+}
+
+} // namespace quorell
