@@ -107,13 +107,14 @@ ComposerMentionPanel::ComposerMentionPanel(QWidget *window)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    // The panel's surface shows through.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(kMentionSpacing);
     m_rows->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(m_content);
+    // The panel's surface shows through (setWidget turned the fill on).
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
     hide();
 }
 

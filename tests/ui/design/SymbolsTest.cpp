@@ -52,6 +52,9 @@ const char *const everySymbolName[] = {
     // The work trace's open tasks, the steering overlay and the steer prompt after a stop.
     "circle", "pause.fill", "questionmark", "arrow.forward", "arrow.up", "checkmark.circle.fill",
     "arrow.uturn.right.circle.fill",
+
+    // The composer's voice and send controls, reply banner and "@" suggestions.
+    "mic", "mic.fill", "stop.fill", "person", "arrowshape.turn.up.left",
 };
 
 struct InkCount
