@@ -192,7 +192,8 @@ QSize ComposerMentionPanel::sizeHint() const
 void ComposerMentionPanel::reposition()
 {
     const bool listsSomething = !m_inputs.people.isEmpty() || !m_inputs.agents.isEmpty();
-    if (!listsSomething || !m_anchor || !m_anchor->isVisible() || !parentWidget()) {
+    if (!listsSomething || !m_anchor || !m_anchor->isVisible() || !parentWidget()
+        || !parentWidget()->isAncestorOf(m_anchor)) {
         hide();
         return;
     }

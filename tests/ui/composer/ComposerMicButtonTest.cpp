@@ -2,6 +2,7 @@
 #include "ui/composer/ComposerMicButton.h"
 
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/composer/FocusedEditorBeside.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
 
@@ -18,15 +19,7 @@ namespace {
 class ComposerMicButtonTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        auto *row = new QHBoxLayout(&window);
-        row->addWidget(editor);
-        row->addWidget(mic);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        editor->setFocus();
-    }
+    void SetUp() override { beside.place(mic); }
 
     ComposerMicInputs inputs(bool recording, bool busy = false, bool disabled = false)
     {
@@ -34,8 +27,8 @@ protected:
             .onClick = [this] { ++clicks; }};
     }
 
-    QWidget window;
-    QLineEdit *editor = new QLineEdit;
+    test::FocusedEditorBeside beside;
+    QLineEdit *editor = beside.editor;
     ComposerMicButton *mic = new ComposerMicButton;
     int clicks = 0;
 };

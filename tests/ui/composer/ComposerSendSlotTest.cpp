@@ -2,6 +2,7 @@
 #include "ui/composer/ComposerSlotStyle.h"
 
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/composer/FocusedEditorBeside.h"
 #include "ui/design/StonePalette.h"
 
 #include <QtTest/QTest>
@@ -32,15 +33,7 @@ ComposerSlotButton *shownSlotButton(ComposerSendSlot &slot)
 class ComposerSendSlotTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        auto *row = new QHBoxLayout(&window);
-        row->addWidget(editor);
-        row->addWidget(slot);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        editor->setFocus();
-    }
+    void SetUp() override { beside.place(slot); }
 
     ComposerSendSlotInputs running(const QString &text)
     {
@@ -55,8 +48,8 @@ protected:
         return in;
     }
 
-    QWidget window;
-    QLineEdit *editor = new QLineEdit;
+    test::FocusedEditorBeside beside;
+    QLineEdit *editor = beside.editor;
     ComposerSendSlot *slot = new ComposerSendSlot;
     QStringList calls;
 };
