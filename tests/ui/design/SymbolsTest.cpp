@@ -58,6 +58,9 @@ const char *const everySymbolName[] = {
 
     // The provider setup card.
     "key.horizontal", "key.slash", "antenna.radiowaves.left.and.right.slash", "switch.2", "lock.shield",
+
+    // The composer's voice and send controls, reply banner and "@" suggestions.
+    "mic", "mic.fill", "stop.fill", "person", "arrowshape.turn.up.left",
 };
 
 struct InkCount
