@@ -48,8 +48,12 @@ void ClaudeUsageNow::refresh()
     const QDateTime present =
         m_resetPassed && *m_resetPassed > m_usage.now ? *m_resetPassed : m_usage.now;
     const ClaudeUsage shown = m_usage.atTime(present);
-    if (shown != m_shownUsage) {
-        m_shownUsage = shown;
+    // Every text of the readings depends on the moment only through its day,
+    // so a usage rebuilt a moment later keeps the content (and an open popover).
+    const bool sameContent = m_shownUsage && m_shownUsage->readings == shown.readings
+        && m_shownUsage->now.toLocalTime().date() == shown.now.toLocalTime().date();
+    m_shownUsage = shown;
+    if (!sameContent) {
         delete m_shown;
         m_shown = m_content ? m_content(shown, this) : nullptr;
         if (m_shown)

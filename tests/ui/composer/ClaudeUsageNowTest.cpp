@@ -53,6 +53,8 @@ TEST_F(ClaudeUsageNowTest, ReadingsWithoutResetsAreShownOnceAndNothingWaits)
     EXPECT_EQ(chipText(), QStringLiteral("42%"));
     now.setUsage(ClaudeUsage{.readings = {reading(Kind::context, 0.42)}, .now = clock.now()});
     EXPECT_EQ(now.content(), first) << "the same readings keep the same content";
+    now.setUsage(ClaudeUsage{.readings = {reading(Kind::context, 0.42)}, .now = clock.now().addSecs(5)});
+    EXPECT_EQ(now.content(), first) << "a usage rebuilt a moment later too";
     test::pumpEvents();
     EXPECT_EQ(clock.pendingSleepers(), 0);
 
