@@ -13,26 +13,6 @@
 
 namespace quorell {
 
-namespace {
-
-const QString recipientsClaudeAgent = QStringLiteral("claude_agent");
-
-bool recipientsIsProvider(const ProviderAccount &account, const QString &provider)
-{
-    return account.provider.toLower() == provider;
-}
-
-} // namespace
-
-std::optional<ClaudeToolsAllowance> EnhancedChatRecipients::AgentChoices::claudeToolsAllowance(
-    const QString &wyrleId, const QString &accountId) const
-{
-    const auto found = claudeTools.constFind(wyrleId + QLatin1Char('/') + accountId);
-    if (found == claudeTools.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
 EnhancedChatRecipients::EnhancedChatRecipients(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
 
 bool EnhancedChatRecipients::threadHasOtherPerson(const QList<ThreadParticipant> &participants,
@@ -106,8 +86,8 @@ ComposerClaudeChoice EnhancedChatRecipients::claudeChoice(const std::optional<Ro
 }
 
 // The switch sits beside the agent only while the accounts are known, every
-// account the agent and the thread name is among them, and the agent does
-// not run on Claude's own agent account.
+// account the agent and the thread name is among them, and the thread does
+// not run on Claude's own agent account (the saved account, else the agent's).
 bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) const
 {
     const AgentChoices choices = m_deps.agentChoices();
@@ -118,8 +98,15 @@ bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) co
         return false;
     if (choice.stored && !choices.list.containsAccount(choice.stored->providerAccountId))
         return false;
-    const std::optional<ProviderAccount> account = choice.account();
-    return !account || !recipientsIsProvider(*account, recipientsClaudeAgent);
+    const std::optional<QString> runsOn = choice.stored && !choice.stored->providerAccountId.isEmpty()
+        ? std::optional<QString>(choice.stored->providerAccountId)
+        : choice.agentAccountId;
+    if (!runsOn)
+        return true;
+    const QList<ProviderAccount> &accounts = choices.list.accounts;
+    return std::none_of(accounts.cbegin(), accounts.cend(), [&](const ProviderAccount &account) {
+        return account.id == *runsOn && claude::isMacAccount(account);
+    });
 }
 
 ComposerRecipient EnhancedChatRecipients::composerRecipient() const
@@ -158,26 +145,18 @@ std::optional<ComposerClaude> EnhancedChatRecipients::composerClaude(const std::
     const std::optional<QString> userId = vm.currentUserId();
     if (!userId || userId->toLower() != m_deps.thread().userId.toLower())
         return std::nullopt;
-    const AgentChoices choices = m_deps.agentChoices();
-    ComposerClaudeChoice choice = claudeChoice(agent, choices);
-    if (!choice.applies())
+    std::optional<ComposerClaude> claude = m_deps.agentChoices().composerClaude(
+        agent, vm.claude(), m_deps.wyrle().id, vm.claudeContext(), m_deps.clock.now());
+    if (!claude)
         return std::nullopt;
-    if (const std::optional<ProviderAccount> account = choice.account();
-        account && recipientsIsProvider(*account, recipientsClaudeAgent)) {
-        choice.allowance = choices.claudeToolsAllowance(m_deps.wyrle().id, account->id);
-    }
 
     const QPointer<ChatViewModel> model(&vm);
     const auto handleDeepLink = m_deps.handleDeepLink;
-    ComposerClaude claude;
-    claude.usage = choice.usage(vm.claudeContext(), m_deps.clock.now());
-    claude.choice = std::move(choice);
-    claude.modelsByAccount = choices.modelsByAccount;
-    claude.onChoose = [model](const ThreadClaude &settings) {
+    claude->onChoose = [model](const ThreadClaude &settings) {
         if (model)
             model->chooseClaude(settings);
     };
-    claude.openConnections = [handleDeepLink] {
+    claude->openConnections = [handleDeepLink] {
         handleDeepLink(QStringLiteral("quorell://connected-apps"), AnalyticsEntryPoint::inlineContent);
     };
     return claude;
@@ -217,9 +196,9 @@ QCoro::Task<void> EnhancedChatRecipients::loadAgentChoices()
     for (const ProviderAccount &account : bound) {
         // A list that cannot load only leaves the picker shorter.
         try {
-            if (recipientsIsProvider(account, QStringLiteral("anthropic")))
+            if (claude::isClaudeAccount(account) && !claude::isMacAccount(account))
                 co_await m_deps.loadModels(account.id);
-            else if (recipientsIsProvider(account, recipientsClaudeAgent))
+            else if (claude::isMacAccount(account))
                 co_await m_deps.loadClaudeTools(wyrleId, account.id);
         } catch (...) {
         }

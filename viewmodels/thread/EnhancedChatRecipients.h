@@ -1,12 +1,12 @@
 #pragma once
 
-#include "models/workspace/ClaudeTools.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
+#include "viewmodels/thread/AgentModelChoices.h"
 
 #include <QCoro/QCoroTask>
 
@@ -33,19 +33,7 @@ class Clock;
 class EnhancedChatRecipients
 {
 public:
-    // What the screen's agent and Claude pickers hold now.
-    struct AgentChoices
-    {
-        AgentAccountList list{};
-        // Model ids by account id.
-        QHash<QString, QStringList> modelsByAccount{};
-        // Allowances by wyrle id, "/" and account id.
-        QHash<QString, ClaudeToolsAllowance> claudeTools{};
-        bool accountsLoaded = false;
-
-        std::optional<ClaudeToolsAllowance> claudeToolsAllowance(const QString &wyrleId,
-            const QString &accountId) const;
-    };
+    using AgentChoices = AgentModelChoices;
 
     struct Dependencies
     {
@@ -94,7 +82,7 @@ public:
     // None in a personal wyrle.
     std::optional<PeopleBar> participantsBar() const;
     ComposerRecipient composerRecipient() const;
-    // Only the thread's owner gets them, for an agent on a Claude account.
+    // Only the thread's owner gets them, while the Claude choice is active.
     std::optional<ComposerClaude> composerClaude(const std::optional<Role> &agent) const;
     std::optional<ComposerSendBlocker> sendBlocker() const;
 

@@ -250,7 +250,7 @@ TEST_F(EnhancedChatRecipientsTest, ClaudeControlsGoToTheOwnerForAnAgentOnAClaude
     const Role onOpenAI = roles.first();
     const ClaudeToolsAllowance allowance{.dontAsk = true};
     choices.claudeTools.insert(u8("wyrle-1/acct-claude"), allowance);
-    choices.modelsByAccount.insert(u8("acct-anth"), {u8("m1")});
+    choices.modelsByAccount.insert(u8("acct-anth"), {ModelMetadata{.id = u8("m1")}});
     vm->adoptClaudeContext(ClaudeContext{.usedTokens = 5, .maxTokens = 10}, std::nullopt);
 
     EXPECT_FALSE(subject.composerClaude(onOpenAI).has_value()) << "not a Claude account";
@@ -259,9 +259,10 @@ TEST_F(EnhancedChatRecipientsTest, ClaudeControlsGoToTheOwnerForAnAgentOnAClaude
     EXPECT_EQ(claude->choice.agentAccountId, u8("acct-claude"));
     EXPECT_EQ(claude->choice.agentModel, u8("model-of-k"));
     EXPECT_EQ(claude->choice.allowance, allowance);
-    EXPECT_EQ(claude->modelsByAccount, choices.modelsByAccount);
-    EXPECT_EQ(claude->usage.context, (ClaudeContext{.usedTokens = 5, .maxTokens = 10}));
-    EXPECT_EQ(claude->usage.asOf, clock.now());
+    EXPECT_EQ(claude->modelsByAccount.value(u8("acct-anth")).value(0).id, u8("m1"));
+    EXPECT_EQ(claude->usage,
+        (ClaudeUsage{.readings = {ClaudeUsage::Reading{.kind = ClaudeUsage::Reading::Kind::context, .fraction = 0.5}},
+            .now = clock.now()}));
     claude->openConnections();
     EXPECT_EQ(links, QStringList{u8("quorell://connected-apps inline")});
 
@@ -269,6 +270,10 @@ TEST_F(EnhancedChatRecipientsTest, ClaudeControlsGoToTheOwnerForAnAgentOnAClaude
         subject.composerClaude(recipientsRole("a", "anth", u8("acct-anth")));
     ASSERT_TRUE(anthropic.has_value());
     EXPECT_FALSE(anthropic->choice.allowance.has_value()) << "allowances are Claude agent's only";
+    choices.list.onHere.removeAll(u8("acct-claude"));
+    EXPECT_FALSE(subject.composerClaude(recipientsRole("a", "anth", u8("acct-anth"))).has_value())
+        << "an API key without a Mac account on here";
+    choices.list.onHere.append(u8("acct-claude"));
 
     collaborators.currentUser = u8("someone-else");
     EXPECT_FALSE(subject.composerClaude(onClaude).has_value()) << "only the owner";

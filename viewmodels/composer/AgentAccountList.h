@@ -1,0 +1,23 @@
+#pragma once
+
+#include "models/workspace/ProviderAccount.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace quorell {
+
+// The user's AI connections, and which of them the wyrle uses.
+struct AgentAccountList
+{
+    QList<ProviderAccount> accounts{};
+    // Ids of the accounts bound to the wyrle.
+    QStringList onHere{};
+
+    // The bound accounts, in the order of accounts.
+    QList<ProviderAccount> onHereAccounts() const;
+    bool containsAccount(const QString &accountId) const;
+};
+
+} // namespace quorell

@@ -1,0 +1,67 @@
+#include "viewmodels/composer/ComposerClaude.h"
+
+namespace quorell {
+
+bool ComposerClaude::showsMacSettings() const
+{
+    return choice.isActive() && choice.runsOnThisMac();
+}
+
+QString ComposerClaude::modelTitle() const
+{
+    const std::optional<ProviderAccount> account = choice.claudeAccount();
+    if (!account)
+        return {};
+    return choice.modelTitle(modelsByAccount.value(account->id));
+}
+
+QString ComposerClaude::summary() const
+{
+    if (!showsMacSettings())
+        return modelTitle();
+    const QString text = modelTitle() + QStringLiteral(" · ") + claude::title(choice.effectiveEffort());
+    if (choice.effectivePermission() == ClaudePermission::dontAsk)
+        return QStringLiteral("Don’t Ask · ") + text;
+    return text;
+}
+
+QString ComposerClaude::spokenSummary() const
+{
+    if (!showsMacSettings())
+        return modelTitle();
+    const QString text = modelTitle() + QStringLiteral(", ") + claude::title(choice.effectiveEffort())
+        + QStringLiteral(" effort");
+    if (choice.effectivePermission() == ClaudePermission::dontAsk)
+        return QStringLiteral("Don’t Ask on, ") + text;
+    return text;
+}
+
+QString ComposerClaude::permissionLabel() const
+{
+    const ClaudePermission permission = choice.effectivePermission();
+    if (permission == ClaudePermission::dontAsk)
+        return claude::title(permission) + QStringLiteral(", on");
+    return claude::title(permission);
+}
+
+QString ComposerClaude::folderExplanation() const
+{
+    const QString first = choice.effectiveFolder()
+        ? QStringLiteral("Claude works in this folder on your Mac.")
+        : QStringLiteral("With No Folder, Claude answers without reading or changing files.");
+    return first
+        + QStringLiteral(" Add folders on the Mac, in Settings › This Mac. Changes apply to this thread from your next message.");
+}
+
+std::optional<QString> ComposerClaude::dontAskNotice() const
+{
+    if (!showsMacSettings() || choice.effectivePermission() != ClaudePermission::dontAsk)
+        return std::nullopt;
+    const std::optional<ClaudeFolder> folder = choice.effectiveFolder();
+    if (!folder)
+        return QStringLiteral("Don’t Ask is on.");
+    return QStringLiteral("Don’t Ask is on. Claude edits and runs commands in ") + folder->name
+        + QStringLiteral(" without asking.");
+}
+
+} // namespace quorell
