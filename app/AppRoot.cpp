@@ -429,7 +429,10 @@ struct AppRoot::Objects
                 .appState = appState, .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
                 // Stand-in until the provider readiness store exists.
-                .agentSendsBlocked = [] { return false; }},
+                .agentSendsBlocked = [] { return false; },
+                .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
+                .clock = clock,
+                .announcer = announcer},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
                 .accountThreads = [this] { return accountThreads; }},
         };

@@ -9,13 +9,16 @@
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class AuthService;
 class ChatService;
 class ChatStreamingManager;
+class Clock;
 class DraftSync;
 class NotificationBus;
+struct MessageBubbleServices;
 class ThreadService;
 class UserDefaults;
 class WyrleCollaborationService;
@@ -38,6 +41,12 @@ struct DraftThreadPaneServices
     std::function<std::optional<QString>()> firebaseUserId;
     // The provider readiness: true while no AI connection can answer agents.
     std::function<bool()> agentSendsBlocked;
+    // What the submitted first message's bubble and wait line reach: the
+    // signed-in account's bubble services (none while signed out, when no
+    // screen is made), the clock and the announcer.
+    std::function<const MessageBubbleServices *()> accountBubbles;
+    const Clock &clock;
+    AccessibilityAnnouncer &announcer;
 };
 
 // The shell's draft-thread pane: the draft thread screen of the place's wyrle,
