@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 #include <QtWidgets/QFileDialog>
 
 namespace quorell {
@@ -44,8 +45,11 @@ QFileDialog *chooseFiles(QWidget *parent, ComposerUploads &uploads)
         return nullptr;
     QFileDialog *dialog = composerChooserDialog(parent, QStringLiteral("composer-file-chooser"),
         QCoreApplication::translate("ComposerAttachChoosers", "Choose File…"));
-    QObject::connect(dialog, &QFileDialog::urlsSelected, &uploads,
-        [target = QPointer<ComposerUploads>(&uploads), identity = *identity](const QList<QUrl> &urls) {
+    QObject::connect(dialog, &QFileDialog::filesSelected, &uploads,
+        [target = QPointer<ComposerUploads>(&uploads), identity = *identity](const QStringList &files) {
+            QList<QUrl> urls;
+            for (const QString &file : files)
+                urls.append(QUrl::fromLocalFile(file));
             if (target && !urls.isEmpty())
                 target->attachChosenFiles(urls, identity);
         });

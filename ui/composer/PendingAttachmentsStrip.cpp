@@ -5,6 +5,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollBar>
 
+#include <algorithm>
+
 namespace quorell {
 
 PendingAttachmentsStrip::PendingAttachmentsStrip(QWidget *parent)
@@ -57,12 +59,25 @@ void PendingAttachmentsStrip::setInputs(const PendingAttachmentsStripInputs &inp
 
 QSize PendingAttachmentsStrip::sizeHint() const
 {
-    return {m_row->sizeHint().width(), height()};
+    return {rowSize().width(), m_height};
+}
+
+QSize PendingAttachmentsStrip::rowSize() const
+{
+    // From the cards themselves: before the strip is first shown its row's
+    // layout counts them as hidden.
+    QSize size;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        const QSize card = m_layout->itemAt(i)->widget()->sizeHint();
+        size.setWidth(size.width() + (i > 0 ? m_layout->spacing() : 0) + cardWidth);
+        size.setHeight(std::max(size.height(), card.height()));
+    }
+    return size;
 }
 
 QSize PendingAttachmentsStrip::minimumSizeHint() const
 {
-    return {0, height()};
+    return {0, m_height};
 }
 
 void PendingAttachmentsStrip::resizeEvent(QResizeEvent *event)
@@ -74,11 +89,14 @@ void PendingAttachmentsStrip::resizeEvent(QResizeEvent *event)
 void PendingAttachmentsStrip::fitHeight()
 {
     // The cards' own height, and room for the scroll bar when they overflow.
-    const bool overflows = m_row->sizeHint().width() > viewport()->width() && width() > 0;
+    const QSize row = rowSize();
+    const bool overflows = row.width() > viewport()->width();
     const int bar = overflows ? horizontalScrollBar()->sizeHint().height() : 0;
-    const int wanted = m_row->sizeHint().height() + bar;
-    if (height() != wanted)
-        setFixedHeight(wanted);
+    const int wanted = row.height() + bar;
+    if (wanted == m_height)
+        return;
+    m_height = wanted;
+    setFixedHeight(wanted);
 }
 
 } // namespace quorell

@@ -41,10 +41,12 @@ protected:
 
 private:
     void fitHeight();
+    QSize rowSize() const;
 
     PendingAttachmentsStripInputs m_inputs;
     QWidget *m_row;
     QHBoxLayout *m_layout;
+    int m_height = 0;
 };
 
 } // namespace quorell

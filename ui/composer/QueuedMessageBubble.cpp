@@ -6,6 +6,7 @@
 #include "ui/design/Typography.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtGui/QTextLayout>
@@ -82,7 +83,12 @@ public:
         const int width = static_cast<int>(std::ceil(lines.widest)) + 2 * kQueuedInsetX;
         return {width, heightForWidth(width)};
     }
-    QSize minimumSizeHint() const override { return {2 * kQueuedInsetX + 1, heightForWidth(2 * kQueuedInsetX + 1)}; }
+    // A few letters wide; the height follows the width given.
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {2 * kQueuedInsetX + 4 * metrics.averageCharWidth(), metrics.height() + 2 * kQueuedInsetY};
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {

@@ -24,9 +24,9 @@ void composerUploadsPrintToStandardOutput(const QString &line)
     out << line << Qt::endl;
 }
 
-const QString fileUploadFailed = QStringLiteral("File upload failed.");
-const QString imageUploadFailed = QStringLiteral("Image upload failed.");
-const QString photoUploadFailed = QStringLiteral("Photo upload failed.");
+const QString composerUploadsFileFailed = QStringLiteral("File upload failed.");
+const QString composerUploadsImageFailed = QStringLiteral("Image upload failed.");
+const QString composerUploadsPhotoFailed = QStringLiteral("Photo upload failed.");
 
 } // namespace
 
@@ -144,12 +144,12 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList
         if (!self)
             co_return;
         if (!read) {
-            m_deps.printLine(fileUploadFailed);
+            m_deps.printLine(composerUploadsFileFailed);
             continue;
         }
         const QString fileName = uploadFileName(url);
         const QString mimeType = uploadMimeType(url);
-        const ItemResult result = co_await uploadItem(batch, std::move(data), fileName, mimeType, fileUploadFailed, token);
+        const ItemResult result = co_await uploadItem(batch, std::move(data), fileName, mimeType, composerUploadsFileFailed, token);
         if (result != ItemResult::next)
             co_return;
     }
@@ -159,7 +159,7 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList
         const QString fileName = pastedImageFileName(QUuid::createUuid());
         const QString mimeType = QStringLiteral("image/png");
         const ItemResult result =
-            co_await uploadItem(batch, std::move(image), fileName, mimeType, imageUploadFailed, token);
+            co_await uploadItem(batch, std::move(image), fileName, mimeType, composerUploadsImageFailed, token);
         if (result != ItemResult::next)
             co_return;
     }
@@ -196,7 +196,7 @@ QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationT
         if (!self)
             co_return;
         if (!loaded) {
-            m_deps.printLine(photoUploadFailed);
+            m_deps.printLine(composerUploadsPhotoFailed);
             continue;
         }
         const std::optional<PhotoType> type = photoTypeOf(data);
@@ -208,7 +208,7 @@ QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationT
         }
         const QString fileName = photoFileName(QUuid::createUuid(), type->fileExtension);
         const ItemResult result =
-            co_await uploadItem(batch, std::move(data), fileName, type->mimeType, photoUploadFailed, token);
+            co_await uploadItem(batch, std::move(data), fileName, type->mimeType, composerUploadsPhotoFailed, token);
         if (result == ItemResult::gone)
             co_return;
         if (result == ItemResult::stale) {

@@ -39,7 +39,7 @@ protected:
         column->addWidget(bubble);
         column->addStretch(1);
         test::paintHostBackground(window, ColorScheme::light);
-        window.resize(width + 32, 260);
+        window.resize(width + 32, 420);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         test::pumpEvents();

@@ -167,25 +167,28 @@ TEST_F(ComposerUploadsTest, PhotosGoUpInTheirOwnEncodingAndUnrecognizedOnesAreSk
 {
     QStringList picked{QStringLiteral("/picked/shot.png"), QStringLiteral("/picked/gone.heic"),
         QStringLiteral("/picked/notes.txt"), QStringLiteral("/picked/empty.png"), QStringLiteral("/picked/photo.jpg")};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         picked.append(QStringLiteral("/picked/extra-%1.png").arg(i));
+        files.insert(picked.last(), pngBytes);
+    }
     uploads->setSelectedPhotoItems(picked);
     EXPECT_EQ(uploads->selectedPhotoItems().size(), ComposerUploads::photoPickerLimit);
     ASSERT_TRUE(settled());
 
     static const QRegularExpression photoName(
         QStringLiteral("^photo-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.(png|jpg|jpeg)$"));
-    ASSERT_EQ(calls.size(), 2);
+    // Five of the eight extra photos fit under the limit.
+    ASSERT_EQ(calls.size(), 7);
     EXPECT_TRUE(photoName.match(calls[0].fileName).hasMatch()) << calls[0].fileName.toStdString();
     EXPECT_TRUE(calls[0].fileName.endsWith(QStringLiteral(".png")));
     EXPECT_EQ(calls[0].mimeType, QStringLiteral("image/png"));
     EXPECT_TRUE(photoName.match(calls[1].fileName).hasMatch()) << calls[1].fileName.toStdString();
     EXPECT_EQ(calls[1].mimeType, QStringLiteral("image/jpeg"));
     EXPECT_EQ(calls[1].data, jpegBytes);
-    // Only the photo that could not be loaded writes a line; the ones past the
-    // limit were never picked.
+    // Only the photo that could not be loaded writes a line.
     EXPECT_EQ(console, QStringList{QStringLiteral("Photo upload failed.")});
-    EXPECT_EQ(attachedIds(), QStringList({QStringLiteral("f1"), QStringLiteral("f2")}));
+    EXPECT_EQ(attachedIds().size(), 7);
+    EXPECT_EQ(attachedIds().first(), QStringLiteral("f1"));
     EXPECT_TRUE(uploads->selectedPhotoItems().isEmpty());
 }
 
