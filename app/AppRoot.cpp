@@ -432,7 +432,9 @@ struct AppRoot::Objects
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
                 .appState = appState, .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
-                .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); }},
+                .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); },
+                .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
+                .announcer = announcer},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
                 .accountThreads = [this] { return accountThreads; }},
         };

@@ -9,6 +9,7 @@
 #include "services/streaming/StreamingSession.h"
 #include "services/threads/ThreadService.h"
 #include "services/wyrles/WyrleCollaborationService.h"
+#include "ui/message/MessageBubbleServices.h"
 #include "ui/thread/DraftWyrleChatView.h"
 #include "viewmodels/shell/ShellContentModel.h"
 #include "viewmodels/shell/ShellNavigator.h"
@@ -53,7 +54,7 @@ QCoro::Task<void> draftPaneNoClaudeChoices(QString)
     co_return;
 }
 
-DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s)
+DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s, const MessageBubbleServices &bubbles)
 {
     return {
         .composer = {
@@ -112,6 +113,14 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s)
                                     const QList<FileAttachmentDetail> &attachments,
                                     const QString &key) { appState.setComposerDraft(text, attachments, key); },
         },
+        .submitted = {
+            .bubble = {.openDeepLink = [&appState = s.appState](const QString &url) {
+                           appState.handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
+                       },
+                .services = bubbles},
+            .clock = s.clock,
+            .announcer = s.announcer,
+        },
     };
 }
 
@@ -131,10 +140,13 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
 {
     return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &model,
                QWidget *parent) -> QWidget * {
+        const MessageBubbleServices *const bubbles = services.accountBubbles ? services.accountBubbles() : nullptr;
+        if (!bubbles)
+            return nullptr;
         // The pane's identity holds the wyrle, so a screen never changes wyrle.
         const Wyrle wyrle = *choice.wyrle;
         const QPointer<ShellContentModel> owner(&model);
-        auto *view = new DraftWyrleChatView(draftPaneServices(services), draftPaneInputs(wyrle, model),
+        auto *view = new DraftWyrleChatView(draftPaneServices(services, *bubbles), draftPaneInputs(wyrle, model),
             {
                 .onParticipantUserIdsChange = [owner, wyrleId = wyrle.id](const QSet<QString> &ids) {
                     if (owner)

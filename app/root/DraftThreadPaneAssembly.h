@@ -9,6 +9,7 @@
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class AuthService;
@@ -17,6 +18,7 @@ class ChatStreamingManager;
 class Clock;
 class DraftSync;
 class NotificationBus;
+struct MessageBubbleServices;
 class ThreadService;
 class UserDefaults;
 class WyrleCollaborationService;
@@ -40,6 +42,11 @@ struct DraftThreadPaneServices
     std::function<std::optional<QString>()> firebaseUserId;
     // The provider readiness: true while no AI connection can answer agents.
     std::function<bool()> agentSendsBlocked;
+    // What the submitted first message's bubble and wait line reach: the
+    // signed-in account's bubble services (none while signed out, when no
+    // screen is made), the clock and the announcer.
+    std::function<const MessageBubbleServices *()> accountBubbles;
+    AccessibilityAnnouncer &announcer;
 };
 
 // The shell's draft-thread pane: the draft thread screen of the place's wyrle,

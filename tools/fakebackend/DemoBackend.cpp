@@ -5,6 +5,7 @@
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
 #include "tools/fakebackend/demo/AssetRoutes.h"
+#include "tools/fakebackend/demo/ChatUploadRoutes.h"
 #include "tools/fakebackend/demo/DemoStore.h"
 #include "tools/fakebackend/demo/DraftRoutes.h"
 #include "tools/fakebackend/demo/IdentityRoutes.h"
@@ -40,6 +41,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::servePlaceRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
+    demo::serveChatUploadRoutes(backend, store);
     demo::serveTurnRoutes(backend, store, agentPause);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveLinkPreviewPages(backend);

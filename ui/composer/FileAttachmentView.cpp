@@ -3,7 +3,7 @@
 #include "ui/composer/FileAttachmentText.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Typography.h"
+#include "ui/design/TypographyVariant.h"
 #include "ui/sidebar/OneLineText.h"
 #include "ui/sidebar/SymbolMark.h"
 
@@ -22,9 +22,10 @@ constexpr qreal kFileAttachmentRadius = 8;
 constexpr qreal kFileAttachmentQuaternary = 0.18;
 constexpr qreal kFileAttachmentFillOpacity = 0.15;
 
+// The card is set in the system font whatever typography the person chose.
 QFont fileAttachmentFont(qreal pointSize, FontWeight weight)
 {
-    QFont font = appFont(TextStyle::body, weight);
+    QFont font = typographyFont(TypographyVariant::system, TextStyle::body, std::nullopt, weight);
     font.setPointSizeF(pointSize);
     return font;
 }

@@ -1,29 +1,14 @@
 #include "ui/thread/DraftWyrleChatView.h"
 
 #include "models/workspace/RoleVisibility.h"
-#include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/GradientDivider.h"
-#include "ui/design/ReadingWidth.h"
-#include "ui/design/StonePalette.h"
-#include "ui/design/Typography.h"
 #include "ui/thread/NewThreadComposerView.h"
 
-#include <QtGui/QFontMetrics>
-#include <QtGui/QPalette>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorell {
-
-namespace {
-
-// The widest a short first message is laid out before it wraps.
-constexpr int maxBubbleWidth = 480;
-
-} // namespace
 
 DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
@@ -35,46 +20,26 @@ DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbac
         std::move(callbacks.onParticipantUserIdsChange),
         [onThreadCreated = std::move(callbacks.onThreadCreated)] { return onThreadCreated; }, this);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addSpacing(48);
-    layout->addStretch(1);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addSpacing(48);
+    // The empty timeline's room, taken by the submitted message once shown.
+    m_layout->addStretch(1);
 
-    // Stands in for the user's message bubble of the message editor's screens.
-    m_bubble = new QWidget;
-    m_bubble->setObjectName(QStringLiteral("DraftSubmittedMessageView"));
-    m_bubble->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *bubbleLayout = new QVBoxLayout(m_bubble);
-    bubbleLayout->setContentsMargins(0, 0, 0, 0);
-    m_bubbleText = new QLabel;
-    m_bubbleText->setObjectName(QStringLiteral("draft-submitted-text"));
-    m_bubbleText->setTextFormat(Qt::PlainText);
-    m_bubbleText->setWordWrap(true);
-    m_bubbleText->setFont(appBody());
-    m_bubbleText->setContentsMargins(12, 8, 12, 8);
-    m_bubbleText->setAutoFillBackground(true);
-    followColorScheme(*m_bubbleText, [label = m_bubbleText](ColorScheme scheme) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::bubble, scheme));
-        label->setPalette(palette);
-    });
-    m_sending = new QLabel(QStringLiteral("Sending…"));
-    m_sending->setObjectName(QStringLiteral("draft-submitted-sending"));
-    m_sending->setFont(appFootnote());
-    bubbleLayout->addWidget(m_bubbleText, 0, Qt::AlignRight);
-    bubbleLayout->addWidget(m_sending, 0, Qt::AlignRight);
-    QWidget *bubbleColumn = readingColumn(m_bubble);
-    bubbleColumn->setContentsMargins(24, 0, 24, 0);
-    layout->addWidget(bubbleColumn);
-
-    layout->addSpacing(32);
-    layout->addWidget(new GradientDivider(24));
+    m_submittedHost = new QWidget;
+    auto *inset = new QVBoxLayout(m_submittedHost);
+    inset->setContentsMargins(24, 0, 24, 0);
+    m_submitted = new DraftSubmittedMessageView(std::move(services.submitted), {});
+    inset->addWidget(m_submitted);
+    m_layout->addWidget(m_submittedHost);
+    m_layout->addSpacing(32);
+    m_layout->addWidget(new GradientDivider(24));
     m_composerView = new NewThreadComposerView(*m_composer, true);
-    layout->addWidget(m_composerView);
+    m_layout->addWidget(m_composerView);
 
-    connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshBubble(); });
-    refreshBubble();
+    connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshSubmitted(); });
+    refreshSubmitted();
 }
 
 NewThreadComposer::Inputs DraftWyrleChatView::composerInputs(const Inputs &inputs) const
@@ -93,22 +58,17 @@ void DraftWyrleChatView::setInputs(Inputs inputs)
     m_composer->setInputs(composerInputs(inputs));
 }
 
-void DraftWyrleChatView::refreshBubble()
+void DraftWyrleChatView::refreshSubmitted()
 {
     const bool creating = m_submission->isCreatingThread();
     const bool shown = creating || m_submission->errorMessage().has_value();
-    const QString text = m_submission->submittedText().value_or(m_submission->messageText());
-    m_bubble->setProperty("text", text);
-    m_bubble->setProperty("isCreatingThread", creating);
-    m_bubbleText->setText(text);
-    // A wrapped label asks for little width: give short text its own line.
-    const QFontMetrics metrics(m_bubbleText->font());
-    int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    m_bubbleText->setMinimumWidth(std::min(widest + 24 + 2, maxBubbleWidth));
-    m_sending->setVisible(creating);
-    m_bubble->parentWidget()->setVisible(shown);
+    m_submitted->setInputs({
+        .text = m_submission->submittedText().value_or(m_submission->messageText()),
+        .isCreatingThread = creating,
+    });
+    m_submittedHost->setVisible(shown);
+    m_layout->setStretchFactor(m_submittedHost, shown ? 1 : 0);
+    m_layout->setStretch(1, shown ? 0 : 1);
 }
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "ui/composer/DraftSubmittedMessageView.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
 
@@ -12,7 +13,7 @@
 
 #include <functional>
 
-class QLabel;
+class QVBoxLayout;
 
 namespace quorell {
 
@@ -31,6 +32,8 @@ public:
     {
         NewThreadComposer::Dependencies composer;
         DraftThreadSubmission::Dependencies submission;
+        // What the submitted message's bubble and wait line reach.
+        DraftSubmittedMessageView::Services submitted;
     };
 
     struct Inputs
@@ -54,18 +57,19 @@ public:
     void setInputs(Inputs inputs);
     DraftThreadSubmission &submission() const { return *m_submission; }
     NewThreadComposer &composer() const { return *m_composer; }
+    DraftSubmittedMessageView &submittedView() const { return *m_submitted; }
     NewThreadComposerView &composerView() const { return *m_composerView; }
 
 private:
     NewThreadComposer::Inputs composerInputs(const Inputs &inputs) const;
-    void refreshBubble();
+    void refreshSubmitted();
 
     std::function<std::optional<QString>()> m_currentUserId;
     DraftThreadSubmission *m_submission;
     NewThreadComposer *m_composer;
-    QWidget *m_bubble;
-    QLabel *m_bubbleText;
-    QLabel *m_sending;
+    QVBoxLayout *m_layout;
+    QWidget *m_submittedHost;
+    DraftSubmittedMessageView *m_submitted;
     NewThreadComposerView *m_composerView;
 };
 

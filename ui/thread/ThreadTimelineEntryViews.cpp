@@ -12,6 +12,7 @@
 #include "ui/cards/AssetDiscussionTimelineCard.h"
 #include "ui/cards/AssetProposalDeletedTimelineRow.h"
 #include "ui/cards/HandoffDispatchTimelineRow.h"
+#include "ui/composer/QueuedMessageBubble.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
@@ -347,13 +348,6 @@ private:
     EnhancedChatTimeline *m_timeline;
 };
 
-QString queuedSummary(const QueuedMessage &message)
-{
-    if (const auto *text = std::get_if<QueuedMessage::Text>(&message.content))
-        return text->text;
-    return QStringLiteral("Voice message");
-}
-
 } // namespace
 
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring)
@@ -365,20 +359,25 @@ void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const
 
 void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool isNext, const TimelineRowWiring &wiring)
 {
-    TimelinePlaceholder &view = entryPlaceholder(row, QStringLiteral("QueuedMessageBubble"), false);
-    view.setSummary(queuedSummary(message));
-    view.setProperty("queuedMessageId", message.id.toString(QUuid::WithoutBraces));
-    view.setProperty("isNext", isNext);
-    view.setProperty("agentName", wiring.timeline.queuedAgentName());
     const QPointer<EnhancedChatTimeline> timeline(&wiring.timeline);
-    setAction(view, "onEdit", std::function<void()>([timeline, id = message.id] {
-        if (timeline)
-            timeline->editQueuedMessage(id);
-    }));
-    setAction(view, "onRemove", std::function<void()>([timeline, id = message.id] {
-        if (timeline)
-            timeline->removeQueuedMessage(id);
-    }));
+    QueuedMessageBubbleInputs inputs{
+        .message = message,
+        .isNext = isNext,
+        .agentName = wiring.timeline.queuedAgentName(),
+        .onEdit = [timeline, id = message.id] {
+            if (timeline)
+                timeline->editQueuedMessage(id);
+        },
+        .onRemove = [timeline, id = message.id] {
+            if (timeline)
+                timeline->removeQueuedMessage(id);
+        },
+    };
+    if (auto *existing = qobject_cast<QueuedMessageBubble *>(row.view())) {
+        existing->setInputs(std::move(inputs));
+        return;
+    }
+    row.setView(new QueuedMessageBubble(std::move(inputs)), false);
 }
 
 } // namespace quorell

@@ -46,8 +46,8 @@ struct TimelineRowWiring
 // HandoffDispatchTimelineRow.
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring);
 
-// A queued message's "QueuedMessageBubble": "queuedMessageId", "isNext",
-// "agentName", "onEdit" and "onRemove".
+// A queued message's QueuedMessageBubble, kept while the row shows it: Edit
+// takes the message back into the composer, Remove deletes it from the queue.
 void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool isNext,
     const TimelineRowWiring &wiring);
 

@@ -42,6 +42,15 @@ void ComposerAttachments::beginUpload(const QUuid &batchId)
     Q_EMIT changed();
 }
 
+std::optional<QUuid> ComposerAttachments::beginUpload()
+{
+    if (m_activeUploadTaskId)
+        return std::nullopt;
+    const QUuid batchId = QUuid::createUuid();
+    beginUpload(batchId);
+    return batchId;
+}
+
 void ComposerAttachments::endUpload(const QUuid &batchId)
 {
     if (m_activeUploadTaskId != batchId)

@@ -32,6 +32,9 @@ public:
     const std::optional<QUuid> &activeUploadTaskId() const { return m_activeUploadTaskId; }
     // A new batch becomes the running one.
     void beginUpload(const QUuid &batchId);
+    // A new batch with a fresh id when none is running, else nothing: one
+    // batch at a time, never queued.
+    std::optional<QUuid> beginUpload();
     // Ends the batch when it is still the running one.
     void endUpload(const QUuid &batchId);
     // Forgets the running batch, whose results then no longer count.

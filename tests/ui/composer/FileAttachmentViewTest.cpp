@@ -3,6 +3,7 @@
 
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/PlainSymbolButton.h"
+#include "ui/design/Typography.h"
 #include "ui/sidebar/OneLineText.h"
 #include "ui/sidebar/SymbolMark.h"
 
@@ -65,6 +66,20 @@ TEST_F(FileAttachmentViewTest, TheCardFillsItsWidthWithTitleAndDetailsAtTheLeadi
     EXPECT_EQ(items[1]->x(), items[0]->geometry().right() + 1 + 6);
     EXPECT_EQ(items[0]->font().pointSizeF(), 11);
     test::grabAndSave(window, QStringLiteral("FileAttachmentView"));
+}
+
+// The card's type is the system font's, not the typography the person chose.
+TEST_F(FileAttachmentViewTest, TheCardKeepsTheSystemFontUnderAnotherTypography)
+{
+    const QString systemFamily =
+        typographyFont(TypographyVariant::system, TextStyle::body, std::nullopt, FontWeight::medium).family();
+    setAppTypography({TypographyVariant::readingSerif, std::nullopt});
+    ASSERT_NE(appBody().family(), systemFamily);
+    auto &card = place(new FileAttachmentView(
+        fileAttachmentSample(QStringLiteral("f3"), QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10), false));
+    setAppTypography({});
+    EXPECT_EQ(card.findChild<OneLineText *>(QStringLiteral("title"))->font().family(), systemFamily);
+    EXPECT_EQ(card.findChild<OneLineText *>(QStringLiteral("detailItem"))->font().family(), systemFamily);
 }
 
 TEST_F(FileAttachmentViewTest, CompactShrinksTheTypeOnlyAndALongNameStaysOnOneLine)

@@ -1,12 +1,15 @@
 #include "ui/thread/DraftWyrleChatView.h"
 
+#include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
+#include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/viewmodels/thread/NewThreadComposerFixture.h"
 #include "tools/fakebackend/Gate.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/thread/MessageComposerPlaceholder.h"
 #include "ui/thread/NewThreadComposerView.h"
+#include "ui/timeline/LocalWaitIndicator.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -47,7 +50,11 @@ protected:
     DraftWyrleChatView &showView(DraftWyrleChatView::Inputs inputs, ColorScheme scheme = ColorScheme::light)
     {
         view = std::make_unique<DraftWyrleChatView>(
-            DraftWyrleChatView::Services{.composer = dependencies(), .submission = submissionDependencies()},
+            DraftWyrleChatView::Services{.composer = dependencies(),
+                .submission = submissionDependencies(),
+                .submitted = {.bubble = {.openDeepLink = {}, .services = bubbleServices.services()},
+                    .clock = bubbleServices.clock,
+                    .announcer = announcer}},
             std::move(inputs),
             DraftWyrleChatView::Callbacks{
                 .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
@@ -81,10 +88,16 @@ protected:
     {
         return view->findChild<QPlainTextEdit *>(QStringLiteral("message-composer-text"));
     }
-    QWidget *bubble() const { return view->findChild<QWidget *>(QStringLiteral("DraftSubmittedMessageView")); }
     QLabel *label(const char *name) const { return view->findChild<QLabel *>(QString::fromLatin1(name)); }
-    bool bubbleShown() const { return bubble()->isVisibleTo(view.get()); }
+    bool bubbleShown() const { return view->submittedView().isVisibleTo(view.get()); }
+    QString bubbleText() const { return view->submittedView().bubble().inputs().message.content; }
+    bool sendingShown() const
+    {
+        return view->findChild<LocalWaitIndicator *>(QStringLiteral("draft-submitted-sending"))->isVisibleTo(view.get());
+    }
 
+    test::MessageBubbleTestServices bubbleServices;
+    test::RecordingAnnouncer announcer;
     std::unique_ptr<DraftWyrleChatView> view;
     DraftWyrleChatView::Inputs lastInputs;
 };
@@ -128,9 +141,8 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
     QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("message-composer-send")), Qt::LeftButton);
     ASSERT_TRUE(screen.submission().isCreatingThread());
     EXPECT_TRUE(bubbleShown());
-    EXPECT_EQ(label("draft-submitted-text")->text(), QStringLiteral("Plan the launch <i>today</i>"));
-    EXPECT_EQ(label("draft-submitted-text")->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(label("draft-submitted-sending")->isVisibleTo(view.get()));
+    EXPECT_EQ(bubbleText(), QStringLiteral("Plan the launch <i>today</i>"));
+    EXPECT_TRUE(sendingShown());
     EXPECT_TRUE(textField()->toPlainText().isEmpty());
     EXPECT_TRUE(textField()->isReadOnly());
     test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewSending"));
@@ -139,7 +151,7 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
     gate->release(fake::Reply::json(QJsonObject(), 500));
     ASSERT_TRUE(test::pumpUntil([&] { return !screen.submission().isCreatingThread(); }));
     EXPECT_TRUE(bubbleShown());
-    EXPECT_FALSE(label("draft-submitted-sending")->isVisibleTo(view.get()));
+    EXPECT_FALSE(sendingShown());
     EXPECT_TRUE(label("new-thread-error")->isVisibleTo(view.get()));
     EXPECT_EQ(label("new-thread-error")->text(),
         QStringLiteral("Failed to start thread: The thread could not be started. Your message is still available."));
@@ -148,7 +160,7 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
 
     // New words do not hide what failed; the bubble goes once a send starts.
     textField()->setPlainText(QStringLiteral("Plan the launch now"));
-    EXPECT_EQ(label("draft-submitted-text")->text(), QStringLiteral("Plan the launch <i>today</i>"));
+    EXPECT_EQ(bubbleText(), QStringLiteral("Plan the launch <i>today</i>"));
     ASSERT_TRUE(screen.composerView().editor().send());
     ASSERT_TRUE(test::pumpUntil([&] { return !screen.submission().isCreatingThread(); }));
     EXPECT_EQ(handed, QStringList{QStringLiteral("t1")});

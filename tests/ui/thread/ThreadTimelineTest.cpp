@@ -13,6 +13,7 @@
 #include "ui/cards/PullRequestChecksRow.h"
 #include "ui/cards/AssetCollapsedTimelineRow.h"
 #include "ui/cards/AssetDiscussionTimelineCard.h"
+#include "ui/composer/QueuedMessageBubble.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/ThreadTimelineEntryViews.h"
 #include "ui/thread/DateSeparator.h"
@@ -102,12 +103,6 @@ protected:
     int rowTop(const QString &id) const
     {
         return view->row(id)->mapTo(view->viewport(), QPoint(0, 0)).y();
-    }
-
-    template <typename Callback>
-    static Callback action(const QWidget &widget, const char *name)
-    {
-        return widget.property(name).value<Callback>();
     }
 
     static QCoro::Task<CreateTasksFromSourceResponse> createdTasks(qint64 count)
@@ -242,10 +237,12 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     EXPECT_EQ(status->objectName(), QStringLiteral("SystemStatusRow"));
     EXPECT_TRUE(status->findChild<QWidget *>(QStringLiteral("system-status-dismiss"))->isVisibleTo(status));
 
-    const QWidget *queuedBubble = shownView.row(queued.id.toString(QUuid::WithoutBraces))->view();
-    EXPECT_EQ(queuedBubble->objectName(), QStringLiteral("QueuedMessageBubble"));
-    EXPECT_TRUE(queuedBubble->property("isNext").toBool());
-    EXPECT_EQ(queuedBubble->property("agentName").toString(), QStringLiteral("the agent"));
+    const auto *queuedBubble =
+        qobject_cast<QueuedMessageBubble *>(shownView.row(queued.id.toString(QUuid::WithoutBraces))->view());
+    ASSERT_TRUE(queuedBubble);
+    EXPECT_EQ(queuedBubble->objectName(), QStringLiteral("queued-message"));
+    EXPECT_TRUE(queuedBubble->inputs().isNext);
+    EXPECT_EQ(queuedBubble->inputs().agentName, QStringLiteral("the agent"));
 
     const auto *sending = shownView.findChild<LocalWaitIndicator *>(QStringLiteral("LocalWaitIndicator"));
     ASSERT_TRUE(sending && sending->isVisible());
@@ -256,7 +253,7 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     EXPECT_NEAR(rowTop(statusId) + shownView.row(statusId)->height(), shownView.viewport()->height(), 1);
     grabAndSave(shownView, QStringLiteral("ThreadTimeline-rows"));
 
-    action<std::function<void()>>(*queuedBubble, "onEdit")();
+    QTest::mouseClick(queuedBubble->findChild<QAbstractButton *>(QStringLiteral("queued-message-edit")), Qt::LeftButton);
     pumpEvents();
     EXPECT_EQ(shownView.row(queued.id.toString(QUuid::WithoutBraces)), nullptr);
 }

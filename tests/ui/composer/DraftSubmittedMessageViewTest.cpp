@@ -1,0 +1,100 @@
+#include "ui/composer/DraftSubmittedMessageView.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/message/MessageBubbleTestServices.h"
+#include "ui/design/ThemeApplier.h"
+#include "ui/timeline/LocalWaitIndicator.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell {
+namespace {
+
+class DraftSubmittedMessageViewTest : public ::testing::Test
+{
+protected:
+    DraftSubmittedMessageView &place(DraftSubmittedMessageViewInputs inputs, QSize size)
+    {
+        view = std::make_unique<DraftSubmittedMessageView>(
+            DraftSubmittedMessageView::Services{.bubble = {.openDeepLink = {}, .services = bubbles.services()},
+                .clock = bubbles.clock,
+                .announcer = announcer},
+            inputs);
+        view->setPalette(stoneWidgetPalette(ColorScheme::light));
+        view->setAutoFillBackground(true);
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        test::pumpEvents();
+        return *view;
+    }
+
+    LocalWaitIndicator *sending() const
+    {
+        return view->findChild<LocalWaitIndicator *>(QStringLiteral("draft-submitted-sending"));
+    }
+
+    test::MessageBubbleTestServices bubbles;
+    test::RecordingAnnouncer announcer;
+    std::unique_ptr<DraftSubmittedMessageView> view;
+};
+
+TEST(DraftSubmittedMessageViewMessage, CarriesTheTextAloneAsThePersonsMessage)
+{
+    const MessageBubbleViewModel message = DraftSubmittedMessageView::submittedMessage(QStringLiteral("Plan it"));
+    MessageBubbleViewModel expected;
+    expected.id = QStringLiteral("message:draft-submission");
+    expected.messageId = QStringLiteral("draft-submission");
+    expected.role = QStringLiteral("user");
+    expected.content = QStringLiteral("Plan it");
+    expected.authorType = QStringLiteral("user");
+    EXPECT_EQ(message, expected);
+    EXPECT_TRUE(message.threadId.isEmpty());
+    EXPECT_EQ(RichMessageBubble::formOf(message), RichMessageBubble::Form::person);
+}
+
+TEST_F(DraftSubmittedMessageViewTest, ShowsTheBubbleAndSendingWhileTheThreadIsCreated)
+{
+    DraftSubmittedMessageView &shown =
+        place({.text = QStringLiteral("Plan the launch for Friday"), .isCreatingThread = true}, QSize(900, 300));
+    EXPECT_EQ(shown.bubble().inputs().message.content, QStringLiteral("Plan the launch for Friday"));
+    EXPECT_TRUE(shown.bubble().inputs().isRetryEnabled);
+    EXPECT_FALSE(shown.bubble().inputs().onReply);
+    ASSERT_TRUE(sending());
+    EXPECT_TRUE(sending()->isVisibleTo(view.get()));
+    EXPECT_EQ(sending()->text(), QStringLiteral("Sending…"));
+    // On a wide window the content keeps within the 680 column, centred.
+    const QRect column(shown.bubble().mapTo(view.get(), QPoint(0, 0)), shown.bubble().size());
+    EXPECT_LE(column.width(), 680 + 1);
+    EXPECT_NEAR(column.center().x(), view->viewport()->width() / 2, 2);
+    test::grabAndSave(*view, QStringLiteral("DraftSubmittedMessageView-sending"));
+
+    shown.setInputs({.text = QStringLiteral("Plan the launch for Friday"), .isCreatingThread = false});
+    EXPECT_FALSE(sending()->isVisibleTo(view.get()));
+    test::grabAndSave(*view, QStringLiteral("DraftSubmittedMessageView-failed"));
+}
+
+TEST_F(DraftSubmittedMessageViewTest, ALongTextOpensScrolledToItsEnd)
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("Line %1 of the first message").arg(i);
+    place({.text = lines.join(QLatin1Char('\n')), .isCreatingThread = true}, QSize(520, 240));
+    ASSERT_TRUE(test::pumpUntil([this] { return view->verticalScrollBar()->maximum() > 0; }));
+    test::pumpEvents();
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    const QRect wait(sending()->mapTo(view->viewport(), QPoint(0, 0)), sending()->size());
+    EXPECT_TRUE(view->viewport()->rect().contains(wait)) << "the wait line is in view";
+    test::grabAndSave(*view, QStringLiteral("DraftSubmittedMessageView-long"));
+}
+
+} // namespace
+} // namespace quorell

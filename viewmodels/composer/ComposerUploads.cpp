@@ -1,0 +1,249 @@
+#include "viewmodels/composer/ComposerUploads.h"
+
+#include "base/async/BackgroundWork.h"
+#include "platform/files/ProtectedFileError.h"
+#include "viewmodels/composer/ComposerAttachments.h"
+#include "viewmodels/composer/ComposerUploadSources.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QTextStream>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+void composerUploadsPrintToStandardOutput(const QString &line)
+{
+    QTextStream out(stdout);
+    out << line << Qt::endl;
+}
+
+const QString composerUploadsFileFailed = QStringLiteral("File upload failed.");
+const QString composerUploadsImageFailed = QStringLiteral("Image upload failed.");
+const QString composerUploadsPhotoFailed = QStringLiteral("Photo upload failed.");
+
+} // namespace
+
+QCoro::Task<QByteArray> ComposerUploads::readFileInBackground(QString path)
+{
+    QFuture<QByteArray> reading = runInBackground([path] {
+        QFile file(path);
+        // The error names the file, never its folders.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            throw ProtectedFileError(ProtectedFileError::Kind::readFailed, QFileInfo(path).fileName());
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw ProtectedFileError(ProtectedFileError::Kind::readFailed, QFileInfo(path).fileName());
+        return bytes;
+    });
+    co_return co_await reading;
+}
+
+ComposerUploads::ComposerUploads(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+    if (!m_deps.printLine)
+        m_deps.printLine = composerUploadsPrintToStandardOutput;
+}
+
+ComposerUploads::~ComposerUploads() = default;
+
+std::optional<UploadIdentity> ComposerUploads::signedInIdentity() const
+{
+    const std::optional<QString> user = m_deps.currentUserId();
+    if (!user)
+        return std::nullopt;
+    return UploadIdentity{.userId = *user, .signInEpoch = m_deps.signInEpoch()};
+}
+
+void ComposerUploads::attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages)
+{
+    const std::optional<UploadIdentity> identity = signedInIdentity();
+    if (!identity)
+        return;
+    startAttachments(std::move(fileUrls), std::move(pngImages), *identity);
+}
+
+void ComposerUploads::attachChosenFiles(QList<QUrl> fileUrls, UploadIdentity identity)
+{
+    startAttachments(std::move(fileUrls), {}, std::move(identity));
+}
+
+void ComposerUploads::startAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages, UploadIdentity identity)
+{
+    m_tasks.startLater([this, fileUrls = std::move(fileUrls), pngImages = std::move(pngImages),
+                           identity = std::move(identity)](CancellationToken token) {
+        return uploadAttachments(fileUrls, pngImages, identity, std::move(token));
+    });
+}
+
+void ComposerUploads::setSelectedPhotoItems(QStringList paths)
+{
+    if (paths.size() > photoPickerLimit)
+        paths.resize(photoPickerLimit);
+    if (paths == m_selectedPhotoItems)
+        return;
+    m_selectedPhotoItems = std::move(paths);
+    Q_EMIT selectedPhotoItemsChanged();
+    if (m_selectedPhotoItems.isEmpty())
+        return;
+    m_tasks.startLater([this, items = m_selectedPhotoItems](CancellationToken token) {
+        return uploadPhotos(items, std::move(token));
+    });
+}
+
+bool ComposerUploads::isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId,
+    quint64 signInEpoch) const
+{
+    return m_deps.threadId() == threadId && m_deps.attachments.activeUploadTaskId() == batchId
+        && m_deps.signInEpoch() == signInEpoch;
+}
+
+bool ComposerUploads::stillCurrent(const Batch &batch)
+{
+    if (isUploadCurrent(batch.threadId, batch.id, batch.identity.signInEpoch))
+        return true;
+    m_deps.attachments.endUpload(batch.id);
+    return false;
+}
+
+void ComposerUploads::clearSelectedPhotoItems()
+{
+    setSelectedPhotoItems({});
+}
+
+QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages,
+    UploadIdentity identity, CancellationToken token)
+{
+    const std::optional<QUuid> batchId = m_deps.attachments.beginUpload();
+    if (!batchId) {
+        m_deps.beep();
+        co_return;
+    }
+    const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = std::move(identity)};
+    const QPointer<ComposerUploads> self(this);
+
+    for (const QUrl &url : fileUrls) {
+        if (!stillCurrent(batch))
+            co_return;
+        const QString path = url.toLocalFile();
+        QByteArray data;
+        bool read = true;
+        try {
+            data = co_await m_deps.readFile(path);
+        } catch (...) {
+            read = false;
+        }
+        if (!self)
+            co_return;
+        if (!read) {
+            m_deps.printLine(composerUploadsFileFailed);
+            continue;
+        }
+        const QString fileName = uploadFileName(url);
+        const QString mimeType = uploadMimeType(url);
+        const ItemResult result = co_await uploadItem(batch, std::move(data), fileName, mimeType, composerUploadsFileFailed, token);
+        if (result != ItemResult::next)
+            co_return;
+    }
+    for (QByteArray &image : pngImages) {
+        if (!stillCurrent(batch))
+            co_return;
+        const QString fileName = pastedImageFileName(QUuid::createUuid());
+        const QString mimeType = QStringLiteral("image/png");
+        const ItemResult result =
+            co_await uploadItem(batch, std::move(image), fileName, mimeType, composerUploadsImageFailed, token);
+        if (result != ItemResult::next)
+            co_return;
+    }
+    m_deps.attachments.endUpload(batch.id);
+}
+
+QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationToken token)
+{
+    const std::optional<QUuid> batchId = m_deps.attachments.beginUpload();
+    if (!batchId) {
+        clearSelectedPhotoItems();
+        co_return;
+    }
+    const quint64 epoch = m_deps.signInEpoch();
+    const std::optional<QString> user = m_deps.currentUserId();
+    if (!user) {
+        m_deps.attachments.endUpload(*batchId);
+        clearSelectedPhotoItems();
+        co_return;
+    }
+    const Batch batch{.id = *batchId,
+        .threadId = m_deps.threadId(),
+        .identity = UploadIdentity{.userId = *user, .signInEpoch = epoch}};
+    const QPointer<ComposerUploads> self(this);
+
+    for (const QString &path : paths) {
+        QByteArray data;
+        bool loaded = true;
+        try {
+            data = co_await m_deps.readFile(path);
+        } catch (...) {
+            loaded = false;
+        }
+        if (!self)
+            co_return;
+        if (!loaded) {
+            m_deps.printLine(composerUploadsPhotoFailed);
+            continue;
+        }
+        const std::optional<PhotoType> type = photoTypeOf(data);
+        if (data.isEmpty() || !type)
+            continue;
+        if (!stillCurrent(batch)) {
+            clearSelectedPhotoItems();
+            co_return;
+        }
+        const QString fileName = photoFileName(QUuid::createUuid(), type->fileExtension);
+        const ItemResult result =
+            co_await uploadItem(batch, std::move(data), fileName, type->mimeType, composerUploadsPhotoFailed, token);
+        if (result == ItemResult::gone)
+            co_return;
+        if (result == ItemResult::stale) {
+            clearSelectedPhotoItems();
+            co_return;
+        }
+    }
+    m_deps.attachments.endUpload(batch.id);
+    clearSelectedPhotoItems();
+}
+
+QCoro::Task<ComposerUploads::ItemResult> ComposerUploads::uploadItem(Batch batch, QByteArray data, QString fileName,
+    QString mimeType, QString failureLine, CancellationToken token)
+{
+    const QPointer<ComposerUploads> self(this);
+    std::optional<FileAttachmentDetail> record;
+    try {
+        record = co_await m_deps.uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
+            batch.identity.userId, token);
+    } catch (...) {
+        record.reset();
+    }
+    // Our own end of the batch (the composer went) is no failure.
+    if (!self || token.isCancelled())
+        co_return ItemResult::gone;
+    if (!record) {
+        m_deps.printLine(failureLine);
+        co_return ItemResult::next;
+    }
+    // A record of a batch that outlived its thread, batch or sign-in is
+    // dropped: it must not join another thread's message or account.
+    if (!stillCurrent(batch))
+        co_return ItemResult::stale;
+    m_deps.attachments.append(*record);
+    co_return ItemResult::next;
+}
+
+} // namespace quorell

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
+#include "models/chat/MessageDetails.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class ComposerAttachments;
+
+// Who an upload acts for: the signed-in user and the sign-in epoch at the
+// moment the person acted.
+struct UploadIdentity
+{
+    QString userId;
+    quint64 signInEpoch = 0;
+
+    friend bool operator==(const UploadIdentity &, const UploadIdentity &) = default;
+};
+
+// The composer's uploads: chosen files, pasted or dropped files and images,
+// and picked photos, one batch at a time. Each item is read, uploaded and
+// its record appended to the composer's attachments in order. A batch whose
+// thread, batch id or sign-in epoch changed stops at its next check and drops
+// the record in hand; a request arriving while a batch runs is refused (with
+// the system beep, a photo selection silently). A failed item writes one
+// console line and the batch goes on. Main thread only; the attachments
+// outlive this object, whose end cancels its batch.
+class ComposerUploads final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The most photos one pick takes, in selection order.
+    static constexpr int photoPickerLimit = 10;
+
+    // Reads a whole local file away from the main thread; throws
+    // ProtectedFileError when it cannot.
+    static QCoro::Task<QByteArray> readFileInBackground(QString path);
+
+    struct Dependencies
+    {
+        ComposerAttachments &attachments;
+        // The composer's thread id now; none for a thread not created yet.
+        std::function<std::optional<QString>()> threadId;
+        // The authentication client's user id now, if anyone is signed in.
+        std::function<std::optional<QString>()> currentUserId;
+        // AppState::signInEpoch.
+        std::function<quint64()> signInEpoch;
+        // UploadService::uploadFile.
+        std::function<QCoro::Task<FileAttachmentDetail>(QByteArray data, QString fileName, QString mimeType,
+            QString expectedUserId, CancellationToken token)>
+            uploadFile;
+        // The system beep of a refused request.
+        std::function<void()> beep;
+        // Reads a chosen file or a picked photo; throws when it cannot.
+        std::function<QCoro::Task<QByteArray>(QString path)> readFile = readFileInBackground;
+        // The console; standard output by default.
+        std::function<void(const QString &line)> printLine{};
+    };
+
+    explicit ComposerUploads(Dependencies dependencies, QObject *parent = nullptr);
+    ~ComposerUploads() override;
+
+    // The signed-in user and the epoch now; none while signed out, when
+    // nothing may be attached (the file panel is not even opened).
+    std::optional<UploadIdentity> signedInIdentity() const;
+
+    // Pasted or dropped items: silently nothing while signed out, else their
+    // upload starts after this call.
+    void attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages);
+    // Files chosen in the open panel, for the identity taken before it opened.
+    void attachChosenFiles(QList<QUrl> fileUrls, UploadIdentity identity);
+
+    // The photo picker's selection, local files in selection order. A new
+    // non-empty selection starts its upload after this call; the batch
+    // empties it when it ends.
+    const QStringList &selectedPhotoItems() const { return m_selectedPhotoItems; }
+    void setSelectedPhotoItems(QStringList paths);
+
+    // The batch of that thread, id and epoch is still the composer's.
+    bool isUploadCurrent(const std::optional<QString> &threadId, const QUuid &batchId, quint64 signInEpoch) const;
+
+Q_SIGNALS:
+    void selectedPhotoItemsChanged();
+
+private:
+    struct Batch
+    {
+        QUuid id;
+        std::optional<QString> threadId;
+        UploadIdentity identity;
+    };
+    enum class ItemResult { next, stale, gone };
+
+    void startAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages, UploadIdentity identity);
+    QCoro::Task<void> uploadAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages, UploadIdentity identity,
+        CancellationToken token);
+    QCoro::Task<void> uploadPhotos(QStringList paths, CancellationToken token);
+    QCoro::Task<ItemResult> uploadItem(Batch batch, QByteArray data, QString fileName, QString mimeType,
+        QString failureLine, CancellationToken token);
+    // Ends a batch that is no longer current; false then.
+    bool stillCurrent(const Batch &batch);
+    void clearSelectedPhotoItems();
+
+    Dependencies m_deps;
+    QStringList m_selectedPhotoItems;
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
