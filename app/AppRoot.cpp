@@ -426,7 +426,8 @@ struct AppRoot::Objects
             .workTraces = &streaming,
             .draftThread = {.defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
-                .appState = appState, .accountThreads = [this] { return accountThreads; },
+                .appState = appState, .announcer = announcer, .clock = clock, .journeys = journeys,
+                .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
                 // Stand-in until the provider readiness store exists.
                 .agentSendsBlocked = [] { return false; }},
@@ -467,6 +468,7 @@ struct AppRoot::Objects
             .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
                 return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
+            .draftSync = &drafts,
         };
     }
 

@@ -113,6 +113,15 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s)
                                     const QList<FileAttachmentDetail> &attachments,
                                     const QString &key) { appState.setComposerDraft(text, attachments, key); },
         },
+        .editor = {
+            .appState = s.appState,
+            .announcer = s.announcer,
+            .analytics = s.analytics,
+            .clock = s.clock,
+            .streaming = &s.streaming,
+            .draftSync = &s.drafts,
+            .journeys = &s.journeys,
+        },
     };
 }
 

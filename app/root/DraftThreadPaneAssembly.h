@@ -9,12 +9,15 @@
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
 class AuthService;
 class ChatService;
 class ChatStreamingManager;
+class Clock;
 class DraftSync;
+class Journeys;
 class NotificationBus;
 class ThreadService;
 class UserDefaults;
@@ -32,6 +35,10 @@ struct DraftThreadPaneServices
     ChatStreamingManager &streaming;
     DraftSync &drafts;
     AppState &appState;
+    // The composer's announcements, banner time and launch interval.
+    AccessibilityAnnouncer &announcer;
+    Clock &clock;
+    Journeys &journeys;
     // The signed-in account's thread service; none while signed out.
     std::function<ThreadService *()> accountThreads;
     // The identity the chat's posts are bound to.

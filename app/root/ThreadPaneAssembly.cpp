@@ -66,6 +66,7 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
         .uploadFile = [](QByteArray, QString, QString, QString) -> QCoro::Task<FileAttachmentDetail> {
             throw std::runtime_error("Uploads are not available yet.");
         },
+        .draftSync = services.draftSync,
     };
 }
 

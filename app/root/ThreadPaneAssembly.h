@@ -23,6 +23,7 @@ namespace quorell {
 
 class AudioCapture;
 class ChatViewModel;
+class DraftSync;
 class HomeController;
 struct MessageBubbleServices;
 class ThreadService;
@@ -58,6 +59,8 @@ struct ThreadScreenServices
     // action.
     std::function<QCoro::Task<CreateTasksFromSourceResponse>(QString threadId, CreateTasksFromSourceRequest)>
         createTasksFromSource;
+    // The composers' cross-device drafts.
+    DraftSync *draftSync = nullptr;
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

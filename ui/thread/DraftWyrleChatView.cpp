@@ -70,7 +70,7 @@ DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbac
 
     layout->addSpacing(32);
     layout->addWidget(new GradientDivider(24));
-    m_composerView = new NewThreadComposerView(*m_composer, true);
+    m_composerView = new NewThreadComposerView(*m_composer, services.editor, true);
     layout->addWidget(m_composerView);
 
     connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshBubble(); });

@@ -3,6 +3,7 @@
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
+#include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
 
@@ -31,6 +32,7 @@ public:
     {
         NewThreadComposer::Dependencies composer;
         DraftThreadSubmission::Dependencies submission;
+        MessageComposerModel::Dependencies editor;
     };
 
     struct Inputs

@@ -7,7 +7,7 @@
 
 #include "base/async/SharedCompletion.h"
 #include "base/notify/NotificationBus.h"
-#include "services/appstate/AppState.h"
+#include "tests/services/appstate/QuietAppState.h"
 #include "services/drafts/DraftSync.h"
 #include "tests/services/streaming/StreamingManagerFixture.h"
 #include "tests/support/Async.h"
@@ -29,19 +29,7 @@ protected:
         StreamingManagerFixture::SetUp();
         account = QStringLiteral("uid");
         makeManager();
-        appState = std::make_unique<AppState>(AppState::Dependencies{
-            .journeys = runner.journeys,
-            .notifications = bus,
-            .drafts =
-                {
-                    .serverDraftThreadIds = [] { return QSet<QString>(); },
-                    .returnedDraftThreadIds = [] { return QList<QString>(); },
-                    .observe = [](const QObject *, std::function<void()>) {},
-                    .resetAll = [] {},
-                },
-            .defaults = defaults,
-        });
-        appState->setKeyVerificationStatus(keyverification::Verified{});
+        appState = makeQuietAppState(runner.journeys, bus, defaults);
         drafts = std::make_unique<DraftSync>(DraftSync::Dependencies{
             .load = [this](DraftTarget, QString, CancellationToken) -> QCoro::Task<std::optional<RemoteDraft>> {
                 ++draftLoads;
