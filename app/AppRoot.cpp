@@ -430,11 +430,11 @@ struct AppRoot::Objects
             .workTraces = &streaming,
             .draftThread = {.clock = clock, .defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
-                .appState = appState, .accountThreads = [this] { return accountThreads; },
+                .appState = appState, .announcer = announcer, .journeys = journeys,
+                .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
                 .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); },
-                .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
-                .announcer = announcer},
+                .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; }},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
                 .accountThreads = [this] { return accountThreads; }},
         };
@@ -473,6 +473,7 @@ struct AppRoot::Objects
                 return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), api);
             },
             .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); },
+            .draftSync = &drafts,
         };
     }
 

@@ -121,6 +121,15 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .clock = s.clock,
             .announcer = s.announcer,
         },
+        .editor = {
+            .appState = s.appState,
+            .announcer = s.announcer,
+            .analytics = s.analytics,
+            .clock = s.clock,
+            .streaming = &s.streaming,
+            .draftSync = &s.drafts,
+            .journeys = &s.journeys,
+        },
     };
 }
 

@@ -17,6 +17,7 @@ class ChatService;
 class ChatStreamingManager;
 class Clock;
 class DraftSync;
+class Journeys;
 class NotificationBus;
 struct MessageBubbleServices;
 class ThreadService;
@@ -36,6 +37,9 @@ struct DraftThreadPaneServices
     ChatStreamingManager &streaming;
     DraftSync &drafts;
     AppState &appState;
+    // The composer's announcements, banner time and launch interval.
+    AccessibilityAnnouncer &announcer;
+    Journeys &journeys;
     // The signed-in account's thread service; none while signed out.
     std::function<ThreadService *()> accountThreads;
     // The identity the chat's posts are bound to.
@@ -44,9 +48,8 @@ struct DraftThreadPaneServices
     std::function<bool()> agentSendsBlocked;
     // What the submitted first message's bubble and wait line reach: the
     // signed-in account's bubble services (none while signed out, when no
-    // screen is made), the clock and the announcer.
+    // screen is made); the clock and the announcer above serve it too.
     std::function<const MessageBubbleServices *()> accountBubbles;
-    AccessibilityAnnouncer &announcer;
 };
 
 // The shell's draft-thread pane: the draft thread screen of the place's wyrle,

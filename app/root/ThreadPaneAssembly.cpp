@@ -67,6 +67,7 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
             throw std::runtime_error("Uploads are not available yet.");
         },
         .agentSendsBlocked = services.agentSendsBlocked,
+        .draftSync = services.draftSync,
     };
 }
 

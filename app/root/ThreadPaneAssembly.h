@@ -23,6 +23,7 @@ namespace quorell {
 
 class AudioCapture;
 class ChatViewModel;
+class DraftSync;
 class HomeController;
 struct MessageBubbleServices;
 class ThreadService;
@@ -60,6 +61,8 @@ struct ThreadScreenServices
         createTasksFromSource;
     // The provider readiness: agent sends wait for an AI connection.
     std::function<bool()> agentSendsBlocked = [] { return false; };
+    // The composers' cross-device drafts.
+    DraftSync *draftSync = nullptr;
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

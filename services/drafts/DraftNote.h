@@ -15,6 +15,15 @@ namespace quorell {
 // which device; it may name this device itself. Compared by value.
 struct DraftNote
 {
+    // How long ago a draft was typed, in one of three kinds.
+    struct RelativeTime
+    {
+        enum class Kind { minutes, time, date };
+        Kind kind = Kind::minutes;
+        // minutes: the count ("5"); time: "3:45 PM"; date: "Monday", "Mar 5".
+        QString text{};
+    };
+
     QString deviceId{};
     DevicePlatform deviceKind = DevicePlatform::mac;
     QDateTime typedAt{};
@@ -29,6 +38,10 @@ struct DraftNote
     // orders the fields, the zone decides the days.
     static QString age(const QDateTime &typedAt, const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
         QCalendar calendar = QCalendar());
+    static RelativeTime relativeTime(const QDateTime &typedAt, const QDateTime &now, const QLocale &locale,
+        const QTimeZone &zone, QCalendar calendar = QCalendar());
+    // "your iPhone", "your iPad", "your Mac".
+    static QString deviceWords(DevicePlatform kind);
 
     friend bool operator==(const DraftNote &, const DraftNote &) = default;
 };

@@ -130,8 +130,14 @@ public:
     // Keeps the composer's text and writes it at once over the server's.
     void keepLocal(const QString &key);
 
-    // Right before a thread composer's text is sent as a message.
-    void composerDidSend(const QString &key, const QString &text);
+    // Names one composer send, for taking it back.
+    using SendTicket = quint64;
+    // Right before a thread composer's text is sent as a message; none for
+    // a key that is not a thread's.
+    std::optional<SendTicket> composerDidSend(const QString &key, const QString &text);
+    // That send was not taken: its stamp goes unless a turn start claimed
+    // it, and the text no longer counts as just sent.
+    void composerSendFailed(const QString &key, const QString &text, SendTicket ticket);
     // What a turn start tells the draft store: the oldest unclaimed
     // composer send of the thread (claimed now), else keep the draft.
     DraftsAPI::SentStamp sentStamp(const QString &threadId);
@@ -233,8 +239,14 @@ private:
     // thread has a server draft.
     QHash<QString, QDateTime> m_touchedAt;
     QHash<QString, WyrleClear> m_wyrleClears;
-    // By thread id: the typing times of composer sends, oldest first.
-    QHash<QString, QList<QDateTime>> m_composerSends;
+    struct ComposerSend
+    {
+        SendTicket ticket = 0;
+        QDateTime typedAt;
+    };
+    // By thread id: the composer sends not yet claimed by a turn start, oldest first.
+    QHash<QString, QList<ComposerSend>> m_composerSends;
+    SendTicket m_lastSendTicket = 0;
 
     // Ends the server operations of fetches and writes when this goes away.
     CancellationSource m_lifetime;

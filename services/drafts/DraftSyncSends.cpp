@@ -4,22 +4,44 @@
 
 namespace quorell {
 
-void DraftSync::composerDidSend(const QString &key, const QString &text)
+std::optional<DraftSync::SendTicket> DraftSync::composerDidSend(const QString &key, const QString &text)
+{
+    const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
+    if (!target || target->kind() != DraftTarget::Kind::thread)
+        return std::nullopt;
+    KeyState state = stateOf(key);
+    state.justSent = text;
+    store(key, state);
+    const SendTicket ticket = ++m_lastSendTicket;
+    m_composerSends[target->id()].append({ticket, state.lastTypedAt.value_or(m_clock.now())});
+    return ticket;
+}
+
+void DraftSync::composerSendFailed(const QString &key, const QString &text, SendTicket ticket)
 {
     const std::optional<DraftTarget> target = DraftTarget::fromKey(key);
     if (!target || target->kind() != DraftTarget::Kind::thread)
         return;
+    if (const auto sends = m_composerSends.find(target->id()); sends != m_composerSends.end()) {
+        sends->removeIf([ticket](const ComposerSend &send) { return send.ticket == ticket; });
+        if (sends->isEmpty())
+            m_composerSends.erase(sends);
+    }
+    if (!m_states.contains(key))
+        return;
     KeyState state = stateOf(key);
-    state.justSent = text;
-    store(key, state);
-    m_composerSends[target->id()].append(state.lastTypedAt.value_or(m_clock.now()));
+    if (state.justSent == text) {
+        // A later refusal of this text would otherwise be taken as settled.
+        state.justSent.reset();
+        store(key, state);
+    }
 }
 
 DraftsAPI::SentStamp DraftSync::sentStamp(const QString &threadId)
 {
     DraftsAPI::SentStamp stamp;
     if (const auto sends = m_composerSends.find(threadId); sends != m_composerSends.end() && !sends->isEmpty()) {
-        stamp.draftTypedAt = sends->takeFirst();
+        stamp.draftTypedAt = sends->takeFirst().typedAt;
         if (sends->isEmpty())
             m_composerSends.erase(sends);
     }

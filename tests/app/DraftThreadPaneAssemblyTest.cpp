@@ -7,6 +7,7 @@
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "ui/composer/GrowingTextEditor.h"
 #include "ui/thread/DraftWyrleChatView.h"
 
 #include <QtCore/QJsonDocument>
@@ -14,7 +15,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -47,12 +48,12 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
         draft = window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
         return draft && !draft->composer().isDisabled();
     }, std::chrono::seconds(10)));
-    auto *text = draft->findChild<QPlainTextEdit *>(QStringLiteral("message-composer-text"));
+    auto *text = draft->findChild<GrowingTextEditor *>()->findChild<QAbstractScrollArea *>();
     QTest::keyClicks(text, QStringLiteral("Sketch the launch plan"));
     test::grabAndSave(window, QStringLiteral("DraftThreadPaneInWindow"));
 
     const qsizetype before = backend.requests().size();
-    QTest::mouseClick(draft->findChild<QPushButton *>(QStringLiteral("message-composer-send")), Qt::LeftButton);
+    QTest::mouseClick(draft->findChild<QPushButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&] {
         return !window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
     }, std::chrono::seconds(10))) << "the created thread replaces the draft";

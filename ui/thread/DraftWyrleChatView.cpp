@@ -35,7 +35,7 @@ DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbac
     m_layout->addWidget(m_submittedHost);
     m_layout->addSpacing(32);
     m_layout->addWidget(new GradientDivider(24));
-    m_composerView = new NewThreadComposerView(*m_composer, true);
+    m_composerView = new NewThreadComposerView(*m_composer, services.editor, true);
     m_layout->addWidget(m_composerView);
 
     connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshSubmitted(); });

@@ -4,6 +4,8 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "ui/composer/DraftSubmittedMessageView.h"
+
+#include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
 
@@ -34,6 +36,8 @@ public:
         DraftThreadSubmission::Dependencies submission;
         // What the submitted message's bubble and wait line reach.
         DraftSubmittedMessageView::Services submitted;
+
+        MessageComposerModel::Dependencies editor;
     };
 
     struct Inputs

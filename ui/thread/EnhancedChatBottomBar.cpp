@@ -1,7 +1,6 @@
 #include "ui/thread/EnhancedChatBottomBar.h"
 
 #include "services/appstate/AppState.h"
-#include "services/encryption/KeyVerificationStatus.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "ui/thread/ThreadBottomBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -21,6 +20,8 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
     AppState &appState = model.dependencies().appState;
     auto *bar = new ThreadBottomBar({
         .viewModel = *vm,
+        .appState = appState,
+        .draftSync = model.dependencies().bottom.draftSync,
         .voice = model.voice(),
         .capture = model.voiceCaptureService(),
         .threads = *threads,
@@ -45,9 +46,6 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
         },
         .participants = [&model] { return model.threadParticipants(); },
         .setParticipants = [&model](const QList<ThreadParticipant> &list) { model.setThreadParticipants(list); },
-        .isKeyVerified = [&appState] {
-            return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
-        },
     });
     // The derived values the bar shows move with the model and the sessions.
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);

@@ -1,16 +1,16 @@
 #include "ui/thread/NewThreadComposerView.h"
 
+#include "ui/composer/MessageComposer.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/DraftParticipantChips.h"
-#include "ui/thread/MessageComposerPlaceholder.h"
 #include "viewmodels/thread/DraftThreadSubmission.h"
 #include "viewmodels/thread/NewThreadComposer.h"
-#include "viewmodels/thread/NewThreadComposerRoles.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
@@ -22,17 +22,16 @@ namespace quorell {
 
 namespace {
 
-QStringList newThreadComposerMemberIds(const QList<WyrleMember> &members)
+// Accepted sends run on in the model's own task.
+QCoro::Task<bool> newThreadComposerSend(QPointer<NewThreadComposer> model, QList<FileAttachmentDetail> attachments)
 {
-    QStringList ids;
-    for (const WyrleMember &member : members)
-        ids.append(member.userId);
-    return ids;
+    co_return model && model->send(attachments);
 }
 
 } // namespace
 
-NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model, bool autoFocus, QWidget *parent)
+NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model,
+    MessageComposerModel::Dependencies editorDependencies, bool autoFocus, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_autoFocus(autoFocus)
@@ -61,10 +60,7 @@ NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model, bool auto
     errorColumn->setContentsMargins(16, 0, 16, 8);
     layout->addWidget(errorColumn);
 
-    m_editor = new MessageComposerPlaceholder({
-        .setText = [this](const QString &text) { m_model.submission().setMessageText(text); },
-        .send = [this] { return m_model.send({}); },
-    });
+    m_editor = new MessageComposer(editorDependencies);
     QWidget *editorColumn = readingColumn(m_editor);
     editorColumn->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(editorColumn);
@@ -79,7 +75,7 @@ void NewThreadComposerView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     m_model.appeared();
     if (m_autoFocus)
-        QTimer::singleShot(0, m_editor, [editor = m_editor] { editor->focusText(); });
+        QTimer::singleShot(0, m_editor, [editor = m_editor] { editor->focusEditor(); });
 }
 
 void NewThreadComposerView::hideEvent(QHideEvent *event)
@@ -95,17 +91,32 @@ void NewThreadComposerView::refresh()
     m_error->setText(error.value_or(QString()));
     m_error->parentWidget()->setVisible(error.has_value());
 
-    const ComposerRecipient recipient = m_model.recipient();
-    m_editor->setText(m_model.submission().messageText());
-    m_editor->setDisabledForSend(m_model.isDisabled());
-    m_editor->setRecipient(recipient);
-    m_editor->setProperty("agentIds", threadRoleIds(recipient.agents));
-    m_editor->setProperty("mentionableRoleIds", threadRoleIds(m_model.inputs().roles));
-    m_editor->setProperty("mentionableMemberIds", newThreadComposerMemberIds(m_model.mentionableMembers()));
-    m_editor->setProperty("draftKey", m_model.draftKey());
-    m_editor->setProperty("autoFocus", m_autoFocus);
-    m_editor->setProperty("allowsAttachments", true);
-    m_editor->setBlocker(m_model.sendBlocker());
+    const QPointer<NewThreadComposer> model(&m_model);
+    const QPointer<DraftThreadSubmission> submission(&m_model.submission());
+    m_editor->setInputs({
+        .messageText = m_model.submission().messageText(),
+        .setMessageText = [submission](const QString &text) {
+            if (submission)
+                submission->setMessageText(text);
+        },
+        .onSend = [model](QList<FileAttachmentDetail> attachments) {
+            return newThreadComposerSend(model, std::move(attachments));
+        },
+        .isDisabled = m_model.isDisabled(),
+        .sendBlocker = m_model.sendBlocker(),
+        .allowsAttachments = true,
+        .mentionableRoles = m_model.inputs().roles,
+        .mentionableMembers = m_model.mentionableMembers(),
+        .autoFocus = m_autoFocus,
+        .takesVoiceOverFocus = true,
+        .recipient = m_model.recipient(),
+        .draftKey = m_model.draftKey(),
+        .returnedAttachments = m_model.submission().returnedAttachments(),
+        .setReturnedAttachments = [submission](const QList<FileAttachmentDetail> &attachments) {
+            if (submission)
+                submission->setReturnedAttachments(attachments);
+        },
+    });
     refreshPeopleMenu();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/composer/MessageComposerModel.h"
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -8,8 +10,8 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class MessageComposer;
 class NewThreadComposer;
-class MessageComposerPlaceholder;
 
 // The new-thread composer: the chips of the people included (shared wyrle),
 // the error line of a failed creation, and the message editor in a reading
@@ -19,9 +21,10 @@ class NewThreadComposerView final : public QWidget
     Q_OBJECT
 
 public:
-    explicit NewThreadComposerView(NewThreadComposer &model, bool autoFocus, QWidget *parent = nullptr);
+    NewThreadComposerView(NewThreadComposer &model, MessageComposerModel::Dependencies editorDependencies,
+        bool autoFocus, QWidget *parent = nullptr);
 
-    MessageComposerPlaceholder &editor() const { return *m_editor; }
+    MessageComposer &editor() const { return *m_editor; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,7 +40,7 @@ private:
     QVBoxLayout *m_chipsHost;
     QWidget *m_chips = nullptr;
     QLabel *m_error;
-    MessageComposerPlaceholder *m_editor;
+    MessageComposer *m_editor;
     QToolButton *m_peopleMenu = nullptr;
 };
 

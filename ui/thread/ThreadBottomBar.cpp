@@ -3,11 +3,10 @@
 #include "models/chat/MessageDetails.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/voice/VoiceCaptureService.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/design/ReadingWidth.h"
-#include "ui/design/ScaledLength.h"
 #include "ui/message/PostCancelSteerPrompt.h"
 #include "ui/message/TurnSteeringOverlay.h"
-#include "ui/thread/MessageComposerPlaceholder.h"
 #include "ui/thread/ThreadParticipantsBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
@@ -16,7 +15,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QtCore/QVariant>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QVBoxLayout>
 
@@ -30,12 +28,6 @@ QCoro::Task<bool> bottomBarSend(QPointer<ChatViewModel> model, QList<FileAttachm
     if (!model)
         co_return false;
     co_return co_await model->sendMessage(std::move(attachments));
-}
-
-// The composer button's send: no attachments in the stand-in.
-QCoro::Task<void> bottomBarSendNow(QPointer<ChatViewModel> model)
-{
-    co_await bottomBarSend(std::move(model), {});
 }
 
 // content with the given insets around it.
@@ -54,24 +46,21 @@ QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bott
 ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this))
 {
-    const QPointer<ChatViewModel> model(&m_deps.viewModel);
-    m_composer = new MessageComposerPlaceholder({
-        .setText = [model](const QString &text) {
-            if (model)
-                model->setMessageText(text);
-        },
-        .send = [this, model] {
-            m_sends.startNow([model](CancellationToken) { return bottomBarSendNow(model); });
-            return true;
-        },
+    ChatViewModel &vm = m_deps.viewModel;
+    const ChatViewModel::Services &services = vm.services();
+    m_composer = new MessageComposer({
+        .appState = m_deps.appState,
+        .announcer = services.announcer,
+        .analytics = vm.analytics(),
+        .clock = services.clock,
+        .streaming = &vm.streamingManager(),
+        .draftSync = m_deps.draftSync,
+        .journeys = &services.journeys,
     });
     setObjectName(QStringLiteral("ThreadBottomBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    // Like the views they stand for, the placeholders fill their reading column.
-    m_composer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_layout->addWidget(readingColumn(bottomBarInset(m_composer, 16, 16, 16, 16)));
-    wireComposer();
 
     connect(&m_deps.viewModel, &ChatViewModel::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.voice)
@@ -177,44 +166,7 @@ void ThreadBottomBar::retireLater(QPointer<QWidget> &host)
     host = nullptr;
 }
 
-// The composer's callbacks; they hold what they call weakly.
-void ThreadBottomBar::wireComposer()
-{
-    const QPointer<ChatViewModel> model(&m_deps.viewModel);
-    const QPointer<EnhancedChatVoice> voice(m_deps.voice);
-    QWidget &c = *m_composer;
-    c.setProperty("setMessageText", QVariant::fromValue(std::function<void(QString)>([model](const QString &text) {
-        if (model)
-            model->setMessageText(text);
-    })));
-    c.setProperty("onSend",
-        QVariant::fromValue(std::function<QCoro::Task<bool>(QList<FileAttachmentDetail>)>(
-            [model](QList<FileAttachmentDetail> attachments) { return bottomBarSend(model, std::move(attachments)); })));
-    c.setProperty("onStop", QVariant::fromValue(m_deps.stopRunningTurn));
-    c.setProperty("isDisabled", false);
-    c.setProperty("allowsAttachments", true);
-    c.setProperty("autoFocus", m_deps.autoFocusComposer);
-    c.setProperty("takesVoiceOverFocus", false);
-    c.setProperty("onVoiceRecordStart", QVariant::fromValue(std::function<void()>([voice] {
-        if (voice)
-            voice->startVoiceRecording();
-    })));
-    c.setProperty("onVoiceRecordStop", QVariant::fromValue(std::function<void()>([voice] {
-        if (voice)
-            voice->stopVoiceRecording();
-    })));
-    c.setProperty("onVoiceRecordCancel", QVariant::fromValue(std::function<void()>([voice] {
-        if (voice)
-            voice->cancelVoiceRecordingNow();
-    })));
-    c.setProperty("onCancelReply", QVariant::fromValue(std::function<void()>([model] {
-        if (model)
-            model->setReplyingTo(std::nullopt);
-    })));
-    c.setProperty("returnedAttachments", QVariant());
-    c.setProperty("recipientIconSize", scaledLength(20, TextStyle::footnote));
-}
-
+// The composer's inputs; its callbacks hold what they call weakly.
 void ThreadBottomBar::syncComposer()
 {
     ChatViewModel &vm = m_deps.viewModel;
@@ -223,26 +175,53 @@ void ThreadBottomBar::syncComposer()
     const std::shared_ptr<StreamingSession> session = vm.currentSession();
     const std::optional<ChatViewModel::SteeringTarget> runTarget =
         vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
-    QWidget &c = *m_composer;
-    c.setProperty("messageText", vm.messageText());
-    m_composer->setText(vm.messageText());
-    m_composer->setBlocker(m_deps.sendBlocker());
-    c.setProperty("isAgentRunning", m_deps.isTurnInFlight());
-    c.setProperty("onlyThreadStateUpdateLeft", ThreadBottomBarValues::onlyThreadStateUpdateLeft(session.get()));
-    c.setProperty("threadId", thread.id);
-    c.setProperty("mentionableRoles", QVariant::fromValue(vm.roles()));
-    c.setProperty("mentionableMembers",
-        QVariant::fromValue(ThreadBottomBarValues::mentionableMembers(wyrle, m_deps.otherWyrleMembers())));
-    c.setProperty("initialAction", QVariant::fromValue(thread.initialAction));
-    c.setProperty("isRecordingVoice", m_deps.capture && m_deps.capture->isRecording());
-    c.setProperty("isVoiceBusy", m_deps.isProcessingVoiceOrWorkspaceEvent());
-    m_composer->setRecipient(m_deps.recipient());
-    c.setProperty("runningAgentName", QVariant::fromValue(vm.liveAgentName()));
-    c.setProperty("goesIntoRunOn",
-        QVariant::fromValue(runTarget ? std::optional<TurnRoute>(runTarget->route) : std::nullopt));
-    c.setProperty("replyingToPreview", QVariant::fromValue(ThreadBottomBarValues::replyPreview(vm.replyingTo())));
-    c.setProperty("draftKey", ThreadBottomBarValues::draftKey(thread.id));
-    c.setProperty("isKeyVerified", m_deps.isKeyVerified());
+    const QPointer<ChatViewModel> model(&vm);
+    const QPointer<EnhancedChatVoice> voice(m_deps.voice);
+    m_composer->setInputs({
+        .messageText = vm.messageText(),
+        .setMessageText = [model](const QString &text) {
+            if (model)
+                model->setMessageText(text);
+        },
+        .onSend = [model](QList<FileAttachmentDetail> attachments) {
+            return bottomBarSend(model, std::move(attachments));
+        },
+        .onStop = m_deps.stopRunningTurn,
+        .isDisabled = false,
+        .sendBlocker = m_deps.sendBlocker(),
+        .isAgentRunning = m_deps.isTurnInFlight(),
+        .onlyThreadStateUpdateLeft = ThreadBottomBarValues::onlyThreadStateUpdateLeft(session.get()),
+        .threadId = thread.id,
+        .allowsAttachments = true,
+        .mentionableRoles = vm.roles(),
+        .mentionableMembers = ThreadBottomBarValues::mentionableMembers(wyrle, m_deps.otherWyrleMembers()),
+        .autoFocus = m_deps.autoFocusComposer,
+        .takesVoiceOverFocus = false,
+        .initialAction = thread.initialAction,
+        .onVoiceRecordStart = [voice] {
+            if (voice)
+                voice->startVoiceRecording();
+        },
+        .onVoiceRecordStop = [voice] {
+            if (voice)
+                voice->stopVoiceRecording();
+        },
+        .onVoiceRecordCancel = [voice] {
+            if (voice)
+                voice->cancelVoiceRecordingNow();
+        },
+        .isRecordingVoice = m_deps.capture && m_deps.capture->isRecording(),
+        .isVoiceBusy = m_deps.isProcessingVoiceOrWorkspaceEvent(),
+        .recipient = m_deps.recipient(),
+        .runningAgentName = vm.liveAgentName(),
+        .goesIntoRunOn = runTarget ? std::optional<TurnRoute>(runTarget->route) : std::nullopt,
+        .replyingToPreview = ThreadBottomBarValues::replyPreview(vm.replyingTo()),
+        .onCancelReply = [model] {
+            if (model)
+                model->setReplyingTo(std::nullopt);
+        },
+        .draftKey = ThreadBottomBarValues::draftKey(thread.id),
+    });
     syncPeopleBar();
 }
 
@@ -257,7 +236,6 @@ void ThreadBottomBar::syncPeopleBar()
     m_peopleBarParticipants = participants;
     if (!inputs) {
         m_composer->setPeopleBar(nullptr);
-        m_composer->setProperty("peopleBar", QVariant());
         return;
     }
     if (auto *bar = qobject_cast<ThreadParticipantsBar *>(m_peopleBar.data())) {
@@ -276,7 +254,6 @@ void ThreadBottomBar::syncPeopleBar()
     bar->model().setShowAddSheet(inputs->showAddSheet);
     m_composer->setPeopleBar(bar);
     m_peopleBar = bar;
-    m_composer->setProperty("peopleBar", QVariant::fromValue<QWidget *>(bar));
 }
 
 } // namespace quorell

@@ -4,7 +4,6 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/composer/ComposerInputs.h"
-#include "base/async/TaskGroup.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <QtCore/QPointer>
@@ -17,9 +16,11 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class AppState;
 class ChatViewModel;
+class DraftSync;
 class EnhancedChatVoice;
-class MessageComposerPlaceholder;
+class MessageComposer;
 class ThreadService;
 class VoiceCaptureService;
 
@@ -29,11 +30,10 @@ class VoiceCaptureService;
 // is a TurnSteeringOverlay made when a mode appears and given each new mode
 // in place; the prompt a PostCancelSteerPrompt for the stopped turn; both go
 // (later, never inside their own action) when their reason does. The
-// composer is still an empty widget named "MessageComposer" (the
-// MessageComposerPlaceholder the new-thread composer uses too) that carries
-// its inputs and callbacks as properties of the composer's own names; it
-// holds the real people bar. The bar follows the view model and the voice part by
-// itself; the screen calls refresh() when one of its derived values moves.
+// composer is a MessageComposer over the thread's view model, holding the
+// people bar of a shared wyrle. The bar follows the view model and the
+// voice part by itself; the screen calls refresh() when one of its derived
+// values moves.
 class ThreadBottomBar final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +42,10 @@ public:
     struct Dependencies
     {
         ChatViewModel &viewModel;
+        // The composer's drafts and key check.
+        AppState &appState;
+        // None: the composer's text is not synced across devices.
+        DraftSync *draftSync;
         // The voice part and the screen's recorder; none without a microphone
         // (the composer then records nothing).
         EnhancedChatVoice *voice;
@@ -65,8 +69,6 @@ public:
         // The screen's participants, which the people bar reads and replaces.
         std::function<QList<ThreadParticipant>()> participants;
         std::function<void(const QList<ThreadParticipant> &)> setParticipants;
-        // AppState's key verification is verified now.
-        std::function<bool()> isKeyVerified;
     };
 
     explicit ThreadBottomBar(Dependencies dependencies, QWidget *parent = nullptr);
@@ -74,6 +76,7 @@ public:
 
     // Reads every input again.
     void refresh();
+    MessageComposer &composer() const { return *m_composer; }
 
 Q_SIGNALS:
     // The bar's height, at every change (the screen's bottomBarHeight).
@@ -88,19 +91,16 @@ private:
     void retireLater(QPointer<QWidget> &host);
     void syncComposer();
     void syncPeopleBar();
-    void wireComposer();
 
     Dependencies m_deps;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_overlayHost;
     QPointer<QWidget> m_promptHost;
-    MessageComposerPlaceholder *m_composer;
+    MessageComposer *m_composer;
     QPointer<QWidget> m_peopleBar;
     std::optional<EnhancedChatRecipients::PeopleBar> m_peopleBarInputs;
     QList<ThreadParticipant> m_peopleBarParticipants;
     int m_lastHeight = -1;
-    // The sends started from the composer's button.
-    TaskGroup m_sends;
 };
 
 } // namespace quorell

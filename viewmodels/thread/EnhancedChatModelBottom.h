@@ -16,6 +16,7 @@
 
 namespace quorell {
 
+class DraftSync;
 class EnhancedChatHandoffs;
 class EnhancedChatModel;
 class EnhancedChatVoice;
@@ -44,6 +45,8 @@ struct EnhancedChatBottomServices
     std::function<QCoro::Task<void>(QString wyrleId)> loadAccounts{};
     std::function<QCoro::Task<void>(QString accountId)> loadModels{};
     std::function<QCoro::Task<void>(QString wyrleId, QString accountId)> loadClaudeTools{};
+    // The composer's cross-device drafts; none leaves its text on this device.
+    DraftSync *draftSync = nullptr;
 };
 
 // The bottom bar's three parts of the thread screen, owned by its

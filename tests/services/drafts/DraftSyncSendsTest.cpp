@@ -39,6 +39,33 @@ TEST_F(DraftSyncSends, OneComposerSendStampsOneTurnStart)
     EXPECT_EQ(sync->state(sendsWyrleKey), std::nullopt);
 }
 
+TEST_F(DraftSyncSends, AFailedSendGivesBackItsStampOnly)
+{
+    type(sendsThreadKey, QStringLiteral("queued"));
+    const QDateTime queuedAt = clock.now();
+    sync->composerDidSend(sendsThreadKey, QStringLiteral("queued")); // still waits for its turn
+    advance(10s);
+    type(sendsThreadKey, QStringLiteral("hello"));
+    const std::optional<DraftSync::SendTicket> stamped =
+        sync->composerDidSend(sendsThreadKey, QStringLiteral("hello"));
+    ASSERT_TRUE(stamped);
+
+    sync->composerSendFailed(sendsThreadKey, QStringLiteral("hello"), *stamped);
+    EXPECT_EQ(stateOf(sendsThreadKey).justSent, std::nullopt);
+    EXPECT_EQ(sync->sentStamp(QStringLiteral("t1")).draftTypedAt, queuedAt);
+    EXPECT_EQ(sync->sentStamp(QStringLiteral("t1")).draftTypedAt, std::nullopt);
+
+    // A stamp a turn start already claimed is not taken from a later send.
+    const std::optional<DraftSync::SendTicket> claimed =
+        sync->composerDidSend(sendsThreadKey, QStringLiteral("again"));
+    ASSERT_TRUE(sync->sentStamp(QStringLiteral("t1")).draftTypedAt);
+    sync->composerDidSend(sendsThreadKey, QStringLiteral("next"));
+    sync->composerSendFailed(sendsThreadKey, QStringLiteral("again"), *claimed);
+    EXPECT_EQ(stateOf(sendsThreadKey).justSent, QStringLiteral("next"));
+    EXPECT_TRUE(sync->sentStamp(QStringLiteral("t1")).draftTypedAt);
+    EXPECT_FALSE(sync->composerDidSend(sendsWyrleKey, QStringLiteral("x")).has_value());
+}
+
 TEST_F(DraftSyncSends, AHeldWyrleDraftIsNotWrittenAndIsClearedWithTheNewThread)
 {
     bindComposer(sendsWyrleKey);

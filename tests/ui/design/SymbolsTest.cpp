@@ -36,6 +36,9 @@ const char *const everySymbolName[] = {
     // Attachments and generated images.
     "photo", "doc", "photo.badge.exclamationmark",
 
+    // The composer's draft from another device.
+    "iphone", "ipad",
+
     // The message bubble.
     "stop.circle", "arrowshape.turn.up.left.fill", "chevron.right", "arrow.clockwise",
 

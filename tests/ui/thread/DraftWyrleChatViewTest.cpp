@@ -1,13 +1,19 @@
 #include "ui/thread/DraftWyrleChatView.h"
 
-#include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/viewmodels/thread/NewThreadComposerFixture.h"
 #include "tools/fakebackend/Gate.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
-#include "ui/thread/MessageComposerPlaceholder.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "tests/services/appstate/QuietAppState.h"
+#include "services/journeys/Journeys.h"
+#include "tests/support/FakeUserDefaults.h"
+#include "tests/support/RecordingAnnouncer.h"
+#include "tests/support/RecordingSignposter.h"
+#include "ui/composer/GrowingTextEditor.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/thread/NewThreadComposerView.h"
 #include "ui/timeline/LocalWaitIndicator.h"
 
@@ -15,7 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -36,6 +42,7 @@ protected:
     void SetUp() override
     {
         NewThreadComposerFixture::SetUp();
+        appState = test::makeQuietAppState(journeys, bus, editorDefaults);
         members = {composerMember(QStringLiteral("uid-1"), QStringLiteral("Me")),
             composerMember(QStringLiteral("u2"), QStringLiteral("<b>Ann</b>")),
             composerMember(QStringLiteral("u3"), QStringLiteral("Bob"))};
@@ -44,6 +51,7 @@ protected:
     void TearDown() override
     {
         view.reset();
+        appState.reset();
         NewThreadComposerFixture::TearDown();
     }
 
@@ -54,7 +62,8 @@ protected:
                 .submission = submissionDependencies(),
                 .submitted = {.bubble = {.openDeepLink = {}, .services = bubbleServices.services()},
                     .clock = bubbleServices.clock,
-                    .announcer = announcer}},
+                    .announcer = announcer},
+                .editor = {.appState = *appState, .announcer = announcer, .analytics = analytics, .clock = clock}},
             std::move(inputs),
             DraftWyrleChatView::Callbacks{
                 .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
@@ -84,9 +93,14 @@ protected:
         return lastInputs;
     }
 
-    QPlainTextEdit *textField() const
+    MessageComposer *composer() const { return view->findChild<MessageComposer *>(QStringLiteral("MessageComposer")); }
+    GrowingTextEditor &editor() const { return composer()->editor(); }
+    // Where the editor takes keys.
+    QAbstractScrollArea *textField() const { return editor().findChild<QAbstractScrollArea *>(); }
+    bool editorHasFocus() const
     {
-        return view->findChild<QPlainTextEdit *>(QStringLiteral("message-composer-text"));
+        const QWidget *focused = QApplication::focusWidget();
+        return focused && (focused == &editor() || editor().isAncestorOf(focused));
     }
     QLabel *label(const char *name) const { return view->findChild<QLabel *>(QString::fromLatin1(name)); }
     bool bubbleShown() const { return view->submittedView().isVisibleTo(view.get()); }
@@ -97,7 +111,12 @@ protected:
     }
 
     test::MessageBubbleTestServices bubbleServices;
+    test::FakeUserDefaults editorDefaults;
     test::RecordingAnnouncer announcer;
+    test::RecordingSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    std::unique_ptr<AppState> appState;
     std::unique_ptr<DraftWyrleChatView> view;
     DraftWyrleChatView::Inputs lastInputs;
 };
@@ -107,20 +126,25 @@ TEST_F(DraftWyrleChatViewTest, OffersOnlyTheSignedInUsersAgentsInASharedWyrle)
     DraftWyrleChatView &screen = showView(sharedInputs());
     ASSERT_EQ(screen.composer().inputs().roles.size(), 1);
     EXPECT_EQ(screen.composer().inputs().roles.first().id, QStringLiteral("r1"));
-    auto *editor = view->findChild<MessageComposerPlaceholder *>(QStringLiteral("MessageComposer"));
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->property("recipientAgentName").toString(), QStringLiteral("Scout"));
-    EXPECT_EQ(editor->property("draftKey").toString(), QStringLiteral("new:w1"));
-    EXPECT_FALSE(editor->property("isDisabled").toBool());
+    ASSERT_TRUE(composer());
+    const MessageComposerInputs &inputs = composer()->model().inputs();
+    EXPECT_EQ(inputs.recipient.agentName, QStringLiteral("Scout"));
+    EXPECT_EQ(inputs.draftKey, QStringLiteral("new:w1"));
+    EXPECT_FALSE(inputs.isDisabled);
+    EXPECT_TRUE(inputs.takesVoiceOverFocus);
+    EXPECT_EQ(inputs.threadId, std::nullopt);
 
     view.reset();
     currentUser.reset();
     DraftWyrleChatView &signedOut = showView(sharedInputs());
     EXPECT_TRUE(signedOut.composer().inputs().roles.isEmpty());
-    editor = view->findChild<MessageComposerPlaceholder *>(QStringLiteral("MessageComposer"));
-    EXPECT_TRUE(editor->property("isDisabled").toBool());
-    EXPECT_EQ(editor->property("recipientAgentName").toString(), QStringLiteral("No agents available"));
-    EXPECT_FALSE(editor->send());
+    EXPECT_TRUE(composer()->model().inputs().isDisabled);
+    EXPECT_EQ(composer()->model().inputs().recipient.agentName, QStringLiteral("No agents available"));
+    signedOut.submission().setMessageText(QStringLiteral("hello"));
+    composer()->model().send();
+    test::pumpEvents();
+    EXPECT_FALSE(signedOut.submission().isCreatingThread());
+    EXPECT_EQ(signedOut.submission().submittedText(), std::nullopt);
 }
 
 TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
@@ -130,7 +154,7 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
     });
     DraftWyrleChatView &screen = showView(sharedInputs());
     QApplication::setActiveWindow(view.get());
-    ASSERT_TRUE(test::pumpUntil([this] { return textField()->hasFocus(); })) << "focused as soon as shown";
+    ASSERT_TRUE(test::pumpUntil([this] { return editorHasFocus(); })) << "focused as soon as shown";
     EXPECT_FALSE(bubbleShown());
     test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewWriting"));
 
@@ -138,13 +162,13 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
     const auto gate = creates().hold();
     QTest::keyClicks(textField(), QStringLiteral("Plan the launch <i>today</i>"));
     EXPECT_EQ(screen.submission().messageText(), QStringLiteral("Plan the launch <i>today</i>"));
-    QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("message-composer-send")), Qt::LeftButton);
-    ASSERT_TRUE(screen.submission().isCreatingThread());
+    QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return screen.submission().isCreatingThread(); }));
     EXPECT_TRUE(bubbleShown());
     EXPECT_EQ(bubbleText(), QStringLiteral("Plan the launch <i>today</i>"));
     EXPECT_TRUE(sendingShown());
-    EXPECT_TRUE(textField()->toPlainText().isEmpty());
-    EXPECT_TRUE(textField()->isReadOnly());
+    EXPECT_TRUE(editor().text().isEmpty());
+    EXPECT_TRUE(composer()->model().inputs().isDisabled);
     test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewSending"));
 
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
@@ -155,15 +179,15 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
     EXPECT_TRUE(label("new-thread-error")->isVisibleTo(view.get()));
     EXPECT_EQ(label("new-thread-error")->text(),
         QStringLiteral("Failed to start thread: The thread could not be started. Your message is still available."));
-    EXPECT_EQ(textField()->toPlainText(), QStringLiteral("Plan the launch <i>today</i>"));
+    EXPECT_EQ(editor().text(), QStringLiteral("Plan the launch <i>today</i>"));
     test::grabAndSave(*view, QStringLiteral("DraftWyrleChatViewFailed"));
 
     // New words do not hide what failed; the bubble goes once a send starts.
-    textField()->setPlainText(QStringLiteral("Plan the launch now"));
+    screen.composerView().editor().model().textEdited(QStringLiteral("Plan the launch now"));
+    EXPECT_EQ(screen.submission().messageText(), QStringLiteral("Plan the launch now"));
     EXPECT_EQ(bubbleText(), QStringLiteral("Plan the launch <i>today</i>"));
-    ASSERT_TRUE(screen.composerView().editor().send());
-    ASSERT_TRUE(test::pumpUntil([&] { return !screen.submission().isCreatingThread(); }));
-    EXPECT_EQ(handed, QStringList{QStringLiteral("t1")});
+    screen.composerView().editor().model().send();
+    ASSERT_TRUE(test::pumpUntil([&] { return handed == QStringList{QStringLiteral("t1")}; }));
     EXPECT_FALSE(bubbleShown());
     EXPECT_FALSE(label("new-thread-error")->isVisibleTo(view.get()));
 }

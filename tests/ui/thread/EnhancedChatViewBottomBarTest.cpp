@@ -12,6 +12,7 @@
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/message/ErrorBannerView.h"
 #include "ui/thread/ThreadBottomBar.h"
@@ -32,14 +33,6 @@ namespace {
 
 using test::member;
 using test::participant;
-
-template <typename T>
-T screenComposerInput(const QWidget &composer, const char *name)
-{
-    const QVariant value = composer.property(name);
-    EXPECT_TRUE(value.isValid()) << name;
-    return value.value<T>();
-}
 
 // The signed-in person me-1 owns the thread; u2 is another member.
 class EnhancedChatViewBottomBarTest : public test::EnhancedChatModelFixture
@@ -84,9 +77,9 @@ protected:
         return *view;
     }
 
-    static QWidget &composerOf(const EnhancedChatView &view)
+    static MessageComposer &composerOf(const EnhancedChatView &view)
     {
-        auto *composer = view.findChild<QWidget *>(QStringLiteral("MessageComposer"));
+        auto *composer = view.findChild<MessageComposer *>(QStringLiteral("MessageComposer"));
         EXPECT_TRUE(composer);
         return *composer;
     }
@@ -104,7 +97,7 @@ TEST_F(EnhancedChatViewBottomBarTest, TheBarTakesThePlaceholdersPlaceAndGoesWith
     EnhancedChatView &view = place(WyrleType::personal);
     ASSERT_TRUE(qobject_cast<ThreadBottomBar *>(view.bottomBar()));
     EXPECT_GT(view.model().bottomBarHeight(), 0);
-    EXPECT_EQ(composerOf(view).property("draftKey").toString(), QStringLiteral("thread:") + test::sessionThread);
+    EXPECT_EQ(composerOf(view).model().inputs().draftKey, QStringLiteral("thread:") + test::sessionThread);
 
     // An account's end deletes the view model first: the parts and the bar
     // that read it go with it, and the screen goes on without them.
@@ -122,9 +115,9 @@ TEST_F(EnhancedChatViewBottomBarTest, TheBarTakesThePlaceholdersPlaceAndGoesWith
 TEST_F(EnhancedChatViewBottomBarTest, ARecorderErrorShowsInTheBannerAndDismissClearsIt)
 {
     EnhancedChatView &view = place(WyrleType::personal);
-    QWidget &composer = composerOf(view);
-    screenComposerInput<std::function<void()>>(composer, "onVoiceRecordStart")();
-    ASSERT_TRUE(test::pumpUntil([&] { return composer.property("isRecordingVoice").toBool(); }));
+    MessageComposer &composer = composerOf(view);
+    composer.model().inputs().onVoiceRecordStart();
+    ASSERT_TRUE(test::pumpUntil([&] { return composer.model().inputs().isRecordingVoice; }));
     ASSERT_TRUE(microphone->last);
 
     microphone->last->failEncoding(QStringLiteral("Encoder broke"));
@@ -140,10 +133,10 @@ TEST_F(EnhancedChatViewBottomBarTest, ARecorderErrorShowsInTheBannerAndDismissCl
     EXPECT_FALSE(view.model().voiceCaptureError());
 
     // A start the microphone refuses shows its own error.
-    screenComposerInput<std::function<void()>>(composer, "onVoiceRecordCancel")();
-    ASSERT_TRUE(test::pumpUntil([&] { return !composer.property("isRecordingVoice").toBool(); }));
+    composer.model().inputs().onVoiceRecordCancel();
+    ASSERT_TRUE(test::pumpUntil([&] { return !composer.model().inputs().isRecordingVoice; }));
     microphone->authorization = MicrophoneAuthorization::denied;
-    screenComposerInput<std::function<void()>>(composer, "onVoiceRecordStart")();
+    composer.model().inputs().onVoiceRecordStart();
     ASSERT_TRUE(test::pumpUntil([&] { return view.findChild<ErrorBannerView *>() != nullptr; }));
     EXPECT_TRUE(view.findChild<ErrorBannerView *>()->message().startsWith(QStringLiteral("Unable to start recording: ")));
 }
@@ -160,9 +153,9 @@ TEST_F(EnhancedChatViewBottomBarTest, TheHandOffSwitchSavesOneValueAtATimeAndSho
     };
     EnhancedChatView &view = place(WyrleType::personal);
     EnhancedChatModel &model = view.model();
-    QWidget &composer = composerOf(view);
+    MessageComposer &composer = composerOf(view);
     const auto handoffs = [&composer] {
-        return screenComposerInput<ComposerRecipient>(composer, "recipient").handoffs;
+        return composer.model().inputs().recipient.handoffs;
     };
     ASSERT_TRUE(handoffs());
     EXPECT_FALSE(handoffs()->isOn);
@@ -202,11 +195,11 @@ TEST_F(EnhancedChatViewBottomBarTest, NewParticipantsWorkOutTheAddresseeAgainAnd
     EnhancedChatModel &model = view.model();
     ASSERT_TRUE(test::pumpUntil([&] { return model.viewModel()->wyrleMembers().size() == 2; }));
     ASSERT_TRUE(test::pumpUntil([&] { return model.threadParticipants().size() == 2; }));
-    QWidget &composer = composerOf(view);
+    MessageComposer &composer = composerOf(view);
 
     EXPECT_TRUE(model.viewModel()->threadHasOtherPeople());
     EXPECT_TRUE(model.viewModel()->threadHasOtherPeople());
-    ComposerRecipient recipient = screenComposerInput<ComposerRecipient>(composer, "recipient");
+    ComposerRecipient recipient = composer.model().inputs().recipient;
     EXPECT_EQ(recipient.agentName, QStringLiteral("Everyone here"));
     EXPECT_TRUE(recipient.toPeople);
     EXPECT_TRUE(announcer.texts().isEmpty()) << "the first list announces nothing";
@@ -217,7 +210,7 @@ TEST_F(EnhancedChatViewBottomBarTest, NewParticipantsWorkOutTheAddresseeAgainAnd
     model.setThreadParticipants({participant(QStringLiteral("me-1"))});
     test::pumpEvents();
     EXPECT_FALSE(model.viewModel()->threadHasOtherPeople());
-    recipient = screenComposerInput<ComposerRecipient>(composer, "recipient");
+    recipient = composer.model().inputs().recipient;
     EXPECT_FALSE(recipient.toPeople);
     ASSERT_EQ(announcer.texts().size(), 1);
     EXPECT_EQ(announcer.texts().first(), QStringLiteral("Messages now go to ") + recipient.agentName + u'.');

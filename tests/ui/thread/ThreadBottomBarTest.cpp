@@ -4,6 +4,8 @@
 
 #include "ui/thread/ThreadBottomBar.h"
 
+#include "base/notify/NotificationBus.h"
+#include "tests/services/appstate/QuietAppState.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeAudioCapture.h"
@@ -14,6 +16,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/RisingHost.h"
 #include "ui/design/ThemeApplier.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/message/PostCancelSteerPrompt.h"
 #include "ui/message/TurnSteeringOverlay.h"
 #include "ui/thread/ThreadParticipantsBar.h"
@@ -33,14 +36,6 @@
 namespace quorell::test {
 namespace {
 
-template <typename T>
-T bottomBarInput(const QWidget &widget, const char *name)
-{
-    const QVariant value = widget.property(name);
-    EXPECT_TRUE(value.isValid()) << name;
-    return value.value<T>();
-}
-
 // The signed-in person me-1; Alice is another member. coder (c) is the agent.
 class ThreadBottomBarTest : public ChatViewModelFixture
 {
@@ -54,11 +49,13 @@ protected:
             QJsonArray{participantJson(u8("me-1"), u8("Me")), participantJson(u8("alice-id"), u8("Alice"))}));
         roles = {Role{.id = u8("c"), .name = u8("coder")}};
         collaborators.currentUser = u8("me-1");
+        appState = makeQuietAppState(viewModelJourneys, bus, defaults);
     }
 
     void TearDown() override
     {
         bar.reset();
+        appState.reset();
         voice.reset();
         people.stop();
         ChatViewModelFixture::TearDown();
@@ -79,6 +76,8 @@ protected:
         });
         bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
             .viewModel = model,
+            .appState = *appState,
+            .draftSync = nullptr,
             .voice = voice.get(),
             .capture = &recorder,
             .threads = *people.threads,
@@ -101,15 +100,16 @@ protected:
             .sendBlocker = [] { return std::optional<ComposerSendBlocker>(); },
             .participants = [this] { return people.hostList; },
             .setParticipants = [this](const QList<ThreadParticipant> &list) { people.hostList = list; },
-            .isKeyVerified = [] { return true; },
         });
         bar->setPalette(stoneWidgetPalette(ColorScheme::light));
         bar->resize(720, bar->sizeHint().height());
         return *bar;
     }
 
-    QWidget *placeholder(const char *name) const { return bar->findChild<QWidget *>(QLatin1String(name)); }
+    const MessageComposerInputs &composerInputs() const { return bar->composer().model().inputs(); }
 
+    NotificationBus bus;
+    std::unique_ptr<AppState> appState;
     QTemporaryDir temp;
     FakeAudioCapture microphone;
     VoiceCaptureService recorder{{.capture = microphone, .clock = clock, .temporaryFolder = temp.path()}};
@@ -127,38 +127,37 @@ TEST_F(ThreadBottomBarTest, TheComposerCarriesTheThreadsInputsAndOffersNoPeopleI
     vm->setMessageText(u8("draft"));
     EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(), nullptr);
     EXPECT_EQ(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
-    const QWidget *composer = placeholder("MessageComposer");
-    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(bar->findChild<MessageComposer *>(u8("MessageComposer")), &bar->composer());
+    const MessageComposerInputs &in = composerInputs();
+    EXPECT_EQ(in.messageText, u8("draft"));
+    EXPECT_EQ(in.threadId, sessionThread);
+    EXPECT_EQ(in.draftKey, u8("thread:") + sessionThread);
+    EXPECT_FALSE(in.isDisabled);
+    EXPECT_TRUE(in.allowsAttachments);
+    EXPECT_TRUE(in.autoFocus);
+    EXPECT_FALSE(in.takesVoiceOverFocus);
+    EXPECT_TRUE(bar->composer().model().isKeyVerified());
+    EXPECT_EQ(in.initialAction, u8("summarize"));
+    EXPECT_EQ(in.mentionableRoles, roles);
+    EXPECT_TRUE(in.mentionableMembers.isEmpty()) << "whatever the member list holds";
+    EXPECT_EQ(in.recipient.agentName, u8("coder"));
+    EXPECT_EQ(bar->composer().peopleBar(), nullptr);
+    EXPECT_EQ(in.replyingToPreview, std::nullopt);
 
-    EXPECT_EQ(composer->property("messageText").toString(), u8("draft"));
-    EXPECT_EQ(composer->property("threadId").toString(), sessionThread);
-    EXPECT_EQ(composer->property("draftKey").toString(), u8("thread:") + sessionThread);
-    EXPECT_FALSE(composer->property("isDisabled").toBool());
-    EXPECT_TRUE(composer->property("allowsAttachments").toBool());
-    EXPECT_TRUE(composer->property("autoFocus").toBool());
-    EXPECT_FALSE(composer->property("takesVoiceOverFocus").toBool());
-    EXPECT_TRUE(composer->property("isKeyVerified").toBool());
-    EXPECT_EQ(bottomBarInput<std::optional<QString>>(*composer, "initialAction"), u8("summarize"));
-    EXPECT_EQ(bottomBarInput<QList<Role>>(*composer, "mentionableRoles"), roles);
-    EXPECT_TRUE(bottomBarInput<QList<WyrleMember>>(*composer, "mentionableMembers").isEmpty())
-        << "whatever the member list holds";
-    EXPECT_EQ(bottomBarInput<ComposerRecipient>(*composer, "recipient").agentName, u8("coder"));
-    EXPECT_FALSE(composer->property("peopleBar").isValid());
-    EXPECT_EQ(bottomBarInput<std::optional<QString>>(*composer, "replyingToPreview"), std::nullopt);
-
-    bottomBarInput<std::function<void(QString)>>(*composer, "setMessageText")(u8("typed"));
+    bar->composer().model().textEdited(u8("typed"));
     EXPECT_EQ(vm->messageText(), u8("typed"));
     ChatMessage replied;
     replied.id = u8("m1");
     replied.content = u8("line one\nline two");
     vm->setReplyingTo(replied);
-    EXPECT_EQ(bottomBarInput<std::optional<QString>>(*composer, "replyingToPreview"), u8("line one line two"));
-    bottomBarInput<std::function<void()>>(*composer, "onCancelReply")();
+    EXPECT_EQ(composerInputs().replyingToPreview, u8("line one line two"));
+    composerInputs().onCancelReply();
     EXPECT_FALSE(vm->replyingTo().has_value());
 
     inFlight = true;
     bar->refresh();
-    EXPECT_TRUE(composer->property("isAgentRunning").toBool()) << "the screen's derived values on refresh";
+    EXPECT_TRUE(composerInputs().isAgentRunning) << "the screen's derived values on refresh";
+    ASSERT_TRUE(bar->composer().model().stopAction()) << "the Thread menu's Stop";
 }
 
 TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActionsReachTheTurn)
@@ -181,7 +180,7 @@ TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActions
     EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(u8("TurnSteeringOverlay")), overlay) << "updated in place";
     EXPECT_EQ(overlay->addendum(), u8("typed")) << "what the user typed survives a new mode";
 
-    bottomBarInput<std::function<void()>>(*placeholder("MessageComposer"), "onStop")();
+    composerInputs().onStop();
     QTest::mouseClick(overlay->findChild<QAbstractButton *>(u8("steering-cancel")), Qt::LeftButton);
     EXPECT_EQ(stops, 2) << "the composer's and the overlay's stop are the screen's one";
 
@@ -223,15 +222,14 @@ TEST_F(ThreadBottomBarTest, TheSteerPromptNeedsAStoppedTurnAndBothActionsHideIt)
 TEST_F(ThreadBottomBarTest, TheComposersVoiceGesturesReachTheVoicePart)
 {
     makeBar(WyrleType::personal);
-    const QWidget *composer = placeholder("MessageComposer");
-    bottomBarInput<std::function<void()>>(*composer, "onVoiceRecordStart")();
-    ASSERT_TRUE(pumpUntil([&] { return composer->property("isRecordingVoice").toBool(); }));
+    composerInputs().onVoiceRecordStart();
+    ASSERT_TRUE(pumpUntil([&] { return composerInputs().isRecordingVoice; }));
 
     voice->setVoiceCaptureError(u8("shown"));
-    bottomBarInput<std::function<void()>>(*composer, "onVoiceRecordCancel")();
+    composerInputs().onVoiceRecordCancel();
     EXPECT_FALSE(voice->voiceCaptureError().has_value()) << "cleared before the recorder is cancelled";
     EXPECT_TRUE(recorder.isRecording());
-    ASSERT_TRUE(pumpUntil([&] { return !composer->property("isRecordingVoice").toBool(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !composerInputs().isRecordingVoice; }));
 }
 
 TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarReportsItsHeight)
@@ -242,27 +240,15 @@ TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarRep
     session->turnStatus = u8("paused");
     vm->setShowSteerPrompt(true);
     vm->setPendingSteeredFromTurnId(u8("turn-1"));
-    const QWidget *composer = placeholder("MessageComposer");
-    EXPECT_EQ(bottomBarInput<QList<WyrleMember>>(*composer, "mentionableMembers"),
-        QList<WyrleMember>{member(u8("alice-id"), u8("Alice"))});
+    EXPECT_EQ(composerInputs().mentionableMembers, QList<WyrleMember>{member(u8("alice-id"), u8("Alice"))});
     auto *peopleBar = bar->findChild<ThreadParticipantsBar *>();
     ASSERT_NE(peopleBar, nullptr);
-    EXPECT_EQ(bottomBarInput<QWidget *>(*composer, "peopleBar"), peopleBar);
+    EXPECT_EQ(bar->composer().peopleBar(), peopleBar);
     EXPECT_TRUE(peopleBar->isCompact());
     EXPECT_EQ(peopleBar->model().threadId(), sessionThread);
 
     ASSERT_NE(bar->findChild<TurnSteeringOverlay *>(), nullptr);
     ASSERT_NE(bar->findChild<PostCancelSteerPrompt *>(), nullptr);
-    // The composer's placeholder drawn as a band, so that the grab shows where it sits.
-    {
-        QWidget *band = placeholder("MessageComposer");
-        ASSERT_NE(band, nullptr);
-        band->setMinimumHeight(40);
-        band->setAutoFillBackground(true);
-        QPalette palette = band->palette();
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::surface, *band));
-        band->setPalette(palette);
-    }
     bar->resize(720, bar->sizeHint().height());
     bar->show();
     ASSERT_TRUE(pumpUntil([&] { return people.hostList.size() == 2; })) << "the bar loads the participants";

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "services/appstate/AppState.h"
+#include "services/encryption/KeyVerificationStatus.h"
+
+#include <memory>
+
+namespace quorell::test {
+
+// An app state for screens that only read it: no drafts kept elsewhere, and
+// the account key verified.
+inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, NotificationBus &notifications,
+    UserDefaults &defaults)
+{
+    auto state = std::make_unique<AppState>(AppState::Dependencies{
+        .journeys = journeys,
+        .notifications = notifications,
+        .drafts = {.serverDraftThreadIds = [] { return QSet<QString>(); },
+            .returnedDraftThreadIds = [] { return QList<QString>(); },
+            .observe = [](const QObject *, std::function<void()>) {},
+            .resetAll = [] {}},
+        .defaults = defaults,
+    });
+    state->setKeyVerificationStatus(keyverification::Verified{});
+    return state;
+}
+
+} // namespace quorell::test

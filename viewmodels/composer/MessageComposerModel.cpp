@@ -1,0 +1,359 @@
+#include "viewmodels/composer/MessageComposerModel.h"
+
+#include "base/text/Whitespace.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/activity/AlongsideApprovals.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/appstate/AppState.h"
+#include "services/encryption/KeyVerificationStatus.h"
+#include "services/journeys/Journeys.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "viewmodels/composer/ComposerAttachments.h"
+#include "viewmodels/composer/ComposerSendControls.h"
+
+#include <QtCore/QScopedValueRollback>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+bool composerKeyIsVerified(const AppState &appState)
+{
+    return appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+}
+
+std::optional<QString> composerBlockerMessage(const std::optional<ComposerSendBlocker> &blocker)
+{
+    return blocker ? std::optional<QString>(blocker->message) : std::nullopt;
+}
+
+} // namespace
+
+MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(dependencies)
+    , m_isKeyVerified(composerKeyIsVerified(m_deps.appState))
+    , m_attachments(new ComposerAttachments(this))
+{
+    connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
+        if (field == AppState::Field::keyVerificationStatus)
+            keyVerificationChanged();
+    });
+    if (m_deps.streaming) {
+        connect(m_deps.streaming, &ChatStreamingManager::changed, this, &MessageComposerModel::refreshQueueFailure);
+        connect(m_deps.streaming, &ChatStreamingManager::returnedDraftsChanged, this, [this] {
+            if (m_isShown)
+                takeReturnedDraft();
+        });
+    }
+    connect(m_attachments, &ComposerAttachments::changed, this, [this] {
+        if (!m_switchingOwner)
+            saveLocalDraft();
+        Q_EMIT changed();
+    });
+    if (m_deps.draftSync) {
+        connect(m_deps.draftSync, &DraftSync::conflictsChanged, this, &MessageComposerModel::conflictsChanged);
+        connect(m_deps.draftSync, &DraftSync::notesChanged, this, &MessageComposerModel::changed);
+    }
+}
+
+MessageComposerModel::~MessageComposerModel()
+{
+    unregisterDraftSync();
+}
+
+void MessageComposerModel::setInputs(MessageComposerInputs inputs)
+{
+    const bool first = !m_hasInputs;
+    const MessageComposerInputs before = std::exchange(m_inputs, std::move(inputs));
+    m_hasInputs = true;
+    const std::optional<QString> ownerBefore = first ? attachmentsOwner(m_inputs) : attachmentsOwner(before);
+    if (!first && (before.threadId != m_inputs.threadId || before.draftKey != m_inputs.draftKey)) {
+        // A batch still running for the previous thread or key no longer
+        // counts; nothing is saved under the new key before its own list is back.
+        const QScopedValueRollback quiet(m_switchingOwner, true);
+        m_attachments->resetUploads();
+        switchAttachmentsOwner(ownerBefore);
+    }
+    if (!first && before.draftKey != m_inputs.draftKey && m_isShown) {
+        unregisterDraftSync();
+        registerDraftSync();
+    }
+    // The first text is the owner's as it stands, not an edit: saving it
+    // would drop the local draft that shown() restores.
+    if (!first && before.messageText != m_inputs.messageText)
+        applyText(m_inputs.messageText);
+    if (!first)
+        announceBlockerChange(before.sendBlocker);
+    if (m_isShown && before.isDisabled && !m_inputs.isDisabled)
+        takeLaunch();
+    if (m_isShown && m_inputs.returnedAttachments && !m_inputs.returnedAttachments->isEmpty())
+        takeReturnedAttachments();
+    if (m_isShown && before.threadId != m_inputs.threadId)
+        takeReturnedDraft();
+    refreshQueueFailure();
+    Q_EMIT changed();
+}
+
+void MessageComposerModel::setAlongsideApprovals(AlongsideApprovals *approvals)
+{
+    m_approvals = approvals;
+}
+
+void MessageComposerModel::shown()
+{
+    if (m_isShown)
+        return;
+    m_isShown = true;
+    restoreLocalDraft();
+    takeReturnedAttachments();
+    takeReturnedDraft();
+    registerDraftSync();
+    if (!m_inputs.isDisabled)
+        takeLaunch();
+    Q_EMIT changed();
+}
+
+void MessageComposerModel::hidden()
+{
+    if (!m_isShown)
+        return;
+    m_isShown = false;
+    unregisterDraftSync();
+}
+
+void MessageComposerModel::textEdited(const QString &text)
+{
+    if (text == m_inputs.messageText)
+        return;
+    m_inputs.messageText = text;
+    applyText(text);
+    if (m_inputs.setMessageText)
+        m_inputs.setMessageText(text);
+    Q_EMIT changed();
+}
+
+// The steps of every change of the text, whoever made it.
+void MessageComposerModel::applyText(const QString &text)
+{
+    m_inputs.messageText = text;
+    saveLocalDraft();
+    if (m_inputs.draftKey && m_deps.draftSync)
+        m_deps.draftSync->textDidChange(*m_inputs.draftKey, text);
+    if (m_approvals)
+        m_approvals->composerTextChanged();
+}
+
+void MessageComposerModel::editorFocusChanged(bool focused)
+{
+    if (m_approvals)
+        m_approvals->composerFocusChanged(focused);
+}
+
+bool MessageComposerModel::isSendBlocked() const
+{
+    return quorell::isSendBlocked({
+        .text = m_inputs.messageText,
+        .isDisabled = m_inputs.isDisabled,
+        .isKeyVerified = m_isKeyVerified,
+        .isUploading = m_attachments->isUploading(),
+        .isSubmittingSend = m_isSubmittingSend,
+        .isRecordingVoice = m_inputs.isRecordingVoice,
+    });
+}
+
+void MessageComposerModel::send()
+{
+    if (m_inputs.sendBlocker || isSendBlocked() || !m_inputs.onSend)
+        return;
+    std::optional<DraftSync::SendTicket> ticket;
+    if (m_inputs.draftKey && m_deps.draftSync)
+        ticket = m_deps.draftSync->composerDidSend(*m_inputs.draftKey, m_inputs.messageText);
+    QList<FileAttachmentDetail> snapshot = m_attachments->attachments();
+    m_isSubmittingSend = true;
+    Q_EMIT changed();
+    m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync),
+                           onSend = m_inputs.onSend, snapshot = std::move(snapshot), text = m_inputs.messageText,
+                           key = m_inputs.draftKey, ticket, threadId = m_inputs.threadId,
+                           owner = attachmentsOwner(m_inputs)](CancellationToken) {
+        return runSend(self, drafts, onSend, snapshot, text, key, ticket, threadId, owner);
+    });
+}
+
+// The send runs on after the composer went; only its own state needs it.
+QCoro::Task<void> MessageComposerModel::runSend(QPointer<MessageComposerModel> self, QPointer<DraftSync> drafts,
+    std::function<QCoro::Task<bool>(QList<FileAttachmentDetail>)> onSend, QList<FileAttachmentDetail> snapshot,
+    QString text, std::optional<QString> draftKey, std::optional<DraftSync::SendTicket> ticket,
+    std::optional<QString> threadId, std::optional<QString> owner)
+{
+    bool taken = false;
+    try {
+        taken = co_await onSend(snapshot);
+    } catch (...) {
+        // The owner reports its own errors; a throw counts as not taken.
+        taken = false;
+    }
+    // The draft sync was told of the send before it happened.
+    if (!taken && drafts && draftKey && ticket)
+        drafts->composerSendFailed(*draftKey, text, *ticket);
+    if (self)
+        self->finishSend(taken, snapshot, threadId, owner);
+}
+
+void MessageComposerModel::finishSend(bool taken, const QList<FileAttachmentDetail> &snapshot,
+    const std::optional<QString> &threadId, const std::optional<QString> &owner)
+{
+    m_isSubmittingSend = false;
+    if (taken) {
+        if (threadId && m_deps.streaming && m_deps.streaming->queueFailures().contains(*threadId)) {
+            QMap<QString, QString> failures = m_deps.streaming->queueFailures();
+            failures.remove(*threadId);
+            m_deps.streaming->setQueueFailures(std::move(failures));
+        }
+        if (m_approvals)
+            m_approvals->composerDidSend();
+        if (owner == attachmentsOwner(m_inputs)) {
+            m_attachments->removeSent(snapshot);
+        } else if (owner) {
+            // Sent from another thread or key than the one shown now.
+            const auto sent = [&snapshot](const FileAttachmentDetail &a) {
+                return std::any_of(snapshot.cbegin(), snapshot.cend(),
+                    [&a](const FileAttachmentDetail &s) { return s.id == a.id; });
+            };
+            m_parkedAttachments[*owner].removeIf(sent);
+        }
+        m_showMentionSuggestions = false;
+        m_mentionQuery.clear();
+    }
+    Q_EMIT changed();
+}
+
+void MessageComposerModel::setMentionState(bool show, const QString &query)
+{
+    if (show == m_showMentionSuggestions && query == m_mentionQuery)
+        return;
+    m_showMentionSuggestions = show;
+    m_mentionQuery = query;
+    Q_EMIT changed();
+}
+
+std::optional<QString> MessageComposerModel::queueFailure() const
+{
+    return m_queueFailure;
+}
+
+void MessageComposerModel::refreshQueueFailure()
+{
+    std::optional<QString> failure;
+    if (m_inputs.threadId && m_deps.streaming) {
+        const QString text = m_deps.streaming->queueFailures().value(*m_inputs.threadId);
+        if (!text::isBlank(text))
+            failure = text;
+    }
+    if (failure == m_queueFailure)
+        return;
+    m_queueFailure = failure;
+    Q_EMIT changed();
+}
+
+std::optional<QString> MessageComposerModel::blockerNotice() const
+{
+    if (!m_inputs.sendBlocker || m_inputs.messageText.isEmpty())
+        return std::nullopt;
+    return m_inputs.sendBlocker->message;
+}
+
+QString MessageComposerModel::placeholderText() const
+{
+    if (m_inputs.sendBlocker)
+        return QStringLiteral("Connect an AI to send");
+    if (m_inputs.recipient.toPeople)
+        return QStringLiteral("Message everyone here, or @ one of your agents");
+    return QStringLiteral("Message");
+}
+
+bool MessageComposerModel::showsMic() const
+{
+    return !m_inputs.sendBlocker || m_inputs.isRecordingVoice;
+}
+
+std::optional<std::function<void()>> MessageComposerModel::stopAction() const
+{
+    if (!m_inputs.isAgentRunning || !m_inputs.onStop)
+        return std::nullopt;
+    return [self = QPointer<MessageComposerModel>(const_cast<MessageComposerModel *>(this))] {
+        if (self)
+            self->stopRunningTurn(AnalyticsEntryPoint::menuCommand);
+    };
+}
+
+void MessageComposerModel::stopRunningTurn(AnalyticsEntryPoint entryPoint)
+{
+    if (!m_inputs.onStop)
+        return;
+    m_deps.analytics.startFeatureAttempt(FeatureAction::threadStop, entryPoint, std::nullopt);
+    // A copy: stopping may bring new inputs.
+    const std::function<void()> onStop = m_inputs.onStop;
+    onStop();
+}
+
+void MessageComposerModel::keyVerificationChanged()
+{
+    const bool verified = composerKeyIsVerified(m_deps.appState);
+    if (verified == m_isKeyVerified)
+        return;
+    m_isKeyVerified = verified;
+    // Said once per verification, by the first composer that sees it.
+    if (verified && m_deps.appState.takeSendAvailableAnnouncement())
+        m_deps.announcer.announce(QStringLiteral("Send is available"));
+    Q_EMIT changed();
+}
+
+void MessageComposerModel::announceBlockerChange(const std::optional<ComposerSendBlocker> &before)
+{
+    const std::optional<QString> message = composerBlockerMessage(m_inputs.sendBlocker);
+    if (message && message != composerBlockerMessage(before))
+        m_deps.announcer.announce(*message);
+}
+
+void MessageComposerModel::takeLaunch()
+{
+    Journeys *journeys = m_deps.journeys;
+    if (!journeys)
+        return;
+    const std::optional<SignpostInterval> launch = journeys->takeLaunch();
+    if (!launch)
+        return;
+    // After the enabled composer has been drawn.
+    journeys->afterNextRunLoopPass([journeys, interval = *launch] { journeys->endLaunch(interval); });
+}
+
+std::optional<QString> MessageComposerModel::attachmentsOwner(const MessageComposerInputs &inputs)
+{
+    if (inputs.draftKey)
+        return inputs.draftKey;
+    if (inputs.threadId)
+        return QStringLiteral("thread:") + *inputs.threadId;
+    return std::nullopt;
+}
+
+// Each draft key keeps its own attachments, so one thread's files never show
+// in, get saved with, or get sent to another.
+void MessageComposerModel::switchAttachmentsOwner(const std::optional<QString> &before)
+{
+    const std::optional<QString> after = attachmentsOwner(m_inputs);
+    if (before == after)
+        return;
+    if (before)
+        m_parkedAttachments.insert(*before, m_attachments->attachments());
+    QList<FileAttachmentDetail> next;
+    if (after && m_parkedAttachments.contains(*after))
+        next = m_parkedAttachments.take(*after);
+    else if (m_inputs.draftKey)
+        next = m_deps.appState.composerDraft(*m_inputs.draftKey).value_or(ComposerDraft{}).attachments;
+    setAttachmentsQuietly(std::move(next));
+}
+
+} // namespace quorell

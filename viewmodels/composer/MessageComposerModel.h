@@ -1,0 +1,169 @@
+#pragma once
+
+#include "base/async/TaskGroup.h"
+#include "services/drafts/DraftSync.h"
+#include "viewmodels/composer/ComposerDraftBanner.h"
+#include "viewmodels/composer/MessageComposerInputs.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <optional>
+
+class QLocale;
+class QTimeZone;
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AlongsideApprovals;
+class AnalyticsService;
+class AppState;
+class ChatStreamingManager;
+class Clock;
+class ComposerAttachments;
+class Journeys;
+
+// The message composer's logic, tested without painting: the owner's inputs,
+// the composer's own state (attachments, the send in flight, the key check,
+// the "@" panel), the send action and its rules, stop, announcements, the
+// approvals beside the conversation, the launch interval, and the drafts
+// (the app state's local ones, those handed back, the cross-device sync and
+// its banner). Owns no text: every edit goes to the owner's setter. The view
+// calls shown() and hidden() as it appears and goes. Main thread only.
+class MessageComposerModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Dependencies
+    {
+        AppState &appState;
+        AccessibilityAnnouncer &announcer;
+        AnalyticsService &analytics;
+        // "now" of the draft banner and the conflict announcement.
+        Clock &clock;
+        // Its queue failures and returned drafts; none for a thread that
+        // does not exist yet.
+        ChatStreamingManager *streaming = nullptr;
+        // None: no cross-device drafts.
+        DraftSync *draftSync = nullptr;
+        // None: the composer ends no launch interval.
+        Journeys *journeys = nullptr;
+    };
+
+    explicit MessageComposerModel(Dependencies dependencies, QObject *parent = nullptr);
+    // Unregisters from the draft sync; a send in flight finishes without it.
+    ~MessageComposerModel() override;
+
+    const MessageComposerInputs &inputs() const { return m_inputs; }
+    // Idempotent; the first inputs are the baseline nothing is announced for.
+    void setInputs(MessageComposerInputs inputs);
+    // The approvals beside the conversation, when the window has them.
+    void setAlongsideApprovals(AlongsideApprovals *approvals);
+
+    // Restores the local draft, takes returned attachments and drafts,
+    // registers with the draft sync and ends the launch interval.
+    void shown();
+    void hidden();
+    bool isShown() const { return m_isShown; }
+    // The scene became active: the server draft is fetched again.
+    void applicationBecameActive();
+
+    // An edit the person made in the editor.
+    void textEdited(const QString &text);
+    void editorFocusChanged(bool focused);
+
+    // Return and the Send button: hands the text to the owner's onSend
+    // unless a blocker is set or isSendBlocked() holds.
+    void send();
+    bool isSendBlocked() const;
+    bool isSubmittingSend() const { return m_isSubmittingSend; }
+    bool isKeyVerified() const { return m_isKeyVerified; }
+
+    ComposerAttachments &attachments() const { return *m_attachments; }
+
+    // The "@" suggestion panel's state.
+    bool showMentionSuggestions() const { return m_showMentionSuggestions; }
+    const QString &mentionQuery() const { return m_mentionQuery; }
+    void setMentionState(bool show, const QString &query);
+
+    // Why the thread's queued send failed, while that text is not blank.
+    std::optional<QString> queueFailure() const;
+    // The blocker's message above the editor, while there is text.
+    std::optional<QString> blockerNotice() const;
+    // The text over an empty editor.
+    QString placeholderText() const;
+    bool showsPlaceholder() const { return m_inputs.messageText.isEmpty(); }
+    // The mic is offered without a blocker, or while recording.
+    bool showsMic() const;
+
+    // The action the Thread menu's Stop calls while an agent runs and the
+    // owner can stop it; none otherwise.
+    std::optional<std::function<void()>> stopAction() const;
+    // Records the stop and calls the owner's onStop.
+    void stopRunningTurn(AnalyticsEntryPoint entryPoint);
+
+    std::optional<ComposerDraftBanner> draftBanner(const QLocale &locale, const QTimeZone &zone) const;
+    // The banner's buttons.
+    void addBelowMine();
+    void keepMine();
+
+Q_SIGNALS:
+    // Any value the view shows may read differently now.
+    void changed();
+
+private:
+    // The attachments' owner of the moment: the draft key, else the thread.
+    static std::optional<QString> attachmentsOwner(const MessageComposerInputs &inputs);
+
+    void applyText(const QString &text);
+    void keyVerificationChanged();
+    void announceBlockerChange(const std::optional<ComposerSendBlocker> &before);
+    void switchAttachmentsOwner(const std::optional<QString> &before);
+    void takeLaunch();
+    void refreshQueueFailure();
+    static QCoro::Task<void> runSend(QPointer<MessageComposerModel> self, QPointer<DraftSync> drafts,
+        std::function<QCoro::Task<bool>(QList<FileAttachmentDetail>)> onSend, QList<FileAttachmentDetail> snapshot,
+        QString text, std::optional<QString> draftKey, std::optional<DraftSync::SendTicket> ticket,
+        std::optional<QString> threadId, std::optional<QString> owner);
+    void finishSend(bool taken, const QList<FileAttachmentDetail> &snapshot, const std::optional<QString> &threadId,
+        const std::optional<QString> &owner);
+
+    // Drafts (MessageComposerDrafts.cpp).
+    void saveLocalDraft();
+    void restoreLocalDraft();
+    void takeReturnedAttachments();
+    void takeReturnedDraft();
+    void registerDraftSync();
+    void unregisterDraftSync();
+    void pullDraft();
+    void conflictsChanged();
+    void setAttachmentsQuietly(QList<FileAttachmentDetail> attachments);
+
+    Dependencies m_deps;
+    MessageComposerInputs m_inputs;
+    bool m_hasInputs = false;
+    bool m_isShown = false;
+    bool m_isKeyVerified = false;
+    bool m_isSubmittingSend = false;
+    bool m_showMentionSuggestions = false;
+    QString m_mentionQuery;
+    std::optional<QString> m_queueFailure;
+    ComposerAttachments *m_attachments;
+    // Attachments of the other draft keys (or threads) this composer showed.
+    QHash<QString, QList<FileAttachmentDetail>> m_parkedAttachments;
+    // While set, attachment changes are not saved as the local draft.
+    bool m_switchingOwner = false;
+    QPointer<AlongsideApprovals> m_approvals;
+    std::optional<QUuid> m_syncToken;
+    std::optional<QString> m_syncKey;
+    // The key's conflict as last seen: only a new one is announced.
+    std::optional<RemoteDraft> m_seenConflict;
+    TaskGroup m_tasks;
+};
+
+} // namespace quorell
