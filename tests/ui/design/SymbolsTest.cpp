@@ -52,6 +52,9 @@ const char *const everySymbolName[] = {
     // The work trace's open tasks, the steering overlay and the steer prompt after a stop.
     "circle", "pause.fill", "questionmark", "arrow.forward", "arrow.up", "checkmark.circle.fill",
     "arrow.uturn.right.circle.fill",
+
+    // The composer's Claude permission chips.
+    "hand.raised", "list.bullet.clipboard", "bolt",
 };
 
 struct InkCount
