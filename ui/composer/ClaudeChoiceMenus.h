@@ -1,0 +1,17 @@
+#pragma once
+
+class QMenu;
+
+namespace quorell {
+
+struct ComposerClaude;
+enum class ClaudeControl;
+
+// Empties the menu and fills it with the control's choices from the value:
+// the model sections, the effort levels, the permissions (Don't Ask after a
+// divider when offered) or the folders with "No Folder" and "Folders for This
+// Wyrle…", which calls the value's openConnections. Safe from inside one of
+// the menu's own triggers: the old items go later.
+void fillClaudeMenu(QMenu &menu, const ComposerClaude &claude, ClaudeControl control);
+
+} // namespace quorell
