@@ -1,6 +1,7 @@
 #include "ui/composer/ClaudeChoiceMenus.h"
 
 #include "ui/composer/ClaudeChoiceItem.h"
+#include "ui/composer/ClaudeControlButton.h"
 #include "ui/text/PlainMenuText.h"
 #include "viewmodels/composer/ClaudeChoiceRows.h"
 #include "viewmodels/composer/ClaudeControlFaces.h"
@@ -110,6 +111,14 @@ void fillClaudeMenu(QMenu &menu, const ComposerClaude &claude, ClaudeControl con
         break;
     }
     fitClaudeMenuSections(menu);
+}
+
+QMenu *attachClaudeMenu(ClaudeControlButton &button, ClaudeControl control, const ComposerClaude &current)
+{
+    auto *menu = new QMenu(&button);
+    button.setMenu(menu);
+    QObject::connect(menu, &QMenu::triggered, menu, [menu, control, &current] { fillClaudeMenu(*menu, current, control); });
+    return menu;
 }
 
 } // namespace quorell

@@ -36,12 +36,8 @@ ClaudeComposerChips::Chip ClaudeComposerChips::makeChip(ClaudeControl control)
     auto *face = new ClaudeChipFace(m_height, m_font);
     auto *button = new ClaudeControlButton(face, this);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *menu = new QMenu(button);
-    button->setMenu(menu);
-    // Built again from the value in hand after every choice, so a toggle
-    // never shows what the owner has not handed back.
-    connect(menu, &QMenu::triggered, this, [this, menu, control] { fillClaudeMenu(*menu, *m_claude, control); });
-    return Chip{.control = control, .button = button, .face = face, .menu = menu};
+    return Chip{
+        .control = control, .button = button, .face = face, .menu = attachClaudeMenu(*button, control, *m_claude)};
 }
 
 void ClaudeComposerChips::setClaude(const ComposerClaude &claude)

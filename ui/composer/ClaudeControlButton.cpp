@@ -73,6 +73,11 @@ ClaudeControlButton::ClaudeControlButton(QWidget *label, QWidget *parent)
     connect(this, &QAbstractButton::clicked, this, &ClaudeControlButton::popUpMenu);
 }
 
+QMenu *ClaudeControlButton::menu() const
+{
+    return m_menu;
+}
+
 void ClaudeControlButton::setMenu(QMenu *menu)
 {
     m_menu = menu;

@@ -22,7 +22,7 @@ public:
     explicit ClaudeControlButton(QWidget *label, QWidget *parent = nullptr);
 
     QWidget *label() const { return m_label; }
-    QMenu *menu() const { return m_menu; }
+    QMenu *menu() const;
     // The button does not own the menu.
     void setMenu(QMenu *menu);
     QString accessibleValue() const { return m_accessibleValue; }

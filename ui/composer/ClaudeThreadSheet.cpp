@@ -169,10 +169,8 @@ ClaudeThreadSheet::Row ClaudeThreadSheet::makeRow(ClaudeControl control)
     auto *button = new ClaudeControlButton(line);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     hideFromAccessibility(*line);
-    auto *menu = new QMenu(button);
-    button->setMenu(menu);
-    connect(menu, &QMenu::triggered, this, [this, menu, control] { fillClaudeMenu(*menu, *m_claude, control); });
-    return Row{.control = control, .button = button, .line = line, .menu = menu};
+    return Row{
+        .control = control, .button = button, .line = line, .menu = attachClaudeMenu(*button, control, *m_claude)};
 }
 
 void ClaudeThreadSheet::setClaude(const ComposerClaude &claude)
