@@ -424,7 +424,7 @@ struct AppRoot::Objects
             .closeLocalAgentError = [] {},
             .threadScreens = threadScreenServices(),
             .workTraces = &streaming,
-            .draftThread = {.defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
+            .draftThread = {.clock = clock, .defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
                 .auth = auth, .collaboration = collaboration, .chat = chat, .streaming = streaming, .drafts = drafts,
                 .appState = appState, .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },

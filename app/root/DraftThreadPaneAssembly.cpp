@@ -92,11 +92,10 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s)
             .handleDeepLink = [&appState = s.appState](const QString &url, AnalyticsEntryPoint entryPoint) {
                 appState.handleDeepLink(url, entryPoint);
             },
-            // Stand-ins until the Claude account and model pickers exist: no
+            // Stand-in until the Claude account and model pickers exist: no
             // Claude controls, so no pick to save.
-            .claudeSettings = [](const std::optional<Role> &, const ThreadClaude &) {
-                return std::optional<ThreadClaude>();
-            },
+            .agentChoices = [] { return AgentModelChoices{}; },
+            .clock = s.clock,
             .reloadClaudeChoices = draftPaneNoClaudeChoices,
         },
         .submission = {

@@ -14,6 +14,7 @@ class AppState;
 class AuthService;
 class ChatService;
 class ChatStreamingManager;
+class Clock;
 class DraftSync;
 class NotificationBus;
 class ThreadService;
@@ -23,6 +24,7 @@ class WyrleCollaborationService;
 // What the draft thread screen reaches of the root; all outlive the layout.
 struct DraftThreadPaneServices
 {
+    Clock &clock;
     UserDefaults &defaults;
     AnalyticsService &analytics;
     NotificationBus &notifications;

@@ -134,21 +134,24 @@ std::optional<ClaudeUsage::Chip> ClaudeUsage::chip() const
     if (!reading)
         return std::nullopt;
     const int percent = reading->percent();
-    Chip chip{.fraction = reading->fraction,
-        .shortText = claudeUsagePercentText(percent),
-        .isHot = reading->isHot()};
+    const QString percentText = claudeUsagePercentText(percent);
     if (reading->kind == Reading::Kind::context) {
-        chip.text = chip.shortText;
-        chip.accessibilityValue = QStringLiteral("context ") + QString::number(percent) + QStringLiteral(" percent");
-        return chip;
+        return Chip{.fraction = reading->fraction,
+            .text = percentText,
+            .shortText = percentText,
+            .isHot = reading->isHot(),
+            .accessibilityValue = QStringLiteral("context ") + QString::number(percent) + QStringLiteral(" percent")};
     }
     const QString label = reading->kind == Reading::Kind::week ? QStringLiteral("This week")
                                                                 : QStringLiteral("5-hour limit");
-    chip.text = label + QLatin1Char(' ') + reading->detail(*this);
-    chip.accessibilityValue = label + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" percent");
+    QString spoken = label + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" percent");
     if (reading->resetsAt)
-        chip.accessibilityValue += QStringLiteral(", resets ") + resetText(*reading->resetsAt);
-    return chip;
+        spoken += QStringLiteral(", resets ") + resetText(*reading->resetsAt);
+    return Chip{.fraction = reading->fraction,
+        .text = label + QLatin1Char(' ') + reading->detail(*this),
+        .shortText = percentText,
+        .isHot = reading->isHot(),
+        .accessibilityValue = spoken};
 }
 
 QString ClaudeUsage::footnote() const

@@ -5,6 +5,7 @@
 #include "base/async/Cancellation.h"
 #include "base/error/Error.h"
 #include "base/notify/NotificationBus.h"
+#include "base/time/Clock.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/MentionResolution.h"
 #include "models/workspace/ThreadRules.h"
@@ -220,7 +221,27 @@ ComposerRecipient NewThreadComposer::recipient() const
         .onChoose = [self](const Role &role) {
             if (self)
                 self->chooseRole(role);
-        }};
+        },
+        .claude = composerClaude(target)};
+}
+
+// A new thread has no context yet, and no owner to check.
+std::optional<ComposerClaude> NewThreadComposer::composerClaude(const std::optional<Role> &agent) const
+{
+    std::optional<ComposerClaude> claude = m_deps.agentChoices().composerClaude(
+        agent, m_draftClaude, m_inputs.wyrle.id, std::nullopt, m_deps.clock.now());
+    if (!claude)
+        return std::nullopt;
+    const QPointer<NewThreadComposer> self(const_cast<NewThreadComposer *>(this));
+    claude->onChoose = [self](const ThreadClaude &settings) {
+        if (self)
+            self->chooseClaude(settings);
+    };
+    claude->openConnections = [self] {
+        if (self)
+            self->openConnections();
+    };
+    return claude;
 }
 
 QString NewThreadComposer::includePeopleLabel() const
@@ -351,9 +372,12 @@ bool NewThreadComposer::send(const QList<FileAttachmentDetail> &attachments)
     }
     if (m_deps.agentSendsBlocked() && !peopleOnly)
         return false;
+    // The thread starts with what the pick puts in effect for its agent.
     std::optional<ThreadClaude> settings;
-    if (!peopleOnly && m_draftClaude)
-        settings = m_deps.claudeSettings(roleWithId(target), *m_draftClaude);
+    if (!peopleOnly && m_draftClaude) {
+        if (const std::optional<ComposerClaude> claude = composerClaude(roleWithId(target)))
+            settings = claude->choice.choosing(claude->choice.effectivePermission());
+    }
     const int picks = m_draftClaudePicks;
     if (text.isEmpty() || m_submission.isCreatingThread())
         return false;

@@ -10,6 +10,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
+#include "viewmodels/thread/AgentModelChoices.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -26,6 +27,7 @@
 namespace quorell {
 
 class AnalyticsService;
+class Clock;
 class DraftThreadSubmission;
 class NotificationBus;
 class UserDefaults;
@@ -66,10 +68,9 @@ public:
         std::function<QDateTime(const QString &draftKey)> markSubmitted;
         std::function<int()> composerDraftGeneration;
         std::function<void(const QString &url, AnalyticsEntryPoint)> handleDeepLink;
-        // The Claude settings a pick stands for with the agent's account, none
-        // when the Claude controls do not apply to it.
-        std::function<std::optional<ThreadClaude>(const std::optional<Role> &agent, const ThreadClaude &pick)>
-            claudeSettings;
+        // The accounts, catalogues and allowances the Claude controls offer.
+        std::function<AgentModelChoices()> agentChoices;
+        Clock &clock;
         // Reloads the Claude accounts, models and tools of the wyrle.
         std::function<QCoro::Task<void>(QString wyrleId)> reloadClaudeChoices;
     };
@@ -122,7 +123,8 @@ public:
     bool isDisabled() const;
     // Its action hands the add-an-AI-connection link to the app.
     std::optional<ComposerSendBlocker> sendBlocker() const;
-    // Picking one of its agents calls chooseRole.
+    // Picking one of its agents calls chooseRole; its Claude controls start
+    // from the draft's Claude pick and replace it.
     ComposerRecipient recipient() const;
     // "2 included", else "Include people".
     QString includePeopleLabel() const;
@@ -147,6 +149,7 @@ private:
     bool addressesPeople(const QString &text) const;
     std::optional<QString> targetRoleId(const QString &text) const;
     std::optional<Role> roleWithId(const std::optional<QString> &id) const;
+    std::optional<ComposerClaude> composerClaude(const std::optional<Role> &agent) const;
     void ensureSelectedRole();
     void startMembersLoad();
     void startClaudeReload(bool keyed);

@@ -116,15 +116,16 @@ TEST_F(ClaudeUsageTest, TheChipShowsTheHottestReadingElseTheContext)
 TEST_F(ClaudeUsageTest, ChipTextsNameTheLimitAndItsReset)
 {
     const QDateTime today = QDateTime(QDate(2026, 12, 18), QTime(15, 45));
-    const ClaudeUsage fiveHour{.readings = {usageTestReading(Kind::fiveHour, 0.42, today)}, .now = usageTestNow};
-    const ClaudeUsage::Chip chip = *fiveHour.chip();
+    const ClaudeUsage fiveHour{.readings = {usageTestReading(Kind::fiveHour, 0.845, today)}, .now = usageTestNow};
+    const std::optional<ClaudeUsage::Chip> chip = fiveHour.chip();
+    ASSERT_TRUE(chip.has_value());
     const QString at = fiveHour.resetText(today);
     EXPECT_TRUE(at.startsWith(u8("3:45")) && at.endsWith(u8("PM"))) << at.toStdString();
-    EXPECT_EQ(chip.text, u8("5-hour limit 42% · resets ") + at);
-    EXPECT_EQ(chip.shortText, u8("42%"));
-    EXPECT_EQ(chip.accessibilityValue, u8("5-hour limit 42 percent, resets ") + at);
-    EXPECT_FALSE(chip.isHot);
-    EXPECT_DOUBLE_EQ(chip.fraction, 0.42);
+    EXPECT_EQ(chip->text, u8("5-hour limit 85% · resets ") + at);
+    EXPECT_EQ(chip->shortText, u8("85%"));
+    EXPECT_EQ(chip->accessibilityValue, u8("5-hour limit 85 percent, resets ") + at);
+    EXPECT_TRUE(chip->isHot);
+    EXPECT_DOUBLE_EQ(chip->fraction, 0.845) << "unrounded";
 
     const ClaudeUsage week{.readings = {usageTestReading(Kind::week, 0.875, usageTestNow.addDays(7))},
         .now = usageTestNow};

@@ -13,9 +13,11 @@ ComposerClaude composerClaudeTestOn(const char *account, const char *permissions
 {
     ThreadClaude saved = claudeFixtureSaved(account, permissions);
     saved.model = u8("opus");
-    saved.folder = std::move(folder);
+    saved.folder = folder;
     ComposerClaude claude{.choice = claudeFixtureChoice(account, saved)};
     claude.choice.allowance = ClaudeToolsAllowance{.dontAsk = true};
+    if (folder)
+        claude.choice.allowance->folders = {*folder};
     return claude;
 }
 

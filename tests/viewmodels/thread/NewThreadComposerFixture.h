@@ -76,6 +76,10 @@ protected:
             .currentFirebaseUserID = [this] { return signedIn; },
         });
         submission = std::make_unique<DraftThreadSubmission>(submissionDependencies());
+        ProviderAccount mac;
+        mac.id = QStringLiteral("pa1");
+        mac.provider = QStringLiteral("claude_agent");
+        agentChoices.list = AgentAccountList{.accounts = {mac}, .onHere = {mac.id}};
     }
 
     void TearDown() override
@@ -146,9 +150,8 @@ protected:
             },
             .composerDraftGeneration = [this] { return draftGeneration; },
             .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint) { links << url; },
-            .claudeSettings = [](const std::optional<Role> &, const ThreadClaude &pick) {
-                return std::optional<ThreadClaude>(pick);
-            },
+            .agentChoices = [this] { return agentChoices; },
+            .clock = clock,
             .reloadClaudeChoices = [this](QString wyrleId) -> QCoro::Task<void> {
                 claudeReloads << wyrleId;
                 co_return;
@@ -237,6 +240,8 @@ protected:
     QList<std::optional<QString>> agentAttemptIds;
     QStringList links;
     QStringList claudeReloads;
+    // The Mac account "pa1", on in the wyrle.
+    AgentModelChoices agentChoices;
     QStringList handed;
     QList<QSet<QString>> participantChanges;
 };

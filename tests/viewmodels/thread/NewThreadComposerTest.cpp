@@ -33,11 +33,18 @@ protected:
             composerMember(QStringLiteral("u3"), QStringLiteral("Bob"))};
     }
 
+    // The default agent, on the Mac account.
+    static Role scout()
+    {
+        Role role = composerRole(QStringLiteral("r1"), QStringLiteral("Scout"));
+        role.providerAccountId = QStringLiteral("pa1");
+        return role;
+    }
+
     NewThreadComposer::Inputs shared(QSet<QString> participants = {})
     {
         return {.wyrle = composerWyrle(WyrleType::shared),
-            .roles = {composerRole(QStringLiteral("r1"), QStringLiteral("Scout")),
-                composerRole(QStringLiteral("r2"), QStringLiteral("Writer"))},
+            .roles = {scout(), composerRole(QStringLiteral("r2"), QStringLiteral("Writer"))},
             .participantUserIds = std::move(participants)};
     }
 
@@ -343,6 +350,43 @@ TEST_F(NewThreadComposerTest, AClaudePickMadeDuringCreationSurvivesIt)
     model.setInputs(elsewhere);
     EXPECT_FALSE(model.draftClaude());
     EXPECT_EQ(model.draftClaudePicks(), 3);
+}
+
+// The pick is a draft: the controls start from it, a choice replaces it, and
+// the thread is created with what the pick puts in effect for its agent.
+TEST_F(NewThreadComposerTest, TheClaudeControlsEditTheDraftPickAndTheThreadStartsWithIt)
+{
+    QList<QJsonObject> saved;
+    claudeSaves().always([&saved](const fake::Request &request) {
+        saved << request.json().object();
+        return fake::Reply::json(test::composerThreadJson(request.pathParams.value(QStringLiteral("id"))));
+    });
+    NewThreadComposer &model = shown(shared());
+    const std::optional<ComposerClaude> controls = model.recipient().claude;
+    ASSERT_TRUE(controls.has_value());
+    EXPECT_EQ(controls->choice.stored, std::nullopt);
+    EXPECT_TRUE(controls->usage.readings.isEmpty()) << "a new thread has no context";
+
+    // Don't Ask is not allowed while the wyrle's allowance is unknown.
+    controls->onChoose(ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .model = QStringLiteral("opus"),
+        .effort = QStringLiteral("max"), .permissions = QStringLiteral("dont_ask")});
+    EXPECT_EQ(model.draftClaude()->permissions, QStringLiteral("dont_ask"));
+    EXPECT_EQ(model.recipient().claude->summary(), QStringLiteral("Opus · Max"));
+    controls->openConnections();
+    EXPECT_EQ(links, QStringList{QStringLiteral("quorell://connected-apps")});
+
+    ASSERT_TRUE(sendAndSettle(QStringLiteral("go")));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().value(QStringLiteral("permissions")).toString(), QStringLiteral("ask_first"));
+    EXPECT_EQ(saved.first().value(QStringLiteral("model")).toString(), QStringLiteral("opus"));
+    EXPECT_EQ(saved.first().value(QStringLiteral("effort")).toString(), QStringLiteral("max"));
+
+    // An agent the controls do not apply to: no controls, no settings.
+    model.chooseRole(composerRole(QStringLiteral("r2"), QStringLiteral("Writer")));
+    model.chooseClaude(ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .permissions = QStringLiteral("ask_first")});
+    EXPECT_FALSE(model.recipient().claude.has_value());
+    ASSERT_TRUE(sendAndSettle(QStringLiteral("again")));
+    EXPECT_EQ(saved.size(), 1);
 }
 
 TEST_F(NewThreadComposerTest, AFailedMemberLoadKeepsTheMembersKnown)
