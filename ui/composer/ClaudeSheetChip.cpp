@@ -11,9 +11,10 @@
 
 namespace quorell {
 
-ClaudeSheetChip::ClaudeSheetChip(int height, const QFont &font, Binding<bool> isOpen, QWidget *parent)
+ClaudeSheetChip::ClaudeSheetChip(int height, const QFont &font, Binding<bool> isOpen, Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_isOpen(std::move(isOpen))
+    , m_clock(clock)
     , m_claude(std::make_unique<ComposerClaude>())
     , m_face(new ClaudeChipFace(height, font))
     , m_button(new ClaudeControlButton(m_face, this))
@@ -48,7 +49,7 @@ void ClaudeSheetChip::syncSheet()
 {
     const bool open = m_isOpen.get && m_isOpen.get();
     if (open && !m_sheet) {
-        m_sheet = new ClaudeThreadSheet(sheetValue(), this);
+        m_sheet = new ClaudeThreadSheet(sheetValue(), m_clock, this);
         connect(m_sheet, &QDialog::finished, this, [this](int) {
             if (m_sheet)
                 m_sheet->deleteLater();

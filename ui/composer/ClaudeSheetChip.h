@@ -13,6 +13,7 @@ namespace quorell {
 class ClaudeChipFace;
 class ClaudeControlButton;
 class ClaudeThreadSheet;
+class Clock;
 struct ComposerClaude;
 
 // The one chip that puts all Claude choices behind a sheet: its face shows
@@ -26,7 +27,8 @@ class ClaudeSheetChip final : public QWidget
     Q_OBJECT
 
 public:
-    ClaudeSheetChip(int height, const QFont &font, Binding<bool> isOpen, QWidget *parent = nullptr);
+    // The clock outlives the chip; the sheet's readings leave on it.
+    ClaudeSheetChip(int height, const QFont &font, Binding<bool> isOpen, Clock &clock, QWidget *parent = nullptr);
     ~ClaudeSheetChip() override;
 
     // Idempotent: the face, and an open sheet, follow the new value.
@@ -47,6 +49,7 @@ private:
     void setOpen(bool open);
 
     Binding<bool> m_isOpen;
+    Clock &m_clock;
     std::unique_ptr<ComposerClaude> m_claude;
     ClaudeChipFace *m_face;
     ClaudeControlButton *m_button;

@@ -100,7 +100,7 @@ QWidget *claudeSheetUsageSection(const ClaudeUsage &usage, QWidget *parent)
 
 } // namespace
 
-ClaudeThreadSheet::ClaudeThreadSheet(const ComposerClaude &claude, QWidget *parent)
+ClaudeThreadSheet::ClaudeThreadSheet(const ComposerClaude &claude, Clock &clock, QWidget *parent)
     : QDialog(parent)
     , m_claude(std::make_unique<ComposerClaude>(claude))
     , m_rows{makeRow(ClaudeControl::model), makeRow(ClaudeControl::effort), makeRow(ClaudeControl::permissions),
@@ -139,7 +139,7 @@ ClaudeThreadSheet::ClaudeThreadSheet(const ComposerClaude &claude, QWidget *pare
     column->addWidget(m_macSection);
     m_macFooter = claudeSheetNote(QStringLiteral("claude-sheet-folder-footer"), list);
     column->addWidget(m_macFooter);
-    m_usage = new ClaudeUsageNow(&claudeSheetUsageSection, list);
+    m_usage = new ClaudeUsageNow(&claudeSheetUsageSection, clock, list);
     column->addWidget(m_usage);
     column->addStretch(1);
 

@@ -11,6 +11,7 @@ class QMenu;
 namespace quorell {
 
 class ClaudeControlButton;
+class Clock;
 class ClaudeSheetLine;
 class ClaudeUsageNow;
 class Panel;
@@ -30,7 +31,8 @@ public:
     static constexpr int minimumWidth = 360;
     static constexpr int minimumHeight = 320;
 
-    ClaudeThreadSheet(const ComposerClaude &claude, QWidget *parent);
+    // The usage readings leave on the clock as their windows reset.
+    ClaudeThreadSheet(const ComposerClaude &claude, Clock &clock, QWidget *parent);
     ~ClaudeThreadSheet() override;
 
     // Idempotent: the rows, footers and readings follow the new value.

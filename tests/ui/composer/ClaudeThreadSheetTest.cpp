@@ -1,5 +1,7 @@
 #include "ui/composer/ClaudeThreadSheet.h"
 
+#include "tests/support/FakeClock.h"
+#include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/composer/ClaudeControlsTestSupport.h"
 #include "ui/composer/ClaudeChipFace.h"
@@ -44,7 +46,7 @@ protected:
 
     ClaudeThreadSheet &openSheet(const ComposerClaude &claude)
     {
-        sheet = new ClaudeThreadSheet(claude, &window);
+        sheet = new ClaudeThreadSheet(claude, clock, &window);
         sheet->setPalette(stoneWidgetPalette(ColorScheme::light));
         sheet->open();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -69,6 +71,7 @@ protected:
 
     QString labelText(const char *name) const { return sheet->findChild<QLabel *>(u8(name))->text(); }
 
+    FakeClock clock{claudeSheetNow};
     ClaudeControlsLog log;
     QWidget window;
     ClaudeThreadSheet *sheet = nullptr;
@@ -144,6 +147,27 @@ TEST_F(ClaudeThreadSheetTest, DontAskAndNewValuesShowInTheOpenSheet)
     EXPECT_EQ(sheet->findChild<QWidget *>(u8("claude-sheet-usage")), nullptr);
 }
 
+TEST_F(ClaudeThreadSheetTest, AReadingLeavesWhenItsWindowResetsAndTheSectionWithTheLast)
+{
+    ComposerClaude claude = claudeControlsMacValue(log);
+    claude.usage = claudeSheetUsage();
+    claude.usage.readings.removeFirst();
+    claude.usage.readings.append(ClaudeUsage::Reading{
+        .kind = ClaudeUsage::Reading::Kind::week, .fraction = 0.2, .resetsAt = claudeSheetNow.addSecs(7200)});
+    openSheet(claude);
+    const auto readingCount = [this] {
+        const QWidget *usage = sheet->findChild<QWidget *>(u8("claude-sheet-usage"));
+        return usage ? int(usage->findChildren<ClaudeSheetLine *>().size()) : 0;
+    };
+    EXPECT_EQ(readingCount(), 2);
+
+    clock.advance(std::chrono::hours(1));
+    ASSERT_TRUE(pumpUntil([&] { return readingCount() == 1; }));
+    clock.advance(std::chrono::hours(1));
+    ASSERT_TRUE(pumpUntil([&] { return readingCount() == 0; }));
+    EXPECT_FALSE(showsLabel("claude-sheet-usage-header"));
+}
+
 TEST_F(ClaudeThreadSheetTest, AChoiceInTheSheetGoesOutAtOnceAndDoneOnlyCloses)
 {
     ClaudeThreadSheet &shown = openSheet(claudeControlsMacValue(log));
@@ -182,7 +206,8 @@ protected:
             .set = [this](const bool &open) {
                 isOpen = open;
                 log.events.append(open ? u8("isOpen on") : u8("isOpen off"));
-            }});
+            }},
+        clock);
 };
 
 TEST_F(ClaudeSheetChipTest, TheFaceSummarisesTheSettingsAndWarnsWhileDontAskIsOn)
