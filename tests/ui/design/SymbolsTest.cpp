@@ -64,6 +64,9 @@ const char *const everySymbolName[] = {
 
     // The composer's voice and send controls, reply banner and "@" suggestions.
     "mic", "mic.fill", "stop.fill", "person", "arrowshape.turn.up.left",
+
+    // The composer's Claude permission chips.
+    "hand.raised", "list.bullet.clipboard", "bolt",
 };
 
 struct InkCount
