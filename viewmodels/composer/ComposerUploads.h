@@ -51,6 +51,10 @@ public:
     // ProtectedFileError when it cannot.
     static QCoro::Task<QByteArray> readFileInBackground(QString path);
 
+    // UploadService::uploadFile.
+    using UploadFile = std::function<QCoro::Task<FileAttachmentDetail>(QByteArray data, QString fileName,
+        QString mimeType, QString expectedUserId, CancellationToken token)>;
+
     struct Dependencies
     {
         ComposerAttachments &attachments;
@@ -60,10 +64,7 @@ public:
         std::function<std::optional<QString>()> currentUserId;
         // AppState::signInEpoch.
         std::function<quint64()> signInEpoch;
-        // UploadService::uploadFile.
-        std::function<QCoro::Task<FileAttachmentDetail>(QByteArray data, QString fileName, QString mimeType,
-            QString expectedUserId, CancellationToken token)>
-            uploadFile;
+        UploadFile uploadFile;
         // The system beep of a refused request.
         std::function<void()> beep;
         // Reads a chosen file or a picked photo; throws when it cannot.

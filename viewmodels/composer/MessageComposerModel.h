@@ -3,6 +3,7 @@
 #include "base/async/TaskGroup.h"
 #include "services/drafts/DraftSync.h"
 #include "viewmodels/composer/ComposerDraftBanner.h"
+#include "viewmodels/composer/ComposerUploads.h"
 #include "viewmodels/composer/MessageComposerInputs.h"
 
 #include <QtCore/QHash>
@@ -53,6 +54,8 @@ public:
         DraftSync *draftSync = nullptr;
         // None: the composer ends no launch interval.
         Journeys *journeys = nullptr;
+        // The signed-in account's uploads; none: nothing can be attached.
+        ComposerUploads::UploadFile uploadFile{};
     };
 
     explicit MessageComposerModel(Dependencies dependencies, QObject *parent = nullptr);
