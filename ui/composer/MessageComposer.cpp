@@ -127,6 +127,7 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
 {
     setObjectName(QStringLiteral("MessageComposer"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    m_card->setObjectName(QStringLiteral("composer-card"));
     m_claudeNotice->setContentsMargins(4, 0, 4, 0);
     m_blockerNotice->setContentsMargins(4, 0, 4, 0);
     m_replyBanner->setContentsMargins(4, 0, 4, 0);
