@@ -167,7 +167,8 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
     m_placeholder->setObjectName(QStringLiteral("composer-placeholder"));
     m_placeholder->setTextFormat(Qt::PlainText);
     m_placeholder->setFont(appBody());
-    m_placeholder->setContentsMargins(4, 0, 0, 0);
+    // Level with the field's first line.
+    m_placeholder->setContentsMargins(4, 6, 0, 0);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_listeningRow->setVisible(false);
     m_strip->setVisible(false);
