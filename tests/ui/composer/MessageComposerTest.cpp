@@ -344,8 +344,9 @@ TEST_F(MessageComposerTest, TheRecipientRowTheClaudeNoticeAndTheHandoffFailureSh
     EXPECT_TRUE(shown(view.findChild<QWidget *>(QStringLiteral("HandoffFailureLine"))));
     const std::optional<QString> notice = current.recipient.claude->dontAskNotice();
     EXPECT_EQ(shown(label("composer-claude-notice")), notice.has_value());
-    if (notice)
+    if (notice) {
         EXPECT_EQ(label("composer-claude-notice")->text(), *notice);
+    }
     grabAndSave(*window, QStringLiteral("MessageComposerRecipient"));
 }
 
