@@ -297,6 +297,8 @@ public:
     // be loaded or a later navigation or a sign-out came first.
     QCoro::Task<bool> openThreadById(QString threadId, std::optional<QString> wyrleId, AnalyticsEntryPoint entryPoint);
     using CurrentUserReader = std::function<std::optional<QString>()>;
+    // The identity client's user id now; none while signed out.
+    std::optional<QString> signedInUserId() const { return currentFirebaseUserID({}); }
     // Opens the thread of a turn a finished hand-off started, when the
     // hand-off's ticket is still current and every id checks out. An empty
     // reader reads the identity client.

@@ -16,7 +16,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,7 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
     test::grabAndSave(window, QStringLiteral("DraftThreadPaneInWindow"));
 
     const qsizetype before = backend.requests().size();
-    QTest::mouseClick(draft->findChild<QPushButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
+    QTest::mouseClick(draft->findChild<QAbstractButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&] {
         return !window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
     }, std::chrono::seconds(10))) << "the created thread replaces the draft";

@@ -1,5 +1,7 @@
 #include "ui/composer/ComposerMentionPanel.h"
 
+#include "models/workspace/IconTint.h"
+#include "ui/design/AgentFace.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -61,18 +63,15 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-// Stands in for the agent face until it is built: named for it, carrying
-// its inputs.
 QWidget *mentionPanelAgentFace(const Role &role)
 {
-    auto *face = new QWidget;
-    face->setObjectName(QStringLiteral("AgentFace"));
-    face->setFixedSize(kMentionFaceSide, kMentionFaceSide);
-    face->setProperty("symbol", role.iconSymbol ? QVariant(*role.iconSymbol) : QVariant());
-    face->setProperty("tint", role.iconTint ? QVariant(*role.iconTint) : QVariant());
-    face->setProperty("provider", role.provider ? QVariant(*role.provider) : QVariant());
-    face->setProperty("size", kMentionFaceSide);
-    return face;
+    return new AgentFace(
+        {
+            .symbol = role.iconSymbol,
+            .tint = iconTint::fromRawValue(role.iconTint),
+            .provider = role.provider,
+        },
+        kMentionFaceSide);
 }
 
 QWidget *mentionPanelHeading(const QString &title, QWidget *parent)

@@ -20,13 +20,25 @@ constexpr int recipientRowHeight = 28;
 } // namespace
 
 ComposerRecipientRow::ComposerRecipientRow(QWidget *parent)
+    : ComposerRecipientRow(new ClaudeUsageNow(&ClaudeUsageChipSlot::composerChip), parent)
+{
+}
+
+ComposerRecipientRow::ComposerRecipientRow(Clock &clock, QWidget *parent)
+    : ComposerRecipientRow(new ClaudeUsageNow(&ClaudeUsageChipSlot::composerChip, clock), parent)
+{
+}
+
+// Takes the usage view over as a child.
+ComposerRecipientRow::ComposerRecipientRow(ClaudeUsageNow *usage, QWidget *parent)
     : QWidget(parent)
     , m_picker(new RecipientPicker(this))
     , m_handoffs(new HandoffsMenu(this))
     , m_claudeChips(new ClaudeComposerChips(recipientRowHeight, appCaption(), this))
     , m_notice(new QLabel(this))
-    , m_usage(new ClaudeUsageNow(&ClaudeUsageChipSlot::composerChip, this))
+    , m_usage(usage)
 {
+    m_usage->setParent(this);
     setObjectName(QStringLiteral("ComposerRecipientRow"));
     setMinimumHeight(recipientRowHeight);
 

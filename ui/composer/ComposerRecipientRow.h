@@ -9,6 +9,7 @@ class QLabel;
 namespace quorell {
 
 class ClaudeComposerChips;
+class Clock;
 class ClaudeUsageNow;
 class HandoffsMenu;
 class RecipientPicker;
@@ -22,12 +23,16 @@ class ComposerRecipientRow final : public QWidget
     Q_OBJECT
 
 public:
+    // The usage chip waits for its next reset on the system clock.
     explicit ComposerRecipientRow(QWidget *parent = nullptr);
+    ComposerRecipientRow(Clock &clock, QWidget *parent = nullptr);
 
     // Idempotent: every item is derived again from the inputs.
     void setInputs(const ComposerRecipientRowInputs &inputs);
 
 private:
+    ComposerRecipientRow(ClaudeUsageNow *usage, QWidget *parent);
+
     RecipientPicker *m_picker;
     HandoffsMenu *m_handoffs;
     ClaudeComposerChips *m_claudeChips;

@@ -3,6 +3,7 @@
 #include "viewmodels/composer/MessageComposerInputs.h"
 #include "viewmodels/composer/MessageComposerModel.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -10,19 +11,26 @@ class QVBoxLayout;
 
 namespace quorell {
 
+class ComposerAttachButton;
 class ComposerDraftBannerView;
+class ComposerListeningRow;
+class ComposerMentionPanel;
+class ComposerMicButton;
+class ComposerRecipientRow;
+class ComposerReplyBanner;
+class ComposerSendSlot;
 class GrowingTextEditor;
+class HandoffFailureLine;
+class PendingAttachmentsStrip;
 
 // The message entry area: a column of notices (the people bar, the queued
 // send's failure, the hand-off failure, the Claude notice, the send blocker,
 // the reply banner, the draft from another device) above the rounded editor
-// card (attachment strip; attach button, editor, mic and send slot; the
-// recipient row). The pieces other views supply sit in named places, each a
-// widget named for its piece ("attachButton", "pendingAttachmentsStrip",
-// "micButton", "sendButton", "listeningRow", "recipientRow",
-// "handoffFailureLine", "claudeNotice", "replyBanner", "mentionSuggestions").
-// Its logic is the MessageComposerModel it owns; while an agent runs and the
-// owner can stop it, it publishes the Thread menu's Stop (StopTurnKey).
+// card (the pending attachments; attach button, editor, mic and send slot;
+// the recipient row), with the "@" suggestions floating above the card.
+// Every piece is given its values by one refresh from the model it owns;
+// while an agent runs and the owner can stop it, it publishes the Thread
+// menu's Stop (StopTurnKey).
 class MessageComposer final : public QWidget
 {
     Q_OBJECT
@@ -30,20 +38,6 @@ class MessageComposer final : public QWidget
 public:
     using Dependencies = MessageComposerModel::Dependencies;
     using Inputs = MessageComposerInputs;
-
-    // The places of the pieces other views supply.
-    enum class Place {
-        attachButton,
-        pendingAttachmentsStrip,
-        micButton,
-        sendButton,
-        listeningRow,
-        recipientRow,
-        handoffFailureLine,
-        claudeNotice,
-        replyBanner,
-        mentionSuggestions,
-    };
 
     explicit MessageComposer(Dependencies dependencies, QWidget *parent = nullptr);
     ~MessageComposer() override;
@@ -56,8 +50,9 @@ public:
     QWidget *peopleBar() const { return m_peopleBar; }
 
     MessageComposerModel &model() const { return *m_model; }
-    QWidget &place(Place place) const;
     GrowingTextEditor &editor() const { return *m_editor; }
+    // The "@" panel, a child of the window once the composer is shown.
+    ComposerMentionPanel *mentionPanel() const;
     void focusEditor();
 
 protected:
@@ -66,6 +61,9 @@ protected:
 
 private:
     void refresh();
+    void refreshEditor();
+    void refreshControls();
+    void placeMentionPanel();
     void paintInk();
     void publishStop();
 
@@ -73,15 +71,23 @@ private:
     QVBoxLayout *m_column;
     QWidget *m_peopleBar = nullptr;
     QLabel *m_queueFailure;
+    HandoffFailureLine *m_handoffFailure;
+    QLabel *m_claudeNotice;
     QLabel *m_blockerNotice;
+    ComposerReplyBanner *m_replyBanner;
     ComposerDraftBannerView *m_draftBanner;
     QWidget *m_card;
+    PendingAttachmentsStrip *m_strip;
+    ComposerAttachButton *m_attachButton;
     QWidget *m_editorArea;
     GrowingTextEditor *m_editor;
     QLabel *m_placeholder;
-    QList<QWidget *> m_places;
+    ComposerListeningRow *m_listeningRow;
+    ComposerMicButton *m_micButton;
+    ComposerSendSlot *m_sendSlot;
+    ComposerRecipientRow *m_recipientRow;
+    QPointer<ComposerMentionPanel> m_mentionPanel;
     bool m_publishesStop = false;
-    bool m_focusedOnce = false;
 };
 
 } // namespace quorell

@@ -86,11 +86,12 @@ void ComposerSendActions::cancelVoiceRecording()
 
 void ComposerSendActions::clearQueueFailure()
 {
-    if (!m_inputs.threadId || !m_deps.streamingManager.queueFailures().contains(*m_inputs.threadId))
+    ChatStreamingManager *const manager = m_deps.streamingManager;
+    if (!manager || !m_inputs.threadId || !manager->queueFailures().contains(*m_inputs.threadId))
         return;
-    QMap<QString, QString> failures = m_deps.streamingManager.queueFailures();
+    QMap<QString, QString> failures = manager->queueFailures();
     failures.remove(*m_inputs.threadId);
-    m_deps.streamingManager.setQueueFailures(std::move(failures));
+    manager->setQueueFailures(std::move(failures));
 }
 
 void ComposerSendActions::stopRunningTurn()

@@ -51,7 +51,8 @@ class ComposerSendActions final : public QObject
 public:
     struct Dependencies
     {
-        ChatStreamingManager &streamingManager;
+        // None for a thread that does not exist yet: no failure line to clear.
+        ChatStreamingManager *streamingManager = nullptr;
         AnalyticsService &analytics;
     };
 

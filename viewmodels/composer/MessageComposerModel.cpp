@@ -8,8 +8,10 @@
 #include "services/encryption/KeyVerificationStatus.h"
 #include "services/journeys/Journeys.h"
 #include "services/streaming/ChatStreamingManager.h"
+#include "viewmodels/composer/ComposerAttachRules.h"
 #include "viewmodels/composer/ComposerAttachments.h"
-#include "viewmodels/composer/ComposerSendControls.h"
+#include "viewmodels/composer/ComposerMentions.h"
+#include "viewmodels/composer/ComposerSendActions.h"
 
 #include <QtCore/QScopedValueRollback>
 
@@ -36,7 +38,31 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
     , m_deps(dependencies)
     , m_isKeyVerified(composerKeyIsVerified(m_deps.appState))
     , m_attachments(new ComposerAttachments(this))
+    , m_sendActions(new ComposerSendActions({.streamingManager = m_deps.streaming, .analytics = m_deps.analytics}, this))
+    , m_mentions(new ComposerMentionController(
+          {
+              .text = [this] { return m_inputs.messageText; },
+              .setText = [this](const QString &text) { textEdited(text); },
+          },
+          this))
 {
+    // First, so that every view reading the controllers sees them current.
+    connect(this, &MessageComposerModel::changed, this, &MessageComposerModel::syncControllers);
+    if (m_deps.uploadFile) {
+        AppState *appState = &m_deps.appState;
+        m_uploads = new ComposerUploads(
+            {
+                .attachments = *m_attachments,
+                .threadId = [this] { return m_inputs.threadId; },
+                .currentUserId = [appState] { return appState->signedInUserId(); },
+                .signInEpoch = [appState] { return appState->signInEpoch(); },
+                .uploadFile = m_deps.uploadFile,
+                .beep = m_deps.beep ? m_deps.beep : [] {},
+            },
+            this);
+    }
+    connect(m_sendActions, &ComposerSendActions::changed, this, &MessageComposerModel::changed);
+    connect(m_mentions, &ComposerMentionController::changed, this, &MessageComposerModel::changed);
     connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::keyVerificationStatus)
             keyVerificationChanged();
@@ -69,6 +95,7 @@ void MessageComposerModel::setInputs(MessageComposerInputs inputs)
     const bool first = !m_hasInputs;
     const MessageComposerInputs before = std::exchange(m_inputs, std::move(inputs));
     m_hasInputs = true;
+    syncControllers();
     const std::optional<QString> ownerBefore = first ? attachmentsOwner(m_inputs) : attachmentsOwner(before);
     if (!first && (before.threadId != m_inputs.threadId || before.draftKey != m_inputs.draftKey)) {
         // A batch still running for the previous thread or key no longer
@@ -142,6 +169,8 @@ void MessageComposerModel::applyText(const QString &text)
     saveLocalDraft();
     if (m_inputs.draftKey && m_deps.draftSync)
         m_deps.draftSync->textDidChange(*m_inputs.draftKey, text);
+    syncControllers();
+    m_mentions->updateMentionState();
     if (m_approvals)
         m_approvals->composerTextChanged();
 }
@@ -152,16 +181,47 @@ void MessageComposerModel::editorFocusChanged(bool focused)
         m_approvals->composerFocusChanged(focused);
 }
 
-bool MessageComposerModel::isSendBlocked() const
+ComposerSendState MessageComposerModel::sendState() const
 {
-    return quorell::isSendBlocked({
+    return {
         .text = m_inputs.messageText,
         .isDisabled = m_inputs.isDisabled,
         .isKeyVerified = m_isKeyVerified,
         .isUploading = m_attachments->isUploading(),
         .isSubmittingSend = m_isSubmittingSend,
         .isRecordingVoice = m_inputs.isRecordingVoice,
+        .hasSendBlocker = m_inputs.sendBlocker.has_value(),
+        .isVoiceBusy = m_inputs.isVoiceBusy,
+    };
+}
+
+bool MessageComposerModel::isSendBlocked() const
+{
+    return quorell::isSendBlocked(sendState());
+}
+
+bool MessageComposerModel::acceptsAttachments() const
+{
+    return m_uploads
+        && acceptsPastedAttachments({
+            .allowsAttachments = m_inputs.allowsAttachments,
+            .isUploading = m_attachments->isUploading(),
+            .isSubmittingSend = m_isSubmittingSend,
+            .isDisabled = m_inputs.isDisabled,
+        });
+}
+
+void MessageComposerModel::syncControllers()
+{
+    m_sendActions->setInputs({
+        .state = sendState(),
+        .voice = {.start = m_inputs.onVoiceRecordStart,
+            .stop = m_inputs.onVoiceRecordStop,
+            .cancel = m_inputs.onVoiceRecordCancel},
+        .threadId = m_inputs.threadId,
+        .onStop = m_inputs.onStop,
     });
+    m_mentions->setMentionables(m_inputs.mentionableRoles, m_inputs.mentionableMembers);
 }
 
 void MessageComposerModel::send()
@@ -207,11 +267,9 @@ void MessageComposerModel::finishSend(bool taken, const QList<FileAttachmentDeta
 {
     m_isSubmittingSend = false;
     if (taken) {
-        if (threadId && m_deps.streaming && m_deps.streaming->queueFailures().contains(*threadId)) {
-            QMap<QString, QString> failures = m_deps.streaming->queueFailures();
-            failures.remove(*threadId);
-            m_deps.streaming->setQueueFailures(std::move(failures));
-        }
+        // The failure line of the thread the message went to.
+        if (threadId == m_inputs.threadId)
+            m_sendActions->clearQueueFailure();
         if (m_approvals)
             m_approvals->composerDidSend();
         if (owner == attachmentsOwner(m_inputs)) {
@@ -224,18 +282,8 @@ void MessageComposerModel::finishSend(bool taken, const QList<FileAttachmentDeta
             };
             m_parkedAttachments[*owner].removeIf(sent);
         }
-        m_showMentionSuggestions = false;
-        m_mentionQuery.clear();
+        m_mentions->close();
     }
-    Q_EMIT changed();
-}
-
-void MessageComposerModel::setMentionState(bool show, const QString &query)
-{
-    if (show == m_showMentionSuggestions && query == m_mentionQuery)
-        return;
-    m_showMentionSuggestions = show;
-    m_mentionQuery = query;
     Q_EMIT changed();
 }
 
@@ -276,7 +324,7 @@ QString MessageComposerModel::placeholderText() const
 
 bool MessageComposerModel::showsMic() const
 {
-    return !m_inputs.sendBlocker || m_inputs.isRecordingVoice;
+    return m_sendActions->showsMicButton();
 }
 
 std::optional<std::function<void()>> MessageComposerModel::stopAction() const
@@ -293,10 +341,9 @@ void MessageComposerModel::stopRunningTurn(AnalyticsEntryPoint entryPoint)
 {
     if (!m_inputs.onStop)
         return;
-    m_deps.analytics.startFeatureAttempt(FeatureAction::threadStop, entryPoint, std::nullopt);
     // A copy: stopping may bring new inputs.
     const std::function<void()> onStop = m_inputs.onStop;
-    onStop();
+    stopTurn(m_deps.analytics, entryPoint, onStop);
 }
 
 void MessageComposerModel::keyVerificationChanged()

@@ -4,6 +4,7 @@
 #include "services/drafts/DraftSync.h"
 #include "viewmodels/composer/ComposerDraftBanner.h"
 #include "viewmodels/composer/ComposerUploads.h"
+#include "viewmodels/composer/ComposerSendControls.h"
 #include "viewmodels/composer/MessageComposerInputs.h"
 
 #include <QtCore/QHash>
@@ -26,6 +27,8 @@ class AppState;
 class ChatStreamingManager;
 class Clock;
 class ComposerAttachments;
+class ComposerMentionController;
+class ComposerSendActions;
 class Journeys;
 
 // The message composer's logic, tested without painting: the owner's inputs,
@@ -56,6 +59,8 @@ public:
         Journeys *journeys = nullptr;
         // The signed-in account's uploads; none: nothing can be attached.
         ComposerUploads::UploadFile uploadFile{};
+        // The system beep of a refused upload request.
+        std::function<void()> beep{};
     };
 
     explicit MessageComposerModel(Dependencies dependencies, QObject *parent = nullptr);
@@ -88,11 +93,16 @@ public:
     bool isKeyVerified() const { return m_isKeyVerified; }
 
     ComposerAttachments &attachments() const { return *m_attachments; }
-
-    // The "@" suggestion panel's state.
-    bool showMentionSuggestions() const { return m_showMentionSuggestions; }
-    const QString &mentionQuery() const { return m_mentionQuery; }
-    void setMentionState(bool show, const QString &query);
+    // None without an upload function: nothing can be attached.
+    ComposerUploads *uploads() const { return m_uploads; }
+    // Attaching is offered and possible now (attach button, paste, drop).
+    bool acceptsAttachments() const;
+    // The voice press, mic, Space hold, Escape and Stop.
+    ComposerSendActions &sendActions() const { return *m_sendActions; }
+    // The "@" suggestion panel.
+    ComposerMentionController &mentions() const { return *m_mentions; }
+    // What the send and voice rules read now.
+    ComposerSendState sendState() const;
 
     // Why the thread's queued send failed, while that text is not blank.
     std::optional<QString> queueFailure() const;
@@ -101,7 +111,8 @@ public:
     // The text over an empty editor.
     QString placeholderText() const;
     bool showsPlaceholder() const { return m_inputs.messageText.isEmpty(); }
-    // The mic is offered without a blocker, or while recording.
+    // The mic is offered without a blocker, or while a recording runs or
+    // was just asked for here.
     bool showsMic() const;
 
     // The action the Thread menu's Stop calls while an agent runs and the
@@ -124,6 +135,8 @@ private:
     static std::optional<QString> attachmentsOwner(const MessageComposerInputs &inputs);
 
     void applyText(const QString &text);
+    // Hands the controllers the values they read; they emit nothing.
+    void syncControllers();
     void keyVerificationChanged();
     void announceBlockerChange(const std::optional<ComposerSendBlocker> &before);
     void switchAttachmentsOwner(const std::optional<QString> &before);
@@ -153,10 +166,11 @@ private:
     bool m_isShown = false;
     bool m_isKeyVerified = false;
     bool m_isSubmittingSend = false;
-    bool m_showMentionSuggestions = false;
-    QString m_mentionQuery;
     std::optional<QString> m_queueFailure;
     ComposerAttachments *m_attachments;
+    ComposerUploads *m_uploads = nullptr;
+    ComposerSendActions *m_sendActions;
+    ComposerMentionController *m_mentions;
     // Attachments of the other draft keys (or threads) this composer showed.
     QHash<QString, QList<FileAttachmentDetail>> m_parkedAttachments;
     // While set, attachment changes are not saved as the local draft.

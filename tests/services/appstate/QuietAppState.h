@@ -8,9 +8,9 @@
 namespace quorell::test {
 
 // An app state for screens that only read it: no drafts kept elsewhere, and
-// the account key verified.
+// the account key verified; signedInUser says who is signed in (none: no one).
 inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, NotificationBus &notifications,
-    UserDefaults &defaults)
+    UserDefaults &defaults, AppState::CurrentUserReader signedInUser = {})
 {
     auto state = std::make_unique<AppState>(AppState::Dependencies{
         .journeys = journeys,
@@ -20,6 +20,7 @@ inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, Notificat
             .observe = [](const QObject *, std::function<void()>) {},
             .resetAll = [] {}},
         .defaults = defaults,
+        .links = {.currentFirebaseUserID = std::move(signedInUser)},
     });
     state->setKeyVerificationStatus(keyverification::Verified{});
     return state;

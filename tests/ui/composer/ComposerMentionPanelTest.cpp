@@ -1,4 +1,6 @@
 #include "ui/composer/ComposerMentionPanel.h"
+#include "models/workspace/IconTint.h"
+#include "ui/design/AgentFace.h"
 
 #include "tests/ui/SavedGrab.h"
 #include "viewmodels/composer/ComposerMentions.h"
@@ -87,10 +89,10 @@ TEST_F(ComposerMentionPanelTest, ItFloatsEightAboveTheCardWithPeopleFirstAndNeve
     EXPECT_EQ(order,
         (QStringList{QStringLiteral("mentionPerson:Ada Lovelace"), QStringLiteral("mentionPerson:Member"),
             QStringLiteral("mentionAgent:Agent 1"), QStringLiteral("mentionAgent:Agent 2")}));
-    const auto faces = panel->findChildren<QWidget *>(QStringLiteral("AgentFace"));
+    const auto faces = panel->findChildren<AgentFace *>();
     ASSERT_EQ(faces.size(), 2);
-    EXPECT_EQ(faces[0]->property("symbol").toString(), QStringLiteral("sparkles"));
-    EXPECT_EQ(faces[0]->property("tint").toString(), QStringLiteral("moss"));
+    EXPECT_EQ(faces[0]->look().symbol, QStringLiteral("sparkles"));
+    EXPECT_EQ(faces[0]->look().tint, iconTint::fromRawValue(QStringLiteral("moss")));
     EXPECT_EQ(faces[0]->size(), QSize(20, 20));
     test::saveGrab(window, QStringLiteral("ComposerMentionPanel"));
 
@@ -106,7 +108,7 @@ TEST_F(ComposerMentionPanelTest, ItFollowsTheCardAndGoesWithNothingToList)
 {
     panel->setInputs(suggestions(0));
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_TRUE(panel->findChildren<QWidget *>(QStringLiteral("AgentFace")).isEmpty());
+    EXPECT_TRUE(panel->findChildren<AgentFace *>().isEmpty());
     window.resize(600, 520);
     QCoreApplication::processEvents();
     EXPECT_EQ(panel->width(), card->width());

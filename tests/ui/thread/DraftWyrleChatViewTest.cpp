@@ -22,7 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QAbstractScrollArea>
-#include <QtWidgets/QPushButton>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -162,7 +162,7 @@ TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
     const auto gate = creates().hold();
     QTest::keyClicks(textField(), QStringLiteral("Plan the launch <i>today</i>"));
     EXPECT_EQ(screen.submission().messageText(), QStringLiteral("Plan the launch <i>today</i>"));
-    QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QAbstractButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&] { return screen.submission().isCreatingThread(); }));
     EXPECT_TRUE(bubbleShown());
     EXPECT_EQ(bubbleText(), QStringLiteral("Plan the launch <i>today</i>"));

@@ -23,7 +23,7 @@ protected:
         manager->setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send")},
             {QStringLiteral("t2"), QStringLiteral("Other thread")}});
         actions = std::make_unique<ComposerSendActions>(
-            ComposerSendActions::Dependencies{.streamingManager = *manager, .analytics = service()});
+            ComposerSendActions::Dependencies{.streamingManager = manager.get(), .analytics = service()});
         actions->setInputs(inputs());
     }
 

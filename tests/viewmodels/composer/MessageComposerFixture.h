@@ -29,7 +29,8 @@ protected:
         StreamingManagerFixture::SetUp();
         account = QStringLiteral("uid");
         makeManager();
-        appState = makeQuietAppState(runner.journeys, bus, defaults);
+        appState = makeQuietAppState(
+            runner.journeys, bus, defaults, [] { return std::optional<QString>(QStringLiteral("uid-1")); });
         drafts = std::make_unique<DraftSync>(DraftSync::Dependencies{
             .load = [this](DraftTarget, QString, CancellationToken) -> QCoro::Task<std::optional<RemoteDraft>> {
                 ++draftLoads;
@@ -68,6 +69,7 @@ protected:
             .streaming = manager.get(),
             .draftSync = drafts.get(),
             .journeys = &runner.journeys,
+            .uploadFile = uploadFile,
         };
     }
 
@@ -131,6 +133,8 @@ protected:
     QList<QList<FileAttachmentDetail>> sent;
     QList<SharedCompletion<bool>> sends;
     std::vector<std::unique_ptr<MessageComposerModel>> models;
+    // None: nothing can be attached.
+    ComposerUploads::UploadFile uploadFile;
 };
 
 } // namespace quorell::test

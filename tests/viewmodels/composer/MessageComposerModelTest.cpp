@@ -3,6 +3,7 @@
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/composer/MessageComposerFixture.h"
 #include "viewmodels/composer/ComposerAttachments.h"
+#include "viewmodels/composer/ComposerMentions.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
@@ -59,16 +60,27 @@ TEST_F(MessageComposerModelTest, NothingIsSentWhileASendRuleBlocksIt)
     EXPECT_TRUE(sent.isEmpty()) << "an unverified key";
 }
 
+// Inputs with one agent to mention.
+MessageComposerInputs mentioningInputs(MessageComposerInputs inputs)
+{
+    Role ada;
+    ada.id = QStringLiteral("ada");
+    ada.name = QStringLiteral("Ada");
+    inputs.mentionableRoles = {ada};
+    return inputs;
+}
+
 TEST_F(MessageComposerModelTest, ASuccessfulSendTakesOutOnlyWhatItSent)
 {
     text = QStringLiteral("hi");
     manager->setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message.")}});
-    MessageComposerModel &model = makeModel(composerInputs());
+    MessageComposerModel &model = makeModel(mentioningInputs(composerInputs()));
     model.shown();
     EXPECT_EQ(model.queueFailure(), QStringLiteral("Couldn't send the queued message."));
     for (const char *id : {"a", "b", "c"})
         model.attachments().append(attachment(QLatin1StringView(id)));
-    model.setMentionState(true, QStringLiteral("ad"));
+    model.textEdited(QStringLiteral("hi @ad"));
+    EXPECT_EQ(model.mentions().state(), (MentionState{.showSuggestions = true, .query = QStringLiteral("ad")}));
 
     model.send();
     model.send(); // a second Return while the first is awaited
@@ -83,25 +95,24 @@ TEST_F(MessageComposerModelTest, ASuccessfulSendTakesOutOnlyWhatItSent)
     EXPECT_EQ(idsOf(model.attachments().attachments()), QStringList{QStringLiteral("d")});
     EXPECT_FALSE(manager->queueFailures().contains(QStringLiteral("t1")));
     EXPECT_EQ(model.queueFailure(), std::nullopt);
-    EXPECT_FALSE(model.showMentionSuggestions());
-    EXPECT_EQ(model.mentionQuery(), QString());
+    EXPECT_EQ(model.mentions().state(), MentionState{});
 }
 
 TEST_F(MessageComposerModelTest, AFailedSendKeepsEverythingAndTakesBackTheDraftSyncsNote)
 {
     text = QStringLiteral("hi");
-    MessageComposerModel &model = makeModel(composerInputs());
+    MessageComposerModel &model = makeModel(mentioningInputs(composerInputs()));
     model.shown();
     model.attachments().append(attachment(QStringLiteral("a")));
-    model.setMentionState(true, QStringLiteral("ad"));
+    model.textEdited(QStringLiteral("hi @ad"));
     model.send();
     pumpEvents();
-    EXPECT_EQ(drafts->state(QStringLiteral("thread:t1"))->justSent, QStringLiteral("hi"));
+    EXPECT_EQ(drafts->state(QStringLiteral("thread:t1"))->justSent, QStringLiteral("hi @ad"));
 
     answerSend(false);
     EXPECT_FALSE(model.isSubmittingSend());
     EXPECT_EQ(idsOf(model.attachments().attachments()), QStringList{QStringLiteral("a")});
-    EXPECT_TRUE(model.showMentionSuggestions());
+    EXPECT_TRUE(model.mentions().state().showSuggestions);
     EXPECT_EQ(drafts->state(QStringLiteral("thread:t1"))->justSent, std::nullopt);
     EXPECT_EQ(drafts->sentStamp(QStringLiteral("t1")).draftTypedAt, std::nullopt);
 }
