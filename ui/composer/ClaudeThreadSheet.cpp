@@ -81,7 +81,7 @@ QWidget *claudeSheetUsageSection(const ClaudeUsage &usage, QWidget *parent)
     QList<QWidget *> rows;
     for (const ClaudeUsage::Reading &reading : usage.readings) {
         auto *line = new ClaudeSheetLine(ClaudeSheetLine::Kind::reading);
-        const QString title = claude::readingTitle(reading.kind);
+        const QString title = reading.title();
         const QString detail = reading.detail(usage);
         line->setLine(title, detail, false);
         // One element: its texts are read together.

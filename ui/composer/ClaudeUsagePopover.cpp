@@ -18,16 +18,6 @@ namespace {
 constexpr int claudePopoverWidth = 300;
 constexpr int claudePopoverBarHeight = 4;
 
-QString claudePopoverTitle(ClaudeUsage::Reading::Kind kind)
-{
-    switch (kind) {
-    case ClaudeUsage::Reading::Kind::context: return QStringLiteral("This thread’s context");
-    case ClaudeUsage::Reading::Kind::fiveHour: return QStringLiteral("5-hour limit");
-    case ClaudeUsage::Reading::Kind::week: return QStringLiteral("This week");
-    }
-    return {};
-}
-
 QString claudePopoverKindName(ClaudeUsage::Reading::Kind kind)
 {
     switch (kind) {
@@ -90,7 +80,7 @@ QWidget *claudePopoverRow(const ClaudeUsage::Reading &reading, const ClaudeUsage
 {
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("claudeUsageRow-") + claudePopoverKindName(reading.kind));
-    const QString title = claudePopoverTitle(reading.kind);
+    const QString title = reading.title();
     const QString detail = reading.detail(usage);
     // Read as one element.
     row->setAccessibleName(title + QStringLiteral(", ") + detail);

@@ -97,17 +97,4 @@ QString permissionSymbol(ClaudePermission permission)
     return {};
 }
 
-QString readingTitle(ClaudeUsage::Reading::Kind kind)
-{
-    switch (kind) {
-    case ClaudeUsage::Reading::Kind::context:
-        return QStringLiteral("This thread’s context");
-    case ClaudeUsage::Reading::Kind::fiveHour:
-        return QStringLiteral("5-hour limit");
-    case ClaudeUsage::Reading::Kind::week:
-        return QStringLiteral("This week");
-    }
-    return {};
-}
-
 } // namespace quorell::claude

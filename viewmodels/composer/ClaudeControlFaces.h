@@ -60,8 +60,6 @@ QList<ClaudeControl> sheetRows(const ComposerClaude &claude);
 ClaudeControlFace controlFace(const ComposerClaude &claude, ClaudeControl control);
 ClaudeSheetChipFace sheetChipFace(const ComposerClaude &claude);
 QString permissionSymbol(ClaudePermission permission);
-// "This thread’s context", "5-hour limit", "This week".
-QString readingTitle(ClaudeUsage::Reading::Kind kind);
 
 } // namespace claude
 

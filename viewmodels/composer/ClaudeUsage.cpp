@@ -142,8 +142,7 @@ std::optional<ClaudeUsage::Chip> ClaudeUsage::chip() const
             .isHot = reading->isHot(),
             .accessibilityValue = QStringLiteral("context ") + QString::number(percent) + QStringLiteral(" percent")};
     }
-    const QString label = reading->kind == Reading::Kind::week ? QStringLiteral("This week")
-                                                                : QStringLiteral("5-hour limit");
+    const QString label = reading->title();
     QString spoken = label + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" percent");
     if (reading->resetsAt)
         spoken += QStringLiteral(", resets ") + resetText(*reading->resetsAt);
@@ -162,6 +161,19 @@ QString ClaudeUsage::footnote() const
         return QStringLiteral("From your Claude subscription. When the context fills, Claude summarises the "
                               "earlier conversation and carries on.");
     return QStringLiteral("From your Claude subscription.");
+}
+
+QString ClaudeUsage::Reading::title() const
+{
+    switch (kind) {
+    case Kind::context:
+        return QStringLiteral("This thread’s context");
+    case Kind::fiveHour:
+        return QStringLiteral("5-hour limit");
+    case Kind::week:
+        return QStringLiteral("This week");
+    }
+    return {};
 }
 
 } // namespace quorell

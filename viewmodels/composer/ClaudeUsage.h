@@ -34,6 +34,8 @@ struct ClaudeUsage
         bool isHot() const;
         // "42% used", or "42% · resets 3:45 PM" relative to the usage's now.
         QString detail(const ClaudeUsage &in) const;
+        // "This thread’s context", "5-hour limit", "This week".
+        QString title() const;
 
         bool operator==(const Reading &) const = default;
     };

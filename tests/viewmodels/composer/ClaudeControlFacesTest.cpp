@@ -144,13 +144,5 @@ TEST(ClaudeControlFaces, TheSheetChipSummarisesAndWarnsOnlyOnTheMac)
             .accessibilityValue = u8("Claude X"), .hint = u8("Choose the model for this thread")}));
 }
 
-TEST(ClaudeControlFaces, ReadingsAreTitledByKind)
-{
-    using Kind = ClaudeUsage::Reading::Kind;
-    EXPECT_EQ(claude::readingTitle(Kind::context), u8("This thread’s context"));
-    EXPECT_EQ(claude::readingTitle(Kind::fiveHour), u8("5-hour limit"));
-    EXPECT_EQ(claude::readingTitle(Kind::week), u8("This week"));
-}
-
 } // namespace
 } // namespace quorell::test

@@ -171,5 +171,13 @@ TEST_F(ClaudeUsageTest, TheFootnoteExplainsAFillingContext)
            "carries on."));
 }
 
+TEST_F(ClaudeUsageTest, ReadingsAreTitledByKind)
+{
+    using Kind = ClaudeUsage::Reading::Kind;
+    EXPECT_EQ(ClaudeUsage::Reading{.kind = Kind::context}.title(), u8("This thread’s context"));
+    EXPECT_EQ(ClaudeUsage::Reading{.kind = Kind::fiveHour}.title(), u8("5-hour limit"));
+    EXPECT_EQ(ClaudeUsage::Reading{.kind = Kind::week}.title(), u8("This week"));
+}
+
 } // namespace
 } // namespace quorell::test
