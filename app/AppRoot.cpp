@@ -96,6 +96,7 @@
 #include "services/streaming/StreamingSessionsRecord.h"
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 #include "services/threads/ThreadService.h"
+#include "services/upload/UploadService.h"
 #include "services/voice/VoiceCaptureService.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "services/wyrles/WyrleCollaborationService.h"
@@ -230,6 +231,17 @@ QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(ThreadService *t
     if (!threads)
         throw std::runtime_error("nobody is signed in");
     co_return co_await threads->listParticipants(std::move(threadId), force, std::move(token));
+}
+
+// A file uploaded through the signed-in account's upload service; refused
+// like an upload whose user is no longer signed in while nobody is.
+QCoro::Task<FileAttachmentDetail> accountUpload(UploadService *uploads, QByteArray data, QString fileName,
+    QString mimeType, QString firebaseUserId, CancellationToken token)
+{
+    if (!uploads)
+        throw APIError(apierror::NoAuthToken{});
+    co_return co_await uploads->uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
+        std::move(firebaseUserId), std::move(token));
 }
 
 } // namespace
@@ -434,7 +446,8 @@ struct AppRoot::Objects
                 .accountThreads = [this] { return accountThreads; },
                 .firebaseUserId = [this] { return signedInFirebaseUserID(); },
                 .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); },
-                .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; }},
+                .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
+                .uploadFile = accountUploadFile()},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
                 .accountThreads = [this] { return accountThreads; }},
         };
@@ -474,6 +487,18 @@ struct AppRoot::Objects
             },
             .agentSendsBlocked = [this] { return readiness.agentSendsBlocked(); },
             .draftSync = &drafts,
+            .uploadFile = accountUploadFile(),
+        };
+    }
+
+    // The composers' and voice messages' upload, through whichever account
+    // is signed in when it starts.
+    ComposerUploads::UploadFile accountUploadFile()
+    {
+        return [this](QByteArray data, QString fileName, QString mimeType, QString firebaseUserId,
+                   CancellationToken token) {
+            return accountUpload(accountUploads, std::move(data), std::move(fileName), std::move(mimeType),
+                std::move(firebaseUserId), std::move(token));
         };
     }
 
@@ -689,6 +714,13 @@ struct AppRoot::Objects
                             bool includeSessionId) { analytics.logEvent(name, parameters, includeSessionId); },
         });
         scope.expose(accountThreads, threads);
+        UploadService &uploads = scope.make<UploadService>(UploadService::Dependencies{
+            .transport = transport,
+            .info = *info,
+            .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedInAs(accountId); },
+            .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
+        });
+        scope.expose(accountUploads, uploads);
         // Made before the view models, so the timelines showing bubbles go first.
         MessageBubbleServices &bubbles = scope.make<MessageBubbleServices>(MessageBubbleServices{
             .links = liveMessageLinkSource(linkPreviews),
@@ -812,6 +844,7 @@ struct AppRoot::Objects
     ThreadService *accountThreads = nullptr;
     ChatViewModelFactory *accountChatViewModels = nullptr;
     MessageBubbleServices *accountBubbles = nullptr;
+    UploadService *accountUploads = nullptr;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds = std::make_shared<QSet<QString>>();

@@ -129,6 +129,7 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .streaming = &s.streaming,
             .draftSync = &s.drafts,
             .journeys = &s.journeys,
+            .uploadFile = s.uploadFile,
         },
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/ShellPaneFactory.h"
+#include "viewmodels/composer/ComposerUploads.h"
 
 #include <QtCore/QString>
 
@@ -50,6 +51,9 @@ struct DraftThreadPaneServices
     // signed-in account's bubble services (none while signed out, when no
     // screen is made); the clock and the announcer above serve it too.
     std::function<const MessageBubbleServices *()> accountBubbles;
+    // The signed-in account's uploads of the composer's attachments; none:
+    // nothing can be attached.
+    ComposerUploads::UploadFile uploadFile{};
 };
 
 // The shell's draft-thread pane: the draft thread screen of the place's wyrle,

@@ -49,8 +49,9 @@ EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellC
 }
 
 // The bottom bar's reach: the account's threads save and publish the
-// hand-off switch. Uploads and the agent pickers do not exist yet: their
-// stand-ins refuse a voice upload and offer no AI connection choices.
+// hand-off switch, its uploads take attachments and voice messages. The
+// agent pickers do not exist yet: their stand-ins offer no AI connection
+// choices.
 EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &services, WorkspaceStore &store)
 {
     const std::function<ThreadService *()> threads = services.accountThreads;
@@ -63,9 +64,7 @@ EnhancedChatBottomServices threadPaneBottomServices(const ThreadScreenServices &
             return service->saveAgentHandoffs(std::move(threadId), enabled);
         },
         .bootstrapGeneration = [&store] { return store.bootstrapGeneration(); },
-        .uploadFile = [](QByteArray, QString, QString, QString) -> QCoro::Task<FileAttachmentDetail> {
-            throw std::runtime_error("Uploads are not available yet.");
-        },
+        .uploadFile = services.uploadFile,
         .agentSendsBlocked = services.agentSendsBlocked,
         .draftSync = services.draftSync,
     };

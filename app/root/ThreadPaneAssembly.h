@@ -8,6 +8,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/changefeed/ChangeFeedClient.h"
 #include "ui/shell/ShellPaneFactory.h"
+#include "viewmodels/composer/ComposerUploads.h"
 
 #include <QCoro/QCoroTask>
 
@@ -63,6 +64,9 @@ struct ThreadScreenServices
     std::function<bool()> agentSendsBlocked = [] { return false; };
     // The composers' cross-device drafts.
     DraftSync *draftSync = nullptr;
+    // The signed-in account's uploads (the composer's attachments and voice
+    // messages); none: nothing can be attached.
+    ComposerUploads::UploadFile uploadFile{};
 };
 
 // The thread pane: the thread's EnhancedChatView inside the shared-proposal

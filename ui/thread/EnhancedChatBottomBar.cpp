@@ -46,6 +46,7 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
         },
         .participants = [&model] { return model.threadParticipants(); },
         .setParticipants = [&model](const QList<ThreadParticipant> &list) { model.setThreadParticipants(list); },
+        .uploadFile = model.dependencies().bottom.uploadFile,
     });
     // The derived values the bar shows move with the model and the sessions.
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);

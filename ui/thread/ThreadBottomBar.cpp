@@ -56,6 +56,7 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
         .streaming = &vm.streamingManager(),
         .draftSync = m_deps.draftSync,
         .journeys = &services.journeys,
+        .uploadFile = m_deps.uploadFile,
     });
     setObjectName(QStringLiteral("ThreadBottomBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/composer/ComposerInputs.h"
+#include "viewmodels/composer/ComposerUploads.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <QtCore/QPointer>
@@ -69,6 +70,8 @@ public:
         // The screen's participants, which the people bar reads and replaces.
         std::function<QList<ThreadParticipant>()> participants;
         std::function<void(const QList<ThreadParticipant> &)> setParticipants;
+        // The composer's attachments' upload; none: nothing can be attached.
+        ComposerUploads::UploadFile uploadFile{};
     };
 
     explicit ThreadBottomBar(Dependencies dependencies, QWidget *parent = nullptr);

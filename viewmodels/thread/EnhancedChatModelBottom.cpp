@@ -34,6 +34,17 @@ std::function<QCoro::Task<void>(Args...)> bottomLoadOrNothing(std::function<QCor
     return [](Args...) { return bottomNothingToLoad(); };
 }
 
+// The voice part's upload: the account's, which only the account's end
+// cancels.
+EnhancedChatVoice::UploadFile bottomVoiceUpload(ComposerUploads::UploadFile upload)
+{
+    if (!upload)
+        return {};
+    return [upload = std::move(upload)](QByteArray data, QString fileName, QString mimeType, QString uid) {
+        return upload(std::move(data), std::move(fileName), std::move(mimeType), std::move(uid), CancellationToken());
+    };
+}
+
 } // namespace
 
 EnhancedChatBottom::EnhancedChatBottom(EnhancedChatModel &model) : m_model(model)
@@ -111,7 +122,7 @@ void EnhancedChatBottom::makeParts()
         m_voice = std::make_unique<EnhancedChatVoice>(EnhancedChatVoice::Dependencies{
             .viewModel = *vm,
             .capture = *capture,
-            .uploadFile = services.uploadFile,
+            .uploadFile = bottomVoiceUpload(services.uploadFile),
             .currentFirebaseUserID = currentFirebaseUserID,
             .signInEpoch = [&appState] { return appState.signInEpoch(); },
         });

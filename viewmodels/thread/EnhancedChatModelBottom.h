@@ -2,6 +2,7 @@
 
 #include "models/chat/MessageDetails.h"
 #include "models/workspace/Thread.h"
+#include "viewmodels/composer/ComposerUploads.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <QCoro/QCoroTask>
@@ -33,10 +34,8 @@ struct EnhancedChatBottomServices
     std::function<QCoro::Task<Thread>(QString threadId, bool enabled)> saveAgentHandoffs{};
     // The shared workspace store's bootstrap generation now.
     std::function<qint64()> bootstrapGeneration = [] { return qint64(0); };
-    // UploadService::uploadFile for the user given.
-    std::function<QCoro::Task<FileAttachmentDetail>(QByteArray data, QString fileName, QString mimeType,
-        QString firebaseUserId)>
-        uploadFile{};
+    // The account's uploads: the composer's attachments and voice messages.
+    ComposerUploads::UploadFile uploadFile{};
     // The provider readiness: no usable AI connection for agents.
     std::function<bool()> agentSendsBlocked = [] { return false; };
     std::function<EnhancedChatRecipients::AgentChoices()> agentChoices = [] {

@@ -34,15 +34,16 @@ public:
     // Deletes a file, ignoring errors.
     static void defaultRemoveRecording(const QString &path);
 
+    // UploadService::uploadFile for the user given.
+    using UploadFile = std::function<QCoro::Task<FileAttachmentDetail>(QByteArray data, QString fileName,
+        QString mimeType, QString firebaseUserId)>;
+
     struct Dependencies
     {
         ChatViewModel &viewModel;
         // The screen's recorder; it outlives this object.
         VoiceCaptureService &capture;
-        // UploadService::uploadFile for the user given.
-        std::function<QCoro::Task<FileAttachmentDetail>(QByteArray data, QString fileName, QString mimeType,
-            QString firebaseUserId)>
-            uploadFile;
+        UploadFile uploadFile;
         // The identity client's user now, if any.
         std::function<std::optional<QString>()> currentFirebaseUserID;
         // AppState::signInEpoch.

@@ -4,12 +4,16 @@
 #include "app/MainWindow.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootView.h"
+#include "models/workspace/WorkspaceTab.h"
 #include "services/auth/AuthService.h"
 #include "tests/app/DemoRoot.h"
 #include "tests/support/Async.h"
 #include "ui/design/TypographyKeyedHost.h"
+#include "ui/thread/EnhancedChatView.h"
+#include "viewmodels/shell/ShellNavigator.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 
 namespace quorell::test {
 
@@ -45,6 +49,31 @@ inline bool signOutOfDemoHome(AppRoot &root)
         pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); });
     pumpEvents();
     return signedOut;
+}
+
+// The demo's "Weekly planning", in its default wyrle.
+inline const QString weeklyPlanningThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
+inline const QString weeklyPlanningWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
+
+// Opens "Weekly planning" from the demo home: its screen once it is up.
+inline QPointer<EnhancedChatView> openWeeklyPlanning(AppRoot &root, ShellNavigator &navigator)
+{
+    if (!pumpUntil([&] { return navigator.selectedWyrleId() == weeklyPlanningWyrle; }))
+        return nullptr;
+    Thread thread;
+    thread.id = weeklyPlanningThread;
+    thread.wyrleId = weeklyPlanningWyrle;
+    thread.title = QStringLiteral("Weekly planning");
+    const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
+    if (!tab)
+        return nullptr;
+    navigator.openPlace(*tab, weeklyPlanningWyrle);
+    QPointer<EnhancedChatView> screen;
+    pumpUntil([&] {
+        screen = root.mainWindow().findChild<EnhancedChatView *>();
+        return screen != nullptr;
+    });
+    return screen;
 }
 
 } // namespace quorell::test

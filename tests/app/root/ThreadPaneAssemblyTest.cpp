@@ -36,31 +36,6 @@
 namespace quorell {
 namespace {
 
-// The demo's "Weekly planning", in its default wyrle.
-const QString threadPaneDemoThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
-const QString threadPaneDemoWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
-
-// Opens "Weekly planning" from the demo home: its screen once it is up.
-QPointer<EnhancedChatView> openThreadPaneDemoThread(AppRoot &root, ShellNavigator &navigator)
-{
-    if (!test::pumpUntil([&] { return navigator.selectedWyrleId() == threadPaneDemoWyrle; }))
-        return nullptr;
-    Thread thread;
-    thread.id = threadPaneDemoThread;
-    thread.wyrleId = threadPaneDemoWyrle;
-    thread.title = QStringLiteral("Weekly planning");
-    const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
-    if (!tab)
-        return nullptr;
-    navigator.openPlace(*tab, threadPaneDemoWyrle);
-    QPointer<EnhancedChatView> screen;
-    test::pumpUntil([&] {
-        screen = root.mainWindow().findChild<EnhancedChatView *>();
-        return screen != nullptr;
-    });
-    return screen;
-}
-
 // The demo's home, signed in over the fake backend.
 class ThreadPaneAssemblyTest : public ::testing::Test
 {
@@ -83,7 +58,7 @@ protected:
 TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft)
 {
     ShellNavigator &navigator = home->controller().navigator();
-    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, navigator);
+    const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, navigator);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->parentWidget()->objectName(), QStringLiteral("SharedProposalThreadHost"));
     auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
@@ -92,7 +67,7 @@ TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft
     ASSERT_TRUE(vm);
     ASSERT_TRUE(test::pumpUntil([&] { return vm->didLoadInitialMessages() && !vm->messages().isEmpty(); }));
     EXPECT_EQ(root->changeFeed().openThreads().size(), 1);
-    EXPECT_EQ(root->appState().visibleThreadId(), threadPaneDemoThread);
+    EXPECT_EQ(root->appState().visibleThreadId(), test::weeklyPlanningThread);
 
     // Each message of the thread is a row of the timeline, in order, and the
     // newest one is in view.
@@ -133,7 +108,7 @@ TEST_F(ThreadPaneAssemblyTest, AnOpenedThreadComesUpInItsScreenAndLetsGoWhenLeft
 
 TEST_F(ThreadPaneAssemblyTest, SigningOutWithBubblesOnScreenTakesTheTimelineBeforeTheirServices)
 {
-    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, home->controller().navigator());
+    const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, home->controller().navigator());
     ASSERT_TRUE(screen);
     QPointer<RichMessageBubble> bubble;
     ASSERT_TRUE(test::pumpUntil([&] {
@@ -151,7 +126,7 @@ TEST_F(ThreadPaneAssemblyTest, SigningOutWithBubblesOnScreenTakesTheTimelineBefo
 TEST_F(ThreadPaneAssemblyTest, TheDemoAssetLoadsIntoItsCardThroughTheRootsServices)
 {
     ShellNavigator &navigator = home->controller().navigator();
-    const QPointer<EnhancedChatView> screen = openThreadPaneDemoThread(*root, navigator);
+    const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, navigator);
     ASSERT_TRUE(screen);
     auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
     ASSERT_TRUE(timeline);
