@@ -4,11 +4,14 @@
 #include "app/MainWindow.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/app/DemoRoot.h"
+#include "tests/app/PastedImage.h"
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/composer/GrowingTextEditor.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/thread/DraftWyrleChatView.h"
+#include "viewmodels/composer/ComposerAttachments.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -49,6 +52,14 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
     }, std::chrono::seconds(10)));
     auto *text = draft->findChild<GrowingTextEditor *>()->findChild<QAbstractScrollArea *>();
     QTest::keyClicks(text, QStringLiteral("Sketch the launch plan"));
+    // The new thread's composer uploads through the signed-in account too.
+    ASSERT_TRUE(test::pasteImageFile(*text, folder.filePath(QStringLiteral("launch.png"))));
+    const MessageComposer *editor = draft->findChild<MessageComposer *>();
+    ASSERT_TRUE(editor);
+    const ComposerAttachments &attachments = editor->model().attachments();
+    ASSERT_TRUE(test::pumpUntil([&] { return attachments.attachments().size() == 1; }));
+    EXPECT_EQ(backend.requests("POST", "/api/v1/chat/upload").size(), 1);
+    const QString uploadedId = attachments.attachments().constFirst().id;
     test::grabAndSave(window, QStringLiteral("DraftThreadPaneInWindow"));
 
     const qsizetype before = backend.requests().size();
@@ -66,6 +77,9 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
         }
     }
     EXPECT_EQ(creates, 1);
+    ASSERT_TRUE(test::pumpUntil([&] { return !backend.requests("POST", "/api/v1/chat/turns").isEmpty(); }));
+    EXPECT_TRUE(backend.requests("POST", "/api/v1/chat/turns").constLast().body.contains(uploadedId.toUtf8()))
+        << "the first message carries its attachment";
     EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("SharedProposalThreadHost")));
 }
 

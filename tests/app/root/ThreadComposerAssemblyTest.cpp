@@ -6,6 +6,7 @@
 #include "app/root/HomeView.h"
 #include "models/chat/ChatMessage.h"
 #include "services/auth/AuthService.h"
+#include "tests/app/PastedImage.h"
 #include "tests/app/root/DemoHome.h"
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
@@ -15,6 +16,7 @@
 #include "ui/composer/GrowingTextEditor.h"
 #include "ui/composer/MessageComposer.h"
 #include "ui/thread/EnhancedChatView.h"
+#include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
 
@@ -124,6 +126,34 @@ TEST_F(ThreadComposerAssemblyTest, ReturnSendsAndAMessageSentDuringTheTurnWaitsF
         EXPECT_TRUE(showsMessage(QStringLiteral("user"), sent)) << sent.toStdString();
     EXPECT_EQ(turnsCarrying(first), 1) << "nothing is sent twice";
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadComposer-after-turns"));
+}
+
+// A pasted image uploads to the demo backend's chat upload at once, shows in
+// the pending attachments strip and goes out with the next message, which
+// leaves the strip empty.
+TEST_F(ThreadComposerAssemblyTest, APastedImageUploadsShowsInTheStripAndGoesWithTheMessage)
+{
+    auto *field = composer->editor().findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(test::pasteImageFile(*field, folder.filePath(QStringLiteral("offsite-plan.png"))));
+
+    const ComposerAttachments &attachments = composer->model().attachments();
+    ASSERT_TRUE(test::runLoopUntil([&] { return attachments.attachments().size() == 1; }));
+    const QList<fake::Request> uploads = backend.requests("POST", "/api/v1/chat/upload");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_TRUE(uploads.constFirst().body.contains("offsite-plan.png"));
+    const FileAttachmentDetail uploaded = attachments.attachments().constFirst();
+    EXPECT_EQ(uploaded.name, QStringLiteral("offsite-plan.png"));
+    const QWidget *strip = composer->findChild<QWidget *>(QStringLiteral("PendingAttachmentsStrip"));
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->isVisible());
+    QTest::keyClicks(field, QStringLiteral("Here is the plan"));
+    test::saveGrab(root->mainWindow(), QStringLiteral("ThreadComposer-with-attachment"));
+
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(test::runLoopUntil([&] { return turnsCarrying(QStringLiteral("Here is the plan")) == 1; }));
+    EXPECT_EQ(turnsCarrying(uploaded.id), 1) << "the message carries its attachment";
+    ASSERT_TRUE(test::runLoopUntil([&] { return attachments.attachments().isEmpty() && !strip->isVisible(); }));
 }
 
 // The screen's upload is the signed-in account's: a file reaches the demo
