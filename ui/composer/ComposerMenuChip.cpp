@@ -22,14 +22,15 @@ ComposerMenuChip::ComposerMenuChip(QWidget *face, QWidget *parent)
         [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
 }
 
+// The face's own minimum counts: a chip held to a smaller hint would cut it.
 QSize ComposerMenuChip::sizeHint() const
 {
-    return m_face->sizeHint();
+    return m_face->sizeHint().expandedTo(m_face->minimumSize());
 }
 
 QSize ComposerMenuChip::minimumSizeHint() const
 {
-    return m_face->minimumSizeHint();
+    return m_face->minimumSizeHint().expandedTo(m_face->minimumSize());
 }
 
 void ComposerMenuChip::paintEvent(QPaintEvent *)

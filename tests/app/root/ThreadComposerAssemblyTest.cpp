@@ -148,6 +148,8 @@ TEST_F(ThreadComposerAssemblyTest, APastedImageUploadsShowsInTheStripAndGoesWith
     ASSERT_TRUE(strip);
     EXPECT_TRUE(strip->isVisible());
     QTest::keyClicks(field, QStringLiteral("Here is the plan"));
+    // The bar grows by the strip once its layout has run.
+    ASSERT_TRUE(test::runLoopUntil([&] { return composer->height() >= composer->minimumSizeHint().height(); }));
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadComposer-with-attachment"));
 
     QTest::keyClick(field, Qt::Key_Return);
