@@ -20,9 +20,9 @@ using Outcome = Journeys::ConversationOutcome;
 // went away or our own load was cancelled; "not loaded" when the load was
 // still the current one and did not merely report a cancellation.
 void endOpeningAfterFailedPage(Journeys &journeys, const std::optional<Journeys::ConversationInterval> &opening,
-    bool isGone, bool isCurrent, const std::exception_ptr &error)
+    bool isCurrent, const std::exception_ptr &error)
 {
-    if (isGone || isCancelled(error))
+    if (isCancelled(error))
         journeys.endOpenConversation(opening, Outcome::left);
     else if (isCurrent && !isCancellationError(error))
         journeys.endOpenConversation(opening, Outcome::notLoaded);
@@ -83,10 +83,8 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
     NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
     std::optional<QList<ChatMessage>> &page = answer.page;
     const std::exception_ptr error = answer.error;
-    if (!self) {
-        journeys.endOpenConversation(opening, Outcome::left);
+    if (!self)
         co_return;
-    }
 
     const bool isCurrent = generation == m_messageLoadGeneration;
     if (page && isCurrent) {
@@ -95,7 +93,7 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
         if (!self)
             co_return;
     } else if (error) {
-        endOpeningAfterFailedPage(journeys, opening, false, isCurrent, error);
+        endOpeningAfterFailedPage(journeys, opening, isCurrent, error);
         if (isCurrent) {
             qCInfo(lcChat).noquote() << "Initial message page load failed.";
             publish(m_hasMoreMessages, false, Field::hasMoreMessages);
@@ -125,15 +123,14 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
     const std::exception_ptr error = answer.error;
 
     if (error) {
-        endOpeningAfterFailedPage(journeys, opening, !self, self && generation == m_messageLoadGeneration, error);
+        if (self)
+            endOpeningAfterFailedPage(journeys, opening, generation == m_messageLoadGeneration, error);
         qCInfo(lcChat).noquote() << "Message page reload failed.";
         co_return isHTTPError(error, 404) ? MessagePageReloadOutcome::threadNotFound
                                           : MessagePageReloadOutcome::failed;
     }
-    if (!self) {
-        journeys.endOpenConversation(opening, Outcome::left);
+    if (!self)
         co_return MessagePageReloadOutcome::superseded;
-    }
     if (generation != m_messageLoadGeneration)
         co_return MessagePageReloadOutcome::superseded;
 

@@ -64,7 +64,13 @@ ChatViewModel::ChatViewModel(Thread thread, Wyrle wyrle, QList<Role> roles, Chat
         [this] { m_parts->sessionSync.scheduleStreamingSync(); });
 }
 
-ChatViewModel::~ChatViewModel() = default;
+// A page load still in flight when the screen goes ends the opening here,
+// not when it returns: the journeys may have gone with the app by then.
+ChatViewModel::~ChatViewModel()
+{
+    m_services.journeys.endOpenConversation(
+        m_parts->pages.openingConversation(), Journeys::ConversationOutcome::left);
+}
 
 // --- context
 

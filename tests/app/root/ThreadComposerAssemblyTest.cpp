@@ -58,8 +58,9 @@ protected:
 
     void TearDown() override
     {
-        if (root && root->auth().isAuthenticated())
+        if (root && root->auth().isAuthenticated()) {
             EXPECT_TRUE(test::signOutOfDemoHome(*root));
+        }
     }
 
     // Types text into the composer's field and presses Return.

@@ -12,6 +12,9 @@ namespace quorell::test {
 inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, NotificationBus &notifications,
     UserDefaults &defaults, AppState::CurrentUserReader signedInUser = {})
 {
+    // Named and then filled, so the link hooks it leaves out stay empty.
+    AppStateLinkDependencies links;
+    links.currentFirebaseUserID = std::move(signedInUser);
     auto state = std::make_unique<AppState>(AppState::Dependencies{
         .journeys = journeys,
         .notifications = notifications,
@@ -20,7 +23,7 @@ inline std::unique_ptr<AppState> makeQuietAppState(Journeys &journeys, Notificat
             .observe = [](const QObject *, std::function<void()>) {},
             .resetAll = [] {}},
         .defaults = defaults,
-        .links = {.currentFirebaseUserID = std::move(signedInUser)},
+        .links = std::move(links),
     });
     state->setKeyVerificationStatus(keyverification::Verified{});
     return state;

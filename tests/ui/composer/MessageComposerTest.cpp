@@ -173,7 +173,7 @@ TEST_F(MessageComposerTest, TheNoticesStackAboveTheCardAndThePlaceholderFollowsT
 TEST_F(MessageComposerTest, ReturnOrTheSendSlotHandsTheSendToTheOwner)
 {
     text = QStringLiteral("hello");
-    MessageComposer &view = showComposer(composerInputs());
+    showComposer(composerInputs());
     QTest::mouseClick(button("composer-send"), Qt::LeftButton);
     pumpEvents();
     ASSERT_EQ(sent.size(), 1);

@@ -177,8 +177,9 @@ protected:
     {
         submission->setMessageText(text);
         const bool accepted = composer->send({});
-        if (accepted)
+        if (accepted) {
             EXPECT_TRUE(pumpUntil([this] { return !submission->isCreatingThread(); }));
+        }
         return accepted;
     }
 
