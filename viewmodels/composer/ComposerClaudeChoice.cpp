@@ -10,15 +10,6 @@ namespace {
 
 const QLatin1String claudeChoiceMacProvider("claude_agent");
 
-std::optional<ProviderAccount> claudeChoiceFind(const AgentAccountList &list, const QString &id)
-{
-    for (const ProviderAccount &account : list.accounts) {
-        if (account.id == id)
-            return account;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 namespace claude {
@@ -40,11 +31,11 @@ std::optional<ProviderAccount> ComposerClaudeChoice::claudeAccount() const
 {
     if (!agentAccountId)
         return std::nullopt;
-    const std::optional<ProviderAccount> agentAccount = claudeChoiceFind(accounts, *agentAccountId);
+    const std::optional<ProviderAccount> agentAccount = accounts.account(*agentAccountId);
     if (!agentAccount || !claude::isClaudeAccount(*agentAccount))
         return std::nullopt;
     if (stored) {
-        const std::optional<ProviderAccount> saved = claudeChoiceFind(accounts, stored->providerAccountId);
+        const std::optional<ProviderAccount> saved = accounts.account(stored->providerAccountId);
         if (saved && claude::isClaudeAccount(*saved))
             return saved;
     }
