@@ -155,7 +155,6 @@ void MessageComposerModel::textEdited(const QString &text)
 {
     if (text == m_inputs.messageText)
         return;
-    m_inputs.messageText = text;
     applyText(text);
     if (m_inputs.setMessageText)
         m_inputs.setMessageText(text);
