@@ -16,9 +16,10 @@ namespace {
 using Field = ChatViewModel::Field;
 using Outcome = Journeys::ConversationOutcome;
 
-// The opening journey after a newest-page load failed: "left" when the screen
-// went away or our own load was cancelled; "not loaded" when the load was
-// still the current one and did not merely report a cancellation.
+// The opening journey after a newest-page load failed: "left" when our own
+// load was cancelled; "not loaded" when the load was still the current one
+// and did not merely report a cancellation. A screen that went away ended it
+// as it went.
 void endOpeningAfterFailedPage(Journeys &journeys, const std::optional<Journeys::ConversationInterval> &opening,
     bool isCurrent, const std::exception_ptr &error)
 {

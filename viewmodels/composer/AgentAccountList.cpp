@@ -14,10 +14,16 @@ QList<ProviderAccount> AgentAccountList::onHereAccounts() const
     return bound;
 }
 
+std::optional<ProviderAccount> AgentAccountList::account(const QString &accountId) const
+{
+    const auto found = std::find_if(accounts.cbegin(), accounts.cend(),
+        [&](const ProviderAccount &candidate) { return candidate.id == accountId; });
+    return found != accounts.cend() ? std::optional<ProviderAccount>(*found) : std::nullopt;
+}
+
 bool AgentAccountList::containsAccount(const QString &accountId) const
 {
-    return std::any_of(accounts.cbegin(), accounts.cend(),
-        [&](const ProviderAccount &account) { return account.id == accountId; });
+    return account(accountId).has_value();
 }
 
 } // namespace quorell

@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 namespace quorell {
 
 // The user's AI connections, and which of them the wyrle uses.
@@ -17,6 +19,8 @@ struct AgentAccountList
 
     // The bound accounts, in the order of accounts.
     QList<ProviderAccount> onHereAccounts() const;
+    // The account with that id, the first if several share it.
+    std::optional<ProviderAccount> account(const QString &accountId) const;
     bool containsAccount(const QString &accountId) const;
 };
 

@@ -14,9 +14,7 @@ QList<ClaudeControl> composerChips(const ComposerClaude &claude)
 {
     if (!claude.choice.isActive())
         return {};
-    if (!claude.choice.runsOnThisMac())
-        return {ClaudeControl::model};
-    return {ClaudeControl::model, ClaudeControl::effort, ClaudeControl::permissions, ClaudeControl::folder};
+    return sheetRows(claude);
 }
 
 QList<ClaudeControl> sheetRows(const ComposerClaude &claude)

@@ -4,6 +4,13 @@
 
 namespace quorell {
 
+qsizetype removeSentAttachments(QList<FileAttachmentDetail> &attachments, const QList<FileAttachmentDetail> &sent)
+{
+    return attachments.removeIf([&](const FileAttachmentDetail &a) {
+        return std::any_of(sent.cbegin(), sent.cend(), [&](const FileAttachmentDetail &s) { return s.id == a.id; });
+    });
+}
+
 ComposerAttachments::ComposerAttachments(QObject *parent) : QObject(parent) {}
 
 void ComposerAttachments::setAttachments(QList<FileAttachmentDetail> attachments)
@@ -28,10 +35,7 @@ void ComposerAttachments::remove(const QString &attachmentId)
 
 void ComposerAttachments::removeSent(const QList<FileAttachmentDetail> &sent)
 {
-    const auto wasSent = [&](const FileAttachmentDetail &a) {
-        return std::any_of(sent.cbegin(), sent.cend(), [&](const FileAttachmentDetail &s) { return s.id == a.id; });
-    };
-    if (m_attachments.removeIf(wasSent) > 0)
+    if (removeSentAttachments(m_attachments, sent) > 0)
         Q_EMIT changed();
 }
 

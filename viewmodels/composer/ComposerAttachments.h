@@ -10,6 +10,10 @@
 
 namespace quorell {
 
+// Drops from `attachments` every one whose id is among the sent ones, keeping
+// the rest in order; how many went.
+qsizetype removeSentAttachments(QList<FileAttachmentDetail> &attachments, const QList<FileAttachmentDetail> &sent);
+
 // The attachments of a composer's next message and the state of its upload
 // batch. The composer owns one; uploads append to it and a successful send
 // takes the sent ones out.

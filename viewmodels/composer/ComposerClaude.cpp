@@ -1,11 +1,8 @@
 #include "viewmodels/composer/ComposerClaude.h"
 
-namespace quorell {
+#include "viewmodels/composer/ClaudeControlFaces.h"
 
-bool ComposerClaude::showsMacSettings() const
-{
-    return choice.isActive() && choice.runsOnThisMac();
-}
+namespace quorell {
 
 QString ComposerClaude::modelTitle() const
 {
@@ -17,7 +14,7 @@ QString ComposerClaude::modelTitle() const
 
 QString ComposerClaude::summary() const
 {
-    if (!showsMacSettings())
+    if (!claude::showsMacControls(*this))
         return modelTitle();
     const QString text = modelTitle() + QStringLiteral(" · ") + claude::title(choice.effectiveEffort());
     if (choice.effectivePermission() == ClaudePermission::dontAsk)
@@ -27,7 +24,7 @@ QString ComposerClaude::summary() const
 
 QString ComposerClaude::spokenSummary() const
 {
-    if (!showsMacSettings())
+    if (!claude::showsMacControls(*this))
         return modelTitle();
     const QString text = modelTitle() + QStringLiteral(", ") + claude::title(choice.effectiveEffort())
         + QStringLiteral(" effort");
@@ -55,7 +52,7 @@ QString ComposerClaude::folderExplanation() const
 
 std::optional<QString> ComposerClaude::dontAskNotice() const
 {
-    if (!showsMacSettings() || choice.effectivePermission() != ClaudePermission::dontAsk)
+    if (!claude::showsMacControls(*this) || choice.effectivePermission() != ClaudePermission::dontAsk)
         return std::nullopt;
     const std::optional<ClaudeFolder> folder = choice.effectiveFolder();
     if (!folder)

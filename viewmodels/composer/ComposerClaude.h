@@ -38,9 +38,6 @@ struct ComposerClaude
     QString folderExplanation() const;
     // Present while Don't Ask is on for a Mac thread.
     std::optional<QString> dontAskNotice() const;
-
-private:
-    bool showsMacSettings() const;
 };
 
 } // namespace quorell

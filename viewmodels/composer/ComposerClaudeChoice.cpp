@@ -10,15 +10,6 @@ namespace {
 
 const QLatin1String claudeChoiceMacProvider("claude_agent");
 
-std::optional<ProviderAccount> claudeChoiceFind(const AgentAccountList &list, const QString &id)
-{
-    for (const ProviderAccount &account : list.accounts) {
-        if (account.id == id)
-            return account;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 namespace claude {
@@ -40,11 +31,11 @@ std::optional<ProviderAccount> ComposerClaudeChoice::claudeAccount() const
 {
     if (!agentAccountId)
         return std::nullopt;
-    const std::optional<ProviderAccount> agentAccount = claudeChoiceFind(accounts, *agentAccountId);
+    const std::optional<ProviderAccount> agentAccount = accounts.account(*agentAccountId);
     if (!agentAccount || !claude::isClaudeAccount(*agentAccount))
         return std::nullopt;
     if (stored) {
-        const std::optional<ProviderAccount> saved = claudeChoiceFind(accounts, stored->providerAccountId);
+        const std::optional<ProviderAccount> saved = accounts.account(stored->providerAccountId);
         if (saved && claude::isClaudeAccount(*saved))
             return saved;
     }
@@ -158,9 +149,16 @@ std::optional<ClaudeFolder> ComposerClaudeChoice::effectiveFolder() const
     return listed ? stored->folder : std::nullopt;
 }
 
-std::optional<QString> ComposerClaudeChoice::keptEffort() const
+std::optional<ThreadClaude> ComposerClaudeChoice::inEffect() const
 {
-    return storedMatches() && stored ? stored->effort : std::nullopt;
+    const std::optional<ProviderAccount> account = claudeAccount();
+    if (!account)
+        return std::nullopt;
+    return ThreadClaude{.providerAccountId = account->id,
+        .model = effectiveModel(),
+        .effort = storedMatches() && stored ? stored->effort : std::nullopt,
+        .permissions = json::rawValue(effectivePermission()),
+        .folder = effectiveFolder()};
 }
 
 ThreadClaude ComposerClaudeChoice::choosing(const ProviderAccount &account, const std::optional<QString> &model) const
@@ -177,38 +175,26 @@ ThreadClaude ComposerClaudeChoice::choosing(const ProviderAccount &account, cons
 
 std::optional<ThreadClaude> ComposerClaudeChoice::choosing(ClaudeEffort effort) const
 {
-    const std::optional<ProviderAccount> account = claudeAccount();
-    if (!account)
-        return std::nullopt;
-    return ThreadClaude{.providerAccountId = account->id,
-        .model = effectiveModel(),
-        .effort = QString(json::rawValue(effort)),
-        .permissions = json::rawValue(effectivePermission()),
-        .folder = effectiveFolder()};
+    std::optional<ThreadClaude> settings = inEffect();
+    if (settings)
+        settings->effort = QString(json::rawValue(effort));
+    return settings;
 }
 
 std::optional<ThreadClaude> ComposerClaudeChoice::choosing(ClaudePermission permission) const
 {
-    const std::optional<ProviderAccount> account = claudeAccount();
-    if (!account)
-        return std::nullopt;
-    return ThreadClaude{.providerAccountId = account->id,
-        .model = effectiveModel(),
-        .effort = keptEffort(),
-        .permissions = json::rawValue(permission),
-        .folder = effectiveFolder()};
+    std::optional<ThreadClaude> settings = inEffect();
+    if (settings)
+        settings->permissions = json::rawValue(permission);
+    return settings;
 }
 
 std::optional<ThreadClaude> ComposerClaudeChoice::choosing(const std::optional<ClaudeFolder> &folder) const
 {
-    const std::optional<ProviderAccount> account = claudeAccount();
-    if (!account)
-        return std::nullopt;
-    return ThreadClaude{.providerAccountId = account->id,
-        .model = effectiveModel(),
-        .effort = keptEffort(),
-        .permissions = json::rawValue(effectivePermission()),
-        .folder = folder};
+    std::optional<ThreadClaude> settings = inEffect();
+    if (settings)
+        settings->folder = folder;
+    return settings;
 }
 
 } // namespace quorell

@@ -60,6 +60,10 @@ struct ComposerClaudeChoice
     // The saved folder, while the known allowance still lists it.
     std::optional<ClaudeFolder> effectiveFolder() const;
 
+    // The complete settings in effect, the saved effort kept as it was;
+    // absent without a Claude account.
+    std::optional<ThreadClaude> inEffect() const;
+
     // The complete settings each row sends; the fields not being chosen carry
     // what is in effect. The last three are absent without a Claude account.
     ThreadClaude choosing(const ProviderAccount &account, const std::optional<QString> &model) const;
@@ -67,9 +71,6 @@ struct ComposerClaudeChoice
     std::optional<ThreadClaude> choosing(ClaudePermission permission) const;
     // Absent folder: No Folder.
     std::optional<ThreadClaude> choosing(const std::optional<ClaudeFolder> &folder) const;
-
-private:
-    std::optional<QString> keptEffort() const;
 };
 
 } // namespace quorell

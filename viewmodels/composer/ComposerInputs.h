@@ -1,11 +1,7 @@
 #pragma once
 
 #include "models/workspace/Role.h"
-#include "viewmodels/composer/AgentAccountList.h"
-#include "viewmodels/composer/ClaudeUsage.h"
-#include "viewmodels/composer/ClaudeVocabulary.h"
 #include "viewmodels/composer/ComposerClaude.h"
-#include "viewmodels/composer/ComposerClaudeChoice.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

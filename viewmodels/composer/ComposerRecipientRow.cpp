@@ -7,12 +7,13 @@ namespace quorell {
 
 std::optional<QString> recipientRowRunningTurnNotice(const ComposerRecipientRowInputs &inputs)
 {
-    if (text::isBlank(inputs.text) || inputs.recipient.toPeople || !inputs.isAgentRunning
-        || inputs.onlyThreadStateUpdateLeft)
+    const ComposerRunningTurn turn{.isAgentRunning = inputs.isAgentRunning,
+        .onlyThreadStateUpdateLeft = inputs.onlyThreadStateUpdateLeft,
+        .runningAgentName = inputs.runningAgentName,
+        .goesIntoRunOn = inputs.goesIntoRunOn};
+    if (text::isBlank(inputs.text) || !meetsRunningTurn(turn, inputs.recipient))
         return std::nullopt;
-    const QString agentName = inputs.runningAgentName.value_or(inputs.recipient.agentName);
-    const std::optional<TurnRoute> route = inputs.hasAttachments ? std::nullopt : inputs.goesIntoRunOn;
-    return runningTurnNotice(agentName, route);
+    return runningTurnNotice(turn, inputs.recipient, inputs.hasAttachments);
 }
 
 QString recipientAccessibilityLabel(const ComposerRecipient &recipient)

@@ -48,6 +48,11 @@ QString runningTurnNotice(const QString &agentName, std::optional<TurnRoute> rou
     return agentName + QStringLiteral(" may see this between steps");
 }
 
+bool meetsRunningTurn(const ComposerRunningTurn &turn, const ComposerRecipient &recipient)
+{
+    return !recipient.toPeople && turn.isAgentRunning && !turn.onlyThreadStateUpdateLeft;
+}
+
 QString runningAgentName(const ComposerRunningTurn &turn, const ComposerRecipient &recipient)
 {
     return turn.runningAgentName.value_or(recipient.agentName);
@@ -64,7 +69,7 @@ QString sendAccessibilityHint(const ComposerRunningTurn &turn, const ComposerRec
 {
     if (!isKeyVerified)
         return QStringLiteral("Available once your encryption key is checked");
-    if (!recipient.toPeople && turn.isAgentRunning && !turn.onlyThreadStateUpdateLeft)
+    if (meetsRunningTurn(turn, recipient))
         return runningTurnNotice(turn, recipient, hasAttachments);
     return {};
 }

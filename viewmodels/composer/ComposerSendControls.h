@@ -59,6 +59,10 @@ struct ComposerRunningTurn
     std::optional<TurnRoute> goesIntoRunOn{};
 };
 
+// A message typed now meets the running turn: it goes to an agent while one
+// runs whose work is not done.
+bool meetsRunningTurn(const ComposerRunningTurn &turn, const ComposerRecipient &recipient);
+
 // The running agent's name, else the recipient's.
 QString runningAgentName(const ComposerRunningTurn &turn, const ComposerRecipient &recipient);
 

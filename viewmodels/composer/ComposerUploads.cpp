@@ -28,6 +28,17 @@ const QString composerUploadsFileFailed = QStringLiteral("File upload failed.");
 const QString composerUploadsImageFailed = QStringLiteral("Image upload failed.");
 const QString composerUploadsPhotoFailed = QStringLiteral("Photo upload failed.");
 
+// A chosen file's or a picked photo's bytes; none when it cannot be read.
+QCoro::Task<std::optional<QByteArray>> composerUploadsReadOrNone(
+    std::function<QCoro::Task<QByteArray>(QString path)> readFile, QString path)
+{
+    try {
+        co_return co_await readFile(std::move(path));
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 } // namespace
 
 QCoro::Task<QByteArray> ComposerUploads::readFileInBackground(QString path)
@@ -134,22 +145,17 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList
         if (!stillCurrent(batch))
             co_return;
         const QString path = url.toLocalFile();
-        QByteArray data;
-        bool read = true;
-        try {
-            data = co_await m_deps.readFile(path);
-        } catch (...) {
-            read = false;
-        }
+        std::optional<QByteArray> data = co_await composerUploadsReadOrNone(m_deps.readFile, path);
         if (!self)
             co_return;
-        if (!read) {
+        if (!data) {
             m_deps.printLine(composerUploadsFileFailed);
             continue;
         }
         const QString fileName = uploadFileName(url);
         const QString mimeType = uploadMimeType(url);
-        const ItemResult result = co_await uploadItem(batch, std::move(data), fileName, mimeType, composerUploadsFileFailed, token);
+        const ItemResult result =
+            co_await uploadItem(batch, std::move(*data), fileName, mimeType, composerUploadsFileFailed, token);
         if (result != ItemResult::next)
             co_return;
     }
@@ -173,34 +179,25 @@ QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationT
         clearSelectedPhotoItems();
         co_return;
     }
-    const quint64 epoch = m_deps.signInEpoch();
-    const std::optional<QString> user = m_deps.currentUserId();
-    if (!user) {
+    const std::optional<UploadIdentity> identity = signedInIdentity();
+    if (!identity) {
         m_deps.attachments.endUpload(*batchId);
         clearSelectedPhotoItems();
         co_return;
     }
-    const Batch batch{.id = *batchId,
-        .threadId = m_deps.threadId(),
-        .identity = UploadIdentity{.userId = *user, .signInEpoch = epoch}};
+    const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = *identity};
     const QPointer<ComposerUploads> self(this);
 
     for (const QString &path : paths) {
-        QByteArray data;
-        bool loaded = true;
-        try {
-            data = co_await m_deps.readFile(path);
-        } catch (...) {
-            loaded = false;
-        }
+        std::optional<QByteArray> data = co_await composerUploadsReadOrNone(m_deps.readFile, path);
         if (!self)
             co_return;
-        if (!loaded) {
+        if (!data) {
             m_deps.printLine(composerUploadsPhotoFailed);
             continue;
         }
-        const std::optional<PhotoType> type = photoTypeOf(data);
-        if (data.isEmpty() || !type)
+        const std::optional<PhotoType> type = photoTypeOf(*data);
+        if (data->isEmpty() || !type)
             continue;
         if (!stillCurrent(batch)) {
             clearSelectedPhotoItems();
@@ -208,7 +205,7 @@ QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationT
         }
         const QString fileName = photoFileName(QUuid::createUuid(), type->fileExtension);
         const ItemResult result =
-            co_await uploadItem(batch, std::move(data), fileName, type->mimeType, composerUploadsPhotoFailed, token);
+            co_await uploadItem(batch, std::move(*data), fileName, type->mimeType, composerUploadsPhotoFailed, token);
         if (result == ItemResult::gone)
             co_return;
         if (result == ItemResult::stale) {

@@ -155,7 +155,6 @@ void MessageComposerModel::textEdited(const QString &text)
 {
     if (text == m_inputs.messageText)
         return;
-    m_inputs.messageText = text;
     applyText(text);
     if (m_inputs.setMessageText)
         m_inputs.setMessageText(text);
@@ -276,11 +275,7 @@ void MessageComposerModel::finishSend(bool taken, const QList<FileAttachmentDeta
             m_attachments->removeSent(snapshot);
         } else if (owner) {
             // Sent from another thread or key than the one shown now.
-            const auto sent = [&snapshot](const FileAttachmentDetail &a) {
-                return std::any_of(snapshot.cbegin(), snapshot.cend(),
-                    [&a](const FileAttachmentDetail &s) { return s.id == a.id; });
-            };
-            m_parkedAttachments[*owner].removeIf(sent);
+            removeSentAttachments(m_parkedAttachments[*owner], snapshot);
         }
         m_mentions->close();
     }

@@ -76,15 +76,6 @@ std::optional<Role> EnhancedChatRecipients::pickedAgent(const std::optional<QStr
     return fallback != roles.cend() ? std::optional<Role>(*fallback) : std::nullopt;
 }
 
-ComposerClaudeChoice EnhancedChatRecipients::claudeChoice(const std::optional<Role> &agent,
-    const AgentChoices &choices) const
-{
-    return ComposerClaudeChoice{.agentAccountId = agent ? agent->providerAccountId : std::nullopt,
-        .agentModel = agent ? agent->model : std::nullopt,
-        .stored = m_deps.viewModel.claude(),
-        .accounts = choices.list};
-}
-
 // The switch sits beside the agent only while the accounts are known, every
 // account the agent and the thread name is among them, and the thread does
 // not run on Claude's own agent account (the saved account, else the agent's).
@@ -93,20 +84,19 @@ bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) co
     const AgentChoices choices = m_deps.agentChoices();
     if (!choices.accountsLoaded)
         return false;
-    const ComposerClaudeChoice choice = claudeChoice(agent, choices);
-    if (choice.agentAccountId && !choices.list.containsAccount(*choice.agentAccountId))
+    const std::optional<QString> agentAccountId = agent ? agent->providerAccountId : std::nullopt;
+    const std::optional<ThreadClaude> stored = m_deps.viewModel.claude();
+    if (agentAccountId && !choices.list.containsAccount(*agentAccountId))
         return false;
-    if (choice.stored && !choices.list.containsAccount(choice.stored->providerAccountId))
+    if (stored && !choices.list.containsAccount(stored->providerAccountId))
         return false;
-    const std::optional<QString> runsOn = choice.stored && !choice.stored->providerAccountId.isEmpty()
-        ? std::optional<QString>(choice.stored->providerAccountId)
-        : choice.agentAccountId;
+    const std::optional<QString> runsOn = stored && !stored->providerAccountId.isEmpty()
+        ? std::optional<QString>(stored->providerAccountId)
+        : agentAccountId;
     if (!runsOn)
         return true;
-    const QList<ProviderAccount> &accounts = choices.list.accounts;
-    return std::none_of(accounts.cbegin(), accounts.cend(), [&](const ProviderAccount &account) {
-        return account.id == *runsOn && claude::isMacAccount(account);
-    });
+    const std::optional<ProviderAccount> account = choices.list.account(*runsOn);
+    return !account || !claude::isMacAccount(*account);
 }
 
 ComposerRecipient EnhancedChatRecipients::composerRecipient() const

@@ -96,7 +96,6 @@ public:
 private:
     bool isShared() const;
     std::optional<Role> pickedAgent(const std::optional<QString> &addressedId) const;
-    ComposerClaudeChoice claudeChoice(const std::optional<Role> &agent, const AgentChoices &choices) const;
     bool offersHandoffs(const std::optional<Role> &agent) const;
 
     Dependencies m_deps;

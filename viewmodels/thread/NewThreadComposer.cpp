@@ -376,7 +376,7 @@ bool NewThreadComposer::send(const QList<FileAttachmentDetail> &attachments)
     std::optional<ThreadClaude> settings;
     if (!peopleOnly && m_draftClaude) {
         if (const std::optional<ComposerClaude> claude = composerClaude(roleWithId(target)))
-            settings = claude->choice.choosing(claude->choice.effectivePermission());
+            settings = claude->choice.inEffect();
     }
     const int picks = m_draftClaudePicks;
     if (text.isEmpty() || m_submission.isCreatingThread())
