@@ -105,11 +105,7 @@ void RecipientPicker::rebuildMenu()
     QMenu *const agentMenu = menu();
     if (!agentMenu)
         return;
-    // Removed and deleted later: this may run inside an item's own trigger.
-    for (QAction *old : agentMenu->actions()) {
-        agentMenu->removeAction(old);
-        old->deleteLater();
-    }
+    clearMenuLater(*agentMenu);
     const QColor ink = stoneColor(StoneColor::text, *this);
     for (const Role &role : m_recipient.agents) {
         auto *item = new QAction(recipientMenuItemText(role), agentMenu);
