@@ -51,10 +51,8 @@ QHash<QString, QPixmap> renderAgentFaceImages(const QList<Role> &roles, ColorSch
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            const AgentFaceLook look{.symbol = role.iconSymbol,
-                .tint = iconTint::fromRawValue(role.iconTint),
-                .provider = role.provider};
-            paintAgentFace(painter, QRectF(0, 0, agentFaceImageSide, agentFaceImageSide), look, scheme);
+            paintAgentFace(painter, QRectF(0, 0, agentFaceImageSide, agentFaceImageSide), AgentFaceLook::of(role),
+                scheme);
         }
         images.insert(role.id, QPixmap::fromImage(image));
     }

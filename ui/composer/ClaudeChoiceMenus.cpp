@@ -2,6 +2,7 @@
 
 #include "ui/composer/ClaudeChoiceItem.h"
 #include "ui/composer/ClaudeControlButton.h"
+#include "ui/composer/ComposerMenuChip.h"
 #include "ui/text/PlainMenuText.h"
 #include "viewmodels/composer/ClaudeChoiceRows.h"
 #include "viewmodels/composer/ClaudeControlFaces.h"
@@ -29,16 +30,6 @@ void fitClaudeMenuSections(QMenu &menu)
             widest = std::max(widest, metrics.horizontalAdvance(action->text()));
     }
     menu.setMinimumWidth(widest > 0 ? widest + kClaudeMenuSectionRoom : 0);
-}
-
-void clearClaudeMenu(QMenu &menu)
-{
-    const QList<QAction *> actions = menu.actions();
-    for (QAction *action : actions) {
-        menu.removeAction(action);
-        if (action->parent() == &menu)
-            action->deleteLater();
-    }
 }
 
 void addClaudeItems(QMenu &menu, const QList<ClaudeChoiceRow> &rows, const ComposerClaude &claude)
@@ -95,7 +86,7 @@ void fillClaudeFolderMenu(QMenu &menu, const ComposerClaude &claude)
 
 void fillClaudeMenu(QMenu &menu, const ComposerClaude &claude, ClaudeControl control)
 {
-    clearClaudeMenu(menu);
+    clearMenuLater(menu);
     switch (control) {
     case ClaudeControl::model:
         fillClaudeModelMenu(menu, claude);

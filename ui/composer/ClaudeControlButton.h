@@ -21,7 +21,6 @@ public:
     // Takes the label over as a child.
     explicit ClaudeControlButton(QWidget *label, QWidget *parent = nullptr);
 
-    QWidget *label() const { return m_label; }
     QMenu *menu() const;
     // The button does not own the menu.
     void setMenu(QMenu *menu);

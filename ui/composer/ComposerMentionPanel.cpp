@@ -1,6 +1,5 @@
 #include "ui/composer/ComposerMentionPanel.h"
 
-#include "models/workspace/IconTint.h"
 #include "ui/design/AgentFace.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
@@ -62,17 +61,6 @@ protected:
     void paintEvent(QPaintEvent *) override {}
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
-
-QWidget *mentionPanelAgentFace(const Role &role)
-{
-    return new AgentFace(
-        {
-            .symbol = role.iconSymbol,
-            .tint = iconTint::fromRawValue(role.iconTint),
-            .provider = role.provider,
-        },
-        kMentionFaceSide);
-}
 
 QWidget *mentionPanelHeading(const QString &title, QWidget *parent)
 {
@@ -164,7 +152,7 @@ void ComposerMentionPanel::rebuildRows()
     if (!m_inputs.agents.isEmpty()) {
         m_rows->addWidget(mentionPanelHeading(QStringLiteral("Agents"), m_content));
         for (const Role &role : std::as_const(m_inputs.agents)) {
-            auto *row = new MentionPanelRow(mentionPanelAgentFace(role), role.name, m_content);
+            auto *row = new MentionPanelRow(new AgentFace(AgentFaceLook::of(role), kMentionFaceSide), role.name, m_content);
             row->setObjectName(QStringLiteral("mentionAgent"));
             row->setProperty("roleId", role.id);
             const QString name = role.name;

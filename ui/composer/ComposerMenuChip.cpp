@@ -38,6 +38,16 @@ void ComposerMenuChip::paintEvent(QPaintEvent *)
     // Plain: the face paints itself.
 }
 
+void clearMenuLater(QMenu &menu)
+{
+    const QList<QAction *> actions = menu.actions();
+    for (QAction *action : actions) {
+        menu.removeAction(action);
+        if (action->parent() == &menu)
+            action->deleteLater();
+    }
+}
+
 bool ComposerMenuChip::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);

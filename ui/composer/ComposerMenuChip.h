@@ -31,4 +31,8 @@ private:
     QMenu *m_menu;
 };
 
+// Empties a menu that is rebuilt in place: its items are removed at once and
+// deleted later, since this may run inside one of their own triggers.
+void clearMenuLater(QMenu &menu);
+
 } // namespace quorell

@@ -144,11 +144,7 @@ void HandoffsMenu::setHandoffs(const ComposerHandoffs &handoffs)
 
 void HandoffsMenu::rebuildMenu()
 {
-    // Removed and deleted later: this may run inside the toggle's own trigger.
-    for (QAction *old : menu()->actions()) {
-        menu()->removeAction(old);
-        old->deleteLater();
-    }
+    clearMenuLater(*menu());
     auto *toggle = new QAction(QStringLiteral("Agent Hand-offs"), menu());
     toggle->setObjectName(QStringLiteral("agent-handoffs-toggle"));
     toggle->setCheckable(true);

@@ -56,11 +56,7 @@ void RecipientChipLabel::setRecipient(const ComposerRecipient &recipient)
 {
     m_peopleFrame->setVisible(recipient.toPeople);
     m_face->setVisible(!recipient.toPeople);
-    const std::optional<Role> &agent = recipient.agent;
-    m_face->setLook(agent ? AgentFaceLook{.symbol = agent->iconSymbol,
-                                .tint = iconTint::fromRawValue(agent->iconTint),
-                                .provider = agent->provider}
-                          : AgentFaceLook{});
+    m_face->setLook(recipient.agent ? AgentFaceLook::of(*recipient.agent) : AgentFaceLook{});
     m_name->setText(recipient.agentName);
     m_chevron->setVisible(!recipient.agents.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "ui/design/ScaledLength.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
+#include "ui/text/PlainMenuText.h"
 #include "viewmodels/composer/ComposerRecipientRow.h"
 
 #include <QtCore/QEvent>
@@ -18,13 +19,12 @@ namespace quorell {
 
 namespace {
 
-// Menu texts are plain: a "&" is not a mnemonic. A tab sets the model apart
-// as the item's second text.
+// A tab sets the model apart as the item's second text.
 QString recipientMenuItemText(const Role &role)
 {
-    QString text = QString(role.name).replace(u'&', QStringLiteral("&&"));
+    QString text = plainMenuText(role.name);
     if (role.model && !role.model->isEmpty())
-        text += u'\t' + QString(*role.model).replace(u'&', QStringLiteral("&&"));
+        text += u'\t' + plainMenuText(*role.model);
     return text;
 }
 
@@ -105,11 +105,7 @@ void RecipientPicker::rebuildMenu()
     QMenu *const agentMenu = menu();
     if (!agentMenu)
         return;
-    // Removed and deleted later: this may run inside an item's own trigger.
-    for (QAction *old : agentMenu->actions()) {
-        agentMenu->removeAction(old);
-        old->deleteLater();
-    }
+    clearMenuLater(*agentMenu);
     const QColor ink = stoneColor(StoneColor::text, *this);
     for (const Role &role : m_recipient.agents) {
         auto *item = new QAction(recipientMenuItemText(role), agentMenu);

@@ -1,5 +1,6 @@
 #include "ui/design/AgentFace.h"
 
+#include "models/workspace/Role.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ProviderLogoBadge.h"
 #include "ui/design/SymbolDisc.h"
@@ -19,6 +20,11 @@ QString agentFaceLogo(const AgentFaceLook &look)
 }
 
 } // namespace
+
+AgentFaceLook AgentFaceLook::of(const Role &role)
+{
+    return {.symbol = role.iconSymbol, .tint = iconTint::fromRawValue(role.iconTint), .provider = role.provider};
+}
 
 bool AgentFace::hasBadge(const AgentFaceLook &look)
 {

@@ -12,6 +12,8 @@ class QRectF;
 
 namespace quorell {
 
+struct Role;
+
 // What an agent's face is drawn from: its icon symbol and tint, and the slug
 // of its model's provider.
 struct AgentFaceLook
@@ -21,6 +23,9 @@ struct AgentFaceLook
     std::optional<QString> provider{};
 
     bool operator==(const AgentFaceLook &) const = default;
+
+    // The role's symbol, tint and provider.
+    static AgentFaceLook of(const Role &role);
 };
 
 // The agent's symbol disc ("cpu" on "warm" when it has none) and, for a

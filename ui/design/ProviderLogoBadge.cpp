@@ -12,15 +12,6 @@ namespace {
 
 constexpr QStringView providerLogoCompatible = u"provider_openai_compatible";
 
-void paintProviderLogoIcon(QPainter &painter, const QRectF &area, const QIcon &icon)
-{
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int pixels = qMax(1, qRound(area.width() * ratio));
-    const QPixmap drawn = icon.pixmap(QSize(pixels, pixels), 1.0);
-    if (!drawn.isNull())
-        painter.drawPixmap(area, drawn, QRectF(drawn.rect()));
-}
-
 } // namespace
 
 void paintProviderLogo(QPainter &painter, const QRectF &square, const QString &assetName, ColorScheme scheme)
@@ -29,12 +20,12 @@ void paintProviderLogo(QPainter &painter, const QRectF &square, const QString &a
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!assetName.isEmpty() && assetName != providerLogoCompatible) {
-        paintProviderLogoIcon(painter, square, providerLogoIcon(assetName, stoneColor(StoneColor::text, scheme)));
+        paintIconSharp(painter, square, providerLogoIcon(assetName, stoneColor(StoneColor::text, scheme)));
     } else {
         const QString symbol = assetName.isEmpty() ? QStringLiteral("key.fill") : QStringLiteral("server.rack");
         const qreal side = square.width() * 0.6;
         const QRectF area(square.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        paintProviderLogoIcon(painter, area, symbolIcon(symbol, stoneColor(StoneColor::textTertiary, scheme)));
+        paintIconSharp(painter, area, symbolIcon(symbol, stoneColor(StoneColor::textTertiary, scheme)));
     }
     painter.restore();
 }

@@ -20,12 +20,7 @@ void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &sym
     const QString shown = hasSymbol(symbol) ? symbol : fallback;
     const qreal side = square.width() * 0.58;
     const QRectF area(square.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    // Drawn from a pixmap at the device's pixel size, so a fractional side stays sharp.
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int pixels = qMax(1, qRound(side * ratio));
-    const QPixmap drawn = symbolIcon(shown, colors.ink.resolved(scheme)).pixmap(QSize(pixels, pixels), 1.0);
-    if (!drawn.isNull())
-        painter.drawPixmap(area, drawn, QRectF(drawn.rect()));
+    paintIconSharp(painter, area, symbolIcon(shown, colors.ink.resolved(scheme)));
     painter.restore();
 }
 

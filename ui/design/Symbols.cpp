@@ -6,7 +6,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 #include <memory>
 #include <utility>
@@ -91,6 +94,15 @@ QIcon providerLogoIcon(QStringView assetName, const QColor &ink)
 bool hasSymbol(QStringView name)
 {
     return symbolDrawing(name) != nullptr;
+}
+
+void paintIconSharp(QPainter &painter, const QRectF &area, const QIcon &icon)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = qMax(1, qRound(area.width() * ratio));
+    const QPixmap drawn = icon.pixmap(QSize(pixels, pixels), 1.0);
+    if (!drawn.isNull())
+        painter.drawPixmap(area, drawn, QRectF(drawn.rect()));
 }
 
 } // namespace quorell
