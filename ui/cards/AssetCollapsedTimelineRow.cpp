@@ -1,5 +1,6 @@
 #include "ui/cards/AssetCollapsedTimelineRow.h"
 
+#include "models/assets/AssetAvailability.h"
 #include "models/assets/AssetLabels.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "ui/design/RoundedShapes.h"
@@ -44,23 +45,8 @@ std::optional<QString> AssetCollapsedTimelineRow::stateText(const AssetTimelineC
     }
     if (!viewModel.status)
         return std::nullopt;
-    switch (*viewModel.status) {
-    case AssetStatus::draft:
-        return QStringLiteral("Draft");
-    case AssetStatus::proposed:
-        return QStringLiteral("Proposed");
-    case AssetStatus::approved:
-        return QStringLiteral("Approved");
-    case AssetStatus::superseded:
-        return QStringLiteral("Superseded");
-    case AssetStatus::archived:
-        return QStringLiteral("Archived");
-    case AssetStatus::failed:
-        return QStringLiteral("Failed");
-    case AssetStatus::unknown:
-        break;
-    }
-    return QStringLiteral("Unknown");
+    // The status badge's own word.
+    return badge(*viewModel.status, AssetAvailability::readable()).label;
 }
 
 QString AssetCollapsedTimelineRow::accessibilityLabel(const AssetTimelineCardViewModel &viewModel)

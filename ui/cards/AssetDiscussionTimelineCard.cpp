@@ -85,10 +85,15 @@ AssetDiscussionTimelineCard::~AssetDiscussionTimelineCard()
 void AssetDiscussionTimelineCard::setInputs(Inputs inputs)
 {
     const QString before = loadKey();
+    // The callbacks are read when used: only the entry and the wyrle's kind
+    // show, and the timeline hands the same ones in at every refresh.
+    const bool showsSame =
+        inputs.viewModel == m_inputs.viewModel && inputs.isSharedWyrle == m_inputs.isSharedWyrle;
     m_inputs = std::move(inputs);
     if (loadKey() != before && isVisible())
         startLoad();
-    scheduleRender();
+    if (!showsSame)
+        scheduleRender();
 }
 
 QString AssetDiscussionTimelineCard::loadKey() const

@@ -3,8 +3,8 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "ui/cards/AssetFittingRow.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/Panel.h"
 #include "ui/design/PlainTextButton.h"
-#include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/thread/ParticipantChip.h"
@@ -12,7 +12,6 @@
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
-#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -20,23 +19,6 @@
 namespace quorell {
 
 namespace {
-
-// The surface with its border, under the whole row.
-class HandoffDispatchFrame final : public QWidget
-{
-public:
-    explicit HandoffDispatchFrame(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        painter.fillPath(roundedShape(box, 12), stoneColor(StoneColor::surface, *this));
-        strokeInsideEdge(painter, box, 12, stoneColor(StoneColor::border, *this));
-    }
-};
 
 PlainTextButton *handoffDispatchButton(const QString &objectName, const QString &title, const QString &symbol,
     QWidget *parent)
@@ -70,12 +52,13 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     setObjectName(QStringLiteral("HandoffDispatchTimelineRow"));
     setAccessibleName(accessibilityLabel(m_viewModel.sourceReviewed));
 
-    auto *frame = new HandoffDispatchFrame(this);
+    // The surface with its border, under the whole row.
+    auto *frame = new QWidget;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    outer->addWidget(new Panel(frame, 12, 12, this));
     auto *stack = new QVBoxLayout(frame);
-    stack->setContentsMargins(12, 12, 12, 12);
+    stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
     auto *header = new QHBoxLayout;

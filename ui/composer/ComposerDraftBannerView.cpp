@@ -1,6 +1,7 @@
 #include "ui/composer/ComposerDraftBannerView.h"
 
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/PlainTextButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -10,21 +11,17 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 
 namespace quorell {
 
 namespace {
 
-QPushButton *draftBannerButton(const QString &title, const QString &name, QWidget *parent)
+PlainTextButton *draftBannerButton(const QString &title, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(title, parent);
+    auto *button = new PlainTextButton(title, {.ink = StoneColor::accent, .padding = QMargins(2, 0, 2, 0)}, parent);
     button->setObjectName(name);
-    button->setFlat(true);
     button->setFont(appFootnote());
-    button->setCursor(Qt::PointingHandCursor);
     button->setMinimumSize(30, 30);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; }"));
     return button;
 }
 
@@ -61,11 +58,11 @@ ComposerDraftBannerView::ComposerDraftBannerView(QWidget *parent)
     m_layout->addWidget(m_buttons, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_layout->addStretch(1);
     // Copies: an action may bring new inputs.
-    connect(m_addBelow, &QPushButton::clicked, this, [this] {
+    connect(m_addBelow, &QAbstractButton::clicked, this, [this] {
         if (const std::function<void()> action = m_inputs.addBelowMine)
             action();
     });
-    connect(m_keepMine, &QPushButton::clicked, this, [this] {
+    connect(m_keepMine, &QAbstractButton::clicked, this, [this] {
         if (const std::function<void()> action = m_inputs.keepMine)
             action();
     });
@@ -116,18 +113,12 @@ void ComposerDraftBannerView::arrange()
 void ComposerDraftBannerView::paintInk()
 {
     const QColor secondary = stoneColor(StoneColor::textSecondary, *this);
-    const QColor accent = stoneColor(StoneColor::accent, *this);
     QPalette textPalette = m_text->palette();
     textPalette.setColor(QPalette::WindowText, secondary);
     m_text->setPalette(textPalette);
     if (m_inputs.banner) {
         const int side = QFontMetrics(m_text->font()).height();
         m_symbol->setPixmap(symbolIcon(m_inputs.banner->symbol, secondary).pixmap(side, side));
-    }
-    for (QPushButton *button : {m_addBelow, m_keepMine}) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, accent);
-        button->setPalette(palette);
     }
 }
 

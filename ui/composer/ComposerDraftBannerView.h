@@ -9,9 +9,10 @@
 
 class QBoxLayout;
 class QLabel;
-class QPushButton;
 
 namespace quorell {
+
+class PlainTextButton;
 
 // The composer's line about a draft on another device: the device's symbol
 // and the text, and for a conflict the buttons "Add below mine" and "Keep
@@ -47,8 +48,8 @@ private:
     QLabel *m_symbol;
     QLabel *m_text;
     QWidget *m_buttons;
-    QPushButton *m_addBelow;
-    QPushButton *m_keepMine;
+    PlainTextButton *m_addBelow;
+    PlainTextButton *m_keepMine;
 };
 
 } // namespace quorell

@@ -14,6 +14,7 @@
 #include "ui/composer/HandoffFailureLine.h"
 #include "ui/composer/PendingAttachmentsStrip.h"
 #include "ui/design/ColorSchemeFollower.h"
+#include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/EnvironmentValues.h"
@@ -29,8 +30,6 @@
 #include <QtCore/QVariant>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
@@ -41,27 +40,6 @@
 namespace quorell {
 
 namespace {
-
-// The editor card: a rounded rectangle (radius 12) in the surface colour with
-// a one-point inner outline in the border colour.
-class MessageComposerCard final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF inner = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(inner, 12, 12);
-        painter.fillPath(shape, stoneColor(StoneColor::surface, *this));
-        painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
-        painter.drawPath(shape);
-    }
-};
 
 // A refused upload request beeps unless the host says otherwise.
 MessageComposer::Dependencies messageComposerWithBeep(MessageComposer::Dependencies dependencies)
@@ -114,19 +92,21 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
     , m_blockerNotice(messageComposerNotice(QStringLiteral("composer-blocker-notice"), appFootnote(), this))
     , m_replyBanner(new ComposerReplyBanner(this))
     , m_draftBanner(new ComposerDraftBannerView(this))
-    , m_card(new MessageComposerCard(this))
-    , m_strip(new PendingAttachmentsStrip(m_card))
-    , m_attachButton(new ComposerAttachButton(m_card))
-    , m_editorArea(new QWidget(m_card))
+    , m_card(new Panel(new QWidget, 6, 12, this))
+    , m_strip(new PendingAttachmentsStrip(m_card->content()))
+    , m_attachButton(new ComposerAttachButton(m_card->content()))
+    , m_editorArea(new QWidget(m_card->content()))
     , m_editor(new GrowingTextEditor(dependencies.clock, m_editorArea))
     , m_placeholder(new QLabel(m_editorArea))
     , m_listeningRow(new ComposerListeningRow(m_editorArea))
-    , m_micButton(new ComposerMicButton(m_card))
-    , m_sendSlot(new ComposerSendSlot(m_card))
-    , m_recipientRow(new ComposerRecipientRow(dependencies.clock, m_card))
+    , m_micButton(new ComposerMicButton(m_card->content()))
+    , m_sendSlot(new ComposerSendSlot(m_card->content()))
+    , m_recipientRow(new ComposerRecipientRow(dependencies.clock, m_card->content()))
 {
     setObjectName(QStringLiteral("MessageComposer"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // The editor card: a rounded rectangle (radius 12) in the surface colour
+    // with a one-point inner outline in the border colour.
     m_card->setObjectName(QStringLiteral("composer-card"));
     m_claudeNotice->setContentsMargins(4, 0, 4, 0);
     m_blockerNotice->setContentsMargins(4, 0, 4, 0);
@@ -142,8 +122,8 @@ MessageComposer::MessageComposer(Dependencies dependencies, QWidget *parent)
     m_column->addWidget(m_draftBanner);
     m_column->addWidget(m_card);
 
-    auto *card = new QVBoxLayout(m_card);
-    card->setContentsMargins(6, 6, 6, 6);
+    auto *card = new QVBoxLayout(m_card->content());
+    card->setContentsMargins(0, 0, 0, 0);
     card->setSpacing(2);
     card->addWidget(m_strip);
     auto *input = new QHBoxLayout;

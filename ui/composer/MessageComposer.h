@@ -21,6 +21,7 @@ class ComposerReplyBanner;
 class ComposerSendSlot;
 class GrowingTextEditor;
 class HandoffFailureLine;
+class Panel;
 class PendingAttachmentsStrip;
 
 // The message entry area: a column of notices (the people bar, the queued
@@ -76,7 +77,7 @@ private:
     QLabel *m_blockerNotice;
     ComposerReplyBanner *m_replyBanner;
     ComposerDraftBannerView *m_draftBanner;
-    QWidget *m_card;
+    Panel *m_card;
     PendingAttachmentsStrip *m_strip;
     ComposerAttachButton *m_attachButton;
     QWidget *m_editorArea;

@@ -68,8 +68,11 @@ public:
     }
 
     QString text() const { return m_text; }
+    // The timeline hands the same text in at every refresh: no new layout then.
     void setText(const QString &text)
     {
+        if (text == m_text)
+            return;
         m_text = text;
         setAccessibleName(text);
         updateGeometry();

@@ -48,6 +48,15 @@ TimelinePlaceholder &entryPlaceholder(ThreadTimelineRow &row, const QString &vie
     return *view;
 }
 
+// The row already shows a View of this view model: views that take no new
+// inputs are kept then, and made anew otherwise.
+template <typename View, typename ViewModel>
+bool rowShows(const ThreadTimelineRow &row, const ViewModel &viewModel)
+{
+    const auto *existing = qobject_cast<const View *>(row.view());
+    return existing && existing->viewModel() == viewModel;
+}
+
 template <typename Callback>
 void setAction(QWidget &view, const char *name, std::optional<Callback> action)
 {
@@ -162,7 +171,7 @@ public:
     // Neither view takes new inputs: a changed entry gets a new one.
     void operator()(const ApprovalRecordViewModel &record)
     {
-        if (auto *existing = qobject_cast<ApprovalRecordLine *>(m_row.view()); existing && existing->viewModel() == record)
+        if (rowShows<ApprovalRecordLine>(m_row, record))
             return;
         m_row.setView(new ApprovalRecordLine(record), false);
     }
@@ -170,8 +179,7 @@ public:
     void operator()(const ArtifactCardViewModel &artifact)
     {
         const QString wyrleId = m_wiring.chat.wyrle().id;
-        if (auto *existing = qobject_cast<ArtifactCard *>(m_row.view());
-            existing && existing->viewModel() == artifact && existing->property("wyrleId").toString() == wyrleId)
+        if (rowShows<ArtifactCard>(m_row, artifact) && m_row.view()->property("wyrleId").toString() == wyrleId)
             return;
         auto *card = new ArtifactCard(artifact, wyrleId,
             {
@@ -190,13 +198,11 @@ public:
         const QPointer<EnhancedChatTimeline> timeline = m_timeline;
         switch (kind) {
         case AssetRow::deleted:
-            if (auto *existing = qobject_cast<AssetProposalDeletedTimelineRow *>(m_row.view());
-                !existing || existing->viewModel() != card)
+            if (!rowShows<AssetProposalDeletedTimelineRow>(m_row, card))
                 m_row.setView(new AssetProposalDeletedTimelineRow(card), true);
             return;
         case AssetRow::collapsed:
-            if (auto *existing = qobject_cast<AssetCollapsedTimelineRow *>(m_row.view());
-                !existing || existing->viewModel() != card)
+            if (!rowShows<AssetCollapsedTimelineRow>(m_row, card))
                 m_row.setView(new AssetCollapsedTimelineRow(card,
                                   [timeline, id = card.id, renderAgain = m_wiring.renderAgain] {
                                       if (!timeline)
@@ -236,8 +242,7 @@ public:
 
     void operator()(const HandoffDispatchTimelineViewModel &handoff)
     {
-        if (auto *existing = qobject_cast<HandoffDispatchTimelineRow *>(m_row.view());
-            existing && existing->viewModel() == handoff)
+        if (rowShows<HandoffDispatchTimelineRow>(m_row, handoff))
             return;
         const QPointer<EnhancedChatJumpToTurn> jump(&m_wiring.jump);
         m_row.setView(new HandoffDispatchTimelineRow(handoff,

@@ -24,7 +24,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 
 #include <chrono>
 #include <QtWidgets/QVBoxLayout>
@@ -394,7 +393,7 @@ TEST_F(MessageComposerTest, AConflictOffersBothChoicesAndWrapsWhenNarrow)
         grabAndSave(*window, width > 300 ? QStringLiteral("MessageComposerConflict")
                                          : QStringLiteral("MessageComposerConflictNarrow"));
     }
-    QTest::mouseClick(composer->findChild<QPushButton *>(QStringLiteral("draft-add-below-mine")), Qt::LeftButton);
+    QTest::mouseClick(composer->findChild<QAbstractButton *>(QStringLiteral("draft-add-below-mine")), Qt::LeftButton);
     EXPECT_EQ(text, QStringLiteral("mine\n\ntheirs"));
     EXPECT_EQ(composer->editor().text(), QStringLiteral("mine\n\ntheirs"));
     EXPECT_FALSE(shown(composer->findChild<ComposerDraftBannerView *>()));

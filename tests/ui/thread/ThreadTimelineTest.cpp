@@ -53,6 +53,7 @@ protected:
     {
         timeline = std::make_unique<EnhancedChatTimeline>(model,
             EnhancedChatTimeline::Dependencies{
+                .openWorkTrace = {},
                 .presentWorkTraceSheet = [this](WorkTraceTarget target) { traces << target.turnId; },
                 .revealAsset = [](QString) {},
                 .openTab = [](WorkspaceTab) {},
@@ -194,7 +195,7 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     ChatViewModel &model = openedWithMessages();
     activeTurns = {runningTurn(sessionTurnB)};
     runTask(model.refreshTimeline(std::nullopt, false));
-    QueuedMessage queued{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Next up")}};
+    QueuedMessage queued{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Next up"), .attachments = {}}};
     manager->setQueuedMessages({{sessionThread, {queued}}});
     sendingRow = true;
     model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
@@ -270,7 +271,8 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
         .clock = clock,
         .bubbles = bubbles,
         .openLocalCodeFilesSettings = {},
-        .collapsedAssetEntryIds = {}};
+        .collapsedAssetEntryIds = {},
+        .renderAgain = {}};
     ThreadTimelineRow recordRow(QStringLiteral("approval-record:A"), clock);
     ApprovalRecordViewModel record{.id = QStringLiteral("approval-record:A"),
         .subject = QStringLiteral("<b>deploy</b>"),
