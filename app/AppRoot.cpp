@@ -258,7 +258,6 @@ struct AppRoot::Objects
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
-        sessionCollaborators.setPushNotifications(push);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
         if (isTestHost) {
             // Under a test host the window stays empty and nothing starts.
@@ -990,7 +989,7 @@ struct AppRoot::Objects
         .announcer = announcer,
     }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications, readiness,
+        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications, readiness, push,
         [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
