@@ -27,7 +27,6 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
-#include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
 #include "api/tasks/TaskMentionsAPI.h"
 #include "base/async/TaskHandle.h"
@@ -258,7 +257,6 @@ struct AppRoot::Objects
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
-        sessionCollaborators.setPushNotifications(push);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
         if (isTestHost) {
             // Under a test host the window stays empty and nothing starts.
@@ -990,7 +988,7 @@ struct AppRoot::Objects
         .announcer = announcer,
     }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications, readiness,
+        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications, readiness, push,
         [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
@@ -1019,8 +1017,9 @@ struct AppRoot::Objects
             .clock = clock,
             .currentAccount = [this] { return signedInFirebaseUserID(); },
             .streaming = streamingSessionsRecord(streaming),
+            // Called only later, once the stand-ins below were made.
             .listProviderAccounts = [this](CancellationToken token) {
-                return ProviderAccountsAPI::listAccounts(signedInFirebaseUserID(), api, std::move(token));
+                return pendingShellServices.listProviderAccounts(std::move(token));
             },
             .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
                 quorell::postAccountsDidChange(notifications, identity, accounts, requestedAt);

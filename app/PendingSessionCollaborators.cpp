@@ -28,6 +28,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
                                                          KeyQuestionStore &keyQuestions,
                                                          InAppNotificationStore &inAppNotifications,
                                                          ProviderReadinessStore &readiness,
+                                                         PushNotificationService &push,
                                                          std::function<void()> resetStreaming)
     : m_workspace(workspace)
     , m_appState(appState)
@@ -36,6 +37,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
     , m_keyQuestions(keyQuestions)
     , m_inAppNotifications(inAppNotifications)
     , m_readiness(readiness)
+    , m_push(push)
     , m_resetStreaming(std::move(resetStreaming))
 {
 }
@@ -61,17 +63,8 @@ void PendingSessionCollaborators::setHasCompletedOnboarding(bool completed)
     m_appState.setHasCompletedOnboarding(completed);
 }
 
-void PendingSessionCollaborators::pushBeginDeregistering()
-{
-    if (m_push)
-        m_push->setDeregistering(true);
-}
-
-void PendingSessionCollaborators::pushResetForAccountChange()
-{
-    if (m_push)
-        m_push->resetAccountState();
-}
+void PendingSessionCollaborators::pushBeginDeregistering() { m_push.setDeregistering(true); }
+void PendingSessionCollaborators::pushResetForAccountChange() { m_push.resetAccountState(); }
 
 QCoro::Task<void> PendingSessionCollaborators::pushReportPresence(bool, QString, CancellationToken)
 {
@@ -85,11 +78,7 @@ QCoro::Task<void> PendingSessionCollaborators::pushDisableDevice(QString)
     co_return;
 }
 
-void PendingSessionCollaborators::pushEndDeregistering()
-{
-    if (m_push)
-        m_push->setDeregistering(false);
-}
+void PendingSessionCollaborators::pushEndDeregistering() { m_push.setDeregistering(false); }
 void PendingSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
 void PendingSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
 void PendingSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }

@@ -2,8 +2,6 @@
 
 #include "services/auth/SessionCollaborators.h"
 
-#include <QtCore/QPointer>
-
 #include <functional>
 
 namespace quorell {
@@ -25,8 +23,8 @@ class WorkspaceStore;
 // flush to the place store, the onboarding flag, the sign-in epoch and the
 // sign-out reset to the app state (the reset also clears the in-app banners),
 // and of the activity badge's reset the key questions' part; the push
-// service, once set, closes its offer on an account change and knows when a
-// sign-out takes the device off. Each service's own work replaces its steps here with
+// service closes its offer on an account change and knows when a sign-out
+// takes the device off. Each service's own work replaces its steps here with
 // calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
@@ -35,10 +33,7 @@ public:
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
                                 InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
-                                std::function<void()> resetStreaming);
-
-    // Where the push steps of an account change and a sign-out go from now on.
-    void setPushNotifications(PushNotificationService &push) { m_push = &push; }
+                                PushNotificationService &push, std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -81,8 +76,8 @@ private:
     KeyQuestionStore &m_keyQuestions;
     InAppNotificationStore &m_inAppNotifications;
     ProviderReadinessStore &m_readiness;
+    PushNotificationService &m_push;
     std::function<void()> m_resetStreaming;
-    QPointer<PushNotificationService> m_push;
 };
 
 } // namespace quorell

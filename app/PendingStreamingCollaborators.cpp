@@ -18,14 +18,9 @@ namespace quorell {
 
 namespace {
 
-void streamingStepSkipped(const char *step, const char *reason)
-{
-    qCDebug(lcStreaming, "%s: %s", step, reason);
-}
-
 void streamingStepWithoutAccount(const char *step)
 {
-    streamingStepSkipped(step, "nobody signed in");
+    qCDebug(lcStreaming, "%s: nobody signed in", step);
 }
 
 } // namespace

@@ -183,6 +183,10 @@ bool ProviderReadinessStore::recordAgentSendEvidence(bool blocked, const QDateTi
 {
     if (at < m_lastAgentSendEvidenceAt)
         return false;
+    // The same evidence again (a thread's replies loaded once more) leaves
+    // nothing new to keep.
+    if (at == m_lastAgentSendEvidenceAt && blocked == m_setupFailureBlocksSends)
+        return true;
     m_lastAgentSendEvidenceAt = at;
     setSetupFailureBlocksSends(blocked);
     persistAgentSendEvidence();

@@ -55,6 +55,22 @@ inline bool signOutOfDemoHome(AppRoot &root)
 inline const QString weeklyPlanningThread = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
 inline const QString weeklyPlanningWyrle = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 
+// Opens the thread (its wyrle id set) from the demo home: its screen once
+// it is up.
+inline QPointer<EnhancedChatView> openDemoThread(AppRoot &root, ShellNavigator &navigator, const Thread &thread)
+{
+    const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
+    if (!tab)
+        return nullptr;
+    navigator.openPlace(*tab, *thread.wyrleId);
+    QPointer<EnhancedChatView> screen;
+    pumpUntil([&] {
+        screen = root.mainWindow().findChild<EnhancedChatView *>();
+        return screen != nullptr;
+    });
+    return screen;
+}
+
 // Opens "Weekly planning" from the demo home: its screen once it is up.
 inline QPointer<EnhancedChatView> openWeeklyPlanning(AppRoot &root, ShellNavigator &navigator)
 {
@@ -64,16 +80,7 @@ inline QPointer<EnhancedChatView> openWeeklyPlanning(AppRoot &root, ShellNavigat
     thread.id = weeklyPlanningThread;
     thread.wyrleId = weeklyPlanningWyrle;
     thread.title = QStringLiteral("Weekly planning");
-    const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
-    if (!tab)
-        return nullptr;
-    navigator.openPlace(*tab, weeklyPlanningWyrle);
-    QPointer<EnhancedChatView> screen;
-    pumpUntil([&] {
-        screen = root.mainWindow().findChild<EnhancedChatView *>();
-        return screen != nullptr;
-    });
-    return screen;
+    return openDemoThread(root, navigator, thread);
 }
 
 } // namespace quorell::test

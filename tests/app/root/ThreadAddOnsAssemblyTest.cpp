@@ -6,7 +6,7 @@
 #include "app/AppRoot.h"
 #include "app/MainWindow.h"
 #include "app/root/HomeView.h"
-#include "models/workspace/WorkspaceTab.h"
+#include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/app/root/DemoHome.h"
@@ -71,13 +71,8 @@ protected:
         Thread thread;
         thread.id = test::demoAgentThread;
         thread.wyrleId = workspace.wyrleIdByThreadId().value(test::demoAgentThread);
-        const std::optional<WorkspaceTab> tab = WorkspaceTab::from(WorkspaceTabType::thread(thread));
-        if (!tab)
-            return nullptr;
-        home->controller().navigator().openPlace(*tab, *thread.wyrleId);
-        QPointer<EnhancedChatView> screen;
+        const QPointer<EnhancedChatView> screen = test::openDemoThread(*root, home->controller().navigator(), thread);
         test::pumpUntil([&] {
-            screen = root->mainWindow().findChild<EnhancedChatView *>();
             return screen && screen->model().viewModel() && screen->model().viewModel()->didLoadInitialMessages();
         });
         return screen;
