@@ -55,8 +55,9 @@ protected:
 
     void TearDown() override
     {
-        if (root && home)
+        if (root && home) {
             EXPECT_TRUE(test::signOutOfDemoHome(*root));
+        }
         // A reload the finished turn started may still be on its way from the
         // local backend; its answer must find the root alive.
         QTest::qWait(300);
