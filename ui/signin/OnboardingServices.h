@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/settings/LegalPage.h"
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class AnalyticsService;
+class APIClient;
+class AppState;
+class AuthService;
+class ProviderReadinessStore;
+
+// What the onboarding of a new account reaches; the root fills it.
+struct OnboardingServices
+{
+    AuthService &auth;
+    AppState &appState;
+    AnalyticsService &analytics;
+    AccessibilityAnnouncer &announcer;
+    APIClient &api;
+    ProviderReadinessStore &readiness;
+    MakeLegalPage makeLegalPage = legalPagePlaceholder();
+};
+
+} // namespace quorell
