@@ -208,6 +208,7 @@ void EmailAuthScreen::buildContent()
     m_title->setText(signup ? QStringLiteral("Create Account") : QStringLiteral("Sign In"));
     m_content = signup ? makeSignUpContent() : makeSignInContent();
     m_column->addWidget(m_content);
+    m_primary->setObjectName(QStringLiteral("signin-submit"));
     connect(m_primary, &QAbstractButton::clicked, &m_viewModel, &AuthFlowViewModel::startSubmit);
     refresh();
 }
