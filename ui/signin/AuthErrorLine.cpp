@@ -41,7 +41,6 @@ AuthErrorLine::AuthErrorLine(const QString &message, AccessibilityAnnouncer &ann
     // The icon sits on the first line of the text, however many it wraps to.
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
-    setAccessibleName(message);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     applyLook();
 }
@@ -54,7 +53,6 @@ QString AuthErrorLine::message() const
 void AuthErrorLine::setMessage(const QString &message)
 {
     m_text->setText(message);
-    setAccessibleName(message);
 }
 
 void AuthErrorLine::showEvent(QShowEvent *event)

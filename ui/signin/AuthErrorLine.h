@@ -9,7 +9,8 @@ namespace quorell {
 class AccessibilityAnnouncer;
 
 // One line of error text under a sign-in form: a warning triangle and the
-// message, wrapping, in the error colour, read as one element. Shown for
+// message, wrapping, in the error colour; the triangle is hidden from
+// accessibility, so the text is the line's one element. Shown for
 // the first time (made, or shown again after being hidden) it announces the
 // message; a new message while it stays on screen is not announced.
 class AuthErrorLine final : public QWidget

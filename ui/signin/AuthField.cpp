@@ -1,6 +1,7 @@
 #include "ui/signin/AuthField.h"
 
 #include "ui/design/PlainSymbolButton.h"
+#include "ui/design/PlainToolTip.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 
@@ -67,7 +68,7 @@ void AuthField::setRevealed(bool revealed)
     auto *reveal = static_cast<PlainSymbolButton *>(m_reveal);
     reveal->setSymbol(revealed ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
     reveal->setAccessibleName(authFieldRevealLabel(revealed));
-    reveal->setToolTip(authFieldRevealLabel(revealed));
+    reveal->setToolTip(plainToolTip(authFieldRevealLabel(revealed)));
 }
 
 QString AuthField::text() const

@@ -90,8 +90,6 @@ SignedOutView::SignedOutView(SignInScreenServices services, QWidget *parent)
     applySizeClass();
 }
 
-SignedOutView::~SignedOutView() = default;
-
 QWidget *SignedOutView::makeRootPage()
 {
     m_columnWidget = new QWidget;

@@ -4,7 +4,6 @@
 
 #include <QtWidgets/QWidget>
 
-class QLabel;
 class QSpacerItem;
 class QStackedWidget;
 class QVBoxLayout;
@@ -35,7 +34,6 @@ public:
     static constexpr int columnWidth = 300;
 
     explicit SignedOutView(SignInScreenServices services, QWidget *parent = nullptr);
-    ~SignedOutView() override;
 
     AuthFlowViewModel &viewModel() const { return *m_viewModel; }
     bool isCompact() const { return m_isCompact; }

@@ -153,7 +153,7 @@ TEST(AuthErrorLine, AnnouncesWhenFirstShownOnly)
 
     line->setMessage(QStringLiteral("Network connection error. Please try again."));
     EXPECT_EQ(announcer.texts().size(), 1);
-    EXPECT_EQ(line->accessibleName(), QStringLiteral("Network connection error. Please try again."));
+    EXPECT_EQ(line->message(), QStringLiteral("Network connection error. Please try again."));
 
     line->hide();
     line->show();
