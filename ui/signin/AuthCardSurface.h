@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QtGlobal>
+
 class QPainter;
 class QRectF;
 class QWidget;
