@@ -9,6 +9,7 @@
 #include "ui/signin/AuthErrorLine.h"
 #include "ui/signin/AuthField.h"
 #include "ui/signin/AuthPrimaryButton.h"
+#include "ui/signin/AuthText.h"
 #include "ui/signin/PasswordRulesView.h"
 #include "ui/signin/SignedOutScroll.h"
 #include "ui/signin/SignedOutView.h"
@@ -55,17 +56,12 @@ EmailAuthScreen::EmailAuthScreen(AuthFlowViewModel &viewModel, const SignInScree
     , m_services(services)
     , m_column(nullptr)
     , m_columnWidget(new QWidget)
-    , m_title(new QLabel)
+    , m_title(new AuthText(QString(), appTitle2Bold(), StoneColor::text))
 {
     setObjectName(QStringLiteral("EmailAuthScreen"));
     m_column = new QVBoxLayout(m_columnWidget);
     m_column->setSpacing(16);
     markAsAccessibleHeading(*m_title);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(appTitle2Bold());
-    QPalette titleInk = m_title->palette();
-    titleInk.setColor(QPalette::WindowText, stoneColor(StoneColor::text, *this));
-    m_title->setPalette(titleInk);
     m_column->addWidget(m_title);
 
     auto *scroll = new SignedOutScroll(Qt::AlignCenter, centredColumnRow(m_columnWidget));

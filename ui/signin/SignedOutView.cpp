@@ -5,10 +5,10 @@
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/signin/AppIconTile.h"
 #include "ui/signin/AuthErrorLine.h"
+#include "ui/signin/AuthText.h"
 #include "ui/signin/EmailAuthScreen.h"
 #include "ui/signin/MethodButton.h"
 #include "ui/signin/SignedOutScroll.h"
@@ -18,7 +18,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -28,37 +27,13 @@ namespace quorell {
 
 namespace {
 
-QLabel *signedOutImage(const QIcon &icon)
-{
-    auto *image = new QLabel;
-    image->setPixmap(icon.pixmap(MethodButton::logoSide, MethodButton::logoSide));
-    image->setAlignment(Qt::AlignCenter);
-    return image;
-}
-
 // The logo, or while its sign-in runs a small progress indicator in its place.
-QStackedWidget *signedOutProviderLogo(const QIcon &logo)
+QStackedWidget *signedOutProviderLogo(const QString &logo)
 {
     auto *slot = new QStackedWidget;
-    slot->addWidget(signedOutImage(logo));
+    slot->addWidget(new AuthSymbol(AuthSymbol::Kind::logo, logo, StoneColor::text));
     slot->addWidget(new SmallSpinner);
     return slot;
-}
-
-QLabel *signedOutText(const QString &text, const QFont &font)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setText(text);
-    return label;
-}
-
-void signedOutInk(QLabel &label, StoneColor color)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, stoneColor(color, label));
-    label.setPalette(palette);
 }
 
 } // namespace
@@ -116,20 +91,17 @@ QWidget *SignedOutView::makeHeader()
     stack->setSpacing(8);
     stack->addWidget(new AppIconTile, 0, Qt::AlignHCenter);
 
-    auto *name = new QLabel;
+    auto *name = new AuthText(QString(), appLargeTitleBold(), StoneColor::text);
     markAsAccessibleHeading(*name);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(appLargeTitleBold());
     name->setText(QStringLiteral("Quorell"));
     name->setContentsMargins(0, 12, 0, 0);
-    signedOutInk(*name, StoneColor::text);
     stack->addWidget(name, 0, Qt::AlignHCenter);
 
-    QLabel *promise = signedOutText(QStringLiteral("A separate AI workspace for each part of your work."), appBody());
+    auto *promise = new AuthText(QStringLiteral("A separate AI workspace for each part of your work."), appBody(),
+        StoneColor::textTertiary);
     promise->setWordWrap(true);
     promise->setAlignment(Qt::AlignHCenter);
     promise->setMaximumWidth(280);
-    signedOutInk(*promise, StoneColor::textTertiary);
     stack->addWidget(centredColumnRow(promise));
     return header;
 }
@@ -137,7 +109,7 @@ QWidget *SignedOutView::makeHeader()
 MethodButton *SignedOutView::makeProviderButton(AuthFlowSocialProvider provider)
 {
     const bool google = provider == AuthFlowSocialProvider::google;
-    const QIcon logo = providerLogoIcon(google ? u"app_google_workspace" : u"app_github", stoneColor(StoneColor::text, *this));
+    const QString logo = google ? QStringLiteral("app_google_workspace") : QStringLiteral("app_github");
     auto *button = new MethodButton(google ? QStringLiteral("Continue with Google") : QStringLiteral("Continue with GitHub"),
         signedOutProviderLogo(logo), m_services.announcer);
     button->setObjectName(google ? QStringLiteral("signin-google") : QStringLiteral("signin-github"));
@@ -154,7 +126,7 @@ QWidget *SignedOutView::makeMethods()
     m_google = makeProviderButton(AuthFlowSocialProvider::google);
     m_github = makeProviderButton(AuthFlowSocialProvider::github);
     m_email = new MethodButton(QStringLiteral("Continue with Email"),
-        signedOutImage(symbolIcon(u"envelope", stoneColor(StoneColor::textTertiary, *this))), m_services.announcer);
+        new AuthSymbol(AuthSymbol::Kind::symbol, QStringLiteral("envelope"), StoneColor::textTertiary), m_services.announcer);
     m_email->setObjectName(QStringLiteral("signin-email"));
     connect(m_email, &QAbstractButton::clicked, this, [this] { setShowEmail(true); });
     stack->addWidget(m_google);

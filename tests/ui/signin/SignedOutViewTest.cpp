@@ -6,6 +6,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/signin/SignInTestSupport.h"
 #include "ui/design/SmallSpinner.h"
+#include "ui/design/StonePalette.h"
 #include "ui/signin/AuthErrorLine.h"
 #include "ui/signin/AuthField.h"
 #include "ui/signin/EmailAuthScreen.h"
@@ -163,6 +164,20 @@ TEST_F(SignedOutViewTest, CompactLayoutTakesTheFullWidth)
     const int finePrintBottom = finePrint.mapTo(view.get(), QPoint(0, finePrint.height())).y();
     EXPECT_NEAR(finePrintBottom, 700 - 24, 2);
     test::grabAndSave(*view, QStringLiteral("signin-signed-out-compact"));
+}
+
+TEST_F(SignedOutViewTest, FollowsTheDarkAppearance)
+{
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::dark));
+    dark.setColor(QPalette::WindowText, stoneColor(StoneColor::text, ColorScheme::dark));
+    view->setPalette(dark);
+    test::pumpEvents();
+    const QImage image = test::grabAndSave(*view, QStringLiteral("signin-signed-out-dark"));
+    EXPECT_TRUE(test::nearColor(image.pixelColor(4, 4), stoneColor(StoneColor::background, ColorScheme::dark)));
+    const MethodButton &email = button("signin-email");
+    const QPoint inside = email.mapTo(view.get(), QPoint(6, email.height() / 2));
+    EXPECT_TRUE(test::nearColor(image.pixelColor(inside), stoneColor(StoneColor::surface, ColorScheme::dark), 4));
 }
 
 } // namespace
