@@ -16,6 +16,7 @@
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
@@ -115,6 +116,22 @@ TEST_F(EmailAuthScreenTest, ReturnInTheAddressOnlyMovesOn)
     QTest::mouseClick(primary(), Qt::LeftButton);
     test::pumpEvents();
     EXPECT_EQ(doubles.manager.operations(), QStringList{QStringLiteral("signIn")});
+}
+
+TEST_F(EmailAuthScreenTest, TabWalksTheFormInOrder)
+{
+    screen().setFocusedField(Field::email);
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tab(), editor(Field::password));
+    EXPECT_EQ(tab(), screen().field(Field::password)->revealButton());
+    EXPECT_EQ(tab(), part("signin-forgot-password"));
+    type(Field::email, QStringLiteral("a@b.c"));
+    type(Field::password, QStringLiteral("pw"));
+    EXPECT_EQ(tab(), primary());
+    EXPECT_EQ(tab(), part("signin-mode-switch"));
 }
 
 TEST_F(EmailAuthScreenTest, SigningInLocksTheFormUntilItFails)
