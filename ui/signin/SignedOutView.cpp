@@ -70,10 +70,9 @@ QWidget *SignedOutView::makeRootPage()
     m_columnWidget = new QWidget;
     m_column = new QVBoxLayout(m_columnWidget);
     m_column->setSpacing(0);
-    m_topSpacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    m_column->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_middleSpacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_bottomSpacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    m_column->addSpacerItem(m_topSpacer);
     m_column->addWidget(makeHeader());
     m_column->addSpacerItem(m_middleSpacer);
     m_methods = makeMethods();

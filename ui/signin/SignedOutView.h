@@ -70,7 +70,6 @@ private:
     QWidget *m_rootPage = nullptr;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_columnWidget = nullptr;
-    QSpacerItem *m_topSpacer = nullptr;
     QSpacerItem *m_middleSpacer = nullptr;
     QSpacerItem *m_bottomSpacer = nullptr;
     QWidget *m_methods = nullptr;
