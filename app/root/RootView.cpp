@@ -44,15 +44,21 @@ void RootView::showRoute()
     const bool signedOut = std::holds_alternative<AppRootRoute::PreAuthOnboarding>(
         AppRootRoute::resolve(m_dependencies.content.inputs()).value);
     if (signedOut) {
-        delete m_content;
+        if (m_content) {
+            retireScreen(*m_layout, *m_content);
+            m_content = nullptr;
+        }
         if (!m_signedOut) {
-            m_signedOut = new QWidget(this);
+            m_signedOut = m_dependencies.makeSignedOut(this);
             m_signedOut->setObjectName(QStringLiteral("SignedOutView"));
             m_layout->addWidget(m_signedOut);
         }
         return;
     }
-    delete m_signedOut;
+    if (m_signedOut) {
+        retireScreen(*m_layout, *m_signedOut);
+        m_signedOut = nullptr;
+    }
     if (m_content) {
         m_content->refresh();
         return;

@@ -13,8 +13,10 @@ namespace quorell {
 
 // The main window's content: the signed-out screen while nobody is signed
 // in (and no session is being restored), otherwise a ContentView, made anew
-// each time the route leaves the signed-out screen. Drawn afresh from the
-// state objects whenever one of them changes. Main thread only.
+// each time the route leaves the signed-out screen; the signed-out screen is
+// made anew each time the route comes back to it. Drawn afresh from the
+// state objects whenever one of them changes. A screen that goes is deleted
+// once control is back in the event loop. Main thread only.
 class RootView final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     struct Dependencies
     {
         ContentView::Dependencies content;
+        // Makes the signed-out screen, owned by parent.
+        std::function<QWidget *(QWidget *parent)> makeSignedOut;
         // Calls onChange after every change of what the content reads (the
         // route's inputs, the minimum build, the session id), until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;

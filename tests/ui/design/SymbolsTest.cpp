@@ -67,6 +67,9 @@ const char *const everySymbolName[] = {
 
     // The composer's Claude permission chips.
     "hand.raised", "list.bullet.clipboard", "bolt",
+
+    // The key sync screen.
+    "icloud", "icloud.and.arrow.down", "checkmark.shield",
 };
 
 struct InkCount
