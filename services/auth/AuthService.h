@@ -4,6 +4,7 @@
 #include "models/workspace/User.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
+#include "services/auth/AuthFlowManaging.h"
 #include "services/auth/FederatedProvider.h"
 
 #include <QtCore/QObject>
@@ -39,7 +40,7 @@ struct IdentityUser;
 // session; the operations a user starts ask the identity client and let the
 // listener follow. Main thread only; the composition root makes the one of
 // the process.
-class AuthService final : public QObject
+class AuthService final : public QObject, public AuthFlowManaging
 {
     Q_OBJECT
     Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY isAuthenticatedChanged)
@@ -106,12 +107,12 @@ public:
 
     // Sign-in attempts: they fail with AppAuthError (also published in
     // error); the state listener adopts the signed-in user.
-    QCoro::Task<void> signIn(QString email, QString password);
-    QCoro::Task<void> signUp(QString email, QString password, std::optional<QString> displayName);
-    QCoro::Task<void> signInWithGoogle();
-    QCoro::Task<void> signInWithGitHub();
+    QCoro::Task<void> signIn(QString email, QString password) override;
+    QCoro::Task<void> signUp(QString email, QString password, std::optional<QString> displayName) override;
+    QCoro::Task<void> signInWithGoogle() override;
+    QCoro::Task<void> signInWithGitHub() override;
     // Fails with AppAuthError.
-    QCoro::Task<void> sendPasswordReset(QString email);
+    QCoro::Task<void> sendPasswordReset(QString email) override;
     // Fails only with the identity client's own sign-out error; stops
     // quietly when the session changed during its waits.
     QCoro::Task<void> signOut();

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace quorell {
+
+// Makes the sign-in screens' stateful elements (AuthPrimaryButton,
+// MethodButton, PasswordRuleCell) one accessible element each whose value is
+// the element's accessibleValue(), and reports a change of that value.
+void installAuthAccessible();
+void notifyAuthAccessibleValueChanged(QWidget &element);
+
+} // namespace quorell
