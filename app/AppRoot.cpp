@@ -124,6 +124,7 @@
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
+#include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
@@ -344,7 +345,11 @@ struct AppRoot::Objects
     // What the screens before the main content reach.
     SignInScreenServices signInScreenServices()
     {
-        return {.auth = auth, .analytics = analytics, .announcer = announcer};
+        SignInScreenServices services{.auth = auth, .analytics = analytics, .announcer = announcer};
+        services.makeForgotPassword = [this](QWidget *parent) {
+            return new ForgotPasswordView(auth, analytics, announcer, parent);
+        };
+        return services;
     }
 
     OnboardingServices onboardingServices()

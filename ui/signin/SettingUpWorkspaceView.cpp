@@ -6,7 +6,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/VisitWhenShown.h"
-#include "ui/signin/AppIconMark.h"
+#include "ui/signin/AppIconTile.h"
 #include "ui/signin/ScreenLabel.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,7 +40,7 @@ SettingUpWorkspaceView::SettingUpWorkspaceView(SettingUpWorkspaceModel::Dependen
     column->setContentsMargins(24, 0, 24, 24);
     column->setSpacing(16);
     column->addStretch();
-    column->addWidget(new AppIconMark(72, m_column), 0, Qt::AlignHCenter);
+    column->addWidget(new AppIconTile(m_column), 0, Qt::AlignHCenter);
 
     m_title = screenHeading(QString(), appTitle2Semibold(), StoneColor::text, Qt::AlignHCenter, m_column);
     m_title->setObjectName(QStringLiteral("settingUpTitle"));
