@@ -66,7 +66,6 @@ ForgotPasswordView::ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalytics
     connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
 
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
@@ -85,6 +84,8 @@ ForgotPasswordView::ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalytics
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // The sheet's background shows through; the scroll area would fill it.
+    content->setAutoFillBackground(false);
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);

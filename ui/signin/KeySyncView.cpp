@@ -154,7 +154,6 @@ KeySyncView::KeySyncView(KeySyncModel::Dependencies dependencies, KeyVerificatio
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(32, 32, 32, 32);
     m_column->setSpacing(32);
@@ -166,6 +165,8 @@ KeySyncView::KeySyncView(KeySyncModel::Dependencies dependencies, KeyVerificatio
     m_column->addWidget(header);
     m_column->addStretch();
     scroll->setWidget(content);
+    // The page's background shows through; the scroll area would fill it.
+    content->setAutoFillBackground(false);
     page->addWidget(scroll, 1);
 
     // The footer stays at the bottom edge, outside the scrolling area.
@@ -204,11 +205,15 @@ void KeySyncView::showStatus()
     m_headerDisc->setSymbol(content.headerSymbol);
     // The old block may be the one whose button started this change.
     if (m_block) {
+        m_column->removeWidget(m_block);
         m_block->hide();
         m_block->deleteLater();
     }
+    m_waitForSync = nullptr;
     m_block = makeBlock(content);
     m_column->insertWidget(1, m_block);
+    // On screen at once, not on the layout's next pass.
+    m_block->show();
     if (m_waitForSync)
         m_waitForSync->setEnabled(!m_model->isProcessing());
 }

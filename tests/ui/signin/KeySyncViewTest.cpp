@@ -42,8 +42,10 @@ protected:
 
     QString title() const
     {
-        const auto *label = view->findChild<QLabel *>(QStringLiteral("keySyncTitle"));
-        return label && label->isVisibleTo(view.get()) ? label->text() : QString();
+        for (const QLabel *label : view->findChildren<QLabel *>(QStringLiteral("keySyncTitle")))
+            if (label->isVisibleTo(view.get()))
+                return label->text();
+        return QString();
     }
 
     // The block on show, not one on its way out.
@@ -127,6 +129,7 @@ TEST_F(KeySyncViewTest, WaitForSyncIsDisabledWhileItRunsAndTheStatusChangesInPla
     view->setStatus(kvs::Checking{});
     EXPECT_EQ(block(), QStringLiteral("checking"));
     EXPECT_EQ(title(), QStringLiteral("Verifying Encryption Key..."));
+    test::pumpEvents();
     test::saveGrab(*view, QStringLiteral("KeySyncView-WaitingForSync"));
 
     // Still pending: the block comes back with its button enabled.

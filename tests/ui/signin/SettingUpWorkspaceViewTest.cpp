@@ -91,8 +91,7 @@ TEST_F(SettingUpWorkspaceViewTest, AFailedRouteKeepsTheTextsDuringItsAttemptWith
     // The route's failure clearing keeps this same screen, waiting again.
     view->setFailed(false);
     EXPECT_EQ(title(), QStringLiteral("Setting up your workspace"));
-    QTest::mouseClick(button("settingUpSignOut"), Qt::LeftButton);
-    EXPECT_EQ(store.signOuts, 0) << "hidden while waiting";
+    EXPECT_FALSE(shows("settingUpSignOut"));
     view->setFailed(true);
     QTest::mouseClick(button("settingUpSignOut"), Qt::LeftButton);
     test::pumpEvents();
