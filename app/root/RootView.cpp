@@ -15,7 +15,22 @@ RootView::RootView(Dependencies dependencies, QWidget *parent)
     setObjectName(QStringLiteral("root"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     update();
-    m_dependencies.observe(this, [this] { update(); });
+    m_dependencies.observe(this, [this] { scheduleUpdate(); });
+}
+
+void RootView::scheduleUpdate()
+{
+    if (m_updating) {
+        m_updateAgain = true;
+        return;
+    }
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_updateScheduled = false;
+        update();
+    }, Qt::QueuedConnection);
 }
 
 QWidget *RootView::screen() const

@@ -16,7 +16,10 @@ namespace quorell {
 // each time the route leaves the signed-out screen; the signed-out screen is
 // made anew each time the route comes back to it. Drawn afresh from the
 // state objects whenever one of them changes. A screen that goes is deleted
-// once control is back in the event loop. Main thread only.
+// once control is back in the event loop. Changes are shown once the event
+// that made them is done, all together: a burst of changes (a sign-in that
+// publishes the session and then the account's onboarding flag) never shows
+// the screens of the states in between. Main thread only.
 class RootView final : public QWidget
 {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
     QWidget *screen() const;
 
 private:
+    void scheduleUpdate();
     void update();
     void showRoute();
 
@@ -51,6 +55,7 @@ private:
     // shown once the current update is done, never inside it.
     bool m_updating = false;
     bool m_updateAgain = false;
+    bool m_updateScheduled = false;
 };
 
 } // namespace quorell

@@ -67,8 +67,16 @@ struct RootViewState
     {
         inputs = {.isAuthenticated = true, .keyVerificationStatus = std::move(status), .hasCompletedOnboarding = onboarded};
         sessionId = id;
-        if (onChange)
-            onChange();
+        changed();
+    }
+
+    // Tells the view, and lets it show the change, as the event loop would.
+    void changed()
+    {
+        if (!onChange)
+            return;
+        onChange();
+        test::pumpEvents();
     }
 };
 
@@ -96,7 +104,7 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
 
     // A stored session restoring: the bare background, no text.
     state.inputs.isRestoringSession = true;
-    state.onChange();
+    state.changed();
     ASSERT_TRUE(view.content());
     EXPECT_EQ(screenName(view), QStringLiteral("authLoading"));
     EXPECT_TRUE(view.screen()->autoFillBackground());
@@ -126,9 +134,7 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
     const QPointer<ContentView> content = view.content();
     state.inputs = {};
     state.sessionId.reset();
-    state.onChange();
-    EXPECT_FALSE(content->isVisible());
-    test::pumpEvents();
+    state.changed();
     EXPECT_FALSE(content);
     EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
     state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
@@ -171,7 +177,7 @@ TEST(RootView, TheOutOfDateNoticeStandsBeforeEveryRouteButTheSignedOutScreen)
     EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
 
     state.inputs.isRestoringSession = true;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(screenName(view), QStringLiteral("UpdateRequiredView"));
     EXPECT_NE(qobject_cast<UpdateRequiredView *>(view.content()->screen()), nullptr);
     EXPECT_FALSE(view.content()->route());
@@ -181,7 +187,7 @@ TEST(RootView, TheOutOfDateNoticeStandsBeforeEveryRouteButTheSignedOutScreen)
 
     // Once the build is good enough the route decides again.
     state.requiresAppUpdate = false;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(screenName(view), QStringLiteral("KeySyncView"));
 }
 
@@ -196,16 +202,16 @@ TEST(RootView, AScreenStaysWhileItsRouteDoesAndTakesTheNewPayload)
     EXPECT_FALSE(settingUpModel.failed());
 
     state.inputs.workspaceSetupFailed = true;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(view.screen(), settingUp);
     EXPECT_TRUE(settingUpModel.failed());
 
     state.inputs.keyVerificationStatus = kvs::SyncPending{};
-    state.onChange();
+    state.changed();
     QWidget *const keySync = view.screen();
     EXPECT_EQ(keySync->objectName(), QStringLiteral("KeySyncView"));
     state.inputs.keyVerificationStatus = kvs::Error{QStringLiteral("x")};
-    state.onChange();
+    state.changed();
     EXPECT_EQ(view.screen(), keySync);
     EXPECT_EQ(view.content()->route(), (AppRootRoute{AppRootRoute::KeySync{kvs::Error{QStringLiteral("x")}}}));
     EXPECT_EQ(static_cast<KeySyncView *>(keySync)->model().status(), KeyVerificationStatus(kvs::Error{QStringLiteral("x")}));
@@ -223,12 +229,12 @@ TEST(RootView, TheMainContentIsMadeAnewForEachSession)
 
     // Other changes keep it.
     state.inputs.isPostAuthShellSettled = true;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(view.screen(), first);
 
     // Another account without a sign-out in between.
     state.sessionId = QStringLiteral("s2");
-    state.onChange();
+    state.changed();
     test::pumpEvents();
     EXPECT_FALSE(first);
     const QPointer<QWidget> second = view.screen();
@@ -237,7 +243,7 @@ TEST(RootView, TheMainContentIsMadeAnewForEachSession)
 
     // No session at all is reported the same way.
     state.sessionId.reset();
-    state.onChange();
+    state.changed();
     test::pumpEvents();
     EXPECT_FALSE(second);
     EXPECT_EQ(state.handledSessions.size(), 3);
@@ -256,7 +262,7 @@ TEST(RootView, ChangesMadeWhileTheAppStateHearsOfASessionAreShownAfterwards)
         state.onChange();
     };
     state.sessionId = QStringLiteral("s2");
-    state.onChange();
+    state.changed();
     EXPECT_EQ(screenName(view), QStringLiteral("KeySyncView"));
     EXPECT_EQ(state.handledSessions.size(), 2);
     EXPECT_EQ(screensIn(*view.content()), 1);
