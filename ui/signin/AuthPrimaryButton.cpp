@@ -9,7 +9,7 @@
 
 namespace quorell {
 
-AuthPrimaryButton::AuthPrimaryButton(const QString &title, AccessibilityAnnouncer &announcer, QWidget *parent)
+AuthPrimaryButton::AuthPrimaryButton(const QString &title, bool isLoading, AccessibilityAnnouncer &announcer, QWidget *parent)
     : StoneButton(title, 8, {StoneColor::buttonFill, StoneColor::buttonText, std::nullopt}, parent)
     , m_announcer(announcer)
     , m_title(title)
@@ -25,6 +25,11 @@ AuthPrimaryButton::AuthPrimaryButton(const QString &title, AccessibilityAnnounce
     centre->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->hide();
+    if (isLoading) {
+        m_isLoading = true;
+        setText(QString());
+        m_spinner->show();
+    }
 }
 
 void AuthPrimaryButton::setLoading(bool loading)

@@ -20,7 +20,8 @@ class AuthPrimaryButton final : public StoneButton
 public:
     static constexpr int minimumHeight = 34;
 
-    AuthPrimaryButton(const QString &title, AccessibilityAnnouncer &announcer, QWidget *parent = nullptr);
+    // Made already loading, it announces nothing.
+    AuthPrimaryButton(const QString &title, bool isLoading, AccessibilityAnnouncer &announcer, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     bool isLoading() const { return m_isLoading; }

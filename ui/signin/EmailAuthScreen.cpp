@@ -68,11 +68,7 @@ EmailAuthScreen::EmailAuthScreen(AuthFlowViewModel &viewModel, const SignInScree
     m_title->setPalette(titleInk);
     m_column->addWidget(m_title);
 
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_columnWidget);
-    auto *scroll = new SignedOutScroll(Qt::AlignCenter, content);
+    auto *scroll = new SignedOutScroll(Qt::AlignCenter, centredColumnRow(m_columnWidget));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -92,8 +88,6 @@ void EmailAuthScreen::setCompact(bool compact)
     m_isCompact = compact;
     m_column->setContentsMargins(compact ? 20 : 0, 16, compact ? 20 : 0, 16);
     m_columnWidget->setMaximumWidth(compact ? QWIDGETSIZE_MAX : SignedOutView::columnWidth);
-    auto *row = static_cast<QHBoxLayout *>(m_columnWidget->parentWidget()->layout());
-    row->setAlignment(m_columnWidget, compact ? Qt::Alignment() : Qt::AlignHCenter);
     if (auto *scroll = findChild<SignedOutScroll *>())
         scroll->setContentAlignment(compact ? Qt::AlignTop : Qt::AlignCenter);
 }
@@ -157,7 +151,7 @@ QWidget *EmailAuthScreen::makeSignInContent()
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { setShowForgotPassword(true); });
     stack->addWidget(emailAuthRow(m_forgot, Qt::AlignRight));
 
-    m_primary = new AuthPrimaryButton(QStringLiteral("Sign In"), m_services.announcer);
+    m_primary = new AuthPrimaryButton(QStringLiteral("Sign In"), m_viewModel.isLoading(), m_services.announcer);
     stack->addWidget(m_primary);
     stack->addWidget(makeModeSwitch(QStringLiteral("Create Account")));
     return content;
@@ -189,7 +183,7 @@ QWidget *EmailAuthScreen::makeSignUpContent()
     m_errorSlot->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_errorSlot);
 
-    m_primary = new AuthPrimaryButton(QStringLiteral("Create Account"), m_services.announcer);
+    m_primary = new AuthPrimaryButton(QStringLiteral("Create Account"), m_viewModel.isLoading(), m_services.announcer);
     stack->addWidget(m_primary);
     stack->addWidget(makeModeSwitch(QStringLiteral("Sign In")));
     stack->addWidget(new TermsFinePrint(m_services.makeLegalPage));
@@ -214,6 +208,7 @@ void EmailAuthScreen::buildContent()
     m_title->setText(signup ? QStringLiteral("Create Account") : QStringLiteral("Sign In"));
     m_content = signup ? makeSignUpContent() : makeSignInContent();
     m_column->addWidget(m_content);
+    m_primary->setObjectName(QStringLiteral("signin-submit"));
     connect(m_primary, &QAbstractButton::clicked, &m_viewModel, &AuthFlowViewModel::startSubmit);
     refresh();
 }

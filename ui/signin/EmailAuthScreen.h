@@ -25,7 +25,10 @@ class PlainTextButton;
 // "Forgot Password?"), or create an account with a confirmed password and the
 // live password rules. It keeps no sign-in state of its own and never
 // navigates on success. Narrower than the signed-out screen's compact width
-// it takes the full width.
+// it takes the full width. Its parts are found by the object names
+// "signin-email-field", "signin-password-field", "signin-confirm-field",
+// "signin-submit", "signin-forgot-password", "signin-mode-switch" and
+// "signin-error".
 class EmailAuthScreen final : public QWidget
 {
     Q_OBJECT

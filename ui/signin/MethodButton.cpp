@@ -95,7 +95,7 @@ QSize MethodButton::minimumSizeHint() const
 QRect MethodButton::contentRect() const
 {
     const QRect inner = rect().adjusted(methodButtonPadding, 0, -methodButtonPadding, 0);
-    const int titleWidth = QFontMetrics(font()).horizontalAdvance(text());
+    const int titleWidth = QFontMetrics(font()).horizontalAdvance(text()) + 1;
     const int width = std::min(inner.width(), logoSide + methodButtonLogoGap + titleWidth);
     return {inner.left() + (inner.width() - width) / 2, inner.top(), width, inner.height()};
 }
@@ -123,7 +123,7 @@ void MethodButton::paintEvent(QPaintEvent *)
     const QRect title = content.adjusted(logoSide + methodButtonLogoGap, 0, 0, 0);
     painter.setPen(ink);
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(font()).elidedText(text(), Qt::ElideRight, title.width()));
+        QFontMetrics(font()).elidedText(text(), Qt::ElideRight, title.width() + 1));
 }
 
 bool MethodButton::hitButton(const QPoint &pos) const

@@ -5,9 +5,9 @@
 namespace quorell {
 
 // The scroll container of a whole signed-out screen: the content fills the
-// width and at least the visible height, placed by the alignment while it is
-// shorter (it then sits still, like a fixed page), and scrolls vertically
-// once it is taller.
+// width and at least the visible height; content without vertical spacers is
+// placed by the alignment while it is shorter (it then sits still, like a
+// fixed page). Taller content scrolls vertically.
 class SignedOutScroll final : public QScrollArea
 {
     Q_OBJECT
@@ -24,5 +24,9 @@ private:
     Qt::Alignment m_alignment;
     QWidget *m_content;
 };
+
+// A full-width row holding the column centred: the column takes the whole
+// width up to its maximum width.
+QWidget *centredColumnRow(QWidget *column);
 
 } // namespace quorell

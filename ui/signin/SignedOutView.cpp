@@ -107,11 +107,7 @@ QWidget *SignedOutView::makeRootPage()
     m_column->addWidget(m_methods);
     m_column->addSpacerItem(m_bottomSpacer);
 
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_columnWidget);
-    return new SignedOutScroll(Qt::AlignCenter, content);
+    return new SignedOutScroll(Qt::AlignCenter, centredColumnRow(m_columnWidget));
 }
 
 QWidget *SignedOutView::makeHeader()
@@ -136,7 +132,7 @@ QWidget *SignedOutView::makeHeader()
     promise->setAlignment(Qt::AlignHCenter);
     promise->setMaximumWidth(280);
     signedOutInk(*promise, StoneColor::textTertiary);
-    stack->addWidget(promise, 0, Qt::AlignHCenter);
+    stack->addWidget(centredColumnRow(promise));
     return header;
 }
 
@@ -286,8 +282,6 @@ void SignedOutView::applySizeClass()
     m_isCompact = compact;
     m_column->setContentsMargins(compact ? 24 : 0, 0, compact ? 24 : 0, 24);
     m_columnWidget->setMaximumWidth(compact ? QWIDGETSIZE_MAX : columnWidth);
-    auto *row = static_cast<QHBoxLayout *>(m_columnWidget->parentWidget()->layout());
-    row->setAlignment(m_columnWidget, compact ? Qt::Alignment() : Qt::AlignHCenter);
     m_middleSpacer->changeSize(0, compact ? 24 : 0, QSizePolicy::Minimum, compact ? QSizePolicy::Expanding : QSizePolicy::Fixed);
     m_bottomSpacer->changeSize(0, 0, QSizePolicy::Minimum, compact ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     m_methods->setContentsMargins(0, compact ? 0 : 32, 0, 0);

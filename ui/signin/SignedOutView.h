@@ -23,7 +23,9 @@ enum class AuthFlowSocialProvider;
 // e-mail screen onto this screen's own stack, which shares this screen's
 // sign-in view model. It never leaves by itself; the root replaces it once
 // the session is signed in. Narrower than compactWidth it takes the compact
-// layout: full width, the buttons at the bottom.
+// layout: full width, the buttons at the bottom. The buttons are named
+// "signin-google", "signin-github", "signin-email" and, over the e-mail
+// screen, "signin-back".
 class SignedOutView final : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "services/auth/AppAuthError.h"
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
+#include "tests/support/TaskOutcome.h"
 #include "tests/viewmodels/signin/AuthFlowDoubles.h"
 #include "viewmodels/signin/AuthFlowPasswordRules.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace quorell {
 namespace {
@@ -102,7 +104,7 @@ protected:
     std::shared_ptr<test::TaskOutcome<bool>> start(Start operation)
     {
         auto outcome = std::make_shared<test::TaskOutcome<bool>>();
-        m_running.append(test::collect(operation(), *outcome));
+        m_running.push_back(test::collect(operation(), *outcome));
         return outcome;
     }
 
@@ -111,7 +113,7 @@ protected:
     std::unique_ptr<AuthFlowViewModel> model;
 
 private:
-    QList<QCoro::Task<void>> m_running;
+    std::vector<QCoro::Task<void>> m_running;
 };
 
 struct SubmitCase

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tests/support/RecordingAnnouncer.h"
+#include "tests/viewmodels/signin/AuthFlowDoubles.h"
+#include "ui/signin/SignInScreenServices.h"
+
+namespace quorell::test {
+
+// The signed-out screens' services over doubles: a session whose calls wait
+// for the test, recorded analytics and announcements, placeholder sheets.
+struct SignInDoubles
+{
+    HeldAuthFlowManager manager;
+    RecordingAuthFlowAnalytics analytics;
+    RecordingAnnouncer announcer;
+
+    SignInScreenServices services() { return SignInScreenServices{.auth = manager, .analytics = analytics, .announcer = announcer}; }
+};
+
+} // namespace quorell::test
