@@ -74,9 +74,14 @@ void ContentView::showScreen()
                                                  : std::optional(AppRootRoute::resolve(m_dependencies.inputs()));
     ScreenIdentity identity = identityOf(m_route);
     if (identity != m_identity) {
-        if (m_screen)
+        // The main content goes at once: the account objects it uses may be
+        // going in this same call. Every other screen goes later.
+        if (m_screen && m_showsMainContent)
+            delete m_screen;
+        else if (m_screen)
             retireScreen(*m_layout, *m_screen);
         m_screen = makeScreen(m_route);
+        m_showsMainContent = m_route && std::holds_alternative<AppRootRoute::MainContent>(m_route->value);
         m_screen->setObjectName(identity.name);
         m_layout->addWidget(m_screen);
         m_identity = std::move(identity);
@@ -88,6 +93,15 @@ void ContentView::showScreen()
         static_cast<KeySyncView *>(m_screen)->setStatus(keySync->status);
     else if (const auto *settingUp = std::get_if<AppRootRoute::SettingUpWorkspace>(&m_route->value))
         static_cast<SettingUpWorkspaceView *>(m_screen)->setFailed(settingUp->failed);
+}
+
+bool ContentView::mainContentGoes() const
+{
+    if (!m_showsMainContent)
+        return false;
+    if (m_dependencies.requiresAppUpdate() || m_dependencies.firebaseSessionID() != m_sessionId)
+        return true;
+    return !std::holds_alternative<AppRootRoute::MainContent>(AppRootRoute::resolve(m_dependencies.inputs()).value);
 }
 
 QWidget *ContentView::makeScreen(const std::optional<AppRootRoute> &route)

@@ -28,7 +28,8 @@ void retireScreen(QLayout &layout, QWidget &screen);
 // made anew for every session id, so no session inherits another's state.
 // The key sync and workspace set-up screens take the new status or failure
 // in place; a screen that goes is deleted once control is back in the event
-// loop, since the change may come from one of its own buttons. The session
+// loop, since the change may come from one of its own buttons, except the
+// main content, which goes at once with the account it shows. The session
 // restore shows an empty widget named for it; every other screen is made
 // by its own factory.
 // Main thread only.
@@ -65,6 +66,8 @@ public:
     // None while the out-of-date notice shows.
     const std::optional<AppRootRoute> &route() const { return m_route; }
     QWidget *screen() const { return m_screen; }
+    // The main content is on show and the state read now would replace it.
+    bool mainContentGoes() const;
 
 private:
     // What decides whether a screen may stay.
@@ -85,6 +88,7 @@ private:
     std::optional<AppRootRoute> m_route;
     std::optional<ScreenIdentity> m_identity;
     QWidget *m_screen = nullptr;
+    bool m_showsMainContent = false;
 };
 
 } // namespace quorell

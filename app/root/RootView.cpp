@@ -24,6 +24,12 @@ void RootView::scheduleUpdate()
         m_updateAgain = true;
         return;
     }
+    // Leaving the main content is never put off: the account objects it
+    // uses go with the change that ends it, and its work must stop now.
+    if (m_content && m_content->mainContentGoes()) {
+        update();
+        return;
+    }
     if (m_updateScheduled)
         return;
     m_updateScheduled = true;
@@ -59,10 +65,8 @@ void RootView::showRoute()
     const bool signedOut = std::holds_alternative<AppRootRoute::PreAuthOnboarding>(
         AppRootRoute::resolve(m_dependencies.content.inputs()).value);
     if (signedOut) {
-        if (m_content) {
-            retireScreen(*m_layout, *m_content);
-            m_content = nullptr;
-        }
+        // At once: the content may hold the signed-out account's main content.
+        delete m_content;
         if (!m_signedOut) {
             m_signedOut = m_dependencies.makeSignedOut(this);
             m_signedOut->setObjectName(QStringLiteral("SignedOutView"));

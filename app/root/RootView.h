@@ -15,11 +15,13 @@ namespace quorell {
 // in (and no session is being restored), otherwise a ContentView, made anew
 // each time the route leaves the signed-out screen; the signed-out screen is
 // made anew each time the route comes back to it. Drawn afresh from the
-// state objects whenever one of them changes. A screen that goes is deleted
-// once control is back in the event loop. Changes are shown once the event
-// that made them is done, all together: a burst of changes (a sign-in that
-// publishes the session and then the account's onboarding flag) never shows
-// the screens of the states in between. Main thread only.
+// state objects whenever one of them changes. Changes are shown once the
+// event that made them is done, all together: a burst of changes (a sign-in
+// that publishes the session and then the account's onboarding flag) never
+// shows the screens of the states in between. Only leaving the main content
+// is shown at once, and the main content deleted at once, since the account
+// it shows goes with that change; other screens that go are deleted once
+// control is back in the event loop. Main thread only.
 class RootView final : public QWidget
 {
     Q_OBJECT

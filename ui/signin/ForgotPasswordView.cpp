@@ -122,7 +122,7 @@ QWidget *ForgotPasswordView::makeForm()
     m_error->hide();
     column->addWidget(m_error);
 
-    m_send = new AuthPrimaryButton(forgotPasswordText("Send Reset Link"), m_announcer, form);
+    m_send = new AuthPrimaryButton(forgotPasswordText("Send Reset Link"), false, m_announcer, form);
     m_send->setObjectName(QStringLiteral("forgotPasswordSend"));
     column->addWidget(m_send);
     connect(m_send, &QAbstractButton::clicked, m_viewModel, &AuthFlowViewModel::startPasswordReset);
