@@ -81,6 +81,7 @@ protected:
         click("encryptionContinue");
         test::pumpEvents();
         ASSERT_EQ(view->content()->objectName(), u"AddProviderKeySheet"_s);
+        ASSERT_TRUE(test::pumpUntil([&] { return !view->content()->graphicsEffect(); })) << "the step fades in";
     }
     template <typename F>
     F callback(const char *name) const
