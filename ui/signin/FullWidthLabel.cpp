@@ -7,16 +7,16 @@ namespace quorell {
 
 namespace {
 
-constexpr int kLargeControlHeight = 36;
-constexpr qreal kLargeControlRadius = 8;
+constexpr int kFullWidthLabelHeight = 36;
+constexpr qreal kFullWidthLabelRadius = 8;
 
 } // namespace
 
 PrimaryButton *fullWidthLabel(const QString &title, QWidget *parent)
 {
-    auto *button = new PrimaryButton(title, kLargeControlRadius, parent);
+    auto *button = new PrimaryButton(title, kFullWidthLabelRadius, parent);
     button->setFont(appBodyMedium());
-    button->setFixedHeight(kLargeControlHeight);
+    button->setFixedHeight(kFullWidthLabelHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }

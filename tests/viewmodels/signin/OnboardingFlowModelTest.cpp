@@ -10,7 +10,7 @@ namespace quorell {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Event = test::RecordingAnalyticsClient::Event;
+using OnboardingEvent = test::RecordingAnalyticsClient::Event;
 
 class OnboardingFlowModelTest : public ::testing::Test
 {
@@ -57,7 +57,7 @@ TEST_F(OnboardingFlowModelTest, StartsAtTheEncryptionStepAndOpensOneFlowAttemptA
     flow.beginFlow();
 
     EXPECT_EQ(flow.flowId(), firstId);
-    const QList<Event> started = analytics.client.named(u"onboarding_started"_s);
+    const QList<OnboardingEvent> started = analytics.client.named(u"onboarding_started"_s);
     ASSERT_EQ(started.size(), 2);
     EXPECT_EQ(started[1][u"step"_s], AnalyticsValue(u"privacy"_s));
 }
@@ -108,7 +108,7 @@ TEST_F(OnboardingFlowModelTest, TheLaterConnectionReportWinsAndChoosingAnotherCl
     EXPECT_EQ(flow.flowId(), flowId);
 }
 
-struct FinishCase
+struct OnboardingFinishCase
 {
     const char *name;
     bool skipped;
@@ -119,13 +119,13 @@ struct FinishCase
 
 TEST_F(OnboardingFlowModelTest, FinishingCompletesThenReportsTheOutcomeOnce)
 {
-    const FinishCase cases[] = {
+    const OnboardingFinishCase cases[] = {
         {"start, stored", false, true, "completed", "success"},
         {"set up later, stored", true, true, "skipped", "success"},
         {"backend unreachable", true, false, "skipped", "failure"},
         {"start, not stored", false, false, "completed", "failure"},
     };
-    for (const FinishCase &c : cases) {
+    for (const OnboardingFinishCase &c : cases) {
         SCOPED_TRACE(c.name);
         test::HeldReplies<bool> held;
         OnboardingFlowModel model{{.analytics = analytics.service, .completeOnboarding = [&held] { return held.next(); }}};
@@ -142,7 +142,7 @@ TEST_F(OnboardingFlowModelTest, FinishingCompletesThenReportsTheOutcomeOnce)
         ASSERT_EQ(held.count(), 1);
 
         held.succeed(0, c.persisted);
-        const Event result = analytics.client.last(u"onboarding_result"_s);
+        const OnboardingEvent result = analytics.client.last(u"onboarding_result"_s);
         EXPECT_EQ(result[u"flow_id"_s], AnalyticsValue(*model.flowId()));
         EXPECT_EQ(result[u"disposition"_s], AnalyticsValue(QString::fromLatin1(c.disposition)));
         EXPECT_EQ(result[u"last_step"_s], AnalyticsValue(u"connect"_s));
@@ -167,7 +167,7 @@ TEST_F(OnboardingFlowModelTest, EveryPressCompletesButOnlyTheFirstToReturnReport
     completions.succeed(1, false);
     completions.succeed(0, true);
 
-    const QList<Event> results = analytics.client.named(u"onboarding_result"_s);
+    const QList<OnboardingEvent> results = analytics.client.named(u"onboarding_result"_s);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[0][u"last_step"_s], AnalyticsValue(u"privacy"_s));
     EXPECT_EQ(results[0][u"persisted"_s], AnalyticsValue(u"failure"_s)) << "the one that returned first";
