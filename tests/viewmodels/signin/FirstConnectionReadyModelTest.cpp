@@ -27,9 +27,11 @@ const QString kFirstConnectionCheckFailedText = QStringLiteral(
 
 // Ombry's agent record with the given connection members; an absent value
 // leaves its member out.
-QJsonObject firstConnectionRecord(std::optional<QString> accountId, std::optional<QString> provider, std::optional<QString> model)
+QJsonObject firstConnectionRecord(
+    std::optional<QString> accountId, std::optional<QString> provider, std::optional<QString> model)
 {
-    QJsonObject role{{QStringLiteral("id"), QStringLiteral("role-ombry")}, {QStringLiteral("wyrle_id"), QStringLiteral("w-1")},
+    QJsonObject role{{QStringLiteral("id"), QStringLiteral("role-ombry")},
+        {QStringLiteral("wyrle_id"), QStringLiteral("w-1")},
         {QStringLiteral("name"), QStringLiteral("Ombry")}, {QStringLiteral("created_by"), QStringLiteral("u-1")},
         {QStringLiteral("created_at"), QStringLiteral("2025-01-06T09:00:00Z")},
         {QStringLiteral("updated_at"), QStringLiteral("2025-01-06T09:00:00Z")}};
@@ -77,10 +79,10 @@ TEST_F(FirstConnectionReadyModelTest, TheAgentRecordDecidesWhatTheScreenSays)
             FirstConnectionState::ready(u"OpenAI"_s, u"gpt-4o"_s), u"OpenAI is connected"_s},
         {"no provider account", fake::Reply::json(firstConnectionRecord(std::nullopt, u"openai"_s, u"gpt-4o"_s)),
             FirstConnectionState::notReady(), kFirstConnectionNotReadyText},
-        {"no provider", fake::Reply::json(firstConnectionRecord(u"acc-1"_s, std::nullopt, u"gpt-4o"_s)), FirstConnectionState::notReady(),
-            kFirstConnectionNotReadyText},
-        {"no model", fake::Reply::json(firstConnectionRecord(u"acc-1"_s, u"openai"_s, std::nullopt)), FirstConnectionState::notReady(),
-            kFirstConnectionNotReadyText},
+        {"no provider", fake::Reply::json(firstConnectionRecord(u"acc-1"_s, std::nullopt, u"gpt-4o"_s)),
+            FirstConnectionState::notReady(), kFirstConnectionNotReadyText},
+        {"no model", fake::Reply::json(firstConnectionRecord(u"acc-1"_s, u"openai"_s, std::nullopt)),
+            FirstConnectionState::notReady(), kFirstConnectionNotReadyText},
         // Present counts, however empty.
         {"empty strings", fake::Reply::json(firstConnectionRecord(u""_s, u""_s, u""_s)),
             FirstConnectionState::ready(u""_s, u""_s), u" is connected"_s},
@@ -89,14 +91,14 @@ TEST_F(FirstConnectionReadyModelTest, TheAgentRecordDecidesWhatTheScreenSays)
             FirstConnectionState::ready(u"OPENAI"_s, u"m-1"_s), u"OPENAI is connected"_s},
         {"slug the catalog lacks", fake::Reply::json(firstConnectionRecord(u"acc-1"_s, u"mystery-ai"_s, u"m-1"_s)),
             FirstConnectionState::ready(u"mystery-ai"_s, u"m-1"_s), u"mystery-ai is connected"_s},
-        {"401", fake::Reply::json(QJsonObject{{u"detail"_s, u"Not authenticated"_s}}, 401), FirstConnectionState::checkFailed(),
-            kFirstConnectionCheckFailedText},
+        {"401", fake::Reply::json(QJsonObject{{u"detail"_s, u"Not authenticated"_s}}, 401),
+            FirstConnectionState::checkFailed(), kFirstConnectionCheckFailedText},
         {"500", fake::Reply::json(QJsonObject{{u"detail"_s, u"boom"_s}}, 500), FirstConnectionState::checkFailed(),
             kFirstConnectionCheckFailedText},
         {"bad JSON", fake::Reply::text(QByteArrayLiteral("{\"id\": "), QByteArrayLiteral("application/json")),
             FirstConnectionState::checkFailed(), kFirstConnectionCheckFailedText},
-        {"record without its id", fake::Reply::json(QJsonObject{{u"provider"_s, u"openai"_s}}), FirstConnectionState::checkFailed(),
-            kFirstConnectionCheckFailedText},
+        {"record without its id", fake::Reply::json(QJsonObject{{u"provider"_s, u"openai"_s}}),
+            FirstConnectionState::checkFailed(), kFirstConnectionCheckFailedText},
     };
     for (const FirstConnectionReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,11 +141,13 @@ TEST_F(FirstConnectionReadyModelTest, TryAgainInitialisesTheKnownAccountFirstAnd
     ASSERT_EQ(checkOnAppearance(*model), FirstConnectionState::notReady());
 
     QList<FirstConnectionState> seen;
-    QObject::connect(model.get(), &FirstConnectionReadyModel::stateChanged, [&](const FirstConnectionState &s) { seen.append(s); });
+    QObject::connect(model.get(), &FirstConnectionReadyModel::stateChanged,
+        [&](const FirstConnectionState &s) { seen.append(s); });
     model->retry();
     ASSERT_TRUE(test::pumpUntil([&] { return model->state().kind == FirstConnectionState::Kind::ready; }));
 
-    EXPECT_EQ(seen, (QList<FirstConnectionState>{FirstConnectionState::checking(), FirstConnectionState::ready(u"Anthropic Claude"_s, u"claude"_s)}));
+    EXPECT_EQ(seen, (QList<FirstConnectionState>{FirstConnectionState::checking(),
+                        FirstConnectionState::ready(u"Anthropic Claude"_s, u"claude"_s)}));
     const QList<fake::Request> &requests = backend.requests();
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[1].method, "POST");
