@@ -62,6 +62,9 @@ const char *const everySymbolName[] = {
     // The provider setup card.
     "key.horizontal", "key.slash", "antenna.radiowaves.left.and.right.slash", "switch.2", "lock.shield",
 
+    // The onboarding's encryption step.
+    "lock.fill",
+
     // The composer's voice and send controls, reply banner and "@" suggestions.
     "mic", "mic.fill", "stop.fill", "person", "arrowshape.turn.up.left",
 
