@@ -124,6 +124,9 @@
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
+#include "ui/signin/ForgotPasswordView.h"
+#include "ui/signin/OnboardingFlowView.h"
+#include "ui/signin/SignedOutView.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
 
 #include <QtCore/QCoreApplication>
@@ -322,13 +325,68 @@ struct AppRoot::Objects
                         applyAlongsideApprovalsHost(*home);
                         return home;
                     },
+                .makeKeySync = [this](const KeyVerificationStatus &status,
+                                   QWidget *parent) { return new KeySyncView(keySyncDependencies(), status, parent); },
+                .makeSettingUpWorkspace =
+                    [this](bool failed, QWidget *parent) {
+                        return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
+                    },
+                .makeOnboarding = [this](QWidget *parent) { return new OnboardingFlowView(onboardingServices(), parent); },
             },
+            .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
             .observe = [this](const QObject *context, std::function<void()> onChange) {
                 observeRootRoute(context, onChange);
                 QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
                 QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
             },
         });
+    }
+
+    // What the screens before the main content reach.
+    SignInScreenServices signInScreenServices()
+    {
+        SignInScreenServices services{.auth = auth, .analytics = analytics, .announcer = announcer};
+        services.makeForgotPassword = [this](QWidget *parent) {
+            return new ForgotPasswordView(auth, analytics, announcer, parent);
+        };
+        return services;
+    }
+
+    OnboardingServices onboardingServices()
+    {
+        return {.auth = auth,
+            .appState = appState,
+            .analytics = analytics,
+            .announcer = announcer,
+            .api = api,
+            .readiness = readiness};
+    }
+
+    KeySyncModel::Dependencies keySyncDependencies()
+    {
+        return {
+            .performKeyVerification = [this](KeyVerificationAction action) {
+                return appState.performKeyVerification(action);
+            },
+            .signOut = [this] { return auth.signOut(); },
+            .supportMailLink = supportMail,
+            .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
+        };
+    }
+
+    SettingUpWorkspaceModel::Dependencies settingUpWorkspaceDependencies()
+    {
+        return {
+            .refreshBootstrap = [this](CancellationToken token) { return workspace.refreshBootstrap(std::move(token)); },
+            .isWorkspaceReady = [this] { return workspace.isWorkspaceReady(); },
+            .bootstrapFailed = [this] { return workspace.bootstrapFailed(); },
+            .isRefreshing = [this] { return workspace.isRefreshing(); },
+            .observeRefreshing = [this](const QObject *context, std::function<void()> onChange) {
+                QObject::connect(&workspace, &WorkspaceStore::isRefreshingChanged, context, std::move(onChange));
+            },
+            .signOut = [this] { return auth.signOut(); },
+            .announcer = announcer,
+        };
     }
 
     // The home window's one set of approvals beside the conversation, kept
@@ -804,6 +862,8 @@ struct AppRoot::Objects
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/quorell"))};
     AppTypographyInstallation typographyInstallation{typography};
     // The store page is read once; the system opens it.
+    // Where the key sync screen sends people whose key cannot be restored.
+    const std::optional<QUrl> supportMail = supportMailLink(*info);
     const UpdateRequiredView::Dependencies updateNotice{
         .appStorePageURL = appStorePageURL(*info),
         .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },

@@ -17,6 +17,8 @@ set(QUORELL_IDENTITY_OAUTH_CLIENT_ID "" CACHE STRING "QUORELL_IDENTITY_OAUTH_CLI
 set(QUORELL_IDENTITY_HOSTING_SUFFIX "" CACHE STRING "QUORELL_IDENTITY_HOSTING_SUFFIX: domain suffix of the hosted sign-in pages")
 # The product's page in the app store, which the update notice opens (https only).
 set(QUORELL_APP_STORE_PAGE_URL "https://quorell.example/download" CACHE STRING "QUORELL_APP_STORE_PAGE_URL: the product's page in the app store")
+# The support mailbox the key sync screen offers to write to.
+set(QUORELL_SUPPORT_EMAIL "support@quorell.example" CACHE STRING "QUORELL_SUPPORT_EMAIL: the support mail address")
 set(QUORELL_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(QUORELL_SOURCE_SHA "" CACHE STRING "QUORELL_SOURCE_SHA: build source id (defaults to git HEAD)")
 if(NOT QUORELL_SOURCE_SHA)

@@ -32,6 +32,13 @@ QString contentScreenName(const AppRootRoute &route)
 
 } // namespace
 
+void retireScreen(QLayout &layout, QWidget &screen)
+{
+    layout.removeWidget(&screen);
+    screen.hide();
+    screen.deleteLater();
+}
+
 ContentView::ContentView(Dependencies dependencies, QWidget *parent)
     : QWidget(parent)
     , m_dependencies(std::move(dependencies))
@@ -67,24 +74,72 @@ void ContentView::showScreen()
                                                  : std::optional(AppRootRoute::resolve(m_dependencies.inputs()));
     ScreenIdentity identity = identityOf(m_route);
     if (identity != m_identity) {
-        delete m_screen;
-        if (!m_route)
-            m_screen = new UpdateRequiredView(m_dependencies.updateNotice, this);
-        else if (std::holds_alternative<AppRootRoute::MainContent>(m_route->value))
-            m_screen = m_dependencies.makeMainContent(this);
-        else
-            m_screen = new QWidget(this);
+        // The main content goes at once: the account objects it uses may be
+        // going in this same call. Every other screen goes later.
+        if (m_screen && m_showsMainContent)
+            delete m_screen;
+        else if (m_screen)
+            retireScreen(*m_layout, *m_screen);
+        m_screen = makeScreen(m_route);
+        m_showsMainContent = m_route && std::holds_alternative<AppRootRoute::MainContent>(m_route->value);
         m_screen->setObjectName(identity.name);
-        // The window's background alone while a stored session restores:
-        // the palette's, so that it follows the appearance.
-        if (m_route && std::holds_alternative<AppRootRoute::AuthLoading>(m_route->value))
-            m_screen->setAutoFillBackground(true);
         m_layout->addWidget(m_screen);
         m_identity = std::move(identity);
+        return;
     }
-    if (m_route)
-        if (const auto *settingUp = std::get_if<AppRootRoute::SettingUpWorkspace>(&m_route->value))
-            m_screen->setProperty("failed", settingUp->failed);
+    if (!m_route)
+        return;
+    if (const auto *keySync = std::get_if<AppRootRoute::KeySync>(&m_route->value))
+        static_cast<KeySyncView *>(m_screen)->setStatus(keySync->status);
+    else if (const auto *settingUp = std::get_if<AppRootRoute::SettingUpWorkspace>(&m_route->value))
+        static_cast<SettingUpWorkspaceView *>(m_screen)->setFailed(settingUp->failed);
+}
+
+bool ContentView::mainContentGoes() const
+{
+    if (!m_showsMainContent)
+        return false;
+    if (m_dependencies.requiresAppUpdate() || m_dependencies.firebaseSessionID() != m_sessionId)
+        return true;
+    return !std::holds_alternative<AppRootRoute::MainContent>(AppRootRoute::resolve(m_dependencies.inputs()).value);
+}
+
+QWidget *ContentView::makeScreen(const std::optional<AppRootRoute> &route)
+{
+    if (!route)
+        return new UpdateRequiredView(m_dependencies.updateNotice, this);
+    struct Screens
+    {
+        ContentView &view;
+        QWidget *operator()(const AppRootRoute::KeySync &keySync) const
+        {
+            return view.m_dependencies.makeKeySync(keySync.status, &view);
+        }
+        QWidget *operator()(const AppRootRoute::SettingUpWorkspace &settingUp) const
+        {
+            return view.m_dependencies.makeSettingUpWorkspace(settingUp.failed, &view);
+        }
+        QWidget *operator()(const AppRootRoute::AuthLoading &) const
+        {
+            // The window's background alone while a stored session restores:
+            // the palette's, so that it follows the appearance.
+            auto *restoring = new QWidget(&view);
+            restoring->setAutoFillBackground(true);
+            return restoring;
+        }
+        // The root shows the signed-out screen itself; the content passes
+        // through this route only on its way out.
+        QWidget *operator()(const AppRootRoute::PreAuthOnboarding &) const { return new QWidget(&view); }
+        QWidget *operator()(const AppRootRoute::PostAuthOnboarding &) const
+        {
+            return view.m_dependencies.makeOnboarding(&view);
+        }
+        QWidget *operator()(const AppRootRoute::MainContent &) const
+        {
+            return view.m_dependencies.makeMainContent(&view);
+        }
+    };
+    return std::visit(Screens{*this}, route->value);
 }
 
 ContentView::ScreenIdentity ContentView::identityOf(const std::optional<AppRootRoute> &route) const

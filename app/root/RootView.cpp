@@ -15,7 +15,28 @@ RootView::RootView(Dependencies dependencies, QWidget *parent)
     setObjectName(QStringLiteral("root"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     update();
-    m_dependencies.observe(this, [this] { update(); });
+    m_dependencies.observe(this, [this] { scheduleUpdate(); });
+}
+
+void RootView::scheduleUpdate()
+{
+    if (m_updating) {
+        m_updateAgain = true;
+        return;
+    }
+    // Leaving the main content is never put off: the account objects it
+    // uses go with the change that ends it, and its work must stop now.
+    if (m_content && m_content->mainContentGoes()) {
+        update();
+        return;
+    }
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_updateScheduled = false;
+        update();
+    }, Qt::QueuedConnection);
 }
 
 QWidget *RootView::screen() const
@@ -44,15 +65,19 @@ void RootView::showRoute()
     const bool signedOut = std::holds_alternative<AppRootRoute::PreAuthOnboarding>(
         AppRootRoute::resolve(m_dependencies.content.inputs()).value);
     if (signedOut) {
+        // At once: the content may hold the signed-out account's main content.
         delete m_content;
         if (!m_signedOut) {
-            m_signedOut = new QWidget(this);
+            m_signedOut = m_dependencies.makeSignedOut(this);
             m_signedOut->setObjectName(QStringLiteral("SignedOutView"));
             m_layout->addWidget(m_signedOut);
         }
         return;
     }
-    delete m_signedOut;
+    if (m_signedOut) {
+        retireScreen(*m_layout, *m_signedOut);
+        m_signedOut = nullptr;
+    }
     if (m_content) {
         m_content->refresh();
         return;

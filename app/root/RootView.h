@@ -13,8 +13,15 @@ namespace quorell {
 
 // The main window's content: the signed-out screen while nobody is signed
 // in (and no session is being restored), otherwise a ContentView, made anew
-// each time the route leaves the signed-out screen. Drawn afresh from the
-// state objects whenever one of them changes. Main thread only.
+// each time the route leaves the signed-out screen; the signed-out screen is
+// made anew each time the route comes back to it. Drawn afresh from the
+// state objects whenever one of them changes. Changes are shown once the
+// event that made them is done, all together: a burst of changes (a sign-in
+// that publishes the session and then the account's onboarding flag) never
+// shows the screens of the states in between. Only leaving the main content
+// is shown at once, and the main content deleted at once, since the account
+// it shows goes with that change; other screens that go are deleted once
+// control is back in the event loop. Main thread only.
 class RootView final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +30,8 @@ public:
     struct Dependencies
     {
         ContentView::Dependencies content;
+        // Makes the signed-out screen, owned by parent.
+        std::function<QWidget *(QWidget *parent)> makeSignedOut;
         // Calls onChange after every change of what the content reads (the
         // route's inputs, the minimum build, the session id), until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
@@ -36,6 +45,7 @@ public:
     QWidget *screen() const;
 
 private:
+    void scheduleUpdate();
     void update();
     void showRoute();
 
@@ -47,6 +57,7 @@ private:
     // shown once the current update is done, never inside it.
     bool m_updating = false;
     bool m_updateAgain = false;
+    bool m_updateScheduled = false;
 };
 
 } // namespace quorell

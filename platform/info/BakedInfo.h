@@ -20,6 +20,7 @@ struct BakedInfo
     const char *identityOauthClientId;
     const char *identityHostingSuffix;
     const char *appStorePageUrl;
+    const char *supportEmail;
     const char *version;
     const char *buildNumber;
 };

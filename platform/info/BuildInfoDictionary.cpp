@@ -26,6 +26,7 @@ BuildInfoDictionary::Values bakedValues()
             {InfoKey::identityOauthClientId, QString::fromUtf8(baked.identityOauthClientId)},
             {InfoKey::identityHostingSuffix, QString::fromUtf8(baked.identityHostingSuffix)},
             {InfoKey::appStorePageUrl, QString::fromUtf8(baked.appStorePageUrl)},
+            {InfoKey::supportEmail, QString::fromUtf8(baked.supportEmail)},
         },
         QString::fromUtf8(baked.version),
         QString::fromUtf8(baked.buildNumber),

@@ -28,6 +28,8 @@ inline constexpr QLatin1String identityOauthClientId{"QUORELL_IDENTITY_OAUTH_CLI
 inline constexpr QLatin1String identityHostingSuffix{"QUORELL_IDENTITY_HOSTING_SUFFIX"};
 // The product's page in the app store, opened by the update notice.
 inline constexpr QLatin1String appStorePageUrl{"QUORELL_APP_STORE_PAGE_URL"};
+// The support mailbox people write to when their account key cannot be restored.
+inline constexpr QLatin1String supportEmail{"QUORELL_SUPPORT_EMAIL"};
 } // namespace InfoKey
 
 // Build-time configuration: the Info keys above plus the version. A key that

@@ -900,8 +900,7 @@ TEST(AppRoot, TheRootRouteFollowsTheSignIn)
     RootView *view = rootViewOf(*root);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->screen()->objectName(), QStringLiteral("authLoading"));
-    ASSERT_TRUE(test::pumpUntil([&] { return !root->auth().isRestoringSession(); }));
-    EXPECT_EQ(view->screen()->objectName(), QStringLiteral("SignedOutView"));
+    ASSERT_TRUE(test::pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); }));
     EXPECT_EQ(root->mainWindow().findChildren<QWidget *>(QStringLiteral("SignedOutView")).size(), 1);
 
     signInDemoUser(*root);

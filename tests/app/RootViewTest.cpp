@@ -4,8 +4,10 @@
 #include "ui/design/ThemeManager.h"
 #include "ui/shell/UpdateRequiredView.h"
 
+#include "tests/support/Async.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/FakeSystemColorScheme.h"
+#include "tests/viewmodels/signin/SignInRouteFakes.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPalette>
@@ -32,6 +34,8 @@ struct RootViewState
     // Runs inside the app state's handling of a session, as its own changes would.
     std::function<void()> duringSessionHandling;
     std::function<void()> onChange;
+    test::KeySyncCalls keySync;
+    test::SettingUpWorkspaceStore workspace;
 
     RootView::Dependencies dependencies()
     {
@@ -46,7 +50,15 @@ struct RootViewState
                         duringSessionHandling();
                 },
                 .makeMainContent = [](QWidget *parent) { return new QWidget(parent); },
+                .makeKeySync = [this](const KeyVerificationStatus &status,
+                                   QWidget *parent) { return new KeySyncView(keySync.dependencies(), status, parent); },
+                .makeSettingUpWorkspace = [this](bool failed,
+                                              QWidget *parent) {
+                    return new SettingUpWorkspaceView(workspace.dependencies(), failed, parent);
+                },
+                .makeOnboarding = [](QWidget *parent) { return new QWidget(parent); },
             },
+            .makeSignedOut = [](QWidget *parent) { return new QWidget(parent); },
             .observe = [this](const QObject *, std::function<void()> change) { onChange = std::move(change); },
         };
     }
@@ -55,14 +67,29 @@ struct RootViewState
     {
         inputs = {.isAuthenticated = true, .keyVerificationStatus = std::move(status), .hasCompletedOnboarding = onboarded};
         sessionId = id;
-        if (onChange)
-            onChange();
+        changed();
+    }
+
+    // Tells the view, and lets it show the change, as the event loop would.
+    void changed()
+    {
+        if (!onChange)
+            return;
+        onChange();
+        test::pumpEvents();
     }
 };
 
 QString screenName(const RootView &view)
 {
     return view.screen() ? view.screen()->objectName() : QString();
+}
+
+// The screens the content holds once those it replaced have gone.
+qsizetype screensIn(const ContentView &content)
+{
+    test::pumpEvents();
+    return content.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size();
 }
 
 } // namespace
@@ -77,7 +104,7 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
 
     // A stored session restoring: the bare background, no text.
     state.inputs.isRestoringSession = true;
-    state.onChange();
+    state.changed();
     ASSERT_TRUE(view.content());
     EXPECT_EQ(screenName(view), QStringLiteral("authLoading"));
     EXPECT_TRUE(view.screen()->autoFillBackground());
@@ -95,6 +122,7 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
     EXPECT_TRUE(view.screen()->children().isEmpty());
     // Coming on screen tells the app state of the session, none here.
     EXPECT_EQ(state.handledSessions, (QList<std::optional<QString>>{std::nullopt}));
+    test::pumpEvents();
     EXPECT_EQ(view.findChildren<QWidget *>(QStringLiteral("SignedOutView")).size(), 0);
 
     state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
@@ -106,7 +134,7 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
     const QPointer<ContentView> content = view.content();
     state.inputs = {};
     state.sessionId.reset();
-    state.onChange();
+    state.changed();
     EXPECT_FALSE(content);
     EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
     state.signIn(QStringLiteral("s1"), kvs::Verified{}, true);
@@ -149,7 +177,7 @@ TEST(RootView, TheOutOfDateNoticeStandsBeforeEveryRouteButTheSignedOutScreen)
     EXPECT_EQ(screenName(view), QStringLiteral("SignedOutView"));
 
     state.inputs.isRestoringSession = true;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(screenName(view), QStringLiteral("UpdateRequiredView"));
     EXPECT_NE(qobject_cast<UpdateRequiredView *>(view.content()->screen()), nullptr);
     EXPECT_FALSE(view.content()->route());
@@ -159,7 +187,7 @@ TEST(RootView, TheOutOfDateNoticeStandsBeforeEveryRouteButTheSignedOutScreen)
 
     // Once the build is good enough the route decides again.
     state.requiresAppUpdate = false;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(screenName(view), QStringLiteral("KeySyncView"));
 }
 
@@ -170,22 +198,24 @@ TEST(RootView, AScreenStaysWhileItsRouteDoesAndTakesTheNewPayload)
     RootView view(state.dependencies());
     QWidget *const settingUp = view.screen();
     EXPECT_EQ(settingUp->objectName(), QStringLiteral("SettingUpWorkspaceView"));
-    EXPECT_EQ(settingUp->property("failed"), QVariant(false));
+    const auto &settingUpModel = static_cast<SettingUpWorkspaceView *>(settingUp)->model();
+    EXPECT_FALSE(settingUpModel.failed());
 
     state.inputs.workspaceSetupFailed = true;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(view.screen(), settingUp);
-    EXPECT_EQ(settingUp->property("failed"), QVariant(true));
+    EXPECT_TRUE(settingUpModel.failed());
 
     state.inputs.keyVerificationStatus = kvs::SyncPending{};
-    state.onChange();
+    state.changed();
     QWidget *const keySync = view.screen();
     EXPECT_EQ(keySync->objectName(), QStringLiteral("KeySyncView"));
     state.inputs.keyVerificationStatus = kvs::Error{QStringLiteral("x")};
-    state.onChange();
+    state.changed();
     EXPECT_EQ(view.screen(), keySync);
     EXPECT_EQ(view.content()->route(), (AppRootRoute{AppRootRoute::KeySync{kvs::Error{QStringLiteral("x")}}}));
-    EXPECT_EQ(view.content()->findChildren<QWidget *>().size(), 1);
+    EXPECT_EQ(static_cast<KeySyncView *>(keySync)->model().status(), KeyVerificationStatus(kvs::Error{QStringLiteral("x")}));
+    EXPECT_EQ(screensIn(*view.content()), 1);
 }
 
 TEST(RootView, TheMainContentIsMadeAnewForEachSession)
@@ -199,12 +229,13 @@ TEST(RootView, TheMainContentIsMadeAnewForEachSession)
 
     // Other changes keep it.
     state.inputs.isPostAuthShellSettled = true;
-    state.onChange();
+    state.changed();
     EXPECT_EQ(view.screen(), first);
 
     // Another account without a sign-out in between.
     state.sessionId = QStringLiteral("s2");
-    state.onChange();
+    state.changed();
+    test::pumpEvents();
     EXPECT_FALSE(first);
     const QPointer<QWidget> second = view.screen();
     EXPECT_EQ(second->objectName(), QStringLiteral("HomeView"));
@@ -212,7 +243,8 @@ TEST(RootView, TheMainContentIsMadeAnewForEachSession)
 
     // No session at all is reported the same way.
     state.sessionId.reset();
-    state.onChange();
+    state.changed();
+    test::pumpEvents();
     EXPECT_FALSE(second);
     EXPECT_EQ(state.handledSessions.size(), 3);
     EXPECT_FALSE(state.handledSessions.last());
@@ -230,8 +262,8 @@ TEST(RootView, ChangesMadeWhileTheAppStateHearsOfASessionAreShownAfterwards)
         state.onChange();
     };
     state.sessionId = QStringLiteral("s2");
-    state.onChange();
+    state.changed();
     EXPECT_EQ(screenName(view), QStringLiteral("KeySyncView"));
     EXPECT_EQ(state.handledSessions.size(), 2);
-    EXPECT_EQ(view.content()->findChildren<QWidget *>().size(), 1);
+    EXPECT_EQ(screensIn(*view.content()), 1);
 }

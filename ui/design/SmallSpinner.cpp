@@ -53,13 +53,15 @@ void SmallSpinner::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = palette().color(foregroundRole());
     const QPointF centre = QRectF(rect()).center();
-    const qreal outer = side / 2.0;
+    // A spinner given a larger square draws larger, spokes and all.
+    const qreal scale = std::min(width(), height()) / qreal(side);
+    const qreal outer = side / 2.0 * scale;
     const qreal inner = outer * 0.45;
     for (int spoke = 0; spoke < kSpinnerSpokes; ++spoke) {
         const int age = (m_leadingSpoke - spoke + kSpinnerSpokes) % kSpinnerSpokes;
         QColor color = ink;
         color.setAlphaF(float(std::max(0.2, 1.0 - age * 0.11)));
-        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(color, 1.6 * scale, Qt::SolidLine, Qt::RoundCap));
         const qreal angle = 2 * std::numbers::pi * spoke / kSpinnerSpokes;
         const QPointF direction(std::sin(angle), -std::cos(angle));
         painter.drawLine(centre + direction * inner, centre + direction * outer);

@@ -7,7 +7,8 @@ class QTimer;
 namespace quorell {
 
 // A small busy indicator: spokes around the centre, the leading one darkest,
-// in the widget's foreground colour. It turns only while it is shown.
+// in the widget's foreground colour. It turns only while it is shown. Made
+// side by side; a larger fixed size scales the drawing.
 class SmallSpinner final : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/settings/LegalPage.h"
+#include "ui/signin/AddProviderKeySheetFactory.h"
 
 namespace quorell {
 
@@ -21,6 +22,8 @@ struct OnboardingServices
     APIClient &api;
     ProviderReadinessStore &readiness;
     MakeLegalPage makeLegalPage = legalPagePlaceholder();
+    // The connect step's content, embedded in the flow.
+    MakeAddProviderKeySheet makeAddProviderKeySheet = addProviderKeySheetPlaceholder();
 };
 
 } // namespace quorell

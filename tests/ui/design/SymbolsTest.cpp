@@ -62,11 +62,17 @@ const char *const everySymbolName[] = {
     // The provider setup card.
     "key.horizontal", "key.slash", "antenna.radiowaves.left.and.right.slash", "switch.2", "lock.shield",
 
+    // The onboarding's encryption step.
+    "lock.fill",
+
     // The composer's voice and send controls, reply banner and "@" suggestions.
     "mic", "mic.fill", "stop.fill", "person", "arrowshape.turn.up.left",
 
     // The composer's Claude permission chips.
     "hand.raised", "list.bullet.clipboard", "bolt",
+
+    // The key sync screen.
+    "icloud", "icloud.and.arrow.down", "checkmark.shield",
 };
 
 struct InkCount

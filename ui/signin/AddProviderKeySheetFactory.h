@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quorell {
+
+// What the add-AI-connection content is made with. After a saved connection
+// it calls onComplete, onProviderKeyAdded and then, when the save produced
+// one, onAccountCreated with the new provider account's id, in one go.
+struct AddProviderKeySheetArguments
+{
+    std::function<void()> onComplete{};
+    std::function<void()> onProviderKeyAdded{};
+    std::function<void(const QString &accountId)> onAccountCreated{};
+    std::optional<QString> initialProvider{};
+    // Introduces connecting an AI before the provider choice.
+    bool introducesConnecting = false;
+    // When given, a "Set Up Later" button calls it instead of "Cancel".
+    std::function<void()> onSetUpLater{};
+};
+
+// Makes the add-AI-connection content as a child of parent, embedded rather
+// than presented as a sheet.
+using MakeAddProviderKeySheet = std::function<QWidget *(AddProviderKeySheetArguments arguments, QWidget *parent)>;
+
+// A stand-in until the add-AI-connection flow is drawn: a widget named
+// "AddProviderKeySheet" carrying the arguments as properties
+// ("initialProvider", "introducesConnecting" and the callbacks), with a
+// "Set Up Later" button when onSetUpLater is given.
+MakeAddProviderKeySheet addProviderKeySheetPlaceholder();
+
+} // namespace quorell

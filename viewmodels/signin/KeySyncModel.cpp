@@ -1,0 +1,131 @@
+#include "viewmodels/signin/KeySyncModel.h"
+
+#include "base/async/TaskHandle.h"
+#include "platform/info/InfoDictionary.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/appstate/AppState.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+
+#include <utility>
+#include <variant>
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcKeySync, "signin")
+
+const QString keySyncHeaderKey = QStringLiteral("key.horizontal");
+const QString keySyncHeaderCloud = QStringLiteral("icloud.and.arrow.down");
+
+} // namespace
+
+KeySyncContent KeySyncContent::of(const KeyVerificationStatus &status)
+{
+    using Status = EncryptionKeyStatusPolicy::Status;
+    using Severity = EncryptionKeyStatusPolicy::Severity;
+    const EncryptionKeyStatusPolicy policy = EncryptionKeyStatusPolicy::forStatus(status);
+    KeySyncContent content;
+    content.headerSymbol = policy.status == Status::syncPending ? keySyncHeaderCloud : keySyncHeaderKey;
+    if (status.caseAs<keyverification::NotChecked>() || status.caseAs<keyverification::Verified>())
+        return content;
+    content.title = policy.title;
+    content.body = policy.body;
+    if (status.caseAs<keyverification::Mismatch>()) {
+        content.block = Block::mismatch;
+    } else if (status.caseAs<keyverification::SyncPending>()) {
+        content.block = Block::syncPending;
+    } else if (status.caseAs<keyverification::Checking>()) {
+        content.block = Block::checking;
+        content.bodyTone = Tone::secondary;
+    } else {
+        content.block = Block::retry;
+        content.bodyTone = policy.severity == Severity::critical || policy.severity == Severity::error ? Tone::error
+                                                                                                        : Tone::tertiary;
+        if (const auto presentation = policy.presentation(policy.primaryAction))
+            content.retryTitle = presentation->buttonTitle;
+    }
+    return content;
+}
+
+std::optional<QUrl> supportMailLink(const InfoDictionary &info)
+{
+    const QString address = info.value(InfoKey::supportEmail).value_or(QString());
+    // One plain address: anything that could add recipients, headers or a
+    // body to the mail is refused rather than escaped.
+    static const QRegularExpression plainAddress(QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}$"));
+    if (plainAddress.match(address).hasMatch())
+        return QUrl(QStringLiteral("mailto:") + address, QUrl::StrictMode);
+    qCWarning(lcKeySync).noquote() << QStringLiteral("⚠️ The support address is not a plain mail address; the key "
+                                                     "sync screen offers no support link");
+    return std::nullopt;
+}
+
+KeySyncModel::KeySyncModel(Dependencies dependencies, KeyVerificationStatus status, QObject *parent)
+    : QObject(parent)
+    , m_dependencies(std::move(dependencies))
+    , m_status(std::move(status))
+{
+}
+
+void KeySyncModel::setStatus(KeyVerificationStatus status)
+{
+    if (status == m_status)
+        return;
+    m_status = std::move(status);
+    Q_EMIT changed();
+}
+
+void KeySyncModel::setProcessing(bool processing)
+{
+    if (processing == m_isProcessing)
+        return;
+    m_isProcessing = processing;
+    Q_EMIT changed();
+}
+
+void KeySyncModel::waitForSync()
+{
+    if (m_isProcessing)
+        return;
+    setProcessing(true);
+    startTaskNow([self = QPointer<KeySyncModel>(this), verify = m_dependencies.performKeyVerification](
+                     CancellationToken) -> QCoro::Task<void> {
+        try {
+            co_await verify(KeyVerificationAction::waitForSync);
+        } catch (...) {
+            // The verification reports every outcome as a status; the flag
+            // must come down however it ended.
+        }
+        if (self)
+            self->setProcessing(false);
+    });
+}
+
+void KeySyncModel::retry()
+{
+    startTaskNow([verify = m_dependencies.performKeyVerification](CancellationToken) -> QCoro::Task<void> {
+        co_await verify(KeyVerificationAction::verify);
+    });
+}
+
+void KeySyncModel::signOut()
+{
+    startTaskNow([signOut = m_dependencies.signOut](CancellationToken) -> QCoro::Task<void> {
+        try {
+            co_await signOut();
+        } catch (...) {
+            qCInfo(lcKeySync, "sign-out from the key sync screen failed; the screen stays");
+        }
+    });
+}
+
+void KeySyncModel::contactSupport()
+{
+    if (m_dependencies.supportMailLink && m_dependencies.openURL)
+        m_dependencies.openURL(*m_dependencies.supportMailLink);
+}
+
+} // namespace quorell

@@ -1,0 +1,107 @@
+#include "viewmodels/signin/OnboardingFlowModel.h"
+
+#include "base/async/TaskHandle.h"
+#include "services/analytics/AnalyticsService.h"
+
+#include <QtCore/QPointer>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+const QString kOnboardingStepKey = QStringLiteral("step");
+
+} // namespace
+
+QString analyticsName(OnboardingStep step)
+{
+    switch (step) {
+    case OnboardingStep::privacy: return QStringLiteral("privacy");
+    case OnboardingStep::connect: return QStringLiteral("connect");
+    }
+    return {};
+}
+
+OnboardingFlowModel::OnboardingFlowModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+void OnboardingFlowModel::beginFlow()
+{
+    m_deps.analytics.track(QStringLiteral("onboarding_started"), {{kOnboardingStepKey, analyticsName(m_step)}});
+    if (!m_flowId)
+        m_flowId = m_deps.analytics.startFlow();
+}
+
+void OnboardingFlowModel::setAcceptedPrivacy(bool accepted)
+{
+    if (accepted == m_acceptedPrivacy)
+        return;
+    m_acceptedPrivacy = accepted;
+    Q_EMIT acceptedPrivacyChanged(accepted);
+    if (accepted)
+        m_deps.analytics.track(QStringLiteral("onboarding_privacy_accepted"), {});
+}
+
+void OnboardingFlowModel::continueFromPrivacy()
+{
+    if (!m_acceptedPrivacy || m_step != OnboardingStep::privacy)
+        return;
+    m_deps.analytics.track(QStringLiteral("onboarding_step_completed"), {{kOnboardingStepKey, analyticsName(m_step)}});
+    m_step = OnboardingStep::connect;
+    Q_EMIT stepChanged(m_step);
+    m_deps.analytics.track(QStringLiteral("onboarding_step_viewed"), {{kOnboardingStepKey, analyticsName(m_step)}});
+}
+
+void OnboardingFlowModel::providerKeyAdded()
+{
+    setConnected(ConnectedAccount{});
+}
+
+void OnboardingFlowModel::accountConnected(const QString &accountId)
+{
+    ConnectedAccount account;
+    account.accountId = accountId;
+    setConnected(std::move(account));
+}
+
+void OnboardingFlowModel::chooseAnotherProvider()
+{
+    setConnected(std::nullopt);
+}
+
+void OnboardingFlowModel::finish(bool skipped)
+{
+    m_deps.analytics.track(QStringLiteral("onboarding_completed"), {{QStringLiteral("total_steps"), stepCount}});
+    const OnboardingStep lastStep = m_step;
+    const std::optional<QString> flowId = m_flowId;
+    // Not the flow's: the root removes the flow as soon as the local flag is
+    // set, and the outcome is reported after the backend answered.
+    startTaskLater([analytics = QPointer(&m_deps.analytics), complete = m_deps.completeOnboarding, lastStep, flowId,
+                       skipped](CancellationToken) -> QCoro::Task<void> {
+        const bool persisted = co_await complete();
+        if (!flowId || !analytics)
+            co_return;
+        AnalyticsParameters parameters;
+        parameters.insert(QStringLiteral("flow_id"), *flowId);
+        parameters.insert(QStringLiteral("disposition"), QString::fromLatin1(skipped ? "skipped" : "completed"));
+        parameters.insert(QStringLiteral("last_step"), analyticsName(lastStep));
+        parameters.insert(QStringLiteral("persisted"), QString::fromLatin1(persisted ? "success" : "failure"));
+        analytics->logAttemptEvent(QStringLiteral("onboarding_result"), *flowId, parameters);
+        analytics->discardAttempt(*flowId);
+    });
+}
+
+void OnboardingFlowModel::setConnected(std::optional<ConnectedAccount> connected)
+{
+    if (connected == m_connected)
+        return;
+    m_connected = std::move(connected);
+    Q_EMIT connectedChanged();
+}
+
+} // namespace quorell
