@@ -13,6 +13,7 @@
 #include "ui/signin/OnboardingSymbol.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
