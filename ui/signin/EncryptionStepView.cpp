@@ -236,4 +236,14 @@ void EncryptionStepView::presentPrivacy()
     sheet->open();
 }
 
+bool EncryptionStepView::showPrivacy() const
+{
+    return m_privacySheet != nullptr;
+}
+
+QDialog *EncryptionStepView::privacySheet() const
+{
+    return m_privacySheet;
+}
+
 } // namespace quorell

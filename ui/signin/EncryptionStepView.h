@@ -31,8 +31,8 @@ public:
         QWidget *parent = nullptr);
 
     // Whether the privacy policy sheet is shown.
-    bool showPrivacy() const { return m_privacySheet != nullptr; }
-    QDialog *privacySheet() const { return m_privacySheet; }
+    bool showPrivacy() const;
+    QDialog *privacySheet() const;
 
 private:
     void acceptanceToggled(bool checked);
