@@ -10,6 +10,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/TestText.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace quorell;
