@@ -1,4 +1,4 @@
-#include "services/proposals/SharedProposalsTransport.h"
+#include "services/proposals/LiveSharedProposalsTransport.h"
 
 #include "api/client/APIClient.h"
 

@@ -2,7 +2,7 @@
 // given, with the account key where its endpoint asks for it, the body its
 // endpoint takes (or none at all), and the reply decoded as the endpoint says.
 
-#include "services/proposals/SharedProposalsTransport.h"
+#include "services/proposals/LiveSharedProposalsTransport.h"
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"

@@ -3,7 +3,7 @@
 
 #include "services/proposals/SharedProposalStore.h"
 
-#include "services/proposals/SharedProposalsTransport.h"
+#include "services/proposals/LiveSharedProposalsTransport.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/RecordedAnalytics.h"
 #include "tests/support/RunLoopPasses.h"
