@@ -39,8 +39,10 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
     ActivityBadgeStore &badges = root->activityBadges();
     ASSERT_TRUE(test::pumpUntil([&] { return badges.hasUnreadActivity(); }));
     EXPECT_EQ(badges.unreadReplies().size(), 2);
-    ASSERT_TRUE(test::pumpUntil([&] { return sidebar->bottomArea()->activityMark() == ActivityRowMark::unread; }));
-    test::saveGrab(root->mainWindow(), QStringLiteral("ActivityBadgeAssembly-unread"));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return sidebar->isVisible() && sidebar->bottomArea()->activityMark() == ActivityRowMark::unread;
+    }));
+    test::saveGrab(*sidebar, QStringLiteral("ActivityBadgeAssembly-unread"));
 
     auto *activity = sidebar->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-activity"));
     ASSERT_TRUE(activity);
