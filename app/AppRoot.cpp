@@ -997,8 +997,8 @@ struct AppRoot::Objects
         .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
     }};
     ActivityBadgeStore activityBadges{{
-        .loadActivity =
-            [this](bool force, CancellationToken token) { return activityService.fetchActivity(force, std::move(token)); },
+        .loadActivity = [this](bool force,
+                            CancellationToken token) { return activityService.fetchActivity(force, std::move(token)); },
         .place = placeStore,
         .currentAccountId = [this] { return signedInFirebaseUserID(); },
         .isAuthenticated = [this] { return auth.isAuthenticated(); },
@@ -1012,7 +1012,8 @@ struct AppRoot::Objects
             {
                 .memoryProposals = {.refresh = [this] { return memoryProposals.refresh(); },
                     .reset = [this] { memoryProposals.reset(); }},
-                .slackDrafts = {.refresh = [this] { return slackDrafts.refresh(); }, .reset = [this] { slackDrafts.reset(); }},
+                .slackDrafts = {.refresh = [this] { return slackDrafts.refresh(); },
+                    .reset = [this] { slackDrafts.reset(); }},
                 .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
                     .reset = [this] { sharedProposals.reset(); }},
                 .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },

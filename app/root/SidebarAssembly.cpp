@@ -105,7 +105,8 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
         QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.auth, &AuthService::currentUserChanged, model, &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&badges, &ActivityBadgeStore::changed, model, [model](ActivityBadgeStore::Field field) {
-            if (field == ActivityBadgeStore::Field::hasUnreadActivity || field == ActivityBadgeStore::Field::unreadReplies)
+            using Field = ActivityBadgeStore::Field;
+            if (field == Field::hasUnreadActivity || field == Field::unreadReplies)
                 model->rowInputsChanged();
         });
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, model, [model](Qt::ApplicationState state) {

@@ -162,8 +162,8 @@ protected:
     void seePlace(const QString &seen)
     {
         QJsonObject reply = placeReplyJson();
-        reply.insert(QStringLiteral("activity_seen"),
-            QJsonObject{{QStringLiteral("signature"), seen}, {QStringLiteral("at"), QStringLiteral("2024-01-01T00:00:00Z")}});
+        reply.insert(QStringLiteral("activity_seen"), QJsonObject{{QStringLiteral("signature"), seen},
+                                                          {QStringLiteral("at"), QStringLiteral("2024-01-01T00:00:00Z")}});
         reads().always(fake::Reply::json(reply));
     }
 

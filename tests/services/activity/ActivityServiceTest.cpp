@@ -194,7 +194,8 @@ TEST_F(ActivityServiceTest, AFailedReadMarkChangesNothing)
         .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("boom")}}, 500));
     fetch();
 
-    const std::optional<APIError> error = apiErrorOf(service->markThreadRead(QStringLiteral("t1"), QStringLiteral("uid-1")));
+    const std::optional<APIError> error =
+        apiErrorOf(service->markThreadRead(QStringLiteral("t1"), QStringLiteral("uid-1")));
 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->httpStatus(), 500);

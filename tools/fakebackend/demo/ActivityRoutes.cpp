@@ -31,7 +31,8 @@ Reply acceptActivityInvite(DemoStore &store, const Request &request)
     }
     return Reply::json(QJsonObject{{QStringLiteral("id"), (*invite)[QStringLiteral("id")]},
         {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("invitee_user_id"), store.userId()},
-        {QStringLiteral("role"), (*invite)[QStringLiteral("role")]}, {QStringLiteral("invited_by"), QStringLiteral("demo-inviter")},
+        {QStringLiteral("role"), (*invite)[QStringLiteral("role")]},
+        {QStringLiteral("invited_by"), QStringLiteral("demo-inviter")},
         {QStringLiteral("expires_at"), (*invite)[QStringLiteral("expires_at")]}, {QStringLiteral("accepted_at"), now},
         {QStringLiteral("created_at"), now}});
 }
