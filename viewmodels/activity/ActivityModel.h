@@ -34,6 +34,7 @@ class AccessibilityAnnouncer;
 class ActivityService;
 class AlongsideApprovalAnswers;
 class AuthService;
+class ChangeFeedClient;
 class ChatService;
 class KeyQuestionStore;
 class MemoryProposalStore;
@@ -168,15 +169,17 @@ public:
         ChatService &chat;
         AuthService &auth;
         ProviderReadinessStore &readiness;
+        // Its open-thread registrations are the thread screens shown now.
+        const ChangeFeedClient &changeFeed;
         // The identity client's current user id.
         std::function<std::optional<QString>()> currentUserID;
         // The signed-in account's thread service's fetch, for that user.
         std::function<QCoro::Task<Thread>(QString threadId, QString userId)> fetchThread;
     };
 
-    // Every dependency bound to those services. This Mac's agent switch,
-    // its changes and the open thread screens keep their defaults (agents
-    // on, nothing followed, no thread open) for the caller to set.
+    // Every dependency bound to those services. This Mac's agent switch and
+    // its changes keep their defaults (agents on, nothing followed) for the
+    // caller to set once the local agent is built.
     static Dependencies liveDependencies(const LiveServices &services);
 
     // The streaming operations bound to the manager, loading turn states

@@ -4,9 +4,12 @@
 #include "base/async/Cancellation.h"
 #include "services/activity/ActivityService.h"
 #include "services/auth/AuthService.h"
+#include "services/changefeed/ChangeFeedClient.h"
 #include "services/chat/ChatService.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WorkspaceStore.h"
+
+#include <algorithm>
 
 namespace quorell {
 namespace {
@@ -38,6 +41,7 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
     ChatService &chat = services.chat;
     AuthService &auth = services.auth;
     ProviderReadinessStore &readiness = services.readiness;
+    const ChangeFeedClient &changeFeed = services.changeFeed;
     const std::function<std::optional<QString>()> currentUserID = services.currentUserID;
 
     return Dependencies{
@@ -75,7 +79,11 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
         .observeLocalAgent = [](QObject *, std::function<void()>) { return QMetaObject::Connection(); },
         .isOmbryMoveSettled = [&readiness](const QDateTime &movedAt) { return readiness.isOmbryMoveSettled(movedAt); },
-        .isThreadOpen = [](const QString &) { return false; },
+        .isThreadOpen = [&changeFeed](const QString &threadId) {
+            const auto &open = changeFeed.openThreads();
+            return std::any_of(open.cbegin(), open.cend(),
+                [&threadId](const ChangeFeedClient::OpenThread &screen) { return screen.threadId == threadId; });
+        },
     };
 }
 
