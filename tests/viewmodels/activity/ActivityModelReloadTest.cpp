@@ -99,6 +99,15 @@ TEST_F(ActivityModelReloadTest, FailedLoadsLeaveTheShownState)
     EXPECT_TRUE(unlisted.loadFailed());
     EXPECT_EQ(unlisted.activity(), std::nullopt);
 
+    // A listing that throws fails the load the same way, and no more.
+    ActivityModel::Dependencies throwing = modelDependencies();
+    throwing.streamingOperations.fetchActiveTurns = []() -> QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> {
+        throw std::runtime_error("listing failed");
+    };
+    ActivityModel thrown(std::move(throwing));
+    runTask(thrown.reload());
+    EXPECT_TRUE(thrown.loadFailed());
+
     // Nobody signed in: failed at once, nothing asked.
     calls.clear();
     currentUser.reset();
