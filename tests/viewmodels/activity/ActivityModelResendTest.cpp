@@ -109,7 +109,8 @@ protected:
 
 TEST_F(ActivityModelResendTest, TryAgainSendsTheRequestFoundPageByPage)
 {
-    const FailedTurnRetryIdentity identity = *FailedTurnRetryIdentity::forActivityReply(activityProviderFailure(thread), activityUser);
+    const FailedTurnRetryIdentity identity =
+        *FailedTurnRetryIdentity::forActivityReply(activityProviderFailure(thread), activityUser);
     model->retryProviderFailure(activityProviderFailure(thread), activityUser, std::nullopt);
     EXPECT_TRUE(model->retryingProviderFailures().contains(QStringLiteral("source-run")));
     EXPECT_TRUE(model->isRetryingProviderFailure(identity));
@@ -297,7 +298,8 @@ TEST_F(ActivityModelResendTest, FinishedResendIsPrunedByTheNextLoad)
     endStore(*sent);
     reload();
     EXPECT_TRUE(model->retryingProviderFailures().isEmpty());
-    const FailedTurnRetryIdentity identity = *FailedTurnRetryIdentity::forActivityReply(activityProviderFailure(thread), activityUser);
+    const FailedTurnRetryIdentity identity =
+        *FailedTurnRetryIdentity::forActivityReply(activityProviderFailure(thread), activityUser);
     sent->isSending = false;
     EXPECT_FALSE(model->isRetryingProviderFailure(identity));
 }
