@@ -54,13 +54,13 @@ private:
     QVBoxLayout *m_column;
 };
 
-void showLine(QLabel &line, const std::optional<QString> &text)
+void replyRowShowLine(QLabel &line, const std::optional<QString> &text)
 {
     line.setText(text.value_or(QString()));
     line.setVisible(text.has_value());
 }
 
-std::function<void()> openReply(ActivityPageModel &page, const ActivityAgentReply &reply)
+std::function<void()> replyRowOpen(ActivityPageModel &page, const ActivityAgentReply &reply)
 {
     return [model = QPointer<ActivityPageModel>(&page), reply] {
         if (model)
@@ -70,7 +70,7 @@ std::function<void()> openReply(ActivityPageModel &page, const ActivityAgentRepl
 
 // The reply's card as a row button named name, made at index of the row's
 // column, then updated; the glyph is made when wanted and missing.
-ActivityRowButton *replyCardButton(ActivityReplyRow &row, const QString &name, int index,
+ActivityRowButton *replyRowCardButton(ActivityReplyRow &row, const QString &name, int index,
     const ActivityCardContents &contents, bool wantsGlyph, const std::function<QWidget *()> &makeGlyph)
 {
     auto *button = row.findChild<ActivityRowButton *>(name);
@@ -92,7 +92,7 @@ ActivityRowButton *replyCardButton(ActivityReplyRow &row, const QString &name, i
 }
 
 // The warning triangle of a problem card, in the caption's size.
-QLabel *problemGlyph()
+QLabel *replyRowProblemGlyph()
 {
     auto *glyph = new QLabel;
     const int side = QFontMetrics(appCaption()).height();
@@ -115,10 +115,10 @@ QWidget *makeFinishedRow(const ActivityAgentReply &reply, ActivityRowContext &co
     const QString name = QStringLiteral("activity-finished:") + reply.threadId;
     // The dot goes once the thread was opened from here; the card keeps an
     // empty glyph column.
-    ActivityRowButton *button = replyCardButton(*row, name, 0, page.finishedCard(reply),
+    ActivityRowButton *button = replyRowCardButton(*row, name, 0, page.finishedCard(reply),
         !page.isOpened(reply.threadId), [] { return new ActivityDot; });
-    button->setAction(openReply(page, reply));
-    showLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
+    button->setAction(replyRowOpen(page, reply));
+    replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
     return row;
 }
 
@@ -158,7 +158,7 @@ QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &con
     headline->findChild<QLabel *>()->setText(
         QStringLiteral("<b>%1</b> in %2").arg(title.toHtmlEscaped(), wyrle.toHtmlEscaped()));
     headline->setAccessibleName(title + QStringLiteral(" in ") + wyrle);
-    headline->setAction(openReply(page, reply));
+    headline->setAction(replyRowOpen(page, reply));
 
     if (setup) {
         auto *card = row->findChild<ProviderSetupCard *>();
@@ -168,13 +168,13 @@ QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &con
         }
         if (card)
             card->setInputs(*std::move(setup));
-        showLine(*row->noticeLine(QStringLiteral("activityRetryError")), page.providerRetryError(reply.threadId));
+        replyRowShowLine(*row->noticeLine(QStringLiteral("activityRetryError")), page.providerRetryError(reply.threadId));
     } else {
-        ActivityRowButton *button = replyCardButton(*row, QStringLiteral("activity-problem:") + reply.threadId, 1,
-            page.problemCard(reply), true, problemGlyph);
-        button->setAction(openReply(page, reply));
+        ActivityRowButton *button = replyRowCardButton(*row, QStringLiteral("activity-problem:") + reply.threadId, 1,
+            page.problemCard(reply), true, replyRowProblemGlyph);
+        button->setAction(replyRowOpen(page, reply));
     }
-    showLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
+    replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
     return row;
 }
 
