@@ -16,6 +16,7 @@
 #include "services/notifications/PushNotificationService.h"
 #include "ui/message/NotificationAskLine.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
+#include "app/root/ActivityPaneAssembly.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/DesktopLayoutAssembly.h"
 #include "app/root/HomeView.h"
@@ -73,6 +74,7 @@
 #include "services/slack/SlackDraftStore.h"
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/focus/EnvironmentValues.h"
+#include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "services/auth/AuthService.h"
@@ -498,7 +500,65 @@ struct AppRoot::Objects
                 .uploadFile = accountUploadFile()},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
                 .accountThreads = [this] { return accountThreads; }, .activityBadges = activityBadges},
+            .activity = activityPaneServices(),
         };
+    }
+
+    // The Activity page's services: its model over the app's stores and
+    // services, the badge steps, and the signed-in account's reads.
+    ActivityPaneServices activityPaneServices()
+    {
+        ActivityPageServices page;
+        page.makeModel = [this](QObject *parent) {
+            ActivityModel::LiveServices live{.streaming = streaming, .waiting = waitingWork,
+                .memoryProposals = memoryProposals, .slackDrafts = slackDrafts, .sharedProposals = sharedProposals,
+                .keyQuestions = keyQuestions, .answers = alongsideAnswers, .announcer = announcer,
+                .activity = activityService, .workspace = workspace, .chat = chat, .auth = auth,
+                .readiness = readiness, .changeFeed = changeFeed,
+                .currentUserID = [this] { return signedInFirebaseUserID(); },
+                .fetchThread = [this](QString threadId, QString userId) {
+                    return fetchAccountThread(std::move(threadId), std::move(userId));
+                }};
+            return new ActivityModel(ActivityModel::liveDependencies(live), parent);
+        };
+        page.wyrles = [this] { return workspace.wyrles(); };
+        page.recentThreads = [this] { return workspace.recentThreads(); };
+        page.wyrleThreads = [this](const QString &wyrleId) { return workspace.threadsByWyrleId().value(wyrleId); };
+        page.observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
+            QObject::connect(&workspace, &WorkspaceStore::wyrlesChanged, receiver, redraw);
+            QObject::connect(&workspace, &WorkspaceStore::recentThreadsChanged, receiver, redraw);
+            QObject::connect(&workspace, &WorkspaceStore::lastFetchedAtChanged, receiver, redraw);
+        };
+        page.analytics = &analytics;
+        page.announcer = &announcer;
+        page.clock = &clock;
+        page.currentUserId = [this] { return signedInFirebaseUserID(); };
+        page.sessionUserId = [this]() -> std::optional<QString> {
+            return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
+        };
+        page.signatureFor = [](const ActivityResponse &summary) { return ActivityBadgeStore::signature(summary); };
+        page.setLatestSignature = [this](const QString &signature) { activityBadges.setLatestSignature(signature); };
+        page.setHasUnreadActivity = [this](bool unread) { activityBadges.setHasUnreadActivity(unread); };
+        page.markActivitySeen = [this](const QString &signature) { activityBadges.markActivitySeen(signature); };
+        page.fetchThread = [this](QString threadId, std::optional<QString> userId) {
+            return fetchAccountThread(std::move(threadId), std::move(userId));
+        };
+        page.markThreadRead = [this](QString threadId, QString userId) {
+            return activityService.markThreadRead(std::move(threadId), std::move(userId));
+        };
+        page.proposalTitle = [this](const QString &threadId) { return sharedProposals.proposalTitle(threadId); };
+        page.handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+            appState.handleDeepLink(url, entryPoint);
+        };
+        page.deviceAhead = [this] { return serverClock.deviceAhead(); };
+        page.keyQuestions = &keyQuestions;
+        page.memoryProposals = &memoryProposals;
+        page.slackDrafts = &slackDrafts;
+        page.appState = &appState;
+        page.collaboration = &collaboration;
+        page.inviteAcceptFlow = &inviteAcceptFlow;
+        page.providerReadiness = &readiness;
+        return {.page = std::move(page), .badges = &activityBadges};
     }
 
     ThreadScreenServices threadScreenServices()

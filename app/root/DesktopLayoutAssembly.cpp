@@ -75,6 +75,8 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     }
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
+    if (collaborators.activity.page.makeModel)
+        factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);
     auto *layout = new DesktopLayout(
         {

@@ -73,6 +73,9 @@ const char *const everySymbolName[] = {
 
     // The key sync screen.
     "icloud", "icloud.and.arrow.down", "checkmark.shield",
+
+    // The Activity page's budget alerts.
+    "dollarsign.circle.fill",
 };
 
 struct InkCount
