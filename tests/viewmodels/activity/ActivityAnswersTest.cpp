@@ -13,6 +13,7 @@
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TaskOutcome.h"
+#include "tools/fakebackend/Gate.h"
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"
 #include "viewmodels/activity/ActivityAnswersPageStateStub.h"
 
