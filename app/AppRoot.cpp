@@ -67,6 +67,8 @@
 #include "services/activity/AlongsideApprovals.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
+#include "services/proposals/SharedProposalStore.h"
+#include "services/proposals/SharedProposalsTransport.h"
 #include "services/slack/SlackDraftStore.h"
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/focus/EnvironmentValues.h"
@@ -987,9 +989,17 @@ struct AppRoot::Objects
         .analytics = analytics,
         .announcer = announcer,
     }};
+    // The shared proposal cards the screens loaded and the proposals waiting
+    // for the signed-in account; every request names that account.
+    LiveSharedProposalsTransport sharedProposalsTransport{api};
+    SharedProposalStore sharedProposals{{
+        .currentAccount = [this] { return signedInFirebaseUserID(); },
+        .transport = sharedProposalsTransport,
+        .analytics = analytics,
+    }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, keyQuestions, inAppNotifications, readiness, push,
-        [this] { streaming.resetForAccountChange(); }};
+        workspace, appState, placeStore, waitingWork, keyQuestions, sharedProposals, inAppNotifications, readiness,
+        push, [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -1343,6 +1353,7 @@ TypographyManager &AppRoot::typography() { return m_objects->typography; }
 SettingsWindow *AppRoot::settingsWindow() { return m_objects->settingsWindow ? &*m_objects->settingsWindow : nullptr; }
 LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
+SharedProposalStore &AppRoot::sharedProposals() { return m_objects->sharedProposals; }
 AppRootReactions *AppRoot::rootReactions()
 {
     return m_objects->rootReactions ? &*m_objects->rootReactions : nullptr;

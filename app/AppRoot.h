@@ -42,6 +42,7 @@ class QuitCoordinator;
 class RunLoopObservers;
 class SendQueue;
 class SettingsWindow;
+class SharedProposalStore;
 class Signposter;
 class SystemBrowserAuthenticationSession;
 class TaskOpenRequests;
@@ -124,6 +125,7 @@ public:
     TypographyManager &typography();
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
+    SharedProposalStore &sharedProposals();
     MainWindow &mainWindow();
     // None under a test host.
     SettingsWindow *settingsWindow();

@@ -6,6 +6,7 @@
 #include "services/attention/KeyQuestionStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
+#include "services/proposals/SharedProposalStore.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -26,6 +27,7 @@ void notBuiltYet(const char *step)
 PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState,
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
                                                          KeyQuestionStore &keyQuestions,
+                                                         SharedProposalStore &sharedProposals,
                                                          InAppNotificationStore &inAppNotifications,
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
@@ -35,6 +37,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
     , m_placeStore(placeStore)
     , m_waitingWork(waitingWork)
     , m_keyQuestions(keyQuestions)
+    , m_sharedProposals(sharedProposals)
     , m_inAppNotifications(inAppNotifications)
     , m_readiness(readiness)
     , m_push(push)
@@ -97,6 +100,7 @@ QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken
 void PendingSessionCollaborators::activityBadgeReset()
 {
     m_keyQuestions.reset();
+    m_sharedProposals.reset();
     notBuiltYet("activity badge reset");
 }
 void PendingSessionCollaborators::invalidateProviderAccountCaches() { notBuiltYet("provider account caches"); }

@@ -12,6 +12,7 @@ class KeyQuestionStore;
 class PlaceStore;
 class ProviderReadinessStore;
 class PushNotificationService;
+class SharedProposalStore;
 class WaitingWork;
 class WorkspaceStore;
 
@@ -22,7 +23,8 @@ class WorkspaceStore;
 // streaming reset to the streaming manager, the place
 // flush to the place store, the onboarding flag, the sign-in epoch and the
 // sign-out reset to the app state (the reset also clears the in-app banners),
-// and of the activity badge's reset the key questions' part; the push
+// and of the activity badge's reset the key questions' and the shared
+// proposals' parts; the push
 // service closes its offer on an account change and knows when a sign-out
 // takes the device off. Each service's own work replaces its steps here with
 // calls into it.
@@ -32,7 +34,8 @@ public:
     // resetStreaming empties the streaming manager for another account.
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
-                                InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
+                                SharedProposalStore &sharedProposals, InAppNotificationStore &inAppNotifications,
+                                ProviderReadinessStore &readiness,
                                 PushNotificationService &push, std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
@@ -74,6 +77,7 @@ private:
     PlaceStore &m_placeStore;
     WaitingWork &m_waitingWork;
     KeyQuestionStore &m_keyQuestions;
+    SharedProposalStore &m_sharedProposals;
     InAppNotificationStore &m_inAppNotifications;
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;

@@ -15,6 +15,7 @@
 #include "tools/fakebackend/demo/ProviderAccountRoutes.h"
 #include "tools/fakebackend/demo/PullRequestRoutes.h"
 #include "tools/fakebackend/demo/RoleRoutes.h"
+#include "tools/fakebackend/demo/SharedProposalRoutes.h"
 #include "tools/fakebackend/demo/ThreadRoutes.h"
 #include "tools/fakebackend/demo/TurnRoutes.h"
 #include "tools/fakebackend/demo/UsageRoutes.h"
@@ -34,6 +35,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveAccountRoutes(backend, store);
     demo::serveWyrleRoutes(backend, store);
     demo::serveRoleRoutes(backend, store);
+    demo::serveSharedProposalRoutes(backend, store);
     demo::serveProviderAccountRoutes(backend, store);
     demo::serveUsageRoutes(backend, store);
     demo::serveThreadRoutes(backend, store);

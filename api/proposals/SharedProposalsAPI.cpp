@@ -1,0 +1,192 @@
+#include "api/proposals/SharedProposalsAPI.h"
+
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "base/json/Reader.h"
+#include "base/json/Writer.h"
+
+namespace quorell::SharedProposalsAPI {
+
+namespace {
+
+// Every call but the pending list asks for the account key.
+APIRequestSpec sharedProposalSpec(QString path, HTTPMethod method, APIDecodeMode mode = APIDecodeMode::strict)
+{
+    return {.path = std::move(path),
+        .method = method,
+        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode}};
+}
+
+QString wyrleProposalsPath(const QString &wyrleId)
+{
+    return appendingEncodedPathSegment(QStringLiteral("/wyrles/"), wyrleId) + QStringLiteral("/proposals");
+}
+
+QString assignmentPath(const QString &proposalId, const QString &assignmentId)
+{
+    return appendingEncodedPathSegment(proposalPath(proposalId) + QStringLiteral("/assignments/"), assignmentId);
+}
+
+} // namespace
+
+QJsonObject AssignmentInput::toJson() const
+{
+    json::Writer w;
+    w.always("user_id", userId);
+    w.always("responsibility", responsibility);
+    return w.object();
+}
+
+QJsonObject CreateRequest::toJson() const
+{
+    json::Writer w;
+    w.always("title", title);
+    w.always("summary", summary);
+    w.always("body", body);
+    w.always("assignments", assignments);
+    w.always("approver_ids", approverIds);
+    w.whenPresent("source_thread_id", sourceThreadId);
+    return w.object();
+}
+
+QJsonObject EditRequest::toJson() const
+{
+    json::Writer w;
+    w.always("expected_version", expectedVersion);
+    w.always("title", title);
+    w.always("summary", summary);
+    w.always("body", body);
+    w.always("assignments", assignments);
+    return w.object();
+}
+
+QJsonObject VersionRequest::toJson() const
+{
+    json::Writer w;
+    w.always("expected_version", expectedVersion);
+    return w.object();
+}
+
+QJsonObject RespondRequest::toJson() const
+{
+    json::Writer w;
+    w.always("stage", stage);
+    w.always("version", version);
+    w.always("response", response);
+    w.whenPresent("comment", comment);
+    return w.object();
+}
+
+QJsonObject ChooseAgentRequest::toJson() const
+{
+    json::Writer w;
+    w.always("agent_id", agentId);
+    return w.object();
+}
+
+ProposalOrNone ProposalOrNone::fromJson(const QJsonValue &value)
+{
+    if (value.isNull())
+        return {};
+    return {.proposal = json::read<SharedProposal>(value, json::Location::root())};
+}
+
+QJsonValue ProposalOrNone::toJson() const
+{
+    return proposal ? QJsonValue(proposal->toJson()) : QJsonValue(QJsonValue::Null);
+}
+
+QString proposalPath(const QString &proposalId)
+{
+    return appendingEncodedPathSegment(QStringLiteral("/proposals/"), proposalId);
+}
+
+APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey)
+{
+    APIRequestSpec spec = sharedProposalSpec(wyrleProposalsPath(wyrleId), HTTPMethod::post);
+    spec.headers = QMap<QByteArray, QByteArray>{{"Idempotency-Key", idempotencyKey.toUtf8()}};
+    return spec;
+}
+
+APIRequestSpec list(const QString &wyrleId)
+{
+    return sharedProposalSpec(wyrleProposalsPath(wyrleId), HTTPMethod::get, APIDecodeMode::strictArray);
+}
+
+APIRequestSpec proposal(const QString &proposalId)
+{
+    return sharedProposalSpec(proposalPath(proposalId), HTTPMethod::get);
+}
+
+APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId)
+{
+    return sharedProposalSpec(
+        appendingEncodedPathSegment(wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/"), threadId),
+        HTTPMethod::get);
+}
+
+APIRequestSpec edit(const QString &proposalId)
+{
+    return sharedProposalSpec(proposalPath(proposalId), HTTPMethod::put);
+}
+
+APIRequestSpec proposalActionSpec(const QString &proposalId, const QString &tail)
+{
+    return sharedProposalSpec(proposalPath(proposalId) + tail, HTTPMethod::post);
+}
+
+APIRequestSpec lock(const QString &proposalId)
+{
+    return proposalActionSpec(proposalId, QStringLiteral("/lock"));
+}
+
+APIRequestSpec withdraw(const QString &proposalId)
+{
+    return proposalActionSpec(proposalId, QStringLiteral("/withdraw"));
+}
+
+APIRequestSpec respond(const QString &proposalId)
+{
+    return proposalActionSpec(proposalId, QStringLiteral("/responses"));
+}
+
+APIRequestSpec discuss(const QString &proposalId)
+{
+    return proposalActionSpec(proposalId, QStringLiteral("/discuss"));
+}
+
+APIRequestSpec chooseAgent(const QString &proposalId, const QString &assignmentId)
+{
+    return sharedProposalSpec(assignmentPath(proposalId, assignmentId) + QStringLiteral("/agent"), HTTPMethod::put);
+}
+
+APIRequestSpec startAgent(const QString &proposalId, const QString &assignmentId)
+{
+    return sharedProposalSpec(assignmentPath(proposalId, assignmentId) + QStringLiteral("/start-agent"),
+        HTTPMethod::post);
+}
+
+APIRequestSpec pendingSpec()
+{
+    return {.path = QStringLiteral("/proposals/pending"),
+        .method = HTTPMethod::get,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strictArray}};
+}
+
+RespondRequest answer(const SharedProposal &proposal, QString response, std::optional<QString> comment)
+{
+    RespondRequest request;
+    request.stage = proposal.stage;
+    request.version = proposal.stage == QLatin1StringView("final") && proposal.lockedVersion ? *proposal.lockedVersion
+                                                                                          : proposal.version;
+    request.response = std::move(response);
+    request.comment = std::move(comment);
+    return request;
+}
+
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client)
+{
+    co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId));
+}
+
+} // namespace quorell::SharedProposalsAPI

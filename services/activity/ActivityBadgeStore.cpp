@@ -1,0 +1,467 @@
+#include "services/activity/ActivityBadgeStore.h"
+
+#include "base/async/CancellationError.h"
+#include "platform/defaults/UserDefaults.h"
+#include "services/place/PlaceStore.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+// Unicode scalar order: UTF-16 order differs above the surrogates.
+bool activityBadgeScalarLess(const QString &a, const QString &b)
+{
+    const QList<uint> left = a.toUcs4();
+    const QList<uint> right = b.toUcs4();
+    return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
+}
+
+QString activityBadgeSortedJoined(QStringList entries, const QString &separator)
+{
+    std::sort(entries.begin(), entries.end(), activityBadgeScalarLess);
+    return entries.join(separator);
+}
+
+QString activityBadgeReplyEntry(const ActivityAgentReply &reply)
+{
+    return reply.threadId + u'|' + reply.lastMessageAt.value_or(QString());
+}
+
+QString activityBadgeAlertEntry(const ActivityBudgetAlert &alert)
+{
+    return alert.provider + u'|' + alert.alertSentAt + u'|' + QString::number(alert.thresholdPercentage);
+}
+
+QSet<QString> activityBadgeSeenSet(const PlaceState &place)
+{
+    if (!place.activitySeen)
+        return {};
+    const QStringList lines = place.activitySeen->value.split(u'\n', Qt::SkipEmptyParts);
+    return QSet<QString>(lines.cbegin(), lines.cend());
+}
+
+} // namespace
+
+QCoro::Task<bool> ActivityBadgeStore::refreshedNothing()
+{
+    co_return false;
+}
+
+QSet<QString> ActivityBadgeStore::itemKeys(const ActivityResponse &feed)
+{
+    QSet<QString> keys;
+    for (const ActivityAgentReply &reply : feed.unreadAgentReplies)
+        keys.insert(QStringLiteral("reply:") + activityBadgeReplyEntry(reply));
+    for (const ActivityBudgetAlert &alert : feed.recentBudgetAlerts)
+        keys.insert(QStringLiteral("alert:") + activityBadgeAlertEntry(alert));
+    for (const ActivityWyrleInvite &invite : feed.pendingWyrleInvites)
+        keys.insert(QStringLiteral("invite:") + invite.id);
+    if (feed.pendingSharedProposalsFingerprint)
+        keys.insert(QStringLiteral("proposals:") + *feed.pendingSharedProposalsFingerprint);
+    return keys;
+}
+
+QString ActivityBadgeStore::signature(const ActivityResponse &feed)
+{
+    const QSet<QString> keys = itemKeys(feed);
+    return activityBadgeSortedJoined(QStringList(keys.cbegin(), keys.cend()), QStringLiteral("\n"));
+}
+
+QString ActivityBadgeStore::legacySignature(const ActivityResponse &feed)
+{
+    const QString invites = feed.pendingWyrleInvitesFingerprint.value_or(
+        QStringLiteral("invites:") + QString::number(feed.pendingWyrleInvites.size()));
+    QStringList replies;
+    for (const ActivityAgentReply &reply : feed.unreadAgentReplies)
+        replies.append(activityBadgeReplyEntry(reply));
+    QStringList alerts;
+    for (const ActivityBudgetAlert &alert : feed.recentBudgetAlerts)
+        alerts.append(activityBadgeAlertEntry(alert));
+    const QString comma = QStringLiteral(",");
+    return QStringList{invites, activityBadgeSortedJoined(replies, comma), activityBadgeSortedJoined(alerts, comma)}
+        .join(u'#');
+}
+
+QString ActivityBadgeStore::legacySignatureKey(const QString &accountId)
+{
+    return QStringLiteral("activity.lastSeen.signature.v2.") + accountId;
+}
+
+ActivityBadgeStore::ActivityBadgeStore(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+// The tasks end with the group; each re-checks the store before it touches it.
+ActivityBadgeStore::~ActivityBadgeStore() = default;
+
+void ActivityBadgeStore::setHasUnreadActivity(bool lit)
+{
+    if (m_hasUnreadActivity == lit)
+        return;
+    m_hasUnreadActivity = lit;
+    Q_EMIT changed(Field::hasUnreadActivity);
+}
+
+void ActivityBadgeStore::raiseChangeFeedRevision()
+{
+    ++m_changeFeedRevision;
+    Q_EMIT changed(Field::changeFeedRevision);
+}
+
+void ActivityBadgeStore::setLatestSignature(std::optional<QString> signature)
+{
+    if (m_latestSignature == signature)
+        return;
+    m_latestSignature = std::move(signature);
+    Q_EMIT changed(Field::latestSignature);
+}
+
+void ActivityBadgeStore::setUnreadReplies(QList<ActivityAgentReply> replies)
+{
+    if (m_unreadReplies == replies)
+        return;
+    m_unreadReplies = std::move(replies);
+    Q_EMIT changed(Field::unreadReplies);
+}
+
+void ActivityBadgeStore::setLatestFeed(std::optional<ActivityResponse> feed)
+{
+    if (m_latestFeed == feed)
+        return;
+    m_latestFeed = std::move(feed);
+    Q_EMIT changed(Field::latestFeed);
+}
+
+// Polling ---------------------------------------------------------------------
+
+void ActivityBadgeStore::startPolling()
+{
+    m_wantsPolling = true;
+    if (!m_isEligible || m_refreshTask)
+        return;
+    startPollingLoop();
+}
+
+void ActivityBadgeStore::stopPolling()
+{
+    m_wantsPolling = false;
+    if (m_refreshTask)
+        m_refreshTask->cancel();
+    m_refreshTask.reset();
+}
+
+void ActivityBadgeStore::setEligible(bool eligible)
+{
+    if (eligible == m_isEligible)
+        return;
+    m_isEligible = eligible;
+    if (!eligible) {
+        if (m_refreshTask)
+            m_refreshTask->cancel();
+        m_refreshTask.reset();
+    } else if (m_wantsPolling && !m_refreshTask) {
+        startPollingLoop();
+    }
+}
+
+void ActivityBadgeStore::startPollingLoop()
+{
+    m_refreshTask = m_tasks.startLater([this](CancellationToken token) { return pollingLoop(std::move(token)); });
+}
+
+TaskHandle ActivityBadgeStore::startPresenceStep(const CancellationToken &loopToken)
+{
+    if (!m_isEligible || loopToken.isCancelled())
+        return {};
+    return m_tasks.startNow([report = m_deps.reportPresence](CancellationToken token) { return report(token); });
+}
+
+QCoro::Task<void> ActivityBadgeStore::pollingLoop(CancellationToken token)
+{
+    const QPointer<ActivityBadgeStore> self(this);
+    TaskHandle presence = startPresenceStep(token);
+    co_await performRefresh(false, token);
+    co_await presence.finished();
+    for (;;) {
+        if (!self || token.isCancelled())
+            co_return;
+        const bool feedHealthy = m_deps.isFeedHealthy() && m_lastFeedAppliedAt;
+        std::chrono::milliseconds interval = pollInterval;
+        if (feedHealthy) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                healthyFeedReloadAge - (m_deps.clock.monotonicNow() - *m_lastFeedAppliedAt));
+            if (left > std::chrono::milliseconds::zero())
+                interval = std::min(left, interval);
+        }
+        try {
+            co_await m_deps.clock.sleep(interval, token);
+        } catch (const Cancelled &) {
+            co_return;
+        }
+        if (!self)
+            co_return;
+        const bool due = !m_deps.isFeedHealthy() || !m_lastFeedAppliedAt
+            || m_deps.clock.monotonicNow() - *m_lastFeedAppliedAt >= healthyFeedReloadAge;
+        presence = startPresenceStep(token);
+        if (due)
+            co_await performRefresh(false, token);
+        co_await presence.finished();
+    }
+}
+
+// Forced refreshes ------------------------------------------------------------
+
+QCoro::Task<RefreshOutcome> ActivityBadgeStore::refresh(bool force, CancellationToken token)
+{
+    if (!force)
+        co_return co_await performRefresh(false, std::move(token));
+    m_forcedRefreshPending = true;
+    if (!m_forcedRefresh) {
+        ForcedRefresh forced;
+        forced.id = ++m_forcedRefreshIds;
+        m_forcedRefresh = forced;
+        const quint64 id = forced.id;
+        const SharedCompletion<RefreshOutcome> outcome = forced.outcome;
+        auto run = [this, id, outcome](CancellationToken taskToken) {
+            return forcedRefreshTask(id, outcome, std::move(taskToken));
+        };
+        TaskHandle task = m_tasks.startNow(std::move(run));
+        if (isForcedRefresh(id))
+            m_forcedRefresh->task = task;
+    }
+    const SharedCompletion<RefreshOutcome> outcome = m_forcedRefresh->outcome;
+    co_return co_await outcome.wait(std::move(token));
+}
+
+QCoro::Task<void> ActivityBadgeStore::forcedRefreshTask(quint64 id, SharedCompletion<RefreshOutcome> outcome,
+    CancellationToken token)
+{
+    const QPointer<ActivityBadgeStore> self(this);
+    try {
+        try {
+            co_await m_deps.clock.sleep(forcedRefreshDelay, token);
+        } catch (const Cancelled &) {
+            // A cancelled wait still runs what was asked for, unless the
+            // store is gone or reset.
+        }
+        RefreshOutcome result = RefreshOutcome::deferred;
+        // After a reset the requests belong to a newer task.
+        while (self && isForcedRefresh(id) && m_forcedRefreshPending) {
+            m_forcedRefreshPending = false;
+            result = co_await performRefresh(true, token);
+        }
+        if (self && isForcedRefresh(id))
+            m_forcedRefresh.reset();
+        outcome.finish(result);
+    } catch (...) {
+        outcome.fail(std::current_exception());
+    }
+}
+
+bool ActivityBadgeStore::isForcedRefresh(quint64 id) const
+{
+    return m_forcedRefresh && m_forcedRefresh->id == id;
+}
+
+// One pass --------------------------------------------------------------------
+
+bool ActivityBadgeStore::isStillCurrent(const QString &account, const CancellationToken &token) const
+{
+    return !token.isCancelled() && m_deps.isAuthenticated() && m_deps.currentAccountId() == account;
+}
+
+void ActivityBadgeStore::clearVisibleState()
+{
+    setHasUnreadActivity(false);
+    setUnreadReplies({});
+    setLatestSignature(std::nullopt);
+    setLatestFeed(std::nullopt);
+}
+
+QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, CancellationToken token)
+{
+    const std::optional<QString> account =
+        m_deps.isAuthenticated() ? m_deps.currentAccountId() : std::optional<QString>();
+    if (!account) {
+        clearVisibleState();
+        co_return RefreshOutcome::deferred;
+    }
+    if (!m_isEligible || token.isCancelled())
+        co_return RefreshOutcome::deferred;
+
+    const QPointer<ActivityBadgeStore> self(this);
+    // The seen signature is read beside the summary; the pass waits for both.
+    auto refreshPlace = [&place = m_deps.place](CancellationToken) -> QCoro::Task<void> { co_await place.refresh(); };
+    const TaskHandle placeRefresh = m_tasks.startNow(std::move(refreshPlace));
+    const qint64 loadNumber = ++m_fetchesBegun;
+
+    std::optional<ActivityResponse> feed;
+    std::exception_ptr error;
+    try {
+        feed = co_await m_deps.loadActivity(force, token);
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    if (!self || !isStillCurrent(*account, token)) {
+        co_await placeRefresh.finished();
+        co_return RefreshOutcome::deferred;
+    }
+    if (feed) {
+        applyFeed(*feed);
+        m_shownFeedFetch = loadNumber;
+        m_lastFeedAppliedAt = m_deps.clock.monotonicNow();
+        ++m_feedRevision;
+        Q_EMIT changed(Field::feedRevision);
+        co_await placeRefresh.finished();
+        if (self && isStillCurrent(*account, token) && m_deps.place.hasReadForCurrentAccount())
+            updateUnreadState(*feed);
+        co_return RefreshOutcome::applied;
+    }
+    co_await placeRefresh.finished();
+    if (!self)
+        co_return RefreshOutcome::deferred;
+    if (!isCancellationError(error))
+        co_return RefreshOutcome::failed;
+    // A newer load's summary already stands in for this cancelled one.
+    co_return m_shownFeedFetch && *m_shownFeedFetch > loadNumber ? RefreshOutcome::applied : RefreshOutcome::deferred;
+}
+
+void ActivityBadgeStore::applyFeed(const ActivityResponse &feed)
+{
+    setLatestFeed(feed);
+    setLatestSignature(signature(feed));
+    setUnreadReplies(feed.unreadAgentReplies);
+    reloadChangedStores(feed);
+    if (itemKeys(feed).isEmpty())
+        setHasUnreadActivity(false);
+}
+
+void ActivityBadgeStore::reloadChangedStores(const ActivityResponse &feed)
+{
+    struct Pair
+    {
+        const std::optional<QString> &fingerprint;
+        std::optional<QString> ActivityBadgeStore::*stored;
+        const FeatureStore &store;
+    };
+    const Pair pairs[] = {
+        {feed.pendingMemoryProposalsFingerprint, &ActivityBadgeStore::m_memoryProposalsFingerprint,
+            m_deps.featureStores.memoryProposals},
+        {feed.pendingSlackDraftsFingerprint, &ActivityBadgeStore::m_slackDraftsFingerprint,
+            m_deps.featureStores.slackDrafts},
+        {feed.pendingSharedProposalsFingerprint, &ActivityBadgeStore::m_sharedProposalsFingerprint,
+            m_deps.featureStores.sharedProposals},
+        {feed.pendingPersonRequestsFingerprint, &ActivityBadgeStore::m_keyQuestionsFingerprint,
+            m_deps.featureStores.keyQuestions},
+    };
+    for (const Pair &pair : pairs) {
+        if (pair.fingerprint == this->*pair.stored)
+            continue;
+        // A failed reload keeps the old fingerprint, so the next summary tries again.
+        m_tasks.startLater([this, fingerprint = pair.fingerprint, stored = pair.stored,
+                               reload = pair.store.refresh](CancellationToken) -> QCoro::Task<void> {
+            const QPointer<ActivityBadgeStore> self(this);
+            const bool reloaded = co_await reload();
+            if (self && reloaded)
+                this->*stored = fingerprint;
+        });
+    }
+}
+
+// Seen state ------------------------------------------------------------------
+
+void ActivityBadgeStore::updateUnreadState(const ActivityResponse &feed)
+{
+    carryOverLegacySignature(feed);
+    const QSet<QString> seen = activityBadgeSeenSet(m_deps.place.currentState());
+    const QSet<QString> keys = itemKeys(feed);
+    setHasUnreadActivity(std::any_of(keys.cbegin(), keys.cend(), [&seen](const QString &key) {
+        return !seen.contains(key);
+    }));
+}
+
+void ActivityBadgeStore::carryOverLegacySignature(const ActivityResponse &feed)
+{
+    if (!m_deps.place.hasReadForCurrentAccount())
+        return;
+    const std::optional<QString> account = m_deps.currentAccountId();
+    if (!account)
+        return;
+    const QString key = legacySignatureKey(*account);
+    const std::optional<QString> legacy = m_deps.defaults.string(key);
+    if (!legacy)
+        return;
+    if (!m_deps.place.currentState().activitySeen && *legacy == legacySignature(feed))
+        m_deps.place.recordActivitySeen(signature(feed), m_deps.clock.now());
+    // Removed once the place store has the seen state; an account change
+    // drops this, and the next update carries the default over again.
+    m_deps.place.runAfterAcknowledgement(key, [&defaults = m_deps.defaults, key] { defaults.remove(key); });
+}
+
+void ActivityBadgeStore::markActivitySeen(const QString &signature)
+{
+    const std::optional<PlaceState::Stamped<QString>> seen = m_deps.place.currentState().activitySeen;
+    if (seen && seen->value == signature)
+        return;
+    m_deps.place.recordActivitySeen(signature, m_deps.clock.now());
+}
+
+void ActivityBadgeStore::markLatestActivitySeen()
+{
+    setHasUnreadActivity(false);
+    if (m_latestSignature)
+        markActivitySeen(*m_latestSignature);
+}
+
+void ActivityBadgeStore::markShownActivitySeen(const ActivityResponse &feed)
+{
+    const QString shown = signature(feed);
+    setLatestSignature(shown);
+    setHasUnreadActivity(false);
+    markActivitySeen(shown);
+}
+
+void ActivityBadgeStore::forgetThreadReplies(const QString &threadId)
+{
+    m_shownFeedFetch.reset();
+    QList<ActivityAgentReply> remaining = m_unreadReplies;
+    remaining.removeIf([&threadId](const ActivityAgentReply &reply) { return reply.threadId == threadId; });
+    setUnreadReplies(std::move(remaining));
+}
+
+void ActivityBadgeStore::reset()
+{
+    setHasUnreadActivity(false);
+    setUnreadReplies({});
+    setLatestSignature(std::nullopt);
+    setLatestFeed(std::nullopt);
+    m_shownFeedFetch.reset();
+    m_lastFeedAppliedAt.reset();
+    m_memoryProposalsFingerprint.reset();
+    m_slackDraftsFingerprint.reset();
+    m_sharedProposalsFingerprint.reset();
+    m_keyQuestionsFingerprint.reset();
+
+    const FeatureStores &stores = m_deps.featureStores;
+    stores.memoryProposals.reset();
+    stores.slackDrafts.reset();
+    stores.resetSlackAnswers();
+    stores.sharedProposals.reset();
+    stores.keyQuestions.reset();
+
+    stopPolling();
+    m_forcedRefreshPending = false;
+    if (std::optional<ForcedRefresh> forced = std::exchange(m_forcedRefresh, std::nullopt)) {
+        forced->task.cancel();
+        forced->outcome.finish(RefreshOutcome::deferred);
+    }
+}
+
+} // namespace quorell

@@ -1,0 +1,64 @@
+#include "services/activity/ActivityService.h"
+
+#include "api/activity/ActivityAPI.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+
+namespace quorell {
+
+ActivityService::Loader ActivityService::apiLoader(APIClient &client)
+{
+    return [&client](QString userId, CancellationToken token) -> QCoro::Task<ActivityResponse> {
+        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+        co_return co_await client.request<ActivityResponse>(ActivityAPI::activitySpec(), std::move(options),
+            std::move(token));
+    };
+}
+
+ActivityService::ReadMarker ActivityService::apiReadMarker(APIClient &client)
+{
+    return [&client](QString threadId, QString userId, CancellationToken token) -> QCoro::Task<void> {
+        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+        co_await client.request<ActivityAPI::MarkThreadReadResponse>(ActivityAPI::markThreadRead(threadId),
+            std::move(options), std::move(token));
+    };
+}
+
+ActivityService::ActivityService(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+    , m_cache(m_deps.clock)
+{
+}
+
+QCoro::Task<ActivityResponse> ActivityService::fetchActivity(bool force, CancellationToken token)
+{
+    const std::optional<QString> userId = m_deps.currentUserId();
+    if (!userId)
+        throw APIError(apierror::NoAuthToken{});
+    Freshness freshness;
+    freshness.maxAge = freshFor;
+    freshness.forceRefresh = force;
+    auto load = [loader = m_deps.loader, userId = *userId](CancellationToken loadToken) {
+        return loader(userId, std::move(loadToken));
+    };
+    const auto fetched = co_await m_cache.value(*userId, freshness, std::move(load), std::move(token));
+    co_return ActivityResponse(fetched.value);
+}
+
+void ActivityService::invalidate()
+{
+    if (const std::optional<QString> userId = m_deps.currentUserId())
+        m_cache.invalidate(*userId);
+}
+
+QCoro::Task<void> ActivityService::markThreadRead(QString threadId, QString userId, CancellationToken token)
+{
+    co_await m_deps.markRead(threadId, userId, std::move(token));
+    // Dropped before the badge is touched, so that no refresh started after
+    // the mark is served a summary fetched before it.
+    m_cache.invalidate(userId);
+    if (m_deps.currentUserId() == userId)
+        m_deps.threadMarkedRead(threadId);
+}
+
+} // namespace quorell

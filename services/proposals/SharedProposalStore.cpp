@@ -1,0 +1,470 @@
+#include "services/proposals/SharedProposalStore.h"
+
+#include "api/client/APIError.h"
+#include "base/error/Error.h"
+#include "models/tasks/SharedProposalCapabilities.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/FailureCategory.h"
+#include "services/proposals/SharedProposalsTransport.h"
+
+namespace quorell {
+
+namespace {
+
+const QString sharedProposalGenericFailure = QStringLiteral("Couldn't reach the server. Try again.");
+
+std::optional<apierror::HTTPError> sharedProposalHttpError(const std::exception_ptr &error)
+{
+    return readError<std::optional<apierror::HTTPError>>(error,
+        [](const Error &e) -> std::optional<apierror::HTTPError> {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            if (const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr)
+                return *http;
+            return std::nullopt;
+        },
+        std::nullopt);
+}
+
+bool sharedProposalIsGone(const std::exception_ptr &error)
+{
+    const std::optional<apierror::HTTPError> http = sharedProposalHttpError(error);
+    return http && (http->statusCode == 403 || http->statusCode == 404);
+}
+
+bool sharedProposalIsCancelled(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancelled &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+SharedProposalStore::SharedProposalStore(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+SharedProposalStore::~SharedProposalStore() = default;
+
+SharedProposalStore::Noted SharedProposalStore::noteNow(const QString &account) const
+{
+    Noted noted;
+    noted.account = account;
+    noted.session = m_session;
+    return noted;
+}
+
+bool SharedProposalStore::isCurrent(const Noted &noted, const CancellationToken &token) const
+{
+    return !token.isCancelled() && m_session == noted.session && m_deps.currentAccount() == noted.account;
+}
+
+void SharedProposalStore::reset()
+{
+    ++m_session;
+    const bool hadState = !m_cards.isEmpty() || !m_pending.isEmpty() || m_pendingLoadFailed;
+    m_cards.clear();
+    m_pending.clear();
+    m_pendingLoadFailed = false;
+    m_generations.clear();
+    m_threadGenerations.clear();
+    if (hadState)
+        Q_EMIT changed();
+}
+
+QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return false;
+    const qint64 generation = ++m_pendingGeneration;
+    const Noted noted = noteNow(*account);
+    const std::weak_ptr<const bool> alive = m_lifetime;
+
+    std::optional<QList<PendingSharedProposal>> reply;
+    try {
+        QCoro::Task<QList<PendingSharedProposal>> loading = m_deps.transport.pending(*account);
+        reply = co_await std::move(loading);
+    } catch (...) {
+        // Marked below while still current; the old list stays.
+    }
+    if (alive.expired() || !isCurrent(noted, token) || m_pendingGeneration != generation)
+        co_return false;
+    if (!reply) {
+        if (!m_pendingLoadFailed) {
+            m_pendingLoadFailed = true;
+            Q_EMIT changed();
+        }
+        co_return false;
+    }
+    if (m_pending != *reply || m_pendingLoadFailed) {
+        m_pending = std::move(*reply);
+        m_pendingLoadFailed = false;
+        Q_EMIT changed();
+    }
+    co_return true;
+}
+
+std::optional<SharedProposal> SharedProposalStore::card(const QString &threadId) const
+{
+    for (const SharedProposal &held : m_cards) {
+        if (held.threadId == threadId)
+            return held;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SharedProposalStore::proposalTitle(const QString &threadId) const
+{
+    const std::optional<SharedProposal> held = card(threadId);
+    if (!held || !held->content || held->content->title.isEmpty())
+        return std::nullopt;
+    return held->content->title;
+}
+
+bool SharedProposalStore::storeIfNewer(const SharedProposal &offered, qint64 generation)
+{
+    if (const auto known = m_generations.constFind(offered.id); known != m_generations.cend() && generation < *known)
+        return false;
+    if (offered.threadId) {
+        const auto known = m_threadGenerations.constFind(*offered.threadId);
+        if (known != m_threadGenerations.cend() && generation < *known)
+            return false;
+        m_threadGenerations.insert(*offered.threadId, generation);
+    }
+    m_generations.insert(offered.id, generation);
+    if (const auto held = m_cards.constFind(offered.id); held != m_cards.cend()) {
+        if (offered.version < held->version || held->updatedAt > offered.updatedAt)
+            return false;
+        if (*held == offered)
+            return true;
+    }
+    m_cards.insert(offered.id, offered);
+    Q_EMIT changed();
+    return true;
+}
+
+qint64 SharedProposalStore::nextGeneration(const QString &proposalId)
+{
+    const qint64 generation = ++m_generation;
+    m_generations.insert(proposalId, generation);
+    return generation;
+}
+
+void SharedProposalStore::removeCard(const QString &proposalId)
+{
+    if (m_cards.remove(proposalId) > 0)
+        Q_EMIT changed();
+}
+
+void SharedProposalStore::removeThreadCard(const QString &threadId, qint64 generation)
+{
+    const std::optional<SharedProposal> held = card(threadId);
+    if (!held)
+        return;
+    if (const auto known = m_generations.constFind(held->id); known != m_generations.cend() && *known > generation)
+        return;
+    m_generations.insert(held->id, generation);
+    removeCard(held->id);
+}
+
+QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::loadCard(QString threadId, QString wyrleId,
+    CancellationToken token)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        throw Cancelled();
+    const Noted noted = noteNow(*account);
+    const qint64 generation = ++m_generation;
+    m_threadGenerations.insert(threadId, generation);
+    const std::weak_ptr<const bool> alive = m_lifetime;
+
+    std::optional<SharedProposal> reply;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<std::optional<SharedProposal>> loading =
+            m_deps.transport.fetchForThread(threadId, wyrleId, *account);
+        reply = co_await std::move(loading);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (alive.expired())
+        throw Cancelled();
+    if (!error) {
+        if (!isCurrent(noted, token))
+            throw Cancelled();
+        if (reply) {
+            if (storeIfNewer(*reply, generation))
+                co_return reply;
+            throw Cancelled();
+        }
+        if (m_threadGenerations.value(threadId) != generation)
+            throw Cancelled();
+        removeThreadCard(threadId, generation);
+        co_return std::nullopt;
+    }
+    if (isCurrent(noted, token) && m_threadGenerations.value(threadId) == generation && sharedProposalIsGone(error))
+        removeThreadCard(threadId, generation);
+    std::rethrow_exception(error);
+}
+
+QCoro::Task<bool> SharedProposalStore::refreshWyrleCards(QString wyrleId, CancellationToken token)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return false;
+    const Noted noted = noteNow(*account);
+    const qint64 generation = ++m_generation;
+    const std::weak_ptr<const bool> alive = m_lifetime;
+
+    QList<SharedProposal> reply;
+    try {
+        QCoro::Task<QList<SharedProposal>> loading = m_deps.transport.list(wyrleId, *account);
+        reply = co_await std::move(loading);
+    } catch (...) {
+        co_return false;
+    }
+    if (alive.expired() || !isCurrent(noted, token))
+        co_return false;
+    for (const SharedProposal &offered : std::as_const(reply))
+        storeIfNewer(offered, generation);
+    co_return true;
+}
+
+QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QString proposalId,
+    CancellationToken token)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return std::nullopt;
+    const qint64 generation = nextGeneration(proposalId);
+    const Noted noted = noteNow(*account);
+    const std::weak_ptr<const bool> alive = m_lifetime;
+
+    std::optional<SharedProposal> fetched;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<SharedProposal> loading = m_deps.transport.fetch(proposalId, *account);
+        fetched = co_await std::move(loading);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (alive.expired() || !isCurrent(noted, token))
+        co_return std::nullopt;
+    const bool newest = m_generations.value(proposalId) == generation;
+    if (fetched) {
+        if (newest && storeIfNewer(*fetched, generation))
+            co_return fetched;
+    } else if (!newest) {
+        co_return std::nullopt;
+    } else if (sharedProposalIsGone(error)) {
+        removeCard(proposalId);
+        co_return std::nullopt;
+    }
+    const auto held = m_cards.constFind(proposalId);
+    if (held == m_cards.cend())
+        co_return std::nullopt;
+    co_return SharedProposal(*held);
+}
+
+QCoro::Task<SharedProposalStore::CreateOutcome> SharedProposalStore::create(QString wyrleId,
+    SharedProposalsAPI::CreateRequest request, QString idempotencyKey, CancellationToken token)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return proposalcreate::Discarded{};
+    const Noted noted = noteNow(*account);
+    const qint64 generation = ++m_generation;
+    const std::weak_ptr<const bool> alive = m_lifetime;
+
+    std::optional<SharedProposal> created;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<SharedProposal> sending =
+            m_deps.transport.create(wyrleId, std::move(request), idempotencyKey, *account);
+        created = co_await std::move(sending);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (alive.expired() || !isCurrent(noted, token))
+        co_return proposalcreate::Discarded{};
+    if (!created) {
+        proposalcreate::Failed failed;
+        failed.message = failureMessage(error);
+        co_return failed;
+    }
+    if (!storeIfNewer(*created, generation))
+        co_return proposalcreate::Discarded{};
+    proposalcreate::Sent sent;
+    sent.proposal = std::move(*created);
+    co_return sent;
+}
+
+QString SharedProposalStore::failureMessage(const std::exception_ptr &error)
+{
+    const std::optional<apierror::HTTPError> http = sharedProposalHttpError(error);
+    if (http && (http->statusCode == 400 || http->statusCode == 403) && http->message && !http->message->isEmpty())
+        return *http->message;
+    return sharedProposalGenericFailure;
+}
+
+QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAction action, SharedProposal card,
+    std::optional<FeatureAttempt> attempt, CancellationToken token)
+{
+    const std::optional<QString> account = m_deps.currentAccount();
+    if (!account)
+        co_return proposaloutcome::Discarded{};
+    const qint64 generation = nextGeneration(card.id);
+    const Noted noted = noteNow(*account);
+    AnalyticsService &analytics = m_deps.analytics;
+
+    if (std::holds_alternative<proposalaction::Approve>(action) && !SharedProposalCapabilities::of(card).canApprove) {
+        if (attempt)
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
+                AnalyticsFailureCategory::notReady);
+        proposaloutcome::Failed refused;
+        refused.message = QStringLiteral("Approval isn't available for this proposal on this device.");
+        co_return refused;
+    }
+
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    std::optional<ActionReply> reply;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<ActionReply> sending = sendAction(action, card, *account);
+        reply = co_await std::move(sending);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The store's end goes with the root's, analytics included.
+    if (alive.expired())
+        co_return proposaloutcome::Discarded{};
+    if (attempt) {
+        if (reply)
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success, std::nullopt);
+        else if (sharedProposalIsCancelled(error))
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::cancelled,
+                std::nullopt);
+        else
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
+                analyticsFailureCategory(error));
+    }
+    if (!isCurrent(noted, token) || m_generations.value(card.id) != generation)
+        co_return proposaloutcome::Discarded{};
+    if (reply) {
+        QCoro::Task<SharedProposalOutcome> settling =
+            settleAction(action, card, noted, generation, std::move(*reply), token);
+        co_return co_await std::move(settling);
+    }
+    QCoro::Task<SharedProposalOutcome> settling = settleActionFailure(action, card, noted, error, token);
+    co_return co_await std::move(settling);
+}
+
+QCoro::Task<SharedProposalStore::ActionReply> SharedProposalStore::sendAction(const SharedProposalAction &action,
+    const SharedProposal &card, QString account)
+{
+    SharedProposalsTransport &transport = m_deps.transport;
+    if (const auto *changes = std::get_if<proposalaction::RequestChanges>(&action)) {
+        SharedProposalsAPI::RespondRequest body =
+            SharedProposalsAPI::answer(card, QStringLiteral("request_changes"), changes->comment);
+        co_return co_await transport.respond(card.id, std::move(body), std::move(account));
+    }
+    if (std::holds_alternative<proposalaction::Approve>(action)) {
+        SharedProposalsAPI::RespondRequest body = SharedProposalsAPI::answer(card, QStringLiteral("approve"), {});
+        co_return co_await transport.respond(card.id, std::move(body), std::move(account));
+    }
+    if (std::holds_alternative<proposalaction::Decline>(action)) {
+        SharedProposalsAPI::RespondRequest body = SharedProposalsAPI::answer(card, QStringLiteral("decline"), {});
+        co_return co_await transport.respond(card.id, std::move(body), std::move(account));
+    }
+    if (const auto *edit = std::get_if<proposalaction::Edit>(&action)) {
+        SharedProposalsAPI::EditRequest body;
+        body.expectedVersion = card.version;
+        body.title = edit->title;
+        body.summary = edit->summary;
+        body.body = edit->body;
+        body.assignments = edit->assignments;
+        co_return co_await transport.edit(card.id, std::move(body), std::move(account));
+    }
+    if (const auto *choose = std::get_if<proposalaction::ChooseAgent>(&action))
+        co_return co_await transport.chooseAgent(card.id, choose->assignmentId, choose->agentId, std::move(account));
+    if (const auto *start = std::get_if<proposalaction::StartAgent>(&action))
+        co_return co_await transport.startAgent(card.id, start->assignmentId, std::move(account));
+    if (std::holds_alternative<proposalaction::Lock>(action))
+        co_return co_await transport.lock(card.id, card.version, std::move(account));
+    if (std::holds_alternative<proposalaction::Withdraw>(action))
+        co_return co_await transport.withdraw(card.id, std::move(account));
+    co_return co_await transport.discuss(card.id, std::move(account));
+}
+
+QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleAction(const SharedProposalAction &action,
+    const SharedProposal &card, const Noted &noted, qint64 generation, ActionReply reply, CancellationToken token)
+{
+    if (auto *updated = std::get_if<SharedProposal>(&reply)) {
+        if (!storeIfNewer(*updated, generation))
+            co_return proposaloutcome::Discarded{};
+        refreshPendingLater(noted.session, noted.account);
+        proposaloutcome::Updated outcome;
+        outcome.proposal = std::move(*updated);
+        co_return outcome;
+    }
+    proposaloutcome::Opened opened;
+    opened.threadId = std::get<SharedProposalAgentStart>(reply).threadId;
+    if (std::holds_alternative<proposalaction::StartAgent>(action)) {
+        const std::weak_ptr<const bool> alive = m_lifetime;
+        QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
+        co_await std::move(reloading);
+        if (alive.expired() || !isCurrent(noted, token))
+            co_return proposaloutcome::Discarded{};
+    }
+    co_return opened;
+}
+
+QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(const SharedProposalAction &action,
+    const SharedProposal &card, const Noted &noted, std::exception_ptr error, CancellationToken token)
+{
+    const std::optional<apierror::HTTPError> http = sharedProposalHttpError(error);
+    const int status = http ? http->statusCode : 0;
+    const bool agentGone = status == 404 && std::holds_alternative<proposalaction::ChooseAgent>(action);
+    if (status == 409 || agentGone) {
+        const std::weak_ptr<const bool> alive = m_lifetime;
+        QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
+        std::optional<SharedProposal> reloaded = co_await std::move(reloading);
+        if (alive.expired() || !isCurrent(noted, token))
+            co_return proposaloutcome::Discarded{};
+        proposaloutcome::Refreshed refreshed;
+        refreshed.proposal = std::move(reloaded);
+        if (agentGone)
+            refreshed.message = QStringLiteral("That agent isn't available. Choose another of your own.");
+        else if (http->message && !http->message->isEmpty())
+            refreshed.message = *http->message;
+        else
+            refreshed.message = QStringLiteral("This proposal changed while you were looking at it. It's up to date now.");
+        co_return refreshed;
+    }
+    proposaloutcome::Failed failed;
+    if (status == 403 || status == 404) {
+        removeCard(card.id);
+        failed.message = QStringLiteral("This proposal isn't available to you anymore.");
+    } else {
+        failed.message = failureMessage(error);
+    }
+    co_return failed;
+}
+
+void SharedProposalStore::refreshPendingLater(qint64 session, QString account)
+{
+    m_tasks.startLater([this, session, account = std::move(account)](CancellationToken token) -> QCoro::Task<void> {
+        if (m_session != session || m_deps.currentAccount() != account)
+            co_return;
+        co_await refreshPending(std::move(token));
+    });
+}
+
+} // namespace quorell

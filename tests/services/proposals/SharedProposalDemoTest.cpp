@@ -1,0 +1,101 @@
+// The store over the live transport against the demo backend: the seeded
+// proposal waits for the demo user, who answers it and sees it move on.
+
+#include "services/proposals/SharedProposalStore.h"
+
+#include "services/proposals/SharedProposalsTransport.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/services/RecordedAnalytics.h"
+#include "tests/support/RunLoopPasses.h"
+#include "tests/support/TestText.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/Fixtures.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+const QString demoProposalStudio = u8("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
+const QString demoProposalThread = u8("c1d2e3f4-0003-4a00-8000-000000000003");
+
+class SharedProposalDemoTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        fake::serveDemo(backend);
+        const QJsonObject seeded = fake::fixture(u8("demo/identity.json"))[u8("users")][0].toObject();
+        net::HTTPRequest signIn;
+        signIn.method = "POST";
+        signIn.url = backend.baseUrl().resolved(QUrl(u8("/v1/accounts:signInWithPassword?key=demo")));
+        signIn.headers.set("Content-Type", "application/json");
+        signIn.body = QJsonDocument(QJsonObject{{u8("email"), seeded[u8("email")]},
+                                        {u8("password"), seeded[u8("password")]}})
+                          .toJson();
+        const net::HTTPResponse reply = runTask(transport.send(signIn));
+        ASSERT_EQ(reply.status, 200);
+        tokens.insert(u8("uid-1"), QJsonDocument::fromJson(reply.body)[u8("idToken")].toString());
+        live = std::make_unique<LiveSharedProposalsTransport>(*client);
+        store = std::make_unique<SharedProposalStore>(SharedProposalStore::Dependencies{
+            .currentAccount = [this] { return signedIn; },
+            .transport = *live,
+            .analytics = analytics.service,
+        });
+    }
+
+    void TearDown() override
+    {
+        store.reset();
+        live.reset();
+    }
+
+    RecordedAnalytics analytics{clock};
+    std::unique_ptr<LiveSharedProposalsTransport> live;
+    std::unique_ptr<SharedProposalStore> store;
+};
+
+} // namespace
+
+TEST_F(SharedProposalDemoTest, TheSeededProposalWaitsForTheDemoUserUntilAnswered)
+{
+    ASSERT_TRUE(runTask(store->refreshPending()));
+    ASSERT_EQ(store->pending().size(), 1);
+    const PendingSharedProposal waiting = store->pending().first();
+    EXPECT_EQ(waiting.threadId, demoProposalThread);
+    EXPECT_EQ(waiting.stage, u8("initial"));
+
+    const std::optional<SharedProposal> card = runTask(store->loadCard(demoProposalThread, demoProposalStudio));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(store->proposalTitle(demoProposalThread), u8("Move the Studio launch to Thursday"));
+    EXPECT_EQ(card->statusText(), u8("Round 1 of 2. Everyone approves before the discussion starts."));
+    EXPECT_TRUE(runTask(store->refreshWyrleCards(demoProposalStudio)));
+
+    const SharedProposalOutcome approved = runTask(store->perform(proposalaction::Approve{}, *card, std::nullopt));
+    const auto *updated = std::get_if<proposaloutcome::Updated>(&approved);
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->proposal.stage, u8("discussion"));
+    EXPECT_EQ(updated->proposal.agentChoiceNotice(),
+        u8("Waiting for Demo User to choose one of their own agents before the final version can be locked."));
+    EXPECT_EQ(store->card(demoProposalThread), updated->proposal);
+
+    // The pending list follows once the event loop turns.
+    EXPECT_TRUE(runLoopUntil([&] { return store->pending().isEmpty(); }));
+
+    // The card as it was no longer matches: the backend refuses, the store
+    // reloads it and says why.
+    const SharedProposalOutcome again = runTask(store->perform(proposalaction::Decline{}, *card, std::nullopt));
+    const auto *refreshed = std::get_if<proposaloutcome::Refreshed>(&again);
+    ASSERT_NE(refreshed, nullptr);
+    EXPECT_EQ(refreshed->message, u8("This proposal changed. Here is the latest version."));
+    EXPECT_EQ(refreshed->proposal, updated->proposal);
+
+    // Only the author may withdraw.
+    EXPECT_EQ(runTask(store->perform(proposalaction::Withdraw{}, updated->proposal, std::nullopt)),
+        SharedProposalOutcome(proposaloutcome::Failed{u8("Only the author can withdraw this proposal.")}));
+    EXPECT_EQ(runTask(store->loadCard(u8("no-such-thread"), demoProposalStudio)), std::nullopt);
+}
