@@ -67,6 +67,9 @@ const char *const everySymbolName[] = {
 
     // The composer's Claude permission chips.
     "hand.raised", "list.bullet.clipboard", "bolt",
+
+    // The Activity page's budget alerts.
+    "dollarsign.circle.fill",
 };
 
 struct InkCount

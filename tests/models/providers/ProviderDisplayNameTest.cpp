@@ -1,0 +1,29 @@
+#include "models/providers/ProviderDisplayName.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell {
+namespace {
+
+TEST(ProviderDisplayName, ReadsTheTableWithoutRegardToCaseAndDerivesTheRest)
+{
+    const struct
+    {
+        QString provider;
+        QString expected;
+    } cases[] = {
+        {u"OpenAI"_qs, u"OpenAI"_qs},
+        {u"AZURE_OPENAI"_qs, u"Azure OpenAI"_qs},
+        {u"claude_agent"_qs, u"Claude"_qs},
+        {u"openai_compatible"_qs, u"OpenAI-compatible server"_qs},
+        {u"codex"_qs, u"OpenAI Codex"_qs},
+        {u"deep_seek"_qs, u"Deep Seek"_qs},
+        {u"GROQ"_qs, u"Groq"_qs},
+        {u""_qs, u""_qs},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(providerDisplayName(c.provider), c.expected) << c.provider;
+}
+
+} // namespace
+} // namespace quorell

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "models/activity/ActivityResponse.h"
+#include "models/workspace/Thread.h"
+#include "viewmodels/activity/ActivityCardContents.h"
+#include "viewmodels/activity/ActivityPageState.h"
+#include "viewmodels/activity/ActivityRowFaces.h"
+#include "viewmodels/activity/ActivityThreadLookup.h"
+#include "viewmodels/composer/ProviderSetupCardModel.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace quorell {
+
+class AccessibilityAnnouncer;
+class ActivityModel;
+class AnalyticsService;
+class AppState;
+class Clock;
+class KeyQuestionStore;
+class MemoryProposalStore;
+class ProviderReadinessStore;
+class SlackDraftStore;
+class WorkspaceStore;
+class WorkspaceTabType;
+class WyrleCollaborationService;
+class WyrleInviteAcceptFlow;
+enum class AnalyticsEntryPoint;
+struct ActivityTurn;
+
+// What the app gives the Activity page; the page holds it for its life.
+struct ActivityPageServices
+{
+    // Makes the page's activity model, once, as a child of the given parent.
+    std::function<ActivityModel *(QObject *parent)> makeModel;
+    WorkspaceStore *workspace = nullptr;
+    AnalyticsService *analytics = nullptr;
+    AccessibilityAnnouncer *announcer = nullptr;
+    Clock *clock = nullptr;
+    // The identity client's signed-in user id; none when nobody is signed in
+    // or the client is not configured.
+    std::function<std::optional<QString>()> currentUserId;
+    // The session service's signed-in user id (a resend names its invoker).
+    std::function<std::optional<QString>()> sessionUserId;
+
+    // The activity badge store's steps of marking the feed seen.
+    std::function<QString(const ActivityResponse &)> signatureFor;
+    std::function<void(const QString &signature)> setLatestSignature;
+    std::function<void(bool unread)> setHasUnreadActivity;
+    std::function<void(const QString &signature)> markActivitySeen;
+
+    // The signed-in account's thread fetch; fails while signed out.
+    std::function<QCoro::Task<Thread>(QString threadId, std::optional<QString> userId)> fetchThread;
+    // Marks a reply's thread read; fails while signed out.
+    std::function<QCoro::Task<void>(QString threadId, QString userId)> markThreadRead;
+    // The shared proposals' title of a thread.
+    std::function<std::optional<QString>(const QString &threadId)> proposalTitle;
+    // The app's deep-link handling (a problem row's recovery links).
+    std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
+
+    // Seconds the device clock runs ahead of the server's.
+    std::function<double()> deviceAhead = [] { return 0.0; };
+
+    // The stores whose lists the waiting section shows; their load failures
+    // have rows of their own.
+    KeyQuestionStore *keyQuestions = nullptr;
+    MemoryProposalStore *memoryProposals = nullptr;
+    SlackDraftStore *slackDrafts = nullptr;
+
+    // What the waiting rows' answers reach.
+    AppState *appState = nullptr;
+    WyrleCollaborationService *collaboration = nullptr;
+    WyrleInviteAcceptFlow *inviteAcceptFlow = nullptr;
+    // Observed by the problem rows' provider setup cards; none draws them
+    // without it.
+    ProviderReadinessStore *providerReadiness = nullptr;
+};
+
+// The Activity page's logic, testable without painting: when its model
+// reloads, when the feed counts as seen, which state it shows, its clock,
+// its page state and the thread-opening and stop actions of its rows.
+// Main thread only.
+class ActivityPageModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Asks the host to show a place.
+    using OpenTab = std::function<void(const WorkspaceTabType &, std::optional<AnalyticsEntryPoint>)>;
+    // What the page shows.
+    enum class Display { loading, failed, sections };
+    static constexpr int clockTickSeconds = 30;
+
+    ActivityPageModel(ActivityPageServices services, OpenTab onOpenTab, bool isExplicitlyVisible,
+        QObject *parent = nullptr);
+    ~ActivityPageModel() override;
+
+    const ActivityPageServices &services() const { return m_services; }
+    ActivityModel &model() const { return *m_model; }
+    const ActivityThreadLookup &lookup() const { return m_lookup; }
+    const ActivityPageState &state() const { return m_state; }
+    // Changes the page state; changed() follows only a real change.
+    void updateState(const std::function<void(ActivityPageState &)> &change);
+
+    Display display() const;
+    bool isExplicitlyVisible() const { return m_explicitlyVisible; }
+    bool isShown() const { return m_shown; }
+
+    // The page came on screen / left it.
+    void shown();
+    void hidden();
+    void setExplicitlyVisible(bool visible);
+    // The badge store's unread flag and feed revision moved.
+    void unreadActivityChanged(bool unread);
+    void feedRevisionChanged();
+    // Advances the page's clock; the timer calls it every 30 seconds while
+    // the page is on screen.
+    void tick();
+    // "Try again" of the failure row.
+    void tryAgain();
+    // The page's one reload path: loads, then marks the feed seen when the
+    // load applied for the account still signed in while the page was seen.
+    QCoro::Task<void> reloadAndMarkSeen();
+
+    // Opens a thread of a turn, a question or a proposal.
+    void openTurnThread(const QString &threadId, const std::optional<QString> &wyrleId);
+    // Opens a finished or problem reply's thread, fetching it when no list
+    // here knows it.
+    void openReplyThread(const ActivityAgentReply &reply);
+    void stopMovingTurn(const ActivityTurn &turn);
+    // "Couldn't open that thread. Try again." under the row of that thread.
+    std::optional<QString> unopenedThreadNotice(const QString &threadId) const;
+
+    // --- the rows' faces (ActivityPageRows.cpp)
+
+    // The detail, ring and Stop button of a moving turn at the page's clock.
+    MovingRowFace movingFace(const ActivityTurn &turn, bool compact) const;
+    // The moving card: the thread's title and wyrle, the face's detail.
+    ActivityCardContents movingCard(const ActivityTurn &turn, const MovingRowFace &face) const;
+    // The reply's thread was opened from the page: its dot goes.
+    bool isOpened(const QString &threadId) const;
+    ActivityCardContents finishedCard(const ActivityAgentReply &reply) const;
+    // The problem row's headline: the title (the reply's, else the lookup's)
+    // and the wyrle's name.
+    QString problemTitle(const ActivityAgentReply &reply) const;
+    QString replyWyrleName(const ActivityAgentReply &reply) const;
+    ActivityCardContents problemCard(const ActivityAgentReply &reply) const;
+    // The provider setup card of a reply whose error asks for one.
+    std::optional<ProviderSetupCardInputs> problemSetupCard(const ActivityAgentReply &reply);
+    // The message of the thread's last failed resend.
+    std::optional<QString> providerRetryError(const QString &threadId) const;
+
+    // The key-question sheet's send and wait check for the approval being
+    // answered in writing.
+    QCoro::Task<bool> sendKeyQuestionAnswer(AlongsideApproval approval, QString text);
+    bool isKeyQuestionStillWaiting(const AlongsideApproval &approval) const;
+    void closeKeyQuestionSheet();
+
+Q_SIGNALS:
+    // The model, the page state, the workspace or the clock moved: redraw.
+    void changed();
+
+private:
+    void startReload();
+    void bumpOpenRequest();
+
+    ActivityPageServices m_services;
+    OpenTab m_onOpenTab;
+    ActivityModel *m_model;
+    ActivityThreadLookup m_lookup;
+    ActivityPageState m_state;
+    QTimer *m_clockTimer;
+    bool m_explicitlyVisible = false;
+    bool m_shown = false;
+};
+
+} // namespace quorell
