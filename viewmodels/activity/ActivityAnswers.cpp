@@ -11,14 +11,12 @@
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
 #include "services/attention/KeyQuestionStore.h"
-#include "viewmodels/activity/ActivityAnswersPageStateStub.h"
-
-#include <algorithm>
+#include "viewmodels/activity/ActivityPageState.h"
 
 namespace quorell {
 
-ActivityAnswers::ActivityAnswers(Dependencies dependencies, ActivityPageState &state, QObject *parent)
-    : QObject(parent), m_deps(std::make_shared<const Dependencies>(std::move(dependencies))), m_state(&state)
+ActivityAnswers::ActivityAnswers(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::make_shared<const Dependencies>(std::move(dependencies)))
 {
 }
 
@@ -58,8 +56,7 @@ void ActivityAnswers::answerApproval(const AlongsideApproval &approval, const Ap
 void ActivityAnswers::submitAnswer(const AlongsideApproval &approval, AlongsideApprovalsOutcome outcome,
     Operation operation)
 {
-    if (m_state && m_state->declinedAnswers.remove(approval.id))
-        m_state->touch();
+    m_deps->updateState([&](ActivityPageState &state) { state.declinedAnswers.remove(approval.id); });
     startTaskLater([self = QPointer<ActivityAnswers>(this), approval, outcome = std::move(outcome),
                        operation = std::move(operation)](CancellationToken) {
         return settleAnswer(self, approval, outcome, operation);
@@ -76,24 +73,22 @@ QCoro::Task<void> ActivityAnswers::settleAnswer(QPointer<ActivityAnswers> self, 
     } catch (...) {
         // Not taken: the row offers the answer again.
     }
-    if (!self || !self->m_state)
+    if (!self)
         co_return;
-    ActivityPageState &state = *self->m_state;
+    const Dependencies &deps = *self->m_deps;
     switch (result) {
     case ApprovalAnswerOutcome::accepted:
-        state.answers.insert(approval.id, outcome);
-        state.touch();
+        deps.updateState([&](ActivityPageState &state) { state.answers.insert(approval.id, outcome); });
         break;
     case ApprovalAnswerOutcome::refused:
         // Memory proposals and Slack drafts show their stores' failures.
         if (std::holds_alternative<AlongsideApprovalTurnSource>(approval.source)) {
-            state.declinedAnswers.insert(approval.id);
-            state.touch();
-            self->m_deps->announcer.announce(failureText());
+            deps.updateState([&](ActivityPageState &state) { state.declinedAnswers.insert(approval.id); });
+            deps.announcer.announce(failureText());
         }
         break;
     case ApprovalAnswerOutcome::failedRecorded:
-        self->m_deps->announcer.announce(QStringLiteral("Couldn't confirm your answer."));
+        deps.announcer.announce(QStringLiteral("Couldn't confirm your answer."));
         break;
     case ApprovalAnswerOutcome::discarded:
         break;
@@ -113,54 +108,38 @@ void ActivityAnswers::answerKeyQuestion(const KeyQuestion &question, const QStri
 
 void ActivityAnswers::writeKeyQuestionAnswer(const AlongsideApproval &approval)
 {
-    if (!m_state)
-        return;
-    m_state->writingKeyQuestion = approval;
-    m_state->touch();
-}
-
-QCoro::Task<bool> ActivityAnswers::sendWrittenAnswer(AlongsideApproval approval, QString text)
-{
-    const auto *source = std::get_if<AlongsideApprovalKeyQuestionSource>(&approval.source);
-    if (!source)
-        co_return false;
-    const QPointer<KeyQuestionStore> store(&m_deps->keyQuestions);
-    QCoro::Task<bool> answering =
-        store->answer(source->id, std::nullopt, std::move(text), AnalyticsEntryPoint::inlineContent);
-    co_return co_await std::move(answering);
-}
-
-bool ActivityAnswers::isStillWaiting(const AlongsideApproval &approval) const
-{
-    const auto *source = std::get_if<AlongsideApprovalKeyQuestionSource>(&approval.source);
-    if (!source)
-        return false;
-    const QList<KeyQuestion> unanswered = m_deps->keyQuestions.unansweredQuestions();
-    return std::any_of(unanswered.cbegin(), unanswered.cend(),
-        [&](const KeyQuestion &question) { return question.id == source->id; });
+    m_deps->updateState([&](ActivityPageState &state) { state.writingKeyQuestion = approval; });
 }
 
 void ActivityAnswers::acceptInvite(const ActivityWyrleInvite &invite)
 {
-    if (!m_state || m_state->acceptingInviteIds.contains(invite.id))
+    bool started = false;
+    m_deps->updateState([&](ActivityPageState &state) {
+        if (state.acceptingInviteIds.contains(invite.id))
+            return;
+        state.acceptingInviteIds.insert(invite.id);
+        state.inviteActionErrors.remove(invite.id);
+        started = true;
+    });
+    if (!started)
         return;
-    m_state->acceptingInviteIds.insert(invite.id);
-    m_state->inviteActionErrors.remove(invite.id);
-    m_state->touch();
     const FeatureAttempt attempt = m_deps->analytics.startFeatureAttempt(
         FeatureAction::peopleAcceptInvite, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    startTaskLater([self = QPointer<ActivityAnswers>(this), invite, attemptId = attempt.id](CancellationToken) {
-        return runAcceptance(self, invite, attemptId);
-    });
+    startTaskLater([self = QPointer<ActivityAnswers>(this), deps = m_deps, invite, attemptId = attempt.id](
+                       CancellationToken) { return runAcceptance(self, deps, invite, attemptId); });
 }
 
-QCoro::Task<void> ActivityAnswers::runAcceptance(QPointer<ActivityAnswers> self, ActivityWyrleInvite invite,
-    QString attemptId)
+QCoro::Task<void> ActivityAnswers::runAcceptance(QPointer<ActivityAnswers> self,
+    std::shared_ptr<const Dependencies> deps, ActivityWyrleInvite invite, QString attemptId)
 {
-    if (!self)
-        co_return;
-    const std::shared_ptr<const Dependencies> deps = self->m_deps;
     const QPointer<AnalyticsService> analytics(&deps->analytics);
+    if (!self) {
+        // The page went before the task began: nothing was sent.
+        if (analytics)
+            analytics->finishFeatureAttempt(attemptId, FeatureAction::peopleAcceptInvite,
+                FeatureAttemptOutcome::cancelled, std::nullopt);
+        co_return;
+    }
     std::optional<WyrleInvite> accepted;
     std::exception_ptr failure;
     try {
@@ -192,10 +171,9 @@ QCoro::Task<void> ActivityAnswers::runAcceptance(QPointer<ActivityAnswers> self,
         co_return;
     }
 
-    const QPointer<ActivityAnswers> page = self;
-    std::function<void(const QString &)> onOpened = [page](const QString &wyrleId) {
-        if (page)
-            page->m_deps->openTab(WorkspaceTabType::hub(wyrleId), std::nullopt);
+    std::function<void(const QString &)> onOpened = [self, deps](const QString &wyrleId) {
+        if (self)
+            deps->openTab(WorkspaceTabType::hub(wyrleId), std::nullopt);
     };
     std::exception_ptr openFailure;
     try {
@@ -217,12 +195,11 @@ QCoro::Task<void> ActivityAnswers::runAcceptance(QPointer<ActivityAnswers> self,
 
 void ActivityAnswers::endAcceptance(const QString &inviteId, std::optional<QString> error)
 {
-    if (!m_state)
-        return;
-    m_state->acceptingInviteIds.remove(inviteId);
-    if (error)
-        m_state->inviteActionErrors.insert(inviteId, *error);
-    m_state->touch();
+    m_deps->updateState([&](ActivityPageState &state) {
+        state.acceptingInviteIds.remove(inviteId);
+        if (error)
+            state.inviteActionErrors.insert(inviteId, *error);
+    });
 }
 
 void ActivityAnswers::openBudget()

@@ -17,11 +17,12 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
-class ActivityPageState;
+class ActivityPageModel;
 class AnalyticsService;
 class KeyQuestionStore;
 class WorkspaceTabType;
 enum class AnalyticsEntryPoint;
+struct ActivityPageState;
 struct ActivityWyrleInvite;
 struct KeyQuestion;
 struct WyrleInvite;
@@ -32,16 +33,20 @@ struct WyrleInvite;
 // opened, the budget page opened. Each action changes the page state at once
 // and leaves the rest to a task that is neither kept nor cancelled; the task
 // applies its result to the page state if that still lives, whether or not
-// the page is shown. One per page. Main thread only.
+// the page is shown. One per page, its child. Main thread only.
 class ActivityAnswers final : public QObject
 {
     Q_OBJECT
 
 public:
     using Operation = std::function<QCoro::Task<ApprovalAnswerOutcome>()>;
+    using StateChange = std::function<void(ActivityPageState &)>;
 
     struct Dependencies
     {
+        // Applies a change to the page state; does nothing once the page is
+        // gone.
+        std::function<void(const StateChange &)> updateState;
         // The page model's answers (entry point inline).
         std::function<QCoro::Task<ApprovalAnswerOutcome>(AlongsideApproval, bool approve)> answer;
         std::function<QCoro::Task<ApprovalAnswerOutcome>(AlongsideApproval, ApprovalCardAction)> answerAction;
@@ -60,7 +65,7 @@ public:
         AccessibilityAnnouncer &announcer;
     };
 
-    ActivityAnswers(Dependencies dependencies, ActivityPageState &state, QObject *parent = nullptr);
+    explicit ActivityAnswers(Dependencies dependencies, QObject *parent = nullptr);
     ~ActivityAnswers() override;
 
     // "Couldn't confirm your answer. Try again."
@@ -81,11 +86,6 @@ public:
     void answerKeyQuestion(const KeyQuestion &question, const QString &choice);
     // Opens the answer sheet for the key question.
     void writeKeyQuestionAnswer(const AlongsideApproval &approval);
-    // The answer sheet's send: the written text through the store; true when
-    // it was recorded.
-    QCoro::Task<bool> sendWrittenAnswer(AlongsideApproval approval, QString text);
-    // The answer sheet's check: the key question is still unanswered.
-    bool isStillWaiting(const AlongsideApproval &approval) const;
 
     // Accepts the invitation, keyed by its id: its own spinner and error,
     // whatever other invitations do. Does nothing while it is accepted.
@@ -95,12 +95,11 @@ public:
 private:
     static QCoro::Task<void> settleAnswer(QPointer<ActivityAnswers> self, AlongsideApproval approval,
         AlongsideApprovalsOutcome outcome, Operation operation);
-    static QCoro::Task<void> runAcceptance(QPointer<ActivityAnswers> self, ActivityWyrleInvite invite,
-        QString attemptId);
+    static QCoro::Task<void> runAcceptance(QPointer<ActivityAnswers> self, std::shared_ptr<const Dependencies> deps,
+        ActivityWyrleInvite invite, QString attemptId);
     void endAcceptance(const QString &inviteId, std::optional<QString> error);
 
     std::shared_ptr<const Dependencies> m_deps;
-    QPointer<ActivityPageState> m_state;
 };
 
 } // namespace quorell

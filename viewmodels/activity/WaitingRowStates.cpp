@@ -9,7 +9,6 @@
 #include "services/attention/KeyQuestionPlaceLabels.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
-#include "services/proposals/SharedProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/workspace/SourceLabelLookup.h"
 #include "viewmodels/activity/ActivityAnswers.h"
@@ -91,10 +90,10 @@ QString questionDetail(const std::optional<QString> &question)
     return question ? *question : QStringLiteral("Waiting for your answer");
 }
 
-QString sharedProposalTitle(const PendingSharedProposal &proposal, const SharedProposalStore &store)
+QString sharedProposalTitle(const PendingSharedProposal &proposal, const QMap<QString, SharedProposal> &cards)
 {
-    const auto stored = store.cards().constFind(proposal.id);
-    if (stored != store.cards().cend() && stored->content && !stored->content->title.isEmpty())
+    const auto stored = cards.constFind(proposal.id);
+    if (stored != cards.cend() && stored->content && !stored->content->title.isEmpty())
         return stored->content->title;
     return QStringLiteral("Shared proposal");
 }

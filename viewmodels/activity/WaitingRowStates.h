@@ -5,6 +5,7 @@
 #include "models/timeline/AlongsideApprovalsShowing.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -15,13 +16,13 @@ namespace quorell {
 
 class KeyQuestionStore;
 class MemoryProposalStore;
-class SharedProposalStore;
 class SlackDraftStore;
 struct ApprovalCardViewModel;
 struct KeyQuestion;
 struct KeyQuestionPlace;
 struct MemoryProposal;
 struct PendingSharedProposal;
+struct SharedProposal;
 struct SlackDraft;
 
 // What an approval row of the activity page's waiting section shows: the
@@ -61,7 +62,7 @@ WaitingApprovalRow keyQuestion(const KeyQuestion &question, const KeyQuestionPla
 QString questionDetail(const std::optional<QString> &question);
 // The stored proposal's content title when it is not empty, else "Shared
 // proposal".
-QString sharedProposalTitle(const PendingSharedProposal &proposal, const SharedProposalStore &store);
+QString sharedProposalTitle(const PendingSharedProposal &proposal, const QMap<QString, SharedProposal> &cards);
 QString sharedProposalDetail(const PendingSharedProposal &proposal);
 
 } // namespace waitingrows

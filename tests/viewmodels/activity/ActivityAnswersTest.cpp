@@ -15,7 +15,7 @@
 #include "tests/support/TaskOutcome.h"
 #include "tools/fakebackend/Gate.h"
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"
-#include "viewmodels/activity/ActivityAnswersPageStateStub.h"
+#include "viewmodels/activity/ActivityPageState.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -77,14 +77,12 @@ protected:
             .clock = clock,
             .currentFirebaseUserID = [this] { return signedIn; },
         });
-        state = new ActivityPageState;
-        answers = std::make_unique<ActivityAnswers>(dependencies(), *state);
+        answers = std::make_unique<ActivityAnswers>(dependencies());
     }
 
     void TearDown() override
     {
         answers.reset();
-        delete state.data();
         pendingAnswer.finish(ApprovalAnswerOutcome::discarded);
         pendingOpen.finish();
         pumpEvents();
@@ -97,6 +95,13 @@ protected:
     ActivityAnswers::Dependencies dependencies()
     {
         return ActivityAnswers::Dependencies{
+            .updateState = [this](const ActivityAnswers::StateChange &change) {
+                if (pageGone)
+                    return;
+                const ActivityPageState before = state;
+                change(state);
+                stateChanges += state == before ? 0 : 1;
+            },
             .answer = [this](AlongsideApproval approval, bool approve) {
                 sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
                 return pendingAnswer.wait();
@@ -159,7 +164,9 @@ protected:
     std::unique_ptr<WyrleService> wyrles;
     std::unique_ptr<WyrleCollaborationService> collaboration;
     ApprovalSourceStores stores;
-    QPointer<ActivityPageState> state;
+    ActivityPageState state;
+    bool pageGone = false;
+    int stateChanges = 0;
     std::unique_ptr<ActivityAnswers> answers;
     SharedCompletion<ApprovalAnswerOutcome> pendingAnswer;
     SharedCompletion<void> pendingOpen;
@@ -181,19 +188,19 @@ TEST_F(ActivityAnswersTest, ATurnAnswerIsRecordedOnAcceptanceAndARefusalShowsUnt
 
     pendingAnswer.finish(ApprovalAnswerOutcome::refused);
     pumpEvents();
-    EXPECT_EQ(state->declinedAnswers, QSet<QString>{QStringLiteral("turn")});
-    EXPECT_TRUE(state->answers.isEmpty());
+    EXPECT_EQ(state.declinedAnswers, QSet<QString>{QStringLiteral("turn")});
+    EXPECT_TRUE(state.answers.isEmpty());
     EXPECT_EQ(stores.announcer.texts(), QStringList{QStringLiteral("Couldn't confirm your answer. Try again.")});
 
     // Answering again clears the refusal at once, before the answer ends.
     pendingAnswer = {};
     answers->denyApproval(turn);
-    EXPECT_TRUE(state->declinedAnswers.isEmpty());
+    EXPECT_TRUE(state.declinedAnswers.isEmpty());
     pumpEvents();
     pendingAnswer.finish(ApprovalAnswerOutcome::accepted);
     pumpEvents();
-    EXPECT_EQ(state->answers.value(QStringLiteral("turn")), AlongsideApprovalsOutcome{.kind = OutcomeKind::denied});
-    EXPECT_TRUE(state->declinedAnswers.isEmpty());
+    EXPECT_EQ(state.answers.value(QStringLiteral("turn")), AlongsideApprovalsOutcome{.kind = OutcomeKind::denied});
+    EXPECT_TRUE(state.declinedAnswers.isEmpty());
     EXPECT_EQ(sent, (QStringList{QStringLiteral("turn approve"), QStringLiteral("turn deny")}));
 }
 
@@ -222,20 +229,19 @@ TEST_F(ActivityAnswersTest, OnlyATurnRefusalIsKeptAndOtherEndsOnlySpeak)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ActivityPageState page;
+        state = {};
         RecordingAnnouncer announcer;
         ActivityAnswers::Dependencies deps = dependencies();
-        ActivityAnswers caseAnswers(
-            ActivityAnswers::Dependencies{deps.answer, deps.answerAction, deps.reload, deps.acceptInvite,
-                deps.openJoinedWyrle, deps.openTab, deps.keyQuestions, deps.analytics, announcer},
-            page);
+        ActivityAnswers caseAnswers(ActivityAnswers::Dependencies{deps.updateState, deps.answer, deps.answerAction,
+            deps.reload, deps.acceptInvite, deps.openJoinedWyrle, deps.openTab, deps.keyQuestions, deps.analytics,
+            announcer});
         const AlongsideApproval approval = sourceApproval(QStringLiteral("a"), c.source);
         const ApprovalAnswerOutcome result = c.result;
         caseAnswers.submitAnswer(approval, {.kind = OutcomeKind::approved},
             [result]() -> QCoro::Task<ApprovalAnswerOutcome> { co_return result; });
         pumpEvents();
-        EXPECT_EQ(page.declinedAnswers.contains(QStringLiteral("a")), c.declined);
-        EXPECT_TRUE(page.answers.isEmpty());
+        EXPECT_EQ(state.declinedAnswers.contains(QStringLiteral("a")), c.declined);
+        EXPECT_TRUE(state.answers.isEmpty());
         EXPECT_EQ(announcer.texts(), c.spoken);
     }
 }
@@ -267,65 +273,48 @@ TEST_F(ActivityAnswersTest, ACardActionRecordsItsResolvedLabelOrApprovalOrDenial
     pendingAnswer.finish(ApprovalAnswerOutcome::accepted);
     pumpEvents();
     EXPECT_EQ(sent, QStringList{QStringLiteral("turn deny")});
-    EXPECT_EQ(state->answers.value(QStringLiteral("turn")), cases[0].expected);
+    EXPECT_EQ(state.answers.value(QStringLiteral("turn")), cases[0].expected);
 }
 
 TEST_F(ActivityAnswersTest, AnAnswerEndingAfterThePageWentAwayTouchesNothing)
 {
     answers->approveApproval(sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{}));
     pumpEvents();
-    delete state.data();
+    answers.reset();
     pendingAnswer.finish(ApprovalAnswerOutcome::refused);
     pumpEvents();
+    EXPECT_TRUE(state.declinedAnswers.isEmpty());
     EXPECT_TRUE(stores.announcer.texts().isEmpty());
 
-    // The answers object itself gone: the same.
+    // Gone before its task began: the person's answer still goes out.
     pendingAnswer = {};
-    state = new ActivityPageState;
-    answers = std::make_unique<ActivityAnswers>(dependencies(), *state);
-    answers->approveApproval(sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{}));
-    pumpEvents();
+    answers = std::make_unique<ActivityAnswers>(dependencies());
+    answers->denyApproval(sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{}));
     answers.reset();
+    pumpEvents();
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("turn approve"), QStringLiteral("turn deny")}));
     pendingAnswer.finish(ApprovalAnswerOutcome::accepted);
     pumpEvents();
-    EXPECT_TRUE(state->answers.isEmpty());
+    EXPECT_TRUE(state.answers.isEmpty());
 }
 
 TEST_F(ActivityAnswersTest, KeyQuestionsAreAnsweredThroughTheirStore)
 {
-    stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1")),
-        ApprovalSourceStores::question(QStringLiteral("k-2"))};
+    stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
     stores.load();
-    int stateChanges = 0;
-    QObject::connect(state, &ActivityPageState::changed, [&] { ++stateChanges; });
 
     answers->answerKeyQuestion(stores.questions[0], QStringLiteral("Approve"));
+    EXPECT_TRUE(stores.keys->answeringIds().isEmpty()) << "sent from a task of its own";
     pumpEvents();
     EXPECT_EQ(stores.keys->answered().value(QStringLiteral("k-1")).kind, OutcomeKind::answered);
     EXPECT_EQ(stateChanges, 0) << "the row follows the store";
 
-    // Writing an answer opens the sheet; its send goes to the store.
+    // Writing an answer opens the sheet.
     const AlongsideApproval written =
         sourceApproval(QStringLiteral("key-question:k-2"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-2")});
     answers->writeKeyQuestionAnswer(written);
-    ASSERT_TRUE(state->writingKeyQuestion);
-    EXPECT_EQ(state->writingKeyQuestion->id, written.id);
-    EXPECT_TRUE(answers->isStillWaiting(written));
-    EXPECT_TRUE(runTask(answers->sendWrittenAnswer(written, QStringLiteral("Next Tuesday"))));
-    EXPECT_FALSE(answers->isStillWaiting(written));
-    EXPECT_FALSE(runTask(answers->sendWrittenAnswer(written, QStringLiteral("Again")))) << "no longer waiting";
-
-    // A refused written answer reports false, and the store marks it failed.
-    stores.questions.append(ApprovalSourceStores::question(QStringLiteral("k-3")));
-    stores.load();
-    stores.accept = false;
-    const AlongsideApproval third =
-        sourceApproval(QStringLiteral("key-question:k-3"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-3")});
-    EXPECT_FALSE(runTask(answers->sendWrittenAnswer(third, QStringLiteral("Maybe"))));
-    EXPECT_TRUE(stores.keys->failedIds().contains(QStringLiteral("k-3")));
-    EXPECT_FALSE(runTask(answers->sendWrittenAnswer(
-        sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("k-3")}),
-        QStringLiteral("Not a key question"))));
+    ASSERT_TRUE(state.writingKeyQuestion);
+    EXPECT_EQ(state.writingKeyQuestion->id, written.id);
 }
 
 TEST_F(ActivityAnswersTest, TheBudgetOpensInline)
@@ -359,9 +348,9 @@ TEST_F(ActivityAnswersTest, AFailedAcceptanceShowsTheStatusTextUnderItsInvitatio
         const ActivityWyrleInvite invite = activityInvite(QString::number(c.status));
         accepts().once(fake::Reply::json(c.body, c.status));
         answers->acceptInvite(invite);
-        EXPECT_TRUE(state->acceptingInviteIds.contains(invite.id));
-        ASSERT_TRUE(pumpUntil([&] { return !state->acceptingInviteIds.contains(invite.id); }));
-        EXPECT_EQ(state->inviteActionErrors.value(invite.id), c.text);
+        EXPECT_TRUE(state.acceptingInviteIds.contains(invite.id));
+        ASSERT_TRUE(pumpUntil([&] { return !state.acceptingInviteIds.contains(invite.id); }));
+        EXPECT_EQ(state.inviteActionErrors.value(invite.id), c.text);
         EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
             (QJsonObject{{QStringLiteral("token"), invite.token}}));
     }
@@ -379,8 +368,8 @@ TEST_F(ActivityAnswersTest, AFailedAcceptanceShowsTheStatusTextUnderItsInvitatio
     // Trying again clears the invitation's error at once.
     accepts().once(fake::Reply::json(acceptedInviteJson(QStringLiteral("404"), QStringLiteral("w-404"))));
     answers->acceptInvite(activityInvite(QStringLiteral("404")));
-    EXPECT_FALSE(state->inviteActionErrors.contains(QStringLiteral("404")));
-    EXPECT_EQ(state->inviteActionErrors.value(QStringLiteral("409")), QStringLiteral("This invitation was already accepted."));
+    EXPECT_FALSE(state.inviteActionErrors.contains(QStringLiteral("404")));
+    EXPECT_EQ(state.inviteActionErrors.value(QStringLiteral("409")), QStringLiteral("This invitation was already accepted."));
     ASSERT_TRUE(pumpUntil([&] { return reloads == 1; }));
 }
 
@@ -395,21 +384,21 @@ TEST_F(ActivityAnswersTest, TwoInvitationsAcceptedAtOnceKeepTheirOwnSpinnerAndEr
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     answers->acceptInvite(second);
     answers->acceptInvite(first);
-    EXPECT_EQ(state->acceptingInviteIds, (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")}));
-    ASSERT_TRUE(pumpUntil([&] { return !state->acceptingInviteIds.contains(QStringLiteral("b")); }));
-    EXPECT_EQ(state->acceptingInviteIds, QSet<QString>{QStringLiteral("a")}) << "B's end leaves A accepting";
-    EXPECT_EQ(state->inviteActionErrors.keys(), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(state.acceptingInviteIds, (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+    ASSERT_TRUE(pumpUntil([&] { return !state.acceptingInviteIds.contains(QStringLiteral("b")); }));
+    EXPECT_EQ(state.acceptingInviteIds, QSet<QString>{QStringLiteral("a")}) << "B's end leaves A accepting";
+    EXPECT_EQ(state.inviteActionErrors.keys(), QStringList{QStringLiteral("b")});
     EXPECT_EQ(accepts().calls(), 2) << "a second press on A sends nothing";
 
     holdOpen = true;
     held->release(fake::Reply::json(acceptedInviteJson(QStringLiteral("a"), QStringLiteral("w-a"))));
     ASSERT_TRUE(pumpUntil([&] { return !joined.isEmpty(); }));
     EXPECT_EQ(joined, QStringList{QStringLiteral("w-a")});
-    EXPECT_TRUE(state->acceptingInviteIds.contains(QStringLiteral("a"))) << "accepting until the wyrle opened";
+    EXPECT_TRUE(state.acceptingInviteIds.contains(QStringLiteral("a"))) << "accepting until the wyrle opened";
     pendingOpen.finish();
     ASSERT_TRUE(pumpUntil([&] { return reloads == 1; }));
-    EXPECT_TRUE(state->acceptingInviteIds.isEmpty());
-    EXPECT_EQ(state->inviteActionErrors.keys(), QStringList{QStringLiteral("b")});
+    EXPECT_TRUE(state.acceptingInviteIds.isEmpty());
+    EXPECT_EQ(state.inviteActionErrors.keys(), QStringList{QStringLiteral("b")});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].tab, WorkspaceTabType::hub(QStringLiteral("w-a")));
     EXPECT_EQ(opened[0].entryPoint, std::nullopt);
@@ -421,8 +410,8 @@ TEST_F(ActivityAnswersTest, AJoinedWyrleThatCannotBeOpenedShowsWhy)
     openFails = true;
     accepts().once(fake::Reply::json(acceptedInviteJson(QStringLiteral("a"), QStringLiteral("w-a"))));
     answers->acceptInvite(activityInvite(QStringLiteral("a")));
-    ASSERT_TRUE(pumpUntil([&] { return state->acceptingInviteIds.isEmpty(); }));
-    EXPECT_EQ(state->inviteActionErrors.value(QStringLiteral("a")),
+    ASSERT_TRUE(pumpUntil([&] { return state.acceptingInviteIds.isEmpty(); }));
+    EXPECT_EQ(state.inviteActionErrors.value(QStringLiteral("a")),
         QStringLiteral("Invitation accepted, but we couldn't open the wyrle. Find it in your wyrle list."));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(reloads, 0);
@@ -435,13 +424,24 @@ TEST_F(ActivityAnswersTest, AnAcceptanceOutlivingThePageStillClosesItsAttemptAnd
     answers->acceptInvite(activityInvite(QStringLiteral("a")));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     answers.reset();
+    pageGone = true;
     held->release(fake::Reply::json(acceptedInviteJson(QStringLiteral("a"), QStringLiteral("w-a"))));
     ASSERT_TRUE(pumpUntil([&] { return !inviteResults().isEmpty(); }));
     pumpEvents();
     EXPECT_EQ(inviteResults(), QStringList{QStringLiteral("success")});
     EXPECT_TRUE(joined.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(state->acceptingInviteIds, QSet<QString>{QStringLiteral("a")}) << "nobody writes to it any more";
+    EXPECT_EQ(state.acceptingInviteIds, QSet<QString>{QStringLiteral("a")}) << "nobody writes to it any more";
+
+    // Gone before the task began: the attempt is closed as cancelled, nothing sent.
+    pageGone = false;
+    state = {};
+    answers = std::make_unique<ActivityAnswers>(dependencies());
+    answers->acceptInvite(activityInvite(QStringLiteral("b")));
+    answers.reset();
+    pumpEvents();
+    EXPECT_EQ(accepts().calls(), 1);
+    EXPECT_EQ(inviteResults(), (QStringList{QStringLiteral("success"), QStringLiteral("cancelled")}));
 }
 
 } // namespace
