@@ -68,6 +68,12 @@ public:
     explicit ActivityAnswers(Dependencies dependencies, QObject *parent = nullptr);
     ~ActivityAnswers() override;
 
+    // The page's answers, made on first use as the page's child.
+    static ActivityAnswers &of(ActivityPageModel &page);
+    // Over the page: its model, state, services and onOpenTab, each reached
+    // only while the page lives.
+    static Dependencies live(ActivityPageModel &page);
+
     // "Couldn't confirm your answer. Try again."
     static QString failureText();
     // What an accepted card action records: its resolved label as a choice

@@ -12,6 +12,7 @@
 #include "services/slack/SlackDraftStore.h"
 #include "services/workspace/SourceLabelLookup.h"
 #include "viewmodels/activity/ActivityAnswers.h"
+#include "viewmodels/activity/ActivityThreadLookup.h"
 
 namespace quorell::waitingrows {
 
@@ -83,6 +84,18 @@ WaitingApprovalRow keyQuestion(const KeyQuestion &question, const KeyQuestionPla
     row.errorText = waitingFailureWhile(store.failedIds().contains(question.id));
     row.disabled = store.answeringIds().contains(question.id);
     return row;
+}
+
+ActivityCardContents waitingCard(const QString &title, const std::optional<Wyrle> &wyrle, const QString &detail)
+{
+    ActivityCardContents card;
+    card.title = title;
+    card.wyrle = activityWyrleName(wyrle);
+    card.wyrleIcon = wyrle;
+    card.detail = detail;
+    card.detailStyle = ActivityCardDetailStyle::ink;
+    card.framed = true;
+    return card;
 }
 
 QString questionDetail(const std::optional<QString> &question)

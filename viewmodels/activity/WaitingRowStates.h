@@ -3,6 +3,7 @@
 #include "models/activity/AlongsideApprovalsOutcome.h"
 #include "models/timeline/AlongsideApproval.h"
 #include "models/timeline/AlongsideApprovalsShowing.h"
+#include "viewmodels/activity/ActivityCardContents.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
@@ -57,6 +58,9 @@ WaitingApprovalRow slackDraft(const SlackDraft &draft, const SlackDraftStore &st
 WaitingApprovalRow keyQuestion(const KeyQuestion &question, const KeyQuestionPlace &place,
     const KeyQuestionStore &store);
 
+// A card of the waiting section: the waiting mark's card in the ink detail
+// style, framed, with the wyrle's name ("a wyrle" when unknown) and icon.
+ActivityCardContents waitingCard(const QString &title, const std::optional<Wyrle> &wyrle, const QString &detail);
 // The waiting card of a turn's question: its text, else "Waiting for your
 // answer".
 QString questionDetail(const std::optional<QString> &question);

@@ -3,6 +3,7 @@
 #include "models/chat/RunRecords.h"
 #include "models/tasks/SharedProposal.h"
 #include "models/timeline/ApprovalCardViewModel.h"
+#include "models/workspace/Wyrle.h"
 #include "services/activity/AlongsideApprovalCards.h"
 #include "services/attention/KeyQuestionPlaceLabels.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -161,6 +162,19 @@ TEST(WaitingRowStates, AKeyQuestionFollowsItsStore)
 
 TEST(WaitingRowStates, CardTextsOfQuestionsAndSharedProposals)
 {
+    const Wyrle garden{.id = QStringLiteral("w1"), .name = QStringLiteral("Garden")};
+    const ActivityCardContents known = waitingrows::waitingCard(QStringLiteral("Launch"), garden, QStringLiteral("Go?"));
+    EXPECT_EQ(known.title, QStringLiteral("Launch"));
+    EXPECT_EQ(known.wyrle, QStringLiteral("Garden"));
+    EXPECT_EQ(known.wyrleIcon, garden);
+    EXPECT_EQ(known.detail, QStringLiteral("Go?"));
+    EXPECT_EQ(known.detailStyle, ActivityCardDetailStyle::ink);
+    EXPECT_EQ(known.trailing, std::nullopt);
+    EXPECT_TRUE(known.framed);
+    const ActivityCardContents unknown = waitingrows::waitingCard(QStringLiteral("Launch"), std::nullopt, QString());
+    EXPECT_EQ(unknown.wyrle, QStringLiteral("a wyrle"));
+    EXPECT_EQ(unknown.wyrleIcon, std::nullopt) << "a wyrle not among the user's shows no icon";
+
     EXPECT_EQ(waitingrows::questionDetail(QStringLiteral("Which branch?")), QStringLiteral("Which branch?"));
     EXPECT_EQ(waitingrows::questionDetail(std::nullopt), QStringLiteral("Waiting for your answer"));
 
