@@ -1,6 +1,7 @@
 #include "models/turn/FailedTurnRetryIdentity.h"
 
 #include "base/text/Whitespace.h"
+#include "models/activity/ActivityResponse.h"
 #include "models/chat/ChatMessage.h"
 #include "models/providers/ProviderSetupPrompt.h"
 
@@ -76,6 +77,31 @@ std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forProviderFailu
         .invokerUserId = *currentUserId,
         .roleId = *roleId,
         .sourceMessageId = trimmedEntry("source_message_id"),
+    };
+}
+
+std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forActivityReply(
+    const ActivityAgentReply &reply, const std::optional<QString> &invokerUserId)
+{
+    if (!reply.lastReplyIsError)
+        return std::nullopt;
+    if (!ProviderSetupPrompt::fromErrorCode(reply.lastReplyErrorCode, reply.lastReplyFailedProvider, std::nullopt))
+        return std::nullopt;
+    if (!invokerUserId || reply.lastReplyInvokerUserId != invokerUserId)
+        return std::nullopt;
+    const std::optional<QString> turnId = text::trimmedNonEmpty(reply.lastReplyTurnId);
+    const std::optional<QString> roleId = text::trimmedNonEmpty(reply.lastReplyRoleId);
+    if (!turnId || !roleId)
+        return std::nullopt;
+    return FailedTurnRetryIdentity{
+        .kind = FailureRetryKind::providerFailure,
+        .failureMessageId = std::nullopt,
+        .threadId = reply.threadId,
+        .failedTurnId = *turnId,
+        .sourceTurnId = text::trimmedNonEmpty(reply.lastReplyAgentRunId).value_or(*turnId),
+        .invokerUserId = *invokerUserId,
+        .roleId = *roleId,
+        .sourceMessageId = text::trimmedNonEmpty(reply.lastReplySourceMessageId),
     };
 }
 

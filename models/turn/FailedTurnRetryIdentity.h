@@ -7,6 +7,7 @@
 
 namespace quorell {
 
+struct ActivityAgentReply;
 struct ChatMessage;
 
 // Why a failed turn may be run again.
@@ -44,6 +45,12 @@ struct FailedTurnRetryIdentity
     static std::optional<FailedTurnRetryIdentity> forProviderFailure(const QString &messageId,
                                                                      const QList<ChatMessage> &messages,
                                                                      const std::optional<QString> &currentUserId);
+
+    // From an unread error reply of the activity summary, for a turn
+    // invokerUserId started that failed for a provider-setup reason and names
+    // its agent. No failure message id: the summary names none.
+    static std::optional<FailedTurnRetryIdentity> forActivityReply(const ActivityAgentReply &reply,
+                                                                   const std::optional<QString> &invokerUserId);
 
     bool operator==(const FailedTurnRetryIdentity &) const = default;
 };

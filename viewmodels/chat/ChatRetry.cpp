@@ -4,12 +4,12 @@
 #include "base/async/CancellationError.h"
 #include "base/async/TaskGroup.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "platform/net/TransportError.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "services/streaming/ThreadEventHelpers.h"
+#include "viewmodels/chat/FailedTurnResend.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
 #include <QtCore/QPointer>
@@ -21,30 +21,12 @@ namespace quorell {
 namespace {
 
 const QString retryBlockedText = QStringLiteral("Connect an AI to send to an agent.");
-const QString retrySourceFailedText = QStringLiteral("Couldn't load the original request. Please try again.");
-const QString retryFreshnessFailedText = QStringLiteral(
-    "Couldn't check this thread for newer messages, so your message wasn't sent again. Try Again sends it.");
-const QString retrySendingAgainText = QStringLiteral("Sending your message again.");
-
-// A source request that is missing or not the user's: the same error as an
-// unreadable reply, for the analytics category; its text is never shown.
-[[noreturn]] void throwInvalidRetryRequest()
-{
-    throw net::TransportError(net::TransportError::Code::cannotParseResponse);
-}
 
 std::optional<ChatMessage> retryMessageWithId(const QList<ChatMessage> &messages, const QString &id)
 {
     const auto found =
         std::find_if(messages.cbegin(), messages.cend(), [&id](const ChatMessage &message) { return message.id == id; });
     return found == messages.cend() ? std::nullopt : std::optional<ChatMessage>(*found);
-}
-
-bool isUsersReadableRequest(const ChatMessage &message, const QString &id, const QString &threadId,
-    const QString &userId)
-{
-    return message.id == id && message.threadId == threadId && message.role == QLatin1String("user")
-        && message.authorId == userId && message.isEncrypted != true && !message.content.trimmed().isEmpty();
 }
 
 } // namespace
@@ -170,7 +152,7 @@ QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
         if (!self)
             throw Cancelled();
     }
-    if (!isUsersReadableRequest(*source, sourceId, identity.threadId, attempt.userId))
+    if (!isUsersReadableRetryRequest(*source, sourceId, identity.threadId, attempt.userId))
         throwInvalidRetryRequest();
     co_return *source;
 }
@@ -184,38 +166,24 @@ QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
             createdUserMessageId(m_vm.threadTimelineEvents(), identity, attempt.userId))
         co_return *id;
 
-    // The request's event may lie several pages back; read them from the
-    // start until the cursor stops moving.
-    qint64 cursor = 0;
-    for (;;) {
-        if (!isAccountCurrent(attempt))
-            throw Cancelled();
-        const ThreadsAPI::ThreadEventListResponse page =
-            co_await m_vm.dependencies().loadThreadEvents(identity.threadId, cursor);
-        if (!self)
-            throw Cancelled();
-        if (const std::optional<QString> id = createdUserMessageId(page.events, identity, attempt.userId))
-            co_return *id;
-        if (cursor >= page.nextAfterSequence)
-            break;
-        cursor = page.nextAfterSequence;
-    }
-    if (!identity.sourceMessageId)
-        throwInvalidRetryRequest();
-    co_return *identity.sourceMessageId;
+    const std::function<bool()> isCurrent = [self, this, attempt] { return self && isAccountCurrent(attempt); };
+    const ThreadEventPageLoader loadThreadEvents = m_vm.dependencies().loadThreadEvents;
+    QCoro::Task<QString> search = findRetrySourceRequestId(identity, attempt.userId, loadThreadEvents, isCurrent);
+    const QString id = co_await std::move(search);
+    if (!self)
+        throw Cancelled();
+    co_return id;
 }
 
 QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
 {
     const QPointer<ChatViewModel> self(&m_vm);
-    const std::optional<QString> &failureMessageId = attempt.identity.failureMessageId;
-    const QList<ChatMessage> newest =
-        co_await m_vm.dependencies().loadMessages(attempt.identity.threadId, 1, std::nullopt);
+    QCoro::Task<bool> check = isNewestThreadMessage(m_vm.dependencies().loadMessages, attempt.identity.threadId,
+        attempt.identity.failureMessageId);
+    const bool isNewest = co_await std::move(check);
     if (!self)
         throw Cancelled();
-    if (newest.isEmpty())
-        co_return !failureMessageId;
-    co_return failureMessageId == newest.constLast().id;
+    co_return isNewest;
 }
 
 bool ChatRetry::isScreenSending() const
@@ -279,7 +247,7 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
     m_vm.messagesDidChange();
     m_vm.syncStreamingSession();
     if (attempt.movedAt)
-        m_vm.services().announcer.announce(retrySendingAgainText, AnnouncementPriority::low);
+        m_vm.services().announcer.announce(retrySendingAgainText(), AnnouncementPriority::low);
     setResolving(false);
 }
 
@@ -292,7 +260,7 @@ void ChatRetry::failRetry(const Attempt &attempt, const std::exception_ptr &fail
     }
     m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
         analyticsFailureCategory(failure));
-    m_vm.setWorkspaceEventError(retrySourceFailedText);
+    m_vm.setWorkspaceEventError(retrySourceFailedText());
     setResolving(false);
 }
 
@@ -308,8 +276,8 @@ void ChatRetry::failFreshnessCheck(const Attempt &attempt, const std::exception_
     // a send since then keeps its own.
     if (isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity) && !isScreenSending()
         && m_vm.workspaceEventError() == attempt.errorAtStart) {
-        m_vm.setWorkspaceEventError(retryFreshnessFailedText);
-        m_vm.services().announcer.announce(retryFreshnessFailedText, AnnouncementPriority::low);
+        m_vm.setWorkspaceEventError(retryFreshnessFailedText());
+        m_vm.services().announcer.announce(retryFreshnessFailedText(), AnnouncementPriority::low);
     }
     setResolving(false);
 }

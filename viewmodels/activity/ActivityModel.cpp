@@ -1,0 +1,106 @@
+#include "viewmodels/activity/ActivityModel.h"
+
+#include "base/async/TaskHandle.h"
+#include "services/attention/KeyQuestionStore.h"
+#include "services/memory/MemoryProposalStore.h"
+#include "services/proposals/SharedProposalStore.h"
+#include "services/slack/SlackDraftStore.h"
+#include "services/streaming/StreamingSession.h"
+#include "services/workspace/WaitingWork.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+namespace {
+
+QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> activityActiveTurns(ChatStreamingManager &streaming)
+{
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await streaming.fetchActiveTurns(std::nullopt);
+    if (!listed)
+        co_return std::nullopt;
+    co_return listed->turns;
+}
+
+} // namespace
+
+ActivityModel::StreamingOperations ActivityModel::liveStreamingOperations(ChatStreamingManager &streaming,
+    ChatStreamingManager::UserTurnStateLoader loadTurnState, ChatStreamingManager::CurrentUserID currentUserID)
+{
+    StreamingOperations operations;
+    operations.fetchActiveTurns = [&streaming] { return activityActiveTurns(streaming); };
+    operations.rehydrateActiveTurns = [&streaming](QList<TurnsAPI::ActiveTurnSummary> turns) {
+        return streaming.rehydrateActiveTurns(std::move(turns), true, std::nullopt, true);
+    };
+    operations.rehydrateTurnFromState = [&streaming, loadTurnState, currentUserID](QString threadId, QString turnId,
+                                            QString userId, std::optional<AgentContext> agent) -> QCoro::Task<void> {
+        // The loaders are copied into this frame: the lambda may go first.
+        const ChatStreamingManager::UserTurnStateLoader loader = loadTurnState;
+        const ChatStreamingManager::CurrentUserID current = currentUserID;
+        co_await streaming.rehydrateTurnFromState(std::move(threadId), std::move(turnId), std::move(userId),
+            std::move(agent), true, loader, current);
+    };
+    operations.roleContext = [&streaming](const TurnsAPI::ActiveTurnSummary &summary,
+                                 const std::optional<QString> &fallbackWyrleId) {
+        return streaming.roleContextForActiveTurn(summary, fallbackWyrleId);
+    };
+    operations.sendMessage = [&streaming](const QString &threadId, const QString &content, const QString &roleId,
+                                 const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
+                                 const QString &analyticsAttemptId) {
+        return streaming.sendMessage(threadId, content, roleId, {}, fileAttachmentIds, parentMessageId, false,
+            analyticsAttemptId, std::nullopt);
+    };
+    return operations;
+}
+
+ActivityModel::ActivityModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+    subscribe();
+}
+
+ActivityModel::~ActivityModel() = default;
+
+void ActivityModel::subscribe()
+{
+    const auto reloadWhileVisible = [this] {
+        startTaskLater([self = QPointer<ActivityModel>(this)](CancellationToken) -> QCoro::Task<void> {
+            if (!self || !self->isVisible)
+                co_return;
+            co_await self->reload();
+        });
+    };
+    connect(&m_deps.waiting, &WaitingWork::itemsChanged, this, reloadWhileVisible);
+    connect(&m_deps.waiting, &WaitingWork::hasListedChanged, this, reloadWhileVisible);
+
+    const auto redraw = [this] { Q_EMIT changed(Field::sources); };
+    connect(&m_deps.memoryProposals, &MemoryProposalStore::changed, this, redraw);
+    connect(&m_deps.slackDrafts, &SlackDraftStore::changed, this, redraw);
+    connect(&m_deps.sharedProposals, &SharedProposalStore::changed, this, redraw);
+    connect(&m_deps.keyQuestions, &KeyQuestionStore::changed, this, redraw);
+    connect(&m_deps.streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, this, redraw);
+
+    m_deps.observeLocalAgent(this, [this] { later([](ActivityModel &model) { model.rebuildShownTurns(); }); });
+    connect(&m_deps.streaming, &ChatStreamingManager::changed, this, [this] {
+        later([](ActivityModel &model) {
+            model.rebuildShownTurns();
+            model.reloadIfTurnsSettled();
+        });
+    });
+}
+
+void ActivityModel::later(std::function<void(ActivityModel &)> body)
+{
+    QMetaObject::invokeMethod(
+        this, [this, body = std::move(body)] { body(*this); }, Qt::QueuedConnection);
+}
+
+void ActivityModel::insertOpenedThreadId(const QString &threadId)
+{
+    if (m_openedThreadIds.contains(threadId))
+        return;
+    m_openedThreadIds.insert(threadId);
+    Q_EMIT changed(Field::openedThreadIds);
+}
+
+} // namespace quorell
