@@ -21,7 +21,7 @@ TEST(Capitalized, CapitalisesEachWordAndLowersTheRest)
         {QString::fromUtf8("\xF0\x90\x90\xA8x"), QString::fromUtf8("\xF0\x90\x90\x80x")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(text::capitalizedWords(c.text), c.expected) << c.text;
+        EXPECT_EQ(text::capitalizedWords(c.text), c.expected) << c.text.toStdString();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(ProviderDisplayName, ReadsTheTableWithoutRegardToCaseAndDerivesTheRest)
         {u""_qs, u""_qs},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(providerDisplayName(c.provider), c.expected) << c.provider;
+        EXPECT_EQ(providerDisplayName(c.provider), c.expected) << c.provider.toStdString();
 }
 
 } // namespace

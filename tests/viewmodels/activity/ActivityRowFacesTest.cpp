@@ -22,7 +22,7 @@ TEST(ActivityRowFaces, SummaryLineTakesALeadingSentenceElseTheWholeTextCollapsed
         {u"  padded   text  "_qs, u"padded text"_qs},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(activitySummaryLine(c.text), c.expected) << c.text;
+        EXPECT_EQ(activitySummaryLine(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(ActivityRowFaces, TimeLabelCountsCalendarDays)
