@@ -11,11 +11,6 @@
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
 #include "services/attention/KeyQuestionStore.h"
-#include "services/activity/AlongsideApprovalAnswers.h"
-#include "services/wyrles/WyrleCollaborationService.h"
-#include "services/wyrles/WyrleInviteAcceptFlow.h"
-#include "viewmodels/activity/ActivityModel.h"
-#include "viewmodels/activity/ActivityPageModel.h"
 #include "viewmodels/activity/ActivityPageState.h"
 
 namespace quorell {
@@ -26,73 +21,6 @@ ActivityAnswers::ActivityAnswers(Dependencies dependencies, QObject *parent)
 }
 
 ActivityAnswers::~ActivityAnswers() = default;
-
-namespace {
-
-QCoro::Task<ApprovalAnswerOutcome> answerThroughActivityModel(QPointer<ActivityModel> model,
-    AlongsideApproval approval, ActivityModel::AnswerOperation operation)
-{
-    if (!model)
-        co_return ApprovalAnswerOutcome::discarded;
-    QCoro::Task<ApprovalAnswerOutcome> answering = model->answerApproval(std::move(approval), std::move(operation));
-    co_return co_await std::move(answering);
-}
-
-QCoro::Task<void> reloadActivityModel(QPointer<ActivityModel> model)
-{
-    if (model)
-        co_await model->reload();
-}
-
-} // namespace
-
-ActivityAnswers &ActivityAnswers::of(ActivityPageModel &page)
-{
-    if (auto *answers = page.findChild<ActivityAnswers *>(QString(), Qt::FindDirectChildrenOnly))
-        return *answers;
-    return *new ActivityAnswers(live(page), &page);
-}
-
-ActivityAnswers::Dependencies ActivityAnswers::live(ActivityPageModel &page)
-{
-    const QPointer<ActivityPageModel> guarded(&page);
-    const QPointer<ActivityModel> model(&page.model());
-    const ActivityPageServices &services = page.services();
-    return Dependencies{
-        .updateState = [guarded](const StateChange &change) {
-            if (guarded)
-                guarded->updateState(change);
-        },
-        .answer = [model](AlongsideApproval approval, bool approve) {
-            ActivityModel::AnswerOperation operation = [approval, approve](AlongsideApprovalAnswers &answers) {
-                return answerFromActivity(answers, approval, approve);
-            };
-            return answerThroughActivityModel(model, std::move(approval), std::move(operation));
-        },
-        .answerAction = [model](AlongsideApproval approval, ApprovalCardAction action) {
-            ActivityModel::AnswerOperation operation = [approval, action](AlongsideApprovalAnswers &answers) {
-                return answerFromActivity(answers, approval, action);
-            };
-            return answerThroughActivityModel(model, std::move(approval), std::move(operation));
-        },
-        .reload = [model] { return reloadActivityModel(model); },
-        .acceptInvite = [collaboration = services.collaboration](QString token) {
-            return collaboration->acceptInvite(std::move(token));
-        },
-        .openJoinedWyrle =
-            [flow = services.inviteAcceptFlow, appState = services.appState](WyrleInvite invite,
-                std::function<void(const QString &)> onOpened) {
-                return flow->openAcceptedWyrle(std::move(invite), *appState, std::move(onOpened));
-            },
-        .openTab = [guarded](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
-            if (guarded && guarded->onOpenTab())
-                guarded->onOpenTab()(tab, entryPoint);
-        },
-        .keyQuestions = *services.keyQuestions,
-        .analytics = *services.analytics,
-        .announcer = *services.announcer,
-    };
-}
 
 QString ActivityAnswers::failureText()
 {

@@ -17,7 +17,6 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
-class ActivityPageModel;
 class AnalyticsService;
 class KeyQuestionStore;
 class WorkspaceTabType;
@@ -67,12 +66,6 @@ public:
 
     explicit ActivityAnswers(Dependencies dependencies, QObject *parent = nullptr);
     ~ActivityAnswers() override;
-
-    // The page's answers, made on first use as the page's child.
-    static ActivityAnswers &of(ActivityPageModel &page);
-    // Over the page: its model, state, services and onOpenTab, each reached
-    // only while the page lives.
-    static Dependencies live(ActivityPageModel &page);
 
     // "Couldn't confirm your answer. Try again."
     static QString failureText();
