@@ -138,8 +138,8 @@ public:
     void updateUnreadState(const ActivityResponse &feed);
     // Records signature as seen in the place store, unless it already is.
     void markActivitySeen(const QString &signature);
-    // The shell's and the sidebar's mark: the badge out, then the last
-    // applied signature seen.
+    // The shell's Activity tab: the badge out, then the last applied
+    // signature seen.
     void markLatestActivitySeen();
     // The Activity page's mark: feed is the summary it shows.
     void markShownActivitySeen(const ActivityResponse &feed);

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/DemoBackend.h"
 
 #include "tools/fakebackend/demo/AccountRoutes.h"
+#include "tools/fakebackend/demo/ActivityRoutes.h"
 #include "tools/fakebackend/demo/ApprovalSeed.h"
 #include "tools/fakebackend/demo/ApprovalSourceRoutes.h"
 #include "tools/fakebackend/demo/AssetDemoSeed.h"
@@ -41,6 +42,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
     demo::serveThreadRoutes(backend, store);
     demo::serveThreadSearchRoute(backend, store);
     demo::servePlaceRoutes(backend, store);
+    demo::serveActivityRoutes(backend, store);
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveChatUploadRoutes(backend, store);

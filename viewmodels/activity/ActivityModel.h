@@ -68,6 +68,7 @@ public:
         failedAnswerTurnIds,
         sources,
     };
+    Q_ENUM(Field)
 
     using SessionPtr = std::shared_ptr<StreamingSession>;
     using AgentContext = ChatStreamingManager::AgentContext;
@@ -270,7 +271,9 @@ private:
     // Runs body on a later pass of the main loop, while the model lives.
     void later(std::function<void(ActivityModel &)> body);
     bool isLoadCurrent(qint64 generation, const QString &userId) const;
-    QCoro::Task<QMap<QString, Thread>> resolveTurnThreads(QSet<QString> neededIds, QString userId);
+    // The threads of the turns: the workspace's or the last load's copy, the
+    // others fetched all at once (absent when that failed).
+    QCoro::Task<QMap<QString, Thread>> resolveTurnThreads(QStringList neededIds, QString userId);
     void startStoreRefreshes();
     void refreshKeyQuestionsIfNeeded(const ActivityResponse &summary);
     static QCoro::Task<void> runReloadAfterSettling(QPointer<ActivityModel> model);

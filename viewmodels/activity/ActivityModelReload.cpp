@@ -167,9 +167,11 @@ QCoro::Task<void> ActivityModel::reload()
     QList<TurnsAPI::WaitingTurn> waiting = mergeWaitingTurns(runningIds, m_deps.waiting.items(),
         m_deps.waiting.hasListed(), m_shownTurns, m_deps.streaming);
 
-    QSet<QString> neededIds;
-    for (const auto &[threadId, turnId] : shownTurnPairs(running, waiting))
-        neededIds.insert(threadId);
+    QStringList neededIds;
+    for (const auto &[threadId, turnId] : shownTurnPairs(running, waiting)) {
+        if (!neededIds.contains(threadId))
+            neededIds.append(threadId);
+    }
     QMap<QString, Thread> threads = co_await resolveTurnThreads(neededIds, *userId);
     if (!self || !isLoadCurrent(generation, *userId))
         co_return;
@@ -194,7 +196,7 @@ QCoro::Task<void> ActivityModel::reload()
     }
 }
 
-QCoro::Task<QMap<QString, Thread>> ActivityModel::resolveTurnThreads(QSet<QString> neededIds, QString userId)
+QCoro::Task<QMap<QString, Thread>> ActivityModel::resolveTurnThreads(QStringList neededIds, QString userId)
 {
     const QList<Thread> known = m_deps.knownThreads();
     QMap<QString, Thread> resolved;

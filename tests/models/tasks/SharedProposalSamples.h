@@ -5,7 +5,6 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
-#include <QtCore/QTimeZone>
 
 namespace quorell::test {
 
@@ -14,7 +13,7 @@ inline const QByteArray sharedProposalJson =
     R"({"id":"p1","wyrle_id":"w1","thread_id":"t1","author_user_id":"u1","author_name":"Ana",)"
     R"("status":"pending","stage":"discussion","version":3,"locked_version":2,)"
     R"("discussion_authorized":true,"decision_id":"d1","created_at":"2026-03-01T09:00:00Z",)"
-    R"("updated_at":"2026-03-02T10:30:00.250Z",)"
+    R"("updated_at":"2026-03-02T10:30:00Z",)"
     R"("content":{"title":"Move the launch","summary":"A week later","body":"Because QA",)"
     R"("assignments":[{"id":"a1","user_id":"u2","user_name":"Bo","responsibility":"Tell sales",)"
     R"("agent_chosen":true,"agent_name":"Scout","execution_status":"ready","task_id":"k1"}]},)"
@@ -34,7 +33,7 @@ inline SharedProposal sampleSharedProposal()
 
 // The sample as another proposal: id, thread, version and update time.
 inline SharedProposal sharedProposalCard(const QString &id, std::optional<QString> threadId, qint64 version = 3,
-    const QDateTime &updatedAt = QDateTime(QDate(2026, 3, 2), QTime(10, 30), QTimeZone::UTC))
+    const QDateTime &updatedAt = QDateTime(QDate(2026, 3, 2), QTime(10, 30), Qt::UTC))
 {
     SharedProposal card = sampleSharedProposal();
     card.id = id;

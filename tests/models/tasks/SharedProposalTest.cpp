@@ -47,7 +47,10 @@ TEST(SharedProposal, ReadsEveryKeyAndWritesItBack)
 {
     const SharedProposal proposal = test::sampleSharedProposal();
     EXPECT_EQ(proposal.lockedVersion, 2);
-    EXPECT_EQ(proposal.updatedAt, QDateTime(QDate(2026, 3, 2), QTime(10, 30, 0, 250), QTimeZone::UTC));
+    EXPECT_EQ(proposal.updatedAt, QDateTime(QDate(2026, 3, 2), QTime(10, 30), Qt::UTC));
+    const SharedProposal fractional = json::decode<SharedProposal>(
+        QByteArray(test::sharedProposalJson).replace("10:30:00Z", "10:30:00.250Z"));
+    EXPECT_EQ(fractional.updatedAt, QDateTime(QDate(2026, 3, 2), QTime(10, 30, 0, 250), Qt::UTC));
     ASSERT_TRUE(proposal.content);
     EXPECT_EQ(proposal.content->assignments.value(0).agentName, u8("Scout"));
     EXPECT_EQ(proposal.approvers.value(0).finalState, u8("declined"));
@@ -106,7 +109,7 @@ TEST(SharedProposal, ADateInNeitherFormNamesTheText)
         json::decode<SharedProposal>(body);
         FAIL() << "decoded";
     } catch (const json::JSONError &error) {
-        EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: yesterday"))) << error.message();
+        EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: yesterday"))) << error.message().toStdString();
     }
 }
 
@@ -125,8 +128,8 @@ TEST(SharedProposal, EveryFieldCountsForEqualityAndHash)
         .field("lockedVersion", &P::lockedVersion, std::nullopt)
         .field("discussionAuthorized", &P::discussionAuthorized, false)
         .field("decisionId", &P::decisionId, u8(""))
-        .field("createdAt", &P::createdAt, QDateTime(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::UTC))
-        .field("updatedAt", &P::updatedAt, QDateTime(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::UTC))
+        .field("createdAt", &P::createdAt, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC))
+        .field("updatedAt", &P::updatedAt, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC))
         .field("contentAvailable", &P::contentAvailable, false)
         .change("content.title", [](P &p) { p.content->title = u8("Other"); })
         .change("content.summary", [](P &p) { p.content->summary = u8("Other"); })

@@ -3,6 +3,7 @@
 #include "models/turn/FailedTurnRetryIdentity.h"
 
 #include "base/json/Document.h"
+#include "models/activity/ActivityResponse.h"
 #include "models/chat/ChatMessage.h"
 #include "tests/support/TestText.h"
 
@@ -241,4 +242,81 @@ TEST(FailedTurnRetryIdentity, EqualOnlyWhenEveryFieldIsEqual)
     FailedTurnRetryIdentity empty = base;
     empty.sourceMessageId = QString();
     EXPECT_NE(absent, empty);
+}
+
+namespace {
+
+ActivityAgentReply activityFailureReply()
+{
+    ActivityAgentReply reply;
+    reply.threadId = QStringLiteral("thread-1");
+    reply.lastReplyIsError = true;
+    reply.lastReplyErrorCode = QStringLiteral("provider_invalid_key");
+    reply.lastReplyFailedProvider = QStringLiteral("openai");
+    reply.lastReplyTurnId = QStringLiteral(" turn-1\n");
+    reply.lastReplyAgentRunId = QStringLiteral("run-1");
+    reply.lastReplyInvokerUserId = QStringLiteral("user-1");
+    reply.lastReplyRoleId = QStringLiteral("\trole-1 ");
+    reply.lastReplySourceMessageId = QStringLiteral(" message-1 ");
+    return reply;
+}
+
+} // namespace
+
+TEST(FailedTurnRetryIdentity, ActivityReplyGivesTheProviderFailureOfItsThread)
+{
+    const std::optional<QString> user = QStringLiteral("user-1");
+    FailedTurnRetryIdentity expected;
+    expected.kind = FailureRetryKind::providerFailure;
+    expected.threadId = QStringLiteral("thread-1");
+    expected.failedTurnId = QStringLiteral("turn-1");
+    expected.sourceTurnId = QStringLiteral("run-1");
+    expected.invokerUserId = QStringLiteral("user-1");
+    expected.roleId = QStringLiteral("role-1");
+    expected.sourceMessageId = QStringLiteral("message-1");
+    EXPECT_EQ(FailedTurnRetryIdentity::forActivityReply(activityFailureReply(), user), expected);
+
+    const struct
+    {
+        const char *name;
+        std::function<void(ActivityAgentReply &)> change;
+        std::function<void(FailedTurnRetryIdentity &)> expect;
+    } kept[] = {
+        {"no agent run: the trimmed turn", [](ActivityAgentReply &r) { r.lastReplyAgentRunId.reset(); },
+         [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
+        {"blank agent run: the trimmed turn", [](ActivityAgentReply &r) { r.lastReplyAgentRunId = u8(" "); },
+         [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
+        {"blank source message", [](ActivityAgentReply &r) { r.lastReplySourceMessageId = u8("\n"); },
+         [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
+    };
+    for (const auto &c : kept) {
+        SCOPED_TRACE(c.name);
+        ActivityAgentReply reply = activityFailureReply();
+        c.change(reply);
+        FailedTurnRetryIdentity changed = expected;
+        c.expect(changed);
+        EXPECT_EQ(FailedTurnRetryIdentity::forActivityReply(reply, user), changed);
+    }
+
+    const struct
+    {
+        const char *name;
+        std::function<void(ActivityAgentReply &)> change;
+    } refused[] = {
+        {"not an error", [](ActivityAgentReply &r) { r.lastReplyIsError = false; }},
+        {"not a provider-setup code", [](ActivityAgentReply &r) { r.lastReplyErrorCode = u8("rate_limited"); }},
+        {"no code", [](ActivityAgentReply &r) { r.lastReplyErrorCode.reset(); }},
+        {"another invoker", [](ActivityAgentReply &r) { r.lastReplyInvokerUserId = u8("user-2"); }},
+        {"no invoker", [](ActivityAgentReply &r) { r.lastReplyInvokerUserId.reset(); }},
+        {"blank turn", [](ActivityAgentReply &r) { r.lastReplyTurnId = u8("  "); }},
+        {"blank role", [](ActivityAgentReply &r) { r.lastReplyRoleId = u8(" \t"); }},
+        {"no role", [](ActivityAgentReply &r) { r.lastReplyRoleId.reset(); }},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        ActivityAgentReply reply = activityFailureReply();
+        c.change(reply);
+        EXPECT_EQ(FailedTurnRetryIdentity::forActivityReply(reply, user), std::nullopt);
+    }
+    EXPECT_EQ(FailedTurnRetryIdentity::forActivityReply(activityFailureReply(), std::nullopt), std::nullopt);
 }

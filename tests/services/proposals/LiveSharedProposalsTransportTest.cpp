@@ -92,7 +92,9 @@ TEST_F(LiveSharedProposalsTransportTest, AThreadWithoutAProposalAnswersNullWhile
 TEST_F(LiveSharedProposalsTransportTest, WritesCarryTheirBodiesOrNoneAtAll)
 {
     backend.on("POST", "/api/v1/wyrles/{id}/proposals").always(fake::Reply::json(object(sharedProposalJson)));
-    backend.on("POST", "/api/v1/proposals/{id}/{action}").always(fake::Reply::json(object(sharedProposalJson)));
+    for (const char *action : {"/api/v1/proposals/{id}/responses", "/api/v1/proposals/{id}/lock",
+             "/api/v1/proposals/{id}/withdraw"})
+        backend.on("POST", action).always(fake::Reply::json(object(sharedProposalJson)));
     backend.on("PUT", "/api/v1/proposals/{id}").always(fake::Reply::json(object(sharedProposalJson)));
     backend.on("PUT", "/api/v1/proposals/{id}/assignments/{a}/agent").always(fake::Reply::json(object(sharedProposalJson)));
     const QJsonObject started = object(R"({"thread_id":"t9","turn_id":"r9"})");

@@ -107,9 +107,7 @@ TEST_F(SharedProposalActionsTest, AStoredAnswerIsShownAndThePendingListReloadedA
     EXPECT_EQ(store->cards().value(u8("p1")), answered());
     const auto &body = std::get<SharedProposalsAPI::RespondRequest>(transport.bodies.value(0));
     EXPECT_EQ(body.toJson(), object(R"({"stage":"final","version":7,"response":"decline"})"));
-    EXPECT_EQ(transport.calls, QStringList{u8("respond p1 uid-1")}) << "the reload waits for the event loop";
-    pumpEvents();
-    EXPECT_EQ(transport.calls.value(1), u8("pending  uid-1"));
+    EXPECT_EQ(transport.calls, (QStringList{u8("respond p1 uid-1"), u8("pending  uid-1")}));
 }
 
 TEST_F(SharedProposalActionsTest, EachActionSendsItsOwnCall)

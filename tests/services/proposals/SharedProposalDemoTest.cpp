@@ -94,8 +94,9 @@ TEST_F(SharedProposalDemoTest, TheSeededProposalWaitsForTheDemoUserUntilAnswered
     EXPECT_EQ(refreshed->message, u8("This proposal changed. Here is the latest version."));
     EXPECT_EQ(refreshed->proposal, updated->proposal);
 
-    // Only the author may withdraw.
+    // Only the author may withdraw: a refusal takes the card away.
     EXPECT_EQ(runTask(store->perform(proposalaction::Withdraw{}, updated->proposal, std::nullopt)),
-        SharedProposalOutcome(proposaloutcome::Failed{u8("Only the author can withdraw this proposal.")}));
+        SharedProposalOutcome(proposaloutcome::Failed{u8("This proposal isn't available to you anymore.")}));
+    EXPECT_EQ(store->card(demoProposalThread), std::nullopt);
     EXPECT_EQ(runTask(store->loadCard(u8("no-such-thread"), demoProposalStudio)), std::nullopt);
 }

@@ -138,7 +138,7 @@ TEST_F(SharedProposalStoreTest, AListLosesTheCardsThatWereLoadedSinceItStarted)
 
 TEST_F(SharedProposalStoreTest, AHeldCardGivesWayOnlyToOneAsNewInVersionAndTime)
 {
-    const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
     hold(sharedProposalCard(u8("p1"), u8("t1"), 5, noon));
     const struct
     {

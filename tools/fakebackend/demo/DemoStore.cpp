@@ -49,6 +49,7 @@ DemoStore DemoStore::seeded()
     store.m_members = fixture(QStringLiteral("demo/members.json")).array();
     store.m_providerAccounts = fixture(QStringLiteral("demo/provider_accounts.json")).array();
     store.m_usageEntries = fixture(QStringLiteral("demo/usage_entries.json")).array();
+    store.m_activity = fixture(QStringLiteral("demo/activity.json")).object();
     return store;
 }
 
@@ -181,6 +182,34 @@ void DemoStore::appendThreadEvent(const QJsonObject &event)
 void DemoStore::updateUser(const QJsonObject &changes)
 {
     copyMembers(m_user, changes, {QLatin1StringView("name"), QLatin1StringView("profile"), QLatin1StringView("settings")});
+}
+
+void DemoStore::markThreadRead(const QString &threadId)
+{
+    const QString key = QStringLiteral("unread_agent_replies");
+    QJsonArray unread;
+    for (const QJsonValue &reply : m_activity.value(key).toArray()) {
+        if (reply[QStringLiteral("thread_id")].toString() != threadId)
+            unread.append(reply);
+    }
+    m_activity.insert(key, unread);
+}
+
+std::optional<QJsonObject> DemoStore::takePendingInvite(const QString &token)
+{
+    const QString key = QStringLiteral("pending_wyrle_invites");
+    QJsonArray pending = m_activity.value(key).toArray();
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (pending[i][QStringLiteral("token")].toString() != token)
+            continue;
+        const QJsonObject invite = pending.takeAt(i).toObject();
+        m_activity.insert(key, pending);
+        // The backend's fingerprint changes with the list.
+        m_activity.insert(QStringLiteral("pending_wyrle_invites_fingerprint"),
+            QStringLiteral("demo-invites-") + QString::number(pending.size()));
+        return invite;
+    }
+    return std::nullopt;
 }
 
 } // namespace quorell::fake::demo

@@ -22,7 +22,7 @@ public:
     // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json,
     // messages.json, thread_events.json, active_turns.json,
     // turn_activity.json, waiting_turns.json, place.json, roles.json,
-    // members.json, provider_accounts.json, usage_entries.json.
+    // members.json, provider_accounts.json, usage_entries.json, activity.json.
     static DemoStore seeded();
 
     IdentityStore &identity() { return m_identity; }
@@ -96,6 +96,14 @@ public:
     const std::optional<QString> &keyFingerprint() const { return m_keyFingerprint; }
     void setKeyFingerprint(const QString &fingerprint) { m_keyFingerprint = fingerprint; }
 
+    // The activity summary in the form "/activity" replies with.
+    const QJsonObject &activity() const { return m_activity; }
+    // The thread's agent reply is read: it leaves the summary.
+    void markThreadRead(const QString &threadId);
+    // Takes the pending invitation with that token out of the summary; none
+    // when no pending invitation has it.
+    std::optional<QJsonObject> takePendingInvite(const QString &token);
+
     // Composer drafts by "threads/" or "wyrles/" + id, as the server keeps them.
     QHash<QString, QJsonObject> &drafts() { return m_drafts; }
     const QHash<QString, QJsonObject> &drafts() const { return m_drafts; }
@@ -119,6 +127,7 @@ private:
     QJsonArray m_invites;
     QJsonArray m_providerAccounts;
     QJsonArray m_usageEntries;
+    QJsonObject m_activity;
 };
 
 } // namespace quorell::fake::demo

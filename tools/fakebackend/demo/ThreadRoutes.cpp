@@ -104,10 +104,12 @@ Reply updateThread(DemoStore &store, const Request &request)
 }
 
 // The demo keeps no read marks: a known thread is simply acknowledged.
-Reply markThreadRead(const DemoStore &store, const Request &request)
+Reply markThreadRead(DemoStore &store, const Request &request)
 {
-    if (!store.hasThread(request.pathParams.value(QStringLiteral("thread_id"))))
+    const QString threadId = request.pathParams.value(QStringLiteral("thread_id"));
+    if (!store.hasThread(threadId))
         return detail(QStringLiteral("Thread not found"), 404);
+    store.markThreadRead(threadId);
     return Reply::json(QJsonObject{{QStringLiteral("ok"), true}});
 }
 

@@ -1,0 +1,243 @@
+#include "services/activity/ActivityService.h"
+
+#include "tests/api/client/APIClientFixture.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/Fixtures.h"
+#include "tools/fakebackend/Gate.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+using namespace quorell;
+using namespace quorell::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject activityServiceReply(const QString &threadId)
+{
+    return QJsonObject{{QStringLiteral("unread_agent_replies"),
+        QJsonArray{QJsonObject{{QStringLiteral("thread_id"), threadId}}}}};
+}
+
+class ActivityServiceTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        service = std::make_unique<ActivityService>(ActivityService::Dependencies{
+            .clock = clock,
+            .currentUserId = [this] { return signedIn; },
+            .loader = ActivityService::apiLoader(*client),
+            .markRead = ActivityService::apiReadMarker(*client),
+            .threadMarkedRead = [this](const QString &threadId) { markedRead.append(threadId); },
+        });
+    }
+
+    fake::Route &activity() { return backend.on("GET", "/api/v1/activity"); }
+    qsizetype activityRequests() const { return backend.requests("GET", "/api/v1/activity").size(); }
+
+    ActivityResponse fetch(bool force = false) { return runTask(service->fetchActivity(force)); }
+
+    QStringList markedRead;
+    std::unique_ptr<ActivityService> service;
+};
+
+TEST_F(ActivityServiceTest, FetchesTheSignedInUsersSummaryWithTheAccountKey)
+{
+    activity().always(fake::Reply::json(activityServiceReply(QStringLiteral("t1"))));
+
+    const ActivityResponse summary = fetch();
+
+    ASSERT_EQ(summary.unreadAgentReplies.size(), 1);
+    EXPECT_EQ(summary.unreadAgentReplies[0].threadId, QStringLiteral("t1"));
+    EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toUtf8());
+}
+
+TEST_F(ActivityServiceTest, SignedOutFailsWithoutARequest)
+{
+    signedIn.reset();
+
+    const std::optional<APIError> error = apiErrorOf(service->fetchActivity(false));
+
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(ActivityServiceTest, ServesASummaryAgainForOneSecondUnlessForced)
+{
+    activity().always(fake::Reply::json(QJsonObject()));
+
+    fetch();
+    clock.advance(999ms);
+    fetch();
+    EXPECT_EQ(activityRequests(), 1);
+
+    fetch(true);
+    EXPECT_EQ(activityRequests(), 2);
+
+    clock.advance(1000ms);
+    fetch();
+    EXPECT_EQ(activityRequests(), 3);
+}
+
+TEST_F(ActivityServiceTest, ASummaryOfAnotherUserIsNeverServed)
+{
+    activity().always(fake::Reply::json(QJsonObject()));
+    fetch();
+
+    signedIn = QStringLiteral("uid-2");
+    fetch();
+
+    EXPECT_EQ(activityRequests(), 2);
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
+}
+
+TEST_F(ActivityServiceTest, CallersOfOneLoadShareIt)
+{
+    const std::shared_ptr<fake::Gate> held = activity().hold();
+    QCoro::Task<ActivityResponse> first = service->fetchActivity(false);
+    QCoro::Task<ActivityResponse> second = service->fetchActivity(false);
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    held->release(fake::Reply::json(activityServiceReply(QStringLiteral("t1"))));
+
+    EXPECT_EQ(runTask(std::move(first)).unreadAgentReplies.size(), 1);
+    EXPECT_EQ(runTask(std::move(second)).unreadAgentReplies.size(), 1);
+    EXPECT_EQ(activityRequests(), 1);
+}
+
+TEST_F(ActivityServiceTest, AForcedFetchReplacesAnUnforcedLoadInFlight)
+{
+    const std::shared_ptr<fake::Gate> held = activity().hold();
+    activity().always(fake::Reply::json(activityServiceReply(QStringLiteral("fresh"))));
+    QCoro::Task<ActivityResponse> unforced = service->fetchActivity(false);
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+
+    const ActivityResponse forced = fetch(true);
+
+    EXPECT_EQ(forced.unreadAgentReplies[0].threadId, QStringLiteral("fresh"));
+    EXPECT_TRUE(endsCancelled(std::move(unforced)));
+    held->release(fake::Reply::json(QJsonObject()));
+}
+
+TEST_F(ActivityServiceTest, InvalidateCancelsTheLoadInFlightAndDropsTheSummary)
+{
+    const std::shared_ptr<fake::Gate> held = activity().hold();
+    activity().always(fake::Reply::json(QJsonObject()));
+    QCoro::Task<ActivityResponse> waiting = service->fetchActivity(false);
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+
+    service->invalidate();
+
+    EXPECT_TRUE(endsCancelled(std::move(waiting)));
+    fetch();
+    service->invalidate();
+    fetch();
+    EXPECT_EQ(activityRequests(), 3);
+    held->release(fake::Reply::json(QJsonObject()));
+}
+
+TEST_F(ActivityServiceTest, AMistypedElementFailsTheWholeSummary)
+{
+    activity().always(fake::Reply::json(QJsonObject{{QStringLiteral("pending_wyrle_invites"),
+        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("i1")}}}}}));
+
+    const std::optional<APIError> error = apiErrorOf(service->fetchActivity(false));
+
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::DecodingError>());
+}
+
+TEST_F(ActivityServiceTest, MarkingReadSendsTheEncodedThreadWithoutTheKeyAndDropsTheSummary)
+{
+    activity().always(fake::Reply::json(QJsonObject()));
+    backend.on("POST", "/api/v1/threads/{thread_id}/read").always(fake::Reply::json(QJsonObject()));
+    fetch();
+
+    runTask(service->markThreadRead(QStringLiteral("a/b c"), QStringLiteral("uid-1")));
+
+    const fake::Request read = backend.requests("POST", "/api/v1/threads/{thread_id}/read").value(0);
+    EXPECT_EQ(read.target, "/api/v1/threads/a%2Fb%20c/read");
+    EXPECT_EQ(read.header("Authorization"), "Bearer id-token-1");
+    EXPECT_TRUE(read.header("X-Wyrle-Key").isEmpty());
+    EXPECT_EQ(markedRead, QStringList{QStringLiteral("a/b c")});
+    fetch();
+    EXPECT_EQ(activityRequests(), 2);
+}
+
+TEST_F(ActivityServiceTest, AReadMarkForAUserNoLongerSignedInLeavesTheBadgeAlone)
+{
+    const std::shared_ptr<fake::Gate> held = backend.on("POST", "/api/v1/threads/{thread_id}/read").hold();
+    QCoro::Task<void> marking = service->markThreadRead(QStringLiteral("t1"), QStringLiteral("uid-1"));
+    ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
+    signedIn = QStringLiteral("uid-2");
+    held->release(fake::Reply::json(QJsonObject()));
+
+    try {
+        runTask(std::move(marking));
+    } catch (...) {
+        // The client may refuse the reply of a user no longer signed in.
+    }
+
+    EXPECT_TRUE(markedRead.isEmpty());
+}
+
+TEST_F(ActivityServiceTest, AFailedReadMarkChangesNothing)
+{
+    activity().always(fake::Reply::json(QJsonObject()));
+    backend.on("POST", "/api/v1/threads/{thread_id}/read")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("boom")}}, 500));
+    fetch();
+
+    const std::optional<APIError> error = apiErrorOf(service->markThreadRead(QStringLiteral("t1"), QStringLiteral("uid-1")));
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->httpStatus(), 500);
+    EXPECT_TRUE(markedRead.isEmpty());
+    fetch();
+    EXPECT_EQ(activityRequests(), 1);
+}
+
+// The demo backend's summary decodes, and a thread marked read leaves it.
+class ActivityServiceDemoTest : public ActivityServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ActivityServiceTest::SetUp();
+        fake::serveDemo(backend, 10ms);
+        const QJsonObject user =
+            fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+        net::HTTPRequest request;
+        request.method = "POST";
+        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
+        request.headers.set("Content-Type", "application/json");
+        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
+                                         {QStringLiteral("password"), user[QStringLiteral("password")]}})
+                           .toJson();
+        const net::HTTPResponse response = runTask(transport.send(request));
+        ASSERT_EQ(response.status, 200);
+        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
+    }
+};
+
+TEST_F(ActivityServiceDemoTest, ListsTheDemoItemsAndForgetsAThreadMarkedRead)
+{
+    const ActivityResponse seeded = fetch();
+    ASSERT_EQ(seeded.unreadAgentReplies.size(), 2);
+    EXPECT_EQ(seeded.recentBudgetAlerts.size(), 1);
+    EXPECT_EQ(seeded.pendingWyrleInvites.size(), 1);
+    const QString read = seeded.unreadAgentReplies[0].threadId;
+
+    runTask(service->markThreadRead(read, *signedIn));
+
+    const ActivityResponse after = fetch();
+    ASSERT_EQ(after.unreadAgentReplies.size(), 1);
+    EXPECT_NE(after.unreadAgentReplies[0].threadId, read);
+}
+
+} // namespace

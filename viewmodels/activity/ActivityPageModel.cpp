@@ -1,0 +1,299 @@
+#include "viewmodels/activity/ActivityPageModel.h"
+
+#include "base/async/TaskHandle.h"
+#include "base/time/Clock.h"
+#include "models/workspace/WorkspaceTab.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/analytics/FeatureAction.h"
+#include "services/attention/KeyQuestionStore.h"
+#include "services/memory/MemoryProposalStore.h"
+#include "services/slack/SlackDraftStore.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "viewmodels/activity/ActivityModel.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <utility>
+
+namespace quorell {
+
+namespace {
+
+const QString &activityPageOpenFailure()
+{
+    static const QString text = QStringLiteral("Couldn't open that thread. Try again.");
+    return text;
+}
+
+ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *model, const ActivityPageServices &services)
+{
+    const WorkspaceStore *workspace = services.workspace;
+    return {
+        .turnThread = [model](const QString &threadId) -> std::optional<Thread> {
+            const auto found = model->turnThreads().constFind(threadId);
+            if (found == model->turnThreads().cend())
+                return std::nullopt;
+            return *found;
+        },
+        .unreadReplies = [model] {
+            return model->activity() ? model->activity()->unreadAgentReplies : QList<ActivityAgentReply>();
+        },
+        .wyrles = [workspace] { return workspace->wyrles(); },
+        .recentThreads = [workspace] { return workspace->recentThreads(); },
+        .wyrleThreads = [workspace](const QString &wyrleId) { return workspace->threadsByWyrleId().value(wyrleId); },
+        .proposalTitle = services.proposalTitle,
+    };
+}
+
+} // namespace
+
+ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOpenTab, bool isExplicitlyVisible,
+    QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_onOpenTab(std::move(onOpenTab))
+    , m_model(m_services.makeModel(this))
+    , m_lookup(activityPageLookupSources(m_model, m_services))
+    , m_clockTimer(new QTimer(this))
+    , m_explicitlyVisible(isExplicitlyVisible)
+{
+    m_state.now = m_services.clock->now();
+    m_clockTimer->setInterval(clockTickSeconds * 1000);
+    m_clockTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_clockTimer, &QTimer::timeout, this, &ActivityPageModel::tick);
+
+    const auto redraw = [this] { Q_EMIT changed(); };
+    connect(m_model, &ActivityModel::changed, this, redraw);
+    // The workspace store has no change signal of its own: its lists and
+    // fetches are what the rows read.
+    WorkspaceStore *workspace = m_services.workspace;
+    connect(workspace, &WorkspaceStore::wyrlesChanged, this, redraw);
+    connect(workspace, &WorkspaceStore::recentThreadsChanged, this, redraw);
+    connect(workspace, &WorkspaceStore::lastFetchedAtChanged, this, redraw);
+    if (m_services.keyQuestions)
+        connect(m_services.keyQuestions, &KeyQuestionStore::changed, this, redraw);
+    if (m_services.memoryProposals)
+        connect(m_services.memoryProposals, &MemoryProposalStore::changed, this, redraw);
+    if (m_services.slackDrafts)
+        connect(m_services.slackDrafts, &SlackDraftStore::changed, this, redraw);
+}
+
+ActivityPageModel::~ActivityPageModel() = default;
+
+void ActivityPageModel::updateState(const std::function<void(ActivityPageState &)> &change)
+{
+    ActivityPageState next = m_state;
+    change(next);
+    if (next == m_state)
+        return;
+    m_state = std::move(next);
+    Q_EMIT changed();
+}
+
+ActivityPageModel::Display ActivityPageModel::display() const
+{
+    // Once a summary has loaded, a later failure keeps the sections.
+    if (m_model->activity())
+        return Display::sections;
+    return m_model->loadFailed() ? Display::failed : Display::loading;
+}
+
+void ActivityPageModel::shown()
+{
+    m_shown = true;
+    m_clockTimer->start();
+    m_model->isVisible = m_explicitlyVisible;
+    bumpOpenRequest();
+    startReload();
+}
+
+void ActivityPageModel::hidden()
+{
+    m_shown = false;
+    m_clockTimer->stop();
+    m_model->isVisible = false;
+    bumpOpenRequest();
+}
+
+void ActivityPageModel::setExplicitlyVisible(bool visible)
+{
+    if (visible == m_explicitlyVisible)
+        return;
+    m_explicitlyVisible = visible;
+    m_model->isVisible = visible;
+    bumpOpenRequest();
+    if (visible)
+        startReload();
+    else
+        updateState([](ActivityPageState &state) { state.unopenedThreadId.reset(); });
+}
+
+void ActivityPageModel::unreadActivityChanged(bool unread)
+{
+    if (unread)
+        startReload();
+}
+
+void ActivityPageModel::feedRevisionChanged()
+{
+    if (m_explicitlyVisible)
+        startReload();
+}
+
+void ActivityPageModel::tick()
+{
+    const QDateTime now = m_services.clock->now();
+    updateState([&now](ActivityPageState &state) { state.now = now; });
+}
+
+void ActivityPageModel::tryAgain()
+{
+    startReload();
+}
+
+void ActivityPageModel::startReload()
+{
+    startTaskNow([self = QPointer<ActivityPageModel>(this)](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await self->reloadAndMarkSeen();
+    });
+}
+
+void ActivityPageModel::bumpOpenRequest()
+{
+    ++m_model->openRequest;
+}
+
+QCoro::Task<void> ActivityPageModel::reloadAndMarkSeen()
+{
+    const QPointer<ActivityPageModel> self(this);
+    const std::optional<QString> userId = m_services.currentUserId();
+    const QPointer<ActivityModel> model(m_model);
+    co_await model->reload();
+    if (!self || !model)
+        co_return;
+    // Only a load that applied for the account still signed in, while the
+    // page was seen, marks the feed seen: a failed one leaves the old
+    // summary in place, which the person may not have seen.
+    if (!m_model->isVisible || !userId || m_services.currentUserId() != userId || !m_model->activity()
+        || m_model->loadFailed())
+        co_return;
+    const QString signature = m_services.signatureFor(*m_model->activity());
+    m_services.setLatestSignature(signature);
+    m_services.setHasUnreadActivity(false);
+    m_services.markActivitySeen(signature);
+}
+
+void ActivityPageModel::openTurnThread(const QString &threadId, const std::optional<QString> &wyrleId)
+{
+    m_services.analytics->startFeatureAttempt(FeatureAction::activityOpenItem, AnalyticsEntryPoint::inlineContent,
+        std::nullopt);
+    bumpOpenRequest();
+    const Thread thread =
+        m_lookup.knownThread(threadId).value_or(m_lookup.placeholderThread(threadId, wyrleId, m_services.clock->now()));
+    m_onOpenTab(WorkspaceTabType::thread(thread), AnalyticsEntryPoint::inlineContent);
+}
+
+void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
+{
+    m_services.analytics->startFeatureAttempt(FeatureAction::activityOpenItem, AnalyticsEntryPoint::inlineContent,
+        std::nullopt);
+    const QString threadId = reply.threadId;
+    m_model->insertOpenedThreadId(threadId);
+    updateState([](ActivityPageState &state) { state.unopenedThreadId.reset(); });
+
+    const std::optional<QString> userId = m_services.currentUserId();
+    if (userId) {
+        startTaskNow([markRead = m_services.markThreadRead, threadId, userId = *userId](
+                         CancellationToken) -> QCoro::Task<void> {
+            try {
+                co_await markRead(threadId, userId);
+            } catch (...) {
+                // The reply comes back in the next summary; nothing to show.
+            }
+        });
+    }
+
+    const std::optional<Thread> known = m_lookup.knownThread(threadId);
+    bumpOpenRequest();
+    if (known) {
+        m_onOpenTab(WorkspaceTabType::thread(*known), AnalyticsEntryPoint::inlineContent);
+        return;
+    }
+    // Without a signed-in user the answer would be dropped anyway.
+    if (!userId)
+        return;
+    startTaskNow([self = QPointer<ActivityPageModel>(this), request = m_model->openRequest, threadId,
+                     userId](CancellationToken) -> QCoro::Task<void> {
+        std::optional<Thread> fetched;
+        try {
+            const auto fetch = self->m_services.fetchThread;
+            fetched = co_await fetch(threadId, userId);
+        } catch (...) {
+        }
+        // Another open, a hidden page or another account makes the answer
+        // stale: it is dropped without a trace.
+        if (!self || self->m_model->openRequest != request || !self->m_model->isVisible
+            || self->m_services.currentUserId() != userId)
+            co_return;
+        if (fetched) {
+            self->m_onOpenTab(WorkspaceTabType::thread(*fetched), AnalyticsEntryPoint::inlineContent);
+            co_return;
+        }
+        self->updateState([&threadId](ActivityPageState &state) { state.unopenedThreadId = threadId; });
+        self->m_services.announcer->announce(activityPageOpenFailure());
+    });
+}
+
+void ActivityPageModel::stopMovingTurn(const ActivityTurn &turn)
+{
+    startTaskNow([self = QPointer<ActivityPageModel>(this), threadId = turn.threadId,
+                     turnId = turn.turnId](CancellationToken) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const QPointer<ActivityModel> model(self->m_model);
+        co_await model->rehydrateTurn(threadId, turnId);
+        if (!self || !model || !model->session(threadId, turnId))
+            co_return;
+        model->streaming().stopTurn(threadId);
+    });
+}
+
+std::optional<QString> ActivityPageModel::unopenedThreadNotice(const QString &threadId) const
+{
+    if (m_state.unopenedThreadId == threadId)
+        return activityPageOpenFailure();
+    return std::nullopt;
+}
+
+QCoro::Task<bool> ActivityPageModel::sendKeyQuestionAnswer(AlongsideApproval approval, QString text)
+{
+    const auto *source = std::get_if<AlongsideApprovalKeyQuestionSource>(&approval.source);
+    if (!source || !m_services.keyQuestions)
+        co_return false;
+    const QPointer<KeyQuestionStore> store(m_services.keyQuestions);
+    const QString questionId = source->id;
+    std::optional<QString> written = std::move(text);
+    co_return co_await store->answer(questionId, std::nullopt, written, AnalyticsEntryPoint::inlineContent);
+}
+
+bool ActivityPageModel::isKeyQuestionStillWaiting(const AlongsideApproval &approval) const
+{
+    const auto *source = std::get_if<AlongsideApprovalKeyQuestionSource>(&approval.source);
+    if (!source || !m_services.keyQuestions)
+        return false;
+    const QList<KeyQuestion> unanswered = m_services.keyQuestions->unansweredQuestions();
+    return std::any_of(unanswered.cbegin(), unanswered.cend(),
+        [&source](const KeyQuestion &question) { return question.id == source->id; });
+}
+
+void ActivityPageModel::closeKeyQuestionSheet()
+{
+    updateState([](ActivityPageState &state) { state.writingKeyQuestion.reset(); });
+}
+
+} // namespace quorell
