@@ -66,9 +66,9 @@ void ActivityAnswers::submitAnswer(const AlongsideApproval &approval, AlongsideA
 QCoro::Task<void> ActivityAnswers::settleAnswer(QPointer<ActivityAnswers> self, AlongsideApproval approval,
     AlongsideApprovalsOutcome outcome, Operation operation)
 {
-    QCoro::Task<ApprovalAnswerOutcome> answering = operation();
     ApprovalAnswerOutcome result = ApprovalAnswerOutcome::refused;
     try {
+        QCoro::Task<ApprovalAnswerOutcome> answering = operation();
         result = co_await std::move(answering);
     } catch (...) {
         // Not taken: the row offers the answer again.

@@ -4,6 +4,7 @@
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
 #include "models/activity/ActivityItem.h"
+#include "models/workspace/WorkspaceTab.h"
 #include "platform/net/HTTPTransport.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/services/workspace/RecordingWorkspaceAppState.h"
@@ -24,6 +25,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace quorell::test {
 namespace {
@@ -85,7 +88,7 @@ protected:
             .appState = appState,
         });
         page = std::make_unique<ActivityPageModel>(pageServices(),
-            [this](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint>) { openedTabs.append(tab); },
+            [this](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint>) { openedTabs.push_back(tab); },
             true);
         column.resize(520, 900);
         layout = new QVBoxLayout(&column);
@@ -148,7 +151,7 @@ protected:
     std::unique_ptr<APIClient> apiClient;
     std::unique_ptr<WorkspaceStore> workspace;
     std::unique_ptr<ActivityPageModel> page;
-    QList<WorkspaceTabType> openedTabs;
+    std::vector<WorkspaceTabType> openedTabs;
     QWidget column;
     QVBoxLayout *layout = nullptr;
     QHash<QString, QWidget *> rows;
