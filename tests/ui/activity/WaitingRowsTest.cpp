@@ -115,6 +115,7 @@ protected:
         services.clock = &clock;
         services.currentUserId = [this] { return currentUser; };
         services.sessionUserId = [this] { return sessionUser; };
+        services.proposalTitle = [](const QString &) { return std::optional<QString>(); };
         services.keyQuestions = stores.keys.get();
         services.memoryProposals = stores.memory.get();
         services.slackDrafts = stores.slack.get();
