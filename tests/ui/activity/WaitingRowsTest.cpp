@@ -135,6 +135,16 @@ protected:
             }
             rows.insert(item.id(), row);
         }
+        fit();
+    }
+
+    // As tall as the rows want, as in the page's scroll area.
+    void fit()
+    {
+        pumpEvents();
+        layout->invalidate();
+        layout->activate();
+        column.resize(520, layout->totalHeightForWidth(520));
     }
 
     template<typename T = QWidget>
@@ -240,6 +250,7 @@ TEST_F(WaitingRowsTest, AnInvitationShowsOnlyItsOwnAcceptanceAndTheRowIsUpdatedI
     EXPECT_FALSE(second->isAccepting());
     EXPECT_EQ(second->actionError(), QStringLiteral("This invitation has expired or was revoked."));
     column.show();
+    fit();
     grabAndSave(column, QStringLiteral("WaitingRowsInvitations"));
 }
 
@@ -274,6 +285,7 @@ TEST_F(WaitingRowsTest, AStoreThatFailedToLoadOffersToTryAgain)
     layout->addWidget(memory);
     layout->addWidget(slack);
     layout->addWidget(keys);
+    fit();
     EXPECT_EQ(makeStoreFailureRow(ActivityStoreFailure::slackDrafts, context, slack, &column), slack);
     column.show();
 
