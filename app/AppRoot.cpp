@@ -16,6 +16,7 @@
 #include "services/notifications/PushNotificationService.h"
 #include "ui/message/NotificationAskLine.h"
 #include "app/lifecycle/AppLifecycleLiveActions.h"
+#include "app/root/ActivityPaneAssembly.h"
 #include "app/root/AppRootReactions.h"
 #include "app/root/DesktopLayoutAssembly.h"
 #include "app/root/HomeView.h"
@@ -23,7 +24,6 @@
 #include "app/root/RemoteNotificationRefreshes.h"
 #include "app/root/RootView.h"
 #include "base/async/Guarded.h"
-#include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
@@ -63,6 +63,8 @@
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/attention/InAppNotificationStore.h"
 #include "services/attention/PushDeviceId.h"
+#include "services/activity/ActivityBadgeStore.h"
+#include "services/activity/ActivityService.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/AlongsideApprovals.h"
 #include "services/attention/KeyQuestionStore.h"
@@ -72,6 +74,7 @@
 #include "services/slack/SlackDraftStore.h"
 #include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/focus/EnvironmentValues.h"
+#include "viewmodels/activity/ActivityModel.h"
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 #include "services/auth/AuthService.h"
@@ -182,21 +185,10 @@ QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QStri
     co_return workspace.rolesByWyrleId().value(wyrleId);
 }
 
-// Stand-in for the activity service's mark-read until it exists: the
-// thread's read endpoint alone, bound to the account (there is no cached
-// activity or badge to update yet).
-QCoro::Task<void> markThreadReadAtEndpoint(APIClient &api, QString threadId, QString firebaseUserID)
+// A badge refresh for whoever waits only for its end, not for its outcome.
+QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force)
 {
-    APIRequestSpec spec = ActivityAPI::markThreadRead(threadId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
-    co_await api.request<ActivityAPI::MarkThreadReadResponse>(std::move(spec), std::move(options));
-}
-
-// Stand-in for the activity badge store's forced refresh until it exists.
-QCoro::Task<void> refreshActivityBadgesNotBuiltYet()
-{
-    qCDebug(lcRoot, "activity badge refresh: not built yet");
-    co_return;
+    co_await badges.refresh(force);
 }
 
 // Signs out when it goes, so that the account's objects go while the root's
@@ -419,7 +411,7 @@ struct AppRoot::Objects
                              CancellationToken token) { return pending.fetchRole(std::move(roleId), std::move(token)); },
             .fetchAsset = &PendingShellServices::fetchAsset,
             .moveOmbry = &PendingShellServices::moveOmbry,
-            .markActivityOpened = &PendingShellServices::markActivityOpened,
+            .markActivityOpened = [this] { activityBadges.markLatestActivitySeen(); },
             .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
             .loadMemoryPages = &PendingShellServices::loadMemoryPages,
             .openSettingsWindow = [this] { showSettingsWindow(); },
@@ -449,8 +441,66 @@ struct AppRoot::Objects
                 .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
                 .uploadFile = accountUploadFile()},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
-                .accountThreads = [this] { return accountThreads; }},
+                .accountThreads = [this] { return accountThreads; }, .activityBadges = activityBadges},
+            .activity = activityPaneServices(),
         };
+    }
+
+    // The Activity page's services: its model over the app's stores and
+    // services, the badge steps, and the signed-in account's reads.
+    ActivityPaneServices activityPaneServices()
+    {
+        ActivityPageServices page;
+        page.makeModel = [this](QObject *parent) {
+            ActivityModel::LiveServices live{.streaming = streaming, .waiting = waitingWork,
+                .memoryProposals = memoryProposals, .slackDrafts = slackDrafts, .sharedProposals = sharedProposals,
+                .keyQuestions = keyQuestions, .answers = alongsideAnswers, .announcer = announcer,
+                .activity = activityService, .workspace = workspace, .chat = chat, .auth = auth,
+                .readiness = readiness, .changeFeed = changeFeed,
+                .currentUserID = [this] { return signedInFirebaseUserID(); },
+                .fetchThread = [this](QString threadId, QString userId) {
+                    return fetchAccountThread(std::move(threadId), std::move(userId));
+                }};
+            return new ActivityModel(ActivityModel::liveDependencies(live), parent);
+        };
+        page.wyrles = [this] { return workspace.wyrles(); };
+        page.recentThreads = [this] { return workspace.recentThreads(); };
+        page.wyrleThreads = [this](const QString &wyrleId) { return workspace.threadsByWyrleId().value(wyrleId); };
+        page.observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
+            QObject::connect(&workspace, &WorkspaceStore::wyrlesChanged, receiver, redraw);
+            QObject::connect(&workspace, &WorkspaceStore::recentThreadsChanged, receiver, redraw);
+            QObject::connect(&workspace, &WorkspaceStore::lastFetchedAtChanged, receiver, redraw);
+        };
+        page.analytics = &analytics;
+        page.announcer = &announcer;
+        page.clock = &clock;
+        page.currentUserId = [this] { return signedInFirebaseUserID(); };
+        page.sessionUserId = [this]() -> std::optional<QString> {
+            return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
+        };
+        page.signatureFor = [](const ActivityResponse &summary) { return ActivityBadgeStore::signature(summary); };
+        page.setLatestSignature = [this](const QString &signature) { activityBadges.setLatestSignature(signature); };
+        page.setHasUnreadActivity = [this](bool unread) { activityBadges.setHasUnreadActivity(unread); };
+        page.markActivitySeen = [this](const QString &signature) { activityBadges.markActivitySeen(signature); };
+        page.fetchThread = [this](QString threadId, std::optional<QString> userId) {
+            return fetchAccountThread(std::move(threadId), std::move(userId));
+        };
+        page.markThreadRead = [this](QString threadId, QString userId) {
+            return activityService.markThreadRead(std::move(threadId), std::move(userId));
+        };
+        page.proposalTitle = [this](const QString &threadId) { return sharedProposals.proposalTitle(threadId); };
+        page.handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+            appState.handleDeepLink(url, entryPoint);
+        };
+        page.deviceAhead = [this] { return serverClock.deviceAhead(); };
+        page.keyQuestions = &keyQuestions;
+        page.memoryProposals = &memoryProposals;
+        page.slackDrafts = &slackDrafts;
+        page.appState = &appState;
+        page.collaboration = &collaboration;
+        page.inviteAcceptFlow = &inviteAcceptFlow;
+        page.providerReadiness = &readiness;
+        return {.page = std::move(page), .badges = &activityBadges};
     }
 
     ThreadScreenServices threadScreenServices()
@@ -545,8 +595,8 @@ struct AppRoot::Objects
     }
 
     // What a remote notification refreshes: the signed-in account's threads
-    // (nothing while signed out), the streaming sessions, and stand-ins for
-    // the asset library and the activity badges until they exist.
+    // (nothing while signed out), the streaming sessions, the activity
+    // badge, and a stand-in for the asset library until it exists.
     RemoteNotificationRefreshes remoteNotificationRefreshes()
     {
         return {
@@ -563,7 +613,7 @@ struct AppRoot::Objects
                     threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
             },
             .reconcileThread = [this](QString threadId) { return reconcileStreamingThread(std::move(threadId)); },
-            .refreshActivityBadges = [] { return refreshActivityBadgesNotBuiltYet(); },
+            .refreshActivityBadges = [this] { return refreshActivityBadge(activityBadges, true); },
             .postAssetLibraryShouldRefresh = [](const QString &) {
                 qCDebug(lcRoot, "asset library refresh: not built yet");
             },
@@ -751,8 +801,8 @@ struct AppRoot::Objects
                 .identity = identity,
                 .workspaceEvents = workspaceEvents,
                 .markThreadRead =
-                    [&accountApi](QString threadId, QString firebaseUserID) {
-                        return markThreadReadAtEndpoint(accountApi, std::move(threadId), std::move(firebaseUserID));
+                    [this](QString threadId, QString firebaseUserID) {
+                        return activityService.markThreadRead(std::move(threadId), std::move(firebaseUserID));
                     },
                 // Stand-in until push notifications exist: none was delivered, no badge shows.
                 .clearDeliveredNotifications = [](const QString &) {},
@@ -997,9 +1047,41 @@ struct AppRoot::Objects
         .transport = sharedProposalsTransport,
         .analytics = analytics,
     }};
+    // The signed-in user's activity summary, and the Activity badge over it,
+    // which keeps the feature stores in step with the summary's fingerprints.
+    ActivityService activityService{{
+        .clock = clock,
+        .currentUserId = [this] { return signedInFirebaseUserID(); },
+        .loader = ActivityService::apiLoader(api),
+        .markRead = ActivityService::apiReadMarker(api),
+        .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
+    }};
+    ActivityBadgeStore activityBadges{{
+        .loadActivity =
+            [this](bool force, CancellationToken token) { return activityService.fetchActivity(force, std::move(token)); },
+        .place = placeStore,
+        .currentAccountId = [this] { return signedInFirebaseUserID(); },
+        .isAuthenticated = [this] { return auth.isAuthenticated(); },
+        // Stand-in until the push service reports presence.
+        .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
+        // The change feed and the stores below are reached only later, once made.
+        .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
+        .clock = clock,
+        .defaults = *userDefaults,
+        .featureStores =
+            {
+                .memoryProposals = {.refresh = [this] { return memoryProposals.refresh(); },
+                    .reset = [this] { memoryProposals.reset(); }},
+                .slackDrafts = {.refresh = [this] { return slackDrafts.refresh(); }, .reset = [this] { slackDrafts.reset(); }},
+                .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
+                    .reset = [this] { sharedProposals.reset(); }},
+                .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
+                    .reset = [this] { keyQuestions.reset(); }},
+            },
+    }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, keyQuestions, sharedProposals, inAppNotifications, readiness,
-        push, [this] { streaming.resetForAccountChange(); }};
+        workspace, appState, placeStore, waitingWork, activityBadges, inAppNotifications, readiness, push,
+        [this] { streaming.resetForAccountChange(); }};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -1034,6 +1116,16 @@ struct AppRoot::Objects
             .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
                 quorell::postAccountsDidChange(notifications, identity, accounts, requestedAt);
             },
+            .invalidateActivity = [this](const QString &) { activityService.invalidate(); },
+            .refreshBadges = [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
+            .raiseBadgeFeedRevision = [this] { activityBadges.raiseChangeFeedRevision(); },
+            .badgesEligible = [this] { return activityBadges.isEligible(); },
+            .setBadgesEligible = [this](bool eligible) { activityBadges.setEligible(eligible); },
+            .reapplyBadgeFeedAfterPlaceRefresh =
+                [this] {
+                    if (auth.isAuthenticated() && placeStore.hasReadForCurrentAccount() && activityBadges.latestFeed())
+                        activityBadges.updateUnreadState(*activityBadges.latestFeed());
+                },
         }),
         {
             .windows = changeFeedSources.windows,
@@ -1094,7 +1186,7 @@ struct AppRoot::Objects
         })};
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
-    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push};
+    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push, activityBadges};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // The memory proposals and Slack reply drafts waiting for the user's
     // answer; emptied for another account.
@@ -1208,9 +1300,9 @@ struct AppRoot::Objects
         },
         .performRequestAction = InAppNotificationStore::apiRequestAnswerer(api),
         .deviceId = [this] { return pushDeviceId(QSysInfo::machineHostName(), deepLinkEnvironment.devSlot); },
-        // Stand-ins until the push service and the activity badge exist.
+        // Stand-in until the push service exists.
         .clearDeliveredNotifications = [](QString, QString) {},
-        .refreshActivityBadge = []() -> QCoro::Task<void> { co_return; },
+        .refreshActivityBadge = [this] { return refreshActivityBadge(activityBadges, false); },
     }};
     // What a tester copies from the Debug menu.
     QADiagnosticsCopy qaDiagnostics{{
@@ -1354,6 +1446,8 @@ SettingsWindow *AppRoot::settingsWindow() { return m_objects->settingsWindow ? &
 LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->sharedProposals; }
+ActivityService &AppRoot::activityService() { return m_objects->activityService; }
+ActivityBadgeStore &AppRoot::activityBadges() { return m_objects->activityBadges; }
 AppRootReactions *AppRoot::rootReactions()
 {
     return m_objects->rootReactions ? &*m_objects->rootReactions : nullptr;

@@ -10,6 +10,8 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class ActivityBadgeStore;
+class ActivityService;
 class AnalyticsService;
 class AppDelegate;
 class APIClient;
@@ -126,6 +128,9 @@ public:
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
     SharedProposalStore &sharedProposals();
+    // The activity summary and the Activity badge over it.
+    ActivityService &activityService();
+    ActivityBadgeStore &activityBadges();
     MainWindow &mainWindow();
     // None under a test host.
     SettingsWindow *settingsWindow();

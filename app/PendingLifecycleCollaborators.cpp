@@ -1,6 +1,7 @@
 #include "app/PendingLifecycleCollaborators.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "services/activity/ActivityBadgeStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -19,10 +20,11 @@ void lifecycleStepNotBuiltYet(const char *step)
 } // namespace
 
 PendingLifecycleCollaborators::PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
-    PushNotificationService &push)
+    PushNotificationService &push, ActivityBadgeStore &activityBadges)
     : m_streaming(streaming)
     , m_workspace(workspace)
     , m_push(push)
+    , m_activityBadges(activityBadges)
 {
 }
 
@@ -41,16 +43,15 @@ void PendingLifecycleCollaborators::pushNoteAppReturned(const QDateTime &now) { 
 void PendingLifecycleCollaborators::pushSetForegroundPresence(bool) { lifecycleStepNotBuiltYet("push presence"); }
 void PendingLifecycleCollaborators::pushReportBackgroundPresence() { lifecycleStepNotBuiltYet("push presence"); }
 void PendingLifecycleCollaborators::pushNoteAppLeftForeground() { m_push.noteAppLeftForeground(); }
-void PendingLifecycleCollaborators::activityBadgeStartPolling() { lifecycleStepNotBuiltYet("activity badge polling"); }
+void PendingLifecycleCollaborators::activityBadgeStartPolling() { m_activityBadges.startPolling(); }
 
 QCoro::Task<void> PendingLifecycleCollaborators::activityBadgePerformRefresh()
 {
-    lifecycleStepNotBuiltYet("activity badge refresh");
-    co_return;
+    co_await m_activityBadges.performRefresh(false);
 }
 
-void PendingLifecycleCollaborators::activityBadgeReset() { lifecycleStepNotBuiltYet("activity badge reset"); }
-void PendingLifecycleCollaborators::activityBadgeStopPolling() { lifecycleStepNotBuiltYet("activity badge polling"); }
+void PendingLifecycleCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
+void PendingLifecycleCollaborators::activityBadgeStopPolling() { m_activityBadges.stopPolling(); }
 
 QCoro::Task<void> PendingLifecycleCollaborators::localAgentSyncWithAuth()
 {

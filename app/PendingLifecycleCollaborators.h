@@ -4,13 +4,15 @@
 
 namespace quorell {
 
+class ActivityBadgeStore;
 class ChatStreamingManager;
 class PushNotificationService;
 class WorkspaceStore;
 
 // The lifecycle actions' collaborators while most services they stand for
 // are not built yet: each such step does nothing (logged at debug level).
-// The streaming step goes to the streaming manager, the push service's
+// The streaming step goes to the streaming manager, the activity badge's
+// steps to the badge store, the push service's
 // permission and away steps to the push service, the bootstrap refresh to
 // the workspace store, and the local agent's sync generation is kept here.
 // Each service's own work replaces its steps here with calls into it.
@@ -18,7 +20,7 @@ class PendingLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:
     PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
-        PushNotificationService &push);
+        PushNotificationService &push, ActivityBadgeStore &activityBadges);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;
@@ -45,6 +47,7 @@ private:
     ChatStreamingManager &m_streaming;
     WorkspaceStore &m_workspace;
     PushNotificationService &m_push;
+    ActivityBadgeStore &m_activityBadges;
     quint64 m_localAgentSyncGeneration = 0;
 };
 

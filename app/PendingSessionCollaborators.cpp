@@ -1,12 +1,11 @@
 #include "app/PendingSessionCollaborators.h"
 
 #include "platform/logging/LoggingCategory.h"
+#include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
 #include "services/attention/InAppNotificationStore.h"
-#include "services/attention/KeyQuestionStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
-#include "services/proposals/SharedProposalStore.h"
 #include "services/providers/ProviderReadinessStore.h"
 #include "services/workspace/WaitingWork.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -26,8 +25,7 @@ void notBuiltYet(const char *step)
 
 PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState,
                                                          PlaceStore &placeStore, WaitingWork &waitingWork,
-                                                         KeyQuestionStore &keyQuestions,
-                                                         SharedProposalStore &sharedProposals,
+                                                         ActivityBadgeStore &activityBadges,
                                                          InAppNotificationStore &inAppNotifications,
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
@@ -36,8 +34,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
     , m_appState(appState)
     , m_placeStore(placeStore)
     , m_waitingWork(waitingWork)
-    , m_keyQuestions(keyQuestions)
-    , m_sharedProposals(sharedProposals)
+    , m_activityBadges(activityBadges)
     , m_inAppNotifications(inAppNotifications)
     , m_readiness(readiness)
     , m_push(push)
@@ -97,12 +94,7 @@ QCoro::Task<void> PendingSessionCollaborators::placeStoreFlush(CancellationToken
     co_await m_placeStore.flush(std::move(token));
 }
 
-void PendingSessionCollaborators::activityBadgeReset()
-{
-    m_keyQuestions.reset();
-    m_sharedProposals.reset();
-    notBuiltYet("activity badge reset");
-}
+void PendingSessionCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
 void PendingSessionCollaborators::invalidateProviderAccountCaches() { notBuiltYet("provider account caches"); }
 void PendingSessionCollaborators::providerReadinessResetForSignOut() { m_readiness.reset(); }
 void PendingSessionCollaborators::providerReadinessActivate(const QString &firebaseUserID)

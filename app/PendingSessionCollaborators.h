@@ -6,13 +6,12 @@
 
 namespace quorell {
 
+class ActivityBadgeStore;
 class AppState;
 class InAppNotificationStore;
-class KeyQuestionStore;
 class PlaceStore;
 class ProviderReadinessStore;
 class PushNotificationService;
-class SharedProposalStore;
 class WaitingWork;
 class WorkspaceStore;
 
@@ -23,8 +22,8 @@ class WorkspaceStore;
 // streaming reset to the streaming manager, the place
 // flush to the place store, the onboarding flag, the sign-in epoch and the
 // sign-out reset to the app state (the reset also clears the in-app banners),
-// and of the activity badge's reset the key questions' and the shared
-// proposals' parts; the push
+// the activity badge's reset to the badge store (which resets the feature
+// stores it keeps in step); the push
 // service closes its offer on an account change and knows when a sign-out
 // takes the device off. Each service's own work replaces its steps here with
 // calls into it.
@@ -33,9 +32,8 @@ class PendingSessionCollaborators final : public SessionCollaborators
 public:
     // resetStreaming empties the streaming manager for another account.
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
-                                WaitingWork &waitingWork, KeyQuestionStore &keyQuestions,
-                                SharedProposalStore &sharedProposals, InAppNotificationStore &inAppNotifications,
-                                ProviderReadinessStore &readiness,
+                                WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
+                                InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
                                 PushNotificationService &push, std::function<void()> resetStreaming);
 
     void appStateResetForSignOut() override;
@@ -76,8 +74,7 @@ private:
     AppState &m_appState;
     PlaceStore &m_placeStore;
     WaitingWork &m_waitingWork;
-    KeyQuestionStore &m_keyQuestions;
-    SharedProposalStore &m_sharedProposals;
+    ActivityBadgeStore &m_activityBadges;
     InAppNotificationStore &m_inAppNotifications;
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;

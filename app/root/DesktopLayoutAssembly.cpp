@@ -1,6 +1,7 @@
 #include "app/root/DesktopLayoutAssembly.h"
 
 #include "app/root/AppRootReactions.h"
+#include "services/activity/ActivityBadgeStore.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopLayoutFactory.h"
@@ -18,6 +19,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
 {
     const HomeController::Dependencies &deps = home.dependencies();
     const QPointer<HomeController> controller(&home);
+    ActivityBadgeStore &badges = collaborators.sidebar.activityBadges;
     // The home view deletes its layout before its controller; the guard keeps
     // a call that comes late anyway harmless.
     auto *model = new DesktopLayoutModel(home.state(), home.navigator(), home.handoff(),
@@ -58,11 +60,11 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
                 return home.loadRoles(std::move(wyrleId), std::move(token));
             },
             .loadMemoryPages = [&home](CancellationToken token) { return home.loadMemoryPages(std::move(token)); },
-            // Stand-ins until the shared proposals and the activity badge exist.
+            // Stand-in until the shared proposals exist.
             .proposalTitle = [](const QString &) { return std::optional<QString>(); },
-            .setHasUnreadActivity = [](bool) {},
-            .latestSignature = [] { return std::optional<QString>(); },
-            .markActivitySeen = [](const QString &) {},
+            .setHasUnreadActivity = [&badges](bool unread) { badges.setHasUnreadActivity(unread); },
+            .latestSignature = [&badges] { return badges.latestSignature(); },
+            .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
     factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
@@ -73,6 +75,8 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
     }
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
+    if (collaborators.activity.page.makeModel)
+        factory.panes.activity = makeActivityPane(home, collaborators.activity);
     factory.sidebar = makeSidebar(home, collaborators.sidebar);
     auto *layout = new DesktopLayout(
         {

@@ -2,6 +2,7 @@
 
 #include "app/root/ThreadPaneAssembly.h"
 
+#include "app/root/ActivityPaneAssembly.h"
 #include "app/root/DraftThreadPaneAssembly.h"
 #include "app/root/SidebarAssembly.h"
 
@@ -33,6 +34,8 @@ struct DesktopLayoutCollaborators
 
     DraftThreadPaneServices draftThread;
     SidebarServices sidebar;
+    // The Activity page; without a model maker its placeholder stays.
+    ActivityPaneServices activity{};
 };
 
 // The desktop layout of one session: its model over the controller's state

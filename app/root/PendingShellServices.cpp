@@ -48,11 +48,6 @@ QCoro::Task<void> PendingShellServices::moveOmbry(QString, CancellationToken)
     co_return;
 }
 
-void PendingShellServices::markActivityOpened()
-{
-    qCDebug(lcPendingShell, "activity badge: not built yet");
-}
-
 void PendingShellServices::invalidateMemoryPages(const std::optional<QString> &)
 {
     qCDebug(lcPendingShell, "memory pages: not built yet");

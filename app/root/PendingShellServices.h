@@ -34,8 +34,6 @@ struct PendingShellServices
     static QCoro::Task<std::optional<QString>> fetchAsset(QString assetId, CancellationToken token);
     // The assistant's switch of AI connection: it fails, and the person is told.
     static QCoro::Task<void> moveOmbry(QString accountId, CancellationToken token);
-    // The activity badge: nothing is unread, nothing to mark.
-    static void markActivityOpened();
     // The memory pages model: nothing is kept, nothing loads.
     static void invalidateMemoryPages(const std::optional<QString> &wyrleId);
     static QCoro::Task<void> loadMemoryPages(std::optional<QString> wyrleId, CancellationToken token);

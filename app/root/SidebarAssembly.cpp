@@ -1,5 +1,6 @@
 #include "app/root/SidebarAssembly.h"
 
+#include "services/activity/ActivityBadgeStore.h"
 #include "services/auth/AuthService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
@@ -24,6 +25,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
     ChatStreamingManager &streaming = services.streaming;
     SendQueue &sendQueue = services.sendQueue;
     AuthService &auth = services.auth;
+    ActivityBadgeStore &badges = services.activityBadges;
     DesktopLayoutModel &layout = context.model;
     return new ShellSidebarModel({
         .home = context.state,
@@ -53,8 +55,25 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
                               const std::function<QString(const QString &)> &agentName) {
             return currentConversationActivities(streaming, agentName, time);
         },
+        .unreadReplyThreadIds = [&badges] {
+            QSet<QString> threadIds;
+            for (const ActivityAgentReply &reply : badges.unreadReplies())
+                threadIds.insert(reply.threadId);
+            return threadIds;
+        },
+        .setHasUnreadActivity = [&badges](bool unread) { badges.setHasUnreadActivity(unread); },
+        .latestSignature = [&badges] { return badges.latestSignature(); },
+        .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },
         .printLine = {},
         .currentUser = [&auth] { return auth.currentUser(); },
+        .unreadReplyWyrleIds = [&badges] {
+            QSet<QString> wyrleIds;
+            for (const ActivityAgentReply &reply : badges.unreadReplies()) {
+                if (reply.wyrleId)
+                    wyrleIds.insert(*reply.wyrleId);
+            }
+            return wyrleIds;
+        },
         .onCreateWyrle = [&layout](AnalyticsEntryPoint entryPoint) { layout.onCreateWyrle(entryPoint); },
         .onOpenSettings = [&layout](AnalyticsEntryPoint entryPoint) { layout.onOpenSettings(entryPoint); },
         .onMoveWyrle = [&layout](const QString &wyrleId, int index) { layout.onMoveWyrle(wyrleId, index); },
@@ -73,7 +92,9 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
             return empty;
         }
         ShellSidebarModel *const model = makeSidebarModel(home, services, context, *threads);
-        auto *sidebar = new ShellSidebar({.model = *model, .clock = home.dependencies().clock}, parent);
+        ActivityBadgeStore &badges = services.activityBadges;
+        auto *sidebar = new ShellSidebar({.model = *model, .clock = home.dependencies().clock,
+            .hasUnreadActivity = [&badges] { return badges.hasUnreadActivity(); }}, parent);
         // Made after the column's children, so it goes after them.
         model->setParent(sidebar);
 
@@ -83,6 +104,10 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
             [model, &layout] { model->setWyrles(layout.displayedWyrles()); });
         QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.auth, &AuthService::currentUserChanged, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(&badges, &ActivityBadgeStore::changed, model, [model](ActivityBadgeStore::Field field) {
+            if (field == ActivityBadgeStore::Field::hasUnreadActivity || field == ActivityBadgeStore::Field::unreadReplies)
+                model->rowInputsChanged();
+        });
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, model, [model](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 model->applicationBecameActive();

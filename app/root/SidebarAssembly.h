@@ -6,6 +6,7 @@
 
 namespace quorell {
 
+class ActivityBadgeStore;
 class APIClient;
 class AuthService;
 class ChatStreamingManager;
@@ -24,13 +25,16 @@ struct SidebarServices
     APIClient &api;
     // The signed-in account's thread service; none while signed out.
     std::function<ThreadService *()> accountThreads;
+    // The Activity badge: its dot, the threads of unread replies, and where
+    // opening Activity marks it seen. The layout's Activity tab uses it too.
+    ActivityBadgeStore &activityBadges;
 };
 
 // The desktop layout's sidebar column: a ShellSidebar over a
 // ShellSidebarModel of the session's state, fed the live streaming sessions,
-// the signed-in user and the application's activation. The activity badge
-// and the shared proposals are stand-ins that report nothing until they
-// exist. Without a signed-in account the column stays empty.
+// the signed-in user, the application's activation and the activity badge.
+// The shared proposals are stand-ins that report nothing until they exist.
+// Without a signed-in account the column stays empty.
 DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServices services);
 
 } // namespace quorell

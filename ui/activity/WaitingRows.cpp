@@ -4,7 +4,9 @@
 #include "models/activity/ActivityItem.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/workspace/Members.h"
+#include "models/workspace/Thread.h"
 #include "models/workspace/WorkspaceTab.h"
+#include "models/workspace/Wyrle.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/attention/KeyQuestionPlaceLabels.h"
 #include "services/attention/KeyQuestionStore.h"
@@ -27,6 +29,7 @@
 #include "viewmodels/activity/ActivityPageModel.h"
 #include "viewmodels/activity/WaitingRowStates.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -280,11 +283,21 @@ QWidget *waitingSharedProposalRow(const PendingSharedProposal &proposal, Activit
     return row;
 }
 
+// The question's thread title and wyrle name from the workspace's lists.
+KeyQuestionPlace waitingKeyQuestionPlace(const KeyQuestion &question, const ActivityPageServices &services)
+{
+    const QList<Wyrle> wyrles = services.wyrles();
+    QMap<QString, QList<Thread>> threadsByWyrleId;
+    for (const Wyrle &wyrle : wyrles)
+        threadsByWyrleId.insert(wyrle.id, services.wyrleThreads(wyrle.id));
+    return keyQuestionPlaceLabels(question, wyrles, services.recentThreads(), threadsByWyrleId);
+}
+
 QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &context, QWidget *reused, QWidget *parent)
 {
     const ActivityPageServices &services = context.page.services();
-    const WaitingApprovalRow row = waitingrows::keyQuestion(question,
-        keyQuestionPlaceLabels(question, *services.workspace), *services.keyQuestions);
+    const WaitingApprovalRow row =
+        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), *services.keyQuestions);
     const QPointer<ActivityAnswers> answers(&waitingAnswersOf(context.page));
     const auto answerWith = [answers, question](const QString &choice) {
         if (answers)

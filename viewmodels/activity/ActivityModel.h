@@ -31,13 +31,19 @@
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class ActivityService;
 class AlongsideApprovalAnswers;
+class AuthService;
+class ChangeFeedClient;
+class ChatService;
 class KeyQuestionStore;
 class MemoryProposalStore;
+class ProviderReadinessStore;
 class SharedProposalStore;
 class SlackDraftStore;
 class StreamingSession;
 class WaitingWork;
+class WorkspaceStore;
 
 // The model behind the Activity page: the last activity summary, the user's
 // running and waiting turns with their threads and turn cards, and the
@@ -146,6 +152,35 @@ public:
         // A thread screen shows the thread now.
         std::function<bool(const QString &threadId)> isThreadOpen = [](const QString &) { return false; };
     };
+
+    // What the live dependencies are bound to; all outlive the model.
+    struct LiveServices
+    {
+        ChatStreamingManager &streaming;
+        WaitingWork &waiting;
+        MemoryProposalStore &memoryProposals;
+        SlackDraftStore &slackDrafts;
+        SharedProposalStore &sharedProposals;
+        KeyQuestionStore &keyQuestions;
+        AlongsideApprovalAnswers &answers;
+        AccessibilityAnnouncer &announcer;
+        ActivityService &activity;
+        WorkspaceStore &workspace;
+        ChatService &chat;
+        AuthService &auth;
+        ProviderReadinessStore &readiness;
+        // Its open-thread registrations are the thread screens shown now.
+        const ChangeFeedClient &changeFeed;
+        // The identity client's current user id.
+        std::function<std::optional<QString>()> currentUserID;
+        // The signed-in account's thread service's fetch, for that user.
+        std::function<QCoro::Task<Thread>(QString threadId, QString userId)> fetchThread;
+    };
+
+    // Every dependency bound to those services. This Mac's agent switch and
+    // its changes keep their defaults (agents on, nothing followed) for the
+    // caller to set once the local agent is built.
+    static Dependencies liveDependencies(const LiveServices &services);
 
     // The streaming operations bound to the manager, loading turn states
     // with loadTurnState as the user currentUserID names.

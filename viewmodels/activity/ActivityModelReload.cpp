@@ -125,12 +125,23 @@ QCoro::Task<void> ActivityModel::reload()
         }
     });
 
+    // A load never fails: a listing that throws counts as none, a
+    // rehydration that throws as done.
     const StreamingOperations operations = m_deps.streamingOperations;
-    const std::optional<QList<TurnsAPI::ActiveTurnSummary>> fetched = co_await operations.fetchActiveTurns();
+    std::optional<QList<TurnsAPI::ActiveTurnSummary>> fetched;
+    try {
+        fetched = co_await operations.fetchActiveTurns();
+    } catch (...) {
+        fetched = std::nullopt;
+    }
     if (!self)
         co_return;
     if (fetched) {
-        co_await operations.rehydrateActiveTurns(*fetched);
+        try {
+            co_await operations.rehydrateActiveTurns(*fetched);
+        } catch (...) {
+            // The listed turns are shown all the same; each is followed below.
+        }
         if (!self)
             co_return;
     }
@@ -251,7 +262,11 @@ QCoro::Task<void> ActivityModel::rehydrateTurn(QString threadId, QString turnId)
             m_turnThreads.contains(threadId) ? m_turnThreads.value(threadId).wyrleId : std::nullopt;
         agent = operations.roleContext(*active, fallbackWyrleId);
     }
-    co_await operations.rehydrateTurnFromState(threadId, turnId, *userId, agent);
+    try {
+        co_await operations.rehydrateTurnFromState(threadId, turnId, *userId, agent);
+    } catch (...) {
+        // The turn stays as the server listed it; the next load tries again.
+    }
     if (!self)
         co_return;
     const TurnsAPI::ActiveTurnSummary *active = activeTurnWithId(m_activeTurns, turnId);

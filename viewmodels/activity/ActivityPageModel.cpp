@@ -11,7 +11,6 @@
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
-#include "services/workspace/WorkspaceStore.h"
 #include "viewmodels/activity/ActivityModel.h"
 
 #include <QtCore/QPointer>
@@ -31,7 +30,6 @@ const QString &activityPageOpenFailure()
 
 ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *model, const ActivityPageServices &services)
 {
-    const WorkspaceStore *workspace = services.workspace;
     return {
         .turnThread = [model](const QString &threadId) -> std::optional<Thread> {
             const auto found = model->turnThreads().constFind(threadId);
@@ -42,9 +40,9 @@ ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *mod
         .unreadReplies = [model] {
             return model->activity() ? model->activity()->unreadAgentReplies : QList<ActivityAgentReply>();
         },
-        .wyrles = [workspace] { return workspace->wyrles(); },
-        .recentThreads = [workspace] { return workspace->recentThreads(); },
-        .wyrleThreads = [workspace](const QString &wyrleId) { return workspace->threadsByWyrleId().value(wyrleId); },
+        .wyrles = services.wyrles,
+        .recentThreads = services.recentThreads,
+        .wyrleThreads = services.wyrleThreads,
         .proposalTitle = services.proposalTitle,
     };
 }
@@ -68,12 +66,8 @@ ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOp
 
     const auto redraw = [this] { Q_EMIT changed(); };
     connect(m_model, &ActivityModel::changed, this, redraw);
-    // The workspace store has no change signal of its own: its lists and
-    // fetches are what the rows read.
-    WorkspaceStore *workspace = m_services.workspace;
-    connect(workspace, &WorkspaceStore::wyrlesChanged, this, redraw);
-    connect(workspace, &WorkspaceStore::recentThreadsChanged, this, redraw);
-    connect(workspace, &WorkspaceStore::lastFetchedAtChanged, this, redraw);
+    if (m_services.observeWorkspace)
+        m_services.observeWorkspace(this, redraw);
     if (m_services.keyQuestions)
         connect(m_services.keyQuestions, &KeyQuestionStore::changed, this, redraw);
     if (m_services.memoryProposals)

@@ -30,7 +30,6 @@ class KeyQuestionStore;
 class MemoryProposalStore;
 class ProviderReadinessStore;
 class SlackDraftStore;
-class WorkspaceStore;
 class WorkspaceTabType;
 class WyrleCollaborationService;
 class WyrleInviteAcceptFlow;
@@ -42,7 +41,13 @@ struct ActivityPageServices
 {
     // Makes the page's activity model, once, as a child of the given parent.
     std::function<ActivityModel *(QObject *parent)> makeModel;
-    WorkspaceStore *workspace = nullptr;
+    // The workspace store's lists the rows read.
+    std::function<QList<Wyrle>()> wyrles;
+    std::function<QList<Thread>()> recentThreads;
+    std::function<QList<Thread>(const QString &wyrleId)> wyrleThreads;
+    // Calls redraw after every change of those lists and every fetch (the
+    // store has no change signal of its own), while receiver lives.
+    std::function<void(QObject *receiver, std::function<void()> redraw)> observeWorkspace;
     AnalyticsService *analytics = nullptr;
     AccessibilityAnnouncer *announcer = nullptr;
     Clock *clock = nullptr;

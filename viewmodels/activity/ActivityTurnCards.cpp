@@ -135,7 +135,7 @@ ShownTurn waitingCard(const TurnsAPI::WaitingTurn &waiting, const ChatStreamingM
     return card;
 }
 
-bool waitsForUser(const ActivityTurn &turn)
+bool cardWaitsForUser(const ActivityTurn &turn)
 {
     return turn.approval || normalizedRunStatusWord(turn.status) == QLatin1String("awaiting_user");
 }
@@ -179,7 +179,7 @@ QList<TurnsAPI::WaitingTurn> mergeWaitingTurns(const QSet<QString> &runningTurnI
     }
     for (const ShownTurn &card : cards) {
         const ActivityTurn &turn = card.turn;
-        if (turn.isTerminal || knownIds.contains(turn.turnId) || !waitsForUser(turn))
+        if (turn.isTerminal || knownIds.contains(turn.turnId) || !cardWaitsForUser(turn))
             continue;
         if (const std::shared_ptr<StreamingSession> session = streaming.session(turn.threadId)) {
             if (!sessionHoldingTurn(streaming, turn.threadId, turn.turnId))

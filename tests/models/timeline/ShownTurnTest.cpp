@@ -36,16 +36,18 @@ TEST(ShownTurn, SilenceNoticeWithoutStatusLine)
     // A device clock 30 seconds ahead does not lengthen the silence.
     EXPECT_EQ(quietCard(149).silenceNotice(shownTurnNow, 30), std::nullopt);
 
+    // A confirmation under three minutes old silences the notice; one not
+    // earlier than the last word is what the notice then tells.
     ShownTurn confirmed = quietCard(600);
     confirmed.runningConfirmedAt = secondsBeforeNow(179);
     EXPECT_EQ(confirmed.silenceNotice(shownTurnNow, 0), std::nullopt);
     confirmed.runningConfirmedAt = secondsBeforeNow(180);
-    EXPECT_EQ(confirmed.silenceNotice(shownTurnNow, 0), u8("No update for 10 minutes"));
+    EXPECT_EQ(confirmed.silenceNotice(shownTurnNow, 0), u8("Your agent confirmed it was working 3 minutes ago"));
 
-    // A confirmation not earlier than the last word is what the notice tells.
-    ShownTurn confirmedLast = quietCard(300);
-    confirmedLast.runningConfirmedAt = secondsBeforeNow(180);
-    EXPECT_EQ(confirmedLast.silenceNotice(shownTurnNow, 0), u8("Your agent confirmed it was working 3 minutes ago"));
+    // One older than the last word leaves the plain silence.
+    ShownTurn confirmedEarlier = quietCard(300);
+    confirmedEarlier.runningConfirmedAt = secondsBeforeNow(400);
+    EXPECT_EQ(confirmedEarlier.silenceNotice(shownTurnNow, 0), u8("No update for 5 minutes"));
 }
 
 TEST(ShownTurn, StillWorkingLineOnlyForActiveTurns)

@@ -152,6 +152,13 @@ protected:
         return runTask(std::move(running));
     }
 
+    // Advances the clock once the polling loop (or the forced task) sleeps.
+    void advanceSleeping(std::chrono::milliseconds step)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return clock.pendingSleepers() > 0; }));
+        clock.advance(step);
+    }
+
     void seePlace(const QString &seen)
     {
         QJsonObject reply = placeReplyJson();
@@ -352,7 +359,7 @@ TEST_F(ActivityBadgeStoreTest, PollingRunsOnlyWhileWantedAndEligible)
     EXPECT_EQ(presenceReports, 1);
     loads.succeed(0, ActivityResponse());
 
-    clock.advance(60s);
+    advanceSleeping(60s);
     ASSERT_TRUE(pumpUntil([&] { return loads.count() == 2; }));
     EXPECT_EQ(presenceReports, 2);
     loads.succeed(1, ActivityResponse());
@@ -385,7 +392,7 @@ TEST_F(ActivityBadgeStoreTest, AHealthyFeedPollsOnlyAnOldSummary)
     loads.fail(1);
 
     // The loop wakes 300 seconds after the summary.
-    clock.advance(19s);
+    advanceSleeping(19s);
     pumpEvents();
     EXPECT_EQ(loads.count(), 2);
     clock.advance(1s);
@@ -394,13 +401,13 @@ TEST_F(ActivityBadgeStoreTest, AHealthyFeedPollsOnlyAnOldSummary)
 
     // Applied just now: a minute later it only reports presence.
     const int reports = presenceReports;
-    clock.advance(60s);
+    advanceSleeping(60s);
     ASSERT_TRUE(pumpUntil([&] { return presenceReports == reports + 1; }));
     EXPECT_EQ(loads.count(), 3);
 
     // An unhealthy feed reloads at every wake.
     feedHealthy = false;
-    clock.advance(60s);
+    advanceSleeping(60s);
     ASSERT_TRUE(pumpUntil([&] { return loads.count() == 4; }));
     loads.succeed(3, ActivityResponse());
     badges->stopPolling();

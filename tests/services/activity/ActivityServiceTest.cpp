@@ -160,7 +160,8 @@ TEST_F(ActivityServiceTest, MarkingReadSendsTheEncodedThreadWithoutTheKeyAndDrop
 
     runTask(service->markThreadRead(QStringLiteral("a/b c"), QStringLiteral("uid-1")));
 
-    const fake::Request read = backend.requests("POST", "/api/v1/threads/{thread_id}/read").value(0);
+    const fake::Request read = backend.requests().value(1);
+    EXPECT_EQ(read.method, "POST");
     EXPECT_EQ(read.target, "/api/v1/threads/a%2Fb%20c/read");
     EXPECT_EQ(read.header("Authorization"), "Bearer id-token-1");
     EXPECT_TRUE(read.header("X-Wyrle-Key").isEmpty());

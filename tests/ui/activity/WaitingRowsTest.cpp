@@ -1,14 +1,7 @@
 #include "ui/activity/ActivityRows.h"
 
-#include "api/client/APIClient.h"
-#include "api/client/InstallationId.h"
-#include "api/client/ServerClock.h"
 #include "models/activity/ActivityItem.h"
 #include "models/workspace/WorkspaceTab.h"
-#include "platform/net/HTTPTransport.h"
-#include "services/workspace/WorkspaceStore.h"
-#include "tests/services/workspace/RecordingWorkspaceAppState.h"
-#include "tests/support/FakeUserDefaults.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/activity/ActivityModelFixture.h"
 #include "ui/activity/ActivityCard.h"
@@ -18,7 +11,6 @@
 #include "ui/cards/ApprovalBlock.h"
 #include "viewmodels/activity/ActivityPageModel.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
@@ -59,34 +51,13 @@ ActivityWyrleInvite waitingRowsInvite(const QString &id, const QString &wyrleNam
 }
 
 // The waiting rows of a real page model over the activity model fixture and
-// an empty workspace store, laid out in a column as the page's section does.
+// empty workspace lists, laid out in a column as the page's section does.
 class WaitingRowsTest : public ActivityModelFixture
 {
 protected:
     void SetUp() override
     {
         ActivityModelFixture::SetUp();
-        ASSERT_TRUE(dataFolder.isValid());
-        apiClient = std::make_unique<APIClient>(APIClient::Dependencies{
-            .transport = apiTransport,
-            .clock = clock,
-            .serverClock = serverClock,
-            .info = info,
-            .installationId = installationId,
-            .currentFirebaseUserID = [this] { return currentUser; },
-            .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
-            .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
-        });
-        workspace = std::make_unique<WorkspaceStore>(WorkspaceStore::Dependencies{
-            .currentFirebaseUserID = [this] { return currentUser; },
-            .snapshotDirectoryOverride = std::nullopt,
-            .appDataFolder = dataFolder.path(),
-            .clock = clock,
-            .api = *apiClient,
-            .info = info,
-            .appState = appState,
-        });
         page = std::make_unique<ActivityPageModel>(pageServices(),
             [this](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint>) { openedTabs.push_back(tab); },
             true);
@@ -100,8 +71,6 @@ protected:
         rows.clear();
         page.reset();
         pumpEvents();
-        workspace.reset();
-        apiClient.reset();
         ActivityModelFixture::TearDown();
     }
 
@@ -109,7 +78,10 @@ protected:
     {
         ActivityPageServices services;
         services.makeModel = [this](QObject *parent) { return new ActivityModel(modelDependencies(), parent); };
-        services.workspace = workspace.get();
+        services.wyrles = [] { return QList<Wyrle>(); };
+        services.recentThreads = [] { return QList<Thread>(); };
+        services.wyrleThreads = [](const QString &) { return QList<Thread>(); };
+        services.observeWorkspace = [](QObject *, std::function<void()>) {};
         services.analytics = &service();
         services.announcer = &announcer;
         services.clock = &clock;
@@ -153,14 +125,6 @@ protected:
         return column.findChild<T *>(name);
     }
 
-    QTemporaryDir dataFolder;
-    net::HTTPTransport apiTransport;
-    ServerClock serverClock;
-    FakeUserDefaults defaults;
-    InstallationId installationId{defaults};
-    RecordingWorkspaceAppState appState;
-    std::unique_ptr<APIClient> apiClient;
-    std::unique_ptr<WorkspaceStore> workspace;
     std::unique_ptr<ActivityPageModel> page;
     std::vector<WorkspaceTabType> openedTabs;
     QWidget column;

@@ -31,7 +31,8 @@ TEST_F(ActivityModelReloadTest, AcceptedLoadAppliesEverythingAndFollowsEveryTurn
     listWaiting({listedWaitingTurn(activityTurn(5), activityThread(5)),
         listedWaitingTurn(activityTurn(1), activityThread(1))});
     // Recent threads win over a wyrle's copy; one thread is fetched, one is missing.
-    knownThreads = {activityThreadRecord(activityThread(1), "Recent"), activityThreadRecord(activityThread(1), "Wyrle copy")};
+    knownThreads = {activityThreadRecord(activityThread(1), "Recent"),
+        activityThreadRecord(activityThread(1), "Wyrle copy")};
     fetchableThreads[activityThread(3)] = activityThreadRecord(activityThread(3), "Fetched");
     // The second turn already has its session.
     sessionOn(activityThread(4), activityTurn(4));
@@ -60,9 +61,13 @@ TEST_F(ActivityModelReloadTest, AcceptedLoadAppliesEverythingAndFollowsEveryTurn
 
     // The failed turn reached the manager's rehydration but gets none of its own.
     EXPECT_TRUE(calls.contains(QStringLiteral("rehydrate running 4")));
-    EXPECT_TRUE(calls.contains(QStringLiteral("rehydrate %1 %2 as %3").arg(activityThread(1), activityTurn(1), activityUser)));
-    EXPECT_TRUE(calls.contains(QStringLiteral("rehydrate %1 %2 as %3").arg(activityThread(3), activityTurn(3), activityUser)));
-    EXPECT_TRUE(calls.contains(QStringLiteral("rehydrate %1 %2 as %3").arg(activityThread(5), activityTurn(5), activityUser)));
+    const auto rehydrated = [this](int n) {
+        return calls.contains(
+            QStringLiteral("rehydrate %1 %2 as %3").arg(activityThread(n), activityTurn(n), activityUser));
+    };
+    EXPECT_TRUE(rehydrated(1));
+    EXPECT_TRUE(rehydrated(3));
+    EXPECT_TRUE(rehydrated(5));
     EXPECT_FALSE(calls.filter(activityTurn(4)).filter(QStringLiteral("rehydrate ")).size());
     EXPECT_FALSE(calls.filter(activityTurn(2)).filter(QStringLiteral("rehydrate ")).size());
     EXPECT_EQ(calls.filter(QStringLiteral("fetch thread")),
@@ -98,6 +103,15 @@ TEST_F(ActivityModelReloadTest, FailedLoadsLeaveTheShownState)
     runTask(unlisted.reload());
     EXPECT_TRUE(unlisted.loadFailed());
     EXPECT_EQ(unlisted.activity(), std::nullopt);
+
+    // A listing that throws fails the load the same way, and no more.
+    ActivityModel::Dependencies throwing = modelDependencies();
+    throwing.streamingOperations.fetchActiveTurns = []() -> QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> {
+        throw std::runtime_error("listing failed");
+    };
+    ActivityModel thrown(std::move(throwing));
+    runTask(thrown.reload());
+    EXPECT_TRUE(thrown.loadFailed());
 
     // Nobody signed in: failed at once, nothing asked.
     calls.clear();

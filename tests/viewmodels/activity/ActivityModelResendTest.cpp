@@ -9,7 +9,7 @@ namespace {
 
 const QString resendSource = QStringLiteral("source-message");
 
-ActivityAgentReply providerFailure(const QString &threadId)
+ActivityAgentReply activityProviderFailure(const QString &threadId)
 {
     ActivityAgentReply reply;
     reply.threadId = threadId;
@@ -75,7 +75,7 @@ protected:
         ActivityModelFixture::SetUp();
         thread = activityThread(1);
         ActivityResponse response;
-        response.unreadAgentReplies = {providerFailure(thread)};
+        response.unreadAgentReplies = {activityProviderFailure(thread)};
         summary = response;
         // The request lies on the third page.
         eventPages[0] = eventPage({}, 5);
@@ -92,7 +92,7 @@ protected:
 
     void retry(std::optional<QDateTime> movedAt = std::nullopt)
     {
-        model->retryProviderFailure(providerFailure(thread), activityUser, movedAt);
+        model->retryProviderFailure(activityProviderFailure(thread), activityUser, movedAt);
         pumpEvents();
     }
 
@@ -109,12 +109,13 @@ protected:
 
 TEST_F(ActivityModelResendTest, TryAgainSendsTheRequestFoundPageByPage)
 {
-    const FailedTurnRetryIdentity identity = *FailedTurnRetryIdentity::forActivityReply(providerFailure(thread), activityUser);
-    model->retryProviderFailure(providerFailure(thread), activityUser, std::nullopt);
+    const FailedTurnRetryIdentity identity =
+        *FailedTurnRetryIdentity::forActivityReply(activityProviderFailure(thread), activityUser);
+    model->retryProviderFailure(activityProviderFailure(thread), activityUser, std::nullopt);
     EXPECT_TRUE(model->retryingProviderFailures().contains(QStringLiteral("source-run")));
     EXPECT_TRUE(model->isRetryingProviderFailure(identity));
     // A second press while the first runs starts nothing.
-    model->retryProviderFailure(providerFailure(thread), activityUser, std::nullopt);
+    model->retryProviderFailure(activityProviderFailure(thread), activityUser, std::nullopt);
     pumpEvents();
 
     EXPECT_EQ(calls.filter(QStringLiteral("events ")),
@@ -134,11 +135,11 @@ TEST_F(ActivityModelResendTest, TryAgainSendsTheRequestFoundPageByPage)
 
 TEST_F(ActivityModelResendTest, RepliesThatGiveNoIdentityDoNothing)
 {
-    ActivityAgentReply otherInvoker = providerFailure(thread);
+    ActivityAgentReply otherInvoker = activityProviderFailure(thread);
     otherInvoker.lastReplyInvokerUserId = QStringLiteral("user-2");
-    ActivityAgentReply notSetup = providerFailure(thread);
+    ActivityAgentReply notSetup = activityProviderFailure(thread);
     notSetup.lastReplyErrorCode = QStringLiteral("rate_limited");
-    ActivityAgentReply blankRole = providerFailure(thread);
+    ActivityAgentReply blankRole = activityProviderFailure(thread);
     blankRole.lastReplyRoleId = QStringLiteral("  ");
     for (const ActivityAgentReply &reply : {otherInvoker, notSetup, blankRole})
         model->retryProviderFailure(reply, activityUser, std::nullopt);
@@ -185,7 +186,7 @@ TEST_F(ActivityModelResendTest, UnreadableRequestShowsTheLoadError)
     }
     // A later start clears the text under the card.
     messages[resendSource] = sourceRequest(thread);
-    model->retryProviderFailure(providerFailure(thread), activityUser, std::nullopt);
+    model->retryProviderFailure(activityProviderFailure(thread), activityUser, std::nullopt);
     EXPECT_FALSE(model->providerRetryErrors().contains(thread));
 }
 
@@ -199,7 +200,7 @@ TEST_F(ActivityModelResendTest, PagingStopsWhereTheCursorStopsAndFallsBackToTheS
     EXPECT_EQ(model->providerRetryErrors().value(thread), retrySourceFailedText());
 
     ActivityResponse response;
-    ActivityAgentReply reply = providerFailure(thread);
+    ActivityAgentReply reply = activityProviderFailure(thread);
     reply.lastReplySourceMessageId = QStringLiteral(" ") + resendSource;
     response.unreadAgentReplies = {reply};
     summary = response;
@@ -297,7 +298,8 @@ TEST_F(ActivityModelResendTest, FinishedResendIsPrunedByTheNextLoad)
     endStore(*sent);
     reload();
     EXPECT_TRUE(model->retryingProviderFailures().isEmpty());
-    const FailedTurnRetryIdentity identity = *FailedTurnRetryIdentity::forActivityReply(providerFailure(thread), activityUser);
+    const FailedTurnRetryIdentity identity =
+        *FailedTurnRetryIdentity::forActivityReply(activityProviderFailure(thread), activityUser);
     sent->isSending = false;
     EXPECT_FALSE(model->isRetryingProviderFailure(identity));
 }

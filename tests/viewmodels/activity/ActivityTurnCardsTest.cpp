@@ -211,7 +211,8 @@ TEST_F(ActivityTurnCardsTest, MergedWaitingTurns)
     const auto ids = [](const QList<TurnsAPI::WaitingTurn> &turns) {
         QStringList result;
         for (const TurnsAPI::WaitingTurn &turn : turns)
-            result << turn.turnId + (turn.pending == Kind::approval ? QStringLiteral(":approval") : QStringLiteral(":question"));
+            result << turn.turnId
+                    + (turn.pending == Kind::approval ? QStringLiteral(":approval") : QStringLiteral(":question"));
         return result;
     };
 
@@ -220,7 +221,8 @@ TEST_F(ActivityTurnCardsTest, MergedWaitingTurns)
         (QStringList{activityTurn(1) + QStringLiteral(":approval"), activityTurn(2) + QStringLiteral(":question")}));
     // After it, they go; a listed turn that runs is dropped, a listed card is not repeated.
     EXPECT_EQ(ids(mergeWaitingTurns({activityTurn(7)},
-                  {listedWaitingTurn(activityTurn(7), activityThread(7)), listedWaitingTurn(activityTurn(2), activityThread(2), Kind::question)},
+                  {listedWaitingTurn(activityTurn(7), activityThread(7)),
+                      listedWaitingTurn(activityTurn(2), activityThread(2), Kind::question)},
                   true, shown, *manager)),
         QStringList{activityTurn(2) + QStringLiteral(":question")});
     EXPECT_TRUE(mergeWaitingTurns({activityTurn(1), activityTurn(2)}, {}, false, shown, *manager).isEmpty());

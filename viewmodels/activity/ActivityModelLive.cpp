@@ -1,0 +1,90 @@
+// The model's dependencies bound to the app's services.
+#include "viewmodels/activity/ActivityModel.h"
+
+#include "base/async/Cancellation.h"
+#include "services/activity/ActivityService.h"
+#include "services/auth/AuthService.h"
+#include "services/changefeed/ChangeFeedClient.h"
+#include "services/chat/ChatService.h"
+#include "services/providers/ProviderReadinessStore.h"
+#include "services/workspace/WorkspaceStore.h"
+
+#include <algorithm>
+
+namespace quorell {
+namespace {
+
+QCoro::Task<ChatMessage> activityLiveLoadMessage(ChatService &chat, std::optional<QString> userId,
+    QString messageId)
+{
+    if (!userId)
+        throw Cancelled();
+    co_return co_await chat.loadMessage(std::move(messageId), *userId);
+}
+
+QList<Thread> activityKnownThreads(const WorkspaceStore &workspace)
+{
+    QList<Thread> threads = workspace.recentThreads();
+    const QMap<QString, QList<Thread>> &byWyrle = workspace.threadsByWyrleId();
+    for (const Wyrle &wyrle : workspace.wyrles())
+        threads.append(byWyrle.value(wyrle.id));
+    return threads;
+}
+
+} // namespace
+
+ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &services)
+{
+    ChatStreamingManager &streaming = services.streaming;
+    ActivityService &activity = services.activity;
+    WorkspaceStore &workspace = services.workspace;
+    ChatService &chat = services.chat;
+    AuthService &auth = services.auth;
+    ProviderReadinessStore &readiness = services.readiness;
+    const ChangeFeedClient &changeFeed = services.changeFeed;
+    const std::function<std::optional<QString>()> currentUserID = services.currentUserID;
+
+    return Dependencies{
+        .streaming = streaming,
+        .streamingOperations = liveStreamingOperations(streaming,
+            [&streaming](QString turnId, QString userId) {
+                return streaming.loadTurnState(std::move(turnId), std::move(userId));
+            },
+            currentUserID),
+        .waiting = services.waiting,
+        .memoryProposals = services.memoryProposals,
+        .slackDrafts = services.slackDrafts,
+        .sharedProposals = services.sharedProposals,
+        .keyQuestions = services.keyQuestions,
+        .answers = services.answers,
+        .announcer = services.announcer,
+        .fetchActivity = [&activity] { return activity.fetchActivity(false); },
+        .currentUserID = currentUserID,
+        .sessionUserId = [&auth] {
+            const std::optional<User> &user = auth.currentUser();
+            return user ? std::optional<QString>(user->id) : std::nullopt;
+        },
+        .accountContext = [&workspace] { return workspace.accountMutationContext(); },
+        .knownThreads = [&workspace] { return activityKnownThreads(workspace); },
+        .fetchThread = services.fetchThread,
+        .loadThreadEvents = [&chat](QString threadId, qint64 afterSequence) {
+            return chat.loadThreadEvents(std::move(threadId), afterSequence);
+        },
+        .loadMessage = [&chat, currentUserID](QString messageId) {
+            return activityLiveLoadMessage(chat, currentUserID(), std::move(messageId));
+        },
+        .loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
+            return chat.loadMessages(std::move(threadId), limit, std::move(before));
+        },
+        .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
+        .observeLocalAgent = [](QObject *, std::function<void()>) { return QMetaObject::Connection(); },
+        .isOmbryMoveSettled = [&readiness](const QDateTime &movedAt) { return readiness.isOmbryMoveSettled(movedAt); },
+        .isThreadOpen = [&changeFeed](const QString &threadId) {
+            const auto &open = changeFeed.openThreads();
+            return std::any_of(open.cbegin(), open.cend(),
+                [&threadId](const ChangeFeedClient::OpenThread &screen) { return screen.threadId == threadId; });
+        },
+    };
+}
+
+} // namespace quorell
