@@ -158,6 +158,10 @@ void ActivityView::arrangeColumns()
     // One column when narrow: waiting, moving, finished; else the waiting
     // section beside a fixed column.
     m_columns->setDirection(m_compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The waiting section takes the spare width beside the column; stacked,
+    // the spare height goes below the last section.
+    m_columns->setStretchFactor(m_waiting, m_compact ? 0 : 1);
+    m_columns->setStretchFactor(m_sideColumn, m_compact ? 1 : 0);
     if (m_compact) {
         m_sideColumn->setMinimumWidth(0);
         m_sideColumn->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -51,8 +51,9 @@ struct CardHost
 
     void layOut()
     {
-        window.adjustSize();
-        window.resize(window.width(), window.sizeHint().height());
+        // Heights follow the width, as in the page's scroll area.
+        const int width = window.width();
+        window.resize(width, window.hasHeightForWidth() ? window.heightForWidth(width) : window.sizeHint().height());
         window.show();
         QCoreApplication::processEvents();
     }

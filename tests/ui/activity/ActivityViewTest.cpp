@@ -153,7 +153,7 @@ TEST_F(ActivityViewTest, LaysTheSectionsOutInTwoColumnsOrOne)
     ASSERT_TRUE(view->isCompact());
     const QRect waitingNarrow = view->waitingSection().geometry();
     const QRect sideNarrow = view->movingSection().parentWidget()->geometry();
-    EXPECT_GT(sideNarrow.top(), waitingNarrow.bottom());
+    EXPECT_EQ(sideNarrow.top() - waitingNarrow.bottom() - 1, 24) << "sections stack 24 apart";
     EXPECT_EQ(sideNarrow.left(), waitingNarrow.left());
     EXPECT_LT(view->movingSection().mapTo(view.get(), QPoint()).y(),
         view->finishedSection().mapTo(view.get(), QPoint()).y());
