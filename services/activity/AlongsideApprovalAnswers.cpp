@@ -180,16 +180,21 @@ QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::subm
 
 std::optional<QString> AlongsideApprovalAnswers::refusalText(const AlongsideApproval &approval) const
 {
+    return alongsideRefusalText(m_deps.streaming, approval);
+}
+
+std::optional<QString> alongsideRefusalText(const ChatStreamingManager &streaming, const AlongsideApproval &approval)
+{
     const auto *turn = std::get_if<AlongsideApprovalTurnSource>(&approval.source);
     const std::optional<ApprovalCardAction> action = approval.referenceAction();
     if (!turn || !action)
         return std::nullopt;
-    if (const ChatStreamingManager::SessionPtr session = m_deps.streaming.session(turn->threadId)) {
+    if (const ChatStreamingManager::SessionPtr session = streaming.session(turn->threadId)) {
         const std::optional<StreamingSession::ApprovalRecovery> &note = session->approvalRecovery;
         if (note && note->turnId == action->turnId && note->evidenceVersion == action->expectedVersion)
             return note->text;
     }
-    return m_deps.streaming.refusedApprovalText(turn->threadId, action->turnId, action->expectedVersion);
+    return streaming.refusedApprovalText(turn->threadId, action->turnId, action->expectedVersion);
 }
 
 } // namespace quorell

@@ -24,6 +24,11 @@ class SlackDraftStore;
 enum class AnalyticsEntryPoint;
 struct SourceLabels;
 
+// Why a turn card's last answer was refused, when the thread still says:
+// its session's recovery note for that turn and version, else the
+// manager's record. None for other cards.
+std::optional<QString> alongsideRefusalText(const ChatStreamingManager &streaming, const AlongsideApproval &approval);
+
 // The bridge between the approval cards shown beside a conversation (or on
 // the activity page) and what answers them: the cards of the approvals that
 // running turns ask for, the answer of any card through its own path (the

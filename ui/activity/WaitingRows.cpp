@@ -1,26 +1,417 @@
 #include "ui/activity/ActivityRows.h"
 
-#include <QtWidgets/QWidget>
+#include "base/async/TaskHandle.h"
+#include "models/activity/ActivityItem.h"
+#include "models/timeline/ApprovalCardViewModel.h"
+#include "models/workspace/Members.h"
+#include "models/workspace/Thread.h"
+#include "models/workspace/WorkspaceTab.h"
+#include "models/workspace/Wyrle.h"
+#include "services/activity/AlongsideApprovalAnswers.h"
+#include "services/attention/KeyQuestionPlaceLabels.h"
+#include "services/attention/KeyQuestionStore.h"
+#include "services/wyrles/WyrleCollaborationService.h"
+#include "services/wyrles/WyrleInviteAcceptFlow.h"
+#include "services/memory/MemoryProposalStore.h"
+#include "services/proposals/SharedProposalStore.h"
+#include "services/slack/SlackDraftStore.h"
+#include "ui/activity/ActivityCard.h"
+#include "ui/activity/ActivityRowButton.h"
+#include "ui/activity/BudgetAlertCard.h"
+#include "ui/activity/WyrleInviteCard.h"
+#include "ui/cards/ApprovalBlock.h"
+#include "ui/design/SecondaryButton.h"
+#include "ui/design/Typography.h"
+#include "ui/sidebar/ActivityMarks.h"
+#include "ui/timeline/TimelineRowLabel.h"
+#include "viewmodels/activity/ActivityAnswers.h"
+#include "viewmodels/activity/ActivityModel.h"
+#include "viewmodels/activity/ActivityPageModel.h"
+#include "viewmodels/activity/WaitingRowStates.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include <functional>
 
 namespace quorell {
 
-// A plain row for each waiting item until the waiting rows are drawn.
-QWidget *makeWaitingRow(const ActivityItem &, ActivityRowContext &, QWidget *reused, QWidget *parent)
+namespace {
+
+QCoro::Task<ApprovalAnswerOutcome> waitingAnswerThroughModel(QPointer<ActivityModel> model,
+    AlongsideApproval approval, ActivityModel::AnswerOperation operation)
 {
-    if (reused)
+    if (!model)
+        co_return ApprovalAnswerOutcome::discarded;
+    QCoro::Task<ApprovalAnswerOutcome> answering = model->answerApproval(std::move(approval), std::move(operation));
+    co_return co_await std::move(answering);
+}
+
+QCoro::Task<void> waitingReloadModel(QPointer<ActivityModel> model)
+{
+    if (model)
+        co_await model->reload();
+}
+
+// Over the page: its model, state, services and onOpenTab, each reached only
+// while the page lives.
+ActivityAnswers::Dependencies waitingLiveAnswers(ActivityPageModel &page)
+{
+    const QPointer<ActivityPageModel> guarded(&page);
+    const QPointer<ActivityModel> model(&page.model());
+    const ActivityPageServices &services = page.services();
+    return ActivityAnswers::Dependencies{
+        .updateState = [guarded](const ActivityAnswers::StateChange &change) {
+            if (guarded)
+                guarded->updateState(change);
+        },
+        .answer = [model](AlongsideApproval approval, bool approve) {
+            ActivityModel::AnswerOperation operation = [approval, approve](AlongsideApprovalAnswers &answers) {
+                return answerFromActivity(answers, approval, approve);
+            };
+            return waitingAnswerThroughModel(model, std::move(approval), std::move(operation));
+        },
+        .answerAction = [model](AlongsideApproval approval, ApprovalCardAction action) {
+            ActivityModel::AnswerOperation operation = [approval, action](AlongsideApprovalAnswers &answers) {
+                return answerFromActivity(answers, approval, action);
+            };
+            return waitingAnswerThroughModel(model, std::move(approval), std::move(operation));
+        },
+        .reload = [model] { return waitingReloadModel(model); },
+        .acceptInvite = [collaboration = services.collaboration](QString token) {
+            return collaboration->acceptInvite(std::move(token));
+        },
+        .openJoinedWyrle =
+            [flow = services.inviteAcceptFlow, appState = services.appState](WyrleInvite invite,
+                std::function<void(const QString &)> onOpened) {
+                return flow->openAcceptedWyrle(std::move(invite), *appState, std::move(onOpened));
+            },
+        .openTab = [guarded](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
+            if (guarded && guarded->onOpenTab())
+                guarded->onOpenTab()(tab, entryPoint);
+        },
+        .keyQuestions = *services.keyQuestions,
+        .analytics = *services.analytics,
+        .announcer = *services.announcer,
+    };
+}
+
+// The page's answers, made on first use as the page's child.
+ActivityAnswers &waitingAnswersOf(ActivityPageModel &page)
+{
+    if (auto *answers = page.findChild<ActivityAnswers *>(QString(), Qt::FindDirectChildrenOnly))
+        return *answers;
+    return *new ActivityAnswers(waitingLiveAnswers(page), &page);
+}
+
+// One store's failure row: its text, and the store's reload behind "Try again".
+struct WaitingFailureRowFace
+{
+    QString text;
+    QString buttonLabel;
+    QString buttonId;
+    std::function<void()> retry;
+};
+
+// Starts the store's reload in a task of its own; the row goes once the
+// store clears its failure.
+template <typename Store>
+std::function<void()> waitingStoreRetry(Store *store)
+{
+    return [guarded = QPointer<Store>(store)] {
+        startTaskLater([guarded](CancellationToken) -> QCoro::Task<void> {
+            if (guarded)
+                co_await guarded->refresh();
+        });
+    };
+}
+
+WaitingFailureRowFace waitingFailureRowFace(ActivityStoreFailure failure, const ActivityPageServices &services)
+{
+    switch (failure) {
+    case ActivityStoreFailure::memoryProposals:
+        return {QStringLiteral("Couldn't load memory proposals."), QStringLiteral("Try again"),
+            QStringLiteral("activity-proposals-try-again"), waitingStoreRetry(services.memoryProposals)};
+    case ActivityStoreFailure::slackDrafts:
+        return {QStringLiteral("Couldn't load Slack messages to approve."),
+            QStringLiteral("Try loading Slack messages again"), QStringLiteral("activity-slack-drafts-try-again"),
+            waitingStoreRetry(services.slackDrafts)};
+    case ActivityStoreFailure::keyQuestions:
+        return {QStringLiteral("Couldn't load questions from your agents."),
+            QStringLiteral("Try loading questions from your agents again"),
+            QStringLiteral("activity-key-questions-try-again"), waitingStoreRetry(services.keyQuestions)};
+    }
+    return {};
+}
+
+// A row that waits for nothing: the waiting section draws nothing for it.
+QWidget *emptyWaitingRow(QWidget *reused, QWidget *parent)
+{
+    if (reused && reused->objectName() == u"activity-empty-row")
         return reused;
     auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("activity-waiting-row"));
-    row->setMinimumHeight(24);
+    row->setObjectName(QStringLiteral("activity-empty-row"));
+    row->setFixedHeight(0);
     return row;
 }
 
-QWidget *makeStoreFailureRow(ActivityStoreFailure, ActivityRowContext &, QWidget *reused, QWidget *parent)
+// A plain button whose label is a waiting card; its action opens a place.
+QWidget *waitingCardButton(const QString &objectName, const ActivityCardContents &contents, bool enabled,
+    std::function<void()> action, QWidget *reused, QWidget *parent)
 {
+    auto *button = qobject_cast<ActivityRowButton *>(reused);
+    ActivityCard *card = button ? button->findChild<ActivityCard *>() : nullptr;
+    if (card) {
+        card->setContents(contents);
+    } else {
+        button = new ActivityRowButton(false, parent);
+        card = new ActivityCard(new WaitingMark, contents);
+        button->addContent(card);
+    }
+    button->setObjectName(objectName);
+    button->setAccessibleName(card->accessibleText());
+    button->setEnabled(enabled);
+    button->setAction(std::move(action));
+    return button;
+}
+
+// The approval card of a row that is answered in place.
+QWidget *waitingApprovalBlock(const QString &objectName, const WaitingApprovalRow &row, ApprovalBlockActions actions,
+    const ActivityRowContext &context, QWidget *reused, QWidget *parent)
+{
+    ApprovalBlockInputs inputs;
+    inputs.approval = row.approval;
+    inputs.phase = row.phase;
+    inputs.errorText = row.errorText;
+    auto *block = qobject_cast<ApprovalBlock *>(reused);
+    // Another approval (a newer version of the request) gets a fresh card.
+    if (block && block->inputs().approval.id == row.approval.id) {
+        block->setInputs(std::move(inputs));
+        block->setActions(std::move(actions));
+    } else {
+        block = new ApprovalBlock(std::move(inputs), std::move(actions), false, parent);
+    }
+    block->setObjectName(objectName);
+    block->setCompact(context.compact);
+    block->setEnabled(!row.disabled);
+    return block;
+}
+
+// Approve and deny through the page's answers; nothing else to choose.
+ApprovalBlockActions waitingApproveDenyActions(ActivityAnswers &answers, const AlongsideApproval &approval)
+{
+    const QPointer<ActivityAnswers> guarded(&answers);
+    ApprovalBlockActions actions;
+    actions.onApprove = [guarded, approval] {
+        if (guarded)
+            guarded->approveApproval(approval);
+    };
+    actions.onDeny = [guarded, approval] {
+        if (guarded)
+            guarded->denyApproval(approval);
+    };
+    actions.onChoose = [](const QString &) {};
+    actions.onAnswer = [](const ApprovalCardAction &) {};
+    return actions;
+}
+
+QWidget *waitingTurnApprovalRow(const ActivityTurn &turn, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+{
+    if (!turn.approval)
+        return emptyWaitingRow(reused, parent);
+    ActivityPageModel &page = context.page;
+    const ActivityThreadLookup &lookup = page.lookup();
+    const std::optional<QString> wyrleId = lookup.wyrleIdForThread(turn.threadId);
+    const std::optional<Wyrle> wyrle = lookup.wyrleWithId(wyrleId);
+    const QString title = lookup.titleForThread(turn.threadId);
+    const ApprovalCardViewModel card =
+        ApprovalCardViewModel::make(*turn.approval, turn.turnId, page.model().approvalState(turn.turnId));
+    const ChatStreamingManager &streaming = page.model().streaming();
+    const std::optional<WaitingApprovalRow> row = waitingrows::turnApproval(card, turn.threadId, title,
+        activityWyrleName(wyrle), page.state().answers, page.state().declinedAnswers,
+        [&streaming](const AlongsideApproval &approval) { return alongsideRefusalText(streaming, approval); });
+    const QString objectName = QStringLiteral("activity-approval:") + turn.turnId;
+    if (!row) {
+        return waitingCardButton(objectName, waitingrows::waitingCard(title, wyrle, card.title), true,
+            [guarded = QPointer<ActivityPageModel>(&page), threadId = turn.threadId, wyrleId] {
+                if (guarded)
+                    guarded->openTurnThread(threadId, wyrleId);
+            },
+            reused, parent);
+    }
+    ActivityAnswers &answers = waitingAnswersOf(page);
+    ApprovalBlockActions actions = waitingApproveDenyActions(answers, row->approval);
+    actions.onAnswer = [guarded = QPointer<ActivityAnswers>(&answers), approval = row->approval](
+                           const ApprovalCardAction &action) {
+        if (guarded)
+            guarded->answerApproval(approval, action);
+    };
+    return waitingApprovalBlock(objectName, *row, std::move(actions), context, reused, parent);
+}
+
+QWidget *waitingQuestionRow(const ActivityTurn &turn, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+{
+    ActivityPageModel &page = context.page;
+    const std::optional<QString> wyrleId = page.lookup().wyrleIdForThread(turn.threadId);
+    const ActivityCardContents card = waitingrows::waitingCard(page.lookup().titleForThread(turn.threadId),
+        page.lookup().wyrleWithId(wyrleId), waitingrows::questionDetail(turn.question));
+    return waitingCardButton(QStringLiteral("activity-question:") + turn.turnId, card, true,
+        [guarded = QPointer<ActivityPageModel>(&page), threadId = turn.threadId, wyrleId] {
+            if (guarded)
+                guarded->openTurnThread(threadId, wyrleId);
+        },
+        reused, parent);
+}
+
+QWidget *waitingSharedProposalRow(const PendingSharedProposal &proposal, ActivityRowContext &context, QWidget *reused,
+    QWidget *parent)
+{
+    ActivityPageModel &page = context.page;
+    const ActivityCardContents card =
+        waitingrows::waitingCard(waitingrows::sharedProposalTitle(proposal, page.model().sharedProposals().cards()),
+            page.lookup().wyrleWithId(proposal.wyrleId), waitingrows::sharedProposalDetail(proposal));
+    QWidget *row = waitingCardButton(QStringLiteral("activity-shared-proposal:") + proposal.id, card,
+        proposal.threadId.has_value(),
+        [guarded = QPointer<ActivityPageModel>(&page), threadId = proposal.threadId, wyrleId = proposal.wyrleId] {
+            if (guarded && threadId)
+                guarded->openTurnThread(*threadId, wyrleId);
+        },
+        reused, parent);
+    row->setAccessibleDescription(QStringLiteral("Opens the proposal"));
+    return row;
+}
+
+// The question's thread title and wyrle name from the workspace's lists.
+KeyQuestionPlace waitingKeyQuestionPlace(const KeyQuestion &question, const ActivityPageServices &services)
+{
+    const QList<Wyrle> wyrles = services.wyrles();
+    QMap<QString, QList<Thread>> threadsByWyrleId;
+    for (const Wyrle &wyrle : wyrles)
+        threadsByWyrleId.insert(wyrle.id, services.wyrleThreads(wyrle.id));
+    return keyQuestionPlaceLabels(question, wyrles, services.recentThreads(), threadsByWyrleId);
+}
+
+QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+{
+    const ActivityPageServices &services = context.page.services();
+    const WaitingApprovalRow row =
+        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), *services.keyQuestions);
+    const QPointer<ActivityAnswers> answers(&waitingAnswersOf(context.page));
+    const auto answerWith = [answers, question](const QString &choice) {
+        if (answers)
+            answers->answerKeyQuestion(question, choice);
+    };
+    ApprovalBlockActions actions;
+    actions.onApprove = [answerWith] { answerWith(QStringLiteral("Approve")); };
+    actions.onDeny = [answerWith] { answerWith(QStringLiteral("Deny")); };
+    actions.onChoose = answerWith;
+    actions.onAnswer = [](const ApprovalCardAction &) {};
+    actions.onWrite = [answers, approval = row.approval] {
+        if (answers)
+            answers->writeKeyQuestionAnswer(approval);
+    };
+    return waitingApprovalBlock(QStringLiteral("activity-key-question:") + question.id, row, std::move(actions),
+        context, reused, parent);
+}
+
+QWidget *waitingInviteRow(const ActivityWyrleInvite &invite, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+{
+    const ActivityPageState &state = context.page.state();
+    const bool accepting = state.acceptingInviteIds.contains(invite.id);
+    const auto error = state.inviteActionErrors.constFind(invite.id);
+    const std::optional<QString> actionError =
+        error != state.inviteActionErrors.cend() ? std::optional<QString>(*error) : std::nullopt;
+    std::function<void()> accept = [answers = QPointer<ActivityAnswers>(&waitingAnswersOf(context.page)),
+                                       invite] {
+        if (answers)
+            answers->acceptInvite(invite);
+    };
+    if (auto *card = qobject_cast<WyrleInviteCard *>(reused)) {
+        card->setInvite(invite);
+        card->setAccepting(accepting);
+        card->setActionError(actionError);
+        card->setOnAccept(std::move(accept));
+        return card;
+    }
+    return new WyrleInviteCard(invite, accepting, actionError, std::move(accept), parent);
+}
+
+QWidget *waitingBudgetAlertRow(const ActivityBudgetAlert &alert, ActivityRowContext &context, QWidget *reused,
+    QWidget *parent)
+{
+    std::function<void()> open = [answers = QPointer<ActivityAnswers>(&waitingAnswersOf(context.page))] {
+        if (answers)
+            answers->openBudget();
+    };
+    if (auto *card = qobject_cast<BudgetAlertCard *>(reused)) {
+        card->setAlert(alert);
+        card->setAction(std::move(open));
+        return card;
+    }
+    return new BudgetAlertCard(alert, std::move(open), parent);
+}
+
+} // namespace
+
+QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+{
+    const ActivityPageServices &services = context.page.services();
+    using Kind = ActivityItem::Kind;
+    switch (item.kind()) {
+    case Kind::approval:
+        return waitingTurnApprovalRow(*item.turn(), context, reused, parent);
+    case Kind::question:
+        return waitingQuestionRow(*item.turn(), context, reused, parent);
+    case Kind::problem:
+        return makeProblemRow(*item.reply(), context, reused, parent);
+    case Kind::memoryProposal: {
+        const WaitingApprovalRow row =
+            waitingrows::memoryProposal(*item.as<MemoryProposal>(), *services.memoryProposals);
+        return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id,
+            row, waitingApproveDenyActions(waitingAnswersOf(context.page), row.approval), context, reused, parent);
+    }
+    case Kind::slackDraft: {
+        const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), *services.slackDrafts);
+        return waitingApprovalBlock(QStringLiteral("activity-slack-draft:") + item.as<SlackDraft>()->id, row,
+            waitingApproveDenyActions(waitingAnswersOf(context.page), row.approval), context, reused, parent);
+    }
+    case Kind::sharedProposal:
+        return waitingSharedProposalRow(*item.as<PendingSharedProposal>(), context, reused, parent);
+    case Kind::keyQuestion:
+        return waitingKeyQuestionRow(*item.as<KeyQuestion>(), context, reused, parent);
+    case Kind::invite:
+        return waitingInviteRow(*item.as<ActivityWyrleInvite>(), context, reused, parent);
+    case Kind::budgetAlert:
+        return waitingBudgetAlertRow(*item.as<ActivityBudgetAlert>(), context, reused, parent);
+    case Kind::moving:
+    case Kind::finished:
+        break;
+    }
+    return emptyWaitingRow(reused, parent);
+}
+
+QWidget *makeStoreFailureRow(ActivityStoreFailure failure, ActivityRowContext &context, QWidget *reused,
+    QWidget *parent)
+{
+    // Its text and store never change for one kind of failure.
     if (reused)
         return reused;
+    WaitingFailureRowFace face = waitingFailureRowFace(failure, context.page.services());
     auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("activity-store-failure-row"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    QLabel *text = timelineRowLabel(appFootnote(), StoneColor::error, row);
+    text->setText(face.text);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    auto *button = new SecondaryButton(QStringLiteral("Try again"), 6, row);
+    button->setObjectName(face.buttonId);
+    button->setAccessibleName(face.buttonLabel);
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(face.retry));
+    layout->addWidget(button, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
     return row;
 }
 

@@ -222,6 +222,7 @@ public:
     qint64 openRequest{0};
 
     ChatStreamingManager &streaming() const { return m_deps.streaming; }
+    SharedProposalStore &sharedProposals() const { return m_deps.sharedProposals; }
 
     // --- items and lookups (ActivityModelLookups.cpp)
 

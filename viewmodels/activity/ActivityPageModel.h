@@ -110,6 +110,7 @@ public:
     ~ActivityPageModel() override;
 
     const ActivityPageServices &services() const { return m_services; }
+    const OpenTab &onOpenTab() const { return m_onOpenTab; }
     ActivityModel &model() const { return *m_model; }
     const ActivityThreadLookup &lookup() const { return m_lookup; }
     const ActivityPageState &state() const { return m_state; }
