@@ -1,5 +1,7 @@
 #include "api/client/APIQueryValue.h"
 
+#include "base/text/Scalars.h"
+
 #include <QtCore/QChar>
 
 namespace quorell {
@@ -8,22 +10,7 @@ namespace {
 
 bool keptInQueryValue(char32_t scalar)
 {
-    switch (QChar::category(scalar)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return scalar == U'-' || scalar == U'.' || scalar == U'_' || scalar == U'~';
-    }
+    return text::isAlphanumeric(scalar) || scalar == U'-' || scalar == U'.' || scalar == U'_' || scalar == U'~';
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "base/text/Scalars.h"
 
+#include <QtCore/QChar>
+
 namespace quorell::text {
 
 namespace {
@@ -26,6 +28,26 @@ QString truncatedToScalars(QStringView text, qsizetype maximum)
     for (qsizetype count = 0; count < maximum && end < text.size(); ++count)
         end += scalarLength(text, end);
     return text.first(end).toString();
+}
+
+bool isAlphanumeric(char32_t scalar)
+{
+    switch (QChar::category(scalar)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace quorell::text

@@ -10,4 +10,7 @@ qsizetype scalarCount(QStringView text);
 // The first maximum scalars of text (all of it when it is shorter).
 QString truncatedToScalars(QStringView text, qsizetype maximum);
 
+// Letters, marks and numbers of every script: the alphanumerics.
+bool isAlphanumeric(char32_t scalar);
+
 } // namespace quorell::text

@@ -51,18 +51,9 @@ protected:
     void serveDemoSignedIn(std::chrono::milliseconds agentPause)
     {
         fake::serveDemo(backend, agentPause);
-        const QJsonObject user =
-            fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-        net::HTTPRequest request;
-        request.method = "POST";
-        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
-        request.headers.set("Content-Type", "application/json");
-        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
-                                         {QStringLiteral("password"), user[QStringLiteral("password")]}})
-                           .toJson();
-        const net::HTTPResponse response = runTask(transport.send(request));
-        ASSERT_EQ(response.status, 200);
-        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
+        signInSeededDemoUser();
+        if (HasFatalFailure())
+            return;
         runnerFixture.signedIn = signedIn;
         runnerFixture.idToken = tokens.value(*signedIn);
         runnerFixture.apiBaseURL = backend.apiUrl().toString();

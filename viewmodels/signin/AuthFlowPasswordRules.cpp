@@ -1,6 +1,7 @@
 #include "viewmodels/signin/AuthFlowPasswordRules.h"
 
 #include "base/text/Graphemes.h"
+#include "base/text/Scalars.h"
 
 #include <QtCore/QChar>
 
@@ -18,26 +19,6 @@ struct AuthFlowPasswordCategories
     bool special = false;
 };
 
-bool authFlowIsAlphanumeric(QChar::Category category)
-{
-    switch (category) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // By code point, so a letter outside the first plane counts as what it is.
 AuthFlowPasswordCategories authFlowCategories(const QString &password)
 {
@@ -47,7 +28,7 @@ AuthFlowPasswordCategories authFlowCategories(const QString &password)
         found.upper = found.upper || category == QChar::Letter_Uppercase || category == QChar::Letter_Titlecase;
         found.lower = found.lower || category == QChar::Letter_Lowercase;
         found.digit = found.digit || category == QChar::Number_DecimalDigit;
-        found.special = found.special || !authFlowIsAlphanumeric(category);
+        found.special = found.special || !text::isAlphanumeric(codePoint);
     }
     return found;
 }

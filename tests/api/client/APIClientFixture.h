@@ -9,8 +9,11 @@
 #include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Fixtures.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,24 @@ protected:
                     }
                 },
         });
+    }
+
+    // The demo backend's seeded user signed in with its identity service: the
+    // ID token stands for the fixture's user. The demo must be served.
+    void signInSeededDemoUser()
+    {
+        const QJsonObject user =
+            fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+        net::HTTPRequest request;
+        request.method = "POST";
+        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/accounts:signInWithPassword?key=demo")));
+        request.headers.set("Content-Type", "application/json");
+        request.body = QJsonDocument(QJsonObject{{QStringLiteral("email"), user[QStringLiteral("email")]},
+                                         {QStringLiteral("password"), user[QStringLiteral("password")]}})
+                           .toJson();
+        const net::HTTPResponse response = runTask(transport.send(request));
+        ASSERT_EQ(response.status, 200);
+        tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
     }
 
     // The one request the backend received.

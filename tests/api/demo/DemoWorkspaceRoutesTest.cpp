@@ -39,17 +39,7 @@ protected:
     {
         APIClientFixture::SetUp();
         fake::serveDemo(backend);
-        const QJsonObject seeded = fake::fixture(u8("demo/identity.json"))[u8("users")][0].toObject();
-        net::HTTPRequest signIn;
-        signIn.method = "POST";
-        signIn.url = backend.baseUrl().resolved(QUrl(u8("/v1/accounts:signInWithPassword?key=demo")));
-        signIn.headers.set("Content-Type", "application/json");
-        signIn.body = QJsonDocument(QJsonObject{{u8("email"), seeded[u8("email")]},
-                                        {u8("password"), seeded[u8("password")]}})
-                          .toJson();
-        const net::HTTPResponse reply = runTask(transport.send(signIn));
-        ASSERT_EQ(reply.status, 200);
-        tokens.insert(u8("uid-1"), QJsonDocument::fromJson(reply.body)[u8("idToken")].toString());
+        signInSeededDemoUser();
     }
 
     template<typename Reply>
