@@ -38,9 +38,10 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
     window.resize(1100, 720);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // A new thread needs a selected wyrle.
+    // A new thread needs a selected wyrle, and the home screen on show.
     ASSERT_TRUE(test::pumpUntil([&] {
-        return window.findChild<QAbstractButton *>(QStringLiteral("new-thread"))
+        const auto *newThread = window.findChild<QAbstractButton *>(QStringLiteral("new-thread"));
+        return newThread && newThread->isVisible()
             && window.findChild<QWidget *>(QStringLiteral("WyrleOverviewView"));
     }, std::chrono::seconds(10)));
     QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("new-thread")), Qt::LeftButton);

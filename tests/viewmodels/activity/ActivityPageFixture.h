@@ -76,6 +76,16 @@ protected:
         };
     }
 
+    // Fetches still held end once the test has dropped its page, so that no
+    // task waits past the test.
+    void TearDown() override
+    {
+        for (SharedCompletion<void> &gate : fetchGates)
+            gate.finish();
+        pumpEvents();
+        ActivityModelFixture::TearDown();
+    }
+
     void finishFetch(const QString &threadId)
     {
         fetchGates.value(threadId).finish();
