@@ -6,7 +6,7 @@
 #include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleCollaborationError.h"
 #include "services/wyrles/WyrleService.h"
-#include "tests/services/workspace/SignedInStoreFixture.h"
+#include "tests/services/wyrles/WyrleCollaborationFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
@@ -51,41 +51,9 @@ std::optional<WyrleCollaborationError> collaborationErrorOf(QCoro::Task<WyrleInv
     return std::nullopt;
 }
 
-// The service over the fake backend, with a real wyrle service over the
-// signed-in store and analytics over a recording client.
-class WyrleCollaborationTest : public test::SignedInStoreFixture
+class WyrleCollaborationTest : public test::WyrleCollaborationFixture
 {
 protected:
-    void SetUp() override
-    {
-        SignedInStoreFixture::SetUp();
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = analyticsClient,
-            .crashReports = crashReports,
-            .currentAccount = [this] { return signedIn; },
-            .info = info,
-            .clock = clock,
-        });
-        wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = *store, .clock = clock, .currentFirebaseUserID = [this] { return signedIn; }});
-        service = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
-            .api = *client,
-            .wyrles = *wyrles,
-            .analytics = *analytics,
-            .notifications = notifications,
-            .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
-        });
-    }
-
-    void TearDown() override
-    {
-        service.reset();
-        wyrles.reset();
-        analytics.reset();
-        SignedInStoreFixture::TearDown();
-    }
-
     fake::Route &memberReads() { return backend.on("GET", "/api/v1/wyrles/{id}/members"); }
     fake::Route &inviteReads() { return backend.on("GET", "/api/v1/wyrles/{id}/invites"); }
     fake::Route &inviteSends() { return backend.on("POST", "/api/v1/wyrles/{id}/invites"); }
@@ -103,39 +71,33 @@ protected:
 
     const fake::Request &lastRequest() const { return backend.requests().last(); }
 
-    test::RecordingAnalyticsClient analyticsClient;
-    test::RecordingCrashReportClient crashReports;
-    NotificationBus notifications;
-    std::unique_ptr<AnalyticsService> analytics;
-    std::unique_ptr<WyrleService> wyrles;
-    std::unique_ptr<WyrleCollaborationService> service;
 };
 
 TEST_F(WyrleCollaborationTest, InvitationsStayFreshForFiveSecondsAndMembersForThirty)
 {
     serveLists();
-    test::runTask(service->invites(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
     clock.advance(3s);
-    EXPECT_EQ(test::runTask(service->invites(u8("w1"), false)).size(), 1);
+    EXPECT_EQ(test::runTask(collaboration->invites(u8("w1"), false)).size(), 1);
     EXPECT_EQ(inviteReads().calls(), 1) << "3 seconds apart: one request";
     clock.advance(3s);
-    test::runTask(service->invites(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
     EXPECT_EQ(inviteReads().calls(), 2) << "6 seconds after the first: stale";
-    test::runTask(service->invites(u8("w1"), true));
+    test::runTask(collaboration->invites(u8("w1"), true));
     EXPECT_EQ(inviteReads().calls(), 3) << "forced";
 
-    const QList<WyrleMember> members = test::runTask(service->members(u8("w/1"), false));
+    const QList<WyrleMember> members = test::runTask(collaboration->members(u8("w/1"), false));
     ASSERT_EQ(members.size(), 1);
     EXPECT_EQ(members.constFirst().userId, u8("u2"));
     EXPECT_EQ(lastRequest().target, "/api/v1/wyrles/w%2F1/members");
     EXPECT_EQ(lastRequest().header("X-Wyrle-Key"), key.toUtf8());
     clock.advance(29s);
-    test::runTask(service->members(u8("w/1"), false));
+    test::runTask(collaboration->members(u8("w/1"), false));
     EXPECT_EQ(memberReads().calls(), 1);
-    test::runTask(service->members(u8("w2"), false));
+    test::runTask(collaboration->members(u8("w2"), false));
     EXPECT_EQ(memberReads().calls(), 2) << "another wyrle has its own entry";
     clock.advance(2s);
-    test::runTask(service->members(u8("w/1"), false));
+    test::runTask(collaboration->members(u8("w/1"), false));
     EXPECT_EQ(memberReads().calls(), 3) << "31 seconds old: stale";
 }
 
@@ -146,14 +108,14 @@ TEST_F(WyrleCollaborationTest, ReadsBelongToTheSignedInUserAndNeedOne)
         return fake::Reply::json(QJsonArray{QJsonObject{{u8("user_id"), second ? u8("theirs") : u8("mine")},
             {u8("role"), u8("member")}, {u8("joined_at"), u8("j")}}});
     });
-    EXPECT_EQ(test::runTask(service->members(u8("w1"), false)).constFirst().userId, u8("mine"));
+    EXPECT_EQ(test::runTask(collaboration->members(u8("w1"), false)).constFirst().userId, u8("mine"));
     signedIn = u8("uid-2");
-    EXPECT_EQ(test::runTask(service->members(u8("w1"), false)).constFirst().userId, u8("theirs"));
+    EXPECT_EQ(test::runTask(collaboration->members(u8("w1"), false)).constFirst().userId, u8("theirs"));
     EXPECT_EQ(memberReads().calls(), 2) << "the first user's fresh list is not the second's";
 
     signedIn.reset();
-    for (auto error : {test::apiErrorOf(service->members(u8("w1"), false)),
-             test::apiErrorOf(service->invites(u8("w1"), false))}) {
+    for (auto error : {test::apiErrorOf(collaboration->members(u8("w1"), false)),
+             test::apiErrorOf(collaboration->invites(u8("w1"), false))}) {
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
     }
@@ -162,7 +124,7 @@ TEST_F(WyrleCollaborationTest, ReadsBelongToTheSignedInUserAndNeedOne)
 
 TEST_F(WyrleCollaborationTest, BlankAddressSendsNothingAndAnAddressIsSentTrimmedInLowerCase)
 {
-    const auto blank = collaborationErrorOf(service->sendInvite(u8("w1"), u8(" \n\t "), u8("member")));
+    const auto blank = collaborationErrorOf(collaboration->sendInvite(u8("w1"), u8(" \n\t "), u8("member")));
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->message(), u8("Enter an email address."));
     EXPECT_EQ(blank->typeName(), u8("WyrleCollaborationService"));
@@ -171,9 +133,9 @@ TEST_F(WyrleCollaborationTest, BlankAddressSendsNothingAndAnAddressIsSentTrimmed
 
     serveLists();
     inviteSends().always(fake::Reply::json(peopleInviteJson(u8("i2"), u8("w1"))));
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->invites(u8("w2"), false));
-    const WyrleInvite created = test::runTask(service->sendInvite(u8("w1"), u8("  Ann@Example.COM\n"), u8("Admin")));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w2"), false));
+    const WyrleInvite created = test::runTask(collaboration->sendInvite(u8("w1"), u8("  Ann@Example.COM\n"), u8("Admin")));
     EXPECT_EQ(created.id, u8("i2"));
     EXPECT_EQ(lastRequest().target, "/api/v1/wyrles/w1/invites");
     EXPECT_EQ(QJsonDocument::fromJson(lastRequest().body).object(),
@@ -183,7 +145,7 @@ TEST_F(WyrleCollaborationTest, BlankAddressSendsNothingAndAnAddressIsSentTrimmed
     EXPECT_EQ(sentEvent[u8("invite_method")], AnalyticsValue(u8("email")));
     EXPECT_TRUE(sentEvent.parameters.contains(u8("session_id")));
 
-    test::runTask(service->invites(u8("w2"), false));
+    test::runTask(collaboration->invites(u8("w2"), false));
     EXPECT_EQ(inviteReads().calls(), 3) << "every wyrle's invitations are read anew";
 }
 
@@ -196,15 +158,15 @@ TEST_F(WyrleCollaborationTest, FailedWritesTouchNeitherCacheNorAnalytics)
     int membershipChanges = 0;
     QObject context;
     notifications.observe<WyrleMembershipDidChange>(&context, [&](const WyrleMembershipDidChange &) { ++membershipChanges; });
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->members(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->members(u8("w1"), false));
 
-    EXPECT_EQ(failedStatus(test::apiErrorOf(service->sendInvite(u8("w1"), u8("a@b.c"), u8("member")))), 403);
-    EXPECT_EQ(failedStatus(test::apiErrorOf(service->revokeInvite(u8("w1"), u8("i1")))), 404);
-    EXPECT_EQ(failedStatus(test::apiErrorOf(service->acceptInvite(u8("tok")))), 410);
+    EXPECT_EQ(failedStatus(test::apiErrorOf(collaboration->sendInvite(u8("w1"), u8("a@b.c"), u8("member")))), 403);
+    EXPECT_EQ(failedStatus(test::apiErrorOf(collaboration->revokeInvite(u8("w1"), u8("i1")))), 404);
+    EXPECT_EQ(failedStatus(test::apiErrorOf(collaboration->acceptInvite(u8("tok")))), 410);
 
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->members(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->members(u8("w1"), false));
     EXPECT_EQ(inviteReads().calls(), 1);
     EXPECT_EQ(memberReads().calls(), 1);
     EXPECT_TRUE(analyticsClient.named(u8("wyrle_invite_sent")).isEmpty());
@@ -216,13 +178,13 @@ TEST_F(WyrleCollaborationTest, RevokeDropsTheInvitationListsOnly)
 {
     serveLists();
     inviteRevokes().always(fake::Reply::empty(204));
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->members(u8("w1"), false));
-    test::runTask(service->revokeInvite(u8("w1"), u8("i/1")));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->members(u8("w1"), false));
+    test::runTask(collaboration->revokeInvite(u8("w1"), u8("i/1")));
     EXPECT_EQ(lastRequest().target, "/api/v1/wyrles/w1/invites/i%2F1");
     EXPECT_TRUE(lastRequest().body.isEmpty());
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->members(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->members(u8("w1"), false));
     EXPECT_EQ(inviteReads().calls(), 2);
     EXPECT_EQ(memberReads().calls(), 1);
 }
@@ -236,10 +198,10 @@ TEST_F(WyrleCollaborationTest, AcceptedInvitationDropsEveryListAndAnnouncesTheJo
     notifications.observe<WyrleMembershipDidChange>(&context,
         [&](const WyrleMembershipDidChange &n) { joined.append(n.wyrleId); });
     test::runTask(wyrles->fetchWyrles(false));
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->members(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->members(u8("w1"), false));
 
-    const WyrleInvite accepted = test::runTask(service->acceptInvite(u8("secret-token")));
+    const WyrleInvite accepted = test::runTask(collaboration->acceptInvite(u8("secret-token")));
     EXPECT_EQ(accepted.wyrleId, u8("w9"));
     EXPECT_EQ(QJsonDocument::fromJson(lastRequest().body).object(), test::object(R"({"token":"secret-token"})"));
     EXPECT_EQ(joined, QStringList{u8("w9")});
@@ -248,8 +210,8 @@ TEST_F(WyrleCollaborationTest, AcceptedInvitationDropsEveryListAndAnnouncesTheJo
     EXPECT_TRUE(acceptedEvents.constFirst().parameters.contains(u8("session_id")));
 
     test::runTask(wyrles->fetchWyrles(false));
-    test::runTask(service->invites(u8("w1"), false));
-    test::runTask(service->members(u8("w1"), false));
+    test::runTask(collaboration->invites(u8("w1"), false));
+    test::runTask(collaboration->members(u8("w1"), false));
     EXPECT_EQ(wyrleLists().calls(), 2);
     EXPECT_EQ(inviteReads().calls(), 2);
     EXPECT_EQ(memberReads().calls(), 2);

@@ -9,7 +9,7 @@
 #include "services/wyrles/WyrleCollaborationService.h"
 #include "services/wyrles/WyrleInviteAcceptFlow.h"
 #include "services/wyrles/WyrleService.h"
-#include "tests/services/workspace/SignedInStoreFixture.h"
+#include "tests/services/wyrles/WyrleCollaborationFixture.h"
 #include "tests/support/RecordingAnalyticsClient.h"
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/TaskOutcome.h"
@@ -54,29 +54,12 @@ ApprovalCardAction cardAction(const QString &choice, std::optional<QString> reso
 // turn answers the test completes, and invitations accepted by the real
 // collaboration service against the fake backend. Opening the joined wyrle
 // is scripted.
-class ActivityAnswersTest : public SignedInStoreFixture
+class ActivityAnswersTest : public WyrleCollaborationFixture
 {
 protected:
     void SetUp() override
     {
-        SignedInStoreFixture::SetUp();
-        analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
-            .client = analyticsClient,
-            .crashReports = crashReports,
-            .currentAccount = [this] { return signedIn; },
-            .info = info,
-            .clock = clock,
-        });
-        wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = *store, .clock = clock, .currentFirebaseUserID = [this] { return signedIn; }});
-        collaboration = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
-            .api = *client,
-            .wyrles = *wyrles,
-            .analytics = *analytics,
-            .notifications = notifications,
-            .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
-        });
+        WyrleCollaborationFixture::SetUp();
         answers = std::make_unique<ActivityAnswers>(dependencies());
     }
 
@@ -86,10 +69,7 @@ protected:
         pendingAnswer.finish(ApprovalAnswerOutcome::discarded);
         pendingOpen.finish();
         pumpEvents();
-        collaboration.reset();
-        wyrles.reset();
-        analytics.reset();
-        SignedInStoreFixture::TearDown();
+        WyrleCollaborationFixture::TearDown();
     }
 
     ActivityAnswers::Dependencies dependencies()
@@ -157,12 +137,6 @@ protected:
         std::optional<AnalyticsEntryPoint> entryPoint;
     };
 
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    NotificationBus notifications;
-    std::unique_ptr<AnalyticsService> analytics;
-    std::unique_ptr<WyrleService> wyrles;
-    std::unique_ptr<WyrleCollaborationService> collaboration;
     ApprovalSourceStores stores;
     ActivityPageState state;
     bool pageGone = false;
