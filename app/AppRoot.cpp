@@ -536,10 +536,9 @@ struct AppRoot::Objects
         page.sessionUserId = [this]() -> std::optional<QString> {
             return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
         };
-        page.signatureFor = [](const ActivityResponse &summary) { return ActivityBadgeStore::signature(summary); };
-        page.setLatestSignature = [this](const QString &signature) { activityBadges.setLatestSignature(signature); };
-        page.setHasUnreadActivity = [this](bool unread) { activityBadges.setHasUnreadActivity(unread); };
-        page.markActivitySeen = [this](const QString &signature) { activityBadges.markActivitySeen(signature); };
+        page.markShownActivitySeen = [this](const ActivityResponse &shown) {
+            activityBadges.markShownActivitySeen(shown);
+        };
         page.fetchThread = [this](QString threadId, std::optional<QString> userId) {
             return fetchAccountThread(std::move(threadId), std::move(userId));
         };

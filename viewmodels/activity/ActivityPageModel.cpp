@@ -176,10 +176,7 @@ QCoro::Task<void> ActivityPageModel::reloadAndMarkSeen()
     if (!m_model->isVisible || !userId || m_services.currentUserId() != userId || !m_model->activity()
         || m_model->loadFailed())
         co_return;
-    const QString signature = m_services.signatureFor(*m_model->activity());
-    m_services.setLatestSignature(signature);
-    m_services.setHasUnreadActivity(false);
-    m_services.markActivitySeen(signature);
+    m_services.markShownActivitySeen(*m_model->activity());
 }
 
 void ActivityPageModel::openTurnThread(const QString &threadId, const std::optional<QString> &wyrleId)

@@ -57,11 +57,8 @@ struct ActivityPageServices
     // The session service's signed-in user id (a resend names its invoker).
     std::function<std::optional<QString>()> sessionUserId;
 
-    // The activity badge store's steps of marking the feed seen.
-    std::function<QString(const ActivityResponse &)> signatureFor;
-    std::function<void(const QString &signature)> setLatestSignature;
-    std::function<void(bool unread)> setHasUnreadActivity;
-    std::function<void(const QString &signature)> markActivitySeen;
+    // The activity badge store's marking of a shown feed as seen.
+    std::function<void(const ActivityResponse &shown)> markShownActivitySeen;
 
     // The signed-in account's thread fetch; fails while signed out.
     std::function<QCoro::Task<Thread>(QString threadId, std::optional<QString> userId)> fetchThread;

@@ -36,14 +36,13 @@ protected:
         services.clock = &clock;
         services.currentUserId = [this] { return currentUser; };
         services.sessionUserId = [this] { return sessionUser; };
-        services.signatureFor = [](const ActivityResponse &summary) {
-            return QStringLiteral("sig-%1").arg(summary.unreadAgentReplies.size());
+        // Writes the badge store's three steps, the shown feed's signature
+        // standing as "sig-" and its count of unread replies.
+        services.markShownActivitySeen = [this](const ActivityResponse &shown) {
+            const QString signature = QStringLiteral("sig-%1").arg(shown.unreadAgentReplies.size());
+            badge << QStringLiteral("latest ") + signature << QStringLiteral("unread off")
+                  << QStringLiteral("seen ") + signature;
         };
-        services.setLatestSignature = [this](const QString &signature) { badge << QStringLiteral("latest ") + signature; };
-        services.setHasUnreadActivity = [this](bool unread) {
-            badge << QStringLiteral("unread %1").arg(unread ? u"on" : u"off");
-        };
-        services.markActivitySeen = [this](const QString &signature) { badge << QStringLiteral("seen ") + signature; };
         services.fetchThread = [this](QString threadId, std::optional<QString> userId) -> QCoro::Task<Thread> {
             pageCalls << QStringLiteral("fetch %1 as %2").arg(threadId, userId.value_or(QStringLiteral("-")));
             SharedCompletion<void> gate;
