@@ -1,141 +1,115 @@
 #include "api/assets/AssetsAPI.h"
 
-#include "base/json/Reader.h"
-#include "base/json/Writer.h"
+#include "api/assets/AssetRequests.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIPath.h"
+#include "models/assets/Asset.h"
+#include "models/assets/AssetAction.h"
+
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
 
 namespace quorell::AssetsAPI {
 
-AssetTransfer::File AssetTransfer::File::fromJson(const json::Reader &r)
+namespace {
+
+// Every asset endpoint: auth, the account key sent when it can be had.
+EndpointPolicy assetsEndpointPolicy(APIDecodeMode mode)
 {
-    return File{
-        .sourceFileId = r.required<QString>("source_file_id"),
-        .targetFileId = r.required<QString>("target_file_id"),
-        .fileName = r.required<QString>("file_name"),
-        .sizeBytes = r.required<qint64>("size_bytes"),
-        .checksum = r.required<QString>("checksum"),
-        .uploaded = r.required<bool>("uploaded"),
-        .sourceEncV = r.optional<qint64>("source_enc_v"),
-        .sourceKeyVersion = r.optional<qint64>("source_key_version"),
-    };
+    return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
 }
 
-QJsonObject AssetTransfer::File::toJson() const
+QString assetsEndpointWyrleAssets(const QString &wyrleId)
 {
-    json::Writer w;
-    w.always("source_file_id", sourceFileId);
-    w.always("target_file_id", targetFileId);
-    w.always("file_name", fileName);
-    w.always("size_bytes", sizeBytes);
-    w.always("checksum", checksum);
-    w.always("uploaded", uploaded);
-    w.whenPresent("source_enc_v", sourceEncV);
-    w.whenPresent("source_key_version", sourceKeyVersion);
-    return w.object();
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/assets");
 }
 
-AssetTransfer::Crypto::SourceKey AssetTransfer::Crypto::SourceKey::fromJson(const json::Reader &r)
+QString assetsEndpointQueryPart(const QString &text)
 {
-    return SourceKey{
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .keyVersion = r.required<qint64>("key_version"),
-        .wrappedWck = r.required<QString>("wrapped_wck"),
-    };
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "-._~"));
 }
 
-QJsonObject AssetTransfer::Crypto::SourceKey::toJson() const
+} // namespace
+
+QString assetPath(const QString &assetId)
 {
-    json::Writer w;
-    w.always("wyrle_id", wyrleId);
-    w.always("key_version", keyVersion);
-    w.always("wrapped_wck", wrappedWck);
-    return w.object();
+    return QStringLiteral("/assets/") + apiPathSegment(assetId);
 }
 
-AssetTransfer::Crypto::Target AssetTransfer::Crypto::Target::fromJson(const json::Reader &r)
+QString queryString(const QList<QPair<QString, QString>> &pairs)
 {
-    return Target{
-        .encV = r.required<qint64>("enc_v"),
-        .wyrleId = r.required<QString>("wyrle_id"),
-        .keyVersion = r.required<qint64>("key_version"),
-        .wrappedWck = r.optional<QString>("wrapped_wck"),
-    };
+    if (pairs.isEmpty())
+        return {};
+    QStringList items;
+    for (const auto &[name, value] : pairs)
+        items.append(assetsEndpointQueryPart(name) + u'=' + assetsEndpointQueryPart(value));
+    return u'?' + items.join(u'&');
 }
 
-QJsonObject AssetTransfer::Crypto::Target::toJson() const
+APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter)
 {
-    json::Writer w;
-    w.always("enc_v", encV);
-    w.always("wyrle_id", wyrleId);
-    w.always("key_version", keyVersion);
-    w.whenPresent("wrapped_wck", wrappedWck);
-    return w.object();
+    return {.path = assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
+            .method = HTTPMethod::get,
+            .policy = assetsEndpointPolicy(APIDecodeMode::strictArray)};
 }
 
-AssetTransfer::Crypto AssetTransfer::Crypto::fromJson(const json::Reader &r)
+APIRequestSpec assetCreation(const QString &wyrleId)
 {
-    return Crypto{
-        .memberUserId = r.required<QString>("member_user_id"),
-        .sourceBindings = r.required<QStringList>("source_bindings"),
-        .sourceKeys = r.required<QList<SourceKey>>("source_keys"),
-        .target = r.required<Target>("target"),
-    };
+    return {.path = assetsEndpointWyrleAssets(wyrleId),
+            .method = HTTPMethod::post,
+            .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
 }
 
-QJsonObject AssetTransfer::Crypto::toJson() const
+APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId)
 {
-    json::Writer w;
-    w.always("member_user_id", memberUserId);
-    w.always("source_bindings", sourceBindings);
-    w.always("source_keys", sourceKeys);
-    w.always("target", target);
-    return w.object();
+    QString path = assetPath(assetId) + QStringLiteral("/download");
+    if (fileId)
+        path += queryString({{QStringLiteral("file_id"), *fileId}});
+    return {.path = path, .method = HTTPMethod::get, .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
 }
 
-AssetTransfer AssetTransfer::fromJson(const json::Reader &r)
+std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId)
 {
-    return AssetTransfer{
-        .transferId = r.required<QString>("transfer_id"),
-        .status = r.required<QString>("status"),
-        .targetWyrleId = r.optional<QString>("target_wyrle_id"),
-        .targetThreadId = r.optional<QString>("target_thread_id"),
-        .roleId = r.required<QString>("role_id"),
-        .custody = r.required<QString>("custody"),
-        .targetAssetId = r.optional<QString>("target_asset_id"),
-        .turnId = r.optional<QString>("turn_id"),
-        .error = r.optional<QString>("error"),
-        .files = r.required<QList<File>>("files"),
-        .crypto = r.optional<Crypto>("crypto"),
-    };
+    using K = AssetAction::Kind;
+    QString verb;
+    switch (action.kind) {
+    case K::propose:
+        verb = QStringLiteral("propose");
+        break;
+    case K::approve:
+        verb = QStringLiteral("approve");
+        break;
+    case K::sendBack:
+        verb = QStringLiteral("reopen");
+        break;
+    case K::archive:
+        verb = QStringLiteral("archive");
+        break;
+    case K::unarchive:
+        verb = QStringLiteral("unarchive");
+        break;
+    default:
+        return std::nullopt;
+    }
+    return APIRequestSpec{.path = assetPath(assetId) + QStringLiteral("/actions/") + verb,
+                          .method = HTTPMethod::post,
+                          .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
 }
 
-QJsonObject AssetTransfer::toJson() const
+QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)
 {
-    json::Writer w;
-    w.always("transfer_id", transferId);
-    w.always("status", status);
-    w.whenPresent("target_wyrle_id", targetWyrleId);
-    w.whenPresent("target_thread_id", targetThreadId);
-    w.always("role_id", roleId);
-    w.always("custody", custody);
-    w.whenPresent("target_asset_id", targetAssetId);
-    w.whenPresent("turn_id", turnId);
-    w.whenPresent("error", error);
-    w.always("files", files);
-    w.whenPresent("crypto", crypto);
-    return w.object();
+    APIRequestSpec spec{.path = assetPath(assetId),
+                        .method = HTTPMethod::get,
+                        .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Asset>(std::move(spec), std::move(options), std::move(token));
 }
 
-ExternalShareRevocation ExternalShareRevocation::fromJson(const json::Reader &r)
+QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token)
 {
-    return ExternalShareRevocation{.id = r.required<QString>("id"), .state = r.required<QString>("state")};
-}
-
-QJsonObject ExternalShareRevocation::toJson() const
-{
-    json::Writer w;
-    w.always("id", id);
-    w.always("state", state);
-    return w.object();
+    APIRequestSpec spec = assetCreation(request.wyrleId);
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
 }
 
 } // namespace quorell::AssetsAPI

@@ -3,7 +3,6 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
-#include <QtCore/QJsonObject>
 #include <QtCore/QPair>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -15,8 +14,6 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
-
 class APIClient;
 struct Asset;
 struct AssetAction;
@@ -25,101 +22,6 @@ struct CreateAssetRequest;
 
 // The backend's asset endpoints and their records.
 namespace AssetsAPI {
-
-// The backend's record of one copy of an asset into another wyrle.
-struct AssetTransfer
-{
-    // One file to copy: the source file's sealed bytes become the target file.
-    struct File
-    {
-        QString sourceFileId{};
-        QString targetFileId{};
-        QString fileName{};
-        qint64 sizeBytes = 0;
-        // Lowercase hex SHA-256 of the file's plain bytes.
-        QString checksum{};
-        // The target file was received.
-        bool uploaded = false;
-        // The source file's sealing scheme and its wyrle key version.
-        std::optional<qint64> sourceEncV{};
-        std::optional<qint64> sourceKeyVersion{};
-
-        static File fromJson(const json::Reader &r);
-        QJsonObject toJson() const;
-        friend bool operator==(const File &, const File &) = default;
-    };
-
-    // The key material for sealing the files again for the target wyrle.
-    struct Crypto
-    {
-        // A wyrle content key the source files may be sealed under, wrapped
-        // (sealed) with the member's account key; base64.
-        struct SourceKey
-        {
-            QString wyrleId{};
-            qint64 keyVersion = 0;
-            QString wrappedWck{};
-
-            static SourceKey fromJson(const json::Reader &r);
-            QJsonObject toJson() const;
-            friend bool operator==(const SourceKey &, const SourceKey &) = default;
-        };
-
-        // The target wyrle's scheme and key; the wrapped key only where the
-        // scheme needs one.
-        struct Target
-        {
-            qint64 encV = 0;
-            QString wyrleId{};
-            qint64 keyVersion = 0;
-            std::optional<QString> wrappedWck{};
-
-            static Target fromJson(const json::Reader &r);
-            QJsonObject toJson() const;
-            friend bool operator==(const Target &, const Target &) = default;
-        };
-
-        // The member the keys are wrapped for.
-        QString memberUserId{};
-        // The wyrles a file sealed with the account key may be bound to.
-        QStringList sourceBindings{};
-        QList<SourceKey> sourceKeys{};
-        Target target{};
-
-        static Crypto fromJson(const json::Reader &r);
-        QJsonObject toJson() const;
-        friend bool operator==(const Crypto &, const Crypto &) = default;
-    };
-
-    QString transferId{};
-    // "awaiting_upload", "committed", "completed", ... as the backend words it.
-    QString status{};
-    std::optional<QString> targetWyrleId{};
-    std::optional<QString> targetThreadId{};
-    QString roleId{};
-    // Plain text; "server_blind" means the client copies the files.
-    QString custody{};
-    std::optional<QString> targetAssetId{};
-    std::optional<QString> turnId{};
-    std::optional<QString> error{};
-    QList<File> files{};
-    std::optional<Crypto> crypto{};
-
-    static AssetTransfer fromJson(const json::Reader &r);
-    QJsonObject toJson() const;
-    friend bool operator==(const AssetTransfer &, const AssetTransfer &) = default;
-};
-
-// The backend's answer to revoking an external share link.
-struct ExternalShareRevocation
-{
-    QString id{};
-    QString state{};
-
-    static ExternalShareRevocation fromJson(const json::Reader &r);
-    QJsonObject toJson() const;
-    friend bool operator==(const ExternalShareRevocation &, const ExternalShareRevocation &) = default;
-};
 
 // "/assets/" + the id as one encoded segment; every per-asset path starts here.
 QString assetPath(const QString &assetId);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/assets/AssetsAPI.h"
+#include "api/assets/AssetTransferRecords.h"
 #include "base/error/AreaError.h"
 
 #include <QtCore/QByteArray>

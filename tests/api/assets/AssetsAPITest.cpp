@@ -1,97 +1,129 @@
+// The asset endpoints: paths with encoded ids and queries, policies, and the
+// two calls that send themselves, checked on the wire.
+
 #include "api/assets/AssetsAPI.h"
 
-#include "base/json/Document.h"
-#include "base/json/JSONError.h"
+#include "api/assets/AssetAPIError.h"
+#include "api/assets/AssetRequests.h"
+#include "api/client/APIError.h"
+#include "models/assets/Asset.h"
+#include "tests/api/client/APIClientFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
 
-namespace quorell {
+using namespace quorell;
+using namespace quorell::test;
+
 namespace {
 
-using AssetsAPI::AssetTransfer;
+using AssetsAPIWire = APIClientFixture;
+using Kind = AssetAction::Kind;
 
-const QByteArray fullTransferJson = R"({
-    "transfer_id": "tr-1", "status": "awaiting_upload", "target_wyrle_id": "w-2", "target_thread_id": "th-9",
-    "role_id": "role-1", "custody": "server_blind", "target_asset_id": "as-3", "turn_id": "turn-4", "error": "none",
-    "files": [{"source_file_id": "f-1", "target_file_id": "f-2", "file_name": "plan.txt",
-               "size_bytes": 9007199254740993, "checksum": "ab", "uploaded": false,
-               "source_enc_v": 3, "source_key_version": 7}],
-    "crypto": {"member_user_id": "u-1", "source_bindings": ["w-1", "w-0"],
-               "source_keys": [{"wyrle_id": "w-1", "key_version": 7, "wrapped_wck": "AAAA"}],
-               "target": {"enc_v": 3, "wyrle_id": "w-2", "key_version": 2, "wrapped_wck": "BBBB"}}
-})";
-
-const AssetTransfer fullTransfer{
-    .transferId = QStringLiteral("tr-1"),
-    .status = QStringLiteral("awaiting_upload"),
-    .targetWyrleId = QStringLiteral("w-2"),
-    .targetThreadId = QStringLiteral("th-9"),
-    .roleId = QStringLiteral("role-1"),
-    .custody = QStringLiteral("server_blind"),
-    .targetAssetId = QStringLiteral("as-3"),
-    .turnId = QStringLiteral("turn-4"),
-    .error = QStringLiteral("none"),
-    .files = {{.sourceFileId = QStringLiteral("f-1"), .targetFileId = QStringLiteral("f-2"),
-        .fileName = QStringLiteral("plan.txt"), .sizeBytes = 9007199254740993, .checksum = QStringLiteral("ab"),
-        .uploaded = false, .sourceEncV = 3, .sourceKeyVersion = 7}},
-    .crypto = AssetTransfer::Crypto{.memberUserId = QStringLiteral("u-1"),
-        .sourceBindings = {QStringLiteral("w-1"), QStringLiteral("w-0")},
-        .sourceKeys = {{.wyrleId = QStringLiteral("w-1"), .keyVersion = 7, .wrappedWck = QStringLiteral("AAAA")}},
-        .target = {.encV = 3, .wyrleId = QStringLiteral("w-2"), .keyVersion = 2,
-            .wrappedWck = QStringLiteral("BBBB")}},
-};
-
-TEST(AssetsAPI, transferReadsEveryField)
-{
-    const auto transfer = json::decode<AssetTransfer>(fullTransferJson);
-    EXPECT_EQ(transfer, fullTransfer);
-    EXPECT_EQ(json::read<AssetTransfer>(transfer.toJson(), json::Location::root()), transfer);
-    EXPECT_EQ(QJsonDocument(transfer.toJson()), QJsonDocument::fromJson(fullTransferJson));
-}
-
-TEST(AssetsAPI, transferOptionalsMayBeAbsentOrNull)
-{
-    const auto transfer = json::decode<AssetTransfer>(R"({"transfer_id": "tr-1", "status": "failed",
-        "target_wyrle_id": null, "role_id": "r", "custody": "device", "files": [
-        {"source_file_id": "a", "target_file_id": "b", "file_name": "n", "size_bytes": 0, "checksum": "c",
-         "uploaded": true, "source_enc_v": null}]})");
-    EXPECT_EQ(transfer.targetWyrleId, std::nullopt);
-    EXPECT_EQ(transfer.crypto, std::nullopt);
-    EXPECT_EQ(transfer.files.at(0).sourceEncV, std::nullopt);
-    EXPECT_EQ(transfer.files.at(0).sourceKeyVersion, std::nullopt);
-    // Nothing absent is written back, not even as null.
-    const QJsonObject written = transfer.toJson();
-    EXPECT_EQ(written.keys(), (QStringList{QStringLiteral("custody"), QStringLiteral("files"),
-                                  QStringLiteral("role_id"), QStringLiteral("status"), QStringLiteral("transfer_id")}));
-    EXPECT_FALSE(written.value(QStringLiteral("files")).toArray().at(0).toObject().contains(QStringLiteral("source_enc_v")));
-
-    const auto target = json::decode<AssetTransfer::Crypto::Target>(R"({"enc_v": 1, "wyrle_id": "w", "key_version": 1})");
-    EXPECT_EQ(target.wrappedWck, std::nullopt);
-    EXPECT_FALSE(target.toJson().contains(QStringLiteral("wrapped_wck")));
-}
-
-TEST(AssetsAPI, transferFailuresNameTheKey)
-{
-    const auto failurePath = [](const QByteArray &replace, const QByteArray &with) -> QString {
-        QByteArray json = fullTransferJson;
-        json.replace(replace, with);
-        try {
-            json::decode<AssetTransfer>(json);
-        } catch (const json::JSONError &error) {
-            return error.path();
-        }
-        return QStringLiteral("no error");
-    };
-    EXPECT_EQ(failurePath(R"("custody": "server_blind",)", ""), QStringLiteral("custody"));
-    EXPECT_EQ(failurePath(R"("uploaded": false)", R"("uploaded": "no")"), QStringLiteral("files[0].uploaded"));
-    EXPECT_EQ(failurePath(R"("source_enc_v": 3)", R"("source_enc_v": "3")"), QStringLiteral("files[0].source_enc_v"));
-    EXPECT_EQ(failurePath(R"("wrapped_wck": "AAAA")", R"("wrapped_cck": "AAAA")"),
-        QStringLiteral("crypto.source_keys[0].wrapped_wck"));
-    EXPECT_EQ(failurePath(R"("source_bindings": ["w-1", "w-0"],)", ""), QStringLiteral("crypto.source_bindings"));
-    EXPECT_EQ(failurePath(R"("enc_v": 3)", R"("enc_v": 3.5)"), QStringLiteral("crypto.target.enc_v"));
-}
+const QByteArray assetsWireAsset =
+    R"({"id":"a/b c","type":"deck","title":"Plan","status":"approved","custody":"server_blind","wyrle_id":"w1"})";
 
 } // namespace
-} // namespace quorell
+
+TEST(AssetsAPIEndpoints, PathsAndQueries)
+{
+    AssetListFilter everything{.type = AssetType{QString()}, .status = AssetStatus::approved,
+                               .createdByAgentId = QStringLiteral("ag 1"), .threadId = QStringLiteral(""),
+                               .approvedOnly = true, .includeArchived = true,
+                               .updatedAfter = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600), Qt::UTC)};
+    AssetListFilter unknownStatus{.status = AssetStatus::unknown};
+    const std::pair<QString, const char *> cases[] = {
+        {AssetsAPI::assetPath(QStringLiteral("a/b c")), "/assets/a%2Fb%20c"},
+        {AssetsAPI::assetPath(QStringLiteral("5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab")),
+         "/assets/5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab"},
+        {AssetsAPI::assetDownload(QStringLiteral("a1"), std::nullopt).path, "/assets/a1/download"},
+        {AssetsAPI::assetDownload(QStringLiteral("a1"), QStringLiteral("x&y")).path, "/assets/a1/download?file_id=x%26y"},
+        {AssetsAPI::assetDownload(QStringLiteral("a1"), QString()).path, "/assets/a1/download?file_id="},
+        {AssetsAPI::wyrleAssetList(QStringLiteral("w?1"), {}).path, "/wyrles/w%3F1/assets"},
+        {AssetsAPI::wyrleAssetList(QStringLiteral("w1"), unknownStatus).path, "/wyrles/w1/assets"},
+        {AssetsAPI::wyrleAssetList(QStringLiteral("w1"), everything).path,
+         "/wyrles/w1/assets?type=&status=approved&created_by_agent_id=ag%201&approved_only=true"
+         "&include_archived=true&updated_after=2026-01-02T03%3A04%3A05Z"},
+        {AssetsAPI::assetCreation(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
+        {AssetsAPI::queryString({{QStringLiteral("a:b"), QStringLiteral("+/?#=\u00e9")}}), "?a%3Ab=%2B%2F%3F%23%3D%C3%A9"},
+        {AssetsAPI::queryString({}), ""},
+    };
+    for (const auto &[path, expected] : cases)
+        EXPECT_EQ(path, QLatin1String(expected));
+
+    EXPECT_EQ(AssetsAPI::wyrleAssetList(QStringLiteral("w1"), {}).policy,
+              (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true,
+                              .decodeMode = APIDecodeMode::strictArray}));
+    // Never the raw id in place of one that cannot be a segment.
+    EXPECT_THROW(AssetsAPI::assetPath(QStringLiteral("..")), APIError);
+}
+
+TEST(AssetsAPIEndpoints, StatusActions)
+{
+    const std::pair<AssetAction, const char *> transitions[] = {
+        {AssetAction::of(Kind::propose), "propose"}, {AssetAction::of(Kind::approve), "approve"},
+        {AssetAction::of(Kind::sendBack), "reopen"}, {AssetAction::of(Kind::archive), "archive"},
+        {AssetAction::of(Kind::unarchive), "unarchive"},
+    };
+    for (const auto &[action, verb] : transitions) {
+        const auto spec = AssetsAPI::statusAction(action, QStringLiteral("a 1"));
+        ASSERT_TRUE(spec);
+        EXPECT_EQ(spec->path, QStringLiteral("/assets/a%201/actions/") + QLatin1String(verb));
+        EXPECT_EQ(spec->method, HTTPMethod::post);
+        EXPECT_FALSE(spec->headers);
+    }
+    for (const AssetAction &none : {AssetAction::of(Kind::download), AssetAction::sendTo(AssetSendDestination::agent),
+                                    AssetAction::of(Kind::deleteProposal), AssetAction::of(Kind::createHandoff)})
+        EXPECT_FALSE(AssetsAPI::statusAction(none, QStringLiteral("a1")));
+}
+
+TEST(AssetsAPIEndpoints, CreateRequestBodyAndErrors)
+{
+    const CreateAssetRequest bare{.title = QStringLiteral("T"), .assetType = AssetType{QStringLiteral("report")},
+                                  .wyrleId = QStringLiteral("w1"), .custody = AssetCustody::serverReadable};
+    EXPECT_EQ(QJsonDocument(bare.toJson()),
+              QJsonDocument::fromJson(R"({"title":"T","type":"report","custody":"server_readable"})"));
+
+    const AssetAPIError approve(assetapierror::NotAStatusTransition{AssetAction::of(Kind::approve)});
+    const AssetAPIError slack(assetapierror::NotAStatusTransition{AssetAction::sendTo(AssetSendDestination::slack)});
+    EXPECT_NE(approve, slack);
+    EXPECT_EQ(AssetAPIError(assetapierror::DownloadUnavailable{}), AssetAPIError(assetapierror::DownloadUnavailable{}));
+    EXPECT_EQ(slack.message(), QStringLiteral("Slack\u2026 is not an asset status transition."));
+    EXPECT_EQ(AssetAPIError(assetapierror::AssetUnavailable{}).message(),
+              u"The asset could not be loaded in this context.");
+}
+
+TEST_F(AssetsAPIWire, FetchAssetEncodesTheIdAndSendsTheKey)
+{
+    backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonDocument::fromJson(assetsWireAsset).object()));
+    const Asset asset = runTask(AssetsAPI::fetchAsset(QStringLiteral("a/b c"), *client));
+    EXPECT_EQ(asset.id, u"a/b c");
+    EXPECT_EQ(sent().target, "/api/v1/assets/a%2Fb%20c");
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
+    EXPECT_FALSE(sent().header("Authorization").isEmpty());
+}
+
+TEST_F(AssetsAPIWire, FetchAssetPassesClientErrorsOn)
+{
+    backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("gone")}}, 404));
+    const auto error = apiErrorOf(AssetsAPI::fetchAsset(QStringLiteral("a1"), *client));
+    ASSERT_TRUE(error);
+    ASSERT_TRUE(error->caseAs<apierror::HTTPError>());
+    EXPECT_EQ(error->caseAs<apierror::HTTPError>()->statusCode, 404);
+}
+
+TEST_F(AssetsAPIWire, CreateAssetPutsTheWyrleInThePathOnly)
+{
+    backend.on("POST", "/api/v1/wyrles/{id}/assets")
+        .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireAsset).object(), 201));
+    const CreateAssetRequest request{.title = QStringLiteral("Plan"), .assetType = AssetType{QStringLiteral("deck")},
+                                     .wyrleId = QStringLiteral("w 1"), .threadId = QStringLiteral("t1"),
+                                     .custody = AssetCustody::serverBlind, .description = QStringLiteral("d")};
+    const Asset asset = runTask(AssetsAPI::createAsset(request, *client));
+    EXPECT_EQ(asset.title, u"Plan");
+    EXPECT_EQ(sent().target, "/api/v1/wyrles/w%201/assets");
+    EXPECT_EQ(QJsonDocument::fromJson(sent().body),
+              QJsonDocument::fromJson(
+                  R"({"title":"Plan","type":"deck","thread_id":"t1","custody":"server_blind","description":"d"})"));
+}
