@@ -235,3 +235,17 @@ TEST(Asset, EveryFieldMatters)
         .field("encodedStatus", &Asset::encodedStatus, QStringLiteral("on_hold"))
         .field("encodedCustody", &Asset::encodedCustody, QStringLiteral("sealed_twice"));
 }
+
+TEST(AssetImportProvenance, EveryFieldMatters)
+{
+    const AssetImportProvenance sample = json::decode<AssetImportProvenance>(
+        R"({"transfer_id":"x1","imported_at":"2026-01-01T00:00:00Z","imported_by_you":false,)"
+        R"("imported_by_name":"Bo","source_type":"deck","source_status":"approved"})");
+    test::FieldCheck(sample, test::JSONRoundTrip::checked)
+        .field("transferId", &AssetImportProvenance::transferId, QStringLiteral("x2"))
+        .field("importedAt", &AssetImportProvenance::importedAt, std::nullopt)
+        .field("importedByYou", &AssetImportProvenance::importedByYou, true)
+        .field("importedByName", &AssetImportProvenance::importedByName, std::nullopt)
+        .field("sourceType", &AssetImportProvenance::sourceType, std::nullopt)
+        .field("sourceStatus", &AssetImportProvenance::sourceStatus, QStringLiteral("draft"));
+}
