@@ -92,6 +92,8 @@ TEST(AssetsAPI, transferFailuresNameTheKey)
     EXPECT_EQ(failurePath(R"("wrapped_wck": "AAAA")", R"("wrapped_cck": "AAAA")"),
         QStringLiteral("crypto.source_keys[0].wrapped_wck"));
     EXPECT_EQ(failurePath(R"("source_bindings": ["w-1", "w-0"],)", ""), QStringLiteral("crypto.source_bindings"));
+    EXPECT_EQ(failurePath(R"("source_keys": [{"wyrle_id": "w-1", "key_version": 7, "wrapped_wck": "AAAA"}],)", ""),
+        QStringLiteral("crypto.source_keys"));
     EXPECT_EQ(failurePath(R"("enc_v": 3)", R"("enc_v": 3.5)"), QStringLiteral("crypto.target.enc_v"));
 }
 
