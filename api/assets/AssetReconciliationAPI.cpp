@@ -1,5 +1,6 @@
 #include "api/assets/AssetReconciliationAPI.h"
 
+#include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
 
 namespace quorell::AssetsAPI {
@@ -13,6 +14,13 @@ APIRequestSpec assetReconciliationActionSpec(QString path)
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
+QCoro::Task<AssetReconciliationResult> sendAssetReconciliationAction(APIRequestSpec spec, QString userId,
+    APIClient &client, CancellationToken token)
+{
+    const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<AssetReconciliationResult>(std::move(spec), options, std::move(token));
+}
+
 } // namespace
 
 APIRequestSpec resealDefaultWyrleAssetsSpec()
@@ -23,6 +31,19 @@ APIRequestSpec resealDefaultWyrleAssetsSpec()
 APIRequestSpec reconcileAutomationAssetsSpec()
 {
     return assetReconciliationActionSpec(QStringLiteral("/assets/actions/reconcile-automation"));
+}
+
+QCoro::Task<AssetReconciliationResult> resealDefaultWyrleAssets(QString userId, APIClient &client,
+    CancellationToken token)
+{
+    return sendAssetReconciliationAction(resealDefaultWyrleAssetsSpec(), std::move(userId), client, std::move(token));
+}
+
+QCoro::Task<AssetReconciliationResult> reconcileAutomationAssets(QString userId, APIClient &client,
+    CancellationToken token)
+{
+    return sendAssetReconciliationAction(reconcileAutomationAssetsSpec(), std::move(userId), client,
+        std::move(token));
 }
 
 } // namespace quorell::AssetsAPI
