@@ -1142,7 +1142,7 @@ struct AppRoot::Objects
     }};
     PendingSessionCollaborators sessionCollaborators{
         workspace, appState, placeStore, waitingWork, activityBadges, inAppNotifications, readiness, push,
-        [this] { streaming.resetForAccountChange(); }};
+        [this] { streaming.resetForAccountChange(); }, [this] { wyrleSendApps.reset(); }};
     AuthService auth{{
         .identity = identity,
         .api = api,
@@ -1513,6 +1513,7 @@ SettingsWindow *AppRoot::settingsWindow() { return m_objects->settingsWindow ? &
 LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->sharedProposals; }
+WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->wyrleSendApps; }
 ActivityService &AppRoot::activityService() { return m_objects->activityService; }
 ActivityBadgeStore &AppRoot::activityBadges() { return m_objects->activityBadges; }
 AppRootReactions *AppRoot::rootReactions()

@@ -55,6 +55,7 @@ class VisibleThreadCounts;
 class VoiceSubmissionRegistry;
 class WaitingWork;
 class WorkspaceStore;
+class WyrleSendApps;
 namespace net {
 class HTTPTransport;
 }
@@ -128,6 +129,8 @@ public:
     LastVisits &lastVisits();
     KeyQuestionStore &keyQuestions();
     SharedProposalStore &sharedProposals();
+    // Each wyrle's connected apps, for where an asset can be sent.
+    WyrleSendApps &wyrleSendApps();
     // The activity summary and the Activity badge over it.
     ActivityService &activityService();
     ActivityBadgeStore &activityBadges();

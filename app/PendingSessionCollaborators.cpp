@@ -29,7 +29,8 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
                                                          InAppNotificationStore &inAppNotifications,
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
-                                                         std::function<void()> resetStreaming)
+                                                         std::function<void()> resetStreaming,
+                                                         std::function<void()> resetSendApps)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_placeStore(placeStore)
@@ -39,6 +40,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
     , m_readiness(readiness)
     , m_push(push)
     , m_resetStreaming(std::move(resetStreaming))
+    , m_resetSendApps(std::move(resetSendApps))
 {
 }
 
@@ -101,7 +103,7 @@ void PendingSessionCollaborators::providerReadinessActivate(const QString &fireb
 {
     m_readiness.adoptIdentity(firebaseUserID);
 }
-void PendingSessionCollaborators::clearSendApps() { notBuiltYet("connected-app send cache"); }
+void PendingSessionCollaborators::clearSendApps() { m_resetSendApps(); }
 void PendingSessionCollaborators::localAgentAdvanceSyncDebounceGeneration() { notBuiltYet("local agent sync"); }
 
 QCoro::Task<void> PendingSessionCollaborators::localAgentForgetAccount()

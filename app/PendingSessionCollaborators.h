@@ -23,18 +23,20 @@ class WorkspaceStore;
 // flush to the place store, the onboarding flag, the sign-in epoch and the
 // sign-out reset to the app state (the reset also clears the in-app banners),
 // the activity badge's reset to the badge store (which resets the feature
-// stores it keeps in step); the push
+// stores it keeps in step), the send cache's clearing to that cache; the push
 // service closes its offer on an account change and knows when a sign-out
 // takes the device off. Each service's own work replaces its steps here with
 // calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
 public:
-    // resetStreaming empties the streaming manager for another account.
+    // resetStreaming empties the streaming manager for another account,
+    // resetSendApps the connected-app send cache.
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
-                                PushNotificationService &push, std::function<void()> resetStreaming);
+                                PushNotificationService &push, std::function<void()> resetStreaming,
+                                std::function<void()> resetSendApps);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -79,6 +81,7 @@ private:
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
     std::function<void()> m_resetStreaming;
+    std::function<void()> m_resetSendApps;
 };
 
 } // namespace quorell

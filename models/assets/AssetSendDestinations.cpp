@@ -1,6 +1,7 @@
 #include "models/assets/AssetSendDestinations.h"
 
 #include "models/assets/Asset.h"
+#include "models/assets/ImplementationBrief.h"
 #include "models/workspace/Wyrle.h"
 #include "models/workspace/WyrleAppBinding.h"
 
@@ -24,11 +25,11 @@ bool sendDestinationsIsType(const Asset &asset, QStringView type)
     return asset.type.rawValue == type;
 }
 
-// A brief suits a document app through its text rendering, which this build
-// does not make yet: until then only text documents go.
+// A brief that is no text document goes to a document app as its Markdown.
 bool sendDestinationsSuitsDocumentApp(const Asset &asset)
 {
-    return asset.isTextDocument;
+    return asset.isTextDocument
+        || (sendDestinationsIsType(asset, u"implementation_brief") && ImplementationBrief::markdown(asset));
 }
 
 bool sendDestinationsSuits(D destination, const Asset &asset, const WyrleAppBinding &binding)

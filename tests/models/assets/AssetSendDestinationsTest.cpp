@@ -113,6 +113,14 @@ TEST(AssetSendDestinations, AppChecks)
     text.isTextDocument = true;
     Asset deck = sendTestAsset(AssetStatus::approved, "deck");
     Asset proposedDeck = sendTestAsset(AssetStatus::proposed, "deck");
+    Asset brief = sendTestAsset(AssetStatus::approved, "implementation_brief");
+    brief.description = QStringLiteral("{\"summary\": \"Build the list.\"}");
+    Asset notesBrief = brief;
+    notesBrief.description = QStringLiteral("Build the list, plainly.");
+    Asset emptyBrief = brief;
+    emptyBrief.description = QStringLiteral("{\"summary\": \" \", \"target\": {}}");
+    Asset briefOfNothing = brief;
+    briefOfNothing.description.reset();
 
     WyrleAppBinding notionNoPages = sendTestBinding("notion");
     notionNoPages.resourceConfig.pages = QList<WyrleAppResources::NotionPage>{};
@@ -128,6 +136,11 @@ TEST(AssetSendDestinations, AppChecks)
         {"notion, not a text document", D::notion, deck, {sendTestBinding("notion")}, K::hidden},
         {"docs through drive", D::googleDocs, text, {sendTestBinding("google_drive")}, K::available},
         {"slides through the same drive", D::googleSlides, deck, {sendTestBinding("google_drive")}, K::available},
+        {"a brief that renders", D::notion, brief, {sendTestBinding("notion")}, K::available},
+        {"a brief of plain words", D::googleDocs, notesBrief, {sendTestBinding("google_drive")}, K::available},
+        {"a brief with nothing to render", D::notion, emptyBrief, {sendTestBinding("notion")}, K::hidden},
+        {"a brief without description", D::googleDocs, briefOfNothing, {sendTestBinding("google_drive")}, K::hidden},
+        {"a brief is no deck", D::googleSlides, brief, {sendTestBinding("google_drive")}, K::hidden},
         {"slides need a deck", D::googleSlides, text, {sendTestBinding("google_drive")}, K::hidden},
         {"slides need approval", D::googleSlides, proposedDeck, {sendTestBinding("google_drive")}, K::hidden},
         {"slack, no channel list", D::slack, text, {sendTestBinding("slack")}, K::hidden},
