@@ -6,6 +6,7 @@
 #include "base/json/Document.h"
 #include "tests/support/TestText.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
 #include <gtest/gtest.h>
