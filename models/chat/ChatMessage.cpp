@@ -2,6 +2,7 @@
 
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
+#include "models/memory/MemoryProposalAccessKey.h"
 #include "models/common/ValueHash.h"
 
 #include <variant>
@@ -104,16 +105,14 @@ QStringList ChatMessage::fileAttachmentIds() const
     return ids;
 }
 
-std::optional<QString> ChatMessage::viaKeyLabel() const
+std::optional<QString> ChatMessage::viaKeyDisplayName() const
 {
     const auto *viaKey = metadataAs<AnyCodable::Object>(*this, QStringLiteral("via_key"));
     if (!viaKey)
         return std::nullopt;
     const auto label = viaKey->constFind(QStringLiteral("label"));
     const QString *text = label == viaKey->cend() ? nullptr : std::get_if<QString>(&label->value);
-    if (!text || text->isEmpty())
-        return QStringLiteral("An access key");
-    return QStringLiteral("Key “") + *text + QStringLiteral("”");
+    return accessKeyDisplayName(text ? std::optional<QString>(*text) : std::nullopt);
 }
 
 size_t qHash(const ChatMessage &message, size_t seed)

@@ -50,10 +50,10 @@ struct ChatMessage
     bool isCancelledTurnOutcome() const;
     // The texts of the "file_attachment_ids" array, in order; others skipped.
     QStringList fileAttachmentIds() const;
-    // Who wrote a message through a workspace access key: "Key “label”", or
-    // "An access key" when the "via_key" object has no text label; absent
-    // without a "via_key" object.
-    std::optional<QString> viaKeyLabel() const;
+    // Who wrote a message through a workspace access key, as
+    // accessKeyDisplayName shows it (a label that is not text counts as
+    // none); absent without a "via_key" object.
+    std::optional<QString> viaKeyDisplayName() const;
 };
 
 size_t qHash(const ChatMessage &message, size_t seed = 0);

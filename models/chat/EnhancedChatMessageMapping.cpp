@@ -3,6 +3,7 @@
 #include "models/chat/ChatMessage.h"
 
 #include "base/json/RawValue.h"
+#include "models/memory/MemoryProposalAccessKey.h"
 #include "models/text/AgentMarkupSanitizer.h"
 
 #include <QtCore/QJsonObject>
@@ -37,10 +38,7 @@ std::optional<QString> mappedAgentName(const Metadata &metadata)
     const auto *viaKey = mappedValueAs<AnyCodable::Object>(metadata, QStringLiteral("via_key"));
     if (!viaKey)
         return std::nullopt;
-    const std::optional<QString> label = mappedText(*viaKey, QStringLiteral("label"));
-    if (!label || label->isEmpty())
-        return QStringLiteral("An access key");
-    return QStringLiteral("Key \u201C") + *label + QStringLiteral("\u201D");
+    return accessKeyDisplayName(mappedText(*viaKey, QStringLiteral("label")));
 }
 
 // Only an array of nothing but texts counts; an empty one gives none.

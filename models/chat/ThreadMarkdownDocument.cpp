@@ -54,7 +54,7 @@ QString agentAuthor(const ThreadMarkdownAttribution &attribution, const ChatMess
         if (QString trimmed = text::trimWhitespaceAndNewlines(*roleName); !trimmed.isEmpty())
             return trimmed;
     }
-    if (std::optional<QString> viaKey = message.viaKeyLabel())
+    if (std::optional<QString> viaKey = message.viaKeyDisplayName())
         return std::move(*viaKey);
     const std::optional<QString> agentId =
         message.authorId ? message.authorId : message.metadataText(QStringLiteral("role_id"));

@@ -2,6 +2,7 @@
 
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
+#include "base/text/Scalars.h"
 
 namespace quorell {
 
@@ -45,6 +46,27 @@ QJsonObject Memory::toJson() const
     w.whenPresent("saved_document_id", savedDocumentId);
     w.whenPresent("unreadable", unreadable);
     return w.object();
+}
+
+QString Memory::derivedTitle(const QString &content)
+{
+    // A line feed right after a carriage return is part of one character and
+    // is not a line end.
+    qsizetype end = 0;
+    while ((end = content.indexOf(QLatin1Char('\n'), end)) > 0 && content.at(end - 1) == QLatin1Char('\r'))
+        ++end;
+    const QStringView firstLine = end < 0 ? QStringView(content) : QStringView(content).left(end);
+    constexpr qsizetype maximum = 50;
+    if (text::scalarCount(firstLine) > maximum)
+        return text::truncatedToScalars(firstLine, maximum) + QLatin1String("...");
+    return firstLine.toString();
+}
+
+std::optional<QString> Memory::explicitTitle() const
+{
+    if (!title || title->isEmpty() || *title == derivedTitle(content))
+        return std::nullopt;
+    return title;
 }
 
 } // namespace quorell

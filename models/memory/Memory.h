@@ -50,6 +50,12 @@ struct Memory
 
     static Memory fromJson(const json::Reader &r);
     QJsonObject toJson() const;
+
+    // The text's first line (up to the first line feed; a CR LF pair does not
+    // end it), cut to its first 50 scalars and "..." when longer.
+    static QString derivedTitle(const QString &content);
+    // The title, when it has one that is not just the derived title.
+    std::optional<QString> explicitTitle() const;
 };
 
 } // namespace quorell

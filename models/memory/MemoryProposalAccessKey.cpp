@@ -17,4 +17,11 @@ QJsonObject MemoryProposalAccessKey::toJson() const
     return w.object();
 }
 
+QString accessKeyDisplayName(const std::optional<QString> &label)
+{
+    if (!label || label->isEmpty())
+        return QStringLiteral("An access key");
+    return QStringLiteral("Key \u201C") + *label + QStringLiteral("\u201D");
+}
+
 } // namespace quorell

@@ -21,4 +21,8 @@ struct MemoryProposalAccessKey
     friend bool operator==(const MemoryProposalAccessKey &, const MemoryProposalAccessKey &) = default;
 };
 
+// Who came through an access key, for display: "Key “label”", or "An access
+// key" when the label is absent or empty. The label is shown untrimmed.
+QString accessKeyDisplayName(const std::optional<QString> &label);
+
 } // namespace quorell

@@ -13,7 +13,7 @@ KeyQuestion KeyQuestion::fromJson(const json::Reader &r)
         .wyrleId = r.required<QString>("wyrle_id"),
         .threadId = r.required<QString>("thread_id"),
         .question = r.required<QString>("question"),
-        .choices = r.valueOr<QStringList>("choices", {}),
+        .choices = r.required<QStringList>("choices"),
         .context = r.optional<QString>("context"),
         .viaKey = r.optional<MemoryProposalAccessKey>("via_key"),
         .agentName = r.optional<QString>("agent_name"),
@@ -34,7 +34,8 @@ QJsonObject KeyQuestion::toJson() const
     return w.object();
 }
 
-AlongsideApprovalsOutcome KeyQuestion::outcome(const std::optional<QString> &choice, const std::optional<QString> &text) const
+AlongsideApprovalsOutcome KeyQuestion::answerOutcome(const std::optional<QString> &choice,
+                                                     const std::optional<QString> &text) const
 {
     using Kind = AlongsideApprovalsOutcome::Kind;
     const QString approve = QStringLiteral("Approve");
@@ -48,11 +49,9 @@ AlongsideApprovalsOutcome KeyQuestion::outcome(const std::optional<QString> &cho
     return {.kind = Kind::answered};
 }
 
-QString KeyQuestion::fallbackTitle() const
+QString KeyQuestion::viaKeyDisplayName() const
 {
-    if (viaKey && viaKey->label && !viaKey->label->isEmpty())
-        return QStringLiteral("Key \u201C") + *viaKey->label + QStringLiteral("\u201D");
-    return QStringLiteral("An access key");
+    return accessKeyDisplayName(viaKey ? viaKey->label : std::nullopt);
 }
 
 QJsonObject KeyQuestionAnswer::toJson() const

@@ -21,7 +21,7 @@ struct KeyQuestion
     QString wyrleId{};
     QString threadId{};
     QString question{};
-    // Empty when the question takes a free answer only.
+    // Required on the wire; empty when the question takes a free answer only.
     QStringList choices{};
     std::optional<QString> context{};
     std::optional<MemoryProposalAccessKey> viaKey{};
@@ -32,9 +32,10 @@ struct KeyQuestion
 
     // approved / denied only for a plain "Approve", "Deny" question answered
     // by one of those choices without text; answered otherwise.
-    AlongsideApprovalsOutcome outcome(const std::optional<QString> &choice, const std::optional<QString> &text) const;
-    // "Key “label”", or "An access key" when the key has no label.
-    QString fallbackTitle() const;
+    AlongsideApprovalsOutcome answerOutcome(const std::optional<QString> &choice,
+                                            const std::optional<QString> &text) const;
+    // The key the question came through, as accessKeyDisplayName shows it.
+    QString viaKeyDisplayName() const;
 
     friend bool operator==(const KeyQuestion &, const KeyQuestion &) = default;
 };

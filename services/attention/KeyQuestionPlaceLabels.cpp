@@ -37,7 +37,7 @@ KeyQuestionPlace keyQuestionPlaceLabels(const KeyQuestion &question, const Works
 KeyQuestionPlace keyQuestionPlaceLabels(const KeyQuestion &question, const QList<Wyrle> &wyrles,
     const QList<Thread> &recentThreads, const QMap<QString, QList<Thread>> &threadsByWyrleId)
 {
-    KeyQuestionPlace place{.threadTitle = question.fallbackTitle(), .wyrleName = QStringLiteral("a wyrle")};
+    KeyQuestionPlace place{.threadTitle = question.viaKeyDisplayName(), .wyrleName = QStringLiteral("a wyrle")};
     for (const Wyrle &wyrle : wyrles) {
         if (wyrle.id == question.wyrleId) {
             place.wyrleName = wyrle.name;

@@ -119,7 +119,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
         m_answeringIds.remove(questionId);
         // A load started before the answer may still list the question.
         ++m_generation;
-        const AlongsideApprovalsOutcome outcome = question->outcome(choice, text);
+        const AlongsideApprovalsOutcome outcome = question->answerOutcome(choice, text);
         m_answered.insert(questionId, outcome);
         Q_EMIT changed();
         using Kind = AlongsideApprovalsOutcome::Kind;

@@ -78,10 +78,8 @@ SourceLabels MemoryProposalStore::sourceLabels(const MemoryProposal &proposal) c
     QString place;
     if (!proposal.viaKey)
         place = personal ? QStringLiteral("About me") : QStringLiteral("Memory");
-    else if (proposal.viaKey->label && !proposal.viaKey->label->isEmpty())
-        place = QStringLiteral("Key \u201C") + *proposal.viaKey->label + QStringLiteral("\u201D");
     else
-        place = QStringLiteral("An access key");
+        place = accessKeyDisplayName(proposal.viaKey->label);
     return {.place = place, .detail = detail};
 }
 

@@ -137,7 +137,7 @@ TEST_F(WorkspaceMCPAPIWire, ToolCallsAreDecidedWithoutABody)
 TEST_F(WorkspaceMCPAPIWire, PersonRequestsAreListedForTheirAccountAndAnsweredWithABody)
 {
     backend.on("GET", "/api/v1/mcp/workspace/person-requests")
-        .always(fake::Reply::json(QJsonDocument::fromJson(R"([{"id":"q1","wyrle_id":"w","thread_id":"t","question":"Go?"}])").array()));
+        .always(fake::Reply::json(QJsonDocument::fromJson(R"([{"id":"q1","wyrle_id":"w","thread_id":"t","question":"Go?","choices":[]}])").array()));
     EXPECT_TRUE(apiErrorOf(WorkspaceMCPAPI::listPersonRequests(u8("uid-2"), *client)));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const QList<KeyQuestion> questions = runTask(WorkspaceMCPAPI::listPersonRequests(u8("uid-1"), *client));

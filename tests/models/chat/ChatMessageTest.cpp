@@ -145,6 +145,29 @@ TEST(ChatMessage, DerivedValuesReadOnlyTheExpectedKinds)
     }
 }
 
+TEST(ChatMessage, ViaKeyDisplayNameNamesTheAccessKeyOfAnObjectOnly)
+{
+    const struct
+    {
+        const char *metadata; // "" for no metadata
+        std::optional<QString> shown;
+    } cases[] = {
+        {"", std::nullopt},
+        {R"({"role_name":"Writer"})", std::nullopt},
+        {R"({"via_key":"CI"})", std::nullopt},
+        {R"({"via_key":null})", std::nullopt},
+        {R"({"via_key":{"label":"CI bot"}})", QStringLiteral("Key \u201CCI bot\u201D")},
+        {R"({"via_key":{"label":""}})", QStringLiteral("An access key")},
+        {R"({"via_key":{"label":3}})", QStringLiteral("An access key")},
+        {R"({"via_key":{}})", QStringLiteral("An access key")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.metadata);
+        const QByteArray extra = *c.metadata ? R"(,"metadata":)" + QByteArray(c.metadata) : QByteArray();
+        EXPECT_EQ(json::decode<ChatMessage>(messageJson(extra)).viaKeyDisplayName(), c.shown);
+    }
+}
+
 TEST(ChatMessage, EqualityAndHashCoverEveryField)
 {
     const ChatMessage base = json::decode<ChatMessage>(messageJson(R"(,"metadata":{"a":1,"b":"x"})"));
