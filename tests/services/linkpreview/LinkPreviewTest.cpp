@@ -33,8 +33,9 @@ TEST(LinkPreview, FirstWebURLTakesTheFirstHttpLinkOnly)
     for (const Case &c : cases) {
         const auto url = LinkPreview::firstWebURL(c.text);
         ASSERT_EQ(url.has_value(), c.expected.has_value()) << c.text.toStdString();
-        if (url)
+        if (url) {
             EXPECT_EQ(url->toString(QUrl::FullyEncoded), *c.expected) << c.text.toStdString();
+        }
     }
 }
 

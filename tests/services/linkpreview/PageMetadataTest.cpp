@@ -42,8 +42,9 @@ TEST(PageMetadata, ReadsTitleAndPictureFromTheTags)
         const PageMetadata parsed = PageMetadata::parse(c.html, "text/html", kPageMetadataBase);
         EXPECT_EQ(parsed.title, c.title) << c.name;
         EXPECT_EQ(parsed.imageUrl.has_value(), c.image.has_value()) << c.name;
-        if (parsed.imageUrl && c.image)
+        if (parsed.imageUrl && c.image) {
             EXPECT_EQ(parsed.imageUrl->toString(), *c.image) << c.name;
+        }
     }
 }
 

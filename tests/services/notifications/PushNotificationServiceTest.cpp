@@ -132,8 +132,9 @@ TEST_F(PushNotificationServiceTest, PermissionFlowSetsUpOnlyWithPermission)
         runTask(flowService.runPermissionFlow(c.prompt));
 
         EXPECT_EQ(flowCenter.categoryInstalls, c.installs ? 1 : 0);
-        if (c.installs)
+        if (c.installs) {
             EXPECT_EQ(flowCenter.categories, notificationCategories());
+        }
         EXPECT_EQ(flowCenter.requests, c.asks);
         EXPECT_EQ(flowService.authorizationStatus(), c.published);
         EXPECT_EQ(flowService.isAuthorized(), c.authorized);

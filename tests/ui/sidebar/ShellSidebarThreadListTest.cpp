@@ -298,7 +298,7 @@ TEST_F(ShellSidebarThreadListTest, TheRowMenusOfferTheirActionsAndCopyOnlyOnceTh
 
     // The keyboard's menu key opens the same menu.
     ShellSidebarThreadRowView *silent = row("t1");
-    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, silent->rect().center());
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, silent->rect().center(), silent->mapToGlobal(silent->rect().center()));
     QApplication::sendEvent(silent, &keyboard);
     menu = list->findChild<QMenu *>(QStringLiteral("ShellSidebarThreadMenu"));
     ASSERT_NE(menu, nullptr);

@@ -65,8 +65,9 @@ TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)
         const std::optional<TurnSteeringMode> mode = model.turnSteeringMode();
         EXPECT_EQ(mode, c.expected);
         // Paused modes are equal whatever their tasks: compare those too.
-        if (mode && c.expected)
+        if (mode && c.expected) {
             EXPECT_EQ(mode->pausedTasks(), c.expected->pausedTasks());
+        }
     }
 }
 

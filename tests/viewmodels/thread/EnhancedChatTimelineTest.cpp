@@ -31,6 +31,7 @@ protected:
     EnhancedChatTimeline &partOver(ChatViewModel &model, bool windowOpensTraces = false)
     {
         EnhancedChatTimeline::Dependencies dependencies{
+            .openWorkTrace = {},
             .presentWorkTraceSheet = [this](WorkTraceTarget target) {
                 screenCalls << QStringLiteral("sheet ") + target.threadId + u' ' + target.turnId;
             },
@@ -261,8 +262,8 @@ TEST_F(EnhancedChatTimelineTest, QueuedMessagesGoBackToTheComposerOrAway)
 {
     ChatViewModel &model = makeViewModel();
     EnhancedChatTimeline &timeline = partOver(model);
-    QueuedMessage first{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("First")}};
-    QueuedMessage second{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Second")}};
+    QueuedMessage first{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("First"), .attachments = {}}};
+    QueuedMessage second{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Second"), .attachments = {}}};
     manager->setQueuedMessages({{sessionThread, {first, second}}});
     EXPECT_EQ(timeline.queuedAgentName(), QStringLiteral("the agent"));
 
