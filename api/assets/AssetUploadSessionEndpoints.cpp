@@ -7,8 +7,8 @@ namespace quorell::AssetsAPI {
 
 namespace {
 
-// Session calls refuse to go without the account key, except the abort,
-// which should reach the server whatever became of the key.
+// Every session call carries the account key; all but the abort also say
+// that they need it. Being writes, none goes without it.
 EndpointPolicy uploadSessionPolicy(bool requiresKey, APIDecodeMode mode)
 {
     return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,

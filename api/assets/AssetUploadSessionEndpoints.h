@@ -21,7 +21,7 @@ APIRequestSpec uploadSessionChunk(const QString &assetId, const QString &uploadS
     const QString &chunkSha256);
 // POST ".../complete": the session becomes the asset's new file.
 APIRequestSpec uploadSessionCompletion(const QString &assetId, const QString &uploadSessionId);
-// POST ".../abort"; the key goes along when it can be had, the reply may be empty.
+// POST ".../abort"; the reply may be empty.
 APIRequestSpec uploadSessionAbort(const QString &assetId, const QString &uploadSessionId);
 
 } // namespace quorell::AssetsAPI
