@@ -3,7 +3,7 @@
 #include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/assets/AssetTransferRecords.h"
+#include "api/assets/ExternalShareRecords.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/downloads/APIDownloader.h"
