@@ -22,13 +22,24 @@ bool isValidUtf16(const QString &text)
     return true;
 }
 
+void refuseUnfitPathSegment(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
+        throw APIError(apierror::InvalidPathSegment{text});
+}
+
 } // namespace
 
 QString apiPathSegment(const QString &text)
 {
-    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
-        throw APIError(apierror::InvalidPathSegment{text});
+    refuseUnfitPathSegment(text);
     return QString::fromLatin1(net::encodePathSegment(text));
+}
+
+QString apiAlphanumericPathSegment(const QString &text)
+{
+    refuseUnfitPathSegment(text);
+    return apiQueryValue(text);
 }
 
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment)

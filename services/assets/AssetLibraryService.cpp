@@ -2,10 +2,10 @@
 
 #include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetShareEndpoints.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/AssetTransferRecords.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIPath.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
@@ -82,9 +82,7 @@ QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExter
                                                                                         QString accountUserId,
                                                                                         CancellationToken token)
 {
-    APIRequestSpec spec{.path = QStringLiteral("/external-shares/") + apiPathSegment(shareId) + QStringLiteral("/revoke"),
-                        .method = HTTPMethod::post,
-                        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+    APIRequestSpec spec = AssetsAPI::shareRevocation(shareId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(accountUserId);
     co_return co_await m_client.request<AssetsAPI::ExternalShareRevocation>(std::move(spec), std::move(options),
                                                                             std::move(token));

@@ -1,0 +1,95 @@
+#include "api/assets/AssetHandoffEndpoints.h"
+
+#include "api/assets/AssetEndpointSpec.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/APIPath.h"
+
+#include <QtCore/QUuid>
+
+namespace quorell::AssetsAPI {
+
+namespace {
+
+const QByteArray assetHandoffIdempotencyHeader = QByteArrayLiteral("Idempotency-Key");
+const QByteArray assetHandoffTraceHeader = QByteArrayLiteral("X-Quorell-Trace-ID");
+
+QMap<QByteArray, QByteArray> assetHandoffHeaders(const QUuid &idempotencyKey, const QUuid &traceId)
+{
+    return {{assetHandoffIdempotencyHeader, lowerCaseUuidText(idempotencyKey)},
+        {assetHandoffTraceHeader, lowerCaseUuidText(traceId)}};
+}
+
+QString assetHandoffFanoutPath(const QString &fanoutId)
+{
+    return QStringLiteral("/asset-fanouts/") + apiAlphanumericPathSegment(fanoutId);
+}
+
+QString assetHandoffTransferPath(const QString &transferId)
+{
+    return QStringLiteral("/asset-transfers/") + apiAlphanumericPathSegment(transferId);
+}
+
+} // namespace
+
+APIRequestSpec agentSend(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/send-to-agent"),
+        AssetKeyUse::required, APIDecodeMode::strict, assetHandoffHeaders(idempotencyKey, traceId));
+}
+
+APIRequestSpec fanoutStart(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/fan-out"),
+        AssetKeyUse::required, APIDecodeMode::strict, assetHandoffHeaders(idempotencyKey, traceId));
+}
+
+APIRequestSpec fanoutStatus(const QString &fanoutId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetHandoffFanoutPath(fanoutId), AssetKeyUse::sent,
+        APIDecodeMode::strict);
+}
+
+APIRequestSpec fanoutCancellation(const QString &fanoutId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetHandoffFanoutPath(fanoutId) + QStringLiteral("/cancel"),
+        AssetKeyUse::sent, APIDecodeMode::strict);
+}
+
+APIRequestSpec crossWyrleHandoff(const QString &assetId, const QUuid &idempotencyKey)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/cross-wyrle-handoff"),
+        AssetKeyUse::notSent, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{assetHandoffIdempotencyHeader, lowerCaseUuidText(idempotencyKey)}});
+}
+
+APIRequestSpec transferSourceFile(const QString &transferId, const QString &sourceFileId)
+{
+    return assetEndpointSpec(HTTPMethod::get,
+        assetHandoffTransferPath(transferId) + QStringLiteral("/source-files/")
+            + apiAlphanumericPathSegment(sourceFileId),
+        AssetKeyUse::notSent, APIDecodeMode::strict);
+}
+
+APIRequestSpec transferFileUpload(const QString &transferId, const QString &targetFileId,
+    const QString &ciphertextDigest)
+{
+    return assetEndpointSpec(HTTPMethod::post,
+        assetHandoffTransferPath(transferId) + QStringLiteral("/files/") + apiAlphanumericPathSegment(targetFileId),
+        AssetKeyUse::notSent, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Ciphertext-SHA256"), ciphertextDigest.toUtf8()}});
+}
+
+APIRequestSpec transferFinalization(const QString &transferId, const QUuid &traceId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/finalize"),
+        AssetKeyUse::required, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{assetHandoffTraceHeader, lowerCaseUuidText(traceId)}});
+}
+
+APIRequestSpec transferCancellation(const QString &transferId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/cancel"),
+        AssetKeyUse::notSent, APIDecodeMode::strict);
+}
+
+} // namespace quorell::AssetsAPI
