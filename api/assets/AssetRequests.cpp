@@ -1,5 +1,6 @@
 #include "api/assets/AssetRequests.h"
 
+#include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 
@@ -34,6 +35,48 @@ QList<QPair<QString, QString>> AssetListFilter::queryItems() const
     if (updatedAfter)
         items.append({QStringLiteral("updated_after"), iso8601::format(*updatedAfter)});
     return items;
+}
+
+AssetReconciliationFailure AssetReconciliationFailure::fromJson(const json::Reader &r)
+{
+    return AssetReconciliationFailure{
+        .assetId = r.required<QString>("asset_id"),
+        .errorCode = r.required<QString>("error_code"),
+        .isRetryable = r.required<bool>("is_retryable"),
+    };
+}
+
+QJsonObject AssetReconciliationFailure::toJson() const
+{
+    json::Writer w;
+    w.always("asset_id", assetId);
+    w.always("error_code", errorCode);
+    w.always("is_retryable", isRetryable);
+    return w.object();
+}
+
+AssetReconciliationResult AssetReconciliationResult::fromJson(const json::Reader &r)
+{
+    return AssetReconciliationResult{
+        .scanned = r.required<qint64>("scanned"),
+        .reconciled = r.required<qint64>("reconciled"),
+        .failed = r.required<qint64>("failed"),
+        .remaining = r.required<qint64>("remaining"),
+        .terminalFailed = r.valueOr<qint64>("terminal_failed", 0),
+        .failures = r.valueOr<QList<AssetReconciliationFailure>>("failures", {}),
+    };
+}
+
+QJsonObject AssetReconciliationResult::toJson() const
+{
+    json::Writer w;
+    w.always("scanned", scanned);
+    w.always("reconciled", reconciled);
+    w.always("failed", failed);
+    w.always("remaining", remaining);
+    w.always("terminal_failed", terminalFailed);
+    w.always("failures", failures);
+    return w.object();
 }
 
 } // namespace quorell

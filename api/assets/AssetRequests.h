@@ -12,6 +12,8 @@
 
 namespace quorell {
 
+namespace json { class Reader; }
+
 // The body that creates an asset; the wyrle travels in the path only.
 struct CreateAssetRequest
 {
@@ -42,6 +44,35 @@ struct AssetListFilter
     QList<QPair<QString, QString>> queryItems() const;
 
     bool operator==(const AssetListFilter &) const = default;
+};
+
+// One asset a reconciliation run could not reconcile.
+struct AssetReconciliationFailure
+{
+    QString assetId{};
+    QString errorCode{};
+    bool isRetryable = false;
+
+    static AssetReconciliationFailure fromJson(const json::Reader &r);
+    QJsonObject toJson() const;
+
+    bool operator==(const AssetReconciliationFailure &) const = default;
+};
+
+// The counts of one reconciliation run.
+struct AssetReconciliationResult
+{
+    qint64 scanned = 0;
+    qint64 reconciled = 0;
+    qint64 failed = 0;
+    qint64 remaining = 0;
+    qint64 terminalFailed = 0;
+    QList<AssetReconciliationFailure> failures{};
+
+    static AssetReconciliationResult fromJson(const json::Reader &r);
+    QJsonObject toJson() const;
+
+    bool operator==(const AssetReconciliationResult &) const = default;
 };
 
 } // namespace quorell

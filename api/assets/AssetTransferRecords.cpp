@@ -125,16 +125,37 @@ QJsonObject AssetTransfer::toJson() const
     return w.object();
 }
 
-ExternalShareRevocation ExternalShareRevocation::fromJson(const json::Reader &r)
-{
-    return ExternalShareRevocation{.id = r.required<QString>("id"), .state = r.required<QString>("state")};
-}
-
-QJsonObject ExternalShareRevocation::toJson() const
+QJsonObject CrossWyrleHandoffRequest::toJson() const
 {
     json::Writer w;
-    w.always("id", id);
-    w.always("state", state);
+    w.always("target_wyrle_id", targetWyrleId);
+    w.always("target_thread_id", targetThreadId);
+    w.always("role_id", roleId);
+    w.whenPresent("instruction", instruction);
+    w.always("client_message_id", clientMessageId);
+    return w.object();
+}
+
+QJsonObject TransferFinalizeRequest::toJson() const
+{
+    json::Writer w;
+    w.whenPresent("instruction", instruction);
+    return w.object();
+}
+
+TransferUpload TransferUpload::fromJson(const json::Reader &r)
+{
+    return TransferUpload{
+        .targetFileId = r.required<QString>("target_file_id"),
+        .uploaded = r.required<bool>("uploaded"),
+    };
+}
+
+QJsonObject TransferUpload::toJson() const
+{
+    json::Writer w;
+    w.always("target_file_id", targetFileId);
+    w.always("uploaded", uploaded);
     return w.object();
 }
 

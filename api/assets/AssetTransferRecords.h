@@ -97,15 +97,38 @@ struct AssetTransfer
     friend bool operator==(const AssetTransfer &, const AssetTransfer &) = default;
 };
 
-// The backend's answer to revoking an external share link.
-struct ExternalShareRevocation
+// Prepares a copy of an asset into another wyrle, for an agent there.
+struct CrossWyrleHandoffRequest
 {
-    QString id{};
-    QString state{};
+    QString targetWyrleId{};
+    QString targetThreadId{};
+    QString roleId{};
+    std::optional<QString> instruction{};
+    QString clientMessageId{};
 
-    static ExternalShareRevocation fromJson(const json::Reader &r);
     QJsonObject toJson() const;
-    friend bool operator==(const ExternalShareRevocation &, const ExternalShareRevocation &) = default;
+    friend bool operator==(const CrossWyrleHandoffRequest &, const CrossWyrleHandoffRequest &) = default;
+};
+
+// Finishes a copy once every file is uploaded; without an instruction the
+// body is an empty object.
+struct TransferFinalizeRequest
+{
+    std::optional<QString> instruction{};
+
+    QJsonObject toJson() const;
+    friend bool operator==(const TransferFinalizeRequest &, const TransferFinalizeRequest &) = default;
+};
+
+// One file sealed again and received for the target wyrle.
+struct TransferUpload
+{
+    QString targetFileId{};
+    bool uploaded = false;
+
+    static TransferUpload fromJson(const json::Reader &r);
+    QJsonObject toJson() const;
+    friend bool operator==(const TransferUpload &, const TransferUpload &) = default;
 };
 
 } // namespace AssetsAPI

@@ -4,7 +4,7 @@
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/assets/AssetTransferRecords.h"
+#include "api/assets/ExternalShareRecords.h"
 #include "api/client/APIClient.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"

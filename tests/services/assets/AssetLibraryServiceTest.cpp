@@ -6,7 +6,7 @@
 #include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/assets/AssetTransferRecords.h"
+#include "api/assets/ExternalShareRecords.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"

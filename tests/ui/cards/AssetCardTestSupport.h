@@ -3,7 +3,7 @@
 #include "base/async/SharedCompletion.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/assets/AssetTransferRecords.h"
+#include "api/assets/ExternalShareRecords.h"
 #include "base/notify/NotificationBus.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
