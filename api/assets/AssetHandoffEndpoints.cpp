@@ -1,7 +1,9 @@
 #include "api/assets/AssetHandoffEndpoints.h"
 
 #include "api/assets/AssetEndpointSpec.h"
+#include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetsAPI.h"
+#include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 
 #include <QtCore/QUuid>
@@ -53,6 +55,22 @@ APIRequestSpec fanoutCancellation(const QString &fanoutId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetHandoffFanoutPath(fanoutId) + QStringLiteral("/cancel"),
         AssetKeyUse::sent, APIDecodeMode::strict);
+}
+
+QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = fanoutStatus(fanoutId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(identityUserId));
+    co_return co_await client.request<FanoutResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<FanoutResponse> cancelFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = fanoutCancellation(fanoutId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(identityUserId));
+    co_return co_await client.request<FanoutResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
 APIRequestSpec crossWyrleHandoff(const QString &assetId, const QUuid &idempotencyKey)

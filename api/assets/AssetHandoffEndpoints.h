@@ -1,12 +1,22 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
+
+#include <optional>
 
 class QUuid;
 
+namespace quorell {
+class APIClient;
+}
+
 namespace quorell::AssetsAPI {
+
+struct FanoutResponse;
 
 // Handing an asset to agents and copying it into another wyrle. The UUIDs
 // are the caller's, sent in lower case; every header map holds exactly the
@@ -20,6 +30,14 @@ APIRequestSpec fanoutStart(const QString &assetId, const QUuid &idempotencyKey, 
 APIRequestSpec fanoutStatus(const QString &fanoutId);
 // POST a fan-out's cancel; the key sent when it can be had.
 APIRequestSpec fanoutCancellation(const QString &fanoutId);
+
+// A fan-out's live status, sent only while identityUserId (when given) is
+// signed in; the client's errors come through unchanged.
+QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
+    CancellationToken token = {});
+// Asks the backend to cancel a fan-out; the fan-out as it stands after that.
+QCoro::Task<FanoutResponse> cancelFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
+    CancellationToken token = {});
 
 // POST a CrossWyrleHandoffRequest that starts a transfer; "Idempotency-Key"; no key.
 APIRequestSpec crossWyrleHandoff(const QString &assetId, const QUuid &idempotencyKey);
