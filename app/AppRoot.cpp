@@ -67,6 +67,7 @@
 #include "services/activity/ActivityService.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/AlongsideApprovals.h"
+#include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/proposals/LiveSharedProposalsTransport.h"
@@ -1247,7 +1248,13 @@ struct AppRoot::Objects
         })};
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
-    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push, activityBadges};
+    // The two reconciliation actions over the signed-in user's assets.
+    AssetReconciliationCoordinator automationAssets{
+        AssetReconciliationCoordinator::automationDependencies(api, notifications, identity)};
+    AssetReconciliationCoordinator defaultWyrleReseal{
+        AssetReconciliationCoordinator::defaultWyrleResealDependencies(api, identity)};
+    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push, activityBadges,
+        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // The memory proposals and Slack reply drafts waiting for the user's
     // answer; emptied for another account.

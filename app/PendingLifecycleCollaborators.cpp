@@ -2,6 +2,7 @@
 
 #include "platform/logging/LoggingCategory.h"
 #include "services/activity/ActivityBadgeStore.h"
+#include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -20,11 +21,12 @@ void lifecycleStepNotBuiltYet(const char *step)
 } // namespace
 
 PendingLifecycleCollaborators::PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
-    PushNotificationService &push, ActivityBadgeStore &activityBadges)
+    PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets)
     : m_streaming(streaming)
     , m_workspace(workspace)
     , m_push(push)
     , m_activityBadges(activityBadges)
+    , m_assets(assets)
 {
 }
 
@@ -67,9 +69,19 @@ QCoro::Task<bool> PendingLifecycleCollaborators::workspaceRefreshBootstrap(Cance
 }
 
 void PendingLifecycleCollaborators::clearApplicationBadge() { lifecycleStepNotBuiltYet("application badge"); }
-void PendingLifecycleCollaborators::automationAssetsReconcile(const QString &) { lifecycleStepNotBuiltYet("automation assets"); }
-void PendingLifecycleCollaborators::automationAssetsCancel() { lifecycleStepNotBuiltYet("automation assets"); }
-void PendingLifecycleCollaborators::defaultWyrleResealReconcile(const QString &) { lifecycleStepNotBuiltYet("default wyrle reseal"); }
-void PendingLifecycleCollaborators::defaultWyrleResealCancel() { lifecycleStepNotBuiltYet("default wyrle reseal"); }
+
+void PendingLifecycleCollaborators::automationAssetsReconcile(const QString &firebaseSessionID)
+{
+    m_assets.automation.reconcile(firebaseSessionID);
+}
+
+void PendingLifecycleCollaborators::automationAssetsCancel() { m_assets.automation.cancel(); }
+
+void PendingLifecycleCollaborators::defaultWyrleResealReconcile(const QString &firebaseSessionID)
+{
+    m_assets.defaultWyrleReseal.reconcile(firebaseSessionID);
+}
+
+void PendingLifecycleCollaborators::defaultWyrleResealCancel() { m_assets.defaultWyrleReseal.cancel(); }
 
 } // namespace quorell

@@ -5,6 +5,7 @@
 namespace quorell {
 
 class ActivityBadgeStore;
+class AssetReconciliationCoordinator;
 class ChatStreamingManager;
 class PushNotificationService;
 class WorkspaceStore;
@@ -14,13 +15,20 @@ class WorkspaceStore;
 // The streaming step goes to the streaming manager, the activity badge's
 // steps to the badge store, the push service's
 // permission and away steps to the push service, the bootstrap refresh to
-// the workspace store, and the local agent's sync generation is kept here.
+// the workspace store, the asset steps to the two reconciliation
+// coordinators, and the local agent's sync generation is kept here.
 // Each service's own work replaces its steps here with calls into it.
 class PendingLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:
+    struct AssetReconciliation
+    {
+        AssetReconciliationCoordinator &automation;
+        AssetReconciliationCoordinator &defaultWyrleReseal;
+    };
+
     PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
-        PushNotificationService &push, ActivityBadgeStore &activityBadges);
+        PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;
@@ -48,6 +56,7 @@ private:
     WorkspaceStore &m_workspace;
     PushNotificationService &m_push;
     ActivityBadgeStore &m_activityBadges;
+    AssetReconciliation m_assets;
     quint64 m_localAgentSyncGeneration = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "api/proposals/SharedProposalsAPI.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIPath.h"
+#include "api/client/APIUnicodePathSegment.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -19,12 +19,12 @@ APIRequestSpec sharedProposalSpec(QString path, HTTPMethod method, APIDecodeMode
 
 QString wyrleProposalsPath(const QString &wyrleId)
 {
-    return appendingEncodedPathSegment(QStringLiteral("/wyrles/"), wyrleId) + QStringLiteral("/proposals");
+    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/proposals");
 }
 
 QString assignmentPath(const QString &proposalId, const QString &assignmentId)
 {
-    return appendingEncodedPathSegment(proposalPath(proposalId) + QStringLiteral("/assignments/"), assignmentId);
+    return proposalPath(proposalId) + QStringLiteral("/assignments/") + apiUnicodePathSegment(assignmentId);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ QJsonValue ProposalOrNone::toJson() const
 
 QString proposalPath(const QString &proposalId)
 {
-    return appendingEncodedPathSegment(QStringLiteral("/proposals/"), proposalId);
+    return QStringLiteral("/proposals/") + apiUnicodePathSegment(proposalId);
 }
 
 APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey)
@@ -121,8 +121,7 @@ APIRequestSpec proposal(const QString &proposalId)
 APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId)
 {
     return sharedProposalSpec(
-        appendingEncodedPathSegment(wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/"), threadId),
-        HTTPMethod::get);
+        wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiUnicodePathSegment(threadId), HTTPMethod::get);
 }
 
 APIRequestSpec edit(const QString &proposalId)

@@ -21,7 +21,7 @@ class APIClient;
 // the author's and approvers' actions. Every call needs the ID token and
 // carries the account key when it can be had (a write never goes without
 // it), except the pending list, which never sends the key. Ids go into paths
-// as one encoded segment each.
+// as one encoded segment each, letters of any script kept.
 namespace SharedProposalsAPI {
 
 // One responsibility given to one person.

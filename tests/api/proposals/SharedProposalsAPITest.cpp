@@ -4,11 +4,13 @@
 #include "api/proposals/SharedProposalsAPI.h"
 
 #include "api/client/APIError.h"
+#include "tests/api/client/APIClientFixture.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
 using namespace quorell;
@@ -28,6 +30,8 @@ TEST(SharedProposalsAPI, EachCallHasItsPathMethodAndPolicy)
         EndpointPolicy policy;
     } cases[] = {
         {SharedProposalsAPI::list(u8("w 1/x-._~")), "/wyrles/w%201%2Fx-._~/proposals", HTTPMethod::get, listed},
+        // Letters of any script stay as they are.
+        {SharedProposalsAPI::list(u8("caf\u00E9")), "/wyrles/caf\u00E9/proposals", HTTPMethod::get, listed},
         {SharedProposalsAPI::proposal(u8("p/1")), "/proposals/p%2F1", HTTPMethod::get, withKey},
         // The wyrle comes first in the path, though it is the second argument.
         {SharedProposalsAPI::proposalForThread(u8("t 1"), u8("w1")), "/wyrles/w1/proposals/by-thread/t%201",
@@ -107,4 +111,29 @@ TEST(SharedProposalsAPI, AnAnswerInTheFinalStageRefersToTheLockedVersion)
         EXPECT_EQ(answer.version, c.expected) << c.stage;
         EXPECT_EQ(answer.stage, u8(c.stage));
     }
+}
+
+namespace {
+
+using SharedProposalsAPIWire = APIClientFixture;
+
+} // namespace
+
+TEST_F(SharedProposalsAPIWire, ThePendingListAloneGoesWithoutTheAccountKey)
+{
+    backend.on("GET", "/api/v1/proposals/pending")
+        .always(fake::Reply::json(QJsonArray{object(R"({"id":"p1","wyrle_id":"w1","stage":"review","version":2})")}));
+    const QList<PendingSharedProposal> pending = runTask(SharedProposalsAPI::pending(u8("uid-1"), *client));
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
+
+    backend.on("GET", "/api/v1/wyrles/{id}/proposals").always(fake::Reply::json(QJsonArray{}));
+    runTask(client->requestArray<SharedProposal>(SharedProposalsAPI::list(u8("caf\u00E9"))));
+    EXPECT_EQ(backend.requests().last().path(), "/api/v1/wyrles/caf%C3%A9/proposals");
+    EXPECT_EQ(backend.requests().last().header("X-Wyrle-Key"), key.toLatin1());
+
+    backend.on("GET", "/api/v1/proposals/pending")
+        .always(fake::Reply::json(QJsonArray{object(R"({"id":"p1","wyrle_id":"w1","stage":"review","version":2})"),
+            object(R"({"id":"p2","wyrle_id":"w1","stage":"review"})")}));
+    EXPECT_TRUE(apiErrorOf(SharedProposalsAPI::pending(u8("uid-1"), *client))) << "one bad element fails the list";
 }

@@ -1,0 +1,43 @@
+// A path segment that keeps letters of any script: what is kept, what is
+// encoded, and the ids refused rather than sent.
+
+#include "api/client/APIUnicodePathSegment.h"
+
+#include "api/client/APIError.h"
+#include "tests/support/TestText.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using namespace quorell::test;
+
+TEST(APIUnicodePathSegment, KeepsLettersMarksAndDigitsOfAnyScript)
+{
+    const struct
+    {
+        QString text;
+        const char *encoded;
+    } cases[] = {
+        {u8("0F8E2C1A-4b6d-4e3f-9a7b-1c2d3e4f5a6b"), "0F8E2C1A-4b6d-4e3f-9a7b-1c2d3e4f5a6b"},
+        {u8("a/b c"), "a%2Fb%20c"},
+        {u8("?#%&+="), "%3F%23%25%26%2B%3D"},
+        {u8("-._~"), "-._~"},
+        {u8("caf\u00E9"), "caf\u00E9"},
+        {u8("e\u0301"), "e\u0301"},
+        {u8("\u65E5\u672C\u0663"), "\u65E5\u672C\u0663"},
+        {u8("\U0001F600"), "%F0%9F%98%80"},
+        {QString(QChar(0xD800)) + u8("x"), "%EF%BF%BDx"},
+        {u8("..."), "..."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(apiUnicodePathSegment(c.text), u8(c.encoded)) << qPrintable(c.text);
+
+    for (const char *refused : {"", ".", ".."}) {
+        try {
+            apiUnicodePathSegment(u8(refused));
+            ADD_FAILURE() << "accepted " << refused;
+        } catch (const APIError &error) {
+            EXPECT_NE(error.caseAs<apierror::InvalidPathSegment>(), nullptr);
+        }
+    }
+}
