@@ -3,7 +3,7 @@
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIPath.h"
+#include "api/client/APIUnicodePathSegment.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 QString assetsEndpointWyrleAssets(const QString &wyrleId)
 {
-    return QStringLiteral("/wyrles/") + apiAlphanumericPathSegment(wyrleId) + QStringLiteral("/assets");
+    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/assets");
 }
 
 QString assetsEndpointQueryPart(const QString &text)
@@ -28,7 +28,7 @@ QString assetsEndpointQueryPart(const QString &text)
 
 QString assetPath(const QString &assetId)
 {
-    return QStringLiteral("/assets/") + apiAlphanumericPathSegment(assetId);
+    return QStringLiteral("/assets/") + apiUnicodePathSegment(assetId);
 }
 
 QString queryString(const QList<QPair<QString, QString>> &pairs)

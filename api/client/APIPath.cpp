@@ -22,24 +22,13 @@ bool isValidUtf16(const QString &text)
     return true;
 }
 
-void refuseUnfitPathSegment(const QString &text)
-{
-    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
-        throw APIError(apierror::InvalidPathSegment{text});
-}
-
 } // namespace
 
 QString apiPathSegment(const QString &text)
 {
-    refuseUnfitPathSegment(text);
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
+        throw APIError(apierror::InvalidPathSegment{text});
     return QString::fromLatin1(net::encodePathSegment(text));
-}
-
-QString apiAlphanumericPathSegment(const QString &text)
-{
-    refuseUnfitPathSegment(text);
-    return apiQueryValue(text);
 }
 
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment)

@@ -15,11 +15,6 @@ namespace quorell {
 // resource) and text that is not valid UTF-16.
 QString apiPathSegment(const QString &text);
 
-// The same refusals as apiPathSegment, but letters, marks and digits of any
-// script stay as they are ("é", not "%C3%A9"), as apiQueryValue keeps them;
-// the request's URL still carries them UTF-8 encoded on the wire.
-QString apiAlphanumericPathSegment(const QString &text);
-
 // prefix followed by segment as one encoded segment (apiPathSegment).
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment);
 

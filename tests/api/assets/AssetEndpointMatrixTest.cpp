@@ -2,11 +2,13 @@
 // need encoding, key flags, decode mode, extra headers and the body its
 // caller sends; then each row sent once, checked as the backend received it.
 
+#include "api/assetproposals/AssetProposalsAPI.h"
 #include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/assets/AssetHandoffRecords.h"
 #include "api/assets/AssetHandoffRequesting.h"
+#include "api/assets/AssetReconciliationAPI.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/assets/AssetsAPI.h"
@@ -15,6 +17,7 @@
 #include "api/proposals/SharedProposalsAPI.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetProposal.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/TestText.h"
 
@@ -205,6 +208,47 @@ QList<MatrixRow> sharedProposalRows()
     };
 }
 
+QList<MatrixRow> assetProposalRows()
+{
+    const QString proposal = QStringLiteral("/asset-proposals/") + matrixIdPath;
+    const QString wyrle = QStringLiteral("/wyrles/") + matrixIdPath;
+    return {
+        {u8("AssetProposalsAPI::fetchProposalSpec"), AssetProposalsAPI::fetchProposalSpec(matrixId), HTTPMethod::get,
+            proposal, MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::none},
+        {u8("AssetProposalsAPI::listProposalsSpec"), AssetProposalsAPI::listProposalsSpec(matrixId), HTTPMethod::get,
+            wyrle + QStringLiteral("/asset-proposals"), MatrixKey::notSent, APIDecodeMode::strictArray, {},
+            MatrixBody::none},
+        {u8("AssetProposalsAPI::listProposalThreadsSpec"), AssetProposalsAPI::listProposalThreadsSpec(matrixId),
+            HTTPMethod::get, wyrle + QStringLiteral("/asset-proposal-threads"), MatrixKey::notSent,
+            APIDecodeMode::strictArray, {}, MatrixBody::none},
+        // The caller's key text goes unchanged, upper case kept.
+        {u8("AssetProposalsAPI::proposeInThreadSpec"),
+            AssetProposalsAPI::proposeInThreadSpec(matrixId, QStringLiteral("6F9619FF-8B86-D011-B42D-00CF4FC964FF")),
+            HTTPMethod::post, matrixAssetPath(QStringLiteral("/actions/propose-in-thread")), MatrixKey::notSent,
+            APIDecodeMode::strict, {{"Idempotency-Key", "6F9619FF-8B86-D011-B42D-00CF4FC964FF"}}, MatrixBody::json},
+        {u8("AssetProposalsAPI::approveSpec"), AssetProposalsAPI::approveSpec(matrixId), HTTPMethod::post,
+            proposal + QStringLiteral("/approve"), MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::json},
+        {u8("AssetProposalsAPI::addVersionSpec"), AssetProposalsAPI::addVersionSpec(matrixId), HTTPMethod::post,
+            proposal + QStringLiteral("/versions"), MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::json},
+        {u8("AssetProposalsAPI::withdrawSpec"), AssetProposalsAPI::withdrawSpec(matrixId), HTTPMethod::post,
+            proposal + QStringLiteral("/withdraw"), MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::none},
+        {u8("AssetProposalsAPI::deleteProposalSpec"), AssetProposalsAPI::deleteProposalSpec(matrixId),
+            HTTPMethod::delete_, proposal, MatrixKey::notSent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none},
+    };
+}
+
+QList<MatrixRow> assetReconciliationRows()
+{
+    return {
+        {u8("resealDefaultWyrleAssetsSpec"), AssetsAPI::resealDefaultWyrleAssetsSpec(), HTTPMethod::post,
+            QStringLiteral("/assets/actions/reseal-default-wyrle"), MatrixKey::sent, APIDecodeMode::strict, {},
+            MatrixBody::none},
+        {u8("reconcileAutomationAssetsSpec"), AssetsAPI::reconcileAutomationAssetsSpec(), HTTPMethod::post,
+            QStringLiteral("/assets/actions/reconcile-automation"), MatrixKey::sent, APIDecodeMode::strict, {},
+            MatrixBody::none},
+    };
+}
+
 // The calls that build and send their own spec, sent as their callers do.
 QList<MatrixRow> assetOperationRows()
 {
@@ -229,26 +273,66 @@ QList<MatrixRow> assetOperationRows()
                 APIRequestSpec spec = AssetsAPI::agentSend(matrixId, matrixKeyUuid, matrixTraceUuid);
                 AssetsAPI::SendToAgentRequest request;
                 request.targetThreadId = QStringLiteral("t1");
-                co_await handoff.sendToAgent(std::move(spec), request, QStringLiteral("uid-1"));
+                const QString user = QStringLiteral("uid-1");
+                co_await handoff.sendToAgent(std::move(spec), request, user);
             }},
         {u8("fetchFanout"), std::nullopt, HTTPMethod::get, QStringLiteral("/asset-fanouts/") + matrixIdPath,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none,
             [](APIClient &client) -> QCoro::Task<void> {
-                co_await AssetsAPI::fetchFanout(matrixId, QStringLiteral("uid-1"), client);
+                const std::optional<QString> user = QStringLiteral("uid-1");
+                co_await AssetsAPI::fetchFanout(matrixId, user, client);
             }},
         {u8("cancelFanout"), std::nullopt, HTTPMethod::post,
             QStringLiteral("/asset-fanouts/") + matrixIdPath + QStringLiteral("/cancel"), MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::none,
             [](APIClient &client) -> QCoro::Task<void> {
-                co_await AssetsAPI::cancelFanout(matrixId, std::nullopt, client);
+                const std::optional<QString> anyUser;
+                co_await AssetsAPI::cancelFanout(matrixId, anyUser, client);
+            }},
+        {u8("AssetProposalsAPI::proposeInThread"), std::nullopt, HTTPMethod::post,
+            matrixAssetPath(QStringLiteral("/actions/propose-in-thread")), MatrixKey::notSent, APIDecodeMode::strict,
+            {{"Idempotency-Key", "K-1"}}, MatrixBody::json,
+            [](APIClient &client) -> QCoro::Task<void> {
+                const QString thread = QStringLiteral("t1");
+                const QString key = QStringLiteral("K-1");
+                const std::optional<QString> user = QStringLiteral("uid-1");
+                co_await AssetProposalsAPI::proposeInThread(matrixId, thread, key, user, client);
+            }},
+        {u8("AssetProposalsAPI::withdraw"), std::nullopt, HTTPMethod::post,
+            QStringLiteral("/asset-proposals/") + matrixIdPath + QStringLiteral("/withdraw"), MatrixKey::notSent,
+            APIDecodeMode::strict, {}, MatrixBody::none,
+            [](APIClient &client) -> QCoro::Task<void> {
+                const std::optional<QString> user = QStringLiteral("uid-1");
+                co_await AssetProposalsAPI::withdraw(matrixId, user, client);
+            }},
+        {u8("AssetProposalsAPI::deleteProposal"), std::nullopt, HTTPMethod::delete_,
+            QStringLiteral("/asset-proposals/") + matrixIdPath, MatrixKey::notSent, APIDecodeMode::allowEmptyBody, {},
+            MatrixBody::none,
+            [](APIClient &client) -> QCoro::Task<void> {
+                const std::optional<QString> anyUser;
+                co_await AssetProposalsAPI::deleteProposal(matrixId, anyUser, client);
+            }},
+        {u8("resealDefaultWyrleAssets"), std::nullopt, HTTPMethod::post,
+            QStringLiteral("/assets/actions/reseal-default-wyrle"), MatrixKey::sent, APIDecodeMode::strict, {},
+            MatrixBody::none,
+            [](APIClient &client) -> QCoro::Task<void> {
+                const QString user = QStringLiteral("uid-1");
+                co_await AssetsAPI::resealDefaultWyrleAssets(user, client);
+            }},
+        {u8("reconcileAutomationAssets"), std::nullopt, HTTPMethod::post,
+            QStringLiteral("/assets/actions/reconcile-automation"), MatrixKey::sent, APIDecodeMode::strict, {},
+            MatrixBody::none,
+            [](APIClient &client) -> QCoro::Task<void> {
+                const QString user = QStringLiteral("uid-1");
+                co_await AssetsAPI::reconcileAutomationAssets(user, client);
             }},
     };
 }
 
 QList<MatrixRow> allMatrixRows()
 {
-    return assetLibraryRows() + assetHandoffRows() + assetShareRows() + sharedProposalRows()
-        + assetOperationRows();
+    return assetLibraryRows() + assetHandoffRows() + assetShareRows() + sharedProposalRows() + assetProposalRows()
+        + assetReconciliationRows() + assetOperationRows();
 }
 
 // The spec sent with a body of the row's kind, as its caller would.
