@@ -37,9 +37,13 @@ constexpr auto rawValues(AssetCustody)
         {{C::serverBlind, "server_blind"}, {C::serverReadable, "server_readable"}, {C::unknown, "unknown"}});
 }
 
-// The case of a raw text, exact and case-sensitive; any other text gives `unknown`.
-AssetStatus assetStatusOrUnknown(QStringView raw);
-AssetCustody assetCustodyOrUnknown(QStringView raw);
+// The case of a raw text of a tolerant enumeration, exact and case-sensitive;
+// any other text gives `unknown`. The record beside it keeps the text itself.
+template<json::RawValueEnum E>
+E caseOrUnknown(QStringView raw)
+{
+    return json::fromRawValue<E>(raw).value_or(E::unknown);
+}
 
 // The type of an asset: an open set of words, kept as received.
 struct AssetType
@@ -84,20 +88,26 @@ constexpr auto rawValues(AssetProposalStatus)
 
 namespace quorell::json {
 
-// Single JSON strings; the tolerant enumerations never fail on the text.
-template<>
-struct Codec<AssetStatus>
+// A tolerant enumeration as a single JSON string: a string that is no raw
+// value reads as `unknown` (a value that is no string still fails), and
+// `unknown` writes "unknown".
+template<RawValueEnum E>
+struct TolerantCaseCodec
 {
-    static AssetStatus read(const QJsonValue &value, const Location &where);
-    static QJsonValue write(AssetStatus value) { return QJsonValue(rawValue(value)); }
+    static E read(const QJsonValue &value, const Location &where)
+    {
+        return caseOrUnknown<E>(Codec<QString>::read(value, where));
+    }
+    static QJsonValue write(E value) { return QJsonValue(rawValue(value)); }
 };
 
 template<>
-struct Codec<AssetCustody>
-{
-    static AssetCustody read(const QJsonValue &value, const Location &where);
-    static QJsonValue write(AssetCustody value) { return QJsonValue(rawValue(value)); }
-};
+struct Codec<AssetStatus> : TolerantCaseCodec<AssetStatus>
+{};
+
+template<>
+struct Codec<AssetCustody> : TolerantCaseCodec<AssetCustody>
+{};
 
 template<>
 struct Codec<AssetType>

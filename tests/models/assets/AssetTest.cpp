@@ -6,10 +6,12 @@
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
 #include "models/common/EnumCases.h"
+#include "tests/support/FieldCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QTimeZone>
 
 using namespace quorell;
 
@@ -176,4 +178,74 @@ TEST(AssetDetailRevision, FollowsOnlyItsSlice)
     EXPECT_EQ(AssetDetailRevision::of(asset), before);
     asset.fileCount = 2;
     EXPECT_NE(AssetDetailRevision::of(asset), before);
+}
+
+TEST(Asset, EveryFieldMatters)
+{
+    const Asset sample = json::decode<Asset>(R"({
+        "id":"a1","wyrle_id":"w1","thread_id":"t1","type":"report","title":"Q3","description":"d",
+        "status":"in_review","custody":"sealed_elsewhere","created_by_user_id":"u1","created_by_agent_id":"g1",
+        "created_by_name":"Ada","in_open_proposal":true,"proposal_id":"p1","source_message_id":"m1",
+        "source_run_id":"r1","parent_asset_id":"a0","thread_title":"Launch","version_number":2,"version_count":3,
+        "file_count":4,"enc_v":2,"key_id":"k1","key_fingerprint":"fp","reconciliation_status":"pending",
+        "reconciliation_attempted_at":"2026-01-02T03:04:05Z","reconciliation_error_code":"E1",
+        "reconciled_at":"2026-01-02T03:04:06Z","created_at":"2026-01-01T00:00:00Z",
+        "updated_at":"2026-01-03T00:00:00Z","archived_at":"2026-01-04T00:00:00Z",
+        "import_provenance":{"transfer_id":"x1","imported_by_you":false,"source_status":"approved"}})");
+    const QDateTime later = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
+    test::FieldCheck(sample, test::JSONRoundTrip::checked)
+        .field("id", &Asset::id, QStringLiteral("a2"))
+        .field("wyrleId", &Asset::wyrleId, std::nullopt)
+        .field("threadId", &Asset::threadId, QString())
+        .field("type", &Asset::type, AssetType{QStringLiteral("deck")})
+        .field("title", &Asset::title, QStringLiteral("Q4"))
+        .field("description", &Asset::description, std::nullopt)
+        .change("status", [](Asset &a) { a.setStatus(AssetStatus::draft); })
+        .change("custody", [](Asset &a) { a.setCustody(AssetCustody::serverBlind); })
+        .field("createdByUserId", &Asset::createdByUserId, std::nullopt)
+        .field("createdByAgentId", &Asset::createdByAgentId, std::nullopt)
+        .field("createdByName", &Asset::createdByName, QStringLiteral("Bo"))
+        .field("createdByIsAgent", &Asset::createdByIsAgent, true)
+        .field("inOpenProposal", &Asset::inOpenProposal, false)
+        .field("proposalId", &Asset::proposalId, std::nullopt)
+        .field("canDeleteProposal", &Asset::canDeleteProposal, true)
+        .field("sourceMessageId", &Asset::sourceMessageId, std::nullopt)
+        .field("sourceRunId", &Asset::sourceRunId, std::nullopt)
+        .field("parentAssetId", &Asset::parentAssetId, std::nullopt)
+        .field("threadTitle", &Asset::threadTitle, std::nullopt)
+        .field("versionNumber", &Asset::versionNumber, 5)
+        .field("versionCount", &Asset::versionCount, std::nullopt)
+        .field("fileCount", &Asset::fileCount, 0)
+        .field("isTextDocument", &Asset::isTextDocument, true)
+        .field("encV", &Asset::encV, 1)
+        .field("keyId", &Asset::keyId, std::nullopt)
+        .field("keyFingerprint", &Asset::keyFingerprint, QStringLiteral("fp2"))
+        .field("reconciliationStatus", &Asset::reconciliationStatus, AssetReconciliationStatus::notRequired())
+        .field("reconciliationAttemptedAt", &Asset::reconciliationAttemptedAt, later)
+        .field("reconciliationErrorCode", &Asset::reconciliationErrorCode, std::nullopt)
+        .field("reconciledAt", &Asset::reconciledAt, later)
+        .field("createdAt", &Asset::createdAt, later)
+        .field("updatedAt", &Asset::updatedAt, std::nullopt)
+        .field("archivedAt", &Asset::archivedAt, later)
+        .field("importProvenance", &Asset::importProvenance, std::nullopt)
+        .change("importProvenance.importedByYou", [](Asset &a) { a.importProvenance->importedByYou = true; })
+        .change("importProvenance.sourceType",
+                [](Asset &a) { a.importProvenance->sourceType = AssetType{QStringLiteral("deck")}; })
+        // Two words this client does not know are two different assets.
+        .field("encodedStatus", &Asset::encodedStatus, QStringLiteral("on_hold"))
+        .field("encodedCustody", &Asset::encodedCustody, QStringLiteral("sealed_twice"));
+}
+
+TEST(AssetImportProvenance, EveryFieldMatters)
+{
+    const AssetImportProvenance sample = json::decode<AssetImportProvenance>(
+        R"({"transfer_id":"x1","imported_at":"2026-01-01T00:00:00Z","imported_by_you":false,)"
+        R"("imported_by_name":"Bo","source_type":"deck","source_status":"approved"})");
+    test::FieldCheck(sample, test::JSONRoundTrip::checked)
+        .field("transferId", &AssetImportProvenance::transferId, QStringLiteral("x2"))
+        .field("importedAt", &AssetImportProvenance::importedAt, std::nullopt)
+        .field("importedByYou", &AssetImportProvenance::importedByYou, true)
+        .field("importedByName", &AssetImportProvenance::importedByName, std::nullopt)
+        .field("sourceType", &AssetImportProvenance::sourceType, std::nullopt)
+        .field("sourceStatus", &AssetImportProvenance::sourceStatus, QStringLiteral("draft"));
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+namespace quorell::text {
+
+// Byte counts as the system shows file sizes: decimal units (1 KB is 1000
+// bytes), whole kilobytes, one decimal for megabytes, two from gigabytes on,
+// trailing zeros dropped, the number in the current locale ("1.2 MB",
+// "999 bytes", "Zero KB"). A count past the largest allowed unit still reads
+// in that unit ("5,000 GB" when gigabytes are the largest).
+class ByteCountFormatter
+{
+public:
+    enum class Unit { kilobytes, megabytes, gigabytes, terabytes, petabytes, exabytes };
+
+    constexpr explicit ByteCountFormatter(Unit largest = Unit::exabytes) : m_largest(largest) {}
+
+    QString text(qint64 bytes) const;
+
+private:
+    Unit m_largest;
+};
+
+} // namespace quorell::text
