@@ -2,9 +2,11 @@
 
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
 namespace quorell {
@@ -90,7 +92,41 @@ TEST(AssetsAPI, transferFailuresNameTheKey)
     EXPECT_EQ(failurePath(R"("wrapped_wck": "AAAA")", R"("wrapped_cck": "AAAA")"),
         QStringLiteral("crypto.source_keys[0].wrapped_wck"));
     EXPECT_EQ(failurePath(R"("source_bindings": ["w-1", "w-0"],)", ""), QStringLiteral("crypto.source_bindings"));
+    EXPECT_EQ(failurePath(R"("source_keys": [{"wyrle_id": "w-1", "key_version": 7, "wrapped_wck": "AAAA"}],)", ""),
+        QStringLiteral("crypto.source_keys"));
     EXPECT_EQ(failurePath(R"("enc_v": 3)", R"("enc_v": 3.5)"), QStringLiteral("crypto.target.enc_v"));
+}
+
+TEST(AssetsAPI, transferReadsAnEmptyFileListButNeedsOne)
+{
+    QJsonObject object = test::object(fullTransferJson);
+    object.insert(QStringLiteral("files"), QJsonArray());
+    EXPECT_TRUE(json::decode<AssetTransfer>(QJsonDocument(object).toJson()).files.isEmpty());
+    object.remove(QStringLiteral("files"));
+    EXPECT_FALSE(test::reads<AssetTransfer>(QJsonDocument(object).toJson()));
+}
+
+TEST(AssetsAPI, handoffAndFinalizeRequestsLeaveAnAbsentInstructionOut)
+{
+    AssetsAPI::CrossWyrleHandoffRequest handoff{.targetWyrleId = QStringLiteral("w-2"),
+        .targetThreadId = QStringLiteral("t-2"), .roleId = QStringLiteral("r-1"),
+        .clientMessageId = QStringLiteral("m-1")};
+    EXPECT_EQ(QJsonDocument(handoff.toJson()), QJsonDocument::fromJson(R"({"target_wyrle_id": "w-2",
+        "target_thread_id": "t-2", "role_id": "r-1", "client_message_id": "m-1"})"));
+    handoff.instruction = QStringLiteral("Go");
+    EXPECT_EQ(handoff.toJson().value(QStringLiteral("instruction")), QJsonValue(QStringLiteral("Go")));
+
+    EXPECT_EQ(AssetsAPI::TransferFinalizeRequest{}.toJson(), QJsonObject());
+    EXPECT_EQ(QJsonDocument(AssetsAPI::TransferFinalizeRequest{.instruction = QStringLiteral("Go")}.toJson()),
+              QJsonDocument::fromJson(R"({"instruction": "Go"})"));
+}
+
+TEST(AssetsAPI, transferUploadNeedsBothKeys)
+{
+    EXPECT_EQ(json::decode<AssetsAPI::TransferUpload>(R"({"target_file_id": "f-2", "uploaded": true})"),
+              (AssetsAPI::TransferUpload{.targetFileId = QStringLiteral("f-2"), .uploaded = true}));
+    EXPECT_FALSE(test::reads<AssetsAPI::TransferUpload>(R"({"target_file_id": "f-2"})"));
+    EXPECT_FALSE(test::reads<AssetsAPI::TransferUpload>(R"({"uploaded": true, "target_file_id": null})"));
 }
 
 } // namespace
