@@ -9,8 +9,10 @@
 #include "api/assets/AssetHandoffRecords.h"
 #include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIError.h"
 #include "models/assets/Asset.h"
+#include "models/assets/AssetExternalShare.h"
 #include "tests/api/client/APIClientFixture.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +202,24 @@ TEST_F(AssetsAPIWire, FanoutStatusAndCancelAreBoundToTheGivenUser)
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
     EXPECT_EQ(backend.requests().size(), 2);
+}
+
+TEST_F(AssetsAPIWire, ShareListFailsWholeOnOneBadShare)
+{
+    const QByteArray good = R"({"id":"s1","allow_download":true,"file_count":2,"expires_at":"2026-12-20T10:00:00Z",)"
+                            R"("created_by_you":true,"can_revoke":true})";
+    const QByteArray bad = R"({"id":"s2","allow_download":"yes","file_count":1,"expires_at":"2026-12-20T10:00:00Z",)"
+                           R"("created_by_you":false,"can_revoke":false})";
+    backend.on("GET", "/api/v1/assets/{id}/external-shares")
+        .once(fake::Reply::json(QJsonDocument::fromJson("[" + good + "]").array()))
+        .always(fake::Reply::json(QJsonDocument::fromJson("[" + good + "," + bad + "]").array()));
+
+    const auto shares = runTask(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares.first().id, u"s1");
+    EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
+
+    const auto error = apiErrorOf(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::DecodingError>());
 }
