@@ -67,6 +67,7 @@
 #include "services/activity/ActivityService.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/AlongsideApprovals.h"
+#include "services/assets/AssetLibraryNotifications.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
@@ -673,9 +674,8 @@ struct AppRoot::Objects
             },
             .reconcileThread = [this](QString threadId) { return reconcileStreamingThread(std::move(threadId)); },
             .refreshActivityBadges = [this] { return refreshActivityBadge(activityBadges, true); },
-            .postAssetLibraryShouldRefresh = [](const QString &) {
-                qCDebug(lcRoot, "asset library refresh: not built yet");
-            },
+            .postAssetLibraryShouldRefresh =
+                [this](const QString &wyrleId) { quorell::postAssetLibraryShouldRefresh(notifications, wyrleId); },
             .startTask = [this](std::function<QCoro::Task<void>()> work) {
                 reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
             },

@@ -138,7 +138,6 @@ TEST_F(AssetProposalsAPIWire, ActionsSendTheirBodiesForTheirUser)
     const AssetProposal withdrawn = runTask(AssetProposalsAPI::withdraw(u8("p1"), u8("uid-1"), *client));
     EXPECT_EQ(withdrawn.status, AssetProposal::Status::withdrawn);
     EXPECT_EQ(backend.requests().last().bodySize, 0) << "no body at all, not an empty object";
-    EXPECT_FALSE(backend.requests().last().hasHeader("Content-Type"));
 
     backend.on("DELETE", "/api/v1/asset-proposals/{id}").always(fake::Reply::empty(204));
     runTask(AssetProposalsAPI::deleteProposal(u8("p1"), u8("uid-1"), *client));

@@ -11,6 +11,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
+#include <functional>
+
 using namespace quorell;
 using namespace quorell::test;
 
