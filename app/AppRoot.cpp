@@ -1409,7 +1409,7 @@ struct AppRoot::Objects
             },
         .temporaryFolder = folders.temporary,
     }};
-    APIClientAssetDownloads assetDownloads{api, assetDownloader};
+    LiveAssetBinaryDownloading assetDownloads{api, assetDownloader};
     AssetLibraryService assetLibrary{api, assetDownloads};
     AssetAvailabilityResolver assetAvailability{encryption};
     WyrleSendApps wyrleSendApps{{

@@ -5,19 +5,19 @@
 
 namespace quorell {
 
-APIClientAssetDownloads::APIClientAssetDownloads(APIClient &client, APIDownloader &downloader)
+LiveAssetBinaryDownloading::LiveAssetBinaryDownloading(APIClient &client, APIDownloader &downloader)
     : m_client(client)
     , m_downloader(downloader)
 {
 }
 
-QCoro::Task<QByteArray> APIClientAssetDownloads::requestBytes(APIRequestSpec spec,
+QCoro::Task<QByteArray> LiveAssetBinaryDownloading::requestBytes(APIRequestSpec spec,
     std::optional<QString> expectedUserID, CancellationToken token)
 {
     return m_client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
 }
 
-QCoro::Task<QString> APIClientAssetDownloads::resumableDownload(APIRequestSpec spec, Transfer::Progress progress,
+QCoro::Task<QString> LiveAssetBinaryDownloading::resumableDownload(APIRequestSpec spec, Transfer::Progress progress,
     CancellationToken token)
 {
     return m_downloader.resumableDownload(std::move(spec), std::move(progress), std::move(token));

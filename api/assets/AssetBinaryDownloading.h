@@ -33,10 +33,10 @@ public:
 };
 
 // The account's API client and its downloader as the byte source.
-class APIClientAssetDownloads final : public AssetBinaryDownloading
+class LiveAssetBinaryDownloading final : public AssetBinaryDownloading
 {
 public:
-    APIClientAssetDownloads(APIClient &client, APIDownloader &downloader);
+    LiveAssetBinaryDownloading(APIClient &client, APIDownloader &downloader);
 
     QCoro::Task<QByteArray> requestBytes(APIRequestSpec spec, std::optional<QString> expectedUserID,
         CancellationToken token = {}) override;

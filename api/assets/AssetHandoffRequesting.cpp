@@ -5,12 +5,12 @@
 
 namespace quorell {
 
-APIClientAssetHandoff::APIClientAssetHandoff(APIClient &client)
+LiveAssetHandoffRequesting::LiveAssetHandoffRequesting(APIClient &client)
     : m_client(client)
 {
 }
 
-QCoro::Task<AssetsAPI::SendToAgentResponse> APIClientAssetHandoff::sendToAgent(APIRequestSpec spec,
+QCoro::Task<AssetsAPI::SendToAgentResponse> LiveAssetHandoffRequesting::sendToAgent(APIRequestSpec spec,
     AssetsAPI::SendToAgentRequest request, QString userId, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));

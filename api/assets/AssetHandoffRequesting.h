@@ -29,10 +29,10 @@ public:
 };
 
 // The account's API client as the hand-off's sender.
-class APIClientAssetHandoff final : public AssetHandoffRequesting
+class LiveAssetHandoffRequesting final : public AssetHandoffRequesting
 {
 public:
-    explicit APIClientAssetHandoff(APIClient &client);
+    explicit LiveAssetHandoffRequesting(APIClient &client);
 
     QCoro::Task<AssetsAPI::SendToAgentResponse> sendToAgent(APIRequestSpec spec,
         AssetsAPI::SendToAgentRequest request, QString userId, CancellationToken token = {}) override;

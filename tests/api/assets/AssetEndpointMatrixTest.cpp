@@ -10,7 +10,9 @@
 #include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetReconciliationAPI.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetLargeFileUpload.h"
 #include "api/assets/AssetShareEndpoints.h"
+#include "api/assets/AssetUploadSessionEndpoints.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
@@ -34,7 +36,7 @@ namespace {
 
 enum class MatrixKey { notSent, sent, required };
 // What the caller sends with the spec.
-enum class MatrixBody { none, json, multipart };
+enum class MatrixBody { none, json, multipart, octetStream };
 
 struct MatrixRow
 {
@@ -54,12 +56,12 @@ struct MatrixRow
 using Headers = QMap<QByteArray, QByteArray>;
 using MatrixKind = AssetAction::Kind;
 
-// Ids that need encoding: a slash, a space, a question mark, and a letter
-// that stays as it is.
+// Ids that need encoding: a slash, a space, a question mark, and letters
+// that stay as they are in the spec (the URL carries them UTF-8 encoded).
 const QString matrixId = u8("x/1 é");
 const QString matrixIdPath = u8("x%2F1%20é");
-const QString matrixOtherId = QStringLiteral("y?2");
-const QString matrixOtherIdPath = QStringLiteral("y%3F2");
+const QString matrixOtherId = u8("y?2ü");
+const QString matrixOtherIdPath = u8("y%3F2ü");
 const QUuid matrixKeyUuid(QStringLiteral("{6F9619FF-8B86-D011-B42D-00CF4FC964FF}"));
 const QUuid matrixTraceUuid(QStringLiteral("{0A1B2C3D-4E5F-6A7B-8C9D-AEBFC0D1E2F3}"));
 const QByteArray matrixKeyText = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
@@ -103,6 +105,32 @@ QList<MatrixRow> assetLibraryRows()
             APIDecodeMode::strict, {}, MatrixBody::none});
     }
     return rows;
+}
+
+QList<MatrixRow> assetUploadSessionRows()
+{
+    const QString session = matrixAssetPath(QStringLiteral("/files/upload-sessions/")) + matrixOtherIdPath;
+    const QByteArray chunkDigest = "00ff" + QByteArray(60, 'a');
+    return {
+        // The caller's key text goes unchanged, unlike the UUID keys.
+        {u8("uploadSessionCreation"), AssetsAPI::uploadSessionCreation(matrixId, QStringLiteral("Key-Upper-1")),
+            HTTPMethod::post, matrixAssetPath(QStringLiteral("/files/upload-sessions")), MatrixKey::required,
+            APIDecodeMode::strict, {{"Idempotency-Key", "Key-Upper-1"}}, MatrixBody::json},
+        {u8("uploadSessionChunk"),
+            AssetsAPI::uploadSessionChunk(matrixId, matrixOtherId, 12, QString::fromLatin1(chunkDigest)),
+            HTTPMethod::put, session + QStringLiteral("/chunks/12"), MatrixKey::required, APIDecodeMode::strict,
+            {{"X-Chunk-SHA256", chunkDigest}}, MatrixBody::octetStream},
+        {u8("uploadSessionCompletion"), AssetsAPI::uploadSessionCompletion(matrixId, matrixOtherId), HTTPMethod::post,
+            session + QStringLiteral("/complete"), MatrixKey::required, APIDecodeMode::strict, {}, MatrixBody::none},
+        {u8("uploadSessionAbort"), AssetsAPI::uploadSessionAbort(matrixId, matrixOtherId), HTTPMethod::post,
+            session + QStringLiteral("/abort"), MatrixKey::sent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none},
+        {u8("abortUploadSession"), std::nullopt, HTTPMethod::post, session + QStringLiteral("/abort"),
+            MatrixKey::sent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none,
+            [](APIClient &client) -> QCoro::Task<void> {
+                const QString user = QStringLiteral("uid-1");
+                co_await AssetsAPI::abortUploadSession(matrixId, matrixOtherId, user, client);
+            }},
+    };
 }
 
 QList<MatrixRow> assetHandoffRows()
@@ -265,11 +293,11 @@ QList<MatrixRow> assetOperationRows()
                 request.wyrleId = matrixId;
                 co_await AssetsAPI::createAsset(request, client);
             }},
-        {u8("APIClientAssetHandoff::sendToAgent"), std::nullopt, HTTPMethod::post,
+        {u8("LiveAssetHandoffRequesting::sendToAgent"), std::nullopt, HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,
             {{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}}, MatrixBody::json,
             [](APIClient &client) -> QCoro::Task<void> {
-                APIClientAssetHandoff handoff(client);
+                LiveAssetHandoffRequesting handoff(client);
                 APIRequestSpec spec = AssetsAPI::agentSend(matrixId, matrixKeyUuid, matrixTraceUuid);
                 AssetsAPI::SendToAgentRequest request;
                 request.targetThreadId = QStringLiteral("t1");
@@ -331,7 +359,7 @@ QList<MatrixRow> assetOperationRows()
 
 QList<MatrixRow> allMatrixRows()
 {
-    return assetLibraryRows() + assetHandoffRows() + assetShareRows() + sharedProposalRows() + assetProposalRows()
+    return assetLibraryRows() + assetUploadSessionRows() + assetHandoffRows() + assetShareRows() + sharedProposalRows() + assetProposalRows()
         + assetReconciliationRows() + assetOperationRows();
 }
 
@@ -345,6 +373,7 @@ QCoro::Task<void> sendMatrixSpec(APIClient &client, APIRequestSpec spec, MatrixB
     const QString mimeType = QStringLiteral("application/octet-stream");
     const QByteArray sealed = QByteArrayLiteral("sealed");
     const QMap<QString, QString> noFields;
+    const QString octetStream = QStringLiteral("application/octet-stream");
     switch (body) {
     case MatrixBody::none:
         co_await client.requestData(std::move(spec));
@@ -354,6 +383,9 @@ QCoro::Task<void> sendMatrixSpec(APIClient &client, APIRequestSpec spec, MatrixB
         break;
     case MatrixBody::multipart:
         co_await client.uploadMultipart<EmptyResponse>(std::move(spec), noFields, field, fileName, mimeType, sealed);
+        break;
+    case MatrixBody::octetStream:
+        co_await client.uploadData<EmptyResponse>(std::move(spec), sealed, octetStream);
         break;
     }
 }
@@ -400,7 +432,8 @@ TEST_F(AssetEndpointMatrixWire, EveryRowReachesTheBackendAsItsPartSays)
         const fake::Request &sent = backend.requests().last();
         EXPECT_EQ(sent.method, json::rawValue(row.method).latin1());
         EXPECT_EQ(QString::fromLatin1(sent.target),
-            QStringLiteral("/api/v1") + QString(row.path).replace(u8("é"), QStringLiteral("%C3%A9")));
+            QStringLiteral("/api/v1")
+                + QString(row.path).replace(u8("é"), QStringLiteral("%C3%A9")).replace(u8("ü"), QStringLiteral("%C3%BC")));
         EXPECT_EQ(sent.header("Authorization"), "Bearer id-token-1");
         EXPECT_EQ(sent.hasHeader("X-Wyrle-Key"), row.key != MatrixKey::notSent);
         for (auto it = row.headers.cbegin(); it != row.headers.cend(); ++it)
@@ -420,6 +453,10 @@ TEST_F(AssetEndpointMatrixWire, EveryRowReachesTheBackendAsItsPartSays)
             EXPECT_TRUE(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
             EXPECT_TRUE(sent.body.contains(
                 "name=\"file\"; filename=\"sealed.bin\"\r\nContent-Type: application/octet-stream\r\n"));
+            break;
+        case MatrixBody::octetStream:
+            EXPECT_EQ(sent.header("Content-Type"), "application/octet-stream");
+            EXPECT_GT(sent.bodySize, 0);
             break;
         }
     }

@@ -162,7 +162,7 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
 {
     backend.on("POST", "/api/v1/assets/{id}/actions/send-to-agent")
         .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireHandoff).object()));
-    APIClientAssetHandoff handoff(*client);
+    LiveAssetHandoffRequesting handoff(*client);
     AssetsAPI::SendToAgentRequest request;
     request.targetThreadId = QStringLiteral("t1");
     request.roleId = QStringLiteral("r1");

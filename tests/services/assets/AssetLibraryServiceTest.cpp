@@ -51,13 +51,13 @@ protected:
             },
             .temporaryFolder = temporary.path(),
         });
-        downloads = std::make_unique<APIClientAssetDownloads>(*client, *downloader);
+        downloads = std::make_unique<LiveAssetBinaryDownloading>(*client, *downloader);
         service = std::make_unique<AssetLibraryService>(*client, *downloads);
     }
 
     QTemporaryDir temporary;
     std::unique_ptr<APIDownloader> downloader;
-    std::unique_ptr<APIClientAssetDownloads> downloads;
+    std::unique_ptr<LiveAssetBinaryDownloading> downloads;
     std::unique_ptr<AssetLibraryService> service;
 };
 
