@@ -53,7 +53,7 @@ struct MatrixRow
     std::function<QCoro::Task<void>(APIClient &)> send{};
 };
 
-using Headers = QMap<QByteArray, QByteArray>;
+using MatrixHeaders = QMap<QByteArray, QByteArray>;
 using MatrixKind = AssetAction::Kind;
 
 // Ids that need encoding: a slash, a space, a question mark, and letters
@@ -135,7 +135,7 @@ QList<MatrixRow> assetUploadSessionRows()
 
 QList<MatrixRow> assetHandoffRows()
 {
-    const Headers both{{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}};
+    const MatrixHeaders both{{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}};
     const QString transfer = QStringLiteral("/asset-transfers/") + matrixIdPath;
     return {
         {u8("agentSend"), AssetsAPI::agentSend(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
@@ -172,7 +172,7 @@ QList<MatrixRow> assetHandoffRows()
 QList<MatrixRow> assetShareRows()
 {
     const QString share = QStringLiteral("/external-shares/") + matrixIdPath;
-    const Headers idempotent{{"Idempotency-Key", matrixKeyText}};
+    const MatrixHeaders idempotent{{"Idempotency-Key", matrixKeyText}};
     return {
         {u8("shareCreation"), AssetsAPI::shareCreation(matrixId, matrixKeyUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/external-shares")), MatrixKey::notSent, APIDecodeMode::strict,
@@ -409,7 +409,7 @@ TEST(AssetEndpointMatrix, EveryBuilderAsItsPartSays)
         EXPECT_EQ(spec.policy.requiresEncryptionKey, row.key == MatrixKey::required);
         EXPECT_EQ(spec.policy.decodeMode, row.decode);
         // No header map at all where the endpoint adds none.
-        EXPECT_EQ(spec.headers, row.headers.isEmpty() ? std::nullopt : std::optional<Headers>(row.headers));
+        EXPECT_EQ(spec.headers, row.headers.isEmpty() ? std::nullopt : std::optional<MatrixHeaders>(row.headers));
         if (row.method == HTTPMethod::get) {
             EXPECT_EQ(row.body, MatrixBody::none);
         }
