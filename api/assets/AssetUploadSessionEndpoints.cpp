@@ -1,7 +1,7 @@
 #include "api/assets/AssetUploadSessionEndpoints.h"
 
 #include "api/assets/AssetsAPI.h"
-#include "api/client/APIPath.h"
+#include "api/client/APIUnicodePathSegment.h"
 
 namespace quorell::AssetsAPI {
 
@@ -24,7 +24,7 @@ APIRequestSpec uploadSessionPost(const QString &path, bool requiresKey, APIDecod
 
 QString uploadSessionPath(const QString &assetId, const QString &uploadSessionId)
 {
-    return assetPath(assetId) + QStringLiteral("/files/upload-sessions/") + apiPathSegment(uploadSessionId);
+    return assetPath(assetId) + QStringLiteral("/files/upload-sessions/") + apiUnicodePathSegment(uploadSessionId);
 }
 
 APIRequestSpec uploadSessionCreation(const QString &assetId, const QString &idempotencyKey)

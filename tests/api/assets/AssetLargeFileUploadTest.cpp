@@ -8,6 +8,7 @@
 #include "api/assets/AssetLargeFileUploading.h"
 #include "api/assets/AssetUploadChunkLayout.h"
 #include "api/assets/AssetUploadError.h"
+#include "api/assets/AssetUploadSessionEndpoints.h"
 #include "api/client/APIError.h"
 #include "models/assets/AssetFile.h"
 #include "platform/files/ProtectedFileError.h"
@@ -352,6 +353,15 @@ TEST_F(AssetLargeFileUploadTest, AbortEndsTheSession)
     EXPECT_EQ(sent().bodySize, 0);
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
     EXPECT_TRUE(routes->sessions().isEmpty());
+}
+
+TEST(AssetUploadSessionEndpoints, SessionIdsAreOneSegmentKeepingLettersOfAnyScript)
+{
+    EXPECT_EQ(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), u8("s\u00e9/1 ?")),
+        u8("/assets/a1/files/upload-sessions/s\u00e9%2F1%20%3F"));
+    EXPECT_EQ(AssetsAPI::uploadSessionChunk(QStringLiteral("a1"), QStringLiteral("s1"), 12, QStringLiteral("ab")).path,
+        u"/assets/a1/files/upload-sessions/s1/chunks/12");
+    EXPECT_THROW(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), QStringLiteral("..")), APIError);
 }
 
 TEST(AssetFileChecksum, HashesTheWholeFileFromItsStart)
