@@ -15,7 +15,7 @@ QString assetSharePath(const QString &shareId)
     return QStringLiteral("/external-shares/") + apiUnicodePathSegment(shareId);
 }
 
-// Activation and revocation differ only in their last path piece.
+// Activation and revocation differ only in their last path segment.
 APIRequestSpec shareCommand(const QString &shareId, const QString &suffix)
 {
     return assetEndpointSpec(HTTPMethod::post, assetSharePath(shareId) + suffix, AssetKeyUse::notSent,

@@ -394,7 +394,7 @@ using AssetEndpointMatrixWire = APIClientFixture;
 
 } // namespace
 
-TEST(AssetEndpointMatrix, EveryBuilderAsItsPartSays)
+TEST(AssetEndpointMatrix, EveryBuilderMatchesItsRow)
 {
     for (const MatrixRow &row : allMatrixRows()) {
         if (!row.spec)
@@ -416,7 +416,7 @@ TEST(AssetEndpointMatrix, EveryBuilderAsItsPartSays)
     }
 }
 
-TEST_F(AssetEndpointMatrixWire, EveryRowReachesTheBackendAsItsPartSays)
+TEST_F(AssetEndpointMatrixWire, EveryRowReachesTheBackendAsWritten)
 {
     backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonDocument::fromJson(matrixAsset).object()));
     backend.on("POST", "/api/v1/wyrles/{id}/assets").always(fake::Reply::json(QJsonDocument::fromJson(matrixAsset).object()));
