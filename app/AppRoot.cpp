@@ -121,6 +121,7 @@
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/design/TypographyManager.h"
 #include "ui/message/MessageBubbleServices.h"
+#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
@@ -1408,7 +1409,8 @@ struct AppRoot::Objects
             },
         .temporaryFolder = folders.temporary,
     }};
-    AssetLibraryService assetLibrary{api, assetDownloader};
+    LiveAssetBinaryDownloading assetDownloads{api, assetDownloader};
+    AssetLibraryService assetLibrary{api, assetDownloads};
     AssetAvailabilityResolver assetAvailability{encryption};
     WyrleSendApps wyrleSendApps{{
         .load = WyrleSendApps::liveLoader(api),

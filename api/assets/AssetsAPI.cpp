@@ -1,8 +1,9 @@
 #include "api/assets/AssetsAPI.h"
 
+#include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIPath.h"
+#include "api/client/APIUnicodePathSegment.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 
@@ -13,15 +14,9 @@ namespace quorell::AssetsAPI {
 
 namespace {
 
-// Every asset endpoint: auth, the account key sent when it can be had.
-EndpointPolicy assetsEndpointPolicy(APIDecodeMode mode)
-{
-    return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
-}
-
 QString assetsEndpointWyrleAssets(const QString &wyrleId)
 {
-    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/assets");
+    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/assets");
 }
 
 QString assetsEndpointQueryPart(const QString &text)
@@ -33,7 +28,7 @@ QString assetsEndpointQueryPart(const QString &text)
 
 QString assetPath(const QString &assetId)
 {
-    return QStringLiteral("/assets/") + apiPathSegment(assetId);
+    return QStringLiteral("/assets/") + apiUnicodePathSegment(assetId);
 }
 
 QString queryString(const QList<QPair<QString, QString>> &pairs)
@@ -48,16 +43,14 @@ QString queryString(const QList<QPair<QString, QString>> &pairs)
 
 APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter)
 {
-    return {.path = assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
-            .method = HTTPMethod::get,
-            .policy = assetsEndpointPolicy(APIDecodeMode::strictArray)};
+    return assetEndpointSpec(HTTPMethod::get, assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
+        AssetKeyUse::sent, APIDecodeMode::strictArray);
 }
 
 APIRequestSpec assetCreation(const QString &wyrleId)
 {
-    return {.path = assetsEndpointWyrleAssets(wyrleId),
-            .method = HTTPMethod::post,
-            .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+    return assetEndpointSpec(HTTPMethod::post, assetsEndpointWyrleAssets(wyrleId), AssetKeyUse::sent,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId)
@@ -65,7 +58,7 @@ APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString
     QString path = assetPath(assetId) + QStringLiteral("/download");
     if (fileId)
         path += queryString({{QStringLiteral("file_id"), *fileId}});
-    return {.path = path, .method = HTTPMethod::get, .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+    return assetEndpointSpec(HTTPMethod::get, path, AssetKeyUse::sent, APIDecodeMode::strict);
 }
 
 std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId)
@@ -91,16 +84,14 @@ std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QStr
     default:
         return std::nullopt;
     }
-    return APIRequestSpec{.path = assetPath(assetId) + QStringLiteral("/actions/") + verb,
-                          .method = HTTPMethod::post,
-                          .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/") + verb,
+        AssetKeyUse::sent, APIDecodeMode::strict);
 }
 
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec{.path = assetPath(assetId),
-                        .method = HTTPMethod::get,
-                        .policy = assetsEndpointPolicy(APIDecodeMode::strict)};
+    APIRequestSpec spec = assetEndpointSpec(HTTPMethod::get, assetPath(assetId), AssetKeyUse::sent,
+        APIDecodeMode::strict);
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(spec), std::move(options), std::move(token));
 }

@@ -1,12 +1,12 @@
 #include "services/assets/AssetLibraryService.h"
 
 #include "api/assets/AssetAPIError.h"
+#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetShareEndpoints.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/ExternalShareRecords.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIPath.h"
-#include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetUploadCapabilities.h"
@@ -18,9 +18,9 @@
 
 namespace quorell {
 
-AssetLibraryService::AssetLibraryService(APIClient &client, APIDownloader &downloader)
+AssetLibraryService::AssetLibraryService(APIClient &client, AssetBinaryDownloading &downloads)
     : m_client(client)
-    , m_downloader(downloader)
+    , m_downloads(downloads)
 {
 }
 
@@ -57,7 +57,7 @@ QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::
 {
     APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
     std::optional<QString> anyUser;
-    co_return co_await m_client.requestData(std::move(spec), std::move(anyUser), std::move(token));
+    co_return co_await m_downloads.requestBytes(std::move(spec), std::move(anyUser), std::move(token));
 }
 
 QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId,
@@ -68,7 +68,7 @@ QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString as
     spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
                                                  QByteArrayLiteral("chunked-aead-v1")}};
     Transfer::Progress noProgress;
-    const QString downloaded = co_await m_downloader.resumableDownload(std::move(spec), noProgress, std::move(token));
+    const QString downloaded = co_await m_downloads.resumableDownload(std::move(spec), noProgress, std::move(token));
     // The downloader's file sits alone in a folder of its own; move it out, then drop the folder.
     const QString folder = QFileInfo(downloaded).absolutePath();
     QFile::remove(location);
@@ -82,9 +82,7 @@ QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExter
                                                                                         QString accountUserId,
                                                                                         CancellationToken token)
 {
-    APIRequestSpec spec{.path = QStringLiteral("/external-shares/") + apiPathSegment(shareId) + QStringLiteral("/revoke"),
-                        .method = HTTPMethod::post,
-                        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+    APIRequestSpec spec = AssetsAPI::shareRevocation(shareId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(accountUserId);
     co_return co_await m_client.request<AssetsAPI::ExternalShareRevocation>(std::move(spec), std::move(options),
                                                                             std::move(token));

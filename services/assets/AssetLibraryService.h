@@ -12,7 +12,7 @@
 namespace quorell {
 
 class APIClient;
-class APIDownloader;
+class AssetBinaryDownloading;
 struct Asset;
 struct AssetAction;
 struct AssetListFilter;
@@ -50,7 +50,7 @@ public:
 class AssetLibraryService final : public AssetLibraryLoading
 {
 public:
-    AssetLibraryService(APIClient &client, APIDownloader &downloader);
+    AssetLibraryService(APIClient &client, AssetBinaryDownloading &downloads);
 
     QCoro::Task<QList<Asset>> listAssets(QString wyrleId, AssetListFilter filter,
                                          CancellationToken token = {}) override;
@@ -66,7 +66,7 @@ public:
 
 private:
     APIClient &m_client;
-    APIDownloader &m_downloader;
+    AssetBinaryDownloading &m_downloads;
 };
 
 } // namespace quorell

@@ -4,14 +4,21 @@
 #include "api/assets/AssetsAPI.h"
 
 #include "api/assets/AssetAPIError.h"
+#include "api/assets/AssetFanoutRecords.h"
+#include "api/assets/AssetHandoffEndpoints.h"
+#include "api/assets/AssetHandoffRecords.h"
+#include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetRequests.h"
+#include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIError.h"
 #include "models/assets/Asset.h"
+#include "models/assets/AssetExternalShare.h"
 #include "tests/api/client/APIClientFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -23,6 +30,13 @@ using Kind = AssetAction::Kind;
 
 const QByteArray assetsWireAsset =
     R"({"id":"a/b c","type":"deck","title":"Plan","status":"approved","custody":"server_blind","wyrle_id":"w1"})";
+
+const QByteArray assetsWireHandoff =
+    R"({"source_asset_id":"a1","brief_asset_id":"b1","source_status":"approved","source_reviewed":true,)"
+    R"("target_thread_id":"t1","role_id":"r1","turn_id":"u1","turn_status":"queued_somewhere"})";
+const QByteArray assetsWireFanout =
+    R"({"fanout_id":"f/1","source_asset_id":"a1","source_status":"approved","source_reviewed":false,)"
+    R"("target_thread_id":"t1","status":"cancelling","children":[{"role_id":"r1","status":"cancelled"}]})";
 
 } // namespace
 
@@ -52,11 +66,27 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
     for (const auto &[path, expected] : cases)
         EXPECT_EQ(path, QLatin1String(expected));
 
-    EXPECT_EQ(AssetsAPI::wyrleAssetList(QStringLiteral("w1"), {}).policy,
-              (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true,
-                              .decodeMode = APIDecodeMode::strictArray}));
+    // Letters, marks and digits of any script stay; everything else is encoded,
+    // a percent sign included.
+    const std::pair<QString, QString> ids[] = {
+        {QString::fromUtf8("caf\u00e9-\u0645\u0631\u062d\u0628\u0627.\u0662_~"),
+         QString::fromUtf8("/assets/caf\u00e9-\u0645\u0631\u062d\u0628\u0627.\u0662_~")},
+        {QStringLiteral("e\u0301"), QStringLiteral("/assets/e\u0301")},
+        {QStringLiteral("50%?#\u00a0\U0001F600"), QStringLiteral("/assets/50%25%3F%23%C2%A0%F0%9F%98%80")},
+        {QStringLiteral(".a"), QStringLiteral("/assets/.a")},
+        {QString(QChar(0xD800)), QStringLiteral("/assets/%EF%BF%BD")},
+    };
+    for (const auto &[id, path] : ids)
+        EXPECT_EQ(AssetsAPI::assetPath(id), path);
     // Never the raw id in place of one that cannot be a segment.
-    EXPECT_THROW(AssetsAPI::assetPath(QStringLiteral("..")), APIError);
+    for (const QString &unfit : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+        try {
+            AssetsAPI::assetPath(unfit);
+            ADD_FAILURE() << "no error for an unfit id";
+        } catch (const APIError &error) {
+            EXPECT_TRUE(error.caseAs<apierror::InvalidPathSegment>());
+        }
+    }
 }
 
 TEST(AssetsAPIEndpoints, StatusActions)
@@ -126,4 +156,70 @@ TEST_F(AssetsAPIWire, CreateAssetPutsTheWyrleInThePathOnly)
     EXPECT_EQ(QJsonDocument::fromJson(sent().body),
               QJsonDocument::fromJson(
                   R"({"title":"Plan","type":"deck","thread_id":"t1","custody":"server_blind","description":"d"})"));
+}
+
+TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
+{
+    backend.on("POST", "/api/v1/assets/{id}/actions/send-to-agent")
+        .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireHandoff).object()));
+    LiveAssetHandoffRequesting handoff(*client);
+    AssetsAPI::SendToAgentRequest request;
+    request.targetThreadId = QStringLiteral("t1");
+    request.roleId = QStringLiteral("r1");
+    request.clientMessageId = QStringLiteral("m1");
+    const QUuid idempotency = QUuid::createUuid();
+    const QUuid trace = QUuid::createUuid();
+
+    const auto reply = runTask(handoff.sendToAgent(AssetsAPI::agentSend(QStringLiteral("a1"), idempotency, trace),
+                                                   request, QStringLiteral("uid-1")));
+    EXPECT_EQ(reply.briefAssetId, u"b1");
+    EXPECT_EQ(reply.turnStatus, u"queued_somewhere"); // any status text reads
+    EXPECT_EQ(sent().json(), QJsonDocument(request.toJson()));
+    EXPECT_EQ(sent().header("Idempotency-Key"), idempotency.toByteArray(QUuid::WithoutBraces).toLower());
+
+    // Bound to the user it was made for: nothing goes out for another one.
+    const auto error = apiErrorOf(handoff.sendToAgent(AssetsAPI::agentSend(QStringLiteral("a1"), idempotency, trace),
+                                                      request, QStringLiteral("uid-2")));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(backend.requests().size(), 1);
+}
+
+TEST_F(AssetsAPIWire, FanoutStatusAndCancelAreBoundToTheGivenUser)
+{
+    backend.on("GET", "/api/v1/asset-fanouts/{id}").always(fake::Reply::json(QJsonDocument::fromJson(assetsWireFanout).object()));
+    backend.on("POST", "/api/v1/asset-fanouts/{id}/cancel")
+        .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireFanout).object()));
+
+    const auto status = runTask(AssetsAPI::fetchFanout(QStringLiteral("f/1"), QStringLiteral("uid-1"), *client));
+    EXPECT_EQ(status.fanoutId, u"f/1");
+    EXPECT_EQ(backend.requests().last().pathParams.value(QStringLiteral("id")), u"f/1");
+    const auto cancelled = runTask(AssetsAPI::cancelFanout(QStringLiteral("f/1"), std::nullopt, *client));
+    EXPECT_EQ(cancelled.children.size(), 1);
+    EXPECT_EQ(backend.requests().last().body, QByteArray());
+
+    const auto error = apiErrorOf(AssetsAPI::fetchFanout(QStringLiteral("f/1"), QStringLiteral("uid-2"), *client));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
+    EXPECT_EQ(backend.requests().size(), 2);
+}
+
+TEST_F(AssetsAPIWire, ShareListFailsWholeOnOneBadShare)
+{
+    const QByteArray good = R"({"id":"s1","allow_download":true,"file_count":2,"expires_at":"2026-12-20T10:00:00Z",)"
+                            R"("created_by_you":true,"can_revoke":true})";
+    const QByteArray bad = R"({"id":"s2","allow_download":"yes","file_count":1,"expires_at":"2026-12-20T10:00:00Z",)"
+                           R"("created_by_you":false,"can_revoke":false})";
+    backend.on("GET", "/api/v1/assets/{id}/external-shares")
+        .once(fake::Reply::json(QJsonDocument::fromJson("[" + good + "]").array()))
+        .always(fake::Reply::json(QJsonDocument::fromJson("[" + good + "," + bad + "]").array()));
+
+    const auto shares = runTask(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares.first().id, u"s1");
+    EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
+
+    const auto error = apiErrorOf(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->caseAs<apierror::DecodingError>());
 }

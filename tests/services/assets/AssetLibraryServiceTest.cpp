@@ -4,6 +4,7 @@
 #include "services/assets/AssetLibraryService.h"
 
 #include "api/assets/AssetAPIError.h"
+#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/ExternalShareRecords.h"
@@ -50,11 +51,13 @@ protected:
             },
             .temporaryFolder = temporary.path(),
         });
-        service = std::make_unique<AssetLibraryService>(*client, *downloader);
+        downloads = std::make_unique<LiveAssetBinaryDownloading>(*client, *downloader);
+        service = std::make_unique<AssetLibraryService>(*client, *downloads);
     }
 
     QTemporaryDir temporary;
     std::unique_ptr<APIDownloader> downloader;
+    std::unique_ptr<LiveAssetBinaryDownloading> downloads;
     std::unique_ptr<AssetLibraryService> service;
 };
 

@@ -1,0 +1,113 @@
+#include "api/assets/AssetHandoffEndpoints.h"
+
+#include "api/assets/AssetEndpointSpec.h"
+#include "api/assets/AssetFanoutRecords.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIUnicodePathSegment.h"
+
+#include <QtCore/QUuid>
+
+namespace quorell::AssetsAPI {
+
+namespace {
+
+const QByteArray assetHandoffIdempotencyHeader = QByteArrayLiteral("Idempotency-Key");
+const QByteArray assetHandoffTraceHeader = QByteArrayLiteral("X-Quorell-Trace-ID");
+
+QMap<QByteArray, QByteArray> assetHandoffHeaders(const QUuid &idempotencyKey, const QUuid &traceId)
+{
+    return {{assetHandoffIdempotencyHeader, lowerCaseUuidText(idempotencyKey)},
+        {assetHandoffTraceHeader, lowerCaseUuidText(traceId)}};
+}
+
+QString assetHandoffFanoutPath(const QString &fanoutId)
+{
+    return QStringLiteral("/asset-fanouts/") + apiUnicodePathSegment(fanoutId);
+}
+
+QString assetHandoffTransferPath(const QString &transferId)
+{
+    return QStringLiteral("/asset-transfers/") + apiUnicodePathSegment(transferId);
+}
+
+} // namespace
+
+APIRequestSpec agentSend(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/send-to-agent"),
+        AssetKeyUse::required, APIDecodeMode::strict, assetHandoffHeaders(idempotencyKey, traceId));
+}
+
+APIRequestSpec fanoutStart(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/fan-out"),
+        AssetKeyUse::required, APIDecodeMode::strict, assetHandoffHeaders(idempotencyKey, traceId));
+}
+
+APIRequestSpec fanoutStatus(const QString &fanoutId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetHandoffFanoutPath(fanoutId), AssetKeyUse::sent,
+        APIDecodeMode::strict);
+}
+
+APIRequestSpec fanoutCancellation(const QString &fanoutId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetHandoffFanoutPath(fanoutId) + QStringLiteral("/cancel"),
+        AssetKeyUse::sent, APIDecodeMode::strict);
+}
+
+QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = fanoutStatus(fanoutId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(identityUserId));
+    co_return co_await client.request<FanoutResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<FanoutResponse> cancelFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = fanoutCancellation(fanoutId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(identityUserId));
+    co_return co_await client.request<FanoutResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+APIRequestSpec crossWyrleHandoff(const QString &assetId, const QUuid &idempotencyKey)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/cross-wyrle-handoff"),
+        AssetKeyUse::notSent, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{assetHandoffIdempotencyHeader, lowerCaseUuidText(idempotencyKey)}});
+}
+
+APIRequestSpec transferSourceFile(const QString &transferId, const QString &sourceFileId)
+{
+    return assetEndpointSpec(HTTPMethod::get,
+        assetHandoffTransferPath(transferId) + QStringLiteral("/source-files/")
+            + apiUnicodePathSegment(sourceFileId),
+        AssetKeyUse::notSent, APIDecodeMode::strict);
+}
+
+APIRequestSpec transferFileUpload(const QString &transferId, const QString &targetFileId,
+    const QString &ciphertextDigest)
+{
+    return assetEndpointSpec(HTTPMethod::post,
+        assetHandoffTransferPath(transferId) + QStringLiteral("/files/") + apiUnicodePathSegment(targetFileId),
+        AssetKeyUse::notSent, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Ciphertext-SHA256"), ciphertextDigest.toUtf8()}});
+}
+
+APIRequestSpec transferFinalization(const QString &transferId, const QUuid &traceId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/finalize"),
+        AssetKeyUse::required, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{assetHandoffTraceHeader, lowerCaseUuidText(traceId)}});
+}
+
+APIRequestSpec transferCancellation(const QString &transferId)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/cancel"),
+        AssetKeyUse::notSent, APIDecodeMode::strict);
+}
+
+} // namespace quorell::AssetsAPI

@@ -1,0 +1,74 @@
+#include "api/assets/AssetShareEndpoints.h"
+
+#include "api/assets/AssetEndpointSpec.h"
+#include "api/assets/AssetsAPI.h"
+#include "api/client/APIUnicodePathSegment.h"
+
+#include <QtCore/QUuid>
+
+namespace quorell::AssetsAPI {
+
+namespace {
+
+QString assetSharePath(const QString &shareId)
+{
+    return QStringLiteral("/external-shares/") + apiUnicodePathSegment(shareId);
+}
+
+// Activation and revocation differ only in their last path segment.
+APIRequestSpec shareCommand(const QString &shareId, const QString &suffix)
+{
+    return assetEndpointSpec(HTTPMethod::post, assetSharePath(shareId) + suffix, AssetKeyUse::notSent,
+        APIDecodeMode::strict);
+}
+
+APIRequestSpec assetShareIdempotentPost(const QString &path, const QUuid &idempotencyKey, AssetKeyUse key)
+{
+    return assetEndpointSpec(HTTPMethod::post, path, key, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{QByteArrayLiteral("Idempotency-Key"), lowerCaseUuidText(idempotencyKey)}});
+}
+
+} // namespace
+
+APIRequestSpec shareCreation(const QString &assetId, const QUuid &idempotencyKey)
+{
+    return assetShareIdempotentPost(assetPath(assetId) + QStringLiteral("/external-shares"), idempotencyKey,
+        AssetKeyUse::notSent);
+}
+
+APIRequestSpec shareFileUpload(const QString &shareId, const QString &fileSlotId)
+{
+    return assetEndpointSpec(HTTPMethod::post,
+        assetSharePath(shareId) + QStringLiteral("/files/") + apiUnicodePathSegment(fileSlotId),
+        AssetKeyUse::notSent, APIDecodeMode::strict);
+}
+
+APIRequestSpec shareActivation(const QString &shareId)
+{
+    return shareCommand(shareId, QStringLiteral("/activate"));
+}
+
+APIRequestSpec shareRevocation(const QString &shareId)
+{
+    return shareCommand(shareId, QStringLiteral("/revoke"));
+}
+
+APIRequestSpec shareList(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/external-shares"),
+        AssetKeyUse::notSent, APIDecodeMode::strictArray);
+}
+
+APIRequestSpec appSend(const QString &assetId, const QUuid &idempotencyKey)
+{
+    return assetShareIdempotentPost(assetPath(assetId) + QStringLiteral("/app-sends"), idempotencyKey,
+        AssetKeyUse::notSent);
+}
+
+APIRequestSpec slackDraft(const QString &assetId, const QUuid &idempotencyKey)
+{
+    return assetShareIdempotentPost(assetPath(assetId) + QStringLiteral("/slack-drafts"), idempotencyKey,
+        AssetKeyUse::required);
+}
+
+} // namespace quorell::AssetsAPI
