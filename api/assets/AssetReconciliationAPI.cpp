@@ -1,18 +1,12 @@
 #include "api/assets/AssetReconciliationAPI.h"
 
+#include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
 
 namespace quorell::AssetsAPI {
 
 namespace {
-
-APIRequestSpec assetReconciliationActionSpec(QString path)
-{
-    return {.path = std::move(path),
-        .method = HTTPMethod::post,
-        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
-}
 
 QCoro::Task<AssetReconciliationResult> sendAssetReconciliationAction(APIRequestSpec spec, QString userId,
     APIClient &client, CancellationToken token)
@@ -25,12 +19,14 @@ QCoro::Task<AssetReconciliationResult> sendAssetReconciliationAction(APIRequestS
 
 APIRequestSpec resealDefaultWyrleAssetsSpec()
 {
-    return assetReconciliationActionSpec(QStringLiteral("/assets/actions/reseal-default-wyrle"));
+    return assetEndpointSpec(HTTPMethod::post, QStringLiteral("/assets/actions/reseal-default-wyrle"), AssetKeyUse::sent,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec reconcileAutomationAssetsSpec()
 {
-    return assetReconciliationActionSpec(QStringLiteral("/assets/actions/reconcile-automation"));
+    return assetEndpointSpec(HTTPMethod::post, QStringLiteral("/assets/actions/reconcile-automation"), AssetKeyUse::sent,
+        APIDecodeMode::strict);
 }
 
 QCoro::Task<AssetReconciliationResult> resealDefaultWyrleAssets(QString userId, APIClient &client,

@@ -1,26 +1,10 @@
 #include "api/assets/AssetUploadSessionEndpoints.h"
 
+#include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/APIUnicodePathSegment.h"
 
 namespace quorell::AssetsAPI {
-
-namespace {
-
-// Every session call carries the account key; all but the abort also say
-// that they need it. Being writes, none goes without it.
-EndpointPolicy uploadSessionPolicy(bool requiresKey, APIDecodeMode mode)
-{
-    return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,
-        .decodeMode = mode};
-}
-
-APIRequestSpec uploadSessionPost(const QString &path, bool requiresKey, APIDecodeMode mode)
-{
-    return {.path = path, .method = HTTPMethod::post, .policy = uploadSessionPolicy(requiresKey, mode)};
-}
-
-} // namespace
 
 QString uploadSessionPath(const QString &assetId, const QString &uploadSessionId)
 {
@@ -29,32 +13,31 @@ QString uploadSessionPath(const QString &assetId, const QString &uploadSessionId
 
 APIRequestSpec uploadSessionCreation(const QString &assetId, const QString &idempotencyKey)
 {
-    APIRequestSpec spec = uploadSessionPost(assetPath(assetId) + QStringLiteral("/files/upload-sessions"), true,
-        APIDecodeMode::strict);
-    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()}};
-    return spec;
+    // The caller's key goes as it was given: it is not a UUID of ours.
+    return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/files/upload-sessions"),
+        AssetKeyUse::required, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()}});
 }
 
 APIRequestSpec uploadSessionChunk(const QString &assetId, const QString &uploadSessionId, qint64 chunkIndex,
     const QString &chunkSha256)
 {
-    return {.path = uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/chunks/")
-            + QString::number(chunkIndex),
-        .method = HTTPMethod::put,
-        .policy = uploadSessionPolicy(true, APIDecodeMode::strict),
-        .headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Chunk-SHA256"), chunkSha256.toLatin1()}}};
+    return assetEndpointSpec(HTTPMethod::put,
+        uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/chunks/") + QString::number(chunkIndex),
+        AssetKeyUse::required, APIDecodeMode::strict,
+        QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Chunk-SHA256"), chunkSha256.toLatin1()}});
 }
 
 APIRequestSpec uploadSessionCompletion(const QString &assetId, const QString &uploadSessionId)
 {
-    return uploadSessionPost(uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/complete"), true,
-        APIDecodeMode::strict);
+    return assetEndpointSpec(HTTPMethod::post, uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/complete"),
+        AssetKeyUse::required, APIDecodeMode::strict);
 }
 
 APIRequestSpec uploadSessionAbort(const QString &assetId, const QString &uploadSessionId)
 {
-    return uploadSessionPost(uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/abort"), false,
-        APIDecodeMode::allowEmptyBody);
+    return assetEndpointSpec(HTTPMethod::post, uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/abort"),
+        AssetKeyUse::sent, APIDecodeMode::allowEmptyBody);
 }
 
 } // namespace quorell::AssetsAPI

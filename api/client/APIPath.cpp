@@ -24,10 +24,15 @@ bool isValidUtf16(const QString &text)
 
 } // namespace
 
-QString apiPathSegment(const QString &text)
+void requireFitPathSegment(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
         throw APIError(apierror::InvalidPathSegment{text});
+}
+
+QString apiPathSegment(const QString &text)
+{
+    requireFitPathSegment(text);
     return QString::fromLatin1(net::encodePathSegment(text));
 }
 

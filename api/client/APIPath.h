@@ -15,6 +15,11 @@ namespace quorell {
 // resource) and text that is not valid UTF-16.
 QString apiPathSegment(const QString &text);
 
+// Throws APIError's invalidPathSegment for text that cannot stand as one
+// segment: empty, "." or "..", or not valid UTF-16 (a lone surrogate could
+// only go as a stand-in character, naming another resource).
+void requireFitPathSegment(const QString &text);
+
 // prefix followed by segment as one encoded segment (apiPathSegment).
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment);
 

@@ -7,9 +7,9 @@ namespace quorell {
 // text as one percent-encoded path segment that keeps letters, marks and
 // digits of any script and "-._~" as they are ("é" stays "é"); every other
 // character goes as its UTF-8 bytes ("/" as "%2F", " " as "%20"). Never lets
-// raw text through: a lone surrogate goes as the bytes of U+FFFD. Empty,
-// "." and ".." would address another resource and throw APIError's
-// invalidPathSegment, as apiPathSegment does.
+// raw text through: what cannot stand as one segment (empty, "." and "..",
+// text that is not valid UTF-16) throws APIError's invalidPathSegment, as
+// apiPathSegment does.
 QString apiUnicodePathSegment(const QString &text);
 
 } // namespace quorell

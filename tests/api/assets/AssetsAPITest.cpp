@@ -74,12 +74,11 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
         {QStringLiteral("e\u0301"), QStringLiteral("/assets/e\u0301")},
         {QStringLiteral("50%?#\u00a0\U0001F600"), QStringLiteral("/assets/50%25%3F%23%C2%A0%F0%9F%98%80")},
         {QStringLiteral(".a"), QStringLiteral("/assets/.a")},
-        {QString(QChar(0xD800)), QStringLiteral("/assets/%EF%BF%BD")},
     };
     for (const auto &[id, path] : ids)
         EXPECT_EQ(AssetsAPI::assetPath(id), path);
     // Never the raw id in place of one that cannot be a segment.
-    for (const QString &unfit : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+    for (const QString &unfit : {QString(), QStringLiteral("."), QStringLiteral(".."), QString(QChar(0xD800))}) {
         try {
             AssetsAPI::assetPath(unfit);
             ADD_FAILURE() << "no error for an unfit id";

@@ -26,16 +26,16 @@ TEST(APIUnicodePathSegment, KeepsLettersMarksAndDigitsOfAnyScript)
         {u8("e\u0301"), "e\u0301"},
         {u8("\u65E5\u672C\u0663"), "\u65E5\u672C\u0663"},
         {u8("\U0001F600"), "%F0%9F%98%80"},
-        {QString(QChar(0xD800)) + u8("x"), "%EF%BF%BDx"},
         {u8("..."), "..."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(apiUnicodePathSegment(c.text), u8(c.encoded)) << qPrintable(c.text);
 
-    for (const char *refused : {"", ".", ".."}) {
+    const QString loneSurrogate = QString(QChar(0xD800)) + u8("x");
+    for (const QString &refused : {u8(""), u8("."), u8(".."), loneSurrogate}) {
         try {
-            apiUnicodePathSegment(u8(refused));
-            ADD_FAILURE() << "accepted " << refused;
+            apiUnicodePathSegment(refused);
+            ADD_FAILURE() << "accepted " << qPrintable(refused);
         } catch (const APIError &error) {
             EXPECT_NE(error.caseAs<apierror::InvalidPathSegment>(), nullptr);
         }
