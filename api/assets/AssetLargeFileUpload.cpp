@@ -8,6 +8,7 @@
 #include "api/client/EmptyResponse.h"
 #include "base/async/BackgroundWork.h"
 #include "models/assets/AssetFile.h"
+#include "platform/crypto/CryptoThreadState.h"
 #include "platform/crypto/SHA256Stream.h"
 #include "platform/files/ProtectedFileError.h"
 
@@ -128,7 +129,10 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
     std::function<void()> markCancelled = [source] { source->cancelled = true; };
     const CancellationRegistration cancelLink = token.onCancel(std::move(markCancelled));
 
-    auto opening = [source] { return largeUploadOpen(*source); };
+    auto opening = [source] {
+        const CryptoThreadStateRelease cryptoRelease;
+        return largeUploadOpen(*source);
+    };
     QFuture<LargeUploadOpened> openedFuture = runInBackground(std::move(opening));
     const LargeUploadOpened opened = co_await openedFuture;
 
@@ -159,7 +163,10 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
         token.throwIfCancelled();
         const qint64 offset = layout->offset(index);
         const qint64 length = layout->length(index);
-        auto reading = [source, offset, length] { return largeUploadReadChunk(*source, offset, length); };
+        auto reading = [source, offset, length] {
+            const CryptoThreadStateRelease cryptoRelease;
+            return largeUploadReadChunk(*source, offset, length);
+        };
         QFuture<LargeUploadChunk> chunkFuture = runInBackground(std::move(reading));
         LargeUploadChunk chunk = co_await chunkFuture;
         APIRequestSpec chunkSpec = uploadSessionChunk(assetId, session.id, index, chunk.sha256);
