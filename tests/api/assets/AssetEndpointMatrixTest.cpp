@@ -35,13 +35,13 @@ using namespace quorell::test;
 namespace {
 
 enum class MatrixKey { notSent, sent, required };
-// What the caller sends with the spec.
+// What the caller sends with the request.
 enum class MatrixBody { none, json, multipart, octetStream };
 
 struct MatrixRow
 {
     QString name;
-    // The spec a builder made; none for an operation that builds its own.
+    // The request a builder made; none for an operation that builds its own.
     std::optional<APIRequestSpec> spec;
     HTTPMethod method;
     QString path;
@@ -49,7 +49,7 @@ struct MatrixRow
     APIDecodeMode decode;
     QMap<QByteArray, QByteArray> headers;
     MatrixBody body;
-    // Sends the row; by default the spec with a body of the row's kind.
+    // Sends the row; by default the built request with a body of the row's kind.
     std::function<QCoro::Task<void>(APIClient &)> send{};
 };
 
@@ -57,7 +57,7 @@ using MatrixHeaders = QMap<QByteArray, QByteArray>;
 using MatrixKind = AssetAction::Kind;
 
 // Ids that need encoding: a slash, a space, a question mark, and letters
-// that stay as they are in the spec (the URL carries them UTF-8 encoded).
+// that stay as they are in the built path (the URL carries them UTF-8 encoded).
 const QString matrixId = u8("x/1 é");
 const QString matrixIdPath = u8("x%2F1%20é");
 const QString matrixOtherId = u8("y?2ü");
@@ -277,7 +277,7 @@ QList<MatrixRow> assetReconciliationRows()
     };
 }
 
-// The calls that build and send their own spec, sent as their callers do.
+// The calls that build and send their own request, sent as their callers do.
 QList<MatrixRow> assetOperationRows()
 {
     return {
@@ -363,7 +363,7 @@ QList<MatrixRow> allMatrixRows()
         + assetReconciliationRows() + assetOperationRows();
 }
 
-// The spec sent with a body of the row's kind, as its caller would.
+// The built request sent with a body of the row's kind, as its caller would.
 QCoro::Task<void> sendMatrixSpec(APIClient &client, APIRequestSpec spec, MatrixBody body)
 {
     // Named locals: GCC 12 mishandles temporaries made inside a co_await.
