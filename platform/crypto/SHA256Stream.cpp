@@ -1,7 +1,5 @@
 #include "platform/crypto/SHA256Stream.h"
 
-#include <QtCore/QByteArray>
-
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -37,7 +35,7 @@ void SHA256Stream::add(QByteArrayView bytes)
     sha256StreamRequire(EVP_DigestUpdate(m_context.get(), bytes.data(), std::size_t(bytes.size())) == 1);
 }
 
-QString SHA256Stream::finishHex()
+QByteArray SHA256Stream::finish()
 {
     QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
@@ -45,14 +43,24 @@ QString SHA256Stream::finishHex()
         EVP_DigestFinal_ex(m_context.get(), reinterpret_cast<unsigned char *>(digest.data()), &length) == 1
         && length == 32);
     digest.truncate(qsizetype(length));
-    return QString::fromLatin1(digest.toHex());
+    return digest;
+}
+
+QString SHA256Stream::finishHex()
+{
+    return QString::fromLatin1(finish().toHex());
+}
+
+QByteArray SHA256Stream::digest(QByteArrayView bytes)
+{
+    SHA256Stream stream;
+    stream.add(bytes);
+    return stream.finish();
 }
 
 QString SHA256Stream::hexDigest(QByteArrayView bytes)
 {
-    SHA256Stream stream;
-    stream.add(bytes);
-    return stream.finishHex();
+    return QString::fromLatin1(digest(bytes).toHex());
 }
 
 } // namespace quorell

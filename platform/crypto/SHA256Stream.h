@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
@@ -21,11 +22,13 @@ public:
     SHA256Stream &operator=(const SHA256Stream &) = delete;
 
     void add(QByteArrayView bytes);
-    // The digest of everything added, as 64 lower-case hex digits; the stream
-    // is spent.
+    // The 32-byte digest of everything added; the stream is spent.
+    QByteArray finish();
+    // The same as 64 lower-case hex digits.
     QString finishHex();
 
-    // The digest of bytes alone, as 64 lower-case hex digits.
+    // The digest of bytes alone, as 32 bytes and as 64 lower-case hex digits.
+    static QByteArray digest(QByteArrayView bytes);
     static QString hexDigest(QByteArrayView bytes);
 
 private:
