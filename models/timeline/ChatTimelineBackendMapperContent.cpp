@@ -3,6 +3,7 @@
 #include "base/json/RawValue.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
+#include "models/assets/AssetEnums.h"
 #include "models/common/EventPayload.h"
 
 #include <QtCore/QHash>
@@ -270,7 +271,7 @@ std::optional<AssetStatus> parsedAssetStatus(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    return json::fromRawValue<AssetStatus>(*text).value_or(AssetStatus::unknown);
+    return caseOrUnknown<AssetStatus>(*text);
 }
 
 // Makes the asset cards in event order; remembers the proposals and assets
