@@ -49,7 +49,7 @@ void AssetFile::setRole(AssetFileRole newRole)
 
 bool AssetFile::isChunkedAead() const
 {
-    return payloadFormat == u"chunked-aead-v1";
+    return payloadFormat == chunkedAeadPayloadFormat;
 }
 
 std::optional<AssetFile> AssetFile::preferredPreview(const QList<AssetFile> &files)

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QLatin1StringView>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -56,7 +57,11 @@ struct AssetFile
     // Sets the case and the text written back together.
     void setRole(AssetFileRole newRole);
 
-    // Stored as chunked authenticated encryption ("chunked-aead-v1", exactly).
+    // The payload format of chunked authenticated encryption, the one whose
+    // files some flows never download; downloads also name it to the server.
+    static constexpr QLatin1StringView chunkedAeadPayloadFormat{"chunked-aead-v1"};
+
+    // Stored as chunked authenticated encryption (the format exactly).
     bool isChunkedAead() const;
 
     // The file shown as an asset's preview: the first preview, else the last

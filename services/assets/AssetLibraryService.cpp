@@ -9,6 +9,7 @@
 #include "api/client/APIClient.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetFile.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/ProtectedFiles.h"
@@ -66,7 +67,7 @@ QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString as
     APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
     // The one payload format this client reads, in place of any other header.
     spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
-                                                 QByteArrayLiteral("chunked-aead-v1")}};
+                                                 QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
     Transfer::Progress noProgress;
     const QString downloaded = co_await m_downloads.resumableDownload(std::move(spec), noProgress, std::move(token));
     // The downloader's file sits alone in a folder of its own; move it out, then drop the folder.
