@@ -9,6 +9,9 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     , operations(std::move(dependencies.operations))
     , m_dependencies(std::move(dependencies))
 {
+    // Its sessions can outlive it in a task that still holds one; their
+    // collaborators die with it.
+    m_dependencies.session.collaboratorsOwner = QPointer<QObject>(this);
 }
 
 ChatStreamingManager::~ChatStreamingManager() = default;

@@ -106,7 +106,7 @@ void StreamingSession::setCompletedMessage(std::optional<ChatMessage> message)
     // other way round.
     startTaskLater([self = QPointer<StreamingSession>(this), messages = QList<ChatMessage>{*m_completedMessage},
                        userId = m_dependencies.signedInUserId()](CancellationToken) -> QCoro::Task<void> {
-        if (self)
+        if (self && self->collaboratorsAlive())
             self->m_dependencies.recordEvidenceFromMessages(messages, userId, self->m_dependencies.clock.now());
         co_return;
     });

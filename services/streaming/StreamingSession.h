@@ -17,6 +17,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
@@ -72,6 +73,10 @@ public:
                                              const QDateTime &) {};
         // The user journeys; outlive every session. None records nothing.
         Journeys *journeys = nullptr;
+        // What the collaborators above die with, when a session can outlive
+        // them (a task still holding it): a step the session deferred then
+        // finds its owner gone and does nothing. None: they outlive it.
+        std::optional<QPointer<QObject>> collaboratorsOwner{};
     };
 
     // A wait the user can see end: a question with its text, or an approval
@@ -441,6 +446,11 @@ Q_SIGNALS:
 private:
     // The agent's name for a stop line.
     QString agentName() const;
+    // Whether the collaborators still live: always, unless they die with an owner that is gone.
+    bool collaboratorsAlive() const
+    {
+        return !m_dependencies.collaboratorsOwner || !m_dependencies.collaboratorsOwner->isNull();
+    }
 
     // Turn updates, without notifying.
     void foldProgress(const QList<TurnProgressEvent> &events);

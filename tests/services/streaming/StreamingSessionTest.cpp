@@ -545,6 +545,31 @@ TEST_F(StreamingSessionTest, ASessionGoneBeforeItsEvidenceIsRecordedRecordsNothi
     EXPECT_TRUE(evidence.isEmpty());
 }
 
+// A task can hold a session past the owner its collaborators die with.
+TEST_F(StreamingSessionTest, ASessionWhoseCollaboratorsOwnerIsGoneRecordsNothing)
+{
+    auto owner = std::make_unique<QObject>();
+    StreamingSession::Dependencies owned = dependencies();
+    owned.collaboratorsOwner = QPointer<QObject>(owner.get());
+    ChatMessage message;
+    message.id = QStringLiteral("user-message-1");
+    message.role = QStringLiteral("user");
+    StreamingSession session(owned, sessionThread, QStringLiteral("role-1"), {}, message, QStringLiteral("key-1"),
+        QUuid::createUuid(), service(), std::nullopt);
+    ChatMessage reply;
+    reply.id = QStringLiteral("reply-1");
+    reply.role = QStringLiteral("assistant");
+
+    session.setCompletedMessage(reply);
+    test::pumpEvents();
+    EXPECT_EQ(evidence.size(), 1) << "recorded while the owner lives";
+
+    session.setCompletedMessage(reply);
+    owner.reset();
+    test::pumpEvents();
+    EXPECT_EQ(evidence.size(), 1);
+}
+
 TEST_F(StreamingSessionTest, NewClarificationQuestionDropsWhatBelongsToTheOldOne)
 {
     const auto session = makeSession();
