@@ -6,6 +6,7 @@
 #include "api/client/APIUnicodePathSegment.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetFile.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -53,6 +54,12 @@ APIRequestSpec assetCreation(const QString &wyrleId)
         APIDecodeMode::strict);
 }
 
+APIRequestSpec assetFileList(const QString &assetId)
+{
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/files"), AssetKeyUse::sent,
+        APIDecodeMode::strictArray);
+}
+
 APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId)
 {
     QString path = assetPath(assetId) + QStringLiteral("/download");
@@ -86,6 +93,13 @@ std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QStr
     }
     return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/") + verb,
         AssetKeyUse::sent, APIDecodeMode::strict);
+}
+
+QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = assetFileList(assetId);
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<AssetFile>(std::move(spec), std::move(anyUser), std::move(token));
 }
 
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)

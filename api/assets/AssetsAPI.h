@@ -17,6 +17,7 @@ namespace quorell {
 class APIClient;
 struct Asset;
 struct AssetAction;
+struct AssetFile;
 struct AssetListFilter;
 struct CreateAssetRequest;
 
@@ -34,11 +35,15 @@ QString queryString(const QList<QPair<QString, QString>> &pairs);
 APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter);
 // POST a CreateAssetRequest to the wyrle's assets.
 APIRequestSpec assetCreation(const QString &wyrleId);
+// GET an asset's files, a strict array of AssetFile.
+APIRequestSpec assetFileList(const QString &assetId);
 // GET one file's stored bytes ("file_id" in the query when given, even empty).
 APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId);
 // POST ".../actions/<verb>" for the five status transitions; none for any other action.
 std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId);
 
+// An asset's files, for whoever is signed in; one that does not read fails the list.
+QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token = {});
 // One asset, read with the account key when it can be had.
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
 // Creates an asset in the request's wyrle; the wyrle id goes in the path only.

@@ -1,8 +1,10 @@
 #include "base/json/Codec.h"
 
+#include "base/text/UUID.h"
 #include "base/time/Iso8601.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QUuid>
 
 #include <cmath>
 #include <limits>
@@ -68,6 +70,20 @@ QString Codec<QString>::read(const QJsonValue &value, const Location &where)
 {
     expect(value.isString(), value, where, "a string");
     return value.toString();
+}
+
+QUuid Codec<QUuid>::read(const QJsonValue &value, const Location &where)
+{
+    expect(value.isString(), value, where, "a string");
+    const QString text = value.toString();
+    if (!text::isUuid(text))
+        throw JSONError::invalidValue(where.toString(), QStringLiteral("Cannot decode UUID from: ") + text);
+    return QUuid::fromString(text);
+}
+
+QJsonValue Codec<QUuid>::write(const QUuid &value)
+{
+    return value.toString(QUuid::WithoutBraces).toUpper();
 }
 
 QDateTime Codec<QDateTime>::read(const QJsonValue &value, const Location &where)

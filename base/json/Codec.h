@@ -14,6 +14,7 @@
 #include <concepts>
 
 class QDateTime;
+class QUuid;
 
 namespace quorell::json {
 
@@ -84,6 +85,15 @@ struct Codec<QDateTime>
 {
     static QDateTime read(const QJsonValue &value, const Location &where);
     static QJsonValue write(const QDateTime &value);
+};
+
+// A UUID as the 36-character text, hexadecimal digits in either case when
+// read (no braces, no other form) and upper case when written.
+template<>
+struct Codec<QUuid>
+{
+    static QUuid read(const QJsonValue &value, const Location &where);
+    static QJsonValue write(const QUuid &value);
 };
 
 template<>

@@ -53,6 +53,11 @@ QCoro::Task<AssetUploadCapabilities> AssetLibraryService::uploadCapabilities(Can
                                                                  std::move(token));
 }
 
+QCoro::Task<QList<AssetFile>> AssetLibraryService::listFiles(QString assetId, CancellationToken token)
+{
+    co_return co_await AssetsAPI::listAssetFiles(std::move(assetId), m_client, std::move(token));
+}
+
 QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,
                                                           CancellationToken token)
 {

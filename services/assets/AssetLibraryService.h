@@ -15,6 +15,7 @@ class APIClient;
 class AssetBinaryDownloading;
 struct Asset;
 struct AssetAction;
+struct AssetFile;
 struct AssetListFilter;
 struct AssetUploadCapabilities;
 namespace AssetsAPI { struct ExternalShareRevocation; }
@@ -32,6 +33,8 @@ public:
     virtual QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action,
                                                    CancellationToken token = {}) = 0;
     virtual QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken token = {}) = 0;
+    // The asset's files in the server's order; one that does not read fails the list.
+    virtual QCoro::Task<QList<AssetFile>> listFiles(QString assetId, CancellationToken token = {}) = 0;
     // One file's stored bytes, as the server sends them.
     virtual QCoro::Task<QByteArray> downloadData(QString assetId, std::optional<QString> fileId,
                                                  CancellationToken token = {}) = 0;
@@ -57,6 +60,7 @@ public:
     QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action,
                                            CancellationToken token = {}) override;
     QCoro::Task<AssetUploadCapabilities> uploadCapabilities(CancellationToken token = {}) override;
+    QCoro::Task<QList<AssetFile>> listFiles(QString assetId, CancellationToken token = {}) override;
     QCoro::Task<QByteArray> downloadData(QString assetId, std::optional<QString> fileId,
                                          CancellationToken token = {}) override;
     QCoro::Task<void> downloadFile(QString location, QString assetId, std::optional<QString> fileId,

@@ -6,6 +6,7 @@
 #include "base/time/Iso8601.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,12 @@ TEST(Codec, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
                              QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19), Qt::UTC), {}, {"1700000000"});
     }
     {
+        SCOPED_TRACE("QUuid");
+        checkType<QUuid>("\"6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b\"",
+                         QUuid::fromString(QStringLiteral("6F1D2A3B-4C5D-4E6F-8A9B-0C1D2E3F4A5B")), QUuid(),
+                         {"1", "{}"});
+    }
+    {
         SCOPED_TRACE("QStringList");
         checkType<QStringList>("[\"a\"]", {QStringLiteral("a")}, {}, {"\"a\"", "{\"a\":\"a\"}", "[1]"});
         EXPECT_EQ(errorKind([] { readerOf("[\"a\",null]").optional<QStringList>("v"); }), K::nullValue);
@@ -147,6 +154,7 @@ TEST(Codec, InvalidValuesOfTheRightType)
     const auto asInt64 = [](const json::Reader &r) { r.required<qint64>("v"); };
     const auto asInt = [](const json::Reader &r) { r.required<int>("v"); };
     const auto asColor = [](const json::Reader &r) { r.optional<Color>("v"); };
+    const auto asUuid = [](const json::Reader &r) { r.required<QUuid>("v"); };
     const Case cases[] = {
         {"1.5", asInt64, "1.5 is not a whole number."},
         {"-0.25", asInt64, "is not a whole number"},
@@ -158,6 +166,9 @@ TEST(Codec, InvalidValuesOfTheRightType)
         {"\"Blue\"", asColor, "\"Blue\" is not one of the known values."},
         {"\" blue\"", asColor, "is not one of the known values"},
         {"\"\"", asColor, "is not one of the known values"},
+        {"\"{6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b}\"", asUuid, "Cannot decode UUID from: {6f1d2a3b"},
+        {"\"6f1d2a3b4c5d4e6f8a9b0c1d2e3f4a5b\"", asUuid, "Cannot decode UUID from:"},
+        {"\"\"", asUuid, "Cannot decode UUID from:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -215,6 +226,13 @@ TEST(Codec, IntegersBelowTheRangeFailNamingTheKey)
     }
     const QJsonObject lowest = json::decode<QJsonObject>(R"({"n":-9223372036854775808,"m":[-9223372036854775807]})");
     EXPECT_EQ(json::Reader(lowest).required<qint64>("n"), std::numeric_limits<qint64>::min());
+}
+
+TEST(Codec, UuidsWriteUpperCaseAndReadEitherCase)
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b"));
+    EXPECT_EQ(json::write(id), QJsonValue(QStringLiteral("6F1D2A3B-4C5D-4E6F-8A9B-0C1D2E3F4A5B")));
+    EXPECT_EQ(readerOf("\"6F1D2A3B-4c5d-4E6F-8a9b-0C1D2E3F4A5B\"").required<QUuid>("v"), id);
 }
 
 TEST(Codec, EnumsWriteTheirRawStrings)

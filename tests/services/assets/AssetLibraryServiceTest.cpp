@@ -11,6 +11,7 @@
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetFile.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "tests/api/client/APIClientFixture.h"
 
@@ -95,6 +96,23 @@ TEST_F(AssetLibraryServiceTest, ListsWithTheFilterQueryOrNone)
     backend.clearRequests();
     runTask(service->listAssets(QStringLiteral("w1"), AssetListFilter{.includeArchived = true}));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/assets?include_archived=true");
+}
+
+TEST_F(AssetLibraryServiceTest, ListsAnAssetsFilesStrictly)
+{
+    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f1")}, {QStringLiteral("asset_id"), QStringLiteral("a 1")},
+                           {QStringLiteral("file_name"), QStringLiteral("notes.md")}};
+    backend.on("GET", "/api/v1/assets/{id}/files").once(fake::Reply::json(QJsonArray{file}));
+    const QList<AssetFile> files = runTask(service->listFiles(QStringLiteral("a 1")));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first().fileName, u"notes.md");
+    EXPECT_EQ(sent().target, "/api/v1/assets/a%201/files");
+    EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
+
+    // One file that does not read fails the whole list.
+    backend.on("GET", "/api/v1/assets/{id}/files")
+        .always(fake::Reply::json(QJsonArray{file, QJsonObject{{QStringLiteral("id"), QStringLiteral("f2")}}}));
+    EXPECT_TRUE(apiErrorOf(service->listFiles(QStringLiteral("a 1"))));
 }
 
 TEST_F(AssetLibraryServiceTest, UploadCapabilitiesGoWithoutTheKey)

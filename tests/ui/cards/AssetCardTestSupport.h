@@ -7,6 +7,7 @@
 #include "base/notify/NotificationBus.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetFile.h"
 #include "models/assets/AssetUploadCapabilities.h"
 #include "models/workspace/Wyrle.h"
 #include "services/assets/AssetAvailabilityResolver.h"
@@ -92,6 +93,7 @@ public:
     {
         return none<AssetUploadCapabilities>();
     }
+    QCoro::Task<QList<AssetFile>> listFiles(QString, CancellationToken) override { return none<QList<AssetFile>>(); }
     QCoro::Task<QByteArray> downloadData(QString, std::optional<QString>, CancellationToken) override
     {
         return none<QByteArray>();
