@@ -15,8 +15,6 @@ namespace quorell {
 
 namespace {
 
-using AppSendFile = AssetsAPI::AppSendRequest::File;
-
 // The deck a source holds; none when it is no deck.
 std::optional<Deck> appSendDeckOf(const QByteArray &source)
 {
@@ -290,7 +288,7 @@ void AssetAppSendCoordinator::reviewFiles(const QList<AssetFile> &files)
 {
     m_reviewedFiles.clear();
     for (const AssetFile &file : files)
-        m_reviewedFiles.append(AppSendFile{.sourceFileId = file.id, .checksum = file.checksum});
+        m_reviewedFiles.append(AssetsAPI::AppSendRequest::File{.sourceFileId = file.id, .checksum = file.checksum});
 }
 
 void AssetAppSendCoordinator::offerChannels()

@@ -49,6 +49,7 @@ TEST_F(AssetAppSendToAppTest, TheRequestCarriesTheContentTheChoiceAndTheReviewed
         sendCalls.clear();
         loaded(c.destination);
         coordinator->setMarkdown(u8("# Plan, edited"));
+        coordinator->setParentPageId(u8("P1")); // only Notion sends it
         startSend();
         EXPECT_EQ(coordinator->phase(), Phase::sending());
         EXPECT_FALSE(coordinator->canSend());
