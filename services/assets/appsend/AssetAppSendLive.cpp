@@ -1,0 +1,87 @@
+#include "services/assets/appsend/AssetAppSendCoordinator.h"
+
+#include "api/assets/AssetShareEndpoints.h"
+#include "api/client/APIClient.h"
+#include "api/slack/SlackDraftsAPI.h"
+#include "api/wyrles/WyrleResourcePickersAPI.h"
+#include "models/slack/SlackDraft.h"
+#include "models/workspace/NotionPageList.h"
+#include "services/auth/AuthService.h"
+
+namespace quorell {
+
+namespace {
+
+// Each binding sends once through the client and returns what it returns;
+// the account's own requests are bound to it, so the client refuses them
+// once somebody else is signed in.
+
+QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connectedAccountId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = WyrleConnectedAppsAPI::notionPages(wyrleId, connectedAccountId, QString());
+    APIClient::RequestOptions options;
+    co_return co_await client.request<NotionPageList>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<AssetsAPI::AppSendResult> appSendToApp(QString assetId, AssetsAPI::AppSendRequest request,
+    QUuid idempotencyKey, QString accountUserID, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::appSend(assetId, idempotencyKey);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
+    co_return co_await client.request<AssetsAPI::AppSendResult>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<AssetsAPI::SlackDraftAnswer> appSendSlackDraft(QString assetId, AssetsAPI::SlackDraftRequest request,
+    QUuid idempotencyKey, QString accountUserID, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::slackDraft(assetId, idempotencyKey);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
+    co_return co_await client.request<AssetsAPI::SlackDraftAnswer>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<SlackDraftResult> appSendSlackApproval(QString draftId, QString accountUserID, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = SlackDraftsAPI::slackDraftDecisionSpec(draftId, true);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
+    co_return co_await client.request<SlackDraftResult>(std::move(spec), std::move(options), std::move(token));
+}
+
+} // namespace
+
+AssetAppSendCoordinator::Dependencies AssetAppSendCoordinator::live(APIClient &client,
+    const IdentityClient &identity, NotificationBus &notifications)
+{
+    AssetFileLoading files = AssetFileLoading::live(client);
+    return {
+        .currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .loadFiles = std::move(files.loadFiles),
+        .downloadFile = std::move(files.downloadFile),
+        .loadNotionPages =
+            [&client](QString wyrleId, QString connectedAccountId, CancellationToken token) {
+                return appSendNotionPages(std::move(wyrleId), std::move(connectedAccountId), client, std::move(token));
+            },
+        .send =
+            [&client](QString assetId, AssetsAPI::AppSendRequest request, QUuid key, QString accountUserID,
+                CancellationToken token) {
+                return appSendToApp(std::move(assetId), std::move(request), key, std::move(accountUserID), client,
+                    std::move(token));
+            },
+        .createSlackDraft =
+            [&client](QString assetId, AssetsAPI::SlackDraftRequest request, QUuid key, QString accountUserID,
+                CancellationToken token) {
+                return appSendSlackDraft(std::move(assetId), std::move(request), key, std::move(accountUserID),
+                    client, std::move(token));
+            },
+        .approveSlackDraft =
+            [&client](QString draftId, QString accountUserID, CancellationToken token) {
+                return appSendSlackApproval(std::move(draftId), std::move(accountUserID), client, std::move(token));
+            },
+        .notifications = notifications,
+    };
+}
+
+} // namespace quorell
