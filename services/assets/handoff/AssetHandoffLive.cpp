@@ -13,7 +13,7 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<Thread> createDiscussionThread(QString wyrleId, std::optional<QString> title, QString roleId,
+QCoro::Task<Thread> createHandoffDiscussion(QString wyrleId, std::optional<QString> title, QString roleId,
     QString accountUserID, APIClient &client, CancellationToken token)
 {
     ThreadsAPI::CreateThreadRequest body;
@@ -49,7 +49,7 @@ AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &c
     dependencies.loadThreads = std::move(loading.loadThreads);
     dependencies.createDiscussion = [&client](QString wyrleId, std::optional<QString> title, QString roleId,
                                         QString accountUserID, CancellationToken token) {
-        return createDiscussionThread(std::move(wyrleId), std::move(title), std::move(roleId),
+        return createHandoffDiscussion(std::move(wyrleId), std::move(title), std::move(roleId),
             std::move(accountUserID), client, std::move(token));
     };
     dependencies.sendToAgent = [requesting](QString assetId, AssetsAPI::SendToAgentRequest request, QUuid operationId,

@@ -10,7 +10,7 @@ namespace {
 
 // A child load's own end once it is no longer wanted; whatever it ends with
 // is dropped.
-QCoro::Task<void> drained(QCoro::Task<QList<Thread>> task)
+QCoro::Task<void> drainedThreadsLoad(QCoro::Task<QList<Thread>> task)
 {
     try {
         co_await std::move(task);
@@ -52,7 +52,7 @@ QCoro::Task<void> AssetHandoffCoordinator::load(CancellationToken token)
         }
     } else {
         children.cancel();
-        co_await drained(std::move(threadsLoad));
+        co_await drainedThreadsLoad(std::move(threadsLoad));
     }
     if (!self)
         co_return;

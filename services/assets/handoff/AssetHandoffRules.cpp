@@ -21,7 +21,7 @@ bool isUsableCreatedDiscussion(const Thread &thread, const QString &wyrleId)
 
 namespace {
 
-bool sourceStatusAgreesWithReview(const AssetsAPI::SendToAgentResponse &reply)
+bool handoffSourceAgreesWithReview(const AssetsAPI::SendToAgentResponse &reply)
 {
     if (reply.sourceStatus == QLatin1String("approved"))
         return reply.sourceReviewed;
@@ -37,14 +37,14 @@ bool confirmsHandoff(const AssetsAPI::SendToAgentResponse &reply, const QString 
 {
     return canonicallyEqualIds(reply.sourceAssetId, sourceAssetId)
         && text::normalizedUUIDString(reply.targetThreadId) == targetThreadId
-        && text::normalizedUUIDString(reply.roleId) == roleId && sourceStatusAgreesWithReview(reply)
+        && text::normalizedUUIDString(reply.roleId) == roleId && handoffSourceAgreesWithReview(reply)
         && AssetsAPI::SendToAgentResponse::knownTurnStatuses().contains(reply.turnStatus)
         && text::normalizedUUIDString(reply.briefAssetId) && text::normalizedUUIDString(reply.turnId);
 }
 
 namespace {
 
-QString conflictMessage(const AssetFlowFailure &failure)
+QString handoffConflictMessage(const AssetFlowFailure &failure)
 {
     if (failure.hasServerMessage(QStringLiteral("The asset is no longer eligible for handoff."))
         || failure.hasServerMessage(QStringLiteral("Only proposed or approved assets can be sent.")))
@@ -55,7 +55,7 @@ QString conflictMessage(const AssetFlowFailure &failure)
     return QStringLiteral("The handoff changed. Refresh and try again.");
 }
 
-QString httpMessage(const AssetFlowFailure &failure)
+QString handoffHttpMessage(const AssetFlowFailure &failure)
 {
     switch (failure.statusCode) {
     case 400:
@@ -67,7 +67,7 @@ QString httpMessage(const AssetFlowFailure &failure)
     case 404:
         return QStringLiteral("The asset or thread is no longer available.");
     case 409:
-        return conflictMessage(failure);
+        return handoffConflictMessage(failure);
     default:
         return QStringLiteral("Quorell could not confirm the handoff. Try again.");
     }
@@ -84,7 +84,7 @@ QString handoffErrorMessage(const std::exception_ptr &failure)
     case AssetFlowFailure::Kind::transport:
         return QStringLiteral("The handoff response was interrupted. Try again.");
     case AssetFlowFailure::Kind::http:
-        return httpMessage(kind);
+        return handoffHttpMessage(kind);
     case AssetFlowFailure::Kind::signInLost:
         return QStringLiteral("Your account changed. Close this sheet and send again.");
     case AssetFlowFailure::Kind::keyUnavailable:

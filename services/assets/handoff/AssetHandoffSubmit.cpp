@@ -13,26 +13,26 @@ namespace quorell {
 
 namespace {
 
-QString agentSendsBlockedText() { return QStringLiteral("Connect an AI to send to an agent."); }
+QString handoffSendsBlockedText() { return QStringLiteral("Connect an AI to send to an agent."); }
 
-QString newThreadUnconfirmedText()
+QString handoffThreadUnconfirmedText()
 {
     return QStringLiteral("Quorell couldn't confirm the new thread. Refresh before trying again.");
 }
 
-QString discussionCreationErrorMessage(const std::exception_ptr &failure)
+QString handoffCreationErrorMessage(const std::exception_ptr &failure)
 {
     // Lost on the way (or aborted by us): the thread may exist although its
     // reply never came.
     const AssetFlowFailure::Kind kind = AssetFlowFailure::of(failure).kind;
     if (kind == AssetFlowFailure::Kind::transport || kind == AssetFlowFailure::Kind::cancelled)
-        return newThreadUnconfirmedText();
+        return handoffThreadUnconfirmedText();
     return QStringLiteral("Quorell couldn't start the thread. Try again.");
 }
 
 // The title a new discussion is created with: the typed one (trimmed), or
 // a default one when nothing was typed.
-std::optional<QString> creationTitle(const QString &typed)
+std::optional<QString> handoffDiscussionTitle(const QString &typed)
 {
     return typed.isEmpty() ? QStringLiteral("Asset handoff") : typed;
 }
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetHandoffCoordinator
     if (m_isSubmitting)
         co_return std::nullopt;
     if (m_deps.agentSendsBlocked()) {
-        setErrorMessage(agentSendsBlockedText());
+        setErrorMessage(handoffSendsBlockedText());
         co_return std::nullopt;
     }
     const std::optional<Snapshot> started = snapshot();
@@ -105,12 +105,13 @@ QCoro::Task<std::optional<QString>> AssetHandoffCoordinator::targetThread(Snapsh
         co_return operation.targetThreadId;
     // One request per form: a lost reply may still have made the thread.
     if (operation.creationAttempted) {
-        setErrorMessage(newThreadUnconfirmedText());
+        setErrorMessage(handoffThreadUnconfirmedText());
         co_return std::nullopt;
     }
     m_pendingOperation->creationAttempted = true;
 
-    std::optional<QString> title = creationTitle(std::get<NewDiscussion>(operation.fingerprint.destination).title);
+    const QString &typedTitle = std::get<NewDiscussion>(operation.fingerprint.destination).title;
+    std::optional<QString> title = handoffDiscussionTitle(typedTitle);
     const QPointer<AssetHandoffCoordinator> self(this);
     QCoro::Task<Thread> creation = m_deps.createDiscussion(snapshot.context.wyrleId, std::move(title),
         operation.fingerprint.roleId, snapshot.context.accountUserID, token);
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<QString>> AssetHandoffCoordinator::targetThread(Snapsh
     if (!self || !isOperationCurrent(operation.identity, snapshot) || token.isCancelled())
         co_return std::nullopt;
     if (failure) {
-        setErrorMessage(discussionCreationErrorMessage(failure));
+        setErrorMessage(handoffCreationErrorMessage(failure));
         co_return std::nullopt;
     }
     co_return acceptCreatedDiscussion(*created, snapshot);
@@ -175,7 +176,7 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetHandoffCoordinator
         co_return std::nullopt;
     }
     if (m_deps.agentSendsBlocked()) {
-        setErrorMessage(agentSendsBlockedText());
+        setErrorMessage(handoffSendsBlockedText());
         co_return std::nullopt;
     }
 
