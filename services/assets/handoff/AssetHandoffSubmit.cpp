@@ -53,8 +53,9 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetHandoffCoordinator
         co_return std::nullopt;
     }
     const std::optional<QString> roleId = offeredCanonicalRoleId();
-    const std::optional<Fingerprint> fingerprint =
-        roleId ? makeFingerprint(started->context, *roleId) : std::optional<Fingerprint>();
+    std::optional<Fingerprint> fingerprint;
+    if (roleId)
+        fingerprint = makeFingerprint(started->context, *roleId);
     if (!fingerprint) {
         setErrorMessage(QStringLiteral("Choose an agent and a thread."));
         co_return std::nullopt;
