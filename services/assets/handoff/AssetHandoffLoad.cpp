@@ -1,0 +1,122 @@
+#include "services/assets/handoff/AssetHandoffCoordinator.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+// A child load's own end once it is no longer wanted; whatever it ends with
+// is dropped.
+QCoro::Task<void> drainedThreadsLoad(QCoro::Task<QList<Thread>> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> AssetHandoffCoordinator::load(CancellationToken token)
+{
+    const std::optional<Snapshot> started = snapshot();
+    if (!started)
+        co_return;
+    const Snapshot snapshot = *started;
+    const QUuid loadId = m_deps.makeUUID();
+    m_activeLoadID = loadId;
+    setLoading(true);
+    setErrorMessage(std::nullopt);
+
+    const QPointer<AssetHandoffCoordinator> self(this);
+    // Both requests run at once as children of this load; a failure of the
+    // agents' ends the threads' too.
+    CancellationSource children(token);
+    QCoro::Task<QList<Role>> rolesLoad =
+        m_deps.loadRoles(snapshot.context.wyrleId, snapshot.context.accountUserID, children.token());
+    QCoro::Task<QList<Thread>> threadsLoad =
+        m_deps.loadThreads(snapshot.context.wyrleId, snapshot.context.accountUserID, children.token());
+    std::optional<QList<Role>> roles;
+    std::optional<QList<Thread>> threads;
+    try {
+        roles = co_await std::move(rolesLoad);
+    } catch (...) {
+    }
+    if (roles) {
+        try {
+            threads = co_await std::move(threadsLoad);
+        } catch (...) {
+        }
+    } else {
+        children.cancel();
+        co_await drainedThreadsLoad(std::move(threadsLoad));
+    }
+    if (!self)
+        co_return;
+    if (!roles || !threads) {
+        if (isLoadCurrent(snapshot, loadId) && !token.isCancelled())
+            setErrorMessage(QStringLiteral("Couldn't load the agents and threads. Try again."));
+        endLoad(snapshot, loadId);
+        co_return;
+    }
+    if (isLoadCurrent(snapshot, loadId) && !token.isCancelled())
+        applyLoad(*roles, *threads, snapshot);
+    endLoad(snapshot, loadId);
+}
+
+void AssetHandoffCoordinator::endLoad(const Snapshot &snapshot, const QUuid &loadId)
+{
+    if (!isLoadCurrent(snapshot, loadId))
+        return;
+    setLoading(false);
+    m_activeLoadID.reset();
+}
+
+void AssetHandoffCoordinator::applyLoad(const QList<Role> &roles, const QList<Thread> &threads,
+    const Snapshot &snapshot)
+{
+    const QString &wyrleId = snapshot.context.wyrleId;
+    assign(m_roles, offeredAgents(roles, wyrleId, m_deps.visibleRolesForCurrentUser), Field::roles);
+    assign(m_discussions, offeredDiscussions(threads, wyrleId), Field::discussions);
+    if (!m_createsNewDiscussion)
+        applyDefaultDestination();
+    applyDefaultAgent();
+}
+
+void AssetHandoffCoordinator::applyDefaultDestination()
+{
+    if (m_discussions.isEmpty()) {
+        setSelectedThreadId(std::nullopt);
+        clearOutcome();
+    } else if (std::none_of(m_discussions.cbegin(), m_discussions.cend(),
+                   [this](const Thread &thread) { return thread.id == m_selectedThreadId; })) {
+        const Thread *source = sourceDiscussion();
+        setSelectedThreadId(source ? source->id : m_discussions.first().id);
+        clearOutcome();
+    }
+    m_lastExistingThreadId = m_selectedThreadId;
+}
+
+void AssetHandoffCoordinator::applyDefaultAgent()
+{
+    const auto offered = [this](const std::optional<QString> &roleId) {
+        return std::find_if(m_roles.cbegin(), m_roles.cend(),
+            [&roleId](const Role &role) { return role.id == roleId; });
+    };
+    if (offered(m_selectedRoleId) != m_roles.cend())
+        return;
+    const auto discussion = std::find_if(m_discussions.cbegin(), m_discussions.cend(),
+        [this](const Thread &thread) { return thread.id == m_selectedThreadId; });
+    auto agent = m_roles.cend();
+    if (discussion != m_discussions.cend() && discussion->agentId)
+        agent = offered(discussion->agentId);
+    if (agent == m_roles.cend() && !m_roles.isEmpty())
+        agent = m_roles.cbegin();
+    setSelectedRoleId(agent != m_roles.cend() ? std::optional<QString>(agent->id) : std::nullopt);
+    clearOutcome();
+}
+
+} // namespace quorell
