@@ -7,11 +7,13 @@
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 
 #include "api/client/APIError.h"
-#include "base/json/JSONError.h"
 #include "platform/net/TransportError.h"
 #include "tests/services/assets/fanout/AssetFanoutCoordinatorFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace quorell;
 using namespace quorell::test;
