@@ -8,6 +8,7 @@
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
+#include "models/chat/TurnStateSnapshot.h"
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
@@ -198,6 +199,11 @@ QCoro::Task<StartTurnResponse> ChatService::startSteeredTurn(TurnsAPI::SteeredTu
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
         std::move(token));
+}
+
+QCoro::Task<TurnStateSnapshot> ChatService::cancelTurn(QString turnId, CancellationToken token)
+{
+    co_return co_await TurnsAPI::cancelTurn(std::move(turnId), DevicePlatform::mac, m_deps.api, std::move(token));
 }
 
 QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qint64 limit,

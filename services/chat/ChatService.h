@@ -25,6 +25,7 @@ class APIClient;
 class Clock;
 class EncryptionService;
 struct StartTurnResponse;
+struct TurnStateSnapshot;
 namespace TurnsAPI {
 struct StartTurnRequest;
 struct SteeredTurnRequest;
@@ -125,6 +126,10 @@ public:
         std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token = {});
     QCoro::Task<StartTurnResponse> startSteeredTurn(TurnsAPI::SteeredTurnRequest request,
         std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token = {});
+    // Stops one turn as this device ("mac"), for whoever is signed in; the
+    // turn's state after that. The streaming manager's stop and the fan-out
+    // status screen's stop of one agent both go through here.
+    QCoro::Task<TurnStateSnapshot> cancelTurn(QString turnId, CancellationToken token = {});
 
 private:
     // Keys tell an absent optional from every present value, "" included.

@@ -123,9 +123,7 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
             std::move(roleId), std::move(attachmentIds), std::move(parentMessageId), std::move(clientMessageId),
             fromComposer, traceId, std::move(sentStamp));
     };
-    live.cancelTurnOperation = [&api](QString turnId) {
-        return TurnsAPI::cancelTurn(std::move(turnId), DevicePlatform::mac, api);
-    };
+    live.cancelTurnOperation = [&chat](QString turnId) { return chat.cancelTurn(std::move(turnId)); };
     live.loadTurnStateOperation = [&api](QString turnId) {
         return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
     };

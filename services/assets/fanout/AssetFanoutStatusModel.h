@@ -1,0 +1,132 @@
+#pragma once
+
+#include "api/assets/AssetFanoutRecords.h"
+#include "base/async/Cancellation.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+class APIClient;
+class ChatService;
+class IdentityClient;
+struct Role;
+
+// The state behind the fan-out status screen: how far one fan-out has got,
+// per agent and as a whole, and the stop of one running agent or of every
+// remaining one. It keeps no timer; the screen refreshes it. Several reads
+// may be in flight at once: each takes a ticket, and only the newest read's
+// reply counts (and its failure, except that a stop-all's failure always
+// shows). Replies and failures that arrive after the signed-in account
+// changed are dropped without a word. Nothing is saved. Main thread only;
+// the screen owns it and may release it while a read is running.
+class AssetFanoutStatusModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Field { response, errorMessage, isWorking, isUnavailable };
+    Q_ENUM(Field)
+
+    // Reads or changes the fan-out for accountUserID; its state after that.
+    using FanoutCall = std::function<QCoro::Task<AssetsAPI::FanoutResponse>(QString fanoutId,
+        QString accountUserID, CancellationToken token)>;
+
+    struct Dependencies
+    {
+        // The identity-service user signed in now; none when nobody is.
+        std::function<std::optional<QString>()> currentAccountUserID;
+        // The fan-out's state.
+        FanoutCall load;
+        // Asks the backend to cancel the fan-out.
+        FanoutCall cancelAll;
+        // Stops one agent's turn.
+        std::function<QCoro::Task<void>(QString turnId, CancellationToken token)> stopTurn;
+
+        // The status read and the cancel through the account's client
+        // (AssetsAPI::fetchFanout, cancelFanout), the turn's stop through the
+        // chat service, and the identity client's user.
+        static Dependencies live(APIClient &client, ChatService &chat, const IdentityClient &identity);
+    };
+
+    // Loads nothing yet.
+    AssetFanoutStatusModel(QString fanoutId, QString accountUserID, Dependencies dependencies,
+        QObject *parent = nullptr);
+
+    const QString &fanoutId() const { return m_fanoutId; }
+    // The account signed in when the screen opened; every request is its.
+    const QString &accountUserID() const { return m_accountUserID; }
+    // The last reply that passed the check; never cleared.
+    const std::optional<AssetsAPI::FanoutResponse> &response() const { return m_response; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    // A stop (of one agent or of all) is in progress.
+    bool isWorking() const { return m_isWorking; }
+    // The backend answered that the fan-out does not exist; never false again.
+    bool isUnavailable() const { return m_isUnavailable; }
+
+    // Reads the fan-out's state. Never throws, as none of the operations.
+    QCoro::Task<void> refresh(CancellationToken token = {});
+    // Cancels every remaining agent.
+    QCoro::Task<void> stopAll(CancellationToken token = {});
+    // Stops one running agent that has a turn; ignores any other.
+    QCoro::Task<void> stopAgent(AssetsAPI::FanoutChild agent, CancellationToken token = {});
+    // Whether stopping every remaining agent can change anything.
+    bool canStopAll() const;
+
+    // What the screen shows; these read no state of the model.
+
+    // The fan-out's status as one line.
+    static QString statusSummary(const QString &status);
+    static QString agentStatusLabel(const AssetsAPI::FanoutChild &agent);
+    // The name of the system symbol shown beside the agent.
+    static QString agentStatusSymbol(const AssetsAPI::FanoutChild &agent);
+    // The name of the first agent with that id, else "Agent".
+    static QString agentName(const QString &roleId, const QList<Role> &roles);
+    // What to announce when the reply moves from previous to current: the
+    // summary when the status changed (or at the first reply), then each
+    // agent whose label changed or who is new, as "name: label".
+    static QStringList statusAnnouncements(const std::optional<AssetsAPI::FanoutResponse> &previous,
+        const AssetsAPI::FanoutResponse &current, const QList<Role> &roles);
+
+Q_SIGNALS:
+    void changed(AssetFanoutStatusModel::Field field);
+
+private:
+    // Emits changed(field) only when the value moves.
+    template <typename T>
+    void assign(T &member, const T &value, Field field)
+    {
+        if (member == value)
+            return;
+        member = value;
+        Q_EMIT changed(field);
+    }
+
+    bool isAccountCurrent() const;
+    // A read under a ticket; forced runs show their failure even when a newer
+    // run has started since.
+    QCoro::Task<void> guardedRun(FanoutCall call, QString failureText, bool forced, CancellationToken token);
+    void applyReply(const AssetsAPI::FanoutResponse &reply);
+    void applyFailure(const std::exception_ptr &error, const QString &failureText);
+    bool passesReplyCheck(const AssetsAPI::FanoutResponse &reply) const;
+
+    const QString m_fanoutId;
+    const QString m_accountUserID;
+    Dependencies m_deps;
+    std::optional<AssetsAPI::FanoutResponse> m_response;
+    std::optional<QString> m_errorMessage;
+    bool m_isWorking = false;
+    bool m_isUnavailable = false;
+    // The ticket of the newest guarded run; wraps to 0 past its largest value.
+    quint64 m_latestRequest = 0;
+};
+
+} // namespace quorell

@@ -1,0 +1,42 @@
+#include "services/assets/fanout/AssetFanoutStatusModel.h"
+
+#include "api/assets/AssetHandoffEndpoints.h"
+#include "models/chat/TurnStateSnapshot.h"
+#include "services/auth/AuthService.h"
+#include "services/chat/ChatService.h"
+
+namespace quorell {
+
+namespace {
+
+// The turn's state after the stop is not needed; the status read follows.
+QCoro::Task<void> liveStopTurn(ChatService &chat, QString turnId, CancellationToken token)
+{
+    QCoro::Task<TurnStateSnapshot> cancelling = chat.cancelTurn(std::move(turnId), std::move(token));
+    co_await std::move(cancelling);
+}
+
+} // namespace
+
+AssetFanoutStatusModel::Dependencies AssetFanoutStatusModel::Dependencies::live(APIClient &client, ChatService &chat,
+    const IdentityClient &identity)
+{
+    return Dependencies{
+        .currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .load =
+            [&client](QString fanoutId, QString accountUserID, CancellationToken token) {
+                return AssetsAPI::fetchFanout(std::move(fanoutId), std::move(accountUserID), client, std::move(token));
+            },
+        .cancelAll =
+            [&client](QString fanoutId, QString accountUserID, CancellationToken token) {
+                return AssetsAPI::cancelFanout(std::move(fanoutId), std::move(accountUserID), client,
+                    std::move(token));
+            },
+        .stopTurn =
+            [&chat](QString turnId, CancellationToken token) {
+                return liveStopTurn(chat, std::move(turnId), std::move(token));
+            },
+    };
+}
+
+} // namespace quorell
