@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -104,6 +105,21 @@ TEST_F(TemporaryAssetFilesTest, AnExistingAssetFilesFolderMustBeARealPrivateFold
         EXPECT_EQ(error.kind(), ProtectedFileError::Kind::folderUnavailable);
     }
     EXPECT_TRUE(QDir(path(QStringLiteral("elsewhere"))).isEmpty());
+}
+
+TEST_F(TemporaryAssetFilesTest, AnAssetFilesFolderOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the system may hand a folder to another user";
+    ASSERT_TRUE(QDir().mkpath(assetFiles()));
+    ASSERT_EQ(::chown(QFile::encodeName(assetFiles()).constData(), 65534, 65534), 0);
+    try {
+        TemporaryAssetFiles::makeDownloadDirectory(temporary());
+        ADD_FAILURE() << "another user's folder was accepted";
+    } catch (const ProtectedFileError &error) {
+        EXPECT_EQ(error.kind(), ProtectedFileError::Kind::folderUnavailable);
+    }
+    EXPECT_TRUE(QDir(assetFiles()).isEmpty());
 }
 
 TEST_F(TemporaryAssetFilesTest, AProtectedFileIsEmptyAndOnlyTheUsersAndNeverWrittenThroughALink)
