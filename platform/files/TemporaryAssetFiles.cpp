@@ -12,7 +12,7 @@ namespace quorell::TemporaryAssetFiles {
 namespace {
 
 template <typename Removal>
-void ignoringFailure(Removal removal)
+void ignoringTemporaryFileFailure(Removal removal)
 {
     try {
         removal();
@@ -21,7 +21,7 @@ void ignoringFailure(Removal removal)
     }
 }
 
-QString cleanAbsolutePath(const QString &path)
+QString cleanTemporaryFilePath(const QString &path)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
@@ -38,7 +38,7 @@ void purgeTemporaryFolders(const QString &temporaryFolder)
     if (temporaryFolder.isEmpty())
         return;
     for (const QLatin1StringView name : {assetFilesFolderName, previewsFolderName})
-        ignoringFailure([&] { ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, name)); });
+        ignoringTemporaryFileFailure([&] { ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, name)); });
 }
 
 QString makeDownloadDirectory(const QString &temporaryFolder)
@@ -71,10 +71,10 @@ bool fitsInAvailableSpace(qint64 bytes, std::optional<qint64> availableBytes)
 
 void removeDownloadedFile(const QString &file, const QString &rootFolder)
 {
-    const QString path = cleanAbsolutePath(file);
+    const QString path = cleanTemporaryFilePath(file);
     const QString folder = QFileInfo(path).path();
-    ignoringFailure([&] {
-        if (QFileInfo(folder).path() == cleanAbsolutePath(rootFolder))
+    ignoringTemporaryFileFailure([&] {
+        if (QFileInfo(folder).path() == cleanTemporaryFilePath(rootFolder))
             ProtectedFiles::removeTree(folder);
         else
             ProtectedFiles::remove(path);

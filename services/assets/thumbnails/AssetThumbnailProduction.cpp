@@ -57,7 +57,7 @@ private:
 };
 
 // After a wait: the store may have gone (a reset also cancels the token).
-void throwUnlessCurrent(const QPointer<AssetThumbnailStore> &store, const CancellationToken &token)
+void throwUnlessProductionCurrent(const QPointer<AssetThumbnailStore> &store, const CancellationToken &token)
 {
     if (!store)
         throw Cancelled();
@@ -70,7 +70,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
 {
     const QPointer<AssetThumbnailStore> self(this);
     const QList<AssetFile> files = co_await m_deps.listFiles(asset.id, token);
-    throwUnlessCurrent(self, token);
+    throwUnlessProductionCurrent(self, token);
     const std::optional<AssetFile> file = AssetFile::preferredPreview(files);
     // An encrypted chunked body is never downloaded here, and no marker is kept for it.
     if (!file || file->isChunkedAead())
@@ -81,7 +81,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     auto readCached = [imagePath] { return decodedImageFile(imagePath, thumbnailLongSide); };
     QFuture<std::optional<QImage>> cachedReading = runInBackground(std::move(readCached));
     std::optional<QImage> cached = co_await cachedReading;
-    throwUnlessCurrent(self, token);
+    throwUnlessProductionCurrent(self, token);
     if (cached) {
         Drawn fromDisk;
         fromDisk.image = std::move(*cached);
@@ -95,7 +95,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     const QString root = m_deps.assetFilesFolder;
     const QString downloadedPath = co_await m_deps.downloadFile(asset.id, file->id, token);
     ThumbnailDownload download(downloadedPath, root);
-    throwUnlessCurrent(self, token);
+    throwUnlessProductionCurrent(self, token);
     download.renameFor(*file);
 
     std::optional<QImage> drawn;
@@ -119,7 +119,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     auto encode = [image = result.image] { return pngData(image); };
     QFuture<std::optional<QByteArray>> encoding = runInBackground(std::move(encode));
     const std::optional<QByteArray> png = co_await encoding;
-    throwUnlessCurrent(self, token);
+    throwUnlessProductionCurrent(self, token);
     if (png) {
         PNGWrite write;
         write.data = *png;

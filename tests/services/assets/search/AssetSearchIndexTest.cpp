@@ -25,8 +25,8 @@ using namespace quorell::test;
 
 namespace {
 
-using SearchEntry = AssetSearchIndex::Entry;
-using SearchRequest = AssetSearchIndex::Request;
+using AssetIndexEntry = AssetSearchIndex::Entry;
+using AssetIndexRequest = AssetSearchIndex::Request;
 
 Asset searchAsset(const QString &id, std::optional<qint64> fileCount = 1)
 {
@@ -108,15 +108,15 @@ protected:
     }
 
     // Runs an update to its end; the entries it reported, in order.
-    QStringList update(QList<SearchRequest> requests, QSet<QString> keep,
+    QStringList update(QList<AssetIndexRequest> requests, QSet<QString> keep,
         std::optional<QString> account = QStringLiteral("uid-1"))
     {
         QStringList reported;
         runTask(index->update(std::move(requests), std::move(keep), std::move(account),
-            [&reported](const QString &assetId, const SearchEntry &) { reported.append(assetId); }));
+            [&reported](const QString &assetId, const AssetIndexEntry &) { reported.append(assetId); }));
         return reported;
     }
-    SearchEntry entryOf(const QString &assetId) const { return index->entries().value(assetId); }
+    AssetIndexEntry entryOf(const QString &assetId) const { return index->entries().value(assetId); }
 
     // Copies first: the release resumes builds that may hold more replies.
     void releaseBody(qsizetype index, const QByteArray &body)
@@ -237,7 +237,7 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
         for (const std::optional<qint64> count : {std::optional<qint64>(), std::optional<qint64>(0)}) {
             update({{searchAsset(QStringLiteral("empty"), count), content}}, {});
             EXPECT_EQ(entryOf(QStringLiteral("empty")),
-                (SearchEntry{.revision = AssetSearchIndex::revision(searchAsset(QStringLiteral("empty"), count), content),
+                (AssetIndexEntry{.revision = AssetSearchIndex::revision(searchAsset(QStringLiteral("empty"), count), content),
                     .text = {}, .includesContent = content}));
         }
     }
@@ -262,7 +262,7 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
 
     update({{searchAsset(QStringLiteral("a"), 4), true}}, {});
     EXPECT_EQ(entryOf(QStringLiteral("a")),
-        (SearchEntry{.revision = QStringLiteral("4|0.0|true"),
+        (AssetIndexEntry{.revision = QStringLiteral("4|0.0|true"),
             .text = QStringLiteral("notes.md\nphoto.png\nbig.json\ndata.json\n# Hi\n{\"a\":1}"),
             .includesContent = false, .contentBytes = 11, .skippedForBudget = false}));
     // The picture and the sealed body are never fetched.
@@ -290,7 +290,7 @@ TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
     bodies[QStringLiteral("f2")] = "two";
     bodies[QStringLiteral("f3")] = "three";
     update({{searchAsset(QStringLiteral("b"), 3), true}}, {QStringLiteral("big")});
-    const SearchEntry b = entryOf(QStringLiteral("b"));
+    const AssetIndexEntry b = entryOf(QStringLiteral("b"));
     EXPECT_EQ(b.text, QStringLiteral("1.txt\n2.txt\n3.txt\ntwo\nthree"));
     EXPECT_EQ(b.contentBytes, 432);
     EXPECT_TRUE(b.skippedForBudget);
@@ -320,7 +320,7 @@ TEST_F(AssetSearchIndexTest, AFailedDownloadGivesBackWhatItsAssetReserved)
     const QCoro::Task<void> running = collect(index->update({{searchAsset(QStringLiteral("a"), 2), true},
                                                      {searchAsset(QStringLiteral("b")), true}},
                                                   {}, QStringLiteral("uid-1"),
-                                                  [&](const QString &id, const SearchEntry &) { reported.append(id); }),
+                                                  [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
         done);
     ASSERT_TRUE(pumpUntil([&] { return heldBodies.size() == 2; }));
     EXPECT_EQ(index->heldBytes(), 150);
@@ -347,7 +347,7 @@ TEST_F(AssetSearchIndexTest, AResetWhileBuildsRunKeepsNothingOfThem)
     const QCoro::Task<void> running = collect(index->update({{searchAsset(QStringLiteral("a")), true},
                                                      {searchAsset(QStringLiteral("b")), true}},
                                                   {}, QStringLiteral("uid-1"),
-                                                  [&](const QString &, const SearchEntry &) { ++reported; }),
+                                                  [&](const QString &, const AssetIndexEntry &) { ++reported; }),
         done);
     ASSERT_TRUE(pumpUntil([&] { return heldBodies.size() == 2; }));
 
@@ -366,14 +366,14 @@ TEST_F(AssetSearchIndexTest, AResetWhileBuildsRunKeepsNothingOfThem)
 TEST_F(AssetSearchIndexTest, AtMostFourBuildsRunAndResultsArriveAsTheyFinish)
 {
     holdListings = true;
-    QList<SearchRequest> requests;
+    QList<AssetIndexRequest> requests;
     QSet<QString> keep;
     for (int i = 0; i < 10; ++i)
         requests.append({searchAsset(QStringLiteral("a%1").arg(i)), false});
     TaskOutcome<void> done;
     QStringList reported;
     const QCoro::Task<void> running = collect(index->update(requests, keep, QStringLiteral("uid-1"),
-                                                  [&](const QString &id, const SearchEntry &) { reported.append(id); }),
+                                                  [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
         done);
     pumpEvents();
     EXPECT_EQ(listings, (QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
@@ -416,7 +416,7 @@ TEST_F(AssetSearchIndexTest, CancellingTheUpdateEndsItsBuildsAndGivesTheirBytesB
                                                      {searchAsset(QStringLiteral("b")), true},
                                                      {searchAsset(QStringLiteral("c")), true}},
                                                   {}, QStringLiteral("uid-1"),
-                                                  [&](const QString &, const SearchEntry &) { ++reported; },
+                                                  [&](const QString &, const AssetIndexEntry &) { ++reported; },
                                                   cancel.token()),
         done);
     ASSERT_TRUE(pumpUntil([&] { return heldBodies.size() == 3; }));
