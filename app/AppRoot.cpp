@@ -126,8 +126,12 @@
 #include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetFileLoading.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/WyrleSendApps.h"
+#include "services/assets/search/AssetSearchIndex.h"
+#include "services/assets/thumbnails/AssetThumbnailGenerator.h"
+#include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/ShellCommands.h"
@@ -1350,9 +1354,8 @@ struct AppRoot::Objects
                 .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
                 .resetLastVisits = [this] { lastVisits.reset(); },
                 .clearContentCaches = [] { ContentCacheRegistry::clearAll(); },
-                // Stand-ins until the asset thumbnails and search index exist.
-                .resetAssetThumbnails = [] {},
-                .resetAssetSearchIndex = [] {},
+                .resetAssetThumbnails = [this] { assetThumbnails.reset(); },
+                .resetAssetSearchIndex = [this] { assetSearchIndex.reset(); },
                 .temporaryFolder = folders.temporary,
             },
     }};
@@ -1411,6 +1414,11 @@ struct AppRoot::Objects
     }};
     LiveAssetBinaryDownloading assetDownloads{api, assetDownloader};
     AssetLibraryService assetLibrary{api, assetDownloads};
+    // The asset tiles' thumbnails, drawn here from the downloaded file, and
+    // the library's on-device search; the sign-out reset empties both.
+    InProcessAssetThumbnailGenerator assetThumbnailGenerator;
+    AssetThumbnailStore assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, folders)};
+    AssetSearchIndex assetSearchIndex{AssetFileLoading::live(api)};
     AssetAvailabilityResolver assetAvailability{encryption};
     WyrleSendApps wyrleSendApps{{
         .load = WyrleSendApps::liveLoader(api),
@@ -1516,6 +1524,8 @@ LastVisits &AppRoot::lastVisits() { return m_objects->lastVisits; }
 KeyQuestionStore &AppRoot::keyQuestions() { return m_objects->keyQuestions; }
 SharedProposalStore &AppRoot::sharedProposals() { return m_objects->sharedProposals; }
 WyrleSendApps &AppRoot::wyrleSendApps() { return m_objects->wyrleSendApps; }
+AssetThumbnailStore &AppRoot::assetThumbnails() { return m_objects->assetThumbnails; }
+AssetSearchIndex &AppRoot::assetSearchIndex() { return m_objects->assetSearchIndex; }
 ActivityService &AppRoot::activityService() { return m_objects->activityService; }
 ActivityBadgeStore &AppRoot::activityBadges() { return m_objects->activityBadges; }
 AppRootReactions *AppRoot::rootReactions()

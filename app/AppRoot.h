@@ -17,6 +17,8 @@ class AppDelegate;
 class APIClient;
 class AppRootReactions;
 class AppState;
+class AssetSearchIndex;
+class AssetThumbnailStore;
 class AuthService;
 class ChangeFeedClient;
 class ChatService;
@@ -131,6 +133,9 @@ public:
     SharedProposalStore &sharedProposals();
     // Each wyrle's connected apps, for where an asset can be sent.
     WyrleSendApps &wyrleSendApps();
+    // The asset tiles' thumbnails and the asset library's on-device search.
+    AssetThumbnailStore &assetThumbnails();
+    AssetSearchIndex &assetSearchIndex();
     // The activity summary and the Activity badge over it.
     ActivityService &activityService();
     ActivityBadgeStore &activityBadges();

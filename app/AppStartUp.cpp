@@ -1,27 +1,12 @@
 #include "app/AppStartUp.h"
 
-#include "api/client/downloads/APIDownloader.h"
 #include "platform/analytics/AnalyticsClient.h"
-#include "platform/files/ProtectedFiles.h"
+#include "platform/files/TemporaryAssetFiles.h"
 #include "services/journeys/Journeys.h"
 
 #include <QtCore/QProcessEnvironment>
 
 namespace quorell {
-
-namespace {
-
-// A folder that cannot be removed is left for the next launch, silently.
-template <typename Removal>
-void removeQuietly(Removal removal)
-{
-    try {
-        removal();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 bool isTestHost(const QProcessEnvironment &environment)
 {
@@ -31,10 +16,7 @@ bool isTestHost(const QProcessEnvironment &environment)
 void AppStartUp::run() const
 {
     journeys.beginLaunch();
-    removeQuietly([this] { APIDownloader::removeAssetFiles(temporaryFolder); });
-    removeQuietly([this] {
-        ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, QStringLiteral("QuorellAssetPreviews")));
-    });
+    TemporaryAssetFiles::purgeTemporaryFolders(temporaryFolder);
     analyticsClient.clearUserId();
 }
 

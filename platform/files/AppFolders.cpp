@@ -17,9 +17,9 @@ AppFolders AppFolders::standard()
     }
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    AppFolders folders{data, cache + QStringLiteral("/tmp")};
+    AppFolders folders{data, cache, cache + QStringLiteral("/tmp")};
     ProtectedFiles::ensureFolder(folders.appData, dataRoot);
-    ProtectedFiles::ensureFolder(cache, cacheRoot);
+    ProtectedFiles::ensureFolder(folders.cache, cacheRoot);
     ProtectedFiles::ensureFolder(folders.temporary, cacheRoot);
     return folders;
 }

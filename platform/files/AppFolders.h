@@ -9,10 +9,11 @@ namespace quorell {
 struct AppFolders
 {
     QString appData;   // lasting data (the workspace snapshot, ...)
+    QString cache{};   // caches that survive a relaunch but may be lost (thumbnails)
     QString temporary; // scratch files that may be cleared at any launch
 
-    // The user's folders: the application data location, and "tmp" inside
-    // the cache location (on disk, unlike the size-limited runtime folder,
+    // The user's folders: the application data location, the cache location,
+    // and "tmp" inside it (on disk, unlike the size-limited runtime folder,
     // and never a shared name in /tmp). Creates them; throws
     // ProtectedFileError when they can't be made private.
     static AppFolders standard();

@@ -1,7 +1,7 @@
 #include "services/appstate/AppState.h"
 
 #include "platform/defaults/UserDefaults.h"
-#include "platform/files/ProtectedFiles.h"
+#include "platform/files/TemporaryAssetFiles.h"
 
 namespace quorell {
 
@@ -10,20 +10,6 @@ namespace {
 // The asset fan-outs and cross-wyrle copies kept for a relaunch.
 const QString pendingFanoutsKey = QStringLiteral("assetFanoutPendingOperations");
 const QString pendingCrossWyrleCopiesKey = QStringLiteral("assetCrossWyrlePendingOperations");
-
-// Downloaded asset files and their previews; never through a link.
-void removeTemporaryAssetFolders(const QString &temporaryFolder)
-{
-    if (temporaryFolder.isEmpty())
-        return;
-    for (const QString &name : {QStringLiteral("QuorellAssetFiles"), QStringLiteral("QuorellAssetPreviews")}) {
-        try {
-            ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, name));
-        } catch (...) {
-            // What is left is the next account's scratch space; nothing to report.
-        }
-    }
-}
 
 } // namespace
 
@@ -59,7 +45,7 @@ void AppState::resetForSignOut()
     signOut.clearContentCaches();
     signOut.resetAssetThumbnails();
     signOut.resetAssetSearchIndex();
-    removeTemporaryAssetFolders(signOut.temporaryFolder);
+    TemporaryAssetFiles::purgeTemporaryFolders(signOut.temporaryFolder);
     resetKeyVerification(std::nullopt);
     startAutomaticKeyVerification(std::nullopt);
 }

@@ -69,12 +69,7 @@ QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::
 QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId,
                                                     std::optional<QString> fileId, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
-    // The one payload format this client reads, in place of any other header.
-    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
-                                                 QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
-    Transfer::Progress noProgress;
-    const QString downloaded = co_await m_downloads.resumableDownload(std::move(spec), noProgress, std::move(token));
+    const QString downloaded = co_await downloadToPrivateFolder(std::move(assetId), std::move(fileId), std::move(token));
     // The downloader's file sits alone in a folder of its own; move it out, then drop the folder.
     const QString folder = QFileInfo(downloaded).absolutePath();
     QFile::remove(location);
@@ -82,6 +77,17 @@ QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString as
     ProtectedFiles::removeTree(folder);
     if (!moved)
         throw ProtectedFileError(ProtectedFileError::Kind::writeFailed, QFileInfo(location).fileName());
+}
+
+QCoro::Task<QString> AssetLibraryService::downloadToPrivateFolder(QString assetId, std::optional<QString> fileId,
+                                                                  CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
+    // The one payload format this client reads, in place of any other header.
+    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
+                                                 QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
+    Transfer::Progress noProgress;
+    co_return co_await m_downloads.resumableDownload(std::move(spec), noProgress, std::move(token));
 }
 
 QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExternalShare(QString shareId,

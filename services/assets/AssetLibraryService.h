@@ -42,6 +42,11 @@ public:
     // across dropped connections.
     virtual QCoro::Task<void> downloadFile(QString location, QString assetId, std::optional<QString> fileId,
                                            CancellationToken token = {}) = 0;
+    // The same payload left where the download made it: a private folder of
+    // its own inside the temporary "QuorellAssetFiles"; its path. The caller
+    // removes it with TemporaryAssetFiles::removeDownloadedFile.
+    virtual QCoro::Task<QString> downloadToPrivateFolder(QString assetId, std::optional<QString> fileId,
+                                                         CancellationToken token = {}) = 0;
     // Sent for accountUserId only while that account is signed in.
     virtual QCoro::Task<AssetsAPI::ExternalShareRevocation> revokeExternalShare(QString shareId,
                                                                                QString accountUserId,
@@ -65,6 +70,8 @@ public:
                                          CancellationToken token = {}) override;
     QCoro::Task<void> downloadFile(QString location, QString assetId, std::optional<QString> fileId,
                                    CancellationToken token = {}) override;
+    QCoro::Task<QString> downloadToPrivateFolder(QString assetId, std::optional<QString> fileId,
+                                                 CancellationToken token = {}) override;
     QCoro::Task<AssetsAPI::ExternalShareRevocation> revokeExternalShare(QString shareId, QString accountUserId,
                                                                        CancellationToken token = {}) override;
 

@@ -7,6 +7,7 @@
 #include "api/places/PlaceAPI.h"
 #include "base/async/TaskHandle.h"
 #include "base/json/Document.h"
+#include "models/assets/Asset.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/timeline/CanonicalThreadEvents.h"
 #include "models/timeline/ChatTimelineBackendMapper.h"
@@ -38,6 +39,8 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/SecretStore.h"
 #include "services/account/CurrentAccount.h"
+#include "services/assets/search/AssetSearchIndex.h"
+#include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "services/auth/AuthService.h"
 #include "services/changefeed/ChangeFeedLive.h"
 #include "services/chat/ChatService.h"
@@ -1039,6 +1042,30 @@ TEST(AppRoot, StartUpRemovesTheTemporaryAssetFoldersUnlessUnderATestHost)
     EXPECT_TRUE(rootViewOf(*root));
     EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetFiles")));
     EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetPreviews")));
+}
+
+TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndTheSearchIndex)
+{
+    AuthService &auth = root->auth();
+    ASSERT_TRUE(test::pumpUntil([&] { return auth.firebaseSessionID().has_value(); }));
+    const QString thumbnails = folder.filePath(QStringLiteral("cache/AssetThumbnails"));
+    EXPECT_EQ(root->assetThumbnails().directory(), thumbnails);
+    ASSERT_TRUE(QDir().mkpath(thumbnails));
+    QFile kept(thumbnails + QStringLiteral("/f1-360.png"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    Asset asset;
+    asset.id = QStringLiteral("a1");
+    AssetSearchIndex &index = root->assetSearchIndex();
+    test::runTask(index.update({{asset, false}}, {}, auth.firebaseSessionID(), {}));
+    ASSERT_EQ(index.entries().size(), 1);
+    const qint64 thumbnailGeneration = root->assetThumbnails().generation();
+
+    test::runTask(auth.signOut());
+    EXPECT_TRUE(test::pumpUntil([&] { return index.entries().isEmpty(); }));
+    EXPECT_EQ(index.account(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(thumbnails));
+    EXPECT_GT(root->assetThumbnails().generation(), thumbnailGeneration);
 }
 
 TEST(AppStartUp, OnlyTheTestHostsVariableMakesATestHost)

@@ -26,6 +26,7 @@ std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString
         .userDefaults = std::make_unique<FakeUserDefaults>(),
         .secrets = std::move(secrets),
         .folders = AppFolders{.appData = folder.filePath(QStringLiteral("data")),
+                              .cache = folder.filePath(QStringLiteral("cache")),
                               .temporary = folder.filePath(QStringLiteral("tmp"))},
     });
 }

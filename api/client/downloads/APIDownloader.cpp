@@ -9,6 +9,7 @@
 #include "base/text/UUID.h"
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/ProtectedFiles.h"
+#include "platform/files/TemporaryAssetFiles.h"
 #include "platform/net/HTTPRequest.h"
 
 #include <QtCore/QFile>
@@ -25,22 +26,12 @@ namespace quorell {
 namespace {
 
 constexpr int kMaxDownloadAttempts = 3;
-const QString kAssetFilesFolderName = QStringLiteral("QuorellAssetFiles");
 const QString kPartialFileName = QStringLiteral("download.partial");
 const QString kFinalFileName = QStringLiteral("download");
 
 void askForStoredBytes(net::HTTPRequest &request)
 {
     request.headers.set(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
-}
-
-void removeIgnoringFailure(const QString &path)
-{
-    try {
-        ProtectedFiles::removeTree(path);
-    } catch (...) {
-        // The download's own outcome is the one to report.
-    }
 }
 
 // What every attempt of a call shares: generous timeouts for large files,
@@ -84,7 +75,7 @@ QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationTo
     const QString path = ProtectedFiles::childPath(m_deps.temporaryFolder, text::newUuid(text::LetterCase::upper));
     std::exception_ptr failure;
     try {
-        ProtectedFiles::write(path, {});
+        TemporaryAssetFiles::createProtectedFile(path);
         PartialFile file(path);
         const Transfer::Outcome outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, 0, {}, token);
         file.close();
@@ -103,7 +94,7 @@ QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationTo
         failure = std::current_exception();
     }
     if (failure) {
-        removeIgnoringFailure(path);
+        TemporaryAssetFiles::removeDownloadedFile(path, TemporaryAssetFiles::assetFilesFolder(m_deps.temporaryFolder));
         std::rethrow_exception(failure);
     }
     co_return path;
@@ -116,22 +107,20 @@ QCoro::Task<QString> APIDownloader::resumableDownload(APIRequestSpec spec, Trans
     if (!uid)
         throw APIError(apierror::NoAuthToken{});
 
-    const QString folder = ProtectedFiles::childPath(ProtectedFiles::childPath(m_deps.temporaryFolder, kAssetFilesFolderName),
-        text::newUuid(text::LetterCase::upper));
-    ProtectedFiles::ensureFolder(folder, m_deps.temporaryFolder);
+    const QString folder = TemporaryAssetFiles::makeDownloadDirectory(m_deps.temporaryFolder);
     const QString partialPath = ProtectedFiles::childPath(folder, kPartialFileName);
     const QString finalPath = ProtectedFiles::childPath(folder, kFinalFileName);
 
     std::exception_ptr failure;
     try {
-        ProtectedFiles::write(partialPath, {});
+        TemporaryAssetFiles::createProtectedFile(partialPath);
         co_await runAttempts(spec, *uid, partialPath, progress, token);
         moveDownloadInFolder(partialPath, finalPath);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        removeIgnoringFailure(folder);
+        TemporaryAssetFiles::removeDownloadedFile(partialPath, TemporaryAssetFiles::assetFilesFolder(m_deps.temporaryFolder));
         std::rethrow_exception(failure);
     }
     co_return finalPath;
@@ -179,11 +168,6 @@ QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const Q
         file.close();
         offset = resumeOffset;
     }
-}
-
-void APIDownloader::removeAssetFiles(const QString &temporaryFolder)
-{
-    ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, kAssetFilesFolderName));
 }
 
 } // namespace quorell

@@ -26,10 +26,12 @@ struct HTTPRequest;
 // download() writes one temporary file. resumableDownload() is for asset
 // files that may be large: it writes "download.partial" in a folder of its
 // own, named by a fresh UUID, inside "QuorellAssetFiles" of the temporary
-// folder, resumes a dropped connection with ranged requests from the chunk
-// boundary the server names ("X-Quorell-Chunk-Size"), three attempts at most
-// and no delay between them, and moves the file to "download" when complete.
-// On failure the file or folder is removed; on success the caller owns it.
+// folder (TemporaryAssetFiles::makeDownloadDirectory), resumes a dropped
+// connection with ranged requests from the chunk boundary the server names
+// ("X-Quorell-Chunk-Size"), three attempts at most and no delay between them,
+// and moves the file to "download" when complete. On failure the file or
+// folder is removed; on success the caller owns it and removes it with
+// TemporaryAssetFiles::removeDownloadedFile.
 class APIDownloader
 {
 public:
@@ -67,10 +69,6 @@ public:
     // fires; TransportError when no response came.
     QCoro::Task<QString> resumableDownload(APIRequestSpec spec, Transfer::Progress progress = {},
         CancellationToken token = {});
-
-    // Removes "QuorellAssetFiles" with everything in it, never through a
-    // link: at launch, when no download can be running.
-    static void removeAssetFiles(const QString &temporaryFolder);
 
 private:
     QCoro::Task<void> runAttempts(const APIRequestSpec &spec, const QString &uid, const QString &partialPath,

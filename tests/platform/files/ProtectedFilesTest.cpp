@@ -337,5 +337,6 @@ TEST_F(ProtectedFilesTest, StandardFoldersArePerUserAndPrivate)
     EXPECT_TRUE(folders.temporary.startsWith(path(QStringLiteral("cache/")))) << folders.temporary.toStdString();
     EXPECT_EQ(fileMode(folders.appData), 0700);
     EXPECT_EQ(fileMode(folders.temporary), 0700);
-    EXPECT_EQ(fileMode(QFileInfo(folders.temporary).absolutePath()), 0700);
+    EXPECT_EQ(QFileInfo(folders.temporary).absolutePath(), folders.cache);
+    EXPECT_EQ(fileMode(folders.cache), 0700);
 }

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
@@ -152,6 +154,17 @@ TEST_F(AssetLibraryServiceTest, DownloadsBytesAndFiles)
     EXPECT_EQ(written.readAll(), QByteArrayLiteral("sealed-bytes"));
     // The downloader's own folder does not stay behind.
     EXPECT_TRUE(QDir(temporary.filePath(QStringLiteral("QuorellAssetFiles"))).isEmpty());
+
+    // Left in a private folder of its own, for its caller to remove.
+    backend.clearRequests();
+    const QString kept = runTask(service->downloadToPrivateFolder(QStringLiteral("a1"), QStringLiteral("f2")));
+    EXPECT_EQ(sent().target, "/api/v1/assets/a1/download?file_id=f2");
+    EXPECT_EQ(sent().header("X-Quorell-Payload-Formats"), "chunked-aead-v1");
+    const QFileInfo keptFile(kept);
+    EXPECT_EQ(QFileInfo(keptFile.path()).path(), temporary.filePath(QStringLiteral("QuorellAssetFiles")));
+    QFile keptContent(kept);
+    ASSERT_TRUE(keptContent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptContent.readAll(), QByteArrayLiteral("sealed-bytes"));
 }
 
 TEST_F(AssetLibraryServiceTest, RevokingIsBoundToTheGivenAccount)

@@ -102,6 +102,10 @@ public:
     {
         return none<void>();
     }
+    QCoro::Task<QString> downloadToPrivateFolder(QString, std::optional<QString>, CancellationToken) override
+    {
+        return none<QString>();
+    }
     QCoro::Task<AssetsAPI::ExternalShareRevocation> revokeExternalShare(QString, QString, CancellationToken) override
     {
         return none<AssetsAPI::ExternalShareRevocation>();

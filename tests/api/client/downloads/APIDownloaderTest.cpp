@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "api/client/downloads/AssetDownloadError.h"
 #include "platform/files/ProtectedFileError.h"
+#include "platform/files/TemporaryAssetFiles.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/TransportError.h"
 #include "tests/api/client/APIClientFixture.h"
@@ -273,7 +274,7 @@ TEST_F(APIDownloaderTest, CancellingDuringAnAttemptRemovesTheFolder)
     EXPECT_TRUE(callFolders().isEmpty());
 }
 
-TEST_F(APIDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
+TEST_F(APIDownloaderTest, ALinkedAssetFilesFolderIsRefusedAndPurgedAsALink)
 {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
@@ -285,7 +286,7 @@ TEST_F(APIDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
     EXPECT_THROW(runTask(download()), ProtectedFileError);
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 
-    APIDownloader::removeAssetFiles(temporary.path());
+    TemporaryAssetFiles::purgeTemporaryFolders(temporary.path());
 
     EXPECT_FALSE(QFileInfo(assetFiles()).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(assetFiles()));
@@ -293,7 +294,7 @@ TEST_F(APIDownloaderTest, RemovingAssetFilesLeavesALinkedFolderAlone)
 
     runTask(download());
     ASSERT_EQ(callFolders().size(), 1);
-    APIDownloader::removeAssetFiles(temporary.path());
+    TemporaryAssetFiles::purgeTemporaryFolders(temporary.path());
     EXPECT_FALSE(QFileInfo::exists(assetFiles()));
 }
 
