@@ -36,8 +36,8 @@ bool matchesListedChecksum(const AssetFile &file, QByteArrayView plaintext);
 // copy made on the way is wiped.
 QString base64URLText(const SymmetricKey &key);
 
-// Wipes a secret held in text or bytes, then empties it. A buffer shared with
-// another holder is only let go: its last holder wipes it.
+// Wipes a secret held in text or bytes, then empties it. A buffer another
+// holder still shares is only let go, never changed under that holder.
 void wipeSecret(QString &text);
 void wipeSecret(QByteArray &bytes);
 
