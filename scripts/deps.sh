@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmd4c-dev
     tzdata fonts-dejavu-core
     qt6-image-formats-plugins
+    unzip poppler-utils
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
 )
 

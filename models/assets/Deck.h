@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -82,5 +83,8 @@ struct DeckImage
 
     bool operator==(const DeckImage &) const = default;
 };
+
+// The prepared pictures of a deck's image slides, by image asset id.
+using DeckImages = QHash<QString, DeckImage>;
 
 } // namespace quorell

@@ -6,7 +6,6 @@
 #include "platform/files/ProtectedFiles.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -38,22 +37,17 @@ void previewRemoveQuietly(const QString &path)
     }
 }
 
-// Once per root and run, before the first session folder exists: every
-// entry earlier runs left, hidden ones included.
+// Once per root and run, before the first session folder exists: the root
+// goes with every entry earlier runs left, hidden ones included, and comes
+// back with the first staged file. Never through a link: a link at the root
+// or inside it is removed itself, whatever it points to.
 void previewSweepStaleSessions(const QString &root)
 {
     static QSet<QString> swept;
     if (swept.contains(root))
         return;
     swept.insert(root);
-    const QDir folder(root);
-    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        try {
-            previewRemoveQuietly(ProtectedFiles::childPath(root, entry));
-        } catch (...) {
-        }
-    }
+    previewRemoveQuietly(root);
 }
 
 bool previewDropsScalar(char32_t scalar)
@@ -111,8 +105,25 @@ void GeneratedFilePreviewPresenter::setPreviewPath(std::optional<QString> path)
         return;
     const std::optional<QString> old = std::exchange(m_previewPath, std::move(path));
     if (old)
-        previewRemoveQuietly(QFileInfo(*old).path());
+        removeRequestFolderOf(*old);
     Q_EMIT changed();
+}
+
+void GeneratedFilePreviewPresenter::removeRequestFolderOf(const QString &path) const
+{
+    // Only a folder this presenter made, "<session>/<request>/<name>": a path
+    // written from outside that is no staged copy keeps its folder.
+    const QString prefix = m_sessionFolder + u'/';
+    if (!path.startsWith(prefix))
+        return;
+    const QStringView rest = QStringView(path).sliced(prefix.size());
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash < 0 || rest.indexOf(u'/', slash + 1) >= 0)
+        return;
+    try {
+        previewRemoveQuietly(ProtectedFiles::childPath(m_sessionFolder, rest.first(slash).toString()));
+    } catch (...) {
+    }
 }
 
 QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fileName)
@@ -147,7 +158,9 @@ QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fi
     } catch (...) {
         if (staged)
             previewRemoveQuietly(QFileInfo(*staged).path());
-        if (self && !isCancellationError(std::current_exception()) && m_activeRequest == request) {
+        // Only our own cancellation is silent; a download that reports a
+        // cancelled load of its own is a failure like any other.
+        if (self && !isCancelled(std::current_exception()) && m_activeRequest == request) {
             m_errorMessage = QCoreApplication::translate("GeneratedFilePreviewPresenter", "Could not open this file.");
             Q_EMIT changed();
         }
@@ -201,7 +214,7 @@ void GeneratedFilePreviewPresenter::tearDown()
     m_isOpening = false;
     const std::optional<QString> shown = std::exchange(m_previewPath, std::nullopt);
     if (shown)
-        previewRemoveQuietly(QFileInfo(*shown).path());
+        removeRequestFolderOf(*shown);
     m_errorMessage.reset();
     previewRemoveQuietly(m_sessionFolder);
     if (hadState)

@@ -21,8 +21,9 @@ class APIClient;
 // of the user's private temporary folder; one request folder (0700) per
 // downloaded file inside it, the file itself 0600 under its cleaned name.
 // At most one copy is shown; a newer open supersedes an older one, and only
-// the active request publishes. The first presenter made for a root in a run
-// removes whatever earlier runs left there. Main thread only.
+// the active request publishes. The first presenter made for the standard
+// root in a run removes whatever earlier runs left there, never following a
+// link. Main thread only.
 class GeneratedFilePreviewPresenter final : public QObject
 {
     Q_OBJECT
@@ -55,7 +56,8 @@ public:
     // A copy already shown stays until the new one replaces it. Never throws.
     QCoro::Task<void> open(QString fileId, QString fileName);
     // The preview closing writes nothing here: a path that replaces a
-    // different one removes the folder of the one it replaces.
+    // different one removes the folder of the one it replaces, when that is
+    // one of this presenter's request folders.
     void setPreviewPath(std::optional<QString> path);
     // Cancels the download, clears every state and removes the session
     // folder. open() works again afterwards.
@@ -72,6 +74,7 @@ Q_SIGNALS:
 private:
     QString stageDownloadedFile(const QString &downloaded, const QString &fileName);
     void finishRequest(const QUuid &request);
+    void removeRequestFolderOf(const QString &path) const;
 
     Dependencies m_deps;
     QString m_sessionFolder;

@@ -2,6 +2,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/EventLoop.h"
+#include "base/error/AreaError.h"
 #include "platform/files/ProtectedFiles.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
@@ -11,6 +12,7 @@
 #include "tools/fakebackend/Route.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
@@ -20,6 +22,16 @@
 
 namespace quorell {
 namespace {
+
+// A failure that only reports a cancelled load, as another URL loader
+// might: not our cancellation.
+class PreviewTestForeignCancellation final : public AreaError<>
+{
+public:
+    QString typeName() const override { return QStringLiteral("URLError"); }
+    QString message() const override { return QStringLiteral("cancelled"); }
+    qint64 errorCode() const override { return -999; }
+};
 
 TEST(GeneratedFilePreviewPresenterNames, OnlyTheCleanedLastPartOfANameIsUsed)
 {
@@ -217,6 +229,104 @@ TEST_F(GeneratedFilePreviewPresenterTest, TheFirstPresenterOfARunSweepsEarlierSe
     ASSERT_TRUE(first.previewPath());
     GeneratedFilePreviewPresenter second(deps);
     EXPECT_TRUE(QFileInfo::exists(*first.previewPath()));
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, TheSweepNeverFollowsALink)
+{
+    // Something of the user's elsewhere, which links in the root point to.
+    const QString elsewhere = folder.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/inner")));
+    ProtectedFiles::write(elsewhere + QStringLiteral("/keep.txt"), QByteArrayLiteral("mine"));
+    ProtectedFiles::write(elsewhere + QStringLiteral("/inner/also.txt"), QByteArrayLiteral("mine"));
+
+    GeneratedFilePreviewPresenter::Dependencies deps = dependencies();
+    deps.rootFolder.reset();
+    const QString standard = folder.path() + QStringLiteral("/QuorellGeneratedFilePreviews");
+
+    // The root itself a link: the link goes, its target stays whole.
+    ASSERT_TRUE(QFile::link(elsewhere, standard));
+    {
+        GeneratedFilePreviewPresenter presenter(deps);
+        EXPECT_FALSE(QFileInfo(standard).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/keep.txt")));
+        EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/inner/also.txt")));
+        // The staged copy recreates a real root.
+        test::runTask(presenter.open(QStringLiteral("f1"), QStringLiteral("x.txt")));
+        ASSERT_TRUE(presenter.previewPath());
+        EXPECT_TRUE(presenter.previewPath()->startsWith(standard + u'/'));
+        EXPECT_FALSE(QFileInfo(standard).isSymLink());
+    }
+
+    // Links inside the root of a later run: removed, never entered.
+    QTemporaryDir nextRun;
+    ASSERT_TRUE(nextRun.isValid());
+    const QString nextRoot = nextRun.path() + QStringLiteral("/QuorellGeneratedFilePreviews");
+    ASSERT_TRUE(QDir().mkpath(nextRoot + QStringLiteral("/OLD-SESSION")));
+    ASSERT_TRUE(QFile::link(elsewhere, nextRoot + QStringLiteral("/linked-folder")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/keep.txt"), nextRoot + QStringLiteral("/OLD-SESSION/linked-file")));
+    deps.temporaryFolder = nextRun.path();
+    GeneratedFilePreviewPresenter presenter(deps);
+    EXPECT_FALSE(QFileInfo::exists(nextRoot));
+    EXPECT_FALSE(QFileInfo(nextRoot + QStringLiteral("/linked-folder")).isSymLink());
+    EXPECT_EQ(ProtectedFiles::read(elsewhere + QStringLiteral("/keep.txt")), QByteArrayLiteral("mine"));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/inner/also.txt")));
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, APathWrittenFromOutsideKeepsItsFolder)
+{
+    const QString outside = folder.path() + QStringLiteral("/documents");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ProtectedFiles::write(outside + QStringLiteral("/report.pdf"), QByteArrayLiteral("%PDF"));
+    GeneratedFilePreviewPresenter presenter(dependencies());
+    presenter.setPreviewPath(outside + QStringLiteral("/report.pdf"));
+    test::runTask(presenter.open(QStringLiteral("f1"), QStringLiteral("one.txt")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/report.pdf")));
+
+    // Not even one that names a folder of the session from below.
+    presenter.setPreviewPath(presenter.sessionFolder() + QStringLiteral("/../x"));
+    presenter.setPreviewPath(std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(root()));
+    presenter.tearDown();
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/report.pdf")));
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, OnlyOurOwnCancellationIsSilent)
+{
+    GeneratedFilePreviewPresenter::Dependencies deps = dependencies();
+    deps.download = [](APIRequestSpec, CancellationToken) -> QCoro::Task<QString> {
+        co_await nextEventLoopTurn();
+        throw PreviewTestForeignCancellation();
+    };
+    GeneratedFilePreviewPresenter presenter(deps);
+    test::runTask(presenter.open(QStringLiteral("f1"), QStringLiteral("x.txt")));
+    EXPECT_EQ(presenter.errorMessage(), QStringLiteral("Could not open this file."));
+    EXPECT_FALSE(presenter.isOpening());
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, AFileThatCannotBeStagedSaysSoAndIsRemoved)
+{
+    // A file where the session folder would go: no request folder can be made.
+    GeneratedFilePreviewPresenter presenter(dependencies());
+    ASSERT_TRUE(QDir().mkpath(root()));
+    ProtectedFiles::write(presenter.sessionFolder(), QByteArrayLiteral("in the way"));
+    test::runTask(presenter.open(QStringLiteral("f1"), QStringLiteral("x.txt")));
+    EXPECT_EQ(presenter.errorMessage(), QStringLiteral("Could not open this file."));
+    EXPECT_FALSE(presenter.previewPath());
+    EXPECT_TRUE(strayDownloads().isEmpty()) << strayDownloads().join(u',').toStdString();
+}
+
+TEST_F(GeneratedFilePreviewPresenterTest, APresenterReleasedDuringADownloadLeavesNothing)
+{
+    auto gate = backend.on("GET", "/api/v1/chat/file/{id}/download").hold();
+    auto presenter = std::make_unique<GeneratedFilePreviewPresenter>(dependencies());
+    const QString session = presenter->sessionFolder();
+    QCoro::Task<void> opening = presenter->open(QStringLiteral("f1"), QStringLiteral("x.txt"));
+    ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
+    presenter.reset();
+    gate->release(fake::Reply::text(QByteArrayLiteral("late"), "text/plain"));
+    test::runTask(std::move(opening));
+    EXPECT_FALSE(QFileInfo::exists(session));
+    EXPECT_TRUE(strayDownloads().isEmpty()) << strayDownloads().join(u',').toStdString();
 }
 
 } // namespace

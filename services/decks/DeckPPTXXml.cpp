@@ -1,0 +1,94 @@
+#include "services/decks/DeckPPTXXml.h"
+
+#include <QtCore/QStringBuilder>
+
+namespace quorell::DeckPPTXXml {
+
+QString escaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A surrogate pair stays whole; only characters of the BMP are looked at.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'"':
+            out += u"&quot;";
+            break;
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            out += u"&gt;";
+            break;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            out += c;
+            break;
+        case 0xFFFE:
+        case 0xFFFF:
+            break;
+        default:
+            if (c.unicode() >= 0x20)
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString attribute(QStringView name, QStringView value)
+{
+    return u' ' % name % u"=\"" % value % u'"';
+}
+
+QString attribute(QStringView name, qint64 value)
+{
+    return attribute(name, QString::number(value));
+}
+
+QString element(QStringView name, const QString &attributes, const QString &content)
+{
+    if (content.isEmpty())
+        return u'<' % name % attributes % u"/>";
+    return u'<' % name % attributes % u'>' % content % u"</" % name % u'>';
+}
+
+QString relationships(const QList<Relationship> &list)
+{
+    QString items;
+    for (const Relationship &relationship : list) {
+        const QString type = relationship.type.startsWith(u"http") ? relationship.type
+                                                                    : QString(officeRelationship % relationship.type);
+        items += element(u"Relationship",
+            attribute(u"Id", relationship.id) % attribute(u"Type", type) % attribute(u"Target", relationship.target));
+    }
+    return declaration
+        % element(u"Relationships", attribute(u"xmlns", u"http://schemas.openxmlformats.org/package/2006/relationships"),
+            items);
+}
+
+QString groupBlock()
+{
+    return QStringLiteral("<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                          "<p:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/>"
+                          "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"0\" cy=\"0\"/></a:xfrm></p:grpSpPr>");
+}
+
+QString position(qint64 x, qint64 y, qint64 cx, qint64 cy)
+{
+    return element(u"a:xfrm",
+        {},
+        element(u"a:off", attribute(u"x", x) % attribute(u"y", y))
+            % element(u"a:ext", attribute(u"cx", cx) % attribute(u"cy", cy)));
+}
+
+} // namespace quorell::DeckPPTXXml
