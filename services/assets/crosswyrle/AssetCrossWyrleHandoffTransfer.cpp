@@ -12,6 +12,7 @@
 #include <QCoro/QCoroFuture>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorell {
 
