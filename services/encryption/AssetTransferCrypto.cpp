@@ -6,6 +6,8 @@
 #include "services/encryption/crypto/StrictBase64.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 
+#include <QtCore/QScopeGuard>
+
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -126,7 +128,10 @@ QByteArray seal(QByteArrayView plaintext, const SymmetricKey &key, QByteArrayVie
 QByteArray reencrypt(const AssetsAPI::AssetTransfer::File &file, QByteArrayView ciphertext,
     const AssetsAPI::AssetTransfer::Crypto &crypto, const SymmetricKey &accountKey)
 {
-    const QByteArray plaintext = openSource(file, ciphertext, crypto, accountKey);
+    QByteArray plaintext = openSource(file, ciphertext, crypto, accountKey);
+    // The opened bytes live only for their re-seal: wiped on every way out.
+    const auto wipePlaintext =
+        qScopeGuard([&plaintext] { OPENSSL_cleanse(plaintext.data(), std::size_t(plaintext.size())); });
     if (sha256Hex(plaintext) != file.checksum)
         failTransfer(FailureKind::checksumMismatch);
 

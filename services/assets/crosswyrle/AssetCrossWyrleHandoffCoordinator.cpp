@@ -1,0 +1,169 @@
+#include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
+
+#include "base/text/Graphemes.h"
+
+#include <algorithm>
+
+namespace quorell {
+
+namespace {
+
+constexpr qsizetype crossWyrleInstructionLimit = 4000;
+
+// The first wyrle of that id in list order, named as the sheet names it.
+std::optional<QString> crossWyrleDisplayName(const QList<Wyrle> &wyrles, const std::optional<QString> &wyrleId)
+{
+    if (!wyrleId)
+        return std::nullopt;
+    const auto found =
+        std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &wyrle) { return wyrle.id == *wyrleId; });
+    if (found == wyrles.cend())
+        return std::nullopt;
+    return found->isDefault ? QStringLiteral("Ombry") : found->name;
+}
+
+} // namespace
+
+AssetCrossWyrleHandoffCoordinator::AssetCrossWyrleHandoffCoordinator(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
+
+AssetCrossWyrleHandoffCoordinator::~AssetCrossWyrleHandoffCoordinator()
+{
+    endRun();
+}
+
+std::optional<QString> AssetCrossWyrleHandoffCoordinator::sourceWyrleName() const
+{
+    if (!m_context)
+        return std::nullopt;
+    return crossWyrleDisplayName(m_allWyrles, m_context->sourceWyrleId);
+}
+
+std::optional<QString> AssetCrossWyrleHandoffCoordinator::destinationWyrleName() const
+{
+    return crossWyrleDisplayName(m_wyrles, m_selectedWyrleId);
+}
+
+QString AssetCrossWyrleHandoffCoordinator::destinationNameForMessages() const
+{
+    return destinationWyrleName().value_or(QStringLiteral("the other wyrle"));
+}
+
+std::optional<AssetCrossWyrleHandoffCoordinator::Selection> AssetCrossWyrleHandoffCoordinator::selection() const
+{
+    if (!m_selectedWyrleId || !listsId(m_wyrles, *m_selectedWyrleId))
+        return std::nullopt;
+    if (!m_selectedThreadId || !listsId(m_discussions, *m_selectedThreadId))
+        return std::nullopt;
+    if (!m_selectedRoleId || !listsId(m_roles, *m_selectedRoleId))
+        return std::nullopt;
+    return Selection{.wyrleId = *m_selectedWyrleId, .threadId = *m_selectedThreadId, .roleId = *m_selectedRoleId};
+}
+
+const Thread *AssetCrossWyrleHandoffCoordinator::discussion(const QString &threadId) const
+{
+    const auto found = std::find_if(m_discussions.cbegin(), m_discussions.cend(),
+        [&](const Thread &thread) { return thread.id == threadId; });
+    return found == m_discussions.cend() ? nullptr : &*found;
+}
+
+bool AssetCrossWyrleHandoffCoordinator::canSend() const
+{
+    return m_phase == Phase::idle() && !m_isLoadingWyrles && !m_isLoadingDestination && !m_earlierSendConflicts
+        && selection().has_value();
+}
+
+bool AssetCrossWyrleHandoffCoordinator::isAccountCurrent(const AssetCrossWyrleContext &context) const
+{
+    const std::optional<QString> current = m_deps.currentAccountUserID();
+    return current && *current == context.accountUserID;
+}
+
+void AssetCrossWyrleHandoffCoordinator::configure(const AssetCrossWyrleContext &context)
+{
+    if (m_context == context)
+        return;
+    ++m_generation;
+    // The old context's send stops here; its stored operation stays.
+    endRun();
+    assign(m_context, std::optional<AssetCrossWyrleContext>(context), Field::context);
+    assign(m_allWyrles, QList<Wyrle>(), Field::allWyrles);
+    assign(m_wyrles, QList<Wyrle>(), Field::wyrles);
+    assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
+    resetDestination();
+    assign(m_instruction, QString(), Field::instruction);
+    assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
+    setPhase(Phase::idle());
+    setErrorMessage(std::nullopt);
+    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
+    assign(m_loadFailed, false, Field::loadFailed);
+    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    m_active.reset();
+}
+
+void AssetCrossWyrleHandoffCoordinator::resetDestination()
+{
+    m_destinationLoadID.reset();
+    assign(m_isLoadingDestination, false, Field::isLoadingDestination);
+    assign(m_roles, QList<Role>(), Field::roles);
+    assign(m_discussions, QList<Thread>(), Field::discussions);
+    assign(m_selectedRoleId, std::optional<QString>(), Field::selectedRoleId);
+    assign(m_selectedThreadId, std::optional<QString>(), Field::selectedThreadId);
+}
+
+void AssetCrossWyrleHandoffCoordinator::selectThread(std::optional<QString> threadId)
+{
+    if (m_phase != Phase::idle() || m_active)
+        return;
+    assign(m_selectedThreadId, threadId, Field::selectedThreadId);
+    setErrorMessage(std::nullopt);
+}
+
+void AssetCrossWyrleHandoffCoordinator::selectRole(std::optional<QString> roleId)
+{
+    if (m_phase != Phase::idle() || m_active)
+        return;
+    assign(m_selectedRoleId, roleId, Field::selectedRoleId);
+    setErrorMessage(std::nullopt);
+}
+
+void AssetCrossWyrleHandoffCoordinator::setInstruction(const QString &text)
+{
+    if (m_phase != Phase::idle())
+        return;
+    assign(m_instruction, text::truncatedToGraphemes(text, crossWyrleInstructionLimit), Field::instruction);
+    if (m_earlierSendConflicts) {
+        assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+        setErrorMessage(std::nullopt);
+    }
+}
+
+void AssetCrossWyrleHandoffCoordinator::discardEarlierSend()
+{
+    if (m_phase != Phase::idle() || !m_context)
+        return;
+    removeStoredOperation(*m_context);
+    m_active.reset();
+    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    setErrorMessage(std::nullopt);
+}
+
+void AssetCrossWyrleHandoffCoordinator::setErrorMessage(const std::optional<QString> &message)
+{
+    assign(m_errorMessage, message, Field::errorMessage);
+}
+
+void AssetCrossWyrleHandoffCoordinator::setPhase(const Phase &phase)
+{
+    assign(m_phase, phase, Field::phase);
+}
+
+void AssetCrossWyrleHandoffCoordinator::removeStoredOperation(const AssetCrossWyrleContext &context)
+{
+    m_deps.operations.remove(context.accountUserID, context.sourceAssetId);
+}
+
+} // namespace quorell

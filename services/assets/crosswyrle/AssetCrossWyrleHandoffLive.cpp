@@ -1,0 +1,143 @@
+#include "services/assets/crosswyrle/AssetCrossWyrleHandoffCoordinator.h"
+
+#include "api/assets/AssetHandoffEndpoints.h"
+#include "api/client/APIClient.h"
+#include "api/client/APIError.h"
+#include "api/wyrles/WyrlesAPI.h"
+#include "base/async/BackgroundWork.h"
+#include "platform/crypto/CryptoThreadState.h"
+#include "services/auth/AuthService.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/encryption/crypto/SHA256.h"
+
+#include <QtCore/QFuture>
+#include <QCoro/QCoroFuture>
+
+namespace quorell {
+
+namespace {
+
+using CrossWyrleTransfer = AssetsAPI::AssetTransfer;
+
+QCoro::Task<CrossWyrleTransfer> preparedCrossWyrleTransfer(QString sourceAssetId,
+    AssetsAPI::CrossWyrleHandoffRequest request, QUuid idempotencyKey, QString accountUserID, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::crossWyrleHandoff(sourceAssetId, idempotencyKey);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
+    co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<QByteArray> crossWyrleSourceCiphertext(QString transferId, QString sourceFileId, QString accountUserID,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::transferSourceFile(transferId, sourceFileId);
+    std::optional<QString> expectedUserID = std::move(accountUserID);
+    co_return co_await client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
+}
+
+QCoro::Task<void> uploadedCrossWyrleFile(QString transferId, QString targetFileId, QByteArray sealed,
+    QString accountUserID, APIClient &client, CancellationToken token)
+{
+    // The digest of a large box is worked out on a worker, like its sealing.
+    auto digesting = [sealed] {
+        const CryptoThreadStateRelease cryptoRelease;
+        return sha256Hex(sealed);
+    };
+    QFuture<QString> digestFuture = runInBackground(std::move(digesting));
+    const QString digest = co_await digestFuture;
+    APIRequestSpec spec = AssetsAPI::transferFileUpload(transferId, targetFileId, digest);
+    std::optional<QString> expectedUserID = std::move(accountUserID);
+    // The reply must decode; nothing in it is read.
+    co_await client.uploadMultipart<AssetsAPI::TransferUpload>(std::move(spec), {}, QStringLiteral("file"),
+        QStringLiteral("sealed.bin"), QStringLiteral("application/octet-stream"), std::move(sealed),
+        std::move(expectedUserID), std::move(token));
+}
+
+QCoro::Task<CrossWyrleTransfer> finalizedCrossWyrleTransfer(QString transferId,
+    AssetsAPI::TransferFinalizeRequest request, QUuid traceId, QString accountUserID, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::transferFinalization(transferId, traceId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
+    co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<CrossWyrleTransfer> cancelledCrossWyrleTransfer(QString transferId, QString accountUserID,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = AssetsAPI::transferCancellation(transferId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
+    co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), std::move(options), std::move(token));
+}
+
+// The account key of accountUserID, checked against the backend's
+// fingerprint, with the signed-in user checked around every wait: another
+// account, or none, fails with the key service's changed-user error.
+QCoro::Task<SymmetricKey> crossWyrleAccountKey(QString accountUserID, EncryptionService &encryption,
+    CancellationToken token)
+{
+    encryption.requireCurrentFirebaseUser(accountUserID);
+    const bool verified = co_await encryption.verifyKey(accountUserID, std::move(token));
+    if (!verified)
+        throw APIError(apierror::EncryptionKeyUnavailable{});
+    encryption.requireCurrentFirebaseUser(accountUserID);
+    const QString keychainAccount = encryption.keychainAccount(accountUserID);
+    // A SymmetricKey is exactly 32 bytes: a stored item of any other size
+    // fails the load as a storage failure.
+    SymmetricKey key = co_await encryption.loadKey(keychainAccount);
+    encryption.requireCurrentFirebaseUser(accountUserID);
+    co_return key;
+}
+
+} // namespace
+
+AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinator::live(APIClient &client,
+    const IdentityClient &identity, EncryptionService &encryption, UserDefaults &defaults,
+    std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles)
+{
+    AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client);
+    Dependencies dependencies;
+    dependencies.currentAccountUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); };
+    dependencies.loadWyrles = [&client](QString accountUserID, CancellationToken token) {
+        return WyrlesAPI::listWyrles(std::move(accountUserID), client, std::move(token));
+    };
+    dependencies.loadRoles = std::move(destinations.loadRoles);
+    dependencies.loadThreads = std::move(destinations.loadThreads);
+    dependencies.prepare = [&client](QString sourceAssetId, AssetsAPI::CrossWyrleHandoffRequest request,
+                               QUuid idempotencyKey, QString accountUserID, CancellationToken token) {
+        return preparedCrossWyrleTransfer(std::move(sourceAssetId), std::move(request), idempotencyKey,
+            std::move(accountUserID), client, std::move(token));
+    };
+    dependencies.downloadSourceFile = [&client](QString transferId, QString sourceFileId, QString accountUserID,
+                                          CancellationToken token) {
+        return crossWyrleSourceCiphertext(std::move(transferId), std::move(sourceFileId), std::move(accountUserID),
+            client, std::move(token));
+    };
+    dependencies.upload = [&client](QString transferId, QString targetFileId, QByteArray sealed,
+                              QString accountUserID, CancellationToken token) {
+        return uploadedCrossWyrleFile(std::move(transferId), std::move(targetFileId), std::move(sealed),
+            std::move(accountUserID), client, std::move(token));
+    };
+    dependencies.finalize = [&client](QString transferId, AssetsAPI::TransferFinalizeRequest request, QUuid traceId,
+                                QString accountUserID, CancellationToken token) {
+        return finalizedCrossWyrleTransfer(std::move(transferId), std::move(request), traceId,
+            std::move(accountUserID), client, std::move(token));
+    };
+    dependencies.cancel = [&client](QString transferId, QString accountUserID, CancellationToken token) {
+        return cancelledCrossWyrleTransfer(std::move(transferId), std::move(accountUserID), client,
+            std::move(token));
+    };
+    dependencies.userKey = [&encryption](QString accountUserID, CancellationToken token) {
+        return crossWyrleAccountKey(std::move(accountUserID), encryption, std::move(token));
+    };
+    dependencies.operations = AssetCrossWyrleOperationStore::live(defaults);
+    dependencies.makeUUID = std::move(destinations.makeUUID);
+    dependencies.agentSendsBlocked = std::move(agentSendsBlocked);
+    dependencies.visibleRoles = std::move(visibleRoles);
+    return dependencies;
+}
+
+} // namespace quorell
