@@ -108,7 +108,8 @@ TEST(LocalAgentShellCommand, CommandPositionFollowsSeparatorsAssignmentsAndReser
         {u"while x; do y; done", u"while · ^x · do · ^y · done"},
         {u"time nocorrect noglob ! sudo", u"time · nocorrect · noglob · ! · ^sudo"},
         {u"'if' x", u"'if' => if {if} · ^x"},
-        {u"[[ -f x ]]", u"[[ · ^-f · x · ]]"},
+        // "[" is a pattern character, so "[[" is an ordinary word.
+        {u"[[ -f x ]]", u"^[[ (dyn) · -f · x · ]]"},
         {u"{ ls; }", u"^ls"},
         {u"{ls; }x", u"^{ls (dyn) · ^}x (dyn)"},
         {u"{a,b}", u"^{a,b} (dyn)"},
