@@ -29,7 +29,9 @@ void checkShellWord(const shell::Word &word, const QString &input)
     fuzz::require(word.raw.size() <= input.size(), "a word longer than the text", input);
     if (word.resolved)
         fuzz::require(word.resolved->size() <= word.raw.size(), "a value longer than its source", input);
-    fuzz::require(word.raw.endsWith(word.runTimeName), "a name that does not end its source", input);
+    // (A null text does not end with an empty one.)
+    fuzz::require(word.runTimeName.isEmpty() || word.raw.endsWith(word.runTimeName),
+                  "a name that does not end its source", input);
     QSet<QString> seen;
     for (const QString &embedded : word.embeddedCommandStrings) {
         fuzz::require(!embedded.isEmpty(), "an empty embedded text", input);

@@ -8,19 +8,19 @@ namespace quorell::LocalAgentShellCommand::detail {
 
 namespace {
 
-// Words that open or close a construct where a command name is expected;
-// the closing "]]" is an argument of "[[".
+// Words that may stand where a command name is expected without being one:
+// reserved words and the modifiers that come before a command. The closing
+// "]]" is an argument of "[[".
 const QSet<QString> &reservedWords()
 {
-    static const QSet<QString> words = {
-        QStringLiteral("!"),        QStringLiteral("[["),     QStringLiteral("{"),      QStringLiteral("}"),
-        QStringLiteral("case"),     QStringLiteral("coproc"), QStringLiteral("do"),     QStringLiteral("done"),
-        QStringLiteral("elif"),     QStringLiteral("else"),   QStringLiteral("esac"),   QStringLiteral("fi"),
-        QStringLiteral("for"),      QStringLiteral("foreach"), QStringLiteral("function"), QStringLiteral("if"),
-        QStringLiteral("in"),       QStringLiteral("nocorrect"), QStringLiteral("noglob"), QStringLiteral("repeat"),
-        QStringLiteral("select"),   QStringLiteral("then"),   QStringLiteral("time"),   QStringLiteral("until"),
-        QStringLiteral("while"),
-    };
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char16_t *word : {u"!", u"[[", u"{", u"}", u"case", u"coproc", u"do", u"done", u"elif", u"else",
+                                     u"esac", u"fi", u"for", u"foreach", u"function", u"if", u"in", u"nocorrect",
+                                     u"noglob", u"repeat", u"select", u"then", u"time", u"until", u"while"})
+            set.insert(QString::fromUtf16(word));
+        return set;
+    }();
     return words;
 }
 

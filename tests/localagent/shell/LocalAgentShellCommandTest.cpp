@@ -8,6 +8,8 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+
 using namespace quorell;
 using namespace Qt::StringLiterals;
 namespace shell = quorell::LocalAgentShellCommand;
@@ -281,6 +283,56 @@ TEST(LocalAgentShellCommand, CasePatternsCloseWithoutOpeningAnything)
         {u"case x in a) $(ls) ;; esac", u"case · ^x · in · a · ^ls · ^$(ls) (dyn) · esac"},
         {u"$(case x in a) ls)", u"malformed"},
     });
+}
+
+TEST(LocalAgentShellCommand, EveryWayOfWritingOrNestingACommandSurfacesItsName)
+{
+    // Each of these runs sudo; some word of the flat list must say so with
+    // its value alone.
+    const char16_t *inputs[] = {
+        u"s'u'do id",
+        u"\"su\"do id",
+        u"\\sudo id",
+        u"su\\\ndo id",
+        u"$'\\x73udo' id",
+        u"$'\\163udo' id",
+        u"$'\\u0073\\U00000075do' id",
+        u"true;sudo",
+        u"true&&sudo",
+        u"true|sudo",
+        u"true&sudo",
+        u"true\nsudo",
+        u"true\r\nsudo",
+        u"(sudo)",
+        u"{ sudo; }",
+        u"f() { sudo; }",
+        u"if sudo; then :; fi",
+        u"case x in x) sudo;; esac",
+        u"FOO=1 2>/dev/null time ! sudo",
+        u"echo $(sudo id)",
+        u"echo `sudo id`",
+        u"echo \"$(sudo id)\"",
+        u"echo \"`sudo id`\"",
+        u"echo ${x:-$(sudo id)}",
+        u"echo \"${x:-`sudo id`}\"",
+        u"echo $(echo $(echo \"$(sudo)\"))",
+        u"echo `echo \\`sudo\\``",
+        u"x=$(sudo)",
+        u"cat <(sudo id) >(sudo tee)",
+        u"diff =(sudo id) x",
+        u"echo $(case x in x) sudo;; esac)",
+        u"echo $(# a comment )\nsudo)",
+        u"cat <<EOF; sudo\nbody\nEOF",
+        u"echo $(cat <<EOF\n)\nEOF\nsudo)",
+    };
+    for (const char16_t *input : inputs) {
+        const QString text = QString::fromUtf16(input);
+        SCOPED_TRACE(text.toStdString());
+        const QList<shell::Word> words = wordsOf(text);
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                [](const shell::Word &w) { return w.resolved == u"sudo"_s; }))
+            << test::describeShellParse(shell::parse(text)).toStdString();
+    }
 }
 
 TEST(LocalAgentShellCommand, CharactersAreScalarsAsTheShellReadsThem)
