@@ -11,9 +11,14 @@ constexpr qsizetype runIdLimit = 240;
 constexpr qsizetype reasoningLimit = 2000;
 constexpr qsizetype toolLimit = 160;
 constexpr qsizetype statusLimit = 500;
-constexpr qsizetype approvalIdLimit = 240;
 constexpr qsizetype providerLimit = 80;
 constexpr qsizetype modelLimit = 240;
+
+const ApprovalField &approvalIdField()
+{
+    static const ApprovalField field{{QStringLiteral("approval_id")}, 240};
+    return field;
+}
 
 // The value under key as a bounded text: only a string qualifies.
 std::optional<QString> boundedString(const QJsonObject &object, const QString &key, qsizetype limit)
@@ -60,14 +65,14 @@ void addApprovalRequest(QJsonObject &output, const QJsonObject &event)
     const QList<QJsonObject> objects = approvalDetailDictionaries(event);
     const std::optional<QString> command = redacted(firstText(objects, approvalCommandField()));
 
-    const QStringList choices = approvalChoices(objects).value_or(
-        QStringList{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always"), QStringLiteral("deny")});
+    const QStringList choices = approvalChoices(objects).value_or(QStringList{
+        QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always"), QStringLiteral("deny")});
     output.insert(QStringLiteral("actions"), QJsonArray::fromStringList(choices));
     output.insert(QStringLiteral("choices"), QJsonArray::fromStringList(choices));
 
-    std::optional<QString> approvalId = firstBoundedText(objects, {QStringLiteral("approval_id")}, approvalIdLimit);
+    std::optional<QString> approvalId = firstText(objects, approvalIdField());
     if (!approvalId)
-        approvalId = boundedIdentifierText(event.value(QStringLiteral("id")), approvalIdLimit);
+        approvalId = boundedIdentifierText(event.value(QStringLiteral("id")), approvalIdField().limit);
     if (!approvalId) {
         const QJsonValue runId = output.value(QStringLiteral("run_id"));
         approvalId = runId.isString() ? QStringLiteral("approval:") + runId.toString() : QStringLiteral("approval");
@@ -137,8 +142,8 @@ std::optional<QJsonObject> normalizedHermesEvent(const QJsonObject &event, const
         for (const QString &key : {QStringLiteral("status"), QStringLiteral("message")})
             insertWhenPresent(output, key, boundedString(event, key, statusLimit));
     } else if (name == QLatin1StringView("approval.resolved")) {
-        insertWhenPresent(output, QStringLiteral("approval_id"),
-            firstBoundedText(approvalDetailDictionaries(event), {QStringLiteral("approval_id")}, approvalIdLimit));
+        insertWhenPresent(
+            output, QStringLiteral("approval_id"), firstText(approvalDetailDictionaries(event), approvalIdField()));
     } else if (name == QLatin1StringView("run.completed")) {
         addRunCompleted(output, event);
     } else if (name == QLatin1StringView("approval.request")) {

@@ -55,8 +55,9 @@ text::TextSpan valueAt(QStringView text, qsizetype at)
         const qsizetype close = text.indexOf(text[at], at + 1);
         return {at + 1, close == -1 ? text.size() : close};
     }
+    const auto isValueChar = [](QChar c) { return !c.isSpace() && !isQuote(c) && !QStringView(u";&|<>").contains(c); };
     qsizetype end = at;
-    while (end < text.size() && !text[end].isSpace() && !isQuote(text[end]) && !QStringView(u";&|<>").contains(text[end]))
+    while (end < text.size() && isValueChar(text[end]))
         ++end;
     return {at, end};
 }

@@ -10,6 +10,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QtNumeric>
 
 #include <optional>
 
@@ -121,12 +122,14 @@ TEST(HermesEventNormalization, RebuildsEachKindWithItsKnownFieldsOnly)
         {R"({"event": "custom.kind", "run_id": 12})", "", R"({"event": "custom.kind"})"},
         {R"({"event": "reasoning.available", "text": "  thinking \n"})", "r",
          R"({"event": "reasoning.available", "run_id": "r", "text": "thinking"})"},
-        {R"({"event": "reasoning.available", "text": "   "})", "r", R"({"event": "reasoning.available", "run_id": "r"})"},
+        {R"({"event": "reasoning.available", "text": "   "})", "r",
+         R"({"event": "reasoning.available", "run_id": "r"})"},
         {R"({"event": "tool.started", "tool": "terminal", "error": true})", "r",
          R"({"event": "tool.started", "run_id": "r", "tool": "terminal"})"},
         {R"({"event": "tool.completed", "tool": "terminal", "error": true})", "r",
          R"({"event": "tool.completed", "run_id": "r", "tool": "terminal", "error": true})"},
-        {R"({"event": "tool.completed", "tool": 5, "error": "boom"})", "r", R"({"event": "tool.completed", "run_id": "r"})"},
+        {R"({"event": "tool.completed", "tool": 5, "error": "boom"})", "r",
+         R"({"event": "tool.completed", "run_id": "r"})"},
         {R"({"event": "run.status", "status": " running ", "message": ""})", "r",
          R"({"event": "run.status", "run_id": "r", "status": "running"})"},
         {R"({"event": "approval.responded", "approval": {"approval_id": " ap-1 "}})", "run_3",
@@ -185,7 +188,8 @@ TEST(HermesEventNormalization, CompletedRunsCarryValidUsageAndTheirRuntime)
         // Counts that do not add up, are missing, negative, fractions or Booleans.
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 1, "total_tokens": 3}})",
          R"({"event": "run.completed"})"},
-        {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "total_tokens": 1}})", R"({"event": "run.completed"})"},
+        {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "total_tokens": 1}})",
+         R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": -1, "completion_tokens": 2, "total_tokens": 1}})",
          R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 0.5, "completion_tokens": 0.5, "total_tokens": 1}})",
@@ -351,8 +355,10 @@ TEST(HermesEventNormalization, RedactsCredentialsInWhatAPersonReads)
         {u"export GITHUB_TOKEN=ghx1 && make", u"export GITHUB_TOKEN=<redacted> && make"},
         {u"SSHPASS='p w' sshpass -e ssh host", u"SSHPASS='<redacted>' sshpass -e ssh host"},
         {u"MY_KEY_FILE=/k run", u"MY_KEY_FILE=<redacted> run"},
-        {u"open https://h/cb?code=1&access_token=xyz&page=2", u"open https://h/cb?code=<redacted>&access_token=<redacted>&page=2"},
-        {u"tool --api-key abc --password \"p w\" --secret=s --verbose", u"tool --api-key <redacted> --password \"<redacted>\" --secret=<redacted> --verbose"},
+        {u"open https://h/cb?code=1&access_token=xyz&page=2",
+         u"open https://h/cb?code=<redacted>&access_token=<redacted>&page=2"},
+        {u"tool --api-key abc --password \"p w\" --secret=s --verbose",
+         u"tool --api-key <redacted> --password \"<redacted>\" --secret=<redacted> --verbose"},
         {u"tool --key\tk1 --keyring x", u"tool --key\t<redacted> --keyring x"},
         {u"ls -la ~/project\nmonkey=banana", u"ls -la ~/project\nmonkey=banana"},
     };

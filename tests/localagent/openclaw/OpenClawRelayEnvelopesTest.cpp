@@ -308,7 +308,8 @@ TEST_F(OpenClawRelayEnvelopesTest, AnswersAnEnvelopeThatDoesNotOpenSealed)
         {"another stage", sealed("{}", associatedData("final", 0))},
         {"another user", sealed("{}", "quorell-openclaw-relay-v1|req-1|user-2|mac-testhost-0A1B2C3D|request|0")},
         {"another agent", sealed("{}", "quorell-openclaw-relay-v1|req-1|user-1|mac-other-11111111|request|0")},
-        {"another key", QString::fromLatin1(aesgcm::seal(SymmetricKey::generate(), "{}", associatedData("request", 0)).toBase64())},
+        {"another key",
+            QString::fromLatin1(aesgcm::seal(SymmetricKey::generate(), "{}", associatedData("request", 0)).toBase64())},
         {"a changed box", QString::fromLatin1(box.toBase64())},
         {"not base64", u"not base64!"_s},
         {"too short", u"AAAA"_s},
@@ -349,7 +350,8 @@ TEST_F(OpenClawRelayEnvelopesTest, SealsPayloadsUpToTheirLimit)
     ASSERT_TRUE(open(sealedArguments({})));
     // {"t":"…"} is eight bytes besides the text.
     const QJsonObject largest{{u"t"_s, QString(OpenClawRelayEnvelopes::maximumPlaintextBytes - 8, u'x')}};
-    ASSERT_EQ(QJsonDocument(largest).toJson(QJsonDocument::Compact).size(), OpenClawRelayEnvelopes::maximumPlaintextBytes);
+    ASSERT_EQ(QJsonDocument(largest).toJson(QJsonDocument::Compact).size(),
+        OpenClawRelayEnvelopes::maximumPlaintextBytes);
     const QJsonObject tooLarge{{u"t"_s, QString(OpenClawRelayEnvelopes::maximumPlaintextBytes - 7, u'x')}};
 
     EXPECT_EQ(opened(seal(largest, OpenClawRelayStage::response), associatedData("response", 0)), largest);
