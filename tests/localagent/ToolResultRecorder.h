@@ -22,8 +22,8 @@ struct SentToolMessage
 {
     enum class Kind { result, chunk };
     Kind kind = Kind::result;
-    QString requestId;
-    QJsonObject payload;
+    QString requestId{};
+    QJsonObject payload{};
 };
 
 class ToolResultRecorder
