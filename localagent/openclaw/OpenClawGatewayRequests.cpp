@@ -80,7 +80,7 @@ QCoro::Task<bool> OpenClawGatewayRequests::handleOpenClawGatewayOperation(QStrin
     deps.clients.insert(requestId, client);
     // A cancellation ends the operation by closing its connection.
     auto closeClient = [client] {
-        startTaskNow([client](CancellationToken) -> QCoro::Task<void> { co_await client->close(); });
+        startTaskLater([client](CancellationToken) -> QCoro::Task<void> { co_await client->close(); });
     };
     CancellationRegistration closeOnCancel = token.onCancel(std::move(closeClient));
 
