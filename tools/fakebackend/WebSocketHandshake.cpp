@@ -1,0 +1,92 @@
+#include "tools/fakebackend/WebSocketHandshake.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace quorell::fake {
+
+namespace {
+
+constexpr qsizetype kKeyBytes = 16;
+
+Reply handshakeRefusal(int status, const QString &detail)
+{
+    return Reply::json(QJsonObject{{QStringLiteral("detail"), detail}}, status);
+}
+
+// Whether any field of that name lists the token (comma-separated, any case).
+bool listsToken(const Request &request, QByteArrayView name, QByteArrayView token)
+{
+    for (const auto &[fieldName, value] : request.headers) {
+        if (fieldName.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &item : value.split(',')) {
+            if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The values of every field of that name, in arrival order.
+QList<QByteArray> fieldValues(const Request &request, QByteArrayView name)
+{
+    QList<QByteArray> values;
+    for (const auto &[fieldName, value] : request.headers) {
+        if (fieldName.compare(name, Qt::CaseInsensitive) == 0)
+            values.append(value);
+    }
+    return values;
+}
+
+// Exactly 16 bytes, written as the canonical base64 of 16 bytes (24
+// characters, "==" padded): a key that decodes loosely is no key.
+bool isValidKey(const QByteArray &key)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(key, QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() == kKeyBytes && decoded.decoded.toBase64() == key;
+}
+
+} // namespace
+
+std::optional<Reply> webSocketHandshakeRefusal(const Request &request)
+{
+    if (request.method != "GET")
+        return handshakeRefusal(400, QStringLiteral("A WebSocket opens with a GET."));
+    if (request.version != "HTTP/1.1")
+        return handshakeRefusal(400, QStringLiteral("A WebSocket opens over HTTP/1.1."));
+    if (!listsToken(request, "Upgrade", "websocket")) {
+        return handshakeRefusal(426, QStringLiteral("This address speaks WebSocket only."))
+            .withHeader("Upgrade", "websocket")
+            .withHeader("Connection", "Upgrade");
+    }
+    if (!listsToken(request, "Connection", "Upgrade"))
+        return handshakeRefusal(400, QStringLiteral("The Connection field must list Upgrade."));
+    if (fieldValues(request, "Sec-WebSocket-Version") != QList<QByteArray>{"13"}) {
+        return handshakeRefusal(426, QStringLiteral("Only WebSocket version 13 is spoken here."))
+            .withHeader("Sec-WebSocket-Version", "13");
+    }
+    const QList<QByteArray> keys = fieldValues(request, "Sec-WebSocket-Key");
+    if (keys.size() != 1 || !isValidKey(keys.first()))
+        return handshakeRefusal(400, QStringLiteral("The Sec-WebSocket-Key must be 16 bytes in base64."));
+    return std::nullopt;
+}
+
+QByteArray webSocketAccept(QByteArrayView key)
+{
+    static constexpr QByteArrayView kGuid("258EAFA5-E914-47DA-95CA-C5AB0DC85B11");
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(key);
+    hash.addData(kGuid);
+    return hash.result().toBase64();
+}
+
+QByteArray webSocketSwitchingHead(const Request &request)
+{
+    return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: "
+        + webSocketAccept(request.header("Sec-WebSocket-Key")) + "\r\n\r\n";
+}
+
+} // namespace quorell::fake
