@@ -272,10 +272,26 @@ void WebSocketSession::writeMessage(WebSocketOpcode opcode, const QByteArray &da
         writeFrame(opcode, data);
         return;
     }
-    for (qsizetype at = 0; at < data.size(); at += fragmentBytes) {
-        const qsizetype length = std::min(fragmentBytes, data.size() - at);
+    const auto continues = [&data](qsizetype at) {
+        return at < data.size() && (static_cast<uchar>(data[at]) & 0xC0) == 0x80;
+    };
+    for (qsizetype at = 0; at < data.size();) {
+        qsizetype length = std::min(fragmentBytes, data.size() - at);
+        // Qt 6.4's client takes a character split between frames for invalid
+        // UTF-8, so a text is cut between characters, each frame holding one
+        // at least.
+        if (opcode == WebSocketOpcode::text) {
+            while (length > 0 && continues(at + length))
+                --length;
+            if (length == 0) {
+                length = 1;
+                while (continues(at + length))
+                    ++length;
+            }
+        }
         writeFrame(at == 0 ? opcode : WebSocketOpcode::continuation, QByteArrayView(data).sliced(at, length),
             at + length == data.size());
+        at += length;
     }
 }
 

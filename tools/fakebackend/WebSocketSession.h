@@ -63,7 +63,8 @@ public:
     State state() const { return m_state; }
 
     // Sends are ignored unless the session is open. A message goes in one
-    // frame, or with fragmentBytes in frames of at most that many bytes.
+    // frame, or with fragmentBytes in frames of at most that many bytes (a
+    // text's frames hold whole characters, one at least).
     void sendText(const QString &text, qsizetype fragmentBytes = 0);
     void sendBinary(const QByteArray &data, qsizetype fragmentBytes = 0);
     // The payload is cut to the 125 bytes a control frame may carry.
