@@ -102,10 +102,8 @@ TEST_F(WebSocketHandshakeTest, RefusesWhatIsNoValidUpgradeAndRecordsIt)
         backend.clearRequests();
         RawClient client(backend.port());
         client.send(c.request);
-        ASSERT_TRUE(client.waitFor([](const QByteArray &received) {
-            const qsizetype head = received.indexOf("\r\n\r\n");
-            return head >= 0 && QJsonDocument::fromJson(received.mid(head + 4)).isObject();
-        })) << c.why;
+        // The refusal ends the connection.
+        ASSERT_TRUE(client.waitForClose()) << c.why;
         EXPECT_TRUE(client.received().startsWith(c.statusLine + "\r\n")) << c.why << "\n" << client.received().toStdString();
         if (!c.field.isEmpty()) {
             EXPECT_TRUE(client.received().contains("\r\n" + c.field + "\r\n")) << c.why;
@@ -147,6 +145,10 @@ TEST_F(WebSocketHandshakeTest, TheRoutesCheckRefusesBeforeAnySessionAndAThrowing
         RawClient client(backend.port());
         client.send(webSocketUpgrade("/ws", c.authorization));
         ASSERT_TRUE(client.waitForText("\r\n\r\n"));
+        if (!c.statusLine.contains("101")) {
+            EXPECT_TRUE(client.waitForClose());
+            EXPECT_TRUE(client.received().contains("\r\nConnection: close\r\n"));
+        }
         EXPECT_TRUE(client.received().startsWith(c.statusLine + "\r\n")) << client.received().toStdString();
     }
     EXPECT_TRUE(opened);

@@ -48,6 +48,20 @@ bool hasHeader(const HeaderList &headers, QByteArrayView name)
         [name](const auto &field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// Whether the script says the connection closes after this reply.
+bool announcesClose(const HeaderList &headers)
+{
+    for (const auto &[name, value] : headers) {
+        if (name.compare("Connection", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &option : value.split(',')) {
+            if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool statusHasNoBody(int status)
 {
     return (status >= 100 && status < 200) || status == 204 || status == 304;
@@ -60,7 +74,7 @@ ReplyWriter::ReplyWriter(QTcpSocket &socket, Reply reply, bool sendBody, bool ke
       m_socket(socket),
       m_reply(std::move(reply)),
       m_sendBody(sendBody && !statusHasNoBody(m_reply.status)),
-      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited)
+      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited && !announcesClose(m_reply.headers))
 {
 }
 

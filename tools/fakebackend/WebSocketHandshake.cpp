@@ -11,9 +11,11 @@ namespace {
 
 constexpr qsizetype kKeyBytes = 16;
 
-Reply handshakeRefusal(int status, const QString &detail)
+// The connection ends with the refusal: it is no WebSocket, and Qt's client
+// would wait on it in its connecting state.
+Reply handshakeRefusal(int status, const QString &detail, const QByteArray &connection = "close")
 {
-    return Reply::json(QJsonObject{{QStringLiteral("detail"), detail}}, status);
+    return Reply::json(QJsonObject{{QStringLiteral("detail"), detail}}, status).withHeader("Connection", connection);
 }
 
 // Whether any field of that name lists the token (comma-separated, any case).
@@ -58,9 +60,8 @@ std::optional<Reply> webSocketHandshakeRefusal(const Request &request)
     if (request.version != "HTTP/1.1")
         return handshakeRefusal(400, QStringLiteral("A WebSocket opens over HTTP/1.1."));
     if (!listsToken(request, "Upgrade", "websocket")) {
-        return handshakeRefusal(426, QStringLiteral("This address speaks WebSocket only."))
-            .withHeader("Upgrade", "websocket")
-            .withHeader("Connection", "Upgrade");
+        return handshakeRefusal(426, QStringLiteral("This address speaks WebSocket only."), "Upgrade, close")
+            .withHeader("Upgrade", "websocket");
     }
     if (!listsToken(request, "Connection", "Upgrade"))
         return handshakeRefusal(400, QStringLiteral("The Connection field must list Upgrade."));

@@ -15,7 +15,7 @@ namespace quorell::fake {
 // its Connection tokens (any case, any field), version 13 and one key that is
 // 16 bytes in canonical base64. Anything else gets a JSON error: 426 when the
 // client asked for no WebSocket or another version (saying which one we
-// speak), 400 otherwise.
+// speak), 400 otherwise; the connection closes after it.
 std::optional<Reply> webSocketHandshakeRefusal(const Request &request);
 
 // The Sec-WebSocket-Accept value of a Sec-WebSocket-Key.

@@ -6,6 +6,7 @@
 
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell::fake {
@@ -53,13 +54,19 @@ std::optional<Reply> WebSocketRoute::refusal(const Request &request)
         return refused;
     if (!m_check)
         return std::nullopt;
+    std::optional<Reply> refused;
     // The check is test or demo code: its failure is a 500, never an
     // exception through the socket's slot.
     try {
-        return m_check(request);
+        refused = m_check(request);
     } catch (...) {
-        return Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("WebSocket check failed")}}, 500);
+        refused = Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("WebSocket check failed")}}, 500);
     }
+    // A refused upgrade ends its connection, as the handshake's own refusals do.
+    const auto namesConnection = [](const auto &field) { return field.first.compare("Connection", Qt::CaseInsensitive) == 0; };
+    if (refused && std::none_of(refused->headers.cbegin(), refused->headers.cend(), namesConnection))
+        refused->withHeader("Connection", "close");
+    return refused;
 }
 
 void WebSocketRoute::adopt(WebSocketSession &session)

@@ -17,8 +17,9 @@ class WebSocketSession;
 // The script of one WebSocket address: an exact path, the query aside. An
 // upgrade request that passes the handshake (WebSocketHandshake.h) meets the
 // check, whose reply refuses it (a 401, say); otherwise it becomes a session
-// that the handler gets before the client's first frame is read. A check or
-// handler that throws refuses with a 500, or closes the session with 1011.
+// that the handler gets before the client's first frame is read. A refused
+// upgrade ends its connection. A check or handler that throws refuses with
+// a 500, or closes the session with 1011.
 class WebSocketRoute
 {
 public:
