@@ -38,8 +38,8 @@ public:
 
     // Binds 127.0.0.1 only; port 0 picks a free one.
     bool listen(quint16 port = 0);
-    // The record's bounds apply at once, the others to connections accepted
-    // from now on.
+    // The bounds of the request record and of the closed sessions kept apply
+    // at once, the others to connections and sessions made from now on.
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
     QString errorString() const;

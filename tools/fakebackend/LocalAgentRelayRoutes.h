@@ -41,6 +41,7 @@ public:
     // Accepts exactly token, as userId's; keeps only its digest.
     static TokenCheck acceptingToken(QByteArrayView token, const QString &userId = QStringLiteral("user-1"));
 
+    // The backend outlives the routes.
     LocalAgentRelayRoutes(FakeBackend &backend, TokenCheck tokenCheck);
 
     // The "hermes_local_runs" of registrations answered from now on.

@@ -42,26 +42,6 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-bool hasHeader(const HeaderList &headers, QByteArrayView name)
-{
-    return std::any_of(headers.begin(), headers.end(),
-        [name](const auto &field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
-// Whether the script says the connection closes after this reply.
-bool announcesClose(const HeaderList &headers)
-{
-    for (const auto &[name, value] : headers) {
-        if (name.compare("Connection", Qt::CaseInsensitive) != 0)
-            continue;
-        for (const QByteArray &option : value.split(',')) {
-            if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 bool statusHasNoBody(int status)
 {
     return (status >= 100 && status < 200) || status == 204 || status == 304;
@@ -74,7 +54,9 @@ ReplyWriter::ReplyWriter(QTcpSocket &socket, Reply reply, bool sendBody, bool ke
       m_socket(socket),
       m_reply(std::move(reply)),
       m_sendBody(sendBody && !statusHasNoBody(m_reply.status)),
-      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited && !announcesClose(m_reply.headers))
+      // A scripted "Connection: close" is kept, as it says.
+      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited
+          && !listsToken(m_reply.headers, "Connection", "close"))
 {
 }
 
@@ -97,17 +79,17 @@ QByteArray ReplyWriter::head() const
     const HeaderList &scripted = m_reply.headers;
     switch (m_reply.framing) {
     case Reply::Framing::contentLength:
-        if (!hasHeader(scripted, "Content-Length") && !statusHasNoBody(m_reply.status))
+        if (!hasField(scripted, "Content-Length") && !statusHasNoBody(m_reply.status))
             head += "Content-Length: " + QByteArray::number(m_reply.body().size()) + "\r\n";
         break;
     case Reply::Framing::chunked:
-        if (!hasHeader(scripted, "Transfer-Encoding") && m_sendBody)
+        if (!hasField(scripted, "Transfer-Encoding") && m_sendBody)
             head += "Transfer-Encoding: chunked\r\n";
         break;
     case Reply::Framing::closeDelimited:
         break;
     }
-    if (!m_keepAlive && !hasHeader(scripted, "Connection"))
+    if (!m_keepAlive && !hasField(scripted, "Connection"))
         head += "Connection: close\r\n";
     return head + "\r\n";
 }

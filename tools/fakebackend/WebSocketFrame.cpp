@@ -6,7 +6,6 @@ namespace quorell::fake {
 
 namespace {
 
-constexpr qsizetype kMaxControlPayload = 125;
 constexpr quint64 kLongestShortLength = 125;
 constexpr quint64 kLongest16BitLength = 0xFFFF;
 
@@ -77,7 +76,7 @@ QByteArray webSocketClosePayload(quint16 code, const QString &reason)
     payload.append(static_cast<char>(code >> 8));
     payload.append(static_cast<char>(code & 0xFF));
     QByteArray text = reason.toUtf8();
-    qsizetype keep = std::min<qsizetype>(text.size(), kMaxControlPayload - 2);
+    qsizetype keep = std::min<qsizetype>(text.size(), kWebSocketMaxControlPayload - 2);
     // Back off to the start of a character.
     while (keep < text.size() && keep > 0 && (static_cast<uchar>(text[keep]) & 0xC0) == 0x80)
         --keep;
@@ -146,7 +145,7 @@ WebSocketFrameReader::State WebSocketFrameReader::read(qint64 payloadLimit)
     if ((head[1] & 0x80) == 0)
         return fail(WebSocketCloseCode::protocolError, QStringLiteral("A client frame is not masked."));
     quint64 length = head[1] & 0x7F;
-    if (control && length > kMaxControlPayload)
+    if (control && length > kWebSocketMaxControlPayload)
         return fail(WebSocketCloseCode::protocolError, QStringLiteral("A control frame is too long."));
     qsizetype headLength = 2;
     if (length == 126) {

@@ -17,6 +17,9 @@ enum class WebSocketOpcode : quint8 {
     pong = 0xA,
 };
 
+// What a control frame's payload may hold at most.
+inline constexpr qsizetype kWebSocketMaxControlPayload = 125;
+
 // Close codes the server sends (RFC 6455, 7.4.1).
 namespace WebSocketCloseCode {
 inline constexpr quint16 normal = 1000;

@@ -9,7 +9,7 @@ namespace quorell::fake {
 
 namespace {
 
-constexpr qsizetype kKeyBytes = 16;
+constexpr qsizetype kHandshakeKeyBytes = 16;
 
 // The connection ends with the refusal: it is no WebSocket, and Qt's client
 // would wait on it in its connecting state.
@@ -18,22 +18,8 @@ Reply handshakeRefusal(int status, const QString &detail, const QByteArray &conn
     return Reply::json(QJsonObject{{QStringLiteral("detail"), detail}}, status).withHeader("Connection", connection);
 }
 
-// Whether any field of that name lists the token (comma-separated, any case).
-bool listsToken(const Request &request, QByteArrayView name, QByteArrayView token)
-{
-    for (const auto &[fieldName, value] : request.headers) {
-        if (fieldName.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const QByteArray &item : value.split(',')) {
-            if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 // The values of every field of that name, in arrival order.
-QList<QByteArray> fieldValues(const Request &request, QByteArrayView name)
+QList<QByteArray> handshakeFieldValues(const Request &request, QByteArrayView name)
 {
     QList<QByteArray> values;
     for (const auto &[fieldName, value] : request.headers) {
@@ -45,10 +31,10 @@ QList<QByteArray> fieldValues(const Request &request, QByteArrayView name)
 
 // Exactly 16 bytes, written as the canonical base64 of 16 bytes (24
 // characters, "==" padded): a key that decodes loosely is no key.
-bool isValidKey(const QByteArray &key)
+bool isValidHandshakeKey(const QByteArray &key)
 {
     const auto decoded = QByteArray::fromBase64Encoding(key, QByteArray::AbortOnBase64DecodingErrors);
-    return decoded && decoded.decoded.size() == kKeyBytes && decoded.decoded.toBase64() == key;
+    return decoded && decoded.decoded.size() == kHandshakeKeyBytes && decoded.decoded.toBase64() == key;
 }
 
 } // namespace
@@ -59,18 +45,18 @@ std::optional<Reply> webSocketHandshakeRefusal(const Request &request)
         return handshakeRefusal(400, QStringLiteral("A WebSocket opens with a GET."));
     if (request.version != "HTTP/1.1")
         return handshakeRefusal(400, QStringLiteral("A WebSocket opens over HTTP/1.1."));
-    if (!listsToken(request, "Upgrade", "websocket")) {
+    if (!listsToken(request.headers, "Upgrade", "websocket")) {
         return handshakeRefusal(426, QStringLiteral("This address speaks WebSocket only."), "Upgrade, close")
             .withHeader("Upgrade", "websocket");
     }
-    if (!listsToken(request, "Connection", "Upgrade"))
+    if (!listsToken(request.headers, "Connection", "Upgrade"))
         return handshakeRefusal(400, QStringLiteral("The Connection field must list Upgrade."));
-    if (fieldValues(request, "Sec-WebSocket-Version") != QList<QByteArray>{"13"}) {
+    if (handshakeFieldValues(request, "Sec-WebSocket-Version") != QList<QByteArray>{"13"}) {
         return handshakeRefusal(426, QStringLiteral("Only WebSocket version 13 is spoken here."))
             .withHeader("Sec-WebSocket-Version", "13");
     }
-    const QList<QByteArray> keys = fieldValues(request, "Sec-WebSocket-Key");
-    if (keys.size() != 1 || !isValidKey(keys.first()))
+    const QList<QByteArray> keys = handshakeFieldValues(request, "Sec-WebSocket-Key");
+    if (keys.size() != 1 || !isValidHandshakeKey(keys.first()))
         return handshakeRefusal(400, QStringLiteral("The Sec-WebSocket-Key must be 16 bytes in base64."));
     return std::nullopt;
 }

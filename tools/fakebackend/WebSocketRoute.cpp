@@ -6,7 +6,6 @@
 
 #include <QtCore/QJsonObject>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorell::fake {
@@ -63,8 +62,7 @@ std::optional<Reply> WebSocketRoute::refusal(const Request &request)
         refused = Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("WebSocket check failed")}}, 500);
     }
     // A refused upgrade ends its connection, as the handshake's own refusals do.
-    const auto namesConnection = [](const auto &field) { return field.first.compare("Connection", Qt::CaseInsensitive) == 0; };
-    if (refused && std::none_of(refused->headers.cbegin(), refused->headers.cend(), namesConnection))
+    if (refused && !hasField(refused->headers, "Connection"))
         refused->withHeader("Connection", "close");
     return refused;
 }

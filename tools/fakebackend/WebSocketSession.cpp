@@ -14,8 +14,6 @@ namespace quorell::fake {
 
 namespace {
 
-constexpr qsizetype kMaxControlPayload = 125;
-
 // A token that fires once the time is up.
 class WebSocketWaitLimit
 {
@@ -79,13 +77,13 @@ void WebSocketSession::sendBinary(const QByteArray &data, qsizetype fragmentByte
 void WebSocketSession::sendPing(const QByteArray &payload)
 {
     if (m_state == State::open)
-        writeFrame(WebSocketOpcode::ping, QByteArrayView(payload).first(std::min(payload.size(), kMaxControlPayload)));
+        writeFrame(WebSocketOpcode::ping, QByteArrayView(payload).first(std::min(payload.size(), kWebSocketMaxControlPayload)));
 }
 
 void WebSocketSession::sendOversized(qint64 bytes)
 {
     if (m_state == State::open)
-        writeFrame(WebSocketOpcode::text, QByteArray(bytes, 'x'));
+        writeFrame(WebSocketOpcode::text, QByteArray(std::max<qint64>(bytes, 0), 'x'));
 }
 
 void WebSocketSession::close(quint16 code, const QString &reason)
