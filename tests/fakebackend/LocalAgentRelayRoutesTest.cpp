@@ -30,7 +30,8 @@ using test::runTask;
 QJsonObject relayRoutesSampleRegistration(const QString &agentId = QStringLiteral("agent-1"))
 {
     return {{QStringLiteral("agent_id"), agentId}, {QStringLiteral("device_name"), QStringLiteral("desk")},
-        {QStringLiteral("device_type"), QStringLiteral("macos")}, {QStringLiteral("os_version"), QStringLiteral("14.1")},
+        {QStringLiteral("device_type"), QStringLiteral("macos")},
+        {QStringLiteral("os_version"), QStringLiteral("14.1")},
         {QStringLiteral("capabilities"), QJsonArray{QStringLiteral("llm.inference.stream")}}};
 }
 
@@ -40,10 +41,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(backend.listen()) << backend.errorString().toStdString();
-        QObject::connect(&backend, &FakeBackend::replied, [this](const QByteArray &, const QByteArray &path, int status) {
-            if (path == LocalAgentRelayRoutes::relayPath)
-                relayStatuses.append(status);
-        });
+        QObject::connect(
+            &backend, &FakeBackend::replied, [this](const QByteArray &, const QByteArray &path, int status) {
+                if (path == LocalAgentRelayRoutes::relayPath)
+                    relayStatuses.append(status);
+            });
     }
 
     net::HTTPResponse registerAgent(const QJsonObject &body, const QByteArray &token = "token-a")
@@ -178,7 +180,8 @@ TEST_F(LocalAgentRelayRoutesTest, TheRelayOpensOnlyForTheRegisteringUsersAgentAn
     QStringList received;
     QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString &text) { received.append(text); });
     // What the client says at once is read after the greeting went out.
-    QObject::connect(&socket, &QWebSocket::connected, [&] { socket.sendTextMessage(QStringLiteral(R"({"type":"ping"})")); });
+    QObject::connect(
+        &socket, &QWebSocket::connected, [&] { socket.sendTextMessage(QStringLiteral(R"({"type":"ping"})")); });
     ASSERT_TRUE(openRelay(socket, "agent_id=agent%2F1"));
     ASSERT_TRUE(pumpUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(QJsonDocument::fromJson(received.first().toUtf8()).object(),
@@ -211,7 +214,8 @@ TEST_F(LocalAgentRelayRoutesTest, ATestScriptsTheBackendsMessagesAndReadsTheClie
     const QJsonObject args{{QStringLiteral("command"), QStringLiteral("ls")}};
     const QJsonObject metadata{{QStringLiteral("user_id"), QStringLiteral("user-a")}};
     EXPECT_TRUE(routes.send(LocalAgentRelayRoutes::ping()));
-    EXPECT_TRUE(routes.send(LocalAgentRelayRoutes::toolCall(QStringLiteral("r-1"), QStringLiteral("shell.execute"), args, metadata)));
+    EXPECT_TRUE(routes.send(
+        LocalAgentRelayRoutes::toolCall(QStringLiteral("r-1"), QStringLiteral("shell.execute"), args, metadata)));
     EXPECT_TRUE(routes.send(LocalAgentRelayRoutes::toolCancel(QStringLiteral("r-1"))));
     EXPECT_TRUE(routes.send(LocalAgentRelayRoutes::turnControl(QStringLiteral("stop"), QStringLiteral("turn-1"))));
     ASSERT_TRUE(pumpUntil([&] { return received.size() == 5; }));
@@ -219,12 +223,14 @@ TEST_F(LocalAgentRelayRoutesTest, ATestScriptsTheBackendsMessagesAndReadsTheClie
         {{QStringLiteral("type"), QStringLiteral("ping")}, {QStringLiteral("payload"), QJsonObject()}},
         {{QStringLiteral("type"), QStringLiteral("tool_call")}, {QStringLiteral("request_id"), QStringLiteral("r-1")},
             {QStringLiteral("payload"),
-                QJsonObject{{QStringLiteral("tool_name"), QStringLiteral("shell.execute")}, {QStringLiteral("args"), args},
-                    {QStringLiteral("metadata"), metadata}}}},
-        {{QStringLiteral("type"), QStringLiteral("tool_cancel")}, {QStringLiteral("request_id"), QStringLiteral("r-1")}},
+                QJsonObject{{QStringLiteral("tool_name"), QStringLiteral("shell.execute")},
+                    {QStringLiteral("args"), args}, {QStringLiteral("metadata"), metadata}}}},
+        {{QStringLiteral("type"), QStringLiteral("tool_cancel")},
+            {QStringLiteral("request_id"), QStringLiteral("r-1")}},
         {{QStringLiteral("type"), QStringLiteral("turn_control")},
             {QStringLiteral("payload"),
-                QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")}, {QStringLiteral("turn_id"), QStringLiteral("turn-1")}}}},
+                QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")},
+                    {QStringLiteral("turn_id"), QStringLiteral("turn-1")}}}},
     };
     for (qsizetype i = 0; i < std::ssize(expected); ++i)
         EXPECT_EQ(received[i + 1], expected[i]) << i;
@@ -232,7 +238,8 @@ TEST_F(LocalAgentRelayRoutesTest, ATestScriptsTheBackendsMessagesAndReadsTheClie
     socket.sendTextMessage(QStringLiteral(R"({"type":"pong","payload":{}})"));
     socket.sendTextMessage(QStringLiteral("not json"));
     socket.sendTextMessage(QStringLiteral(R"({"type":"tool_result_chunk","request_id":"r-1","payload":{"i":0}})"));
-    socket.sendTextMessage(QStringLiteral(R"({"type":"tool_result","request_id":"r-1","payload":{"status":"success"}})"));
+    socket.sendTextMessage(
+        QStringLiteral(R"({"type":"tool_result","request_id":"r-1","payload":{"status":"success"}})"));
     socket.sendTextMessage(QStringLiteral(R"({"type":"watch_turn","payload":{"turn_id":"turn-1"}})"));
     EXPECT_EQ(runTask(routes.nextMessage())->value(QStringLiteral("type")), QStringLiteral("pong"));
     EXPECT_EQ(runTask(routes.nextMessage()), QJsonObject()) << "a text that is no object";
@@ -251,7 +258,8 @@ TEST_F(LocalAgentRelayRoutesTest, ATestScriptsTheBackendsMessagesAndReadsTheClie
 
 TEST(LocalAgentRelayTokens, AcceptingATokenTakesExactlyThatToken)
 {
-    const LocalAgentRelayRoutes::TokenCheck check = LocalAgentRelayRoutes::acceptingToken("id-token-1", QStringLiteral("uid-1"));
+    const LocalAgentRelayRoutes::TokenCheck check =
+        LocalAgentRelayRoutes::acceptingToken("id-token-1", QStringLiteral("uid-1"));
     EXPECT_EQ(check("id-token-1"), QStringLiteral("uid-1"));
     EXPECT_EQ(check("id-token-10"), std::nullopt);
     EXPECT_EQ(check(""), std::nullopt);

@@ -58,7 +58,8 @@ TEST_F(WebSocketHandshakeTest, AcceptsTokenListsInAnyCase)
     client.send("GET /ws HTTP/1.1\r\nHost: x\r\nupgrade: h2c, WebSocket\r\nconnection: keep-alive, UPGRADE\r\n"
                 "sec-websocket-key: dGhlIHNhbXBsZSBub25jZQ==\r\nsec-websocket-version: 13\r\n\r\n");
     ASSERT_TRUE(client.waitForText("\r\n\r\n"));
-    EXPECT_TRUE(client.received().startsWith("HTTP/1.1 101 Switching Protocols\r\n")) << client.received().toStdString();
+    EXPECT_TRUE(client.received().startsWith("HTTP/1.1 101 Switching Protocols\r\n"))
+        << client.received().toStdString();
 }
 
 TEST_F(WebSocketHandshakeTest, RefusesWhatIsNoValidUpgradeAndRecordsIt)
@@ -80,18 +81,22 @@ TEST_F(WebSocketHandshakeTest, RefusesWhatIsNoValidUpgradeAndRecordsIt)
         {"a plain GET", request("GET /ws HTTP/1.1", {}), "HTTP/1.1 426 Upgrade Required", "Upgrade: websocket"},
         {"another protocol", request("GET /ws HTTP/1.1", "Upgrade: h2c\r\nConnection: Upgrade\r\n" + key + version),
             "HTTP/1.1 426 Upgrade Required", "Upgrade: websocket"},
-        {"no Upgrade connection option", request("GET /ws HTTP/1.1", "Upgrade: websocket\r\nConnection: keep-alive\r\n" + key + version),
+        {"no Upgrade connection option",
+            request("GET /ws HTTP/1.1", "Upgrade: websocket\r\nConnection: keep-alive\r\n" + key + version),
             "HTTP/1.1 400 Bad Request", {}},
         {"another version", request("GET /ws HTTP/1.1", upgrade + key + "Sec-WebSocket-Version: 8\r\n"),
             "HTTP/1.1 426 Upgrade Required", "Sec-WebSocket-Version: 13"},
         {"two versions", request("GET /ws HTTP/1.1", upgrade + key + version + version),
             "HTTP/1.1 426 Upgrade Required", "Sec-WebSocket-Version: 13"},
         {"no key", request("GET /ws HTTP/1.1", upgrade + version), "HTTP/1.1 400 Bad Request", {}},
-        {"a key of 15 bytes", request("GET /ws HTTP/1.1", upgrade + "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAA\r\n" + version),
+        {"a key of 15 bytes",
+            request("GET /ws HTTP/1.1", upgrade + "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAA\r\n" + version),
             "HTTP/1.1 400 Bad Request", {}},
-        {"a key that is no base64", request("GET /ws HTTP/1.1", upgrade + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ=*\r\n" + version),
+        {"a key that is no base64",
+            request("GET /ws HTTP/1.1", upgrade + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ=*\r\n" + version),
             "HTTP/1.1 400 Bad Request", {}},
-        {"a key without its padding", request("GET /ws HTTP/1.1", upgrade + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ\r\n" + version),
+        {"a key without its padding",
+            request("GET /ws HTTP/1.1", upgrade + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ\r\n" + version),
             "HTTP/1.1 400 Bad Request", {}},
         {"two keys", request("GET /ws HTTP/1.1", upgrade + key + key + version), "HTTP/1.1 400 Bad Request", {}},
         {"a POST", request("POST /ws HTTP/1.1", upgrade + key + version + "Content-Length: 0\r\n"),
@@ -104,7 +109,8 @@ TEST_F(WebSocketHandshakeTest, RefusesWhatIsNoValidUpgradeAndRecordsIt)
         client.send(c.request);
         // The refusal ends the connection.
         ASSERT_TRUE(client.waitForClose()) << c.why;
-        EXPECT_TRUE(client.received().startsWith(c.statusLine + "\r\n")) << c.why << "\n" << client.received().toStdString();
+        EXPECT_TRUE(client.received().startsWith(c.statusLine + "\r\n")) << c.why << "\n"
+                                                                         << client.received().toStdString();
         if (!c.field.isEmpty()) {
             EXPECT_TRUE(client.received().contains("\r\n" + c.field + "\r\n")) << c.why;
         }

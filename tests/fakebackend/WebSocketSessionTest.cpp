@@ -26,7 +26,8 @@ protected:
     {
         ASSERT_TRUE(backend.listen()) << backend.errorString().toStdString();
         route = &backend.onWebSocket("/ws");
-        QObject::connect(&client, &QWebSocket::textMessageReceived, [this](const QString &text) { texts.append(text); });
+        QObject::connect(
+            &client, &QWebSocket::textMessageReceived, [this](const QString &text) { texts.append(text); });
         QObject::connect(&client, &QWebSocket::disconnected, [this] { clientDisconnected = true; });
     }
 
@@ -42,7 +43,8 @@ protected:
     void open()
     {
         client.open(url());
-        ASSERT_TRUE(pumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState && route->lastSession(); }));
+        ASSERT_TRUE(
+            pumpUntil([&] { return client.state() == QAbstractSocket::ConnectedState && route->lastSession(); }));
         session = route->lastSession();
     }
 

@@ -77,7 +77,8 @@ void WebSocketSession::sendBinary(const QByteArray &data, qsizetype fragmentByte
 void WebSocketSession::sendPing(const QByteArray &payload)
 {
     if (m_state == State::open)
-        writeFrame(WebSocketOpcode::ping, QByteArrayView(payload).first(std::min(payload.size(), kWebSocketMaxControlPayload)));
+        writeFrame(WebSocketOpcode::ping,
+            QByteArrayView(payload).first(std::min(payload.size(), kWebSocketMaxControlPayload)));
 }
 
 void WebSocketSession::sendOversized(qint64 bytes)
@@ -212,7 +213,10 @@ void WebSocketSession::record(WebSocketMessage message)
     m_recordedBytes += message.data.size();
     m_messages.append(message);
     const qsizetype keptCount = std::max<qsizetype>(m_limits.recordedWebSocketMessages, 1);
-    while (m_messages.size() > 1 && (m_messages.size() > keptCount || m_recordedBytes > m_limits.recordedWebSocketBytes)) {
+    const auto overBounds = [&] {
+        return m_messages.size() > keptCount || m_recordedBytes > m_limits.recordedWebSocketBytes;
+    };
+    while (m_messages.size() > 1 && overBounds()) {
         m_recordedBytes -= m_messages.first().data.size();
         m_messages.removeFirst();
         ++m_firstSequence;
