@@ -249,7 +249,8 @@ TEST_F(LocalAgentRelayRoutesTest, ATestScriptsTheBackendsMessagesAndReadsTheClie
     EXPECT_EQ(runTask(routes.nextMessage())->value(QStringLiteral("type")), QStringLiteral("watch_turn"));
     EXPECT_EQ(runTask(routes.nextMessage({}, 20ms)), std::nullopt);
     // The chunk passed over stays in the record.
-    EXPECT_EQ(routes.session()->messages().size(), 5);
+    ASSERT_EQ(routes.session()->messages().size(), 5);
+    EXPECT_EQ(routes.session()->messages()[2].json()[QStringLiteral("type")], QStringLiteral("tool_result_chunk"));
 
     socket.close();
     ASSERT_TRUE(pumpUntil([&] { return routes.session()->state() == WebSocketSession::State::closed; }));
