@@ -65,6 +65,8 @@ TEST(LocalAgentShellHelper, EverySpellingAndNestingOfTheNamesIsBlocked)
         {u"$HOME/../usr/bin/sudo id", u"sudo"},
         {u"su -", u"su"},
         {u"exec su root", u"su"},
+        // The shell ends a command at the line feed after a carriage return.
+        {u"ls\r\nsudo id", u"sudo"},
         // Text the scanner cannot follow falls back to its tokens.
         {u"echo 'unclosed sudo", u"sudo"},
     });
