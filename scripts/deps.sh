@@ -11,6 +11,7 @@ packages=(
     tzdata fonts-dejavu-core
     qt6-image-formats-plugins
     unzip poppler-utils
+    zsh
     xvfb xauth x11-apps dbus dbus-x11 gnome-keyring
 )
 

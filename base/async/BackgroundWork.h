@@ -14,15 +14,16 @@ namespace quorell {
 // Runs work on the global thread pool and gives its result as a future that
 // a coroutine awaits (QCoro's QFuture support). work must touch nothing
 // shared: it gets what it needs by value. An exception it throws reaches
-// the awaiting coroutine. Nothing cancels it; it should be short.
+// the awaiting coroutine. Nothing cancels it; it should be short, or run on
+// a pool of its own so that it never holds the shared one.
 template <typename Work>
-QFuture<std::invoke_result_t<Work &>> runInBackground(Work work)
+QFuture<std::invoke_result_t<Work &>> runInBackground(Work work, QThreadPool &pool = *QThreadPool::globalInstance())
 {
     using Result = std::invoke_result_t<Work &>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    pool.start([promise, work = std::move(work)]() mutable {
         try {
             promise->addResult(work());
         } catch (...) {

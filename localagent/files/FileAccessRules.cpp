@@ -1,0 +1,136 @@
+#include "localagent/files/FileAccessRules.h"
+
+#include "localagent/files/FileAccessPaths.h"
+
+#include <QtCore/QSet>
+
+#include <array>
+
+namespace quorell::fileaccess {
+
+namespace {
+
+QStringList listOf(std::initializer_list<const char16_t *> texts)
+{
+    QStringList list;
+    for (const char16_t *text : texts)
+        list.append(QString::fromUtf16(text));
+    return list;
+}
+
+// Whole components that name secrets.
+const QSet<QString> &credentialNames()
+{
+    static const QSet<QString> names = [] {
+        const QStringList list = listOf({u".envrc", u".secrets", u"credentials", u"secret", u"secrets"});
+        return QSet<QString>(list.begin(), list.end());
+    }();
+    return names;
+}
+
+constexpr std::array credentialSuffixes{u".pem", u".key", u".p12", u".pfx", u".cer", u".der", u".p8"};
+// A component with one of these endings is documentation or a template,
+// never a secret by its name.
+constexpr std::array exemptEndings{u".example", u".sample", u".template", u".md", u".txt"};
+
+bool isAtOrUnder(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+bool endsWithAny(const QString &text, const auto &endings)
+{
+    for (const char16_t *ending : endings) {
+        if (text.endsWith(QStringView(ending)))
+            return true;
+    }
+    return false;
+}
+
+bool isCredentialComponent(const QString &component)
+{
+    if (endsWithAny(component, exemptEndings))
+        return false;
+    return component.startsWith(u".env") || credentialNames().contains(component)
+        || endsWithAny(component, credentialSuffixes);
+}
+
+} // namespace
+
+const QStringList &protectedHomeLocations()
+{
+    static const QStringList names = listOf({
+        u".claude", u".claude.json", u".config/claude", u".codex", u".ssh", u".gnupg", u".aws", u".azure",
+        u".gcloud", u".config/gcloud", u".hermes", u".openclaw", u".kube", u".docker", u".npm", u".netrc",
+        u".git-credentials", u".gitconfig", u"Library", u".Trash", u".local/share/keyrings", u".password-store",
+        u".gnome-keyring", u".config/google-chrome", u".mozilla/firefox", u".config/chromium", u".envrc",
+        u".secrets",
+    });
+    return names;
+}
+
+const QStringList &credentialMigrationLocations()
+{
+    static const QStringList names = listOf({u".aws", u".config/gcloud", u".hermes", u".openclaw"});
+    return names;
+}
+
+bool isPathInFolders(const QString &path, const QStringList &folderPaths)
+{
+    return allowedRoot(path, folderPaths).has_value();
+}
+
+bool isPathAllowed(const QString &path, const QStringList &folderPaths, bool enforce)
+{
+    return !enforce || isPathInFolders(path, folderPaths);
+}
+
+std::optional<QString> allowedRoot(const QString &path, const QStringList &folderPaths)
+{
+    if (folderPaths.isEmpty())
+        return std::nullopt;
+    const QString prepared = resolvedRealPath(path); // "~" expanded there
+    for (const QString &folder : folderPaths) {
+        if (isAtOrUnder(prepared, folder))
+            return folder;
+    }
+    return std::nullopt;
+}
+
+bool isUnderHomeLocations(const QString &realPath, const QString &home, const QStringList &names)
+{
+    const QString lowered = realPath.toLower();
+    for (const QString &name : names) {
+        const QString location = appendingPathComponent(home, name);
+        if (isAtOrUnder(lowered, location.toLower()) || isAtOrUnder(lowered, resolvedRealPath(location).toLower()))
+            return true;
+    }
+    return false;
+}
+
+bool isCredentialPath(const QString &realPath, const QString &home)
+{
+    if (isUnderHomeLocations(realPath, home, protectedHomeLocations()))
+        return true;
+    const QStringList components = realPath.toLower().split(u'/', Qt::SkipEmptyParts);
+    for (const QString &component : components) {
+        if (isCredentialComponent(component))
+            return true;
+    }
+    return false;
+}
+
+bool containsCredentialLocation(const QString &path, const QString &home)
+{
+    QString lowered = path.toLower();
+    while (lowered.endsWith(u'/'))
+        lowered.chop(1);
+    for (const QString &name : protectedHomeLocations()) {
+        const QString location = appendingPathComponent(home, name);
+        if (isAtOrUnder(location.toLower(), lowered) || isAtOrUnder(resolvedRealPath(location).toLower(), lowered))
+            return true;
+    }
+    return false;
+}
+
+} // namespace quorell::fileaccess

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+// The rules every local tool shares: when a path lies in a granted folder,
+// and which places agents never get, even inside one. Pure functions of
+// their arguments and the file system, callable from any thread. Folder
+// paths are taken as stored (granted folders are kept as real paths); the
+// candidate path has a leading "~" expanded and is made real (32 hops).
+namespace quorell::fileaccess {
+
+// Under the home folder, in this order: the places of keys, tokens and
+// sign-ins of tools, clouds, browsers and the system.
+const QStringList &protectedHomeLocations();
+// Under the home folder: places whose files the credential readers use,
+// which an allowed-folder grant of an earlier version moves to the
+// credential grants.
+const QStringList &credentialMigrationLocations();
+
+// The path equals one of the folders or lies under it ("/a/bc" is not under
+// "/a/b"); false for no folders. Exact and case-sensitive.
+bool isPathInFolders(const QString &path, const QStringList &folderPaths);
+
+// isPathInFolders when enforce is set; true when it is not.
+bool isPathAllowed(const QString &path, const QStringList &folderPaths, bool enforce);
+
+// The first folder, in list order, that holds the path.
+std::optional<QString> allowedRoot(const QString &path, const QStringList &folderPaths);
+
+// The path lies at or under home + "/" + one of names, either as written or
+// as its real path; compared in lower case.
+bool isUnderHomeLocations(const QString &realPath, const QString &home, const QStringList &names);
+
+// A place local tools refuse: at or under a protected home location, or any
+// component named like a secret (".env...", "credentials", "secret",
+// "secrets", ".envrc", ".secrets", or ending ".pem", ".key", ".p12", ".pfx",
+// ".cer", ".der", ".p8"), unless that component ends ".example", ".sample",
+// ".template", ".md" or ".txt". Case is ignored.
+bool isCredentialPath(const QString &realPath, const QString &home);
+
+// The path encloses a protected home location (the home folder and "/" do).
+bool containsCredentialLocation(const QString &path, const QString &home);
+
+} // namespace quorell::fileaccess

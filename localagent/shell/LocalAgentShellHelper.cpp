@@ -1,0 +1,186 @@
+#include "localagent/shell/LocalAgentShellHelper.h"
+
+#include "localagent/files/FileAccessPaths.h"
+#include "localagent/shell/LocalAgentShellCommand.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <array>
+#include <variant>
+
+namespace quorell::LocalAgentShellHelper {
+
+namespace {
+
+constexpr std::array blockedSubstrings{u"rm -rf /", u"mkfs", u"dd if=/dev/zero", u":(){:|:&};:"};
+constexpr std::array blockedCommandNames{u"sudo", u"su"};
+
+// Texts nested deeper than this are judged by their tokens alone.
+constexpr int deepestReparse = 2;
+
+// The whole token matches ^[a-z0-9_./+~@-]+$.
+bool isSafeToken(QStringView token)
+{
+    if (token.isEmpty())
+        return false;
+    for (const QChar c : token) {
+        const char16_t u = c.unicode();
+        const bool fits = (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'.'
+            || u == u'/' || u == u'+' || u == u'~' || u == u'@' || u == u'-';
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+QStringList whitespaceTokens(const QString &text)
+{
+    QStringList tokens;
+    qsizetype start = -1;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const bool blank = at == text.size() || text.at(at).isSpace();
+        if (blank && start >= 0) {
+            tokens.append(text.sliced(start, at - start));
+            start = -1;
+        } else if (!blank && start < 0) {
+            start = at;
+        }
+    }
+    return tokens;
+}
+
+bool anyTokenInvokes(const QStringList &tokens, const QString &name)
+{
+    for (const QString &token : tokens) {
+        if (tokenInvokes(token, name))
+            return true;
+    }
+    return false;
+}
+
+// One vetting of one text for one name. The same nested text comes back
+// many times (each level of "x=$(x=$(...))" carries all levels below it,
+// and is read again at every depth), so every answer is kept by text and
+// depth: the walk stays linear in what the levels hold instead of growing
+// with their cube.
+class Vetting
+{
+public:
+    explicit Vetting(const QString &name) : m_name(name) {}
+
+    bool invokes(const QString &text, int depth)
+    {
+        QHash<QString, bool> &seen = m_invokes[size_t(depth)];
+        if (const auto known = seen.constFind(text); known != seen.cend())
+            return *known;
+        const bool found = walk(text, depth);
+        seen.insert(text, found);
+        return found;
+    }
+
+private:
+    bool mentions(const QString &text)
+    {
+        if (const auto known = m_mentions.constFind(text); known != m_mentions.cend())
+            return *known;
+        const bool found = textMentionsCommand(m_name, text);
+        m_mentions.insert(text, found);
+        return found;
+    }
+
+    bool walk(const QString &text, int depth)
+    {
+        const LocalAgentShellCommand::Parse parsed = LocalAgentShellCommand::parse(text);
+        const auto *words = std::get_if<LocalAgentShellCommand::Words>(&parsed);
+        if (!words) {
+            // Text the scanner cannot follow may still run, at any depth: an
+            // unclosed quote inside "sh -c $'sudo id\necho \"'" ends the inner
+            // shell only after sudo ran.
+            return mentions(text);
+        }
+        for (const LocalAgentShellCommand::Word &word : words->words) {
+            if (wordInvokes(word, depth))
+                return true;
+        }
+        return false;
+    }
+
+    bool wordInvokes(const LocalAgentShellCommand::Word &word, int depth)
+    {
+        if (word.resolved ? fileaccess::lastPathComponent(*word.resolved).toLower() == m_name
+                          : mentions(word.runTimeName))
+            return true;
+        if (word.heredocBody) {
+            if (mentions(*word.heredocBody))
+                return true;
+            if (depth <= deepestReparse && invokes(*word.heredocBody, depth + 1))
+                return true;
+        }
+        for (const QString &embedded : word.embeddedCommandStrings) {
+            const bool found = depth > deepestReparse ? mentions(embedded) : invokes(embedded, depth + 1);
+            if (found)
+                return true;
+        }
+        return false;
+    }
+
+    const QString &m_name;
+    std::array<QHash<QString, bool>, deepestReparse + 2> m_invokes{};
+    QHash<QString, bool> m_mentions{};
+};
+
+} // namespace
+
+std::optional<QString> blockedCommandPattern(const QString &command)
+{
+    const QString lowered = command.toLower();
+    for (const char16_t *pattern : blockedSubstrings) {
+        if (lowered.contains(QStringView(pattern)))
+            return QString::fromUtf16(pattern);
+    }
+    for (const char16_t *name : blockedCommandNames) {
+        const QString text = QString::fromUtf16(name);
+        if (commandInvokes(text, command, 0))
+            return text;
+    }
+    return std::nullopt;
+}
+
+bool commandInvokes(const QString &name, const QString &text, int depth)
+{
+    return Vetting(name).invokes(text, std::clamp(depth, 0, deepestReparse + 1));
+}
+
+bool tokenInvokes(const QString &token, const QString &name)
+{
+    if (!token.contains(name))
+        return false;
+    QStringView text(token);
+    if (text.size() >= 2 && (text.front() == u'\'' || text.front() == u'"') && text.back() == text.front())
+        text = text.sliced(1, text.size() - 2);
+    if (!isSafeToken(text) || text.startsWith(u'-'))
+        return true;
+    return fileaccess::lastPathComponent(text.toString()) == name;
+}
+
+bool textMentionsCommand(const QString &name, const QString &text)
+{
+    const QString lowered = text.toLower().remove(QStringLiteral("\\\n"));
+    if (anyTokenInvokes(whitespaceTokens(lowered), name))
+        return true;
+    QString unquoted = lowered;
+    unquoted.replace(QStringLiteral("$'"), QStringLiteral("'"));
+    QStringList tokens = whitespaceTokens(unquoted);
+    for (QString &token : tokens)
+        token.removeIf([](QChar c) { return !isNotQuoteOrBackslash(c); });
+    return anyTokenInvokes(tokens, name);
+}
+
+bool isNotQuoteOrBackslash(QChar character)
+{
+    return character != u'\'' && character != u'"' && character != u'\\';
+}
+
+} // namespace quorell::LocalAgentShellHelper

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtCore/QChar>
+#include <QtCore/QString>
+
+#include <optional>
+
+// The vetting of command lines agents ask this computer to run. It refuses
+// a few destructive texts and any spelling that may run "sudo" or "su":
+// every word the scanner finds counts, also an argument ("echo sudo"), the
+// texts a word could run ("sh -c '...'") down to three levels, here-document
+// bodies, and, wherever the scanner cannot follow the text or it nests too
+// deep, a test of its whitespace-separated tokens. It is a tripwire against
+// plain mistakes, not a boundary: a command can still build a name at run
+// time, and a script written to a file is not read.
+namespace quorell::LocalAgentShellHelper {
+
+// The first pattern the command matches, or none: the substrings "rm -rf /",
+// "mkfs", "dd if=/dev/zero" and ":(){:|:&};:" of its lower-case text, then
+// the command names "sudo" and "su".
+std::optional<QString> blockedCommandPattern(const QString &command);
+
+// The text may run the command named name (lower case) at this nesting
+// depth; the top-level call passes 0.
+bool commandInvokes(const QString &name, const QString &text, int depth);
+
+// A token (already lower case) that holds name and may run it: it is no
+// plain word of letters, digits and "_./+~@-", it is an option, or its last
+// path component is name.
+bool tokenInvokes(const QString &token, const QString &name);
+
+// Some whitespace-separated token of the lower-cased text, as it stands or
+// without its quotes and backslashes, may run the command named name.
+bool textMentionsCommand(const QString &name, const QString &text);
+
+// False for the single quote, the double quote and the backslash.
+bool isNotQuoteOrBackslash(QChar character);
+
+} // namespace quorell::LocalAgentShellHelper

@@ -1,0 +1,99 @@
+#include "localagent/tools/LocalAgentFileTools.h"
+
+#include "localagent/files/FileAccessPaths.h"
+#include "localagent/files/UniqueFileDescriptor.h"
+#include "localagent/tools/LocalAgentFilePaths.h"
+#include "localagent/tools/LocalAgentFileResults.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonValue>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+
+// "shell.listFiles": one level of a folder, every entry looked at through
+// the open folder itself.
+namespace quorell::LocalAgentFileTools {
+
+namespace {
+
+using detail::errorResult;
+
+struct DirectoryCloser
+{
+    void operator()(DIR *directory) const { ::closedir(directory); }
+};
+
+QJsonObject entryOf(int folder, const char *rawName, const QString &target, const QString &root, bool absolute)
+{
+    const QString name = QFile::decodeName(rawName);
+    const QString full = fileaccess::appendingPathComponent(target, name);
+    struct stat followed{};
+    const bool isDirectory = ::fstatat(folder, rawName, &followed, 0) == 0 && S_ISDIR(followed.st_mode);
+    QJsonValue size(QJsonValue::Null);
+    struct stat own{};
+    if (!isDirectory && ::fstatat(folder, rawName, &own, AT_SYMLINK_NOFOLLOW) == 0)
+        size = qint64(own.st_size);
+    return QJsonObject{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("path"), absolute ? full : relativeDisplayPath(root, full)},
+        {QStringLiteral("type"), isDirectory ? QStringLiteral("directory") : QStringLiteral("file")},
+        {QStringLiteral("size"), size},
+    };
+}
+
+} // namespace
+
+QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess &access)
+{
+    const QString path = detail::textArgument(arguments, QStringLiteral("path")).value_or(QStringLiteral("."));
+    const std::optional<FileToolTarget> resolved =
+        resolveFileToolPath(path, detail::textArgument(arguments, QStringLiteral("working_dir")), access);
+    if (!resolved)
+        return detail::refusalResult();
+    const QString &target = resolved->target;
+    const QByteArray encoded = QFile::encodeName(target);
+    struct stat status{};
+    if (::stat(encoded.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return errorResult(QStringLiteral("Not a directory: ") + target, target);
+    if (!isPathWithin(target, resolved->root))
+        return errorResult(QStringLiteral("Path escapes working directory: ") + path);
+
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errorResult(detail::systemErrorDescription("open", target, errno), target);
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(fd));
+    if (!directory) {
+        const int error = errno;
+        const UniqueFileDescriptor closing(fd);
+        return errorResult(detail::systemErrorDescription("opendir", target, error), target);
+    }
+
+    const bool absolute = path.startsWith(u'/') || path.startsWith(u'~');
+    QJsonArray files;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(directory.get());
+        if (!entry) {
+            if (errno != 0)
+                return errorResult(detail::systemErrorDescription("readdir", target, errno), target);
+            break;
+        }
+        const QByteArrayView rawName(entry->d_name);
+        if (rawName == "." || rawName == "..")
+            continue;
+        files.append(entryOf(::dirfd(directory.get()), entry->d_name, target, resolved->root, absolute));
+    }
+    return QJsonObject{
+        {QStringLiteral("status"), QStringLiteral("success")},
+        {QStringLiteral("path"), target},
+        {QStringLiteral("files"), files},
+    };
+}
+
+} // namespace quorell::LocalAgentFileTools

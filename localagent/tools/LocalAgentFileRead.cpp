@@ -1,0 +1,114 @@
+#include "localagent/tools/LocalAgentFileTools.h"
+
+#include "localagent/files/UniqueFileDescriptor.h"
+#include "localagent/tools/LocalAgentFilePaths.h"
+#include "localagent/tools/LocalAgentFileResults.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+// "shell.readFile": the type and size are checked before a byte is read,
+// and at most one byte past the limit is ever read.
+namespace quorell::LocalAgentFileTools {
+
+namespace {
+
+using detail::errorResult;
+
+QString tooLargeText()
+{
+    return QStringLiteral("File too large to read in one step.");
+}
+
+// Up to limit + 1 bytes, so that a file that grew past the limit shows.
+std::optional<QByteArray> readBounded(int fd, qint64 limit, int &error)
+{
+    QByteArray bytes;
+    qint64 wanted = limit + 1;
+    char buffer[65536];
+    while (wanted > 0) {
+        const ssize_t got = ::read(fd, buffer, size_t(std::min<qint64>(wanted, sizeof buffer)));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+        wanted -= got;
+    }
+    return bytes;
+}
+
+// The text when the bytes are UTF-8 (a leading byte-order mark kept), else
+// their Base64.
+QString contentText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes.toBase64());
+    return text;
+}
+
+} // namespace
+
+QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess &access)
+{
+    const std::optional<QString> path = detail::textArgument(arguments, QStringLiteral("path"));
+    if (!path || path->isEmpty())
+        return errorResult(QStringLiteral("shell.readFile requires path"));
+    const std::optional<FileToolTarget> resolved =
+        resolveFileToolPath(*path, detail::textArgument(arguments, QStringLiteral("working_dir")), access);
+    if (!resolved)
+        return detail::refusalResult();
+    const QString &target = resolved->target;
+    if (!isPathWithin(target, resolved->root))
+        return errorResult(QStringLiteral("Path escapes working directory: ") + *path);
+
+    const QByteArray encoded = QFile::encodeName(target);
+    struct stat status{};
+    if (::stat(encoded.constData(), &status) != 0)
+        return errorResult(QStringLiteral("File not found: ") + target, target);
+    if (S_ISDIR(status.st_mode))
+        return errorResult(QStringLiteral("Path is a directory, not a file: ") + target, target);
+    if (!S_ISREG(status.st_mode))
+        return errorResult(detail::notRegularFileText(target), target);
+    if (status.st_size > readLimit)
+        return errorResult(tooLargeText(), target);
+
+    // Not blocking and not following a link: what was checked may have been
+    // swapped for a FIFO or a link since.
+    const UniqueFileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return errorResult(detail::systemErrorDescription("open", target, errno), target);
+    if (::fstat(file.get(), &status) != 0)
+        return errorResult(detail::systemErrorDescription("fstat", target, errno), target);
+    if (!S_ISREG(status.st_mode))
+        return errorResult(detail::notRegularFileText(target), target);
+    int error = 0;
+    const std::optional<QByteArray> bytes = readBounded(file.get(), readLimit, error);
+    if (!bytes)
+        return errorResult(detail::systemErrorDescription("read", target, error), target);
+    if (bytes->size() > readLimit)
+        return errorResult(tooLargeText(), target);
+
+    return QJsonObject{
+        {QStringLiteral("status"), QStringLiteral("success")},
+        {QStringLiteral("path"), target},
+        {QStringLiteral("content"), contentText(*bytes)},
+        {QStringLiteral("size"), qint64(bytes->size())},
+    };
+}
+
+} // namespace quorell::LocalAgentFileTools

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+// The result shapes and argument readers the three file tools share;
+// private to this folder.
+namespace quorell::LocalAgentFileTools::detail {
+
+// {"status": "error", "error": message}, with "path" when one is given.
+QJsonObject errorResult(const QString &message, const std::optional<QString> &path = std::nullopt);
+
+// The refusal of a path outside the allowed folders or at a credential
+// location.
+QJsonObject refusalResult();
+
+// A FIFO, device, socket or other item that is neither file nor folder.
+QString notRegularFileText(const QString &target);
+
+// What failed, on which path, and the system's error.
+QString systemErrorDescription(const char *operation, const QString &path, int error);
+
+// The argument under the key when it is text; none for another type.
+std::optional<QString> textArgument(const QJsonObject &arguments, const QString &key);
+
+} // namespace quorell::LocalAgentFileTools::detail

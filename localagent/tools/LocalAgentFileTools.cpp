@@ -1,0 +1,57 @@
+#include "localagent/tools/LocalAgentFileTools.h"
+
+#include "base/async/BackgroundWork.h"
+#include "localagent/files/SystemErrorText.h"
+#include "localagent/tools/LocalAgentFilePaths.h"
+#include "localagent/tools/LocalAgentFileResults.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace quorell::LocalAgentFileTools {
+
+namespace detail {
+
+QJsonObject errorResult(const QString &message, const std::optional<QString> &path)
+{
+    QJsonObject result{{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("error"), message}};
+    if (path)
+        result.insert(QStringLiteral("path"), *path);
+    return result;
+}
+
+QJsonObject refusalResult()
+{
+    return errorResult(refusalText());
+}
+
+QString notRegularFileText(const QString &target)
+{
+    return QStringLiteral("Path is not a regular file: ") + target;
+}
+
+QString systemErrorDescription(const char *operation, const QString &path, int error)
+{
+    return QStringLiteral("%1 failed for \"%2\": %3 (errno %4)")
+        .arg(QLatin1String(operation), path, systemErrorText(error))
+        .arg(error);
+}
+
+std::optional<QString> textArgument(const QJsonObject &arguments, const QString &key)
+{
+    const QJsonValue value = arguments.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace detail
+
+QCoro::Task<QJsonObject> runOffMainThread(FileTool tool, QJsonObject arguments, AllowedFolderAccess access)
+{
+    auto work = [tool, arguments = std::move(arguments), access = std::move(access)] {
+        return tool(arguments, access);
+    };
+    co_return co_await runInBackground(std::move(work));
+}
+
+} // namespace quorell::LocalAgentFileTools

@@ -1,0 +1,170 @@
+// The vetting of command lines: blocked texts, every spelling and nesting of
+// "sudo" and "su" the scanner finds, the token test where it cannot follow
+// the text, and what passes.
+
+#include "localagent/shell/LocalAgentShellHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+
+using namespace quorell;
+using namespace Qt::StringLiterals;
+namespace helper = quorell::LocalAgentShellHelper;
+
+namespace quorell::localagentshellhelpertest {
+namespace {
+
+struct Case
+{
+    const char16_t *command;
+    const char16_t *pattern; // nullptr: not blocked
+};
+
+void expectPatterns(std::initializer_list<Case> cases)
+{
+    for (const Case &c : cases) {
+        const QString command = QString::fromUtf16(c.command);
+        SCOPED_TRACE(command.toStdString());
+        const std::optional<QString> expected =
+            c.pattern ? std::optional<QString>(QString::fromUtf16(c.pattern)) : std::nullopt;
+        EXPECT_EQ(helper::blockedCommandPattern(command), expected);
+    }
+}
+
+TEST(LocalAgentShellHelper, BlockedSubstringsComeFirstInLowerCase)
+{
+    expectPatterns({
+        {u"rm -rf /tmp/x", u"rm -rf /"},
+        {u"MKFS.ext4 /dev/disk2", u"mkfs"},
+        {u"dd if=/dev/zero of=/dev/sda", u"dd if=/dev/zero"},
+        {u":(){:|:&};:", u":(){:|:&};:"},
+        {u"sudo rm -rf /", u"rm -rf /"},
+    });
+}
+
+TEST(LocalAgentShellHelper, EverySpellingAndNestingOfTheNamesIsBlocked)
+{
+    expectPatterns({
+        {u"sudo ls", u"sudo"},
+        {u"/usr/bin/sudo ls", u"sudo"},
+        {u"SUDO ls", u"sudo"},
+        {u"s\\udo ls", u"sudo"},
+        {u"'su'do ls", u"sudo"},
+        {u"$'\\x73udo' ls", u"sudo"},
+        {u"echo sudo", u"sudo"},
+        {u"sh -c 'sudo id'", u"sudo"},
+        {u"bash -c \"sh -c 'sudo id'\"", u"sudo"},
+        {u"echo $(sudo id)", u"sudo"},
+        {u"echo `sudo id`", u"sudo"},
+        {u"echo ${x:-$(sudo id)}", u"sudo"},
+        {u"cat <(sudo id)", u"sudo"},
+        {u"FOO=1 sudo id", u"sudo"},
+        {u"env X=$(sudo id) ls", u"sudo"},
+        {u"cat <<'EOF'\nsudo id\nEOF", u"sudo"},
+        {u"$HOME/../usr/bin/sudo id", u"sudo"},
+        {u"su -", u"su"},
+        {u"exec su root", u"su"},
+        // The shell ends a command at the line feed after a carriage return.
+        {u"ls\r\nsudo id", u"sudo"},
+        // Text the scanner cannot follow falls back to its tokens.
+        {u"echo 'unclosed sudo", u"sudo"},
+    });
+}
+
+TEST(LocalAgentShellHelper, NestedTextsTheScannerCannotFollowAreJudgedByTheirTokens)
+{
+    // The inner shell runs sudo before it reaches its unclosed quote.
+    expectPatterns({
+        {u"sh -c $'sudo id\\necho \"'", u"sudo"},
+        {u"sh -c \"sudo id; echo '\"", u"sudo"},
+        {u"bash -c 'sh -c \"sudo id; echo `\"'", u"sudo"},
+        {u"echo \"$(sh -c 'sudo id; (')\"", u"sudo"},
+    });
+
+    // Beyond the scanner's depth only the tokens decide.
+    QString deep = u"sudo id"_s;
+    for (int level = 0; level < 40; ++level)
+        deep = u"$("_s + deep + u")"_s;
+    EXPECT_EQ(helper::blockedCommandPattern(deep), u"sudo"_s);
+    QString harmless = u"ls"_s;
+    for (int level = 0; level < 40; ++level)
+        harmless = u"$("_s + harmless + u")"_s;
+    EXPECT_EQ(helper::blockedCommandPattern(harmless), std::nullopt);
+}
+
+TEST(LocalAgentShellHelper, OrdinaryCommandsPass)
+{
+    expectPatterns({
+        {u"ls -la", nullptr},
+        {u"sum a b", nullptr},
+        {u"ls result", nullptr},
+        {u"cat /tmp/su.txt", nullptr},
+        {u"git commit -m \"issue: fix the parser\"", nullptr},
+        {u"echo 'unclosed quote", nullptr},
+        {u"   ", nullptr},
+        {u"rm -r build", nullptr},
+        {u"python3 -c 'print(1)'", nullptr},
+    });
+}
+
+TEST(LocalAgentShellHelper, TokensThatHoldTheName)
+{
+    struct TokenCase
+    {
+        const char16_t *token;
+        bool invokes;
+    };
+    for (const TokenCase &c : {
+             TokenCase{u"sudo", true},
+             TokenCase{u"sudo;", true},
+             TokenCase{u"$(sudo", true},
+             TokenCase{u"issue:", true},
+             TokenCase{u"-sudo", true},
+             TokenCase{u"'sudo'", true},
+             TokenCase{u"/usr/bin/sudo", true},
+             TokenCase{u"sum", false},
+             TokenCase{u"result", false},
+             TokenCase{u"/tmp/su.txt", false},
+             TokenCase{u"pseudo", false},
+             TokenCase{u"ls", false},
+         }) {
+        SCOPED_TRACE(QString::fromUtf16(c.token).toStdString());
+        const QString name = QString::fromUtf16(c.token).contains(u"sudo") ? u"sudo"_s : u"su"_s;
+        EXPECT_EQ(helper::tokenInvokes(QString::fromUtf16(c.token), name), c.invokes);
+    }
+
+    EXPECT_TRUE(helper::textMentionsCommand(u"sudo"_s, u"echo S\\\nUDO"_s));
+    EXPECT_TRUE(helper::textMentionsCommand(u"sudo"_s, u"x $'su'\"do\" y"_s));
+    EXPECT_FALSE(helper::textMentionsCommand(u"sudo"_s, u"pseudo code"_s));
+    EXPECT_FALSE(helper::isNotQuoteOrBackslash(u'\''));
+    EXPECT_FALSE(helper::isNotQuoteOrBackslash(u'"'));
+    EXPECT_FALSE(helper::isNotQuoteOrBackslash(u'\\'));
+    EXPECT_TRUE(helper::isNotQuoteOrBackslash(u'a'));
+}
+
+TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedQuickly)
+{
+    // Each level of "x=$(x=$(...))" carries every level below it and is read
+    // again at each depth: walked afresh every time, these levels took
+    // minutes, and the quoting and option cases tens of seconds.
+    const QString cases[] = {
+        u"x=$("_s.repeated(32) + u"a "_s.repeated(200) + u")"_s.repeated(32),
+        u"\"'a b' c\" "_s.repeated(5000),
+        u"-c=--x=$(a=\"b=c\") "_s.repeated(5000),
+        u"\"'a b' c\" "_s.repeated(5000) + u"'"_s,
+    };
+    for (const QString &command : cases) {
+        SCOPED_TRACE(command.left(24).toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(helper::blockedCommandPattern(command), std::nullopt);
+        EXPECT_LT(timer.elapsed(), 10000);
+    }
+    EXPECT_EQ(helper::blockedCommandPattern(u"x=$("_s.repeated(32) + u"a "_s.repeated(200) + u"sudo"_s
+                                            + u")"_s.repeated(32)),
+              u"sudo"_s);
+}
+
+} // namespace
+} // namespace quorell::localagentshellhelpertest

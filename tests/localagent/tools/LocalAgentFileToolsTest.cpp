@@ -1,0 +1,256 @@
+// The file tools on real folder trees: reads at and past the limit, text and
+// Base64, FIFOs and sockets that must not block or be read, links out of the
+// granted folder, dangling links, credential names, ".." escapes, writes
+// through links, and listings.
+
+#include "localagent/tools/LocalAgentFileTools.h"
+#include "tests/localagent/LocalToolsFolderTree.h"
+#include "tests/support/Async.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonValue>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using namespace quorell;
+using namespace Qt::StringLiterals;
+namespace tools = quorell::LocalAgentFileTools;
+
+namespace quorell::localagentfiletoolstest {
+namespace {
+
+QString refusal()
+{
+    return u"Path is outside the allowed folders or is a credential location. "
+           u"Allowed folders are set in Settings \u203A This Mac."_s;
+}
+
+QJsonObject error(const QString &message, const std::optional<QString> &path = std::nullopt)
+{
+    QJsonObject result{{u"status"_s, u"error"_s}, {u"error"_s, message}};
+    if (path)
+        result.insert(u"path"_s, *path);
+    return result;
+}
+
+class LocalAgentFileToolsTest : public ::testing::Test
+{
+protected:
+    QJsonObject read(const QString &path, const std::optional<QString> &workingDirectory = std::nullopt) const
+    {
+        QJsonObject arguments{{u"path"_s, path}};
+        if (workingDirectory)
+            arguments.insert(u"working_dir"_s, *workingDirectory);
+        return tools::runReadFile(arguments, access);
+    }
+    QJsonObject write(const QString &path, const QString &content) const
+    {
+        return tools::runWriteFile(QJsonObject{{u"path"_s, path}, {u"content"_s, content}}, access);
+    }
+    QJsonObject list(const QJsonObject &arguments) const { return tools::runListFiles(arguments, access); }
+
+    test::LocalToolsFolderTree tree;
+    QString home = tree.makeFolder(u"home"_s);
+    QString allowed = tree.makeFolder(u"allowed"_s);
+    QString outside = tree.makeFolder(u"outside"_s);
+    AllowedFolderAccess access{{allowed}, home, true};
+};
+
+TEST_F(LocalAgentFileToolsTest, ReadsGiveTextOrBase64UpToTheLimit)
+{
+    tree.makeFile(u"allowed/empty"_s);
+    tree.makeFile(u"allowed/exact"_s, QByteArray(tools::readLimit, 'a'));
+    tree.makeFile(u"allowed/over"_s, QByteArray(tools::readLimit + 1, 'a'));
+    tree.makeFile(u"allowed/binary"_s, QByteArray("\xff\xfe\x00\x01", 4));
+    // A file whose last character is cut is no UTF-8 text.
+    tree.makeFile(u"allowed/cut"_s, QByteArray("caf\xc3"));
+    tree.makeFile(u"allowed/text"_s, QByteArray("\xef\xbb\xbfh\xc3\xa9llo\n"));
+
+    EXPECT_EQ(read(u"empty"_s), (QJsonObject{{u"status"_s, u"success"_s},
+                                             {u"path"_s, allowed + u"/empty"_s},
+                                             {u"content"_s, u""_s},
+                                             {u"size"_s, 0}}));
+    const QJsonObject exact = read(allowed + u"/exact"_s);
+    EXPECT_EQ(exact.value(u"status"_s), u"success"_s);
+    EXPECT_EQ(exact.value(u"size"_s).toInteger(), tools::readLimit);
+    EXPECT_EQ(exact.value(u"content"_s).toString().size(), tools::readLimit);
+    EXPECT_EQ(read(u"over"_s), error(u"File too large to read in one step."_s, allowed + u"/over"_s));
+    EXPECT_EQ(read(u"binary"_s).value(u"content"_s), u"//4AAQ=="_s);
+    EXPECT_EQ(read(u"binary"_s).value(u"size"_s).toInteger(), 4);
+    EXPECT_EQ(read(u"cut"_s).value(u"content"_s), QString::fromLatin1(QByteArray("caf\xc3").toBase64()));
+    EXPECT_EQ(read(u"text"_s).value(u"content"_s), u"\uFEFFh\u00E9llo\n"_s);
+}
+
+TEST_F(LocalAgentFileToolsTest, ReadsRefuseWhatIsNoRegularFileWithoutBlocking)
+{
+    const QString fifo = tree.makeFifo(u"allowed/fifo"_s);
+    const QString socketPath = tree.path(u"allowed/socket"_s);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    tree.makeFolder(u"allowed/folder"_s);
+    tree.makeLink(u"allowed/dangling"_s, u"nowhere"_s);
+
+    EXPECT_EQ(read(u"fifo"_s), error(u"Path is not a regular file: "_s + fifo, fifo));
+    EXPECT_EQ(read(u"socket"_s), error(u"Path is not a regular file: "_s + socketPath, socketPath));
+    EXPECT_EQ(read(u"folder"_s),
+              error(u"Path is a directory, not a file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
+    EXPECT_EQ(read(u"missing"_s), error(u"File not found: "_s + allowed + u"/missing"_s, allowed + u"/missing"_s));
+    // A dangling link is followed to the file it names, which is missing.
+    EXPECT_EQ(read(u"dangling"_s), error(u"File not found: "_s + allowed + u"/nowhere"_s, allowed + u"/nowhere"_s));
+    // A device is reached only through a link, which leads out of the grant.
+    tree.makeLink(u"allowed/null"_s, u"/dev/zero"_s);
+    EXPECT_EQ(read(u"null"_s), error(refusal()));
+    ::close(listener);
+}
+
+TEST_F(LocalAgentFileToolsTest, ReadsRefuseLinksOutEscapesAndCredentialNames)
+{
+    tree.makeFile(u"outside/secret.txt"_s, "outside");
+    tree.makeLink(u"allowed/out"_s, outside);
+    tree.makeLink(u"allowed/out-file"_s, outside + u"/secret.txt"_s);
+    tree.makeLink(u"allowed/out-dangling"_s, outside + u"/new.txt"_s);
+    tree.makeFile(u"home/.ssh/id_rsa"_s, "key");
+    tree.makeLink(u"allowed/ssh"_s, home + u"/.ssh"_s);
+    tree.makeFile(u"allowed/.env"_s, "TOKEN=1");
+    tree.makeFile(u"allowed/.ENV.local"_s, "TOKEN=1");
+    tree.makeFile(u"allowed/id_rsa.pem"_s, "key");
+    tree.makeFile(u"allowed/.env.example"_s, "TOKEN=");
+    tree.makeFile(u"allowed/notes.md"_s, "notes");
+    tree.makeFile(u"allowed/sub/file.txt"_s, "sub");
+
+    for (const QString &path : {u"out/secret.txt"_s, u"out-file"_s, u"out-dangling"_s, u"ssh/id_rsa"_s, u".env"_s,
+                                u".ENV.local"_s, u"id_rsa.pem"_s, u"../outside/secret.txt"_s, outside + u"/secret.txt"_s,
+                                home + u"/.ssh/id_rsa"_s, u"x\0/../.env"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(read(path), error(refusal()));
+    }
+    EXPECT_EQ(read(u".env.example"_s).value(u"content"_s), u"TOKEN="_s);
+    EXPECT_EQ(read(u"notes.md"_s).value(u"content"_s), u"notes"_s);
+    // ".." that stays in the grant but leaves the working directory.
+    EXPECT_EQ(read(u"../notes.md"_s, allowed + u"/sub"_s), error(u"Path escapes working directory: ../notes.md"_s));
+    EXPECT_EQ(read(u""_s), error(u"shell.readFile requires path"_s));
+    EXPECT_EQ(tools::runReadFile(QJsonObject{{u"path"_s, 3}}, access), error(u"shell.readFile requires path"_s));
+}
+
+TEST_F(LocalAgentFileToolsTest, WritesCreateFoldersAndStopAtTheLimit)
+{
+    EXPECT_EQ(write(u"a/b/new.txt"_s, u"h\u00E9"_s), (QJsonObject{{u"status"_s, u"success"_s},
+                                                                  {u"path"_s, allowed + u"/a/b/new.txt"_s},
+                                                                  {u"size"_s, 3}}));
+    EXPECT_EQ(tree.read(u"allowed/a/b/new.txt"_s), "h\xc3\xa9");
+    EXPECT_EQ(write(u"a/b/new.txt"_s, u""_s).value(u"size"_s), 0);
+    EXPECT_EQ(tree.read(u"allowed/a/b/new.txt"_s), "");
+
+    EXPECT_EQ(write(u"exact"_s, QString(tools::writeLimit, u'x')).value(u"status"_s), u"success"_s);
+    // One byte more, counted in UTF-8: nothing is written.
+    EXPECT_EQ(write(u"over"_s, QString(tools::writeLimit - 1, u'x') + u"\u00E9"_s), error(u"Content too large"_s));
+    EXPECT_FALSE(QFile::exists(allowed + u"/over"_s));
+
+    EXPECT_EQ(tools::runWriteFile(QJsonObject{{u"path"_s, u"x"_s}}, access),
+              error(u"shell.writeFile requires content (string)"_s));
+    EXPECT_EQ(tools::runWriteFile(QJsonObject{{u"content"_s, u"x"_s}}, access),
+              error(u"shell.writeFile requires path"_s));
+}
+
+TEST_F(LocalAgentFileToolsTest, WritesNeverGoThroughALinkOutOrIntoAFifo)
+{
+    tree.makeFile(u"outside/target.txt"_s, "original");
+    tree.makeLink(u"allowed/out-file"_s, outside + u"/target.txt"_s);
+    tree.makeLink(u"allowed/out-dangling"_s, outside + u"/planted.txt"_s);
+    tree.makeLink(u"allowed/out"_s, outside);
+    tree.makeLink(u"allowed/inside"_s, u"kept.txt"_s);
+    const QString fifo = tree.makeFifo(u"allowed/fifo"_s);
+
+    for (const QString &path : {u"out-file"_s, u"out-dangling"_s, u"out/target.txt"_s, u"../outside/target.txt"_s,
+                                u"missing/../../outside/target.txt"_s, u".env"_s, u"server.key"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(write(path, u"changed"_s), error(refusal()));
+    }
+    EXPECT_EQ(tree.read(u"outside/target.txt"_s), "original");
+    EXPECT_FALSE(QFile::exists(outside + u"/planted.txt"_s));
+
+    // A link that stays in the grant writes where it leads.
+    EXPECT_EQ(write(u"inside"_s, u"kept"_s).value(u"path"_s), allowed + u"/kept.txt"_s);
+    EXPECT_EQ(tree.read(u"allowed/kept.txt"_s), "kept");
+
+    EXPECT_EQ(write(u"fifo"_s, u"x"_s), error(u"Path is not a regular file: "_s + fifo, fifo));
+    tree.makeFolder(u"allowed/folder"_s);
+    EXPECT_EQ(write(u"folder"_s, u"x"_s),
+              error(u"Path is not a regular file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
+}
+
+TEST_F(LocalAgentFileToolsTest, ListingsShowOneLevelWithTypesAndSizes)
+{
+    tree.makeFile(u"allowed/a.txt"_s, "12345");
+    tree.makeFile(u"allowed/.hidden"_s);
+    tree.makeFolder(u"allowed/sub/inner"_s);
+    tree.makeLink(u"allowed/to-sub"_s, u"sub"_s);
+    tree.makeLink(u"allowed/to-inner"_s, u"sub/inner"_s);
+    tree.makeLink(u"allowed/dangling"_s, u"nowhere"_s);
+    tree.makeLink(u"allowed/away"_s, outside);
+
+    const QJsonObject listing = list(QJsonObject{});
+    EXPECT_EQ(listing.value(u"status"_s), u"success"_s);
+    EXPECT_EQ(listing.value(u"path"_s), allowed);
+    QHash<QString, QJsonObject> entries;
+    for (const QJsonValue &entry : listing.value(u"files"_s).toArray())
+        entries.insert(entry.toObject().value(u"name"_s).toString(), entry.toObject());
+    EXPECT_EQ(entries.size(), 7);
+    const auto entry = [](const QString &name, const QString &path, const QString &type, const QJsonValue &size) {
+        return QJsonObject{{u"name"_s, name}, {u"path"_s, path}, {u"type"_s, type}, {u"size"_s, size}};
+    };
+    EXPECT_EQ(entries.value(u"a.txt"_s), entry(u"a.txt"_s, u"a.txt"_s, u"file"_s, 5));
+    EXPECT_EQ(entries.value(u".hidden"_s), entry(u".hidden"_s, u".hidden"_s, u"file"_s, 0));
+    EXPECT_EQ(entries.value(u"sub"_s), entry(u"sub"_s, u"sub"_s, u"directory"_s, QJsonValue::Null));
+    EXPECT_EQ(entries.value(u"to-sub"_s), entry(u"to-sub"_s, u"sub"_s, u"directory"_s, QJsonValue::Null));
+    EXPECT_EQ(entries.value(u"to-inner"_s), entry(u"to-inner"_s, u"sub/inner"_s, u"directory"_s, QJsonValue::Null));
+    // The size of a link that leads nowhere is the link's own.
+    EXPECT_EQ(entries.value(u"dangling"_s), entry(u"dangling"_s, u"nowhere"_s, u"file"_s, 7));
+    EXPECT_EQ(entries.value(u"away"_s), entry(u"away"_s, u"away"_s, u"directory"_s, QJsonValue::Null));
+
+    const QJsonArray absolute = list(QJsonObject{{u"path"_s, allowed + u"/sub"_s}}).value(u"files"_s).toArray();
+    EXPECT_EQ(absolute, (QJsonArray{entry(u"inner"_s, allowed + u"/sub/inner"_s, u"directory"_s, QJsonValue::Null)}));
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, u"sub/inner"_s}}).value(u"files"_s), QJsonArray());
+}
+
+TEST_F(LocalAgentFileToolsTest, ListingsOfWhatIsNoFolderOrOutsideAreRefused)
+{
+    tree.makeFile(u"allowed/a.txt"_s);
+    tree.makeFolder(u"allowed/sub"_s);
+    tree.makeLink(u"allowed/away"_s, outside);
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, u"a.txt"_s}}),
+              error(u"Not a directory: "_s + allowed + u"/a.txt"_s, allowed + u"/a.txt"_s));
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, u"missing"_s}}),
+              error(u"Not a directory: "_s + allowed + u"/missing"_s, allowed + u"/missing"_s));
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, u"away"_s}}), error(refusal()));
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, outside}}), error(refusal()));
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, u".."_s}, {u"working_dir"_s, allowed + u"/sub"_s}}),
+              error(u"Path escapes working directory: .."_s));
+    // "path" of another type is the working directory itself.
+    EXPECT_EQ(list(QJsonObject{{u"path"_s, 1}}).value(u"path"_s), allowed);
+    EXPECT_EQ(tools::runListFiles(QJsonObject{}, AllowedFolderAccess{{}, home, true}), error(refusal()));
+}
+
+TEST_F(LocalAgentFileToolsTest, ToolsRunOffTheMainThread)
+{
+    tree.makeFile(u"allowed/a.txt"_s, "text");
+    const QJsonObject result = test::runTask(
+        tools::runOffMainThread(&tools::runReadFile, QJsonObject{{u"path"_s, u"a.txt"_s}}, access));
+    EXPECT_EQ(result.value(u"content"_s), u"text"_s);
+}
+
+} // namespace
+} // namespace quorell::localagentfiletoolstest
