@@ -1,6 +1,8 @@
 #include "localagent/discovery/OpenClawConfigCredentialSource.h"
 
 #include "localagent/dispatch/ToolCallArguments.h"
+#include "localagent/files/FileAccessManager.h"
+#include "localagent/files/FileAccessPaths.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -9,6 +11,24 @@
 #include <QtCore/QJsonParseError>
 
 namespace quorell {
+
+OpenClawConfigCredentialSource::Dependencies OpenClawConfigCredentialSource::Dependencies::live(
+    const FileAccessManager &files)
+{
+    return {
+        .folderContaining = [&files](const QString &path) -> std::optional<QString> {
+            if (const std::optional<FileAccessManager::AllowedFolder> folder = files.folderContaining(path))
+                return folder->path;
+            return std::nullopt;
+        },
+        .environmentValue = [](const char *name) -> std::optional<QString> {
+            if (!qEnvironmentVariableIsSet(name))
+                return std::nullopt;
+            return qEnvironmentVariable(name);
+        },
+        .realHome = fileaccess::realHomeDirectory(),
+    };
+}
 
 QString OpenClawConfigCredentialSource::configDirectory() const
 {

@@ -8,6 +8,8 @@
 
 namespace quorell {
 
+class FileAccessManager;
+
 // What the local OpenClaw configuration says of its gateway.
 struct OpenClawGatewayConfig
 {
@@ -37,6 +39,10 @@ public:
         std::function<std::optional<QString>(const char *name)> environmentValue;
         // The user's real home folder.
         QString realHome{};
+
+        // The user's grants (the manager must outlive the source), the
+        // process environment and the password database's home.
+        static Dependencies live(const FileAccessManager &files);
     };
 
     explicit OpenClawConfigCredentialSource(Dependencies dependencies) : m_deps(std::move(dependencies)) {}

@@ -4,6 +4,9 @@
 
 #include "localagent/discovery/OpenClawConfigCredentialSource.h"
 
+#include "localagent/files/FileAccessManager.h"
+#include "tests/support/FakeUserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -54,6 +57,31 @@ INSTANTIATE_TEST_SUITE_P(OpenClawConfigCredentialSource, OpenClawGatewayConfigCa
         ConfigCase{R"({"gateway":{}})", OpenClawGatewayConfig{}}, ConfigCase{R"({"gateway":[]})", std::nullopt},
         ConfigCase{R"({"other":{}})", std::nullopt}, ConfigCase{R"([{"gateway":{}}])", std::nullopt},
         ConfigCase{R"({"gateway":)", std::nullopt}, ConfigCase{"", std::nullopt}));
+
+// Sets a variable of the process environment while it lives.
+class ScopedEnvironmentValue
+{
+public:
+    ScopedEnvironmentValue(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ScopedEnvironmentValue(const ScopedEnvironmentValue &) = delete;
+    ScopedEnvironmentValue &operator=(const ScopedEnvironmentValue &) = delete;
+    ~ScopedEnvironmentValue()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_previous;
+};
 
 class OpenClawConfigCredentialSourceTest : public ::testing::Test
 {
@@ -128,6 +156,21 @@ TEST_F(OpenClawConfigCredentialSourceTest, ReadsNothingButARegularFileOfASaneSiz
     large.append(QByteArray(OpenClawConfigCredentialSource::maximumConfigBytes, ' '));
     write(path, large);
     EXPECT_EQ(granted.readGatewayConfig(), std::nullopt);
+}
+
+TEST_F(OpenClawConfigCredentialSourceTest, TheLiveSourceReadsUnderTheUsersCredentialGrant)
+{
+    const QString openClawHome = homePath() + u"/openclaw-home"_s;
+    write(openClawHome + u"/openclaw.json"_s, config);
+    const ScopedEnvironmentValue environment("OPENCLAW_HOME", QFile::encodeName(openClawHome));
+
+    test::FakeUserDefaults defaults;
+    FileAccessManager files(defaults, {.realHome = homePath(), .printWarning = [](const QString &) {}});
+    const OpenClawConfigCredentialSource source(OpenClawConfigCredentialSource::Dependencies::live(files));
+    EXPECT_EQ(source.configDirectory(), openClawHome);
+    EXPECT_EQ(source.readGatewayConfig(), std::nullopt);
+    ASSERT_TRUE(files.addCredentialFolder(openClawHome));
+    EXPECT_EQ(source.readGatewayConfig(), portAndToken);
 }
 
 } // namespace
