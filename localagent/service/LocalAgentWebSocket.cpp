@@ -63,6 +63,7 @@ LocalAgentWebSocket::LocalAgentWebSocket(qint64 maximumMessageSize, QObject *par
     m_socket.setMaxAllowedIncomingFrameSize(quint64(maximumMessageSize));
     // Queued: waiters resume from the event loop, never inside the socket's own signals.
     connect(&m_socket, &QWebSocket::connected, this, [this] { m_opened.finish(); }, Qt::QueuedConnection);
+    connect(&m_socket, &QWebSocket::connected, this, [this] { m_connected = true; });
     connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { arrive(text); },
         Qt::QueuedConnection);
     connect(&m_socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray &bytes) { arrive(bytes); },
@@ -71,6 +72,11 @@ LocalAgentWebSocket::LocalAgentWebSocket(qint64 maximumMessageSize, QObject *par
         fail(std::make_exception_ptr(transportErrorFor(error)));
     }, Qt::QueuedConnection);
     connect(&m_socket, &QWebSocket::disconnected, this, [this] {
+        // A handshake that failed may report its error after the disconnect.
+        if (!m_connected && m_socket.error() != QAbstractSocket::UnknownSocketError) {
+            fail(std::make_exception_ptr(transportErrorFor(m_socket.error())));
+            return;
+        }
         const bool tooLarge = m_socket.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData;
         fail(std::make_exception_ptr(LocalAgentRelayError(tooLarge ? LocalAgentRelayError::Code::messageTooLarge
                                                                     : LocalAgentRelayError::Code::closed)));

@@ -37,6 +37,8 @@ private:
     QWebSocket m_socket;
     QList<LocalAgentRelayMessage> m_inbox;
     std::exception_ptr m_failure;
+    // The handshake succeeded (known at once, before the queued news of it).
+    bool m_connected = false;
     // Finished once connected or failed.
     SharedCompletion<void> m_opened;
     // Finished at the next arrival or failure, then made anew.
