@@ -13,30 +13,36 @@ struct AssetActionEntry
     const char *systemImage;
 };
 
-AssetActionEntry assetActionSendEntry(AssetSendDestination destination)
+struct AssetActionSendEntry
+{
+    const char *id;
+    const char *systemImage;
+};
+
+AssetActionSendEntry assetActionSendEntry(AssetSendDestination destination)
 {
     using D = AssetSendDestination;
     switch (destination) {
     case D::agent:
-        return {"agent", u"Agent\u2026", "person.crop.circle"};
+        return {"agent", "person.crop.circle"};
     case D::anotherWyrle:
-        return {"anotherWyrle", u"Another Wyrle\u2026", "arrow.up.right.square"};
+        return {"anotherWyrle", "arrow.up.right.square"};
     case D::notion:
-        return {"notion", u"Notion\u2026", "doc.richtext"};
+        return {"notion", "doc.richtext"};
     case D::googleDocs:
-        return {"googleDocs", u"Google Docs\u2026", "doc.text"};
+        return {"googleDocs", "doc.text"};
     case D::googleSlides:
-        return {"googleSlides", u"Google Slides\u2026", "rectangle.on.rectangle"};
+        return {"googleSlides", "rectangle.on.rectangle"};
     case D::slack:
-        return {"slack", u"Slack\u2026", "number"};
+        return {"slack", "number"};
     case D::exportAs:
-        return {"exportAs", u"Export As\u2026", "square.and.arrow.down.on.square"};
+        return {"exportAs", "square.and.arrow.down.on.square"};
     case D::link:
-        return {"link", u"Link\u2026", "link.badge.plus"};
+        return {"link", "link.badge.plus"};
     case D::proposal:
-        return {"proposal", u"Propose\u2026", "person.2"};
+        return {"proposal", "person.2"};
     }
-    return {"", u"", ""};
+    return {"", ""};
 }
 
 AssetActionEntry assetActionEntry(const AssetAction &action)
@@ -59,8 +65,11 @@ AssetActionEntry assetActionEntry(const AssetAction &action)
         return {"copyReference", u"Copy Reference", "link"};
     case K::copyAgentReference:
         return {"copyAgentReference", u"Copy Reference for an Agent\u2026", "terminal"};
-    case K::sendTo:
-        return assetActionSendEntry(action.destination.value_or(AssetSendDestination::agent));
+    case K::sendTo: {
+        // Its title is the destination's name (see title()).
+        const AssetActionSendEntry entry = assetActionSendEntry(action.destination.value_or(AssetSendDestination::agent));
+        return {entry.id, u"", entry.systemImage};
+    }
     case K::deleteProposal:
         return {"deleteProposal", u"Delete Proposal\u2026", "trash"};
     case K::createHandoff:
@@ -79,6 +88,8 @@ QString AssetAction::id() const
 
 QString AssetAction::title() const
 {
+    if (kind == Kind::sendTo)
+        return assetSendDestinationName(destination.value_or(AssetSendDestination::agent)) + QChar(0x2026);
     return QString::fromUtf16(assetActionEntry(*this).title);
 }
 

@@ -28,6 +28,10 @@ constexpr auto rawValues(AssetSendDestination)
     });
 }
 
+// What the destination is called, without the ellipsis of a menu item that
+// opens a sheet: "Notion", "Another Wyrle", "Propose".
+QString assetSendDestinationName(AssetSendDestination destination);
+
 // A connected-app destination that is shown but cannot take the asset, with
 // the sentence that says why.
 struct AssetUnavailableApp

@@ -1,6 +1,7 @@
 #include "models/turn/SSEEventByteFramer.h"
 
-#include <QtCore/QStringDecoder>
+#include "base/text/UTF8.h"
+
 
 #include <cstring>
 
@@ -65,13 +66,12 @@ std::optional<QString> SSEEventByteFramer::next(QByteArrayView &bytes)
 
 std::optional<QString> SSEEventByteFramer::complete(qsizetype terminatorLength)
 {
-    QStringDecoder decoder(QStringConverter::Encoding::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength));
+    std::optional<QString> text =
+        text::strictUtf8(QByteArrayView(m_bytes).first(m_bytes.size() - terminatorLength), text::InitialBom::kept);
     m_bytes.resize(0); // keeps the capacity for the next event
-    if (decoder.hasError())
+    if (!text)
         throw SSEEventByteFramerError(sseframer::InvalidUTF8{});
-    if (text.isEmpty())
+    if (text->isEmpty())
         return std::nullopt;
     return text;
 }

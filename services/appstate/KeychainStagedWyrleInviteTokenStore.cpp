@@ -1,10 +1,9 @@
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 
+#include "base/text/UTF8.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/secrets/SecretStoreError.h"
-
-#include <QtCore/QStringDecoder>
 
 namespace quorell {
 
@@ -17,9 +16,8 @@ namespace {
 // Text only when the bytes are valid UTF-8 and not empty.
 std::optional<QString> stagedTokenText(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || text.isEmpty())
+    std::optional<QString> text = text::strictUtf8(bytes, text::InitialBom::dropped);
+    if (!text || text->isEmpty())
         return std::nullopt;
     return text;
 }

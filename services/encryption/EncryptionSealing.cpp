@@ -1,11 +1,11 @@
 #include "services/encryption/EncryptionService.h"
 
+#include "base/text/UTF8.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/StrictBase64.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 
-#include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
 
 #include <openssl/crypto.h>
@@ -45,12 +45,11 @@ QString openSealedText(const SymmetricKey &key, const QString &sealed, QByteArra
     if (!decoded)
         failSealing<encryptionerror::DecryptionFailed>();
     QByteArray plaintext = aesgcm::open(key, *decoded, associatedData);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString result = decoder.decode(plaintext);
+    std::optional<QString> result = text::strictUtf8(plaintext, text::InitialBom::dropped);
     OPENSSL_cleanse(plaintext.data(), std::size_t(plaintext.size()));
-    if (decoder.hasError())
+    if (!result)
         failSealing<encryptionerror::DecryptionFailed>();
-    return result;
+    return *result;
 }
 
 } // namespace

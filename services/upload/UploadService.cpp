@@ -4,6 +4,7 @@
 #include "api/client/APIError.h"
 #include "api/client/AppEnvironment.h"
 #include "base/json/Document.h"
+#include "base/text/UTF8.h"
 #include "platform/logging/LoggingCategory.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/HTTPResponse.h"
@@ -11,7 +12,6 @@
 #include "platform/net/SecureOrigin.h"
 #include "services/upload/UploadError.h"
 
-#include <QtCore/QStringDecoder>
 #include <QtCore/QUrl>
 
 #include <chrono>
@@ -26,12 +26,7 @@ QUORELL_LOGGING_CATEGORY(lcUpload, "upload")
 // The reply body as the refusal's text: strict UTF-8, nothing replaced.
 QString uploadRefusalText(const QByteArray &body)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder(body);
-    if (decoder.hasError())
-        return QStringLiteral("Unknown error");
-    return text;
+    return text::strictUtf8(body, text::InitialBom::kept).value_or(QStringLiteral("Unknown error"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QtCore/QPointer>
 #include <QtNetwork/QTcpSocket>
 
+#include <utility>
+
 namespace quorell::fake {
 
 Connection::Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, const Limits &limits, QObject *parent)
@@ -56,6 +58,10 @@ void Connection::readRequests()
         answer(*reply);
         return;
     }
+    if (auto *protocolSwitch = std::get_if<ProtocolSwitch>(&outcome)) {
+        switchProtocol(*protocolSwitch);
+        return;
+    }
     m_heldGate = std::get<std::shared_ptr<Gate>>(std::move(outcome));
     m_heldGate->attach([self = QPointer<Connection>(this)](const Reply &reply) {
         if (self && !self->m_closed)
@@ -67,6 +73,18 @@ void Connection::answer(const Reply &reply)
 {
     m_dispatcher.replying(m_current, reply.status);
     write(reply, m_current.method != "HEAD", m_parser.keepAlive());
+}
+
+void Connection::switchProtocol(const ProtocolSwitch &protocolSwitch)
+{
+    m_dispatcher.replying(m_current, 101);
+    m_closed = true;
+    m_idle.stop();
+    QObject::disconnect(m_socket, nullptr, this, nullptr);
+    QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    socket->setParent(nullptr);
+    protocolSwitch.takeOver(socket, m_parser.takeBuffered());
+    Q_EMIT closed();
 }
 
 void Connection::write(const Reply &reply, bool sendBody, bool keepAlive)

@@ -4,9 +4,11 @@
 #include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/RequestParser.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -17,11 +19,19 @@ namespace quorell::fake {
 class Gate;
 class ReplyWriter;
 
+// A request that switches its connection to another protocol (a WebSocket
+// upgrade): from the request's end on, the socket and the bytes read past
+// the request belong to takeOver, which answers it.
+struct ProtocolSwitch
+{
+    std::function<void(QTcpSocket *socket, QByteArray buffered)> takeOver;
+};
+
 // What a connection asks of the server for each complete request.
 class RequestDispatcher
 {
 public:
-    using Outcome = std::variant<Reply, std::shared_ptr<Gate>>;
+    using Outcome = std::variant<Reply, std::shared_ptr<Gate>, ProtocolSwitch>;
 
     // Whether what answers this head may read the whole body.
     virtual bool needsBody(const Request &head) = 0;
@@ -37,7 +47,8 @@ protected:
 // One client connection: reads requests one after another (keep-alive and
 // pipelining), answers each in turn, and closes where HTTP or the script
 // says so, or once it has been idle for the limit's time. Emits closed()
-// once; the server deletes it then.
+// once, also when it handed its socket over to another protocol; the server
+// deletes it then.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -52,6 +63,7 @@ Q_SIGNALS:
 private:
     void readRequests();
     void answer(const Reply &reply);
+    void switchProtocol(const ProtocolSwitch &protocolSwitch);
     void write(const Reply &reply, bool sendBody, bool keepAlive);
     void replyFinished(bool keptOpen);
     void refuse(int status);

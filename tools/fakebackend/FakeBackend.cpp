@@ -1,6 +1,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 
 #include "tools/fakebackend/Gate.h"
+#include "tools/fakebackend/WebSocketSession.h"
 
 #include <QtCore/QJsonObject>
 #include <QtNetwork/QHostAddress>
@@ -72,6 +73,13 @@ Route &FakeBackend::on(const QByteArray &method, const QByteArray &pathPattern)
     return m_router.route(method, pathPattern);
 }
 
+WebSocketRoute &FakeBackend::onWebSocket(const QByteArray &path)
+{
+    if (WebSocketRoute *known = webSocketRoute(path))
+        return *known;
+    return *m_webSocketRoutes.emplace_back(std::make_unique<WebSocketRoute>(path));
+}
+
 QList<Request> FakeBackend::requests(QByteArrayView method, QByteArrayView rawPath) const
 {
     QList<Request> matching;
@@ -84,12 +92,18 @@ QList<Request> FakeBackend::requests(QByteArrayView method, QByteArrayView rawPa
 
 bool FakeBackend::needsBody(const Request &head)
 {
+    if (webSocketRoute(head.path()))
+        return false;
     const std::optional<Router::Match> match = m_router.match(head.method, head.path());
     return match && match->route->nextNeedsBody();
 }
 
 RequestDispatcher::Outcome FakeBackend::dispatch(Request &request)
 {
+    if (WebSocketRoute *route = webSocketRoute(request.path())) {
+        record(request);
+        return upgrade(*route, request);
+    }
     const std::optional<Router::Match> match = m_router.match(request.method, request.path());
     if (match)
         request.pathParams = match->params;
@@ -134,6 +148,45 @@ void FakeBackend::record(const Request &request)
     const qsizetype excess = m_requests.size() - std::max<qsizetype>(m_limits.recordedRequests, 0);
     if (excess > 0)
         m_requests.remove(0, excess);
+}
+
+WebSocketRoute *FakeBackend::webSocketRoute(const QByteArray &path) const
+{
+    for (const auto &route : m_webSocketRoutes) {
+        if (route->path() == path)
+            return route.get();
+    }
+    return nullptr;
+}
+
+RequestDispatcher::Outcome FakeBackend::upgrade(WebSocketRoute &route, const Request &request)
+{
+    if (std::optional<Reply> refusal = route.refusal(request))
+        return *std::move(refusal);
+    return ProtocolSwitch{[this, &route, request](QTcpSocket *socket, QByteArray buffered) {
+        openSession(route, request, socket, std::move(buffered));
+    }};
+}
+
+void FakeBackend::openSession(WebSocketRoute &route, const Request &request, QTcpSocket *socket, QByteArray buffered)
+{
+    auto *session = new WebSocketSession(socket, request, m_limits, std::move(buffered), this);
+    ++m_connections;
+    connect(session, &WebSocketSession::closed, this, [this, session] {
+        --m_connections;
+        keepClosed(session);
+    });
+    route.adopt(*session);
+}
+
+void FakeBackend::keepClosed(WebSocketSession *session)
+{
+    m_closedSessions.append(session);
+    m_closedSessions.removeIf([](const QPointer<WebSocketSession> &kept) { return kept.isNull(); });
+    while (m_closedSessions.size() > std::max<qsizetype>(m_limits.keptClosedWebSocketSessions, 0)) {
+        if (WebSocketSession *oldest = m_closedSessions.takeFirst())
+            oldest->deleteLater();
+    }
 }
 
 void FakeBackend::acceptConnections()

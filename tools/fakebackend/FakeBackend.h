@@ -6,20 +6,27 @@
 #include "tools/fakebackend/Request.h"
 #include "tools/fakebackend/Route.h"
 #include "tools/fakebackend/Router.h"
+#include "tools/fakebackend/WebSocketRoute.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QTcpServer>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace quorell::fake {
 
+class WebSocketSession;
+
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests and the demo. Routes
 // answer by script (Route), the newest requests are recorded exactly as sent
-// (within Limits), and unknown paths get a 404 JSON body. When descriptors
+// (within Limits), and unknown paths get a 404 JSON body. WebSocket
+// addresses upgrade their requests to scripted sessions. When descriptors
 // run out it stops accepting for a while rather than retry at once. Lives on
 // the thread that made it.
 class FakeBackend : public QObject, private RequestDispatcher
@@ -31,8 +38,8 @@ public:
 
     // Binds 127.0.0.1 only; port 0 picks a free one.
     bool listen(quint16 port = 0);
-    // The record's bounds apply at once, the others to connections accepted
-    // from now on.
+    // The bounds of the request record and of the closed sessions kept apply
+    // at once, the others to connections and sessions made from now on.
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
     QString errorString() const;
@@ -43,6 +50,10 @@ public:
     // The script of a method and path pattern such as
     // "/api/v1/threads/{id}/messages"; the same route on every call.
     Route &on(const QByteArray &method, const QByteArray &pathPattern);
+    // The script of a WebSocket address, an exact path such as
+    // "/api/v1/local-agents/ws"; it answers every request to the path, before
+    // any HTTP route of it.
+    WebSocketRoute &onWebSocket(const QByteArray &path);
 
     // The newest Limits::recordedRequests complete requests, in arrival
     // order, each body cut to Limits::recordedBodyBytes.
@@ -50,6 +61,7 @@ public:
     // Those of one method and raw path (the query left out).
     QList<Request> requests(QByteArrayView method, QByteArrayView rawPath) const;
     void clearRequests() { m_requests.clear(); }
+    // HTTP connections and WebSocket sessions.
     int openConnections() const { return m_connections; }
 
 Q_SIGNALS:
@@ -61,11 +73,18 @@ private:
     Outcome dispatch(Request &request) override;
     void replying(const Request &request, int status) override;
     void record(const Request &request);
+    WebSocketRoute *webSocketRoute(const QByteArray &path) const;
+    Outcome upgrade(WebSocketRoute &route, const Request &request);
+    void openSession(WebSocketRoute &route, const Request &request, QTcpSocket *socket, QByteArray buffered);
+    void keepClosed(WebSocketSession *session);
     void acceptConnections();
     void backOff();
 
     QTcpServer m_server;
     Router m_router;
+    std::vector<std::unique_ptr<WebSocketRoute>> m_webSocketRoutes;
+    // Closed sessions still readable, oldest first (Limits).
+    QList<QPointer<WebSocketSession>> m_closedSessions;
     Limits m_limits;
     QList<Request> m_requests;
     int m_connections = 0;

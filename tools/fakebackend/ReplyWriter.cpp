@@ -30,6 +30,8 @@ QByteArray reasonPhrase(int status)
     case 409: return QByteArrayLiteral("Conflict");
     case 413: return QByteArrayLiteral("Content Too Large");
     case 416: return QByteArrayLiteral("Range Not Satisfiable");
+    case 422: return QByteArrayLiteral("Unprocessable Content");
+    case 426: return QByteArrayLiteral("Upgrade Required");
     case 429: return QByteArrayLiteral("Too Many Requests");
     case 431: return QByteArrayLiteral("Request Header Fields Too Large");
     case 500: return QByteArrayLiteral("Internal Server Error");
@@ -38,12 +40,6 @@ QByteArray reasonPhrase(int status)
     case 505: return QByteArrayLiteral("HTTP Version Not Supported");
     default: return QByteArrayLiteral("Status");
     }
-}
-
-bool hasHeader(const HeaderList &headers, QByteArrayView name)
-{
-    return std::any_of(headers.begin(), headers.end(),
-        [name](const auto &field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 bool statusHasNoBody(int status)
@@ -58,7 +54,9 @@ ReplyWriter::ReplyWriter(QTcpSocket &socket, Reply reply, bool sendBody, bool ke
       m_socket(socket),
       m_reply(std::move(reply)),
       m_sendBody(sendBody && !statusHasNoBody(m_reply.status)),
-      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited)
+      // A scripted "Connection: close" is kept, as it says.
+      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited
+          && !listsToken(m_reply.headers, "Connection", "close"))
 {
 }
 
@@ -81,17 +79,17 @@ QByteArray ReplyWriter::head() const
     const HeaderList &scripted = m_reply.headers;
     switch (m_reply.framing) {
     case Reply::Framing::contentLength:
-        if (!hasHeader(scripted, "Content-Length") && !statusHasNoBody(m_reply.status))
+        if (!hasField(scripted, "Content-Length") && !statusHasNoBody(m_reply.status))
             head += "Content-Length: " + QByteArray::number(m_reply.body().size()) + "\r\n";
         break;
     case Reply::Framing::chunked:
-        if (!hasHeader(scripted, "Transfer-Encoding") && m_sendBody)
+        if (!hasField(scripted, "Transfer-Encoding") && m_sendBody)
             head += "Transfer-Encoding: chunked\r\n";
         break;
     case Reply::Framing::closeDelimited:
         break;
     }
-    if (!m_keepAlive && !hasHeader(scripted, "Connection"))
+    if (!m_keepAlive && !hasField(scripted, "Connection"))
         head += "Connection: close\r\n";
     return head + "\r\n";
 }

@@ -4,6 +4,28 @@
 
 namespace quorell::fake {
 
+bool hasField(const HeaderList &headers, QByteArrayView name)
+{
+    for (const auto &field : headers) {
+        if (field.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool listsToken(const HeaderList &headers, QByteArrayView name, QByteArrayView token)
+{
+    for (const auto &[fieldName, value] : headers) {
+        if (fieldName.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &item : value.split(',')) {
+            if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 QByteArray Request::path() const
 {
     const qsizetype mark = target.indexOf('?');
@@ -27,11 +49,7 @@ QByteArray Request::header(QByteArrayView name) const
 
 bool Request::hasHeader(QByteArrayView name) const
 {
-    for (const auto &field : headers) {
-        if (field.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return hasField(headers, name);
 }
 
 QJsonDocument Request::json() const

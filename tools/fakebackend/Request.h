@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -11,6 +12,12 @@ class QJsonDocument;
 namespace quorell::fake {
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// Field names compare in any case. Whether a field of that name is there,
+// and whether any of them lists the token (comma-separated, any case), as
+// Connection and Upgrade do.
+bool hasField(const HeaderList &headers, QByteArrayView name);
+bool listsToken(const HeaderList &headers, QByteArrayView name, QByteArrayView token);
 
 // One request exactly as it came off the wire. Held in memory for tests only:
 // it keeps every header, secrets included, so nothing may print or save it

@@ -42,19 +42,6 @@ bool isDigits(const QByteArray &text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool hasConnectionOption(const Request &request, QByteArrayView option)
-{
-    for (const auto &[name, value] : request.headers) {
-        if (name.compare("Connection", Qt::CaseInsensitive) != 0)
-            continue;
-        for (const QByteArray &item : value.split(',')) {
-            if (item.trimmed().compare(option, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 // HTTP lines end in CRLF; a lone LF would hide the end of the head.
 bool hasBareLineFeed(const QByteArray &buffer, qsizetype length)
 {
@@ -125,8 +112,8 @@ Request RequestParser::takeRequest()
     m_haveHead = false;
     m_contentLength = 0;
     m_bodyRead = 0;
-    m_keepAlive = m_request.version == "HTTP/1.1" ? !hasConnectionOption(m_request, "close")
-                                                   : hasConnectionOption(m_request, "keep-alive");
+    m_keepAlive = m_request.version == "HTTP/1.1" ? !listsToken(m_request.headers, "Connection", "close")
+                                                   : listsToken(m_request.headers, "Connection", "keep-alive");
     return std::exchange(m_request, Request());
 }
 

@@ -6,6 +6,7 @@
 #include <QtCore/QCryptographicHash>
 
 #include <functional>
+#include <utility>
 
 namespace quorell::fake {
 
@@ -37,6 +38,8 @@ public:
     bool keepAlive() const { return m_keepAlive; }
     // The status to answer a failed parse with.
     int errorStatus() const { return m_errorStatus; }
+    // What was read past the request just taken, for another protocol.
+    QByteArray takeBuffered() { return std::exchange(m_buffer, {}); }
 
 private:
     State fail(int status);

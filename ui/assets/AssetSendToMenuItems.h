@@ -10,9 +10,6 @@ class QMenu;
 
 namespace quorell {
 
-// The title of the entry that sends to a destination ("Notion…").
-QString assetSendTitle(AssetSendDestination destination);
-
 // Adds the items of a "Send To" menu: one per destination, in order, calling
 // `onSelect` with it; then one disabled item per unavailable app with its name
 // and reason.

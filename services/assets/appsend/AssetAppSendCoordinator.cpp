@@ -2,6 +2,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "base/text/Graphemes.h"
+#include "base/text/UTF8.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/ImplementationBrief.h"
 #include "models/workspace/NotionPageList.h"
@@ -194,7 +195,7 @@ QCoro::Task<void> AssetAppSendCoordinator::loadDeckSource(QList<AssetFile> files
     const std::optional<QByteArray> bytes = co_await downloadChecked(sourceFile, loadId, token);
     if (!self || !bytes)
         co_return;
-    const std::optional<QString> text = appsend::strictUTF8Text(*bytes);
+    const std::optional<QString> text = text::strictUtf8(*bytes, text::InitialBom::dropped);
     const std::optional<Deck> deck = appSendDeckOf(*bytes);
     if (!text || !deck) {
         setPhase(Phase::loadFailed(appsend::unfitDeckSourceText()));
@@ -222,7 +223,7 @@ QCoro::Task<void> AssetAppSendCoordinator::loadContent(QList<AssetFile> files, q
         const std::optional<QByteArray> bytes = co_await downloadChecked(onlyFile, loadId, token);
         if (!self || !bytes)
             co_return;
-        const std::optional<QString> text = appsend::strictUTF8Text(*bytes);
+        const std::optional<QString> text = text::strictUtf8(*bytes, text::InitialBom::dropped);
         if (!text) {
             setPhase(Phase::loadFailed(appsend::notTextFileText(m_destination)));
             co_return;

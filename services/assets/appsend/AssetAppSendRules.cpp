@@ -1,12 +1,12 @@
 #include "services/assets/appsend/AssetAppSendRules.h"
 
 #include "base/text/Graphemes.h"
+#include "base/text/UTF8.h"
 #include "base/text/Whitespace.h"
 #include "models/assets/AssetAction.h"
+#include "models/assets/AssetSendDestination.h"
 #include "platform/crypto/SHA256Stream.h"
 #include "services/assets/AssetFlowFailure.h"
-
-#include <QtCore/QStringDecoder>
 
 namespace quorell::appsend {
 
@@ -14,13 +14,10 @@ QString destinationName(AssetSendDestination destination)
 {
     switch (destination) {
     case AssetSendDestination::notion:
-        return QStringLiteral("Notion");
     case AssetSendDestination::googleDocs:
-        return QStringLiteral("Google Docs");
     case AssetSendDestination::googleSlides:
-        return QStringLiteral("Google Slides");
     case AssetSendDestination::slack:
-        return QStringLiteral("Slack");
+        return assetSendDestinationName(destination);
     default:
         return AssetAction::sendTo(destination).title();
     }
@@ -50,15 +47,6 @@ bool matchesChecksum(const QByteArray &bytes, const std::optional<QString> &chec
     if (!checksum || checksum->isEmpty())
         return true;
     return SHA256Stream::hexDigest(bytes) == *checksum;
-}
-
-std::optional<QString> strictUTF8Text(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
 }
 
 std::optional<QString> chosenId(const std::optional<QString> &current, const QStringList &offeredIds)

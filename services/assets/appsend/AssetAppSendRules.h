@@ -41,9 +41,6 @@ QString sentTitle(const QString &assetTitle);
 // hex SHA-256 of bytes equals checksum exactly. An absent or empty checksum
 // passes unchecked.
 bool matchesChecksum(const QByteArray &bytes, const std::optional<QString> &checksum);
-// bytes as text when they are valid UTF-8 through and through; none at the
-// first byte that is not (nothing is replaced).
-std::optional<QString> strictUTF8Text(const QByteArray &bytes);
 
 // The choice of a page or channel once the list is new: kept while the list
 // holds it, else the only entry, else none.
