@@ -9,6 +9,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 

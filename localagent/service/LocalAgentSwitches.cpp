@@ -7,6 +7,8 @@
 
 #include <QtCore/QSet>
 
+#include <utility>
+
 namespace quorell {
 
 LocalAgentSwitches::LocalAgentSwitches(LocalAgentService &service)
