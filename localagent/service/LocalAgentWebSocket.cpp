@@ -138,7 +138,11 @@ void LocalAgentWebSocket::close(quint16 closeCode)
     if (m_failure)
         return;
     fail(std::make_exception_ptr(LocalAgentRelayError(LocalAgentRelayError::Code::closed)));
-    m_socket.close(QWebSocketProtocol::CloseCode(closeCode));
+    // A handshake under way has no close frame to send: it is cut off.
+    if (m_connected)
+        m_socket.close(QWebSocketProtocol::CloseCode(closeCode));
+    else
+        m_socket.abort();
 }
 
 void LocalAgentWebSocket::arrive(LocalAgentRelayMessage message)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
 #include <QtNetwork/QNetworkRequest>
 #include <QtWebSockets/QWebSocketServer>
 
@@ -136,6 +137,28 @@ TEST_F(LocalAgentWebSocketTest, NoServerFailsTheOpeningAsAConnectionError)
     LocalAgentWebSocket socket(1024);
     QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
     EXPECT_THROW(runTask(socket.open(request, {})), net::TransportError);
+}
+
+TEST_F(LocalAgentWebSocketTest, ACancelledOpeningIsCutOffThoughTheServerNeverAnswers)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    LocalAgentWebSocket socket(1024);
+    CancellationSource opening;
+    QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(silent.serverPort())));
+    bool cancelled = false;
+    auto open = [&]() -> QCoro::Task<void> {
+        try {
+            co_await socket.open(request, opening.token());
+        } catch (const Cancelled &) {
+            cancelled = true;
+        }
+    };
+    auto running = open();
+    ASSERT_TRUE(pumpUntil([&silent] { return silent.hasPendingConnections(); }));
+    opening.cancel();
+    ASSERT_TRUE(pumpUntil([&cancelled] { return cancelled; }));
+    EXPECT_THROW(socket.sendText(QStringLiteral("late")), LocalAgentRelayError);
 }
 
 } // namespace
