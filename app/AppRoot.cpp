@@ -5,13 +5,14 @@
 #include "app/ChatViewModelFactory.h"
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/PendingClaudeHelper.h"
-#include "app/delegate/PendingLocalAgent.h"
 #include "app/delegate/QuitCoordinator.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/MainWindow.h"
 #include "app/PendingLifecycleCollaborators.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
+#include "localagent/service/LocalAgentService.h"
+#include "localagent/service/NoLocalAgentRuntimes.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "services/notifications/PushNotificationService.h"
 #include "ui/message/NotificationAskLine.h"
@@ -139,6 +140,7 @@
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
 #include "ui/signin/SignedOutView.h"
+#include "ui/tray/LocalAgentServiceState.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
 
 #include <QtCore/QCoreApplication>
@@ -493,8 +495,8 @@ struct AppRoot::Objects
             .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
                 appState.handleDeepLink(url, entryPoint);
             },
-            // Nothing raises the local tools banner until the local agent exists.
-            .closeLocalAgentError = [] {},
+            .closeLocalAgentError = [this] { localAgent.dismissErrorBanner(); },
+            .localAgent = &localAgent,
             .threadScreens = threadScreenServices(),
             .workTraces = &streaming,
             .draftThread = {.clock = clock, .defaults = *userDefaults, .analytics = analytics, .notifications = notifications,
@@ -754,7 +756,7 @@ struct AppRoot::Objects
         }
 
         new InAppNotificationOverlay(inAppNotifications, InAppNotificationOverlay::standardTransition, &mainWindow);
-        trayIcon.emplace(localAgent, LocalAgentMenuBarMenu::Actions{
+        trayIcon.emplace(localAgentState, LocalAgentMenuBarMenu::Actions{
             .openWindow = [this] { raiseMainWindow(); },
             .quit = [this] { quitCoordinator.requestQuit(); },
         });
@@ -769,6 +771,20 @@ struct AppRoot::Objects
     }
 
     std::optional<QString> signedInFirebaseUserID() const { return AuthService::currentFirebaseUserID(identity); }
+
+    // The session is read only once the agent syncs, after every member was made.
+    LocalAgentService::Dependencies localAgentDependencies()
+    {
+        LocalAgentService::Dependencies deps = LocalAgentService::live(api, *info, identity, auth, *userDefaults,
+            analytics, journeys, clock, localAgentRuntimes);
+        // Until the dispatcher exists no tool is served, and each call hears so.
+        deps.handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
+            const QJsonObject unsupported{{QStringLiteral("status"), QStringLiteral("error")},
+                {QStringLiteral("error"), QStringLiteral("Unsupported tool: ") + call.toolName}};
+            return localAgent.sendToolResult(call.requestId, unsupported, std::move(token));
+        };
+        return deps;
+    }
 
     // A bootstrap's accounts and the setup-required replies of the turns its
     // user started, in the order of the readiness store's reads.
@@ -1007,7 +1023,7 @@ struct AppRoot::Objects
         .defaults = *userDefaults,
     }};
     // Push, the helper app and the local agent as the application delegate
-    // sees them; the last two are stand-ins until they exist.
+    // sees them; the helper is a stand-in until it exists.
     InProcessRemotePush remotePush;
     // The user's permission for notifications and the offer to turn them
     // on after an agent finished while the user looked elsewhere.
@@ -1021,7 +1037,12 @@ struct AppRoot::Objects
         .remotePush = remotePush,
     }};
     PendingClaudeHelper claudeHelper;
-    PendingLocalAgent localAgent;
+    // This machine as a local agent. Not per account: it binds itself to the
+    // signed-in account, and the session's sign-out resets that binding. The
+    // runtimes and the tool dispatcher are not built yet.
+    NoLocalAgentRuntimes localAgentRuntimes;
+    LocalAgentService localAgent{localAgentDependencies()};
+    LocalAgentServiceState localAgentState{localAgent};
     AppDelegate appDelegate{{
         .clock = clock,
         .environment = QProcessEnvironment::systemEnvironment(),
@@ -1146,7 +1167,7 @@ struct AppRoot::Objects
             },
     }};
     PendingSessionCollaborators sessionCollaborators{
-        workspace, appState, placeStore, waitingWork, activityBadges, inAppNotifications, readiness, push,
+        workspace, appState, placeStore, waitingWork, activityBadges, inAppNotifications, readiness, push, localAgent,
         [this] { streaming.resetForAccountChange(); }, [this] { wyrleSendApps.reset(); }};
     AuthService auth{{
         .identity = identity,
@@ -1258,7 +1279,7 @@ struct AppRoot::Objects
     AssetReconciliationCoordinator defaultWyrleReseal{
         AssetReconciliationCoordinator::defaultWyrleResealDependencies(api, identity)};
     PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push, activityBadges,
-        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}};
+        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, localAgent};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // The memory proposals and Slack reply drafts waiting for the user's
     // answer; emptied for another account.

@@ -1,5 +1,6 @@
 #include "app/PendingLifecycleCollaborators.h"
 
+#include "localagent/service/LocalAgentService.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
@@ -21,12 +22,14 @@ void lifecycleStepNotBuiltYet(const char *step)
 } // namespace
 
 PendingLifecycleCollaborators::PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
-    PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets)
+    PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
+    LocalAgentService &localAgent)
     : m_streaming(streaming)
     , m_workspace(workspace)
     , m_push(push)
     , m_activityBadges(activityBadges)
     , m_assets(assets)
+    , m_localAgent(localAgent)
 {
 }
 
@@ -55,11 +58,7 @@ QCoro::Task<void> PendingLifecycleCollaborators::activityBadgePerformRefresh()
 void PendingLifecycleCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
 void PendingLifecycleCollaborators::activityBadgeStopPolling() { m_activityBadges.stopPolling(); }
 
-QCoro::Task<void> PendingLifecycleCollaborators::localAgentSyncWithAuth()
-{
-    lifecycleStepNotBuiltYet("local agent sync");
-    co_return;
-}
+void PendingLifecycleCollaborators::localAgentScheduleSync() { m_localAgent.scheduleSync(); }
 
 void PendingLifecycleCollaborators::streamingReconcileAllSessions() { m_streaming.reconcileStreamingSessions(); }
 

@@ -7,6 +7,7 @@ namespace quorell {
 class ActivityBadgeStore;
 class AssetReconciliationCoordinator;
 class ChatStreamingManager;
+class LocalAgentService;
 class PushNotificationService;
 class WorkspaceStore;
 
@@ -16,7 +17,7 @@ class WorkspaceStore;
 // steps to the badge store, the push service's
 // permission and away steps to the push service, the bootstrap refresh to
 // the workspace store, the asset steps to the two reconciliation
-// coordinators, and the local agent's sync generation is kept here.
+// coordinators, and the local agent's sync to the local agent service.
 // Each service's own work replaces its steps here with calls into it.
 class PendingLifecycleCollaborators final : public AppLifecycleCollaborators
 {
@@ -28,7 +29,8 @@ public:
     };
 
     PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
-        PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets);
+        PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
+        LocalAgentService &localAgent);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;
@@ -40,9 +42,7 @@ public:
     QCoro::Task<void> activityBadgePerformRefresh() override;
     void activityBadgeReset() override;
     void activityBadgeStopPolling() override;
-    quint64 localAgentAdvanceSyncDebounceGeneration() override { return ++m_localAgentSyncGeneration; }
-    quint64 localAgentSyncDebounceGeneration() const override { return m_localAgentSyncGeneration; }
-    QCoro::Task<void> localAgentSyncWithAuth() override;
+    void localAgentScheduleSync() override;
     void streamingReconcileAllSessions() override;
     QCoro::Task<bool> workspaceRefreshBootstrap(CancellationToken token) override;
     void clearApplicationBadge() override;
@@ -57,7 +57,7 @@ private:
     PushNotificationService &m_push;
     ActivityBadgeStore &m_activityBadges;
     AssetReconciliation m_assets;
-    quint64 m_localAgentSyncGeneration = 0;
+    LocalAgentService &m_localAgent;
 };
 
 } // namespace quorell

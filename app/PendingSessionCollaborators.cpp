@@ -1,5 +1,6 @@
 #include "app/PendingSessionCollaborators.h"
 
+#include "localagent/service/LocalAgentService.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
@@ -29,6 +30,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
                                                          InAppNotificationStore &inAppNotifications,
                                                          ProviderReadinessStore &readiness,
                                                          PushNotificationService &push,
+                                                         LocalAgentService &localAgent,
                                                          std::function<void()> resetStreaming,
                                                          std::function<void()> resetSendApps)
     : m_workspace(workspace)
@@ -39,6 +41,7 @@ PendingSessionCollaborators::PendingSessionCollaborators(WorkspaceStore &workspa
     , m_inAppNotifications(inAppNotifications)
     , m_readiness(readiness)
     , m_push(push)
+    , m_localAgent(localAgent)
     , m_resetStreaming(std::move(resetStreaming))
     , m_resetSendApps(std::move(resetSendApps))
 {
@@ -104,18 +107,16 @@ void PendingSessionCollaborators::providerReadinessActivate(const QString &fireb
     m_readiness.adoptIdentity(firebaseUserID);
 }
 void PendingSessionCollaborators::clearSendApps() { m_resetSendApps(); }
-void PendingSessionCollaborators::localAgentAdvanceSyncDebounceGeneration() { notBuiltYet("local agent sync"); }
-
-QCoro::Task<void> PendingSessionCollaborators::localAgentForgetAccount()
+void PendingSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
-    notBuiltYet("local agent sign-out");
-    co_return;
+    m_localAgent.advanceSyncDebounceGeneration();
 }
+
+QCoro::Task<void> PendingSessionCollaborators::localAgentForgetAccount() { return m_localAgent.resetAccountBinding(); }
 
 QCoro::Task<void> PendingSessionCollaborators::localAgentCloseGatewayClients()
 {
-    notBuiltYet("local agent gateways");
-    co_return;
+    return m_localAgent.cancelOpenClawRelayWork();
 }
 
 QCoro::Task<void> PendingSessionCollaborators::endHelperAccountSession(quint64)

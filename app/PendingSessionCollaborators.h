@@ -9,6 +9,7 @@ namespace quorell {
 class ActivityBadgeStore;
 class AppState;
 class InAppNotificationStore;
+class LocalAgentService;
 class PlaceStore;
 class ProviderReadinessStore;
 class PushNotificationService;
@@ -25,7 +26,8 @@ class WorkspaceStore;
 // the activity badge's reset to the badge store (which resets the feature
 // stores it keeps in step), the send cache's clearing to that cache; the push
 // service closes its offer on an account change and knows when a sign-out
-// takes the device off. Each service's own work replaces its steps here with
+// takes the device off; the local agent's steps go to the local agent
+// service. Each service's own work replaces its steps here with
 // calls into it.
 class PendingSessionCollaborators final : public SessionCollaborators
 {
@@ -35,8 +37,8 @@ public:
     PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
-                                PushNotificationService &push, std::function<void()> resetStreaming,
-                                std::function<void()> resetSendApps);
+                                PushNotificationService &push, LocalAgentService &localAgent,
+                                std::function<void()> resetStreaming, std::function<void()> resetSendApps);
 
     void appStateResetForSignOut() override;
     quint64 signInEpoch() const override;
@@ -80,6 +82,7 @@ private:
     InAppNotificationStore &m_inAppNotifications;
     ProviderReadinessStore &m_readiness;
     PushNotificationService &m_push;
+    LocalAgentService &m_localAgent;
     std::function<void()> m_resetStreaming;
     std::function<void()> m_resetSendApps;
 };

@@ -65,9 +65,14 @@ std::optional<QString> apiBaseURLOverride(const InfoDictionary &info)
     return std::nullopt;
 }
 
+QString backendHost(AppEnvironment environment, const InfoDictionary &info)
+{
+    return apiBaseURLOverride(info).value_or(backendOrigin(environment, info));
+}
+
 QString apiBaseURL(AppEnvironment environment, const InfoDictionary &info)
 {
-    return apiBaseURLOverride(info).value_or(backendOrigin(environment, info)) + QStringLiteral("/api/v1");
+    return backendHost(environment, info) + QStringLiteral("/api/v1");
 }
 
 QString appEnvironmentName(AppEnvironment environment)

@@ -23,7 +23,10 @@ QString appEnvironmentName(AppEnvironment environment);
 // value once blanks and then slashes are trimmed at both ends, and is not an
 // unexpanded build setting ("$(").
 std::optional<QString> apiBaseURLOverride(const InfoDictionary &info);
-// The override, else the environment's backend origin, followed by "/api/v1".
+// The override, else the environment's backend origin: the host every
+// backend address is made from.
+QString backendHost(AppEnvironment environment, const InfoDictionary &info);
+// backendHost followed by "/api/v1".
 // Text: the client appends an endpoint's path before it makes a URL.
 QString apiBaseURL(AppEnvironment environment, const InfoDictionary &info);
 

@@ -10,6 +10,21 @@
 
 namespace quorell {
 
+APIRequestSpec localAgentRegisterSpec()
+{
+    return {.path = QStringLiteral("/local-agents/register"),
+        .method = HTTPMethod::post,
+        .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<LocalAgentStatusDTO> registerLocalAgent(LocalAgentRegisterBody body, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<LocalAgentStatusDTO>(localAgentRegisterSpec(), body, std::move(options),
+        std::move(token));
+}
+
 APIRequestSpec localAgentStatusesSpec()
 {
     return {.path = QStringLiteral("/local-agents/status"),

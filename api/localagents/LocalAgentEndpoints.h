@@ -13,13 +13,18 @@
 namespace quorell {
 
 class APIClient;
+struct LocalAgentRegisterBody;
 struct LocalAgentStatusDTO;
 
-// This machine as a local agent of the service: the statuses of the user's
-// registered agents and the relay address. Registration (POST
-// "/local-agents/register" with a LocalAgentRegisterBody, strict, a
-// LocalAgentStatusDTO; auth, no account key) is built by the local agent
-// service. Nothing here sends the account key.
+// This machine as a local agent of the service: its registration, the
+// statuses of the user's registered agents and the relay address. Nothing
+// here sends the account key.
+
+// POST "/local-agents/register" with the body, strict LocalAgentStatusDTO,
+// bound to expectedUserId.
+APIRequestSpec localAgentRegisterSpec();
+QCoro::Task<LocalAgentStatusDTO> registerLocalAgent(LocalAgentRegisterBody body, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 // GET "/local-agents/status", strict array, in the service's order.
 APIRequestSpec localAgentStatusesSpec();

@@ -40,12 +40,10 @@ public:
     // No longer wants polling, and cancels and forgets the polling task.
     virtual void activityBadgeStopPolling() = 0;
 
-    // Local agent. The sync debounce generation is the agent's, so that its
-    // sign-out reset drops a sync that is still waiting here.
-    virtual quint64 localAgentAdvanceSyncDebounceGeneration() = 0;
-    virtual quint64 localAgentSyncDebounceGeneration() const = 0;
-    // Brings the agent's account binding and relay in line with the signed-in user.
-    virtual QCoro::Task<void> localAgentSyncWithAuth() = 0;
+    // Local agent: brings its account binding and relay in line with the
+    // signed-in user, once, 0.4 s after the last of a burst of calls (the
+    // agent's own debounce, which its sign-out reset drops).
+    virtual void localAgentScheduleSync() = 0;
 
     // Starts reconciling every streaming session with the server; returns at once.
     virtual void streamingReconcileAllSessions() = 0;

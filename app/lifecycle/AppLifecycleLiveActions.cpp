@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 // Triggers within this time of each other cause one refresh, this long after the last.
 constexpr std::chrono::milliseconds kProviderRefreshDelay = 30s;
-// A burst of sync requests within this time of each other leads to one sync.
-constexpr std::chrono::milliseconds kLocalAgentSyncDelay = 400ms;
 
 } // namespace
 
@@ -37,7 +35,7 @@ AppLifecycleActionExecutor AppLifecycleLiveActions::executor()
         .refreshActivityBadge = [this] { refreshActivityBadge(); },
         .resetActivityBadge = [&c] { c.activityBadgeReset(); },
         .stopActivityBadgePolling = [&c] { c.activityBadgeStopPolling(); },
-        .syncLocalAgentWithAuth = [this] { syncLocalAgentWithAuth(); },
+        .syncLocalAgentWithAuth = [&c] { c.localAgentScheduleSync(); },
         .reconcileStreamingSessions = [this] { reconcileStreamingSessions(); },
         .clearApplicationBadge = [this] { clearApplicationBadge(); },
         .reportPushPresenceForeground = [this] { reportPushPresenceForeground(); },
@@ -62,18 +60,6 @@ void AppLifecycleLiveActions::refreshActivityBadge()
 {
     m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
         co_await m_collaborators.activityBadgePerformRefresh();
-    });
-}
-
-void AppLifecycleLiveActions::syncLocalAgentWithAuth()
-{
-    // Earlier waits are left running: they find a newer generation when they wake.
-    const quint64 generation = m_collaborators.localAgentAdvanceSyncDebounceGeneration();
-    m_tasks.startLater([this, generation](CancellationToken token) -> QCoro::Task<void> {
-        co_await m_clock.sleep(kLocalAgentSyncDelay, token);
-        if (m_collaborators.localAgentSyncDebounceGeneration() != generation)
-            co_return;
-        co_await m_collaborators.localAgentSyncWithAuth();
     });
 }
 

@@ -25,7 +25,6 @@ public:
 private:
     void refreshProviderModels();
     void refreshActivityBadge();
-    void syncLocalAgentWithAuth();
     void reconcileStreamingSessions();
     void clearApplicationBadge();
     void reportPushPresenceForeground();

@@ -1,6 +1,7 @@
 #include "app/root/DesktopLayoutAssembly.h"
 
 #include "app/root/AppRootReactions.h"
+#include "localagent/service/LocalAgentService.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
@@ -92,6 +93,11 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         },
         std::move(factory), parent);
     model->setParent(layout);
+    if (LocalAgentService *const agent = collaborators.localAgent) {
+        layout->setLocalAgentErrorText(agent->errorBannerText());
+        QObject::connect(agent, &LocalAgentService::changed, layout,
+            [layout, agent] { layout->setLocalAgentErrorText(agent->errorBannerText()); });
+    }
     layout->setCurrentUserId(deps.signedInUserId());
     layout->setScenePhase(scenePhaseOf(QGuiApplication::applicationState()));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, layout,

@@ -17,6 +17,7 @@ namespace quorell {
 
 class ChatStreamingManager;
 class HomeController;
+class LocalAgentService;
 enum class AnalyticsEntryPoint;
 
 // What the desktop layout reaches beyond the session's controller.
@@ -27,6 +28,8 @@ struct DesktopLayoutCollaborators
     std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
     // The local tools banner's close button.
     std::function<void()> closeLocalAgentError;
+    // Whose error the local tools banner shows; none shows no banner.
+    LocalAgentService *localAgent = nullptr;
     ThreadScreenServices threadScreens;
     // Whose turns the inspector column's work trace shows; none keeps its
     // placeholder.

@@ -79,4 +79,7 @@ TEST(AppEnvironment, WithoutAnOverrideEachEnvironmentUsesTheOriginTheBuildSets)
     EXPECT_EQ(apiBaseURL(AppEnvironment::development, info), QStringLiteral("https://dev.example.test/api/v1"));
     EXPECT_EQ(apiBaseURL(AppEnvironment::staging, info), QStringLiteral("https://staging.example.test/api/v1"));
     EXPECT_EQ(apiBaseURL(AppEnvironment::production, info), QStringLiteral("https://example.test/api/v1"));
+    EXPECT_EQ(backendHost(AppEnvironment::staging, info), QStringLiteral("https://staging.example.test"));
+    const test::FakeInfoDictionary overridden({{InfoKey::quorellApiUrl, QStringLiteral(" http://127.0.0.1:9/ ")}});
+    EXPECT_EQ(backendHost(AppEnvironment::production, overridden), QStringLiteral("http://127.0.0.1:9"));
 }

@@ -112,3 +112,23 @@ TEST_F(LocalAgentEndpointsWire, StatusesAreReadForTheirUserWithoutTheKey)
     EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
     EXPECT_TRUE(keyAsked.isEmpty());
 }
+
+TEST_F(LocalAgentEndpointsWire, RegistrationPostsTheBodyForItsUserWithoutTheKey)
+{
+    backend.on("POST", "/api/v1/local-agents/register")
+        .always(fake::Reply::json(QJsonDocument::fromJson(localAgentStatus(
+            R"(,"hermes_local_runs":[{"turn_id":"t1","run_id":"run_1","p":4}])")).object()));
+    const LocalAgentRegisterBody body{.agentId = u8("mac-a-1"), .deviceName = u8("box"), .deviceType = u8("macos"),
+        .osVersion = u8("Debian 12"), .capabilities = {u8("llm.inference.stream")}};
+    EXPECT_TRUE(apiErrorOf(registerLocalAgent(body, u8("uid-2"), *client)));
+    EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
+
+    const LocalAgentStatusDTO status = runTask(registerLocalAgent(body, u8("uid-1"), *client));
+    ASSERT_EQ(status.hermesLocalRuns.size(), 1);
+    EXPECT_EQ(status.hermesLocalRuns.constFirst().p, 4);
+    const fake::Request &request = sent();
+    EXPECT_EQ(request.header("Authorization"), QByteArray("Bearer id-token-1"));
+    EXPECT_TRUE(request.header("X-Wyrle-Key").isEmpty());
+    EXPECT_EQ(request.json().object(), body.toJson());
+    EXPECT_TRUE(keyAsked.isEmpty());
+}

@@ -25,7 +25,6 @@ class RecordingLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:
     std::vector<std::string> steps;
-    quint64 syncGeneration = 0;
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken) override
     {
@@ -54,17 +53,7 @@ public:
     }
     void activityBadgeReset() override { note("activityBadgeReset"); }
     void activityBadgeStopPolling() override { note("activityBadgeStopPolling"); }
-    quint64 localAgentAdvanceSyncDebounceGeneration() override
-    {
-        note("localAgentAdvanceSyncDebounceGeneration");
-        return ++syncGeneration;
-    }
-    quint64 localAgentSyncDebounceGeneration() const override { return syncGeneration; }
-    QCoro::Task<void> localAgentSyncWithAuth() override
-    {
-        note("localAgentSyncWithAuth");
-        co_return;
-    }
+    void localAgentScheduleSync() override { note("localAgentScheduleSync"); }
     void streamingReconcileAllSessions() override { note("streamingReconcileAllSessions"); }
     QCoro::Task<bool> workspaceRefreshBootstrap(CancellationToken) override
     {
@@ -137,9 +126,10 @@ TEST_F(AppLifecycleLiveActionsTest, EachActionReachesItsCollaborators)
         {{LiveKind::reconcileAssets, QStringLiteral("uid-7")},
             {"automationAssetsReconcile(uid-7)", "defaultWyrleResealReconcile(uid-7)"}},
         {{LiveKind::cancelAssetReconciliation}, {"automationAssetsCancel", "defaultWyrleResealCancel"}},
-        // The delayed two, up to their wait.
+        // The local agent debounces its sync itself.
+        {{LiveKind::syncLocalAgentWithAuth}, {"localAgentScheduleSync"}},
+        // The delayed one, up to its wait.
         {{LiveKind::refreshProviderModels}, {}},
-        {{LiveKind::syncLocalAgentWithAuth}, {"localAgentAdvanceSyncDebounceGeneration"}},
     };
     for (const LiveStepsCase &c : cases) {
         SCOPED_TRACE(int(c.action.kind));
@@ -162,15 +152,13 @@ TEST_F(AppLifecycleLiveActionsTest, ARunStartsItsActionsInListOrder)
     live->executor().execute(actions);
     EXPECT_EQ(collaborators.take(),
         (std::vector<std::string>{"activityBadgeStartPolling", "pushNoteAppReturned(" + now + ")",
-            "pushSetForegroundPresence(true)", "localAgentAdvanceSyncDebounceGeneration",
+            "pushSetForegroundPresence(true)", "localAgentScheduleSync",
             "streamingReconcileAllSessions", "automationAssetsReconcile(uid-1)",
             "defaultWyrleResealReconcile(uid-1)"}));
     test::pumpEvents();
     EXPECT_EQ(collaborators.take(),
         (std::vector<std::string>{
             "workspaceRefreshBootstrap", "activityBadgePerformRefresh", "clearApplicationBadge"}));
-    advance(400ms);
-    EXPECT_EQ(collaborators.take(), std::vector<std::string>{"localAgentSyncWithAuth"});
 }
 
 TEST_F(AppLifecycleLiveActionsTest, ProviderRefreshRunsOnceThirtySecondsAfterTheLastTrigger)
@@ -188,31 +176,9 @@ TEST_F(AppLifecycleLiveActionsTest, ProviderRefreshRunsOnceThirtySecondsAfterThe
     EXPECT_EQ(clock.pendingSleepers(), 0);
 }
 
-TEST_F(AppLifecycleLiveActionsTest, LocalAgentSyncsOnceAfterABurst)
-{
-    const std::string advanced = "localAgentAdvanceSyncDebounceGeneration";
-    run({{LiveKind::syncLocalAgentWithAuth}});
-    advance(150ms);
-    run({{LiveKind::syncLocalAgentWithAuth}});
-    advance(150ms);
-    run({{LiveKind::syncLocalAgentWithAuth}});
-    EXPECT_EQ(collaborators.take(), (std::vector<std::string>{advanced, advanced, advanced}));
-    advance(399ms);
-    EXPECT_TRUE(collaborators.take().empty()); // the earlier two woke to a newer generation
-    advance(1ms);
-    EXPECT_EQ(collaborators.take(), std::vector<std::string>{"localAgentSyncWithAuth"});
-
-    // The agent's own reset moves the generation on: the waiting sync is dropped.
-    run({{LiveKind::syncLocalAgentWithAuth}});
-    collaborators.take();
-    ++collaborators.syncGeneration;
-    advance(400ms);
-    EXPECT_TRUE(collaborators.take().empty());
-}
-
 TEST_F(AppLifecycleLiveActionsTest, WaitsEndWithoutCallingWhenTheActionsGo)
 {
-    run({{LiveKind::refreshProviderModels}, {LiveKind::syncLocalAgentWithAuth}});
+    run({{LiveKind::refreshProviderModels}});
     collaborators.take();
     live.reset();
     advance(30s);

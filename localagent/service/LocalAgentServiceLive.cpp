@@ -1,0 +1,50 @@
+#include "localagent/service/LocalAgentService.h"
+
+#include "api/client/AppEnvironment.h"
+#include "api/localagents/LocalAgentEndpoints.h"
+#include "api/provideraccounts/ProviderAccountsAPI.h"
+#include "localagent/service/LocalAgentWebSocket.h"
+#include "services/auth/AuthService.h"
+
+#include <QtCore/QSysInfo>
+
+namespace quorell {
+
+LocalAgentService::Dependencies LocalAgentService::live(APIClient &api, const InfoDictionary &info,
+    IdentityClient &identity, const AuthService &auth, UserDefaults &defaults, AnalyticsService &analytics,
+    Journeys &journeys, Clock &clock, LocalAgentRuntimes &runtimes)
+{
+    return {
+        .defaults = defaults,
+        .analytics = analytics,
+        .journeys = journeys,
+        .clock = clock,
+        .runtimes = runtimes,
+        .currentUserID = [&identity] { return AuthService::currentFirebaseUserID(identity); },
+        .idToken = [&identity](std::optional<QString> uid) { return AuthService::idToken(identity, std::move(uid)); },
+        .isAuthenticated = [&auth] { return auth.isAuthenticated(); },
+        .loadProviderAccounts =
+            [&api](QString uid, CancellationToken token) {
+                return ProviderAccountsAPI::listAccounts(std::move(uid), api, std::move(token));
+            },
+        .registerAgent =
+            [&api](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
+                return registerLocalAgent(std::move(body), std::move(uid), api, std::move(token));
+            },
+        .backendHost = [&info] { return backendHost(currentAppEnvironment(info), info); },
+        .makeSocket =
+            [](qint64 maximumMessageSize) {
+                // Released from the event loop: a socket may be let go inside one of its own signals.
+                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
+                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
+            },
+        // The desktop's host name serves as the device's name too.
+        .hostName = QSysInfo::machineHostName(),
+        .osVersion = QSysInfo::prettyProductName(),
+        .makeUUID = [] { return QUuid::createUuid(); },
+        .handleToolCall = {},
+        .sealOutbound = {},
+    };
+}
+
+} // namespace quorell

@@ -1,0 +1,225 @@
+// The local agent service against the fake backend's registration and relay
+// on loopback: a real API client, Qt's WebSocket client and the service's
+// own socket over it. Time for back-off is the fake clock's.
+#include "api/localagents/LocalAgentEndpoints.h"
+#include "localagent/service/LocalAgentDefaults.h"
+#include "localagent/service/LocalAgentService.h"
+#include "localagent/service/LocalAgentWebSocket.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/journeys/Journeys.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/localagent/service/RecordingRuntimes.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
+#include "tests/support/RecordingSignposter.h"
+#include "tools/fakebackend/LocalAgentRelayRoutes.h"
+#include "tools/fakebackend/WebSocketSession.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QUrlQuery>
+
+namespace quorell::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Status = LocalAgentServiceStatus;
+using fake::LocalAgentRelayRoutes;
+
+class LocalAgentRelayWireTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        routes = std::make_unique<LocalAgentRelayRoutes>(backend,
+            LocalAgentRelayRoutes::acceptingToken("id-token-1", QStringLiteral("uid-1")));
+        service = std::make_unique<LocalAgentService>(LocalAgentService::Dependencies{
+            .defaults = defaults,
+            .analytics = analytics,
+            .journeys = journeys,
+            .clock = clock,
+            .runtimes = runtimes,
+            .currentUserID = [this] { return signedIn; },
+            .idToken = [this](std::optional<QString> uid) { return wireIdToken(std::move(uid)); },
+            .isAuthenticated = [this] { return signedIn.has_value(); },
+            .loadProviderAccounts = {},
+            .registerAgent = [this](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
+                return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
+            },
+            .backendHost = [this] { return backend.baseUrl().toString(); },
+            .makeSocket = [](qint64 maximumMessageSize) {
+                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
+                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
+            },
+            .hostName = QStringLiteral("wire-box"),
+            .osVersion = QStringLiteral("Debian 12"),
+            .makeUUID = [] { return QUuid::fromString(QStringLiteral("{feedbeef-0000-4000-8000-000000000000}")); },
+            .handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
+                return wireToolCall(std::move(call), std::move(token));
+            },
+            .sealOutbound = {},
+        });
+    }
+
+    void TearDown() override
+    {
+        toolGate.finish();
+        service.reset();
+        pumpEvents();
+        pumpEvents();
+    }
+
+    QCoro::Task<std::optional<QString>> wireIdToken(std::optional<QString> uid)
+    {
+        if (!uid || uid != signedIn || !tokens.contains(*uid))
+            co_return std::nullopt;
+        co_return std::optional<QString>(tokens.value(*uid));
+    }
+
+    QCoro::Task<void> wireToolCall(LocalAgentToolCall call, CancellationToken token)
+    {
+        calls.append(call.requestId);
+        const SharedCompletion<void> gate = toolGate;
+        try {
+            co_await gate.wait(token);
+        } catch (const Cancelled &) {
+            cancelled.append(call.requestId);
+            co_return;
+        }
+        const QJsonObject done{{QStringLiteral("status"), QStringLiteral("success")}};
+        co_await service->sendToolResult(call.requestId, done, token);
+    }
+
+    // Switches local tools on and waits for the relay to connect.
+    bool connectRelay()
+    {
+        service->setUserEnabled(true, AnalyticsEntryPoint::menuBar);
+        pumpEvents();
+        clock.advance(400ms);
+        return pumpUntil([this] { return service->status() == Status::connected; });
+    }
+
+    QJsonObject nextMessage(const QString &type)
+    {
+        return runTask(routes->nextMessage(type)).value_or(QJsonObject());
+    }
+
+    const fake::Request *lastRequestTo(const char *path) const
+    {
+        const auto &requests = backend.requests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+            if (it->path() == path)
+                return &*it;
+        return nullptr;
+    }
+
+    RecordingAnalyticsClient analyticsClient;
+    RecordingCrashReportClient crashReports;
+    AnalyticsService analytics{{.client = analyticsClient, .crashReports = crashReports,
+        .currentAccount = [this] { return signedIn; }, .info = info, .clock = clock}};
+    RecordingSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    RecordingRuntimes runtimes;
+    std::unique_ptr<LocalAgentRelayRoutes> routes;
+    std::unique_ptr<LocalAgentService> service;
+    QStringList calls;
+    QStringList cancelled;
+    SharedCompletion<void> toolGate;
+};
+
+const QString wireAgentId = QStringLiteral("mac-wire-box-FEEDBEEF");
+
+TEST_F(LocalAgentRelayWireTest, RegistersThenOpensTheRelayWithTheTokenAndTheAgentId)
+{
+    ASSERT_TRUE(connectRelay());
+
+    const std::optional<QJsonObject> registration = routes->lastRegistration();
+    ASSERT_TRUE(registration);
+    EXPECT_EQ((*registration)[QStringLiteral("agent_id")], wireAgentId);
+    EXPECT_EQ((*registration)[QStringLiteral("device_name")], QStringLiteral("wire-box"));
+    EXPECT_EQ((*registration)[QStringLiteral("device_type")], QStringLiteral("macos"));
+    EXPECT_EQ((*registration)[QStringLiteral("os_version")], QStringLiteral("Debian 12"));
+    EXPECT_EQ((*registration)[QStringLiteral("capabilities")].toArray().size(), 10);
+    const fake::Request *posted = lastRequestTo(LocalAgentRelayRoutes::registerPath);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->method, QByteArray("POST"));
+    EXPECT_EQ(posted->header("Authorization"), QByteArray("Bearer id-token-1"));
+    EXPECT_FALSE(posted->hasHeader("X-Wyrle-Key"));
+
+    const fake::Request *upgrade = lastRequestTo(LocalAgentRelayRoutes::relayPath);
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ(upgrade->header("Authorization"), QByteArray("Bearer id-token-1"));
+    EXPECT_EQ(upgrade->header("X-Quorell-Default-Wyrle"), QByteArray("1"));
+    EXPECT_EQ(QUrlQuery(QString::fromLatin1(upgrade->query())).queryItemValue(QStringLiteral("agent_id")), wireAgentId);
+    EXPECT_EQ(defaults.string(QString::fromLatin1(LocalAgentDefaultsKey::account)), QStringLiteral("uid-1"));
+}
+
+TEST_F(LocalAgentRelayWireTest, APingIsAnsweredAndAToolCallRunsToItsResult)
+{
+    ASSERT_TRUE(connectRelay());
+    routes->send(LocalAgentRelayRoutes::ping());
+    EXPECT_EQ(nextMessage(QStringLiteral("pong")),
+        (QJsonObject{{QStringLiteral("type"), QStringLiteral("pong")}, {QStringLiteral("payload"), QJsonObject()}}));
+
+    toolGate.finish();
+    routes->send(LocalAgentRelayRoutes::toolCall(QStringLiteral("req-1"), QStringLiteral("shell.execute"),
+        QJsonObject{{QStringLiteral("command"), QStringLiteral("ls")}}));
+    const QJsonObject result = nextMessage(QStringLiteral("tool_result"));
+    EXPECT_EQ(result[QStringLiteral("request_id")], QStringLiteral("req-1"));
+    EXPECT_EQ(result[QStringLiteral("payload")], (QJsonObject{{QStringLiteral("status"), QStringLiteral("success")}}));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("req-1")});
+}
+
+TEST_F(LocalAgentRelayWireTest, ACancelEndsTheCallWithoutAnswerAndATurnStopReachesTheRuns)
+{
+    ASSERT_TRUE(connectRelay());
+    routes->send(LocalAgentRelayRoutes::toolCall(QStringLiteral("req-2"), QStringLiteral("shell.execute"), {}));
+    ASSERT_TRUE(pumpUntil([this] { return calls.size() == 1; }));
+    routes->send(LocalAgentRelayRoutes::toolCancel(QStringLiteral("req-2")));
+    ASSERT_TRUE(pumpUntil([this] { return cancelled.size() == 1; }));
+
+    routes->send(LocalAgentRelayRoutes::turnControl(QStringLiteral("stop"), QStringLiteral("turn-9")));
+    ASSERT_TRUE(pumpUntil([this] { return runtimes.calls.contains(QStringLiteral("stopClaudeTurn(turn-9)")); }));
+    EXPECT_TRUE(runtimes.calls.contains(QStringLiteral("stopHermesLocalRun(turn-9)")));
+    EXPECT_TRUE(runtimes.calls.contains(QStringLiteral("closeOpenClawClient(req-2)")));
+}
+
+TEST_F(LocalAgentRelayWireTest, ADroppedSocketReconnectsAfterTheBackOff)
+{
+    ASSERT_TRUE(connectRelay());
+    routes->session()->drop();
+    ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::disconnected; }));
+    EXPECT_TRUE(service->lastErrorMessage().has_value());
+    const fake::WebSocketSession *first = routes->session();
+
+    clock.advance(3s - 1ms);
+    pumpEvents();
+    EXPECT_EQ(routes->session(), first);
+    clock.advance(1ms);
+    ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::connected; }));
+    EXPECT_NE(routes->session(), first);
+}
+
+TEST_F(LocalAgentRelayWireTest, AFrameOverSixteenMebibytesEndsTheReceiveLoop)
+{
+    ASSERT_TRUE(connectRelay());
+    routes->session()->sendOversized(16 * 1024 * 1024 + 1);
+    ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::disconnected; }, 20s));
+    EXPECT_EQ(service->lastErrorMessage(), QStringLiteral("The relay sent a message larger than 16 MiB."));
+}
+
+TEST_F(LocalAgentRelayWireTest, ARefusedRegistrationIsFinal)
+{
+    tokens[QStringLiteral("uid-1")] = QStringLiteral("not-issued");
+    service->setUserEnabled(true, AnalyticsEntryPoint::menuBar);
+    pumpEvents();
+    clock.advance(400ms);
+    ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::error; }));
+    EXPECT_TRUE(service->isFatalRegistrationError());
+    EXPECT_EQ(lastRequestTo(LocalAgentRelayRoutes::relayPath), nullptr);
+}
+
+} // namespace
+} // namespace quorell::test
