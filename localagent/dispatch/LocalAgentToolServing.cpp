@@ -67,17 +67,18 @@ LocalAgentToolServing::LocalAgentToolServing(Dependencies dependencies)
 {
 }
 
-QCoro::Task<void> LocalAgentToolServing::handleToolCall(QString requestId, QString toolName, QJsonObject arguments,
-    std::optional<QString> userId, CancellationToken token)
+QCoro::Task<void> LocalAgentToolServing::handleToolCall(LocalAgentToolCall call, CancellationToken token)
 {
-    return m_dispatcher.handleToolCall(std::move(requestId), std::move(toolName), std::move(arguments),
-        std::move(userId), std::move(token));
+    return m_dispatcher.handleToolCall(std::move(call.requestId), std::move(call.toolName), std::move(call.arguments),
+        std::move(call.userId), std::move(token));
 }
 
 QCoro::Task<QJsonObject> LocalAgentToolServing::sealOutbound(QString requestId, QJsonObject payload,
-    OpenClawRelayStage stage)
+    LocalAgentPayloadStage stage)
 {
-    return m_envelopes.sealOutbound(std::move(requestId), std::move(payload), stage);
+    const OpenClawRelayStage relayStage =
+        stage == LocalAgentPayloadStage::response ? OpenClawRelayStage::response : OpenClawRelayStage::final;
+    return m_envelopes.sealOutbound(std::move(requestId), std::move(payload), relayStage);
 }
 
 } // namespace quorell

@@ -9,6 +9,7 @@
 #include "localagent/openclaw/OpenClawGatewayClients.h"
 #include "localagent/openclaw/OpenClawGatewayRequests.h"
 #include "localagent/openclaw/OpenClawRelayEnvelopes.h"
+#include "localagent/service/LocalAgentToolCall.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -65,12 +66,12 @@ public:
     LocalAgentToolServing(const LocalAgentToolServing &) = delete;
     LocalAgentToolServing &operator=(const LocalAgentToolServing &) = delete;
 
-    // One tool call, to its end. Never throws.
-    QCoro::Task<void> handleToolCall(QString requestId, QString toolName, QJsonObject arguments,
-        std::optional<QString> userId, CancellationToken token);
-    // What an answer of the request leaves as: sealed once its envelope
-    // opened, else unchanged. Never throws.
-    QCoro::Task<QJsonObject> sealOutbound(QString requestId, QJsonObject payload, OpenClawRelayStage stage);
+    // The relay's LocalAgentToolCallHandler: one tool call, to its end.
+    // Never throws.
+    QCoro::Task<void> handleToolCall(LocalAgentToolCall call, CancellationToken token);
+    // The relay's LocalAgentOutboundSealing: what an answer of the request
+    // leaves as, sealed once its envelope opened, else unchanged. Never throws.
+    QCoro::Task<QJsonObject> sealOutbound(QString requestId, QJsonObject payload, LocalAgentPayloadStage stage);
 
     // The gateway clients of the operations that run.
     OpenClawGatewayClients &openClawClients() { return m_openClawClients; }

@@ -78,10 +78,10 @@ protected:
     }
 
     // As the relay's senders do: every answer through the sealing first.
-    QCoro::Task<void> sendSealed(QString id, QJsonObject payload, OpenClawRelayStage stage, CancellationToken token)
+    QCoro::Task<void> sendSealed(QString id, QJsonObject payload, LocalAgentPayloadStage stage, CancellationToken token)
     {
         QJsonObject sealed = co_await serving->sealOutbound(id, std::move(payload), stage);
-        if (stage == OpenClawRelayStage::final)
+        if (stage == LocalAgentPayloadStage::final)
             co_await recorded.resultSender()(std::move(id), std::move(sealed), std::move(token));
         else
             co_await recorded.chunkSender()(std::move(id), std::move(sealed), std::move(token));
@@ -115,7 +115,7 @@ protected:
                 .realHome = u"/nonexistent"_s},
             .sendToolResult =
                 [this](QString id, QJsonObject payload, CancellationToken token) {
-                    return sendSealed(std::move(id), std::move(payload), OpenClawRelayStage::final, std::move(token));
+                    return sendSealed(std::move(id), std::move(payload), LocalAgentPayloadStage::final, std::move(token));
                 },
             .sendToolResultChunk =
                 [this](QString id, QJsonObject chunk, CancellationToken token) -> QCoro::Task<bool> {
@@ -126,13 +126,15 @@ protected:
 
     QCoro::Task<bool> sendChunk(QString id, QJsonObject chunk, CancellationToken token)
     {
-        co_await sendSealed(std::move(id), std::move(chunk), OpenClawRelayStage::response, std::move(token));
+        co_await sendSealed(std::move(id), std::move(chunk), LocalAgentPayloadStage::response, std::move(token));
         co_return true;
     }
 
     void call(const QString &toolName, QJsonObject arguments)
     {
-        test::runTask(serving->handleToolCall(requestId, toolName, std::move(arguments), userId, {}));
+        LocalAgentToolCall toolCall{.requestId = requestId, .toolName = toolName, .arguments = std::move(arguments)};
+        toolCall.userId = userId;
+        test::runTask(serving->handleToolCall(std::move(toolCall), {}));
     }
 
     static QCoro::Task<QJsonObject> answer(QJsonObject result) { co_return result; }
@@ -153,7 +155,7 @@ protected:
     test::ToolResultRecorder recorded;
     // The runtimes answer through the same sealing senders as every route.
     UnavailableRuntimeRoutes runtimes{[this](QString id, QJsonObject payload, CancellationToken token) {
-        return sendSealed(std::move(id), std::move(payload), OpenClawRelayStage::final, std::move(token));
+        return sendSealed(std::move(id), std::move(payload), LocalAgentPayloadStage::final, std::move(token));
     }};
     QList<QJsonObject> shellCalls;
     QList<LocalToolDelegation> history;
