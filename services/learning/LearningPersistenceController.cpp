@@ -23,13 +23,13 @@ namespace {
 
 // The file's records; none at all when there is no file yet. Throws what
 // keeps the file from reading.
-LearningRecords readStoreFile(const QString &file)
+LearningRecords readLearningStoreFile(const QString &file)
 {
     const std::optional<QByteArray> bytes = ProtectedFiles::read(file);
     return bytes ? json::decode<LearningRecords>(*bytes) : LearningRecords{};
 }
 
-void logLoadFailure(const std::exception_ptr &error)
+void logLearningStoreLoadFailure(const std::exception_ptr &error)
 {
     // Both kinds of failure name the file by its name only and quote nothing
     // of its content.
@@ -37,7 +37,7 @@ void logLoadFailure(const std::exception_ptr &error)
 }
 
 // Only the error's kind: the records are the user's.
-void logWriteFailure(const Error &error)
+void logLearningStoreWriteFailure(const Error &error)
 {
     qCWarning(lcLearning).noquote()
         << QStringLiteral("Could not write the learning store (%1 %2)").arg(error.typeName()).arg(error.errorCode());
@@ -63,10 +63,10 @@ LearningPersistenceController::LearningPersistenceController(Dependencies depend
     if (dependencies.defaults.boolean(cloudSyncEnabledKey).value_or(false))
         m_description.cloudContainerIdentifier = cloudContainerIdentifier();
     try {
-        m_records = readStoreFile(m_description.file);
+        m_records = readLearningStoreFile(m_description.file);
         m_loaded = true;
     } catch (...) {
-        logLoadFailure(std::current_exception());
+        logLearningStoreLoadFailure(std::current_exception());
     }
 }
 
@@ -88,7 +88,7 @@ QCoro::Task<bool> LearningPersistenceController::save(std::function<void(Learnin
             ProtectedFiles::write(file, json::encode(changed));
             return true;
         } catch (const Error &error) {
-            logWriteFailure(error);
+            logLearningStoreWriteFailure(error);
             return false;
         }
     };
@@ -109,13 +109,13 @@ QCoro::Task<void> LearningPersistenceController::reloadStore(std::optional<QStri
     m_records = {};
     m_description.cloudContainerIdentifier = std::move(cloudContainerIdentifier);
     Q_EMIT recordsChanged();
-    auto reading = [file = m_description.file] { return readStoreFile(file); };
+    auto reading = [file = m_description.file] { return readLearningStoreFile(file); };
     QFuture<LearningRecords> read = runInBackground(std::move(reading));
     LearningRecords records;
     try {
         records = co_await read;
     } catch (...) {
-        logLoadFailure(std::current_exception());
+        logLearningStoreLoadFailure(std::current_exception());
         throw;
     }
     if (!self)

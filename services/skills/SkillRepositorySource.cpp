@@ -12,16 +12,16 @@ namespace quorell {
 namespace {
 
 // The port, the scheme's default when none is written.
-int effectivePort(const QUrl &url)
+int skillURLPort(const QUrl &url)
 {
     if (url.scheme() == QLatin1String("https"))
         return url.port(443);
     return url.port(url.scheme() == QLatin1String("http") ? 80 : -1);
 }
 
-bool sameOrigin(const QUrl &a, const QUrl &b)
+bool sameSkillOrigin(const QUrl &a, const QUrl &b)
 {
-    return a.scheme() == b.scheme() && a.host() == b.host() && effectivePort(a) == effectivePort(b);
+    return a.scheme() == b.scheme() && a.host() == b.host() && skillURLPort(a) == skillURLPort(b);
 }
 
 } // namespace
@@ -65,9 +65,9 @@ bool SkillRepositorySource::allowsDownload(const QUrl &url) const
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
-    if (sameOrigin(url, apiBaseURL))
+    if (sameSkillOrigin(url, apiBaseURL))
         return true;
-    return url.scheme() == QLatin1String("https") && effectivePort(url) == 443 && downloadHosts.contains(url.host());
+    return url.scheme() == QLatin1String("https") && skillURLPort(url) == 443 && downloadHosts.contains(url.host());
 }
 
 } // namespace quorell

@@ -21,7 +21,7 @@ namespace {
 
 // The file name without its last extension; a name that only begins with a
 // dot keeps it.
-QString withoutExtension(const QString &fileName)
+QString skillFileBaseName(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot > 0 ? fileName.left(dot) : fileName;
@@ -107,7 +107,7 @@ QCoro::Task<void> SkillSyncManager::importSkillFile(QString text, QUrl fileURL)
     const QUrl source(sourceURI, QUrl::StrictMode);
     const QString folderName =
         source.isValid() ? source.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).fileName() : QString();
-    const QString baseName = source.isValid() ? withoutExtension(source.fileName()) : sourceURI;
+    const QString baseName = source.isValid() ? skillFileBaseName(source.fileName()) : sourceURI;
 
     SkillWrite skill;
     skill.sourceURI = sourceURI;

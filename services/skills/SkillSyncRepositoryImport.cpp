@@ -27,14 +27,14 @@ namespace {
 constexpr std::chrono::seconds skillFetchDeadline{60};
 
 // A reply with its body, read up to a bound.
-struct BoundedReply
+struct SkillFetchReply
 {
     int status = 0;
     // None: longer than the bound.
     std::optional<QByteArray> body;
 };
 
-QCoro::Task<BoundedReply> fetchBounded(net::HTTPTransport &session, QUrl url, qint64 maxBytes,
+QCoro::Task<SkillFetchReply> fetchSkillResource(net::HTTPTransport &session, QUrl url, qint64 maxBytes,
     CancellationToken token)
 {
     net::HTTPRequest request;
@@ -42,7 +42,7 @@ QCoro::Task<BoundedReply> fetchBounded(net::HTTPTransport &session, QUrl url, qi
     request.deadline = skillFetchDeadline;
     // Dropping the stream before its end aborts the rest of the transfer.
     const std::unique_ptr<net::HTTPStream> stream = co_await session.open(std::move(request), token);
-    BoundedReply reply;
+    SkillFetchReply reply;
     reply.status = stream->status();
     QByteArray body;
     while (const std::optional<QByteArray> chunk = co_await stream->next()) {
@@ -54,30 +54,30 @@ QCoro::Task<BoundedReply> fetchBounded(net::HTTPTransport &session, QUrl url, qi
     co_return reply;
 }
 
-[[noreturn]] void failImport(net::TransportError::Code code)
+[[noreturn]] void failSkillImport(net::TransportError::Code code)
 {
     throw net::TransportError(code);
 }
 
 // The listing's entries: a JSON array of objects, nothing else.
-QList<QJsonObject> listingEntries(const BoundedReply &reply)
+QList<QJsonObject> skillListingEntries(const SkillFetchReply &reply)
 {
     if (reply.status != 200)
-        failImport(net::TransportError::Code::badServerResponse);
+        failSkillImport(net::TransportError::Code::badServerResponse);
     if (!reply.body)
-        failImport(net::TransportError::Code::cannotParseResponse);
+        failSkillImport(net::TransportError::Code::cannotParseResponse);
     QJsonValue listing;
     try {
         listing = json::parse(*reply.body);
     } catch (const Error &) {
-        failImport(net::TransportError::Code::cannotParseResponse);
+        failSkillImport(net::TransportError::Code::cannotParseResponse);
     }
     if (!listing.isArray())
-        failImport(net::TransportError::Code::cannotParseResponse);
+        failSkillImport(net::TransportError::Code::cannotParseResponse);
     QList<QJsonObject> entries;
     for (const QJsonValue &entry : listing.toArray()) {
         if (!entry.isObject())
-            failImport(net::TransportError::Code::cannotParseResponse);
+            failSkillImport(net::TransportError::Code::cannotParseResponse);
         entries.append(entry.toObject());
     }
     return entries;
@@ -114,9 +114,9 @@ QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL,
 
     const std::optional<QUrl> contents = source.contentsAPIURL(repositoryURL);
     if (!contents)
-        failImport(net::TransportError::Code::badURL);
-    const BoundedReply listingReply = co_await fetchBounded(session, *contents, source.maxListingBytes, token);
-    const QList<QJsonObject> entries = listingEntries(listingReply);
+        failSkillImport(net::TransportError::Code::badURL);
+    const SkillFetchReply listingReply = co_await fetchSkillResource(session, *contents, source.maxListingBytes, token);
+    const QList<QJsonObject> entries = skillListingEntries(listingReply);
     const QString repositoryName = repositoryNameOf(*contents);
 
     int stored = 0;
@@ -134,7 +134,7 @@ QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL,
             break;
         ++fetched;
 
-        const BoundedReply file = co_await fetchBounded(session, download, source.maxSkillFileBytes, token);
+        const SkillFetchReply file = co_await fetchSkillResource(session, download, source.maxSkillFileBytes, token);
         if (!self)
             throw Cancelled();
         const std::optional<QString> skillText =

@@ -17,7 +17,7 @@ namespace {
 
 const QString skillFileName = QStringLiteral("SKILL.md");
 const QString frontMatterFence = QStringLiteral("---");
-const QString nameKey = QStringLiteral("name:");
+const QString skillNameKey = QStringLiteral("name:");
 
 bool isSkillWhitespace(QChar c)
 {
@@ -139,7 +139,7 @@ std::optional<QString> decodedJSONString(QStringView body)
 
 // A value in double or single quotes, or nothing when it is not one whole
 // quoted string (an inline comment may follow it).
-std::optional<QString> quotedValue(QStringView raw)
+std::optional<QString> quotedSkillName(QStringView raw)
 {
     const QChar quote = raw.front();
     qsizetype closing = -1;
@@ -167,7 +167,7 @@ std::optional<QString> quotedValue(QStringView raw)
 
 // A value without quotes, or nothing when YAML would read it as something
 // other than one line of text.
-std::optional<QString> plainValue(QStringView raw)
+std::optional<QString> plainSkillName(QStringView raw)
 {
     const qsizetype comment = raw.indexOf(QStringLiteral(" #"));
     const QString value = text::trimSpacesAndTabs(comment < 0 ? raw : raw.first(comment));
@@ -197,7 +197,7 @@ std::optional<QString> frontMatterName(const QString &content)
     std::optional<QStringView> nameLine;
     for (qsizetype i = 1; i < closing && !nameLine; ++i) {
         const QStringView line = lines[i];
-        if (line.startsWith(nameKey)) {
+        if (line.startsWith(skillNameKey)) {
             nameLine = line;
         } else if (line.isEmpty() || isSkillWhitespace(line.front()) || line.startsWith(u'#')) {
             continue;
@@ -212,12 +212,12 @@ std::optional<QString> frontMatterName(const QString &content)
     if (!nameLine)
         return std::nullopt;
 
-    const QStringView rest = nameLine->sliced(nameKey.size());
+    const QStringView rest = nameLine->sliced(skillNameKey.size());
     if (!rest.isEmpty() && !isSkillWhitespace(rest.front()))
         return std::nullopt;
     const QString raw = text::trimSpacesAndTabs(rest);
     const bool quoted = raw.startsWith(u'\'') || raw.startsWith(u'"');
-    const std::optional<QString> value = quoted ? quotedValue(raw) : plainValue(raw);
+    const std::optional<QString> value = quoted ? quotedSkillName(raw) : plainSkillName(raw);
     if (!value)
         return std::nullopt;
     return text::trimmedNonEmpty(*value);

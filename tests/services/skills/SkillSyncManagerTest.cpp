@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using TransportCode = net::TransportError::Code;
+using SkillImportCode = net::TransportError::Code;
 
 const QString skillFileText = u"---\nname: PDF Tools\n---\nRead PDFs with care.\n"_s;
 const QString notesText = u"Keep notes short.\n"_s;
@@ -107,7 +107,7 @@ protected:
             std::move(roleId), std::move(expectedOwner)));
     }
 
-    static TransportCode importFailure(QCoro::Task<int> import)
+    static SkillImportCode importFailure(QCoro::Task<int> import)
     {
         try {
             test::runTask(std::move(import));
@@ -115,7 +115,7 @@ protected:
             return error.code();
         }
         ADD_FAILURE() << "the import did not fail";
-        return TransportCode::unknown;
+        return SkillImportCode::unknown;
     }
 
     QString opened(const QString &sealed)
@@ -238,18 +238,18 @@ TEST_F(SkillSyncManagerTest, aListingThatCannotBeUsedFailsTheImportWithItsReason
     {
         const char *what;
         fake::Reply reply;
-        TransportCode code;
+        SkillImportCode code;
     } cases[] = {
         {"not found", fake::Reply::json(QJsonObject{{u"message"_s, u"Not Found"_s}}, 404),
-            TransportCode::badServerResponse},
-        {"an array with another status", fake::Reply::json(QJsonArray{}, 203), TransportCode::badServerResponse},
+            SkillImportCode::badServerResponse},
+        {"an array with another status", fake::Reply::json(QJsonArray{}, 203), SkillImportCode::badServerResponse},
         {"a single file's object", fake::Reply::json(listed(u"SKILL.md"_s, u"SKILL.md"_s, u"x"_s)),
-            TransportCode::cannotParseResponse},
-        {"no JSON", fake::Reply::text("<html>"), TransportCode::cannotParseResponse},
+            SkillImportCode::cannotParseResponse},
+        {"no JSON", fake::Reply::text("<html>"), SkillImportCode::cannotParseResponse},
         {"an element that is no object", fake::Reply::json(QJsonArray{1, QJsonObject{}}),
-            TransportCode::cannotParseResponse},
+            SkillImportCode::cannotParseResponse},
         {"longer than the bound", fake::Reply::json(QJsonArray{QJsonObject{{u"name"_s, QString(200, u'x')}}}),
-            TransportCode::cannotParseResponse},
+            SkillImportCode::cannotParseResponse},
     };
     SkillRepositorySource bounded = source();
     bounded.maxListingBytes = 128;
@@ -260,7 +260,7 @@ TEST_F(SkillSyncManagerTest, aListingThatCannotBeUsedFailsTheImportWithItsReason
         EXPECT_EQ(importFailure(manager->importRepositorySkills(u"O/R"_s, std::nullopt, std::nullopt)), c.code);
     }
     backend.clearRequests();
-    EXPECT_EQ(importFailure(manager->importRepositorySkills(u"O"_s, std::nullopt, std::nullopt)), TransportCode::badURL);
+    EXPECT_EQ(importFailure(manager->importRepositorySkills(u"O"_s, std::nullopt, std::nullopt)), SkillImportCode::badURL);
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_TRUE(store.records().agentSkills.isEmpty());
 }
@@ -272,11 +272,11 @@ TEST_F(SkillSyncManagerTest, anExpectedOwnerWhoIsNotSignedInIsRefusedBeforeAnyth
 
     EXPECT_EQ(importFailure(manager->importRepositorySkills(u"https://code.example/O/R/tree/main/skills"_s,
                   std::nullopt, u"user-2"_s)),
-        TransportCode::userAuthenticationRequired);
+        SkillImportCode::userAuthenticationRequired);
     signedInUser.reset();
     EXPECT_EQ(importFailure(manager->importRepositorySkills(u"https://code.example/O/R/tree/main/skills"_s,
                   std::nullopt, u"user-1"_s)),
-        TransportCode::userAuthenticationRequired);
+        SkillImportCode::userAuthenticationRequired);
 
     EXPECT_TRUE(store.records().agentSkills.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(store.storeDescription().file));

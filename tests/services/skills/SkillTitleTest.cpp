@@ -18,14 +18,14 @@ QString titleOfSkillFile(const QString &content)
     return skillTitle(content, skillFileURI, u"pdf"_s, u"SKILL"_s);
 }
 
-QString frontMatter(const QString &lines)
+QString skillFrontMatter(const QString &lines)
 {
     return u"---\n"_s + lines + u"\n---\nBody text\n"_s;
 }
 
 TEST(SkillTitle, onlyAFileNamedSkillMdIsReadAndOtherwiseTheNamesFallBack)
 {
-    const QString named = frontMatter(u"name: PDF Tools"_s);
+    const QString named = skillFrontMatter(u"name: PDF Tools"_s);
     EXPECT_EQ(skillTitle(named, u"https://raw.example/o/r/main/pdf/notes.md"_s, u"pdf"_s, u"notes"_s), u"notes"_s);
     EXPECT_EQ(skillTitle(named, u"https://raw.example/o/r/main/pdf/skill.md"_s, u"pdf"_s, u"skill"_s), u"skill"_s);
     EXPECT_EQ(skillTitle(named, u"not a url"_s, u"pdf"_s, u"SKILL"_s), u"SKILL"_s);
@@ -61,7 +61,7 @@ TEST(SkillTitle, theNameLineReadsAsAPlainOneLineName)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.frontMatterLines.toStdString());
-        EXPECT_EQ(titleOfSkillFile(frontMatter(c.frontMatterLines)), c.title);
+        EXPECT_EQ(titleOfSkillFile(skillFrontMatter(c.frontMatterLines)), c.title);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(SkillTitle, aNameThatCouldMeanSomethingElseFallsBackToTheFolder)
     };
     for (const QString &lines : fallingBack) {
         SCOPED_TRACE(lines.toStdString());
-        EXPECT_EQ(titleOfSkillFile(frontMatter(lines)), u"pdf"_s);
+        EXPECT_EQ(titleOfSkillFile(skillFrontMatter(lines)), u"pdf"_s);
     }
 }
 
