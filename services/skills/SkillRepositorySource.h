@@ -13,7 +13,7 @@ namespace quorell {
 // that tests point it at a server on this machine; github() is the real one.
 struct SkillRepositorySource
 {
-    // The REST API's origin, with no path of its own.
+    // The REST API's base address; the contents path goes after it.
     QUrl apiBaseURL{};
     // The host of the repository web pages whose addresses users paste.
     QString repositoryWebHost{};

@@ -83,12 +83,13 @@ QList<QJsonObject> skillListingEntries(const SkillFetchReply &reply)
     return entries;
 }
 
-// The repository of a contents address: its path is "/repos/", the owner,
-// "/", the repository, "/contents/" and the folder.
-QString repositoryNameOf(const QUrl &contents)
+// The repository of a contents address: its path is the API's own, then
+// "/repos/", the owner, "/", the repository, "/contents/" and the folder.
+QString repositoryNameOf(const QUrl &contents, const QUrl &apiBaseURL)
 {
+    const qsizetype apiSegments = apiBaseURL.path().split(u'/', Qt::SkipEmptyParts).size();
     const QStringList components = contents.path().split(u'/', Qt::SkipEmptyParts);
-    return components.size() >= 3 ? components[2] : QString();
+    return components.size() > apiSegments + 2 ? components[apiSegments + 2] : QString();
 }
 
 // The name of the folder that holds the entry: the last folder of its
@@ -117,7 +118,7 @@ QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL,
         failSkillImport(net::TransportError::Code::badURL);
     const SkillFetchReply listingReply = co_await fetchSkillResource(session, *contents, source.maxListingBytes, token);
     const QList<QJsonObject> entries = skillListingEntries(listingReply);
-    const QString repositoryName = repositoryNameOf(*contents);
+    const QString repositoryName = repositoryNameOf(*contents, source.apiBaseURL);
 
     int stored = 0;
     int fetched = 0;

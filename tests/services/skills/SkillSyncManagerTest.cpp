@@ -204,6 +204,23 @@ TEST_F(SkillSyncManagerTest, eachMarkdownFileOfTheFolderIsStoredSealedForTheSign
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
+TEST_F(SkillSyncManagerTest, aSkillFileAtTheRepositoryRootIsNamedAfterTheRepository)
+{
+    SkillRepositorySource underAPIPath = source();
+    underAPIPath.apiBaseURL.setPath(u"/api/v3"_s);
+    backend.on("GET", "/api/v3/repos/O/Tools/contents/")
+        .always(fake::Reply::json(QJsonArray{
+            listed(u"SKILL.md"_s, u"SKILL.md"_s, downloadURL(u"/raw/SKILL.md"_s)),
+        }));
+    backend.on("GET", "/raw/SKILL.md").always(fake::Reply::text("No front matter.\n"));
+
+    EXPECT_EQ(test::runTask(makeManager({}, underAPIPath)->importRepositorySkills(u"code.example/O/Tools"_s,
+                  std::nullopt, std::nullopt)),
+        1);
+    ASSERT_EQ(store.records().agentSkills.size(), 1);
+    EXPECT_EQ(store.records().agentSkills.first().title, u"Tools"_s);
+}
+
 TEST_F(SkillSyncManagerTest, importingAgainUpdatesEachRecordAndKeepsItsIdAndWhetherItIsEnabled)
 {
     serveSkillsFolder();
