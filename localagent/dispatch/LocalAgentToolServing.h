@@ -21,7 +21,14 @@
 namespace quorell {
 
 class Clock;
+class CloudAwareLearningLayer;
+class EncryptionService;
+class FileAccessManager;
+class IdentityClient;
 class LocalAgentRuntimeRoutes;
+class LocalAgentService;
+class LocalAgentShellTool;
+class SkillSyncManager;
 namespace net {
 class HTTPTransport;
 }
@@ -61,6 +68,16 @@ public:
         ResultSender sendToolResult;
         ChunkSender sendToolResultChunk;
     };
+
+    // The bindings over the app's objects, which must outlive the serving:
+    // the service's senders (nothing goes out once it is gone), its switch
+    // and agent id, the signed-in user's account key, the user's grants for
+    // the shell and file tools (the file tools on the global pool), the
+    // learning store's history and the skill import.
+    static Dependencies live(net::HTTPTransport &transport, Clock &clock, LocalAgentRuntimeRoutes &runtimes,
+        EncryptionService &encryption, const IdentityClient &identity, LocalAgentService &service,
+        const FileAccessManager &files, LocalAgentShellTool &shell, CloudAwareLearningLayer &learning,
+        SkillSyncManager &skills);
 
     explicit LocalAgentToolServing(Dependencies dependencies);
     LocalAgentToolServing(const LocalAgentToolServing &) = delete;
