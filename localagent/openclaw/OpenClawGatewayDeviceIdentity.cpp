@@ -90,21 +90,25 @@ QByteArray OpenClawGatewayDeviceIdentity::privateKeyRawRepresentation() const
     return QByteArray(reinterpret_cast<const char *>(m_privateKey.data()), keyByteCount);
 }
 
-QString OpenClawGatewayDeviceIdentity::sign(const QString &text) const
+QByteArray OpenClawGatewayDeviceIdentity::signature(QByteArrayView message) const
 {
     const DeviceKey key = devicePrivateKey(m_privateKey.data(), m_privateKey.size());
     const DeviceSigningContext context(EVP_MD_CTX_new());
     if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         throw CryptoError(CryptoError::Kind::underlyingFailure);
-    const QByteArray message = text.toUtf8();
-    QByteArray signature(64, Qt::Uninitialized);
-    std::size_t length = std::size_t(signature.size());
-    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-            reinterpret_cast<const unsigned char *>(message.constData()), std::size_t(message.size()))
+    QByteArray bytes(64, Qt::Uninitialized);
+    std::size_t length = std::size_t(bytes.size());
+    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(bytes.data()), &length,
+            reinterpret_cast<const unsigned char *>(message.data()), std::size_t(message.size()))
             != 1
         || length != 64)
         throw CryptoError(CryptoError::Kind::underlyingFailure);
-    return unpaddedBase64URL(signature);
+    return bytes;
+}
+
+QString OpenClawGatewayDeviceIdentity::sign(const QString &text) const
+{
+    return unpaddedBase64URL(signature(text.toUtf8()));
 }
 
 } // namespace quorell

@@ -34,8 +34,11 @@ public:
     // A copy of the 32 private-key bytes; the caller wipes it when done.
     QByteArray privateKeyRawRepresentation() const;
 
-    // The Ed25519 signature (RFC 8032) of the text's UTF-8 bytes, 64 bytes
-    // as base64url without padding (86 characters); throws CryptoError.
+    // The 64-byte Ed25519 signature (RFC 8032) of the message; throws
+    // CryptoError.
+    QByteArray signature(QByteArrayView message) const;
+    // The signature of the text's UTF-8 bytes as base64url without padding
+    // (86 characters); throws CryptoError.
     QString sign(const QString &text) const;
 
 private:
