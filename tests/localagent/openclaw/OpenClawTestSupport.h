@@ -14,7 +14,22 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <ostream>
+#include <type_traits>
 #include <utility>
+
+namespace quorell {
+
+// Failures name the case (and a rejection's code).
+inline void PrintTo(const OpenClawGatewayRPCError &error, std::ostream *out)
+{
+    *out << "OpenClawGatewayRPCError case " << error.errorCode();
+    if (const auto *rejected = error.caseAs<openclawerror::RequestRejected>())
+        *out << " (" << rejected->code.toStdString() << ", detail " << rejected->detailCode.value_or(QString()).toStdString()
+             << ")";
+}
+
+} // namespace quorell
 
 namespace quorell::test {
 
@@ -31,6 +46,36 @@ std::optional<OpenClawGatewayRPCError> openClawErrorOf(QCoro::Task<T> task)
         ADD_FAILURE() << "another error: " << error.what();
     }
     return std::nullopt;
+}
+
+// How a watched task of the client ended: its value, or a copy of its error.
+template <typename T>
+struct OpenClawOutcome
+{
+    bool done = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::optional<OpenClawGatewayRPCError> error;
+    bool otherError = false;
+};
+
+// Runs task to its end, writing how it ended into out, which must outlive
+// the task. Starts at once; the caller pumps the loop and looks at out.
+template <typename T>
+QCoro::Task<void> collectOpenClaw(QCoro::Task<T> task, OpenClawOutcome<T> &out)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            out.value = true;
+        } else {
+            out.value = co_await std::move(task);
+        }
+    } catch (const OpenClawGatewayRPCError &error) {
+        out.error = error;
+    } catch (...) {
+        out.otherError = true;
+    }
+    out.done = true;
 }
 
 inline OpenClawGatewayRPCError openClawError(openclawerror::Case errorCase)
