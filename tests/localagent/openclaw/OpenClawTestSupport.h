@@ -13,10 +13,18 @@
 #include <QtCore/QJsonObject>
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <type_traits>
 #include <utility>
+
+// Failed comparisons of JSON print it as compact text; gtest finds printers
+// by argument-dependent lookup, so these live in the global namespace.
+inline void PrintTo(const QJsonObject &object, std::ostream *out)
+{
+    *out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
 
 namespace quorell {
 
@@ -76,6 +84,17 @@ QCoro::Task<void> collectOpenClaw(QCoro::Task<T> task, OpenClawOutcome<T> &out)
         out.otherError = true;
     }
     out.done = true;
+}
+
+// The client's error a synchronous call throws; nothing when it returns.
+inline std::optional<OpenClawGatewayRPCError> openClawErrorOfCall(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const OpenClawGatewayRPCError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 inline OpenClawGatewayRPCError openClawError(openclawerror::Case errorCase)
