@@ -414,3 +414,45 @@ TEST_F(OpenClawGatewayRPCClientTest, DestroyingTheClientFailsItsWaiters)
 
 } // namespace
 } // namespace quorell::openclawrpcclienttest
+
+namespace quorell::openclawrpcclienttest {
+namespace {
+
+TEST(OpenClawGatewayRPCClientGatewayURL, SecureToAnyHostPlainOnlyToThisComputer)
+{
+    const struct
+    {
+        const char *text;
+        bool accepted;
+    } cases[] = {
+        {"wss://10.0.0.5:8443/openclaw/ws", true},
+        {"wss://gateway.example", true},
+        {"ws://localhost:18789", true},
+        {"WS://LOCALHOST:18789/gw", true},
+        {"ws://127.0.0.1", true},
+        {"ws://[::1]:18789", true},
+        {"ws://10.0.0.5:18789", false},
+        {"ws://127.0.0.2:18789", false},
+        {"wss://user@gateway.example", false},
+        {"wss://user:pass@gateway.example", false},
+        {"wss://gateway.example/#part", false},
+        {"wss://gateway.example/?token=x", false},
+        {"wss://gateway.example/?", false},
+        {"wss:///path", false},
+        {"https://gateway.example", false},
+        {"gateway.example", false},
+        {"", false},
+        {"wss://gate way.example", false},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        const std::optional<QUrl> url = OpenClawGatewayRPCClient::validatedGatewayURL(QString::fromLatin1(testCase.text));
+        EXPECT_EQ(url.has_value(), testCase.accepted);
+        if (url) {
+            EXPECT_EQ(url->path(), QUrl(QString::fromLatin1(testCase.text)).path());
+        }
+    }
+}
+
+} // namespace
+} // namespace quorell::openclawrpcclienttest
