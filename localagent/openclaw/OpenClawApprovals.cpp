@@ -39,7 +39,8 @@ QJsonObject openClawPresentation(const QJsonObject &presentation, const QString 
         shown.insert(QStringLiteral("allowedDecisions"), QJsonArray{QStringLiteral("deny")});
     } else if (kind == QLatin1StringView("plugin") || kind == QLatin1StringView("system-agent")) {
         shown.insert(QStringLiteral("allowedDecisions"),
-            QJsonArray::fromStringList(openClawAllowedDecisions(presentation.value(QLatin1StringView("allowedDecisions")))));
+            QJsonArray::fromStringList(
+                openClawAllowedDecisions(presentation.value(QLatin1StringView("allowedDecisions")))));
         if (const std::optional<QString> title =
                 openClawTrimmedText(presentation.value(QLatin1StringView("title")), openClawApprovalTitleLimit))
             shown.insert(QStringLiteral("title"), *title);
@@ -120,7 +121,8 @@ std::optional<QJsonObject> openClawApprovalReplay(const QJsonObject &replay, con
     for (qsizetype index = 0; index < std::min(approvals.size(), openClawReplayedApprovalLimit); ++index) {
         const QJsonObject pending{{QStringLiteral("phase"), QStringLiteral("pending")},
             {QStringLiteral("approval"), approvals.at(index)}};
-        if (const std::optional<QJsonObject> shown = openClawApprovalPayload(pending, requestedSessionKey, std::nullopt))
+        if (const std::optional<QJsonObject> shown =
+                openClawApprovalPayload(pending, requestedSessionKey, std::nullopt))
             kept.append(shown->value(QLatin1StringView("approval")));
     }
     const QJsonValue truncated = replay.value(QLatin1StringView("truncated"));

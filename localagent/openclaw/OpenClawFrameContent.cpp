@@ -56,7 +56,8 @@ void openClawInsertRunState(QJsonObject &into, const QJsonObject &payload, const
     if (const std::optional<QString> status =
             openClawTrimmedText(payload.value(QLatin1StringView("status")), openClawRunWordLimit))
         into.insert(QStringLiteral("status"), *status);
-    if (const std::optional<qint64> sequence = gatewayNonNegativeInteger(payload.value(QLatin1StringView("messageSeq"))))
+    if (const std::optional<qint64> sequence =
+            gatewayNonNegativeInteger(payload.value(QLatin1StringView("messageSeq"))))
         into.insert(QStringLiteral("messageSeq"), *sequence);
     openClawInsertFinalText(into, payload);
     if (const std::optional<QJsonObject> usage = openClawUsage(payload.value(QLatin1StringView("usage"))))
@@ -84,7 +85,8 @@ void openClawInsertHistory(QJsonObject &into, const QJsonObject &payload, const 
     for (qsizetype index = messages.size() - 1; index >= 0; --index) {
         if (!messages.at(index).isObject())
             continue;
-        if (const std::optional<QJsonObject> summary = openClawRunMessageSummary(messages.at(index).toObject(), runId)) {
+        if (const std::optional<QJsonObject> summary =
+                openClawRunMessageSummary(messages.at(index).toObject(), runId)) {
             into.insert(QStringLiteral("messages"), QJsonArray{*summary});
             break;
         }
@@ -94,8 +96,8 @@ void openClawInsertHistory(QJsonObject &into, const QJsonObject &payload, const 
         return;
     const QJsonValue activeRunIds = sessionInfo.toObject().value(QLatin1StringView("activeRunIds"));
     const QJsonArray ids = activeRunIds.toArray();
-    const bool idsAreTexts =
-        activeRunIds.isArray() && std::all_of(ids.begin(), ids.end(), [](const QJsonValue &id) { return id.isString(); });
+    const bool idsAreTexts = activeRunIds.isArray()
+        && std::all_of(ids.begin(), ids.end(), [](const QJsonValue &id) { return id.isString(); });
     const QJsonValue hasActiveRun = sessionInfo.toObject().value(QLatin1StringView("hasActiveRun"));
     if (idsAreTexts)
         into.insert(QStringLiteral("runActive"), ids.contains(runId));
@@ -113,13 +115,15 @@ std::optional<QJsonObject> openClawReplyContent(const QJsonObject &frame, const 
     QJsonObject content;
     // A payload naming no run is about ours; one naming another run still
     // carries the history and approvals below.
-    if (!payload.contains(QLatin1StringView("runId")) || openClawTextEquals(payload.value(QLatin1StringView("runId")), runId))
+    if (!payload.contains(QLatin1StringView("runId"))
+        || openClawTextEquals(payload.value(QLatin1StringView("runId")), runId))
         openClawInsertRunState(content, payload, runId);
 
     const QJsonValue inFlight = payload.value(QLatin1StringView("inFlightRun"));
     if (openClawTextEquals(inFlight.toObject().value(QLatin1StringView("runId")), runId)) {
         QJsonObject run{{QStringLiteral("runId"), runId}};
-        if (const std::optional<QString> text = openClawCappedText(inFlight.toObject().value(QLatin1StringView("text"))))
+        if (const std::optional<QString> text =
+                openClawCappedText(inFlight.toObject().value(QLatin1StringView("text"))))
             run.insert(QStringLiteral("text"), *text);
         content.insert(QStringLiteral("inFlightRun"), run);
     }
@@ -175,8 +179,8 @@ std::optional<QJsonObject> openClawChatEventContent(const QJsonObject &payload, 
     } else if (state != QLatin1StringView("aborted")) {
         return std::nullopt;
     }
-    return QJsonObject{{QStringLiteral("type"), QStringLiteral("event")}, {QStringLiteral("event"), QStringLiteral("chat")},
-        {QStringLiteral("payload"), content}};
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("event")},
+        {QStringLiteral("event"), QStringLiteral("chat")}, {QStringLiteral("payload"), content}};
 }
 
 } // namespace

@@ -101,7 +101,8 @@ QJsonObject OpenClawGatewayRPCClient::authoritySummary() const
     if (!m_hello)
         throw OpenClawGatewayRPCError(openclawerror::ConnectionClosed{});
     // Unlike canResolveApprovals, the summary also asks for the event.
-    const bool approvalAuthority = canResolveApprovals() && m_hello->events.contains(QStringLiteral("session.approval"));
+    const bool approvalAuthority =
+        canResolveApprovals() && m_hello->events.contains(QStringLiteral("session.approval"));
     return QJsonObject{{QStringLiteral("methods"), openClawSortedArray(m_hello->methods)},
         {QStringLiteral("events"), openClawSortedArray(m_hello->events)},
         {QStringLiteral("scopes"), openClawSortedArray(m_hello->scopes)},

@@ -61,7 +61,8 @@ QCoro::Task<OpenClawGatewayFrame> OpenClawGatewayRPCClient::request(QString meth
     if (!m_socket)
         throw OpenClawGatewayRPCError(openclawerror::ConnectionClosed{});
     const quint64 generation = m_generation;
-    const QString id = openClawRequestIdPrefix + QString::number(generation) + u'-' + QString::number(++m_requestCounter);
+    const QString id =
+        openClawRequestIdPrefix + QString::number(generation) + u'-' + QString::number(++m_requestCounter);
     const QJsonObject frame{{QStringLiteral("type"), QStringLiteral("req")}, {QStringLiteral("id"), id},
         {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
     QString text;

@@ -46,7 +46,8 @@ std::optional<OpenClawChallenge> openClawChallenge(const OpenClawGatewayFrame &f
     if (!payload.isObject())
         return std::nullopt;
     const QJsonValue nonce = payload.toObject().value(QLatin1StringView("nonce"));
-    const std::optional<qint64> timestamp = gatewayNonNegativeInteger(payload.toObject().value(QLatin1StringView("ts")));
+    const std::optional<qint64> timestamp =
+        gatewayNonNegativeInteger(payload.toObject().value(QLatin1StringView("ts")));
     if (!nonce.isString() || text::isBlank(nonce.toString()) || !timestamp)
         return std::nullopt;
     return OpenClawChallenge{.nonce = nonce.toString(), .timestamp = *timestamp};

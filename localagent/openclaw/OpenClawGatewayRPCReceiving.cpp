@@ -150,7 +150,8 @@ QCoro::Task<void> OpenClawGatewayRPCClient::handleResponse(OpenClawGatewayFrame 
     if (!m_pending.contains(key))
         throwOpenClawInvalidFrame();
     if (!ok.toBool()) {
-        m_pending.take(key).fail(OpenClawGatewayRPCError(openClawRejection(frame.value.value(QLatin1StringView("error")))));
+        m_pending.take(key).fail(
+            OpenClawGatewayRPCError(openClawRejection(frame.value.value(QLatin1StringView("error")))));
         co_return;
     }
 

@@ -49,9 +49,8 @@ QtOpenClawGatewaySocket::QtOpenClawGatewaySocket(const QUrl &url)
         [this](const QString &text) { deliver(OpenClawGatewayMessage(text)); });
     connect(&m_socket, &QWebSocket::binaryMessageReceived, this,
         [this](const QByteArray &data) { deliver(OpenClawGatewayMessage(data)); });
-    connect(&m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this](QAbstractSocket::SocketError error) {
-        end(std::make_exception_ptr(openClawTransportError(error)));
-    });
+    connect(&m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+        [this](QAbstractSocket::SocketError error) { end(std::make_exception_ptr(openClawTransportError(error))); });
     connect(&m_socket, &QWebSocket::disconnected, this, [this] {
         end(std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
     });

@@ -41,8 +41,9 @@ QByteArray fakeGatewayText(const QJsonObject &frame)
 
 QJsonObject fakeGatewayResponse(const QJsonObject &request, bool ok, const QJsonObject &body)
 {
-    return QJsonObject{{QStringLiteral("type"), QStringLiteral("res")}, {QStringLiteral("id"), request.value(QStringLiteral("id"))},
-        {QStringLiteral("ok"), ok}, {ok ? QStringLiteral("payload") : QStringLiteral("error"), body}};
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("res")},
+        {QStringLiteral("id"), request.value(QStringLiteral("id"))}, {QStringLiteral("ok"), ok},
+        {ok ? QStringLiteral("payload") : QStringLiteral("error"), body}};
 }
 
 QJsonObject fakeGatewayRejection(const QJsonObject &request, const QString &code, const QString &detailCode)
@@ -76,23 +77,24 @@ FakeOpenClawGateway::Connect fakeGatewayJudge(const QJsonObject &params, const Q
         return connect;
     const QJsonObject block = device.toObject();
     const QJsonObject auth = params.value(QStringLiteral("auth")).toObject();
-    const QString credential = auth.contains(QStringLiteral("token")) ? auth.value(QStringLiteral("token")).toString()
-                                                                      : auth.value(QStringLiteral("deviceToken")).toString();
+    const QString credential = auth.contains(QStringLiteral("token"))
+        ? auth.value(QStringLiteral("token")).toString()
+        : auth.value(QStringLiteral("deviceToken")).toString();
     QStringList scopes;
     for (const QJsonValue &scope : params.value(QStringLiteral("scopes")).toArray())
         scopes.append(scope.toString());
     const QJsonObject client = params.value(QStringLiteral("client")).toObject();
     const QString timestamp = QString::number(challenge.value(QStringLiteral("ts")).toInteger());
     const QString nonce = challenge.value(QStringLiteral("nonce")).toString();
-    connect.expectedSignedText = QStringList{QStringLiteral("v2"), block.value(QStringLiteral("id")).toString(),
+    const QStringList fields{QStringLiteral("v2"), block.value(QStringLiteral("id")).toString(),
         client.value(QStringLiteral("id")).toString(), client.value(QStringLiteral("mode")).toString(),
-        params.value(QStringLiteral("role")).toString(), scopes.join(u','), timestamp, credential, nonce}
-                                     .join(u'|');
+        params.value(QStringLiteral("role")).toString(), scopes.join(u','), timestamp, credential, nonce};
+    connect.expectedSignedText = fields.join(u'|');
 
-    const QByteArray publicKey =
-        QByteArray::fromBase64(block.value(QStringLiteral("publicKey")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
-    const QByteArray signature =
-        QByteArray::fromBase64(block.value(QStringLiteral("signature")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
+    const QByteArray publicKey = QByteArray::fromBase64(
+        block.value(QStringLiteral("publicKey")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
+    const QByteArray signature = QByteArray::fromBase64(
+        block.value(QStringLiteral("signature")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
     const bool ownsId = QString::fromLatin1(QCryptographicHash::hash(publicKey, QCryptographicHash::Sha256).toHex())
         == block.value(QStringLiteral("id")).toString();
     const bool fresh = block.value(QStringLiteral("signedAt")) == challenge.value(QStringLiteral("ts"))
@@ -118,9 +120,11 @@ void fakeGatewayServe(FakeOpenClawGatewayState &state, fake::WebSocketSession &s
         const bool mismatched = state.mismatched.contains(auth.value(QStringLiteral("token")).toString())
             || state.mismatched.contains(auth.value(QStringLiteral("deviceToken")).toString());
         if (connect.signatureValid == false)
-            reply = fakeGatewayRejection(request, QStringLiteral("INVALID_REQUEST"), QStringLiteral("DEVICE_SIGNATURE_INVALID"));
+            reply = fakeGatewayRejection(
+                request, QStringLiteral("INVALID_REQUEST"), QStringLiteral("DEVICE_SIGNATURE_INVALID"));
         else if (mismatched)
-            reply = fakeGatewayRejection(request, QStringLiteral("UNAUTHORIZED"), QStringLiteral("AUTH_DEVICE_TOKEN_MISMATCH"));
+            reply = fakeGatewayRejection(
+                request, QStringLiteral("UNAUTHORIZED"), QStringLiteral("AUTH_DEVICE_TOKEN_MISMATCH"));
         else
             reply = fakeGatewayResponse(request, true, state.hello);
     } else if (state.answer) {
@@ -150,8 +154,10 @@ FakeOpenClawGateway::FakeOpenClawGateway(fake::FakeBackend &backend, const QByte
             : QJsonObject{{QStringLiteral("nonce"), QStringLiteral("nonce-%1").arg(state->sessions)},
                   {QStringLiteral("ts"), 42}};
         if (payload) {
-            session.sendText(QString::fromUtf8(fakeGatewayText(QJsonObject{{QStringLiteral("type"), QStringLiteral("event")},
-                {QStringLiteral("event"), QStringLiteral("connect.challenge")}, {QStringLiteral("payload"), *payload}})));
+            session.sendText(
+                QString::fromUtf8(fakeGatewayText(QJsonObject{{QStringLiteral("type"), QStringLiteral("event")},
+                    {QStringLiteral("event"), QStringLiteral("connect.challenge")},
+                    {QStringLiteral("payload"), *payload}})));
         }
         const QJsonObject challenge = payload.value_or(QJsonObject());
         QObject::connect(&session, &fake::WebSocketSession::messageReceived, &session,
@@ -173,14 +179,16 @@ QUrl FakeOpenClawGateway::url() const
 QJsonObject FakeOpenClawGateway::hello(const QStringList &methods, const QStringList &events,
     const QStringList &scopes, qint64 maxPayload, const std::optional<QString> &deviceToken)
 {
-    QJsonObject auth{{QStringLiteral("scopes"), QJsonArray::fromStringList(scopes)}, {QStringLiteral("role"), QStringLiteral("operator")}};
+    QJsonObject auth{{QStringLiteral("scopes"), QJsonArray::fromStringList(scopes)},
+        {QStringLiteral("role"), QStringLiteral("operator")}};
     if (deviceToken)
         auth.insert(QStringLiteral("deviceToken"), *deviceToken);
     return QJsonObject{{QStringLiteral("type"), QStringLiteral("hello-ok")}, {QStringLiteral("protocol"), 4},
         {QStringLiteral("features"),
             QJsonObject{{QStringLiteral("methods"), QJsonArray::fromStringList(methods)},
                 {QStringLiteral("events"), QJsonArray::fromStringList(events)}}},
-        {QStringLiteral("auth"), auth}, {QStringLiteral("policy"), QJsonObject{{QStringLiteral("maxPayload"), maxPayload}}}};
+        {QStringLiteral("auth"), auth},
+        {QStringLiteral("policy"), QJsonObject{{QStringLiteral("maxPayload"), maxPayload}}}};
 }
 
 void FakeOpenClawGateway::setChallenge(std::optional<QJsonObject> payload)

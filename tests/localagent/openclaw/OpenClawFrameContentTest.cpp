@@ -57,7 +57,8 @@ QJsonObject textParts(const QStringList &texts)
 {
     QJsonArray parts;
     for (const QString &text : texts)
-        parts.append(text.isNull() ? QJsonObject{{u"type"_s, u"image"_s}} : QJsonObject{{u"type"_s, u"text"_s}, {u"text"_s, text}});
+        parts.append(text.isNull() ? QJsonObject{{u"type"_s, u"image"_s}}
+                                   : QJsonObject{{u"type"_s, u"text"_s}, {u"text"_s, text}});
     return QJsonObject{{u"message"_s, QJsonObject{{u"content"_s, parts}}}};
 }
 
@@ -86,8 +87,8 @@ TEST(OpenClawFrameContent, AMessagesTextComesFromTheFirstPlaceThatHasOne)
         std::optional<QString> text;
     } cases[] = {
         {"an empty final text", jsonObject(R"({"finalText":"","text":"t"})"), u""_s},
-        {"a final text of null passes over text", jsonObject(R"({"finalText":null,"text":"t","message":{"content":"c"}})"),
-            u"c"_s},
+        {"a final text of null passes over text",
+            jsonObject(R"({"finalText":null,"text":"t","message":{"content":"c"}})"), u"c"_s},
         {"text", jsonObject(R"({"text":"t","message":{"content":"c"}})"), u"t"_s},
         {"parts joined", jsonObject(R"({"message":{"content":[{"type":"text","text":"a"},{"type":"image"},
             {"type":"thinking","text":"no"},{"type":"text","text":"b"}]}})"),
@@ -134,13 +135,15 @@ TEST(OpenClawFrameContent, ARunMessageIsSummarisedOnlyForTheRun)
     toolResult.insert(u"role"_s, u"toolResult"_s);
     EXPECT_EQ(openClawRunMessageSummary(toolResult, runId), jsonObject(R"({"role":"toolResult","runId":"run-1"})"));
 
-    EXPECT_EQ(openClawRunMessageSummary(assistantMessage(R"({"content":[{"type":"text","text":"Done."},
-        {"type":"toolUse","name":"x"}],"stopReason":"  Weird Reason  ","errorKind":" ","openclawAbort":{"aborted":true}})"),
-                  runId),
+    const QJsonObject full = assistantMessage(R"({"content":[{"type":"text","text":"Done."},
+        {"type":"toolUse","name":"x"}],"stopReason":"  Weird Reason  ","errorKind":" ",
+        "openclawAbort":{"aborted":true}})");
+    EXPECT_EQ(openClawRunMessageSummary(full, runId),
         jsonObject(R"({"role":"assistant","runId":"run-1","content":"Done.","stopReason":"Weird Reason",
             "hasToolCall":true,"aborted":true})"));
-    EXPECT_EQ(openClawRunMessageSummary(
-                  assistantMessage(R"({"content":[{"type":"toolCall"},"x"],"openclawAbort":{"aborted":"yes"}})"), runId),
+    EXPECT_EQ(
+        openClawRunMessageSummary(
+            assistantMessage(R"({"content":[{"type":"toolCall"},"x"],"openclawAbort":{"aborted":"yes"}})"), runId),
         jsonObject(R"({"role":"assistant","runId":"run-1"})"));
 }
 
@@ -180,7 +183,8 @@ TEST(OpenClawFrameContent, AHistoryPageSaysWhetherItIsComplete)
         {R"({"hasMore":true,"nextOffset":20,"totalMessages":40})", 20,
             R"({"historyComplete":false,"nextOffset":20,"totalMessages":40})"},
         {R"({"hasMore":true,"nextOffset":0})", 20, R"({"historyComplete":false})"},
-        {R"({"hasMore":false,"nextOffset":20,"totalMessages":40})", 20, R"({"historyComplete":true,"totalMessages":40})"},
+        {R"({"hasMore":false,"nextOffset":20,"totalMessages":40})", 20,
+            R"({"historyComplete":true,"totalMessages":40})"},
         {R"({"hasMore":"no","totalMessages":"3"})", 3, R"({"historyComplete":false})"},
     };
     for (const auto &testCase : cases) {
@@ -194,9 +198,9 @@ TEST(OpenClawFrameContent, AHistoryPageSaysWhetherItIsComplete)
 TEST(OpenClawFrameContent, AnApprovalIsRebuiltWithItsDecisions)
 {
     const QJsonObject exec{{u"phase"_s, u" Requested "_s},
-        {u"approval"_s,
-            jsonObject(R"({"id":" ap-1 ","status":"pending","decision":" allow-once ","extra":1,
-            "presentation":{"kind":"exec","allowedDecisions":["allow-once","deny"],"title":"t","command":"rm -rf /"}})")}};
+        {u"approval"_s, jsonObject(R"({"id":" ap-1 ","status":"pending","decision":" allow-once ","extra":1,
+            "presentation":{"kind":"exec","allowedDecisions":["allow-once","deny"],"title":"t",
+            "command":"rm -rf /"}})")}};
     EXPECT_EQ(openClawApprovalPayload(exec, requestedKey, std::nullopt),
         jsonObject(R"({"sessionKey":"main","phase":"Requested","approval":{"id":"ap-1","status":"pending",
             "presentation":{"kind":"exec","allowedDecisions":["deny"]},"decision":"allow-once"}})"));
@@ -209,16 +213,24 @@ TEST(OpenClawFrameContent, AnApprovalIsRebuiltWithItsDecisions)
             QJsonObject{{u"id"_s, u"ap-2"_s}, {u"status"_s, u"pending"_s},
                 {u"presentation"_s,
                     QJsonObject{{u"kind"_s, u"plugin"_s},
-                        {u"allowedDecisions"_s, QJsonArray{u"deny"_s, u"maybe"_s, u"allow-once"_s, u"deny"_s, u"allow-always"_s}},
+                        {u"allowedDecisions"_s,
+                            QJsonArray{u"deny"_s, u"maybe"_s, u"allow-once"_s, u"deny"_s, u"allow-always"_s}},
                         {u"title"_s, longTitle}, {u"description"_s, u"   "_s}}}}}};
-    EXPECT_EQ(openClawApprovalPayload(plugin, requestedKey, std::nullopt)->value(u"approval"_s).toObject().value(u"presentation"_s),
-        (QJsonObject{{u"kind"_s, u"plugin"_s}, {u"allowedDecisions"_s, QJsonArray{u"deny"_s, u"allow-once"_s, u"deny"_s}},
+    EXPECT_EQ(openClawApprovalPayload(plugin, requestedKey, std::nullopt)
+                  ->value(u"approval"_s)
+                  .toObject()
+                  .value(u"presentation"_s),
+        (QJsonObject{{u"kind"_s, u"plugin"_s},
+            {u"allowedDecisions"_s, QJsonArray{u"deny"_s, u"allow-once"_s, u"deny"_s}},
             {u"title"_s, QString(160, u't')}}));
     EXPECT_EQ(openClawAllowedDecisions(QJsonArray{u"deny"_s, 1}), QStringList());
 
     QJsonObject other = exec;
     other.insert(u"approval"_s, approval("ap-3", "custom"));
-    EXPECT_EQ(openClawApprovalPayload(other, requestedKey, std::nullopt)->value(u"approval"_s).toObject().value(u"presentation"_s),
+    EXPECT_EQ(openClawApprovalPayload(other, requestedKey, std::nullopt)
+                  ->value(u"approval"_s)
+                  .toObject()
+                  .value(u"presentation"_s),
         jsonObject(R"({"kind":"custom"})"));
 }
 
@@ -232,18 +244,25 @@ TEST(OpenClawFrameContent, AnApprovalMissingWhatItNeedsIsDropped)
     } cases[] = {
         {"no phase", QJsonObject{{u"approval"_s, approval("ap-1")}}},
         {"a blank phase", QJsonObject{{u"phase"_s, u" "_s}, {u"approval"_s, approval("ap-1")}}},
-        {"an id of 241 scalars", QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, approval(mostlySpaces.toUtf8().constData())}}},
+        {"an id of 241 scalars",
+            QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, approval(mostlySpaces.toUtf8().constData())}}},
         {"an id that is no text", QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":1,"status":"s",
             "presentation":{"kind":"exec"}})")}}},
-        {"no status", QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","presentation":{"kind":"exec"}})")}}},
-        {"no presentation", QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","status":"s"})")}}},
-        {"no kind", QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","status":"s","presentation":{}})")}}},
+        {"no status",
+            QJsonObject{
+                {u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","presentation":{"kind":"exec"}})")}}},
+        {"no presentation",
+            QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","status":"s"})")}}},
+        {"no kind",
+            QJsonObject{
+                {u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","status":"s","presentation":{}})")}}},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(openClawApprovalPayload(testCase.payload, requestedKey, std::nullopt), std::nullopt);
     }
-    EXPECT_TRUE(openClawApprovalPayload(QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, approval(QString(240, u'i').toUtf8().constData())}},
+    EXPECT_TRUE(openClawApprovalPayload(
+        QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, approval(QString(240, u'i').toUtf8().constData())}},
         requestedKey, std::nullopt));
 }
 
@@ -285,7 +304,8 @@ TEST(OpenClawFrameContent, AReplyAboutTheRunCarriesItsState)
     const QJsonObject payload = jsonObject(R"({"runId":"run-1","status":"  completed ","messageSeq":12,
         "finalText":"Answer","usage":{"input_tokens":3,"output_tokens":4,"total_tokens":7},"errorKind":"",
         "stopReason":" Cancelled ","endedAt":1700000000.5,"secret":"not forwarded"})");
-    EXPECT_EQ(content(reply(payload)), filteredReply(jsonObject(R"({"runId":"run-1","status":"completed","messageSeq":12,
+    EXPECT_EQ(
+        content(reply(payload)), filteredReply(jsonObject(R"({"runId":"run-1","status":"completed","messageSeq":12,
         "finalText":"Answer","usage":{"prompt_tokens":3,"completion_tokens":4,"total_tokens":7,"cache_read_tokens":0,
         "cache_write_tokens":0,"reasoning_tokens":0},"stopReason":"cancelled","ended":true})")));
 
@@ -316,7 +336,8 @@ TEST(OpenClawFrameContent, AReplyOfAnotherRunStillCarriesOurHistoryAndApprovals)
     payload.insert(u"messages"_s,
         QJsonArray{assistantMessage(R"({"content":"first"})"), u"not a message"_s,
             assistantMessage(R"({"content":"second"})"), assistantMessage(R"({"content":"other run"})", u"run-2"_s)});
-    payload.insert(u"approvalReplay"_s, QJsonObject{{u"sessionKey"_s, keyInUse}, {u"approvals"_s, QJsonArray{approval("ap-1")}}});
+    payload.insert(
+        u"approvalReplay"_s, QJsonObject{{u"sessionKey"_s, keyInUse}, {u"approvals"_s, QJsonArray{approval("ap-1")}}});
     EXPECT_EQ(content(reply(payload)), filteredReply(jsonObject(R"({"inFlightRun":{"runId":"run-1","text":"partial"},
         "historyComplete":true,"messages":[{"role":"assistant","runId":"run-1","content":"second"}],"runActive":false,
         "approvalReplay":{"sessionKey":"main","truncated":true,"approvals":[{"id":"ap-1","status":"pending",
@@ -352,7 +373,8 @@ TEST(OpenClawFrameContent, AChatEventOfTheRunIsRebuiltByItsState)
             jsonObject(R"({"state":"status","phase":"running_setup"})")},
         {"an unknown phase", chat(R"({"state":"status","phase":"thinking"})"), std::nullopt},
         {"no phase", chat(R"({"state":"status"})"), std::nullopt},
-        {"an empty delta", chat(R"({"state":"delta","deltaText":""})"), jsonObject(R"({"state":"delta","deltaText":""})")},
+        {"an empty delta", chat(R"({"state":"delta","deltaText":""})"),
+            jsonObject(R"({"state":"delta","deltaText":""})")},
         {"a replacing delta", chat(R"({"state":"delta","deltaText":" x ","replace":true})"),
             jsonObject(R"({"state":"delta","deltaText":" x ","replace":true})")},
         {"a delta without text", chat(R"({"state":"delta","replace":true})"), std::nullopt},
@@ -409,7 +431,8 @@ TEST(OpenClawFrameContent, AnApprovalEventOfTheSessionIsForwardedForTheExpectedA
 
 TEST(OpenClawFrameContent, OtherEventsAndTypesAreNotForwarded)
 {
-    EXPECT_EQ(content(event(u"session.message"_s, jsonObject(R"({"sessionKey":"agent:main:canonical"})"))), std::nullopt);
+    EXPECT_EQ(
+        content(event(u"session.message"_s, jsonObject(R"({"sessionKey":"agent:main:canonical"})"))), std::nullopt);
     EXPECT_EQ(content(jsonObject(R"({"type":"event","event":"chat"})")), std::nullopt);
     EXPECT_EQ(content(jsonObject(R"({"type":"event","event":1,"payload":{}})")), std::nullopt);
     EXPECT_EQ(content(jsonObject(R"({"type":7})")), std::nullopt);

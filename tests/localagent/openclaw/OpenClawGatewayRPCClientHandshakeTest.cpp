@@ -104,7 +104,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheConnectRequestIsSignedForItsCha
     QJsonObject params = sent.params;
     const QJsonObject device = params.take(u"device"_s).toObject();
     EXPECT_EQ(params, jsonObject(R"({"minProtocol":4,"maxProtocol":4,
-        "client":{"id":"gateway-client","displayName":"Quorell for Mac","version":"1.2.3","platform":"macos","mode":"backend"},
+        "client":{"id":"gateway-client","displayName":"Quorell for Mac","version":"1.2.3","platform":"macos",
+            "mode":"backend"},
         "role":"operator","scopes":["operator.read","operator.write","operator.approvals"],
         "caps":["session-scoped-events","chat-only-assistant-text","approvals","exec-approvals","plugin-approvals"],
         "commands":[],"permissions":{},"auth":{"token":"secret-token"}})"));
@@ -118,7 +119,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheConnectRequestIsSignedForItsCha
     EXPECT_TRUE(client().attachedDeviceIdentity());
     EXPECT_TRUE(client().canResolveApprovals());
     ASSERT_TRUE(client().hello());
-    EXPECT_EQ(client().hello()->methods, (QSet<QString>{u"chat.send"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s}));
+    EXPECT_EQ(
+        client().hello()->methods, (QSet<QString>{u"chat.send"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s}));
 }
 
 TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheChallengeIsUsedExactlyAsSent)
@@ -262,7 +264,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, AnIssuedDeviceTokenIsKeptAndPresen
         26214400, u"device-token-1"_s));
     EXPECT_EQ(connect(u"secret-token"_s), std::nullopt);
     EXPECT_EQ(storedToken(),
-        (OpenClawGatewayDeviceToken{.token = u"device-token-1"_s, .scopes = {u"operator.read"_s, u"operator.approvals"_s}}));
+        (OpenClawGatewayDeviceToken{
+            .token = u"device-token-1"_s, .scopes = {u"operator.read"_s, u"operator.approvals"_s}}));
     EXPECT_TRUE(secrets.secret(tokenService, gateway.url().toString() + u"|operator"_s));
 
     // An empty credential counts as none.
@@ -338,7 +341,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, EventsAndFramesCrossTheRealSocket)
     fake::WebSocketSession &session = *gateway.session();
     session.sendText(u"{\"type\":\"event\",\"event\":\"chat\",\"seq\":1,\"payload\":{\"t\":\"ü\"}}"_s, 7);
     session.sendBinary(QByteArray(R"({"type":"event","event":"chat","seq":2})"));
-    EXPECT_EQ(test::runTask(client().nextEvent()).value, jsonObject(R"({"type":"event","event":"chat","seq":1,"payload":{"t":"ü"}})"));
+    EXPECT_EQ(test::runTask(client().nextEvent()).value,
+        jsonObject(R"({"type":"event","event":"chat","seq":1,"payload":{"t":"ü"}})"));
     EXPECT_EQ(test::runTask(client().nextEvent()).value.value(u"seq"_s), 2);
     session.sendBinary(QByteArray("{\"type\":\"event\",\"event\":\"\xc3\"}"));
     EXPECT_EQ(test::openClawErrorOf(client().nextEvent()), openClawError(openclawerror::InvalidFrame{}));

@@ -124,9 +124,11 @@ TEST_F(OpenClawGatewayRPCClientTest, ARejectionCarriesWhatItsErrorSays)
         {"no error", QJsonValue(QJsonValue::Undefined), {}},
         {"an error that is no object", u"UNAVAILABLE"_s, {}},
         {"every member",
-            jsonObject(R"({"code":"UNAVAILABLE","retryable":true,"details":{"code":"AUTH_X","reason":"gateway-restarting"}})"),
+            jsonObject(
+                R"({"code":"UNAVAILABLE","retryable":true,"details":{"code":"AUTH_X","reason":"gateway-restarting"}})"),
             {u"UNAVAILABLE"_s, true, u"AUTH_X"_s, u"gateway-restarting"_s}},
-        {"members of other types", jsonObject(R"({"code":7,"retryable":"yes","details":{"code":1,"reason":null}})"), {}},
+        {"members of other types", jsonObject(R"({"code":7,"retryable":"yes","details":{"code":1,"reason":null}})"),
+            {}},
         {"details that are no object", jsonObject(R"({"code":"C","details":"x"})"), {u"C"_s, false, {}, {}}},
     };
     ASSERT_NO_FATAL_FAILURE(connect());
@@ -446,7 +448,8 @@ TEST(OpenClawGatewayRPCClientGatewayURL, SecureToAnyHostPlainOnlyToThisComputer)
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.text);
-        const std::optional<QUrl> url = OpenClawGatewayRPCClient::validatedGatewayURL(QString::fromLatin1(testCase.text));
+        const std::optional<QUrl> url =
+            OpenClawGatewayRPCClient::validatedGatewayURL(QString::fromLatin1(testCase.text));
         EXPECT_EQ(url.has_value(), testCase.accepted);
         if (url) {
             EXPECT_EQ(url->path(), QUrl(QString::fromLatin1(testCase.text)).path());

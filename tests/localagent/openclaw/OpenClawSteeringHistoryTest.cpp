@@ -23,13 +23,18 @@ const QString runId = u"run-1"_s;
 
 std::optional<QJsonObject> history(const QJsonObject &payload, qint64 maxChars = 65536)
 {
-    const QJsonObject frame{{u"type"_s, u"res"_s}, {u"id"_s, u"quorell-1-2"_s}, {u"ok"_s, true}, {u"payload"_s, payload}};
+    const QJsonObject frame{
+        {u"type"_s, u"res"_s}, {u"id"_s, u"quorell-1-2"_s}, {u"ok"_s, true}, {u"payload"_s, payload}};
     return openClawSteeringHistory(OpenClawGatewayFrame{frame}, runId, maxChars);
 }
 
 QJsonArray rowsOf(const QJsonArray &messages, qint64 maxChars = 65536)
 {
-    return history(QJsonObject{{u"messages"_s, messages}}, maxChars)->value(u"payload"_s).toObject().value(u"rows"_s).toArray();
+    return history(QJsonObject{{u"messages"_s, messages}}, maxChars)
+        ->value(u"payload"_s)
+        .toObject()
+        .value(u"rows"_s)
+        .toArray();
 }
 
 QJsonObject assistant(const QString &content, const QJsonObject &meta = {})
@@ -44,16 +49,21 @@ TEST(OpenClawSteeringHistory, OnlyASuccessfulHistoryReplyGivesRows)
     EXPECT_EQ(openClawSteeringHistory(OpenClawGatewayFrame{jsonObject(R"({"type":"event","event":"chat",
         "payload":{"messages":[]}})")}, runId, 10),
         std::nullopt);
-    EXPECT_EQ(openClawSteeringHistory(OpenClawGatewayFrame{jsonObject(R"({"type":"res","ok":false,"payload":{"messages":[]}})")},
-                  runId, 10),
+    EXPECT_EQ(
+        openClawSteeringHistory(
+            OpenClawGatewayFrame{jsonObject(R"({"type":"res","ok":false,"payload":{"messages":[]}})")}, runId, 10),
         std::nullopt);
     EXPECT_EQ(history(jsonObject(R"({"rows":[]})")), std::nullopt);
     EXPECT_EQ(history(jsonObject(R"({"messages":{}})")), std::nullopt);
     EXPECT_EQ(history(jsonObject(R"({"messages":[],"totalMessages":0,"windowReset":"yes"})")),
         jsonObject(R"({"type":"res","ok":true,"payload":{"historyComplete":true,"totalMessages":0,"rows":[]}})"));
-    EXPECT_EQ(history(jsonObject(R"({"messages":[],"hasMore":true,"nextOffset":3,"windowReset":true})"))->value(u"payload"_s),
+    EXPECT_EQ(
+        history(jsonObject(R"({"messages":[],"hasMore":true,"nextOffset":3,"windowReset":true})"))->value(u"payload"_s),
         jsonObject(R"({"historyComplete":false,"nextOffset":3,"rows":[],"windowReset":true})"));
-    EXPECT_FALSE(history(jsonObject(R"({"messages":[],"windowReset":false})"))->value(u"payload"_s).toObject().contains(u"windowReset"_s));
+    EXPECT_FALSE(history(jsonObject(R"({"messages":[],"windowReset":false})"))
+                     ->value(u"payload"_s)
+                     .toObject()
+                     .contains(u"windowReset"_s));
 }
 
 TEST(OpenClawSteeringHistory, AUserRowHoldsOnlyTheIdentifiersThatPass)
@@ -66,9 +76,10 @@ TEST(OpenClawSteeringHistory, AUserRowHoldsOnlyTheIdentifiersThatPass)
         jsonObject(R"({"role":"user","content":"no meta"})"),
         u"not a message"_s,
     });
-    EXPECT_EQ(rows, (QJsonArray{jsonObject(R"({"role":"user","idempotencyKey":"own-key","steerTargetRunId":"run-1","id":"msg-1"})"),
-                        jsonObject(R"({"role":"user"})"), jsonObject(R"({"role":"user","idempotencyKey":"meta-key"})"),
-                        jsonObject(R"({"role":"user"})")}));
+    EXPECT_EQ(rows,
+        (QJsonArray{jsonObject(R"({"role":"user","idempotencyKey":"own-key","steerTargetRunId":"run-1","id":"msg-1"})"),
+            jsonObject(R"({"role":"user"})"), jsonObject(R"({"role":"user","idempotencyKey":"meta-key"})"),
+            jsonObject(R"({"role":"user"})")}));
 }
 
 TEST(OpenClawSteeringHistory, AnIdentifierIsUpTo240PrintableASCIICharacters)
@@ -89,11 +100,13 @@ TEST(OpenClawSteeringHistory, AssistantRowsAreTheRunsOnly)
     QJsonObject otherRun = assistant(u"elsewhere"_s);
     otherRun.insert(u"__openclaw"_s, QJsonObject{{u"runId"_s, u"run-2"_s}});
     const QJsonObject noMeta{{u"role"_s, u"assistant"_s}, {u"content"_s, u"no meta"_s}};
-    QJsonObject full = jsonObject(R"({"role":"assistant","content":[{"type":"text","text":"Working"},{"type":"toolCall"}],
+    QJsonObject full =
+        jsonObject(R"({"role":"assistant","content":[{"type":"text","text":"Working"},{"type":"toolCall"}],
         "stopReason":"stop","errorKind":"none","openclawAbort":{"aborted":true}})");
     full.insert(u"__openclaw"_s, QJsonObject{{u"runId"_s, runId}, {u"id"_s, u"msg-7"_s}});
     EXPECT_EQ(rowsOf(QJsonArray{toolResult, otherRun, noMeta, full}),
-        QJsonArray{jsonObject(R"({"role":"assistant","runId":"run-1","content":"Working","hasToolCall":true,"id":"msg-7"})")});
+        QJsonArray{
+            jsonObject(R"({"role":"assistant","runId":"run-1","content":"Working","hasToolCall":true,"id":"msg-7"})")});
 }
 
 TEST(OpenClawSteeringHistory, ContentIsCutToMaxCharsAndMarked)
@@ -114,8 +127,8 @@ TEST(OpenClawSteeringHistory, ContentIsCutToMaxCharsAndMarked)
         {"empty stays empty", assistant(u""_s), 0, jsonObject(R"({"role":"assistant","runId":"run-1","content":""})")},
         {"cut by the gateway", assistant(u"abc"_s, jsonObject(R"({"truncated":true})")), 10,
             jsonObject(R"({"role":"assistant","runId":"run-1","content":"abc","contentTruncated":true})")},
-        {"a field cut by the gateway", assistant(u"abc"_s, jsonObject(R"({"truncated":true,"truncatedField":null})")), 10,
-            jsonObject(R"({"role":"assistant","runId":"run-1","content":"abc"})")},
+        {"a field cut by the gateway", assistant(u"abc"_s, jsonObject(R"({"truncated":true,"truncatedField":null})")),
+            10, jsonObject(R"({"role":"assistant","runId":"run-1","content":"abc"})")},
         {"a truncated flag that is no Boolean", assistant(u"abc"_s, jsonObject(R"({"truncated":"true"})")), 10,
             jsonObject(R"({"role":"assistant","runId":"run-1","content":"abc"})")},
     };

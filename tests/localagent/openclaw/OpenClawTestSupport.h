@@ -33,8 +33,8 @@ inline void PrintTo(const OpenClawGatewayRPCError &error, std::ostream *out)
 {
     *out << "OpenClawGatewayRPCError case " << error.errorCode();
     if (const auto *rejected = error.caseAs<openclawerror::RequestRejected>())
-        *out << " (" << rejected->code.toStdString() << ", detail " << rejected->detailCode.value_or(QString()).toStdString()
-             << ")";
+        *out << " (" << rejected->code.toStdString() << ", detail "
+             << rejected->detailCode.value_or(QString()).toStdString() << ")";
 }
 
 } // namespace quorell

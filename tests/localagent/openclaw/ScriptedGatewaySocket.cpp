@@ -119,20 +119,22 @@ QJsonObject ScriptedGateway::hello(qint64 maxPayload)
         {QStringLiteral("features"),
             QJsonObject{{QStringLiteral("methods"), strings({"chat.send", "agent.wait", "chat.history"})},
                 {QStringLiteral("events"), strings({"chat", "session.approval"})}}},
-        {QStringLiteral("auth"), QJsonObject{{QStringLiteral("scopes"), strings({"operator.read", "operator.approvals"})}}},
+        {QStringLiteral("auth"),
+            QJsonObject{{QStringLiteral("scopes"), strings({"operator.read", "operator.approvals"})}}},
         {QStringLiteral("policy"), QJsonObject{{QStringLiteral("maxPayload"), maxPayload}}}};
 }
 
 QJsonObject ScriptedGateway::response(const QJsonObject &request, const QJsonObject &payload)
 {
-    return QJsonObject{{QStringLiteral("type"), QStringLiteral("res")}, {QStringLiteral("id"), request.value(QStringLiteral("id"))},
-        {QStringLiteral("ok"), true}, {QStringLiteral("payload"), payload}};
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("res")},
+        {QStringLiteral("id"), request.value(QStringLiteral("id"))}, {QStringLiteral("ok"), true},
+        {QStringLiteral("payload"), payload}};
 }
 
 QJsonObject ScriptedGateway::rejection(const QJsonObject &request, const QJsonValue &error)
 {
-    QJsonObject frame{{QStringLiteral("type"), QStringLiteral("res")}, {QStringLiteral("id"), request.value(QStringLiteral("id"))},
-        {QStringLiteral("ok"), false}};
+    QJsonObject frame{{QStringLiteral("type"), QStringLiteral("res")},
+        {QStringLiteral("id"), request.value(QStringLiteral("id"))}, {QStringLiteral("ok"), false}};
     if (!error.isUndefined())
         frame.insert(QStringLiteral("error"), error);
     return frame;
