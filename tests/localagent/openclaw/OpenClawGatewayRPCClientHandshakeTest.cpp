@@ -115,6 +115,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheConnectRequestIsSignedForItsCha
     EXPECT_EQ(device.value(u"nonce"_s), u"nonce-1"_s);
     EXPECT_EQ(device.value(u"signature"_s).toString().size(), 86);
     EXPECT_EQ(gateway.requests().first().value(u"id"_s), u"quorell-1-1"_s);
+    // The credential travels only inside the request, never on the upgrade.
+    EXPECT_TRUE(gateway.session()->request().header("Authorization").isEmpty());
 
     EXPECT_TRUE(client().attachedDeviceIdentity());
     EXPECT_TRUE(client().canResolveApprovals());
