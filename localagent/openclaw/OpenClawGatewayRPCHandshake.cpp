@@ -134,13 +134,10 @@ void OpenClawGatewayRPCClient::requireSession(const QPointer<OpenClawGatewayRPCC
 QCoro::Task<void> OpenClawGatewayRPCClient::establishSession(QUrl gatewayUrl, std::optional<QString> credential)
 {
     const QPointer<OpenClawGatewayRPCClient> self(this);
+    // Ends any earlier session and leaves no challenge, hello, sequence or
+    // device mark, and the default frame limit.
     close(OpenClawGatewayRPCError(openclawerror::ConnectionClosed{}));
     const quint64 generation = ++m_generation;
-    m_challenge.reset();
-    m_hello.reset();
-    m_lastOuterSequence.reset();
-    m_attachedDeviceIdentity = false;
-    m_inboundFrameLimit = defaultInboundFrameLimit;
 
     const std::shared_ptr<OpenClawGatewaySocket> socket = m_deps.socketFactory(gatewayUrl);
     m_socket = socket;
