@@ -125,6 +125,14 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheConnectRequestIsSignedForItsCha
         client().hello()->methods, (QSet<QString>{u"chat.send"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s}));
 }
 
+TEST_F(OpenClawGatewayRPCClientHandshakeTest, ABuildWithoutAVersionSaysZero)
+{
+    info.setVersion(QString());
+    dependencies = OpenClawGatewayRPCClient::Dependencies::live(secrets, identities, info);
+    EXPECT_EQ(connect(u"secret-token"_s), std::nullopt);
+    EXPECT_EQ(gateway.connects().first().params.value(u"client"_s).toObject().value(u"version"_s), u"0"_s);
+}
+
 TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheChallengeIsUsedExactlyAsSent)
 {
     gateway.setChallenge(jsonObject(R"({"nonce":"  a b  ","ts":7.0})"));
