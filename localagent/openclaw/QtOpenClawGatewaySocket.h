@@ -1,0 +1,54 @@
+#pragma once
+
+#include "localagent/openclaw/OpenClawGatewaySocket.h"
+#include "localagent/openclaw/OpenClawGatewayWaiter.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtWebSockets/QWebSocket>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+// The gateway transport over Qt's WebSocket client. The connection opens as
+// soon as the socket is made, with no header of its own on the upgrade
+// (credentials travel only inside the "connect" request) and no time limit.
+// Messages that arrive before anyone receives wait in order. The transport
+// refuses a message over transportMessageLimit itself and ends the
+// connection; the client measures every smaller one against its own frame
+// limit. Main thread only.
+class QtOpenClawGatewaySocket final : public QObject, public OpenClawGatewaySocket
+{
+    Q_OBJECT
+public:
+    // Room above the largest frame limit of the protocol (26214400 bytes), so
+    // that the client's own limit decides for every frame near it, while no
+    // message can make the transport hold unbounded memory.
+    static constexpr quint64 transportMessageLimit = 2 * 26214400ULL;
+
+    // The default socket factory of the gateway client.
+    static std::shared_ptr<OpenClawGatewaySocket> open(const QUrl &url);
+
+    explicit QtOpenClawGatewaySocket(const QUrl &url);
+    ~QtOpenClawGatewaySocket() override;
+
+    QCoro::Task<void> send(QString text) override;
+    QCoro::Task<OpenClawGatewayMessage> receive() override;
+    void close() override;
+
+private:
+    void deliver(OpenClawGatewayMessage message);
+    void end(std::exception_ptr error);
+
+    QWebSocket m_socket;
+    QList<OpenClawGatewayMessage> m_received;
+    std::optional<OpenClawGatewayWaiter<OpenClawGatewayMessage>> m_receiver;
+    // Why receiving ended; set once.
+    std::exception_ptr m_ended;
+};
+
+} // namespace quorell
