@@ -14,6 +14,7 @@
 #include "localagent/dispatch/LocalAgentToolServing.h"
 #include "localagent/dispatch/UnavailableRuntimeRoutes.h"
 #include "localagent/files/FileAccessManager.h"
+#include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "localagent/service/LocalAgentService.h"
 #include "localagent/service/NoLocalAgentRuntimes.h"
 #include "localagent/shell/LocalAgentShellTool.h"
@@ -1430,8 +1431,11 @@ struct AppRoot::Objects
     UnavailableRuntimeRoutes localAgentRoutes{[this](QString requestId, QJsonObject payload, CancellationToken token) {
         return localAgent.sendToolResult(std::move(requestId), std::move(payload), std::move(token));
     }};
+    // This computer's device identity towards OpenClaw gateways, made on first use.
+    OpenClawGatewayDeviceIdentityStore openClawIdentities{*secrets};
     LocalAgentToolServing localAgentTools{LocalAgentToolServing::live(transport, clock, localAgentRoutes, encryption,
-        identity, localAgent, fileAccess, shellTool, learning, skills)};
+        identity, localAgent, fileAccess, shellTool, learning, skills,
+        OpenClawGatewayRPCClient::Dependencies::live(*secrets, openClawIdentities, *info))};
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot{appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)};
     // The voice notes of the send queue and of the thread screens.

@@ -14,7 +14,7 @@
 
 namespace quorell {
 
-class OpenClawGatewayClient;
+class OpenClawGatewayRPCClient;
 
 // The local agent runtimes an "llm.inference.stream" call is routed to:
 // Claude agent runs through the helper app, runs, approvals, steering and
@@ -67,13 +67,13 @@ public:
     virtual QCoro::Task<bool> startHermesDurableRun(QString requestId, QString baseUrl, QJsonObject payload,
         std::optional<QString> apiKey, Headers headers, QJsonObject trace, CancellationToken token) = 0;
 
-    // A new gateway client with its default settings, for one request.
-    virtual std::shared_ptr<OpenClawGatewayClient> makeOpenClawGatewayClient() = 0;
-    // Connects client to the gateway with the credential (none for a
-    // loopback "ws" gateway), carries the operation out and answers the call.
+    // Connects client, the request's own, to the gateway with the
+    // credential (none for a loopback "ws" gateway), carries the operation
+    // out and answers the call. The caller closes the client afterwards,
+    // and at a cancellation, which fails what the operation awaits.
     virtual QCoro::Task<bool> performOpenClawGatewayOperation(QString requestId, QUrl gatewayUrl,
         std::optional<QString> credential, ValidatedOpenClawGatewayOperation operation,
-        std::shared_ptr<OpenClawGatewayClient> client, CancellationToken token) = 0;
+        std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken token) = 0;
 };
 
 } // namespace quorell

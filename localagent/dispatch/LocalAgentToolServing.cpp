@@ -15,6 +15,10 @@ LocalAgentToolServing::LocalAgentToolServing(Dependencies dependencies)
       m_gatewayRequests({
           .clients = m_openClawClients,
           .runtimes = dependencies.runtimes,
+          .makeClient =
+              [clientDependencies = dependencies.openClawClient] {
+                  return std::make_shared<OpenClawGatewayRPCClient>(clientDependencies);
+              },
           .readGatewayConfig = [this] { return m_openClawConfig.readGatewayConfig(); },
           .sendToolResult = dependencies.sendToolResult,
       }),

@@ -7,6 +7,7 @@
 #include "localagent/dispatch/LocalToolDispatcher.h"
 #include "localagent/inference/ChatCompletionStream.h"
 #include "localagent/openclaw/OpenClawGatewayClients.h"
+#include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 #include "localagent/openclaw/OpenClawGatewayRequests.h"
 #include "localagent/openclaw/OpenClawRelayEnvelopes.h"
 #include "localagent/service/LocalAgentToolCall.h"
@@ -64,6 +65,8 @@ public:
         RepositorySkillImport importSkills;
         std::function<QCoro::Task<void>(LocalToolDelegation)> recordDelegation;
         OpenClawConfigCredentialSource::Dependencies openClawConfig;
+        // What each request's new gateway client is made with.
+        OpenClawGatewayRPCClient::Dependencies openClawClient;
         // The relay's senders, which seal through sealOutbound.
         ResultSender sendToolResult;
         ChunkSender sendToolResultChunk;
@@ -73,11 +76,12 @@ public:
     // the service's senders (nothing goes out once it is gone), its switch
     // and agent id, the signed-in user's account key, the user's grants for
     // the shell and file tools (the file tools on the global pool), the
-    // learning store's history and the skill import.
+    // learning store's history and the skill import; gateway clients are
+    // made with openClawClient.
     static Dependencies live(net::HTTPTransport &transport, Clock &clock, LocalAgentRuntimeRoutes &runtimes,
         EncryptionService &encryption, const IdentityClient &identity, LocalAgentService &service,
         const FileAccessManager &files, LocalAgentShellTool &shell, CloudAwareLearningLayer &learning,
-        SkillSyncManager &skills);
+        SkillSyncManager &skills, OpenClawGatewayRPCClient::Dependencies openClawClient);
 
     explicit LocalAgentToolServing(Dependencies dependencies);
     LocalAgentToolServing(const LocalAgentToolServing &) = delete;

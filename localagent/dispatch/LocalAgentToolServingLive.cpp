@@ -40,7 +40,7 @@ LocalToolDispatcher::LocalTool fileTool(const FileAccessManager &files, LocalAge
 LocalAgentToolServing::Dependencies LocalAgentToolServing::live(net::HTTPTransport &transport, Clock &clock,
     LocalAgentRuntimeRoutes &runtimes, EncryptionService &encryption, const IdentityClient &identity,
     LocalAgentService &service, const FileAccessManager &files, LocalAgentShellTool &shell,
-    CloudAwareLearningLayer &learning, SkillSyncManager &skills)
+    CloudAwareLearningLayer &learning, SkillSyncManager &skills, OpenClawGatewayRPCClient::Dependencies openClawClient)
 {
     const QPointer<LocalAgentService> relay(&service);
     return {
@@ -70,6 +70,7 @@ LocalAgentToolServing::Dependencies LocalAgentToolServing::live(net::HTTPTranspo
                     entry.latencySeconds, entry.devicePlatform);
             },
         .openClawConfig = OpenClawConfigCredentialSource::Dependencies::live(files),
+        .openClawClient = std::move(openClawClient),
         .sendToolResult =
             [relay](QString requestId, QJsonObject payload, CancellationToken token) {
                 return relay ? relay->sendToolResult(std::move(requestId), std::move(payload), std::move(token))

@@ -1,17 +1,10 @@
 #include "localagent/dispatch/UnavailableRuntimeRoutes.h"
 
 #include "localagent/dispatch/ToolCallArguments.h"
-#include "localagent/openclaw/OpenClawGatewayClient.h"
 
 namespace quorell {
 
 namespace {
-
-class ClosedGatewayClient final : public OpenClawGatewayClient
-{
-public:
-    QCoro::Task<void> close() override { co_return; }
-};
 
 QString hermesUnavailable() { return QStringLiteral("Hermes runs are not available on this computer yet"); }
 
@@ -82,13 +75,8 @@ QCoro::Task<bool> UnavailableRuntimeRoutes::startHermesDurableRun(QString reques
     return refuse(std::move(requestId), hermesUnavailable(), std::move(token));
 }
 
-std::shared_ptr<OpenClawGatewayClient> UnavailableRuntimeRoutes::makeOpenClawGatewayClient()
-{
-    return std::make_shared<ClosedGatewayClient>();
-}
-
 QCoro::Task<bool> UnavailableRuntimeRoutes::performOpenClawGatewayOperation(QString requestId, QUrl,
-    std::optional<QString>, ValidatedOpenClawGatewayOperation, std::shared_ptr<OpenClawGatewayClient>,
+    std::optional<QString>, ValidatedOpenClawGatewayOperation, std::shared_ptr<OpenClawGatewayRPCClient>,
     CancellationToken token)
 {
     return refuse(std::move(requestId),

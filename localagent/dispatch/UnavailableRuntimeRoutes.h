@@ -30,11 +30,9 @@ public:
         QJsonObject arguments, CancellationToken token) override;
     QCoro::Task<bool> startHermesDurableRun(QString requestId, QString baseUrl, QJsonObject payload,
         std::optional<QString> apiKey, Headers headers, QJsonObject trace, CancellationToken token) override;
-    // A client with nothing to close.
-    std::shared_ptr<OpenClawGatewayClient> makeOpenClawGatewayClient() override;
     QCoro::Task<bool> performOpenClawGatewayOperation(QString requestId, QUrl gatewayUrl,
         std::optional<QString> credential, ValidatedOpenClawGatewayOperation operation,
-        std::shared_ptr<OpenClawGatewayClient> client, CancellationToken token) override;
+        std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken token) override;
 
 private:
     QCoro::Task<bool> refuse(QString requestId, QString message, CancellationToken token);

@@ -1,27 +1,33 @@
 #include "localagent/openclaw/OpenClawGatewayClients.h"
 
-#include "localagent/openclaw/OpenClawGatewayClient.h"
+#include "localagent/openclaw/OpenClawGatewayRPCClient.h"
+#include "localagent/openclaw/OpenClawGatewayRPCError.h"
 
 namespace quorell {
 
-void OpenClawGatewayClients::insert(const QString &requestId, std::shared_ptr<OpenClawGatewayClient> client)
+void OpenClawGatewayClients::insert(const QString &requestId, std::shared_ptr<OpenClawGatewayRPCClient> client)
 {
     m_clients.insert(requestId, std::move(client));
 }
 
-void OpenClawGatewayClients::removeIfHeld(const QString &requestId, const OpenClawGatewayClient &client)
+void OpenClawGatewayClients::removeIfHeld(const QString &requestId, const OpenClawGatewayRPCClient &client)
 {
     const auto it = m_clients.constFind(requestId);
     if (it != m_clients.cend() && it->get() == &client)
         m_clients.erase(it);
 }
 
-QCoro::Task<void> OpenClawGatewayClients::close(QString requestId)
+void OpenClawGatewayClients::close(const QString &requestId)
 {
-    // Taken out first: the registry may be gone once the close has run.
-    const std::shared_ptr<OpenClawGatewayClient> client = m_clients.take(requestId);
+    // Taken out first: closing may end the call that registered it.
+    const std::shared_ptr<OpenClawGatewayRPCClient> client = m_clients.take(requestId);
     if (client)
-        co_await client->close();
+        closeClient(*client);
+}
+
+void OpenClawGatewayClients::closeClient(OpenClawGatewayRPCClient &client)
+{
+    client.close(OpenClawGatewayRPCError(openclawerror::ConnectionClosed{}));
 }
 
 } // namespace quorell

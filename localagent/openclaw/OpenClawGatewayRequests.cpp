@@ -1,13 +1,12 @@
 #include "localagent/openclaw/OpenClawGatewayRequests.h"
 
-#include "base/async/TaskHandle.h"
 #include "base/text/Whitespace.h"
 #include "localagent/dispatch/LocalAgentRuntimeRoutes.h"
 #include "localagent/dispatch/ToolCallArguments.h"
-#include "localagent/openclaw/OpenClawGatewayClient.h"
 #include "localagent/openclaw/OpenClawGatewayClients.h"
 #include "localagent/openclaw/OpenClawGatewayOperation.h"
-#include "localagent/openclaw/OpenClawGatewayURL.h"
+#include "localagent/openclaw/OpenClawGatewayRPCClient.h"
+#include "localagent/openclaw/OpenClawLocalGateway.h"
 
 #include <QtCore/QUrl>
 
@@ -31,7 +30,7 @@ struct CheckedRequest
 std::optional<CheckedRequest> checkedRequest(const QString &mode, const QJsonObject &arguments)
 {
     const std::optional<QString> urlText = stringArgument(arguments, QLatin1StringView("gateway_url"));
-    const std::optional<QUrl> url = urlText ? validatedGatewayURL(*urlText) : std::nullopt;
+    const std::optional<QUrl> url = urlText ? OpenClawGatewayRPCClient::validatedGatewayURL(*urlText) : std::nullopt;
     const std::optional<QJsonObject> request = objectArgument(arguments, QLatin1StringView("request"));
     const std::optional<QString> sessionKey = stringArgument(arguments, QLatin1StringView("session_key"));
     const std::optional<QString> runId = stringArgument(arguments, QLatin1StringView("run_id"));
@@ -51,7 +50,7 @@ std::optional<QString> gatewayCredential(const QJsonObject &arguments, const QUr
         if (std::optional<QString> trimmed = text::trimmedNonEmpty(*apiKey))
             return trimmed;
     const int port = gatewayUrl.port();
-    if (!isLoopbackWebSocketURL(gatewayUrl) || port < 0)
+    if (!isLocalOpenClawGatewayURL(gatewayUrl) || port < 0)
         return std::nullopt;
     const std::optional<OpenClawGatewayConfig> config = deps.readGatewayConfig();
     if (!config)
@@ -76,18 +75,17 @@ QCoro::Task<bool> OpenClawGatewayRequests::handleOpenClawGatewayOperation(QStrin
     if (token.isCancelled())
         co_return false;
 
-    const std::shared_ptr<OpenClawGatewayClient> client = deps.runtimes.makeOpenClawGatewayClient();
+    const std::shared_ptr<OpenClawGatewayRPCClient> client = deps.makeClient();
     deps.clients.insert(requestId, client);
-    // A cancellation ends the operation by closing its connection.
-    auto closeClient = [client] {
-        startTaskLater([client](CancellationToken) -> QCoro::Task<void> { co_await client->close(); });
-    };
+    // A cancellation ends the operation by closing its connection; the
+    // client's waiters fail from the event loop, never inside the cancel.
+    auto closeClient = [client] { OpenClawGatewayClients::closeClient(*client); };
     CancellationRegistration closeOnCancel = token.onCancel(std::move(closeClient));
 
     bool succeeded = false;
     std::exception_ptr escaped;
     std::optional<QString> credential = gatewayCredential(arguments, checked->gatewayUrl, deps);
-    if (credential || isLoopbackWebSocketURL(checked->gatewayUrl)) {
+    if (credential || isLocalOpenClawGatewayURL(checked->gatewayUrl)) {
         if (!token.isCancelled()) {
             try {
                 succeeded = co_await deps.runtimes.performOpenClawGatewayOperation(requestId, checked->gatewayUrl,
@@ -104,7 +102,7 @@ QCoro::Task<bool> OpenClawGatewayRequests::handleOpenClawGatewayOperation(QStrin
     closeOnCancel.reset();
     if (!alive.expired())
         deps.clients.removeIfHeld(requestId, *client);
-    co_await client->close();
+    OpenClawGatewayClients::closeClient(*client);
     if (escaped)
         std::rethrow_exception(escaped);
     co_return succeeded;

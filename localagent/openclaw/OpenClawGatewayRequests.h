@@ -15,6 +15,7 @@ namespace quorell {
 
 class LocalAgentRuntimeRoutes;
 class OpenClawGatewayClients;
+class OpenClawGatewayRPCClient;
 
 // An "llm.inference.stream" call whose "mode" names an OpenClaw gateway
 // operation: checks "gateway_url", "request", "session_key" and "run_id",
@@ -35,6 +36,8 @@ public:
     {
         OpenClawGatewayClients &clients;
         LocalAgentRuntimeRoutes &runtimes;
+        // A new gateway client with its default settings.
+        std::function<std::shared_ptr<OpenClawGatewayRPCClient>()> makeClient;
         // The local OpenClaw configuration, read under a granted folder.
         std::function<std::optional<OpenClawGatewayConfig>()> readGatewayConfig;
         ResultSender sendToolResult;

@@ -1,13 +1,13 @@
 #pragma once
 
 // Runtimes that record every call routed to them and answer with a set
-// result, and gateway clients that count their closing. A gateway operation
-// can be held until its client is closed, as a real one ends when its
-// connection does.
+// result. A gateway operation can connect its client to a gateway and be
+// held until the client is closed, as a real one ends when its connection
+// does.
 
-#include "base/async/SharedCompletion.h"
 #include "localagent/dispatch/LocalAgentRuntimeRoutes.h"
-#include "localagent/openclaw/OpenClawGatewayClient.h"
+#include "localagent/openclaw/OpenClawGatewayRPCClient.h"
+#include "localagent/openclaw/OpenClawGatewayRPCError.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -16,20 +16,6 @@
 #include <optional>
 
 namespace quorell::test {
-
-class RecordingGatewayClient final : public OpenClawGatewayClient
-{
-public:
-    QCoro::Task<void> close() override
-    {
-        ++closes;
-        closed.finish();
-        co_return;
-    }
-
-    int closes = 0;
-    SharedCompletion<void> closed;
-};
 
 class RecordingRuntimeRoutes final : public LocalAgentRuntimeRoutes
 {
@@ -48,7 +34,7 @@ public:
         QUrl gatewayUrl{};
         std::optional<QString> credential{};
         std::optional<ValidatedOpenClawGatewayOperation> operation{};
-        std::shared_ptr<OpenClawGatewayClient> client{};
+        std::shared_ptr<OpenClawGatewayRPCClient> client{};
     };
 
     QCoro::Task<bool> handleClaudeAgentOperation(QString requestId, QString mode, QJsonObject arguments,
@@ -102,34 +88,37 @@ public:
             .apiKey = apiKey, .headers = headers, .trace = trace, .payload = payload});
         return answer(result);
     }
-    std::shared_ptr<OpenClawGatewayClient> makeOpenClawGatewayClient() override
-    {
-        clients.append(std::make_shared<RecordingGatewayClient>());
-        return clients.last();
-    }
     QCoro::Task<bool> performOpenClawGatewayOperation(QString requestId, QUrl gatewayUrl,
         std::optional<QString> credential, ValidatedOpenClawGatewayOperation operation,
-        std::shared_ptr<OpenClawGatewayClient> client, CancellationToken) override
+        std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken) override
     {
         calls.append({.route = QStringLiteral("performOpenClawGatewayOperation"), .requestId = requestId,
             .gatewayUrl = gatewayUrl, .credential = credential, .operation = std::move(operation), .client = client});
-        if (holdsGatewayOperations)
-            return failWhenClosed(std::static_pointer_cast<RecordingGatewayClient>(client));
+        if (connectsGatewayClients)
+            return runOnGateway(client, gatewayUrl, credential, holdsGatewayOperations, result);
         return answer(result);
     }
 
     QList<Call> calls;
-    QList<std::shared_ptr<RecordingGatewayClient>> clients;
     bool result = true;
+    // A gateway operation connects its client first, and then, when held,
+    // waits for an event until the client is closed.
+    bool connectsGatewayClients = false;
     bool holdsGatewayOperations = false;
 
 private:
     static QCoro::Task<bool> answer(bool value) { co_return value; }
-    // Runs until its connection closes, and fails then.
-    static QCoro::Task<bool> failWhenClosed(std::shared_ptr<RecordingGatewayClient> client)
+    static QCoro::Task<bool> runOnGateway(std::shared_ptr<OpenClawGatewayRPCClient> client, QUrl gatewayUrl,
+        std::optional<QString> credential, bool holds, bool result)
     {
-        co_await client->closed.wait();
-        co_return false;
+        try {
+            co_await client->connect(std::move(gatewayUrl), std::move(credential));
+            if (holds)
+                co_await client->nextEvent();
+        } catch (const OpenClawGatewayRPCError &) {
+            co_return false;
+        }
+        co_return result;
     }
 
     bool hermes(const QString &route, const HermesCall &call)

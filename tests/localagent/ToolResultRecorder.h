@@ -2,11 +2,12 @@
 
 // Senders of tool results and chunks that record what they were given, as
 // the relay's senders would send it: nothing once the caller's token has
-// fired. Shared by the tests of the dispatcher, the routing and the routes.
+// fired. Shared by the tests of the dispatcher, the routing and the routes,
+// with the JSON helpers of the OpenClaw tests.
 
 #include "base/async/Cancellation.h"
+#include "tests/localagent/openclaw/OpenClawTestSupport.h"
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -14,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace quorell::test {
 
@@ -66,14 +66,5 @@ public:
 private:
     std::shared_ptr<QList<SentToolMessage>> m_sent = std::make_shared<QList<SentToolMessage>>();
 };
-
-// Compact JSON text of an object, for readable comparisons.
-inline std::string jsonText(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
-// The object the JSON text describes.
-inline QJsonObject jsonObject(const char *json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
 } // namespace quorell::test

@@ -19,7 +19,7 @@ namespace quorell::localagentruntimeroutertest {
 namespace {
 
 using test::jsonObject;
-using test::jsonText;
+using test::compactJson;
 
 const QJsonObject invalidArguments{{u"status"_s, u"error"_s}, {u"error"_s, u"Invalid arguments"_s}};
 
@@ -95,7 +95,7 @@ TEST_F(LocalAgentRuntimeRouterTest, GatewayAndClaudeModesNeedNoBaseUrl)
     EXPECT_TRUE(route(R"({"mode":"openclaw.steer","gateway_url":"ws://localhost"})"));
     ASSERT_EQ(gatewayCalls.size(), 1);
     EXPECT_EQ(gatewayCalls.first().mode, u"openclaw.steer"_s);
-    EXPECT_EQ(jsonText(gatewayCalls.first().arguments), R"({"gateway_url":"ws://localhost","mode":"openclaw.steer"})");
+    EXPECT_EQ(compactJson(gatewayCalls.first().arguments), R"({"gateway_url":"ws://localhost","mode":"openclaw.steer"})");
 
     runtimes.result = false;
     EXPECT_FALSE(route(R"({"mode":"claude_agent.folders"})"));
@@ -129,7 +129,7 @@ TEST_F(LocalAgentRuntimeRouterTest, HermesCallsGetTheirKeyHeadersAndTrace)
     // An empty key stays a key.
     EXPECT_EQ(approval.apiKey, std::optional<QString>(u""_s));
     EXPECT_EQ(approval.headers, (LocalAgentRuntimeRoutes::Headers{{u"X-A"_s, u"1"_s}}));
-    EXPECT_EQ(jsonText(approval.trace), R"({"t":1})");
+    EXPECT_EQ(compactJson(approval.trace), R"({"t":1})");
 }
 
 TEST_F(LocalAgentRuntimeRouterTest, MistypedOptionalKeysTakeTheirDefaults)
@@ -182,21 +182,21 @@ TEST_F(LocalAgentRuntimeRouterTest, HermesRunsTakeThePayloadAsSentAndStreamsTheA
     EXPECT_TRUE(route(R"({"mode":"hermes.durable_run","base_url":"http://localhost:8642","payload":{"model":"OPENCLAW-DEFAULT"},
         "api_key":"k","headers":{"X":"y"},"trace":{"t":2}})"));
     const auto &durable = onlyCall(u"startHermesDurableRun"_s);
-    EXPECT_EQ(jsonText(durable.payload), R"({"model":"OPENCLAW-DEFAULT"})");
+    EXPECT_EQ(compactJson(durable.payload), R"({"model":"OPENCLAW-DEFAULT"})");
     EXPECT_EQ(durable.apiKey, std::optional<QString>(u"k"_s));
-    EXPECT_EQ(jsonText(durable.trace), R"({"t":2})");
+    EXPECT_EQ(compactJson(durable.trace), R"({"t":2})");
 
     runtimes.calls.clear();
     EXPECT_TRUE(route(R"({"mode":"hermes.local_run","base_url":"http://localhost:8642","turn_id":"t1",
         "payload":{"model":"openclaw-agent"}})"));
     const auto &local = onlyCall(u"startHermesLocalRun"_s);
-    EXPECT_EQ(jsonText(local.payload), R"({"model":"openclaw-agent"})");
+    EXPECT_EQ(compactJson(local.payload), R"({"model":"openclaw-agent"})");
     EXPECT_EQ(local.arguments.value(u"turn_id"_s).toString(), u"t1"_s);
 
     EXPECT_TRUE(route(R"({"mode":"unknown.mode","base_url":"http://localhost:11434/","payload":{"model":"OPENCLAW-DEFAULT"},"api_key":"k"})"));
     ASSERT_EQ(streamCalls.size(), 1);
     EXPECT_EQ(streamCalls.first().baseUrl, QUrl(u"http://localhost:11434/"_s));
-    EXPECT_EQ(jsonText(streamCalls.first().body), R"({"model":"openclaw"})");
+    EXPECT_EQ(compactJson(streamCalls.first().body), R"({"model":"openclaw"})");
     EXPECT_EQ(streamCalls.first().arguments.value(u"api_key"_s).toString(), u"k"_s);
 }
 
@@ -212,13 +212,13 @@ TEST_F(LocalAgentRuntimeRouterTest, AnEnvelopedCallIsRoutedByWhatItOpensTo)
     openedArguments = jsonObject(R"({"mode":"claude_agent.run","prompt":"p"})");
     EXPECT_TRUE(route(R"({"openclaw_envelope":{"version":1}})"));
     ASSERT_EQ(envelopesOpened.size(), 1);
-    EXPECT_EQ(jsonText(envelopesOpened.first()), R"({"openclaw_envelope":{"version":1}})");
-    EXPECT_EQ(jsonText(onlyCall(u"claude"_s).arguments), R"({"mode":"claude_agent.run","prompt":"p"})");
+    EXPECT_EQ(compactJson(envelopesOpened.first()), R"({"openclaw_envelope":{"version":1}})");
+    EXPECT_EQ(compactJson(onlyCall(u"claude"_s).arguments), R"({"mode":"claude_agent.run","prompt":"p"})");
 
     openedArguments = jsonObject(R"({"mode":"openclaw.abort","gateway_url":"ws://localhost"})");
     EXPECT_TRUE(route(R"({"openclaw_envelope":null})"));
     ASSERT_EQ(gatewayCalls.size(), 1);
-    EXPECT_EQ(jsonText(gatewayCalls.first().arguments), R"({"gateway_url":"ws://localhost","mode":"openclaw.abort"})");
+    EXPECT_EQ(compactJson(gatewayCalls.first().arguments), R"({"gateway_url":"ws://localhost","mode":"openclaw.abort"})");
 }
 
 TEST_F(LocalAgentRuntimeRouterTest, PastTheGatewayAndClaudeAnEnvelopedCallIsReadOutside)

@@ -6,6 +6,7 @@
 #include "localagent/dispatch/LocalAgentToolServing.h"
 
 #include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "platform/net/HTTPTransport.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/crypto/AESGCM.h"
@@ -14,6 +15,7 @@
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeInfoDictionary.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tools/fakebackend/FakeBackend.h"
 
@@ -28,7 +30,7 @@ namespace quorell::localagenttoolservingtest {
 namespace {
 
 using test::jsonObject;
-using test::jsonText;
+using test::compactJson;
 
 const QString requestId = u"req-1"_s;
 const QString userId = u"user-1"_s;
@@ -113,6 +115,7 @@ protected:
             .openClawConfig = {.folderContaining = [](const QString &) { return std::optional<QString>(); },
                 .environmentValue = [](const char *) { return std::optional<QString>(); },
                 .realHome = u"/nonexistent"_s},
+            .openClawClient = OpenClawGatewayRPCClient::Dependencies::live(secrets, identities, info),
             .sendToolResult =
                 [this](QString id, QJsonObject payload, CancellationToken token) {
                     return sendSealed(std::move(id), std::move(payload), LocalAgentPayloadStage::final, std::move(token));
@@ -145,6 +148,8 @@ protected:
     net::HTTPTransport transport;
     test::FakeClock clock;
     test::FakeSecretStore secrets;
+    test::FakeInfoDictionary info;
+    OpenClawGatewayDeviceIdentityStore identities{secrets};
     EncryptionService encryption{EncryptionService::Dependencies{
         .secrets = secrets,
         .clock = clock,
@@ -191,7 +196,7 @@ TEST_F(LocalAgentToolServingTest, AnEnvelopedStreamAnswersSealedInOrderAndIsForg
 
     // The id is free again, and a later call under it answers in the clear.
     call(u"shell.execute"_s, {});
-    EXPECT_EQ(jsonText(recorded.results().last()), R"({"status":"success","stdout":"hi\n"})");
+    EXPECT_EQ(compactJson(recorded.results().last()), R"({"status":"success","stdout":"hi\n"})");
 }
 
 TEST_F(LocalAgentToolServingTest, AnEnvelopedCallForAMissingRuntimeHearsSoSealed)

@@ -8,6 +8,7 @@
 #include "api/localagents/LocalAgentEndpoints.h"
 #include "localagent/dispatch/UnavailableRuntimeRoutes.h"
 #include "localagent/files/FileAccessManager.h"
+#include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "localagent/service/LocalAgentService.h"
 #include "localagent/service/LocalAgentWebSocket.h"
 #include "localagent/shell/LocalAgentShellTool.h"
@@ -70,7 +71,8 @@ protected:
                 return service->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
             });
         serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock,
-            *runtimeRoutes, encryption, identity, *service, *files, *shell, *learning, *skills));
+            *runtimeRoutes, encryption, identity, *service, *files, *shell, *learning, *skills,
+            OpenClawGatewayRPCClient::Dependencies::live(secrets, openClawIdentities, info)));
     }
 
     void TearDown() override
@@ -162,6 +164,7 @@ protected:
     QTemporaryDir storeFolder;
     FakeIdentityClient identity;
     FakeSecretStore secrets;
+    OpenClawGatewayDeviceIdentityStore openClawIdentities{secrets};
     EncryptionService encryption{EncryptionService::Dependencies{
         .secrets = secrets,
         .clock = clock,

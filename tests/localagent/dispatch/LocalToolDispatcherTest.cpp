@@ -24,7 +24,7 @@ namespace quorell::localtooldispatchertest {
 namespace {
 
 using test::jsonObject;
-using test::jsonText;
+using test::compactJson;
 
 const QJsonObject toolsOff{{u"status"_s, u"error"_s}, {u"error"_s, u"Local tools are off on this Mac."_s}};
 
@@ -138,7 +138,7 @@ TEST_F(LocalToolDispatcherTest, EachToolNameReachesItsTool)
     EXPECT_EQ(learn.userIds, QList<std::optional<QString>>{u"user-1"_s});
     EXPECT_EQ(recorder.results().size(), 5);
     for (const test::SentToolMessage &sent : recorder.messages())
-        EXPECT_EQ(jsonText(sent.payload), R"({"status":"success"})");
+        EXPECT_EQ(compactJson(sent.payload), R"({"status":"success"})");
 }
 
 TEST_F(LocalToolDispatcherTest, InferenceRunsWithLocalToolsOffAndAnswersForItself)
@@ -198,7 +198,7 @@ TEST_P(LocalToolResultShaping, GivesFailedResultsOneShape)
     QJsonObject expected = jsonObject(c.sent);
     if (!c.success)
         expected = withHint(expected);
-    EXPECT_EQ(jsonText(payload), jsonText(expected)) << c.result;
+    EXPECT_EQ(compactJson(payload), compactJson(expected)) << c.result;
     EXPECT_EQ(success, c.success) << c.result;
 }
 

@@ -3,7 +3,6 @@
 
 #include "localagent/dispatch/UnavailableRuntimeRoutes.h"
 
-#include "localagent/openclaw/OpenClawGatewayClient.h"
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/support/Async.h"
 
@@ -33,10 +32,7 @@ TEST(UnavailableRuntimeRoutes, AnswersEveryCallThatItsRuntimeIsMissing)
     EXPECT_FALSE(test::runTask(routes.probeProviderModels(u"req-p"_s, {}, {}, {}, {})));
     EXPECT_FALSE(test::runTask(routes.startHermesLocalRun(u"req-h"_s, {}, {}, {}, {})));
     EXPECT_FALSE(test::runTask(routes.startHermesDurableRun(u"req-h"_s, {}, {}, {}, {}, {}, {})));
-    const auto client = routes.makeOpenClawGatewayClient();
-    ASSERT_TRUE(client);
-    EXPECT_FALSE(test::runTask(routes.performOpenClawGatewayOperation(u"req-o"_s, {}, {}, {}, client, {})));
-    test::runTask(client->close());
+    EXPECT_FALSE(test::runTask(routes.performOpenClawGatewayOperation(u"req-o"_s, {}, {}, {}, nullptr, {})));
 
     const QString hermesMissing = u"Hermes runs are not available on this computer yet"_s;
     QList<QJsonObject> expected{errorResult(u"Claude agent runs are not available on this computer yet"_s)};

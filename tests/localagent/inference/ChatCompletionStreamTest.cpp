@@ -32,7 +32,7 @@ namespace {
 
 using fake::Reply;
 using test::jsonObject;
-using test::jsonText;
+using test::compactJson;
 
 const QString requestId = u"req-7"_s;
 const QJsonObject success{{u"status"_s, u"success"_s}};
@@ -79,8 +79,8 @@ TEST_F(ChatCompletionStreamTest, ForwardsEachEventObjectInOrderThenSucceeds)
     ASSERT_TRUE(test::runTask(stream()));
 
     ASSERT_EQ(recorder.messages().size(), 3);
-    EXPECT_EQ(jsonText(recorder.chunks().at(0)), R"({"choices":[{"delta":{"content":"Hel"}}]})");
-    EXPECT_EQ(jsonText(recorder.chunks().at(1)), R"({"choices":[{"delta":{"content":"lo"}}]})");
+    EXPECT_EQ(compactJson(recorder.chunks().at(0)), R"({"choices":[{"delta":{"content":"Hel"}}]})");
+    EXPECT_EQ(compactJson(recorder.chunks().at(1)), R"({"choices":[{"delta":{"content":"lo"}}]})");
     EXPECT_EQ(recorder.messages().last().kind, test::SentToolMessage::Kind::result);
     EXPECT_EQ(recorder.results(), QList<QJsonObject>{success});
     for (const test::SentToolMessage &message : recorder.messages())
@@ -90,7 +90,7 @@ TEST_F(ChatCompletionStreamTest, ForwardsEachEventObjectInOrderThenSucceeds)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().header("Content-Type"), "application/json");
     EXPECT_EQ(sent.first().header("Authorization"), "Bearer sk-local");
-    EXPECT_EQ(jsonText(sent.first().json().object()), R"({"model":"llama3","stream":true})");
+    EXPECT_EQ(compactJson(sent.first().json().object()), R"({"model":"llama3","stream":true})");
 }
 
 TEST_F(ChatCompletionStreamTest, DoneEndsTheStreamHoweverItIsSpaced)
@@ -169,7 +169,7 @@ TEST_F(ChatCompletionStreamTest, SendsTheKeyOnlyWhenThereIsOne)
         backend.clearRequests();
         ASSERT_TRUE(test::runTask(stream(arguments)));
         ASSERT_EQ(backend.requests().size(), 1);
-        EXPECT_FALSE(backend.requests().first().hasHeader("Authorization")) << jsonText(arguments);
+        EXPECT_FALSE(backend.requests().first().hasHeader("Authorization")) << compactJson(arguments).constData();
     }
 }
 
@@ -251,7 +251,7 @@ TEST(ChatCompletionRequestBody, NamesTheOpenClawModelForItsAliases)
     for (const char *alias : {"openclaw-default", "OpenClaw-Default", "OPENCLAW-AGENT", "openclaw-agent"}) {
         QJsonObject payload = jsonObject(R"({"messages":[{"role":"user"}],"stream":true})");
         payload.insert(u"model"_s, QString::fromLatin1(alias));
-        EXPECT_EQ(jsonText(chatCompletionRequestBody(payload)),
+        EXPECT_EQ(compactJson(chatCompletionRequestBody(payload)),
             R"({"messages":[{"role":"user"}],"model":"openclaw","stream":true})")
             << alias;
     }
