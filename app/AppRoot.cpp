@@ -11,8 +11,13 @@
 #include "app/PendingLifecycleCollaborators.h"
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
+#include "localagent/dispatch/LocalAgentToolServing.h"
+#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "localagent/files/FileAccessManager.h"
+#include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "localagent/service/LocalAgentService.h"
 #include "localagent/service/NoLocalAgentRuntimes.h"
+#include "localagent/shell/LocalAgentShellTool.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "services/notifications/PushNotificationService.h"
 #include "ui/message/NotificationAskLine.h"
@@ -89,6 +94,9 @@
 #include "services/diagnostics/QADiagnosticsCopy.h"
 #include "services/drafts/DraftSync.h"
 #include "services/encryption/EncryptionService.h"
+#include "services/learning/CloudAwareLearningLayer.h"
+#include "services/learning/LearningPersistenceController.h"
+#include "services/skills/SkillSyncManager.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/journeys/Journeys.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
@@ -777,11 +785,13 @@ struct AppRoot::Objects
     {
         LocalAgentService::Dependencies deps = LocalAgentService::live(api, *info, identity, auth, *userDefaults,
             analytics, journeys, clock, localAgentRuntimes);
-        // Until the dispatcher exists no tool is served, and each call hears so.
+        // The tool serving is made later, over the service; the relay hands
+        // it a call only once it runs, after every member was made.
         deps.handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
-            const QJsonObject unsupported{{QStringLiteral("status"), QStringLiteral("error")},
-                {QStringLiteral("error"), QStringLiteral("Unsupported tool: ") + call.toolName}};
-            return localAgent.sendToolResult(call.requestId, unsupported, std::move(token));
+            return localAgentTools.handleToolCall(std::move(call), std::move(token));
+        };
+        deps.sealOutbound = [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
+            return localAgentTools.sealOutbound(std::move(requestId), std::move(payload), stage);
         };
         return deps;
     }
@@ -1039,7 +1049,7 @@ struct AppRoot::Objects
     PendingClaudeHelper claudeHelper;
     // This machine as a local agent. Not per account: it binds itself to the
     // signed-in account, and the session's sign-out resets that binding. The
-    // runtimes and the tool dispatcher are not built yet.
+    // runtimes are not built yet; the tools it serves are made below.
     NoLocalAgentRuntimes localAgentRuntimes;
     LocalAgentService localAgent{localAgentDependencies()};
     LocalAgentServiceState localAgentState{localAgent};
@@ -1405,6 +1415,27 @@ struct AppRoot::Objects
         .observationLog =
             [this](const QString &threadId) { return std::shared_ptr<const QAObservationLog>(streaming.qaLog(threadId)); },
     }};
+    // What the local agent serves: the folders the user granted to agents,
+    // the shell tool over them, the learning store with the history of the
+    // calls and the agents' skills, the runtimes (a stand-in that answers
+    // they are not here yet), and the serving every tool call goes to.
+    FileAccessManager fileAccess{*userDefaults, FileAccessManager::Dependencies::live()};
+    LocalAgentShellTool shellTool{{.access = [this] { return fileAccess.toolAccess(); }}};
+    LearningPersistenceController learningStore{{
+        .defaults = *userDefaults,
+        .devSlot = deepLinkEnvironment.devSlot,
+        .storeFile = LearningPersistenceController::defaultStoreFile(folders.appData),
+    }};
+    CloudAwareLearningLayer learning{{.persistence = learningStore, .clock = clock}};
+    SkillSyncManager skills{SkillSyncManager::live(learningStore, encryption, appState, auth, transport, clock)};
+    UnavailableRuntimeRoutes localAgentRoutes{[this](QString requestId, QJsonObject payload, CancellationToken token) {
+        return localAgent.sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+    }};
+    // This computer's device identity towards OpenClaw gateways, made on first use.
+    OpenClawGatewayDeviceIdentityStore openClawIdentities{*secrets};
+    LocalAgentToolServing localAgentTools{LocalAgentToolServing::live(transport, clock, localAgentRoutes, encryption,
+        identity, localAgent, fileAccess, shellTool, learning, skills,
+        OpenClawGatewayRPCClient::Dependencies::live(*secrets, openClawIdentities, *info))};
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot{appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)};
     // The voice notes of the send queue and of the thread screens.

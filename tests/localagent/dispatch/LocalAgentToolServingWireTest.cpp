@@ -1,0 +1,263 @@
+// The whole way of a tool call on loopback: the local agent service
+// registers with the fake backend and opens its relay, the backend sends
+// tool calls, the live tool serving runs them (zsh in a granted folder, the
+// file tools over real folders) and the backend receives their results.
+
+#include "localagent/dispatch/LocalAgentToolServing.h"
+
+#include "api/localagents/LocalAgentEndpoints.h"
+#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "localagent/files/FileAccessManager.h"
+#include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
+#include "localagent/service/LocalAgentService.h"
+#include "localagent/service/LocalAgentWebSocket.h"
+#include "localagent/shell/LocalAgentShellTool.h"
+#include "platform/runloop/RunLoopObservers.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/journeys/Journeys.h"
+#include "services/learning/CloudAwareLearningLayer.h"
+#include "services/learning/LearningPersistenceController.h"
+#include "services/skills/SkillSyncManager.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/localagent/service/RecordingRuntimes.h"
+#include "tests/support/FakeIdentityClient.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/RecordingAnalyticsClient.h"
+#include "tests/support/RecordingCrashReportClient.h"
+#include "tests/support/RecordingSignposter.h"
+#include "tools/fakebackend/LocalAgentRelayRoutes.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace quorell::test {
+namespace {
+
+using namespace std::chrono_literals;
+using fake::LocalAgentRelayRoutes;
+
+class LocalAgentToolServingWireTest : public APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        ASSERT_TRUE(home.isValid() && granted.isValid() && outside.isValid() && storeFolder.isValid());
+        identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
+        routes = std::make_unique<LocalAgentRelayRoutes>(backend,
+            LocalAgentRelayRoutes::acceptingToken("id-token-1", QStringLiteral("uid-1")));
+        files = std::make_unique<FileAccessManager>(defaults,
+            FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = [](const QString &) {}});
+        ASSERT_TRUE(files->addFolder(granted.path()));
+        shell = std::make_unique<LocalAgentShellTool>(
+            LocalAgentShellTool::Dependencies{.access = [this] { return files->toolAccess(); }});
+        store = std::make_unique<LearningPersistenceController>(LearningPersistenceController::Dependencies{
+            .defaults = defaults, .storeFile = LearningPersistenceController::defaultStoreFile(storeFolder.path())});
+        learning = std::make_unique<CloudAwareLearningLayer>(
+            CloudAwareLearningLayer::Dependencies{.persistence = *store, .clock = clock});
+        skills = std::make_unique<SkillSyncManager>(SkillSyncManager::Dependencies{
+            .persistence = *store,
+            .cipher = std::make_unique<EncryptionServiceSkillCipher>(encryption, [] { return false; }),
+            .userIdProvider = [this] { return signedIn; },
+            .session = transport,
+            .source = {},
+            .clock = clock,
+        });
+        service = std::make_unique<LocalAgentService>(serviceDependencies());
+        runtimeRoutes = std::make_unique<UnavailableRuntimeRoutes>(
+            [this](QString requestId, QJsonObject payload, CancellationToken token) {
+                return service->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+            });
+        serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock,
+            *runtimeRoutes, encryption, identity, *service, *files, *shell, *learning, *skills,
+            OpenClawGatewayRPCClient::Dependencies::live(secrets, openClawIdentities, info)));
+    }
+
+    void TearDown() override
+    {
+        service.reset();
+        pumpEvents();
+        serving.reset();
+        pumpEvents();
+    }
+
+    LocalAgentService::Dependencies serviceDependencies()
+    {
+        return {
+            .defaults = defaults,
+            .analytics = analytics,
+            .journeys = journeys,
+            .clock = clock,
+            .runtimes = relayRuntimes,
+            .currentUserID = [this] { return signedIn; },
+            .idToken = [this](std::optional<QString> uid) { return wireIdToken(std::move(uid)); },
+            .isAuthenticated = [this] { return signedIn.has_value(); },
+            .loadProviderAccounts = {},
+            .registerAgent = [this](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
+                return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
+            },
+            .backendHost = [this] { return backend.baseUrl().toString(); },
+            .makeSocket = [](qint64 maximumMessageSize) {
+                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
+                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
+            },
+            .hostName = QStringLiteral("wire-box"),
+            .osVersion = QStringLiteral("Debian 12"),
+            .makeUUID = [] { return QUuid::fromString(QStringLiteral("{feedbeef-0000-4000-8000-000000000000}")); },
+            // The serving is made after the service; a call reaches it only once the relay runs.
+            .handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
+                return serving->handleToolCall(std::move(call), std::move(token));
+            },
+            .sealOutbound = [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
+                return serving->sealOutbound(std::move(requestId), std::move(payload), stage);
+            },
+        };
+    }
+
+    QCoro::Task<std::optional<QString>> wireIdToken(std::optional<QString> uid)
+    {
+        if (!uid || uid != signedIn || !tokens.contains(*uid))
+            co_return std::nullopt;
+        co_return std::optional<QString>(tokens.value(*uid));
+    }
+
+    bool connectRelay()
+    {
+        service->setUserEnabled(true, AnalyticsEntryPoint::menuBar);
+        pumpEvents();
+        clock.advance(400ms);
+        return pumpUntil([this] { return service->status() == LocalAgentServiceStatus::connected; });
+    }
+
+    // The payload of the next result the backend receives for the request.
+    QJsonObject resultOf(const QString &requestId, const QString &toolName, const QJsonObject &arguments)
+    {
+        EXPECT_TRUE(routes->send(LocalAgentRelayRoutes::toolCall(requestId, toolName, arguments)));
+        const std::optional<QJsonObject> message =
+            runTask(routes->nextMessage(QStringLiteral("tool_result"), 10s), 15s);
+        EXPECT_TRUE(message) << "no result for " << requestId.toStdString();
+        if (!message)
+            return {};
+        EXPECT_EQ((*message)[QStringLiteral("request_id")].toString(), requestId);
+        return (*message)[QStringLiteral("payload")].toObject();
+    }
+
+    // Waits until the learning store holds an entry for each call, so that
+    // no write of it is under way when its folder goes.
+    bool historyHolds(qsizetype entries)
+    {
+        return pumpUntil([this, entries] { return store->records().delegationHistory.size() == entries; });
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir granted;
+    QTemporaryDir outside;
+    QTemporaryDir storeFolder;
+    FakeIdentityClient identity;
+    FakeSecretStore secrets;
+    OpenClawGatewayDeviceIdentityStore openClawIdentities{secrets};
+    EncryptionService encryption{EncryptionService::Dependencies{
+        .secrets = secrets,
+        .clock = clock,
+        .currentFirebaseUserIdProvider = [this] { return signedIn; },
+        .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+        .decryptionKeyLookupOverride = {},
+    }};
+    RecordingAnalyticsClient analyticsClient;
+    RecordingCrashReportClient crashReports;
+    AnalyticsService analytics{{.client = analyticsClient, .crashReports = crashReports,
+        .currentAccount = [this] { return signedIn; }, .info = info, .clock = clock}};
+    RecordingSignposter signposter;
+    RunLoopObservers runLoop;
+    Journeys journeys{signposter, runLoop};
+    RecordingRuntimes relayRuntimes;
+    std::unique_ptr<LocalAgentRelayRoutes> routes;
+    std::unique_ptr<FileAccessManager> files;
+    std::unique_ptr<LocalAgentShellTool> shell;
+    std::unique_ptr<LearningPersistenceController> store;
+    std::unique_ptr<CloudAwareLearningLayer> learning;
+    std::unique_ptr<SkillSyncManager> skills;
+    std::unique_ptr<LocalAgentService> service;
+    std::unique_ptr<UnavailableRuntimeRoutes> runtimeRoutes;
+    std::unique_ptr<LocalAgentToolServing> serving;
+};
+
+TEST_F(LocalAgentToolServingWireTest, RunsAVettedCommandInAGrantedFolder)
+{
+    ASSERT_TRUE(connectRelay());
+    const QJsonObject result = resultOf(QStringLiteral("req-echo"), QStringLiteral("shell.execute"),
+        QJsonObject{{QStringLiteral("command"), QStringLiteral("echo hi")},
+            {QStringLiteral("working_dir"), granted.path()}});
+    EXPECT_EQ(result[QStringLiteral("status")].toString(), QStringLiteral("success"));
+    EXPECT_EQ(result[QStringLiteral("stdout")].toString(), QStringLiteral("hi\n"));
+    EXPECT_EQ(result[QStringLiteral("exit_code")].toInt(), 0);
+
+    // The history holds the call once its answer is out.
+    ASSERT_TRUE(historyHolds(1));
+    const DelegationHistory &entry = store->records().delegationHistory.first();
+    EXPECT_EQ(entry.fromAgent, QStringLiteral("LocalMacAgent"));
+    EXPECT_EQ(entry.taskType, QStringLiteral("shell.execute"));
+    EXPECT_TRUE(entry.success);
+}
+
+TEST_F(LocalAgentToolServingWireTest, RefusesABlockedCommandWithTheHint)
+{
+    ASSERT_TRUE(connectRelay());
+    const QJsonObject result = resultOf(QStringLiteral("req-sudo"), QStringLiteral("shell.execute"),
+        QJsonObject{{QStringLiteral("command"), QStringLiteral("sudo id")}});
+    EXPECT_EQ(result[QStringLiteral("status")].toString(), QStringLiteral("error"));
+    EXPECT_EQ(result[QStringLiteral("error")].toString(), QStringLiteral("Blocked command pattern: sudo"));
+    EXPECT_EQ(result[QStringLiteral("recovery_hint")].toString(), QString(LocalToolDispatcher::recoveryHint));
+    ASSERT_TRUE(historyHolds(1));
+    EXPECT_FALSE(store->records().delegationHistory.first().success);
+}
+
+TEST_F(LocalAgentToolServingWireTest, ReadsAFileInsideAGrantedFolderAndRefusesOneOutside)
+{
+    write(granted.filePath(QStringLiteral("notes.txt")), "inside the grant");
+    write(outside.filePath(QStringLiteral("notes.txt")), "outside the grant");
+    ASSERT_TRUE(connectRelay());
+
+    const QJsonObject inside = resultOf(QStringLiteral("req-read-1"), QStringLiteral("shell.readFile"),
+        QJsonObject{{QStringLiteral("path"), granted.filePath(QStringLiteral("notes.txt"))}});
+    EXPECT_EQ(inside[QStringLiteral("status")].toString(), QStringLiteral("success"));
+    EXPECT_EQ(inside[QStringLiteral("content")].toString(), QStringLiteral("inside the grant"));
+
+    const QJsonObject refused = resultOf(QStringLiteral("req-read-2"), QStringLiteral("shell.readFile"),
+        QJsonObject{{QStringLiteral("path"), outside.filePath(QStringLiteral("notes.txt"))}});
+    EXPECT_EQ(refused[QStringLiteral("status")].toString(), QStringLiteral("error"));
+    EXPECT_FALSE(refused.contains(QStringLiteral("content")));
+    EXPECT_FALSE(refused[QStringLiteral("error")].toString().contains(QStringLiteral("outside the grant")));
+    EXPECT_EQ(refused[QStringLiteral("recovery_hint")].toString(), QString(LocalToolDispatcher::recoveryHint));
+    EXPECT_TRUE(historyHolds(2));
+}
+
+TEST_F(LocalAgentToolServingWireTest, LocalToolsOffAreRefusedWhileInferenceStillAnswers)
+{
+    ASSERT_TRUE(connectRelay());
+    // The sync that would close the relay after the switch waits on the
+    // clock, which stands still, so the relay is still there.
+    service->setUserEnabled(false, AnalyticsEntryPoint::menuBar);
+    const QJsonObject off = resultOf(QStringLiteral("req-off"), QStringLiteral("shell.listFiles"),
+        QJsonObject{{QStringLiteral("path"), granted.path()}});
+    EXPECT_EQ(off, (QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
+                       {QStringLiteral("error"), QStringLiteral("Local tools are off on this Mac.")}}));
+
+    const QJsonObject claude = resultOf(QStringLiteral("req-claude"), QStringLiteral("llm.inference.stream"),
+        QJsonObject{{QStringLiteral("mode"), QStringLiteral("claude_agent.folders")}});
+    EXPECT_EQ(claude[QStringLiteral("error")].toString(),
+        QStringLiteral("Claude agent runs are not available on this computer yet"));
+    EXPECT_TRUE(historyHolds(2));
+}
+
+} // namespace
+} // namespace quorell::test
