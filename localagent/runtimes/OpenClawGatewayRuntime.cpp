@@ -17,7 +17,7 @@ const QString openClawRuntimeSubscribeMethod = QStringLiteral("sessions.messages
 const QString openClawRuntimeApprovalsScope = QStringLiteral("operator.approvals");
 const QString openClawRuntimeChatEvent = QStringLiteral("chat");
 
-bool isTextEqual(const QJsonValue &value, const QString &expected)
+bool isOpenClawTextEqual(const QJsonValue &value, const QString &expected)
 {
     return value.isString() && value.toString() == expected;
 }
@@ -48,16 +48,17 @@ struct OpenClawGatewayRun
     bool endsRun(const OpenClawGatewayFrame &event) const
     {
         const QJsonValue payloadValue = event.value.value(QLatin1StringView("payload"));
-        if (!isTextEqual(event.value.value(QLatin1StringView("event")), openClawRuntimeChatEvent)
+        if (!isOpenClawTextEqual(event.value.value(QLatin1StringView("event")), openClawRuntimeChatEvent)
             || !payloadValue.isObject())
             return false;
         const QJsonObject payload = payloadValue.toObject();
-        if (!isTextEqual(payload.value(QLatin1StringView("sessionKey")), sessionKeyInUse)
-            || !isTextEqual(payload.value(QLatin1StringView("runId")), operation.runId))
+        if (!isOpenClawTextEqual(payload.value(QLatin1StringView("sessionKey")), sessionKeyInUse)
+            || !isOpenClawTextEqual(payload.value(QLatin1StringView("runId")), operation.runId))
             return false;
         const QJsonValue state = payload.value(QLatin1StringView("state"));
-        return isTextEqual(state, QStringLiteral("final")) || isTextEqual(state, QStringLiteral("error"))
-            || isTextEqual(state, QStringLiteral("aborted"));
+        return isOpenClawTextEqual(state, QStringLiteral("final"))
+            || isOpenClawTextEqual(state, QStringLiteral("error"))
+            || isOpenClawTextEqual(state, QStringLiteral("aborted"));
     }
 };
 
@@ -175,7 +176,8 @@ QCoro::Task<bool> OpenClawGatewayRuntime::performOpenClawGatewayOperation(QStrin
 QJsonObject paramsWithResolvedSessionKey(const QJsonObject &params, const QString &requestedKey,
     const QString &resolvedKey)
 {
-    if (resolvedKey == requestedKey || !isTextEqual(params.value(QLatin1StringView("sessionKey")), requestedKey))
+    if (resolvedKey == requestedKey
+        || !isOpenClawTextEqual(params.value(QLatin1StringView("sessionKey")), requestedKey))
         return params;
     QJsonObject resolved = params;
     resolved.insert(QStringLiteral("sessionKey"), resolvedKey);
