@@ -6,6 +6,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/URLPath.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
 
@@ -99,13 +100,21 @@ bool isSuccessStatus(int status)
     return status >= 200 && status <= 299;
 }
 
+std::optional<QJsonValue> jsonBody(const QByteArray &body)
+{
+    // Qt reads only an object or an array at the top: one value of any kind
+    // is the one element of the array around it.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        return std::nullopt;
+    return document.array().first();
+}
+
 std::optional<QJsonObject> jsonObjectBody(const QByteArray &body)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
+    const std::optional<QJsonValue> value = jsonBody(body);
+    return value && value->isObject() ? std::optional<QJsonObject>(value->toObject()) : std::nullopt;
 }
 
 QJsonObject successResult(const QJsonValue &response)

@@ -77,6 +77,9 @@ QCoro::Task<Exchange> exchange(net::HTTPTransport &transport, net::HTTPRequest r
 
 // Whether the status is one of 200 to 299.
 bool isSuccessStatus(int status);
+// The body when it is one JSON value of any kind (a number or a string
+// too), surrounded by nothing but whitespace.
+std::optional<QJsonValue> jsonBody(const QByteArray &body);
 // The body when it is a JSON object.
 std::optional<QJsonObject> jsonObjectBody(const QByteArray &body);
 
