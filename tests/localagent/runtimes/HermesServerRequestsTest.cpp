@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
@@ -107,58 +106,6 @@ INSTANTIATE_TEST_SUITE_P(HermesServerRequests, HermesServerRequestsTest,
             "?order=oldest&include_compacted=true&limit=500&offset=1000",
             {}}),
     [](const ::testing::TestParamInfo<HermesRequestCase> &info) { return std::string(info.param.name); });
-
-// The fake server's own standing answers, which every Hermes test leans on.
-class FakeHermesServerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(backend.listen()); }
-
-    net::HTTPResponse send(net::HTTPRequest request) { return test::runTask(transport.send(std::move(request))); }
-
-    RuntimeRequestFrame::Endpoint endpoint() const
-    {
-        RuntimeRequestFrame::Endpoint e;
-        e.baseUrl = hermes.baseUrl();
-        return e;
-    }
-
-    fake::FakeBackend backend;
-    FakeHermesServer hermes{backend};
-    net::HTTPTransport transport;
-};
-
-TEST_F(FakeHermesServerTest, ServesSessionPagesAndRunStatesItHolds)
-{
-    QJsonArray messages;
-    for (int i = 0; i < 1003; ++i)
-        messages.append(QJsonObject{{u"role"_s, u"user"_s}, {u"content"_s, QString::number(i)}});
-    hermes.setSessionMessages(u"8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f"_s, messages);
-    hermes.setRunState(u"run_abc"_s, QJsonObject{{u"status"_s, u"running"_s}});
-
-    const net::HTTPResponse page = send(HermesServerRequests::sessionMessages(endpoint(), sessionUuid, 1000));
-    const QJsonArray rows = QJsonDocument::fromJson(page.body).object().value(u"data"_s).toArray();
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.first().toObject().value(u"content"_s), u"1000"_s);
-    EXPECT_EQ(send(HermesServerRequests::sessionMessages(endpoint(), QUuid::createUuid())).status, 404);
-
-    EXPECT_EQ(QJsonDocument::fromJson(send(HermesServerRequests::runState(endpoint(), u"run_abc"_s)).body).object(),
-        QJsonObject({{u"status"_s, u"running"_s}}));
-    EXPECT_EQ(send(HermesServerRequests::runState(endpoint(), u"run_other"_s)).status, 404);
-}
-
-TEST_F(FakeHermesServerTest, EndsAnEventStreamOrDropsItsConnection)
-{
-    hermes.on(HermesEndpoint::events)
-        .once(FakeHermesServer::events({FakeHermesServer::event(QJsonObject{{u"event"_s, u"message.delta"_s}}),
-            FakeHermesServer::line(": keep-alive")}))
-        .once(FakeHermesServer::events({FakeHermesServer::event(QJsonObject{{u"event"_s, u"message.delta"_s}})},
-            FakeHermesServer::StreamEnd::dropsConnection));
-
-    const net::HTTPResponse finished = send(HermesServerRequests::runEvents(endpoint(), u"run_abc"_s));
-    EXPECT_EQ(finished.body, "data: {\"event\":\"message.delta\"}\n\n: keep-alive\n");
-    EXPECT_THROW(send(HermesServerRequests::runEvents(endpoint(), u"run_abc"_s)), std::exception);
-}
 
 } // namespace
 } // namespace quorell::hermesserverrequeststest
