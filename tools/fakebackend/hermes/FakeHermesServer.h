@@ -29,7 +29,8 @@ class Route;
 // - "GET" api/sessions/<id>/messages answers {"data": [...]} from the
 //   messages set for that exact id, the slice that "limit" and "offset" ask
 //   for (all of them without), 404 for an id it does not hold.
-// What arrived is read per endpoint, in arrival order.
+// What arrived is read per endpoint, in arrival order. It must not outlive
+// the backend; its routes may outlive it.
 class FakeHermesServer
 {
 public:
