@@ -9,6 +9,7 @@
 #include "api/client/APIError.h"
 #include "base/async/SharedCompletion.h"
 #include "localagent/claude/ClaudeHelperClient.h"
+#include "tests/api/client/APIClientFixture.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -352,6 +353,31 @@ TEST(ClaudeAgentRunText, MergesOnlyTwoTextEventsWithStringDeltas)
         SCOPED_TRACE(newer.constData());
         EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(objectOf(newer), objectOf(older)), std::nullopt);
     }
+}
+
+class ClaudeAgentRunLivePushTest : public test::APIClientFixture
+{
+};
+
+TEST_F(ClaudeAgentRunLivePushTest, PostsTheEventsToTheTurnsFactsEndpointWithTheAccountKey)
+{
+    backend.on("POST", "/api/v1/turns/{id}/facts")
+        .once(Reply::json(objectOf(R"({"p":2,"status":"running"})")))
+        .once(Reply::json(objectOf(R"({"detail":"gone"})"), 409));
+    const ClaudeAgentRun::PushFacts push = ClaudeAgentRun::Dependencies::livePushFacts(*client);
+    const QJsonArray events = arrayOf(R"([{"p":2,"event":{"kind":"text","data":{"delta":"hi"}}}])");
+
+    EXPECT_EQ(test::runTask(push(turnId, events, {})), u"running"_s);
+    const fake::Request &request = sent();
+    EXPECT_EQ(request.path(), "/api/v1/turns/" + turnId.toUtf8() + "/facts");
+    EXPECT_EQ(request.json().object(), (QJsonObject{{u"events"_s, events}}));
+    EXPECT_EQ(request.header("Authorization"), "Bearer id-token-1");
+    EXPECT_EQ(request.header("X-Wyrle-Key"), key.toUtf8());
+
+    const std::optional<APIError> gone = test::apiErrorOf(push(turnId, events, {}));
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(gone->caseAs<apierror::HTTPError>());
+    EXPECT_EQ(gone->caseAs<apierror::HTTPError>()->statusCode, 409);
 }
 
 class ClaudeAgentRunFolderTest : public ::testing::Test
