@@ -7,10 +7,12 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/SharedCompletion.h"
+#include "localagent/files/FileAccessManager.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeUserDefaults.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -420,6 +422,22 @@ TEST_F(ClaudeAgentToolsTest, StoppingTheRunsAsksTheHelperAndSparesFailingOnesWhe
     // The helper is done with the failing run's turn already.
     EXPECT_EQ(stopRequests(), 1);
     EXPECT_EQ(helper.requests("POST", "/v1/turns/" + otherTurn.toUtf8() + "/stop").size(), 1);
+}
+
+TEST(ClaudeAgentToolsFolders, GrantedFoldersAreNamedByTheUpperCaseTextOfTheirIds)
+{
+    const test::LocalToolsFolderTree tree;
+    test::FakeUserDefaults defaults;
+    FileAccessManager files(defaults, {.realHome = tree.makeFolder(u"home"_s), .printWarning = {}});
+    const QString first = tree.makeFolder(u"one"_s);
+    const QString second = tree.makeFolder(u"two"_s);
+    ASSERT_TRUE(files.addFolder(first));
+    ASSERT_TRUE(files.addFolder(second));
+    const QList<FileAccessManager::AllowedFolder> &granted = files.allowedFolders();
+    ASSERT_EQ(granted.size(), 2);
+    EXPECT_EQ(ClaudeAgentTools::allowedFolderEntries(files),
+        (QList<ClaudeAgentRun::FolderEntry>{{granted[0].id.toString(QUuid::WithoutBraces).toUpper(), first},
+            {granted[1].id.toString(QUuid::WithoutBraces).toUpper(), second}}));
 }
 
 } // namespace
