@@ -24,8 +24,8 @@ ClaudeAgentRun::PushFacts ClaudeAgentRun::Dependencies::livePushFacts(APIClient 
     return [&api](QString turnId, QJsonArray events, CancellationToken token) -> QCoro::Task<QString> {
         APIRequestSpec spec = TurnsAPI::pushTurnFacts(turnId);
         const QJsonObject body = TurnsAPI::turnFactsBody(events);
-        const TurnsAPI::PushedTurnFactsResponse reply = co_await api.requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(std::move(spec),
-            body, std::move(token));
+        const TurnsAPI::PushedTurnFactsResponse reply =
+            co_await api.requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(std::move(spec), body, std::move(token));
         co_return reply.status;
     };
 }

@@ -16,7 +16,8 @@ namespace {
 bool isArrayOfStrings(const QJsonValue &value)
 {
     const QJsonArray array = value.toArray();
-    return value.isArray() && std::all_of(array.cbegin(), array.cend(), [](const QJsonValue &v) { return v.isString(); });
+    return value.isArray()
+        && std::all_of(array.cbegin(), array.cend(), [](const QJsonValue &element) { return element.isString(); });
 }
 
 } // namespace

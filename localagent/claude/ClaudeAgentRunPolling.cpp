@@ -21,7 +21,7 @@ constexpr std::chrono::seconds helperRetryPause{1};
 
 enum class PollOutcome { facts, lost, failed, cancelled };
 
-PollOutcome outcomeOf(const std::exception_ptr &error, const CancellationToken &token)
+PollOutcome pollOutcomeOf(const std::exception_ptr &error, const CancellationToken &token)
 {
     if (token.isCancelled() || isCancellationError(error))
         return PollOutcome::cancelled;
@@ -36,7 +36,7 @@ PollOutcome outcomeOf(const std::exception_ptr &error, const CancellationToken &
     return PollOutcome::failed;
 }
 
-QJsonObject eventOf(const ClaudeHelperClient::Fact &fact)
+QJsonObject eventOfHelperFact(const ClaudeHelperClient::Fact &fact)
 {
     return QJsonObject{{QStringLiteral("kind"), fact.kind}, {QStringLiteral("data"), fact.data}};
 }
@@ -52,7 +52,7 @@ QCoro::Task<void> ClaudeAgentRun::pollLoop(CancellationToken token)
         try {
             reply = co_await m_deps.helper.facts(m_turnId, m_cursor, token);
         } catch (...) {
-            outcome = outcomeOf(std::current_exception(), token);
+            outcome = pollOutcomeOf(std::current_exception(), token);
         }
         if (token.isCancelled() || outcome == PollOutcome::cancelled)
             break;
@@ -65,7 +65,7 @@ QCoro::Task<void> ClaudeAgentRun::pollLoop(CancellationToken token)
             for (const ClaudeHelperClient::Fact &fact : reply.facts) {
                 if (fact.seq <= m_cursor)
                     continue;
-                enqueue(fact.seq, eventOf(fact));
+                enqueue(fact.seq, eventOfHelperFact(fact));
                 m_cursor = fact.seq;
             }
             if (reply.done) {

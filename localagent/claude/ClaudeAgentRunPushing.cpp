@@ -21,7 +21,7 @@ enum class PushOutcome { accepted, turnGone, dropBatch, failed };
 
 // 404 and 409: the backend no longer takes facts for the turn; 422: it
 // will never take this batch.
-PushOutcome failureOf(const std::exception_ptr &error)
+PushOutcome pushFailureOf(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -43,7 +43,7 @@ bool isFinishedTurnStatus(const QString &status)
         || status == QLatin1StringView("cancelled");
 }
 
-QJsonArray eventsOf(const QList<ClaudeAgentRun::Fact> &facts)
+QJsonArray factEvents(const QList<ClaudeAgentRun::Fact> &facts)
 {
     QJsonArray events;
     for (const ClaudeAgentRun::Fact &fact : facts)
@@ -51,13 +51,14 @@ QJsonArray eventsOf(const QList<ClaudeAgentRun::Fact> &facts)
     return events;
 }
 
-ClaudeAgentRun::Fact heartbeat()
+ClaudeAgentRun::Fact heartbeatFact()
 {
-    return {1, QJsonObject{{QStringLiteral("kind"), QStringLiteral("heartbeat")}, {QStringLiteral("data"), QJsonObject()}}};
+    return {1, QJsonObject{{QStringLiteral("kind"), QStringLiteral("heartbeat")},
+                   {QStringLiteral("data"), QJsonObject()}}};
 }
 
 // 1, 2, 4, 8 seconds, then 10 from the fifth failure on.
-std::chrono::milliseconds backOff(int failures)
+std::chrono::milliseconds pushBackOff(int failures)
 {
     const std::chrono::milliseconds doubling = 500ms * (1 << std::min(failures, 5));
     return std::min<std::chrono::milliseconds>(doubling, 10s);
@@ -82,11 +83,11 @@ QCoro::Task<void> ClaudeAgentRun::pushLoop(CancellationToken token)
 
         PushOutcome outcome = PushOutcome::accepted;
         QString status;
-        const QJsonArray events = eventsOf(batch);
+        const QJsonArray events = factEvents(batch);
         try {
             status = co_await m_deps.pushFacts(m_turnId, events, token);
         } catch (...) {
-            outcome = failureOf(std::current_exception());
+            outcome = pushFailureOf(std::current_exception());
         }
         if (token.isCancelled())
             co_return;
@@ -114,7 +115,7 @@ QCoro::Task<void> ClaudeAgentRun::pushLoop(CancellationToken token)
         case PushOutcome::failed:
             failures += 1;
             try {
-                co_await m_deps.clock.sleep(backOff(failures), token);
+                co_await m_deps.clock.sleep(pushBackOff(failures), token);
             } catch (...) {
                 co_return;
             }
@@ -137,13 +138,13 @@ QCoro::Task<void> ClaudeAgentRun::keepAliveLoop(CancellationToken token)
             continue;
         // The last accepted fact again, or a heartbeat before any was.
         QList<Fact> again;
-        again.append(m_lastSent.value_or(heartbeat()));
-        const QJsonArray events = eventsOf(again);
+        again.append(m_lastSent.value_or(heartbeatFact()));
+        const QJsonArray events = factEvents(again);
         PushOutcome outcome = PushOutcome::accepted;
         try {
             co_await m_deps.pushFacts(m_turnId, events, token);
         } catch (...) {
-            outcome = failureOf(std::current_exception());
+            outcome = pushFailureOf(std::current_exception());
         }
         if (token.isCancelled())
             co_return;

@@ -33,7 +33,7 @@ struct HelperRequest
 
 // The core of every operation: the endpoint read afresh, the bearer secret,
 // and transport failures as notRunning (our own cancellation passes).
-QCoro::Task<net::HTTPResponse> send(ClaudeHelperClient::EndpointProvider endpointProvider,
+QCoro::Task<net::HTTPResponse> sendToHelper(ClaudeHelperClient::EndpointProvider endpointProvider,
     std::shared_ptr<net::HTTPTransport> session, HelperRequest helperRequest, CancellationToken token)
 {
     const std::optional<ClaudeHelperClient::Endpoint> endpoint = endpointProvider ? endpointProvider() : std::nullopt;
@@ -61,11 +61,11 @@ QCoro::Task<net::HTTPResponse> send(ClaudeHelperClient::EndpointProvider endpoin
     }
 }
 
-QCoro::Task<net::HTTPResponse> sendExpecting(ClaudeHelperClient::EndpointProvider endpointProvider,
+QCoro::Task<net::HTTPResponse> sendToHelperExpecting(ClaudeHelperClient::EndpointProvider endpointProvider,
     std::shared_ptr<net::HTTPTransport> session, HelperRequest request, int expectedStatus, CancellationToken token)
 {
-    net::HTTPResponse response = co_await send(std::move(endpointProvider), std::move(session), std::move(request),
-        std::move(token));
+    net::HTTPResponse response = co_await sendToHelper(std::move(endpointProvider), std::move(session),
+        std::move(request), std::move(token));
     if (response.status != expectedStatus)
         throw ClaudeHelperError::rejected(response.status);
     co_return response;
@@ -111,22 +111,17 @@ HelperRequest helperRequest(QByteArray method, QString path, std::chrono::millis
     return request;
 }
 
-QString turnPath(const QString &turnId, QLatin1StringView last)
+QString helperTurnPath(const QString &turnId, QLatin1StringView last)
 {
     return QStringLiteral("/v1/turns/") + turnId + u'/' + last;
 }
 
-QJsonObject topLevelObject(const QByteArray &body)
+QJsonObject helperReplyObject(const QByteArray &body)
 {
     const QJsonValue value = json::parse(body);
     if (!value.isObject())
         throw ClaudeHelperError::malformed();
     return value.toObject();
-}
-
-std::optional<QString> stringMember(const QJsonObject &object, QLatin1StringView key)
-{
-    return ToolCallArguments::stringArgument(object, key);
 }
 
 std::optional<bool> boolMember(const QJsonObject &object, QLatin1StringView key)
@@ -135,14 +130,18 @@ std::optional<bool> boolMember(const QJsonObject &object, QLatin1StringView key)
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
-std::optional<ClaudeHelperClient::Fact> parseFact(const QJsonObject &element)
+std::optional<ClaudeHelperClient::Fact> helperFactOf(const QJsonObject &element)
 {
     const std::optional<qint64> seq = ToolCallArguments::integerValue(element.value(QLatin1StringView("seq")));
-    const std::optional<QString> kind = stringMember(element, QLatin1StringView("kind"));
+    const std::optional<QString> kind = ToolCallArguments::stringArgument(element, QLatin1StringView("kind"));
     if (!seq || !kind)
         return std::nullopt;
     const QJsonValue data = element.value(QLatin1StringView("data"));
-    return ClaudeHelperClient::Fact{.seq = *seq, .kind = *kind, .data = data.isObject() ? data.toObject() : QJsonObject()};
+    return ClaudeHelperClient::Fact{
+        .seq = *seq,
+        .kind = *kind,
+        .data = data.isObject() ? data.toObject() : QJsonObject(),
+    };
 }
 
 } // namespace
@@ -160,79 +159,81 @@ std::shared_ptr<net::HTTPTransport> ClaudeHelperClient::ephemeralSession()
 
 QCoro::Task<ClaudeHelperClient::Status> ClaudeHelperClient::status(CancellationToken token) const
 {
-    return decodingStatus(sendExpecting(m_endpointProvider, m_session,
+    return decodingStatus(sendToHelperExpecting(m_endpointProvider, m_session,
         helperRequest("GET", QStringLiteral("/v1/status"), 50s), 200, std::move(token)));
 }
 
 QCoro::Task<void> ClaudeHelperClient::signIn(CancellationToken token) const
 {
-    return discardingBody(sendExpecting(m_endpointProvider, m_session,
+    return discardingBody(sendToHelperExpecting(m_endpointProvider, m_session,
         helperRequest("POST", QStringLiteral("/v1/sign-in"), 10s), 202, std::move(token)));
 }
 
 QCoro::Task<void> ClaudeHelperClient::quit(CancellationToken token) const
 {
-    return discardingBody(sendExpecting(m_endpointProvider, m_session,
+    return discardingBody(sendToHelperExpecting(m_endpointProvider, m_session,
         helperRequest("POST", QStringLiteral("/v1/quit"), 1s), 202, std::move(token)));
 }
 
 QCoro::Task<void> ClaudeHelperClient::startTurn(QJsonObject turnRequest, CancellationToken token) const
 {
-    return discardingBody(sendExpecting(m_endpointProvider, m_session,
+    return discardingBody(sendToHelperExpecting(m_endpointProvider, m_session,
         helperRequest("POST", QStringLiteral("/v1/turns"), 15s, std::move(turnRequest)), 202, std::move(token)));
 }
 
 QCoro::Task<void> ClaudeHelperClient::stopTurn(QString turnId, CancellationToken token) const
 {
-    return discardingBody(sendExpecting(m_endpointProvider, m_session,
-        helperRequest("POST", turnPath(turnId, QLatin1StringView("stop")), 10s), 202, std::move(token)));
+    return discardingBody(sendToHelperExpecting(m_endpointProvider, m_session,
+        helperRequest("POST", helperTurnPath(turnId, QLatin1StringView("stop")), 10s), 202, std::move(token)));
 }
 
 QCoro::Task<bool> ClaudeHelperClient::resolveApproval(QString turnId, QString approvalId, QString choice,
     CancellationToken token) const
 {
     QJsonObject body{{QStringLiteral("approval_id"), approvalId}, {QStringLiteral("choice"), choice}};
-    return approvalAnswer(send(m_endpointProvider, m_session,
-        helperRequest("POST", turnPath(turnId, QLatin1StringView("approval")), 10s, std::move(body)),
+    return approvalAnswer(sendToHelper(m_endpointProvider, m_session,
+        helperRequest("POST", helperTurnPath(turnId, QLatin1StringView("approval")), 10s, std::move(body)),
         std::move(token)));
 }
 
 QCoro::Task<ClaudeHelperClient::Facts> ClaudeHelperClient::facts(QString turnId, qint64 after,
     CancellationToken token) const
 {
-    QString path = turnPath(turnId, QLatin1StringView("facts")) + QStringLiteral("?after=") + QString::number(after);
-    return decodingFacts(sendExpecting(m_endpointProvider, m_session, helperRequest("GET", std::move(path), 35s), 200,
-        std::move(token)));
+    QString path =
+        helperTurnPath(turnId, QLatin1StringView("facts")) + QStringLiteral("?after=") + QString::number(after);
+    return decodingFacts(sendToHelperExpecting(m_endpointProvider, m_session,
+        helperRequest("GET", std::move(path), 35s), 200, std::move(token)));
 }
 
 QCoro::Task<void> ClaudeHelperClient::endAccountSession(quint64 stamp, CancellationToken token) const
 {
     // The stamps are counts of continuous nanoseconds, far below 2^63.
     QJsonObject body{{QStringLiteral("account_session"), qint64(stamp)}};
-    return discardingBody(sendExpecting(m_endpointProvider, m_session,
+    return discardingBody(sendToHelperExpecting(m_endpointProvider, m_session,
         helperRequest("POST", QStringLiteral("/v1/account-session/end"), 2s, std::move(body)), 202,
         std::move(token)));
 }
 
 ClaudeHelperClient::Status ClaudeHelperClient::decodeStatus(const QByteArray &body)
 {
-    const QJsonObject top = topLevelObject(body);
+    const QJsonObject top = helperReplyObject(body);
     const QJsonValue claude = top.value(QLatin1StringView("claude"));
     if (!claude.isObject())
         throw ClaudeHelperError::malformed();
     const QJsonObject object = claude.toObject();
     return Status{
-        .helperVersion = stringMember(top, QLatin1StringView("helper_version")).value_or(QString()),
+        .helperVersion =
+            ToolCallArguments::stringArgument(top, QLatin1StringView("helper_version")).value_or(QString()),
         .claudeInstalled = boolMember(object, QLatin1StringView("installed")).value_or(false),
-        .claudeVersion = stringMember(object, QLatin1StringView("version")),
+        .claudeVersion = ToolCallArguments::stringArgument(object, QLatin1StringView("version")),
         .signedIn = boolMember(object, QLatin1StringView("signed_in")),
-        .subscription = stringMember(object, QLatin1StringView("subscription")),
+        .subscription = ToolCallArguments::stringArgument(object, QLatin1StringView("subscription")),
     };
 }
 
 ClaudeHelperClient::Facts ClaudeHelperClient::decodeFacts(const QByteArray &body)
 {
-    const QJsonObject top = topLevelObject(body);
+    const QJsonObject top = helperReplyObject(body);
     const QJsonValue list = top.value(QLatin1StringView("facts"));
     if (!list.isArray())
         throw ClaudeHelperError::malformed();
@@ -240,7 +241,7 @@ ClaudeHelperClient::Facts ClaudeHelperClient::decodeFacts(const QByteArray &body
     for (const QJsonValue &element : list.toArray()) {
         if (!element.isObject())
             throw ClaudeHelperError::malformed();
-        if (std::optional<Fact> fact = parseFact(element.toObject()))
+        if (std::optional<Fact> fact = helperFactOf(element.toObject()))
             facts.facts.append(std::move(*fact));
     }
     facts.done = boolMember(top, QLatin1StringView("done")).value_or(false);

@@ -45,10 +45,11 @@ ClaudeAgentTools::Dependencies ClaudeAgentTools::Dependencies::live(LocalAgentSe
             },
         .pushFacts = ClaudeAgentRun::Dependencies::livePushFacts(api),
         .clock = clock,
-        .sendToolResult = [relay](QString requestId, QJsonObject payload, CancellationToken token) -> QCoro::Task<void> {
-            if (relay)
-                co_await relay->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
-        },
+        .sendToolResult =
+            [relay](QString requestId, QJsonObject payload, CancellationToken token) -> QCoro::Task<void> {
+                if (relay)
+                    co_await relay->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+            },
         .sendWatchTurn = [relay](QString turnId) -> QCoro::Task<bool> {
             if (!relay)
                 co_return false;

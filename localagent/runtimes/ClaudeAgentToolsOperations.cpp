@@ -33,28 +33,28 @@ struct ClaudeAgentTools::Call
 
 namespace {
 
-const QLatin1StringView folderMode("claude_agent.folders");
-const QLatin1StringView runMode("claude_agent.run");
+const QLatin1StringView claudeFoldersMode("claude_agent.folders");
+const QLatin1StringView claudeRunMode("claude_agent.run");
 
-QJsonObject success() { return {{QStringLiteral("status"), QStringLiteral("success")}}; }
+QJsonObject succeededPayload() { return {{QStringLiteral("status"), QStringLiteral("success")}}; }
 
-QJsonObject refusalWithCode(const QString &message, const QString &errorCode)
+QJsonObject refusalWithErrorCode(const QString &message, const QString &errorCode)
 {
     QJsonObject payload = ToolCallArguments::errorResult(message);
     payload.insert(QStringLiteral("error_code"), errorCode);
     return payload;
 }
 
-QJsonObject folderUnavailable()
+QJsonObject folderUnavailablePayload()
 {
-    return refusalWithCode(QStringLiteral("The folder is not available on this Mac"),
+    return refusalWithErrorCode(QStringLiteral("The folder is not available on this Mac"),
         QStringLiteral("claude_folder_unavailable"));
 }
 
 QString noApprovalWaiting() { return QStringLiteral("No approval is waiting"); }
 
 // A stop the caller does not wait on the outcome of.
-QCoro::Task<void> stopHelperTurn(ClaudeHelperClient helper, QString turnId)
+QCoro::Task<void> stopUnwantedHelperTurn(ClaudeHelperClient helper, QString turnId)
 {
     try {
         co_await helper.stopTurn(std::move(turnId));
@@ -76,18 +76,19 @@ QCoro::Task<bool> ClaudeAgentTools::dispatch(Call call, QString mode)
 {
     // Every mode answers only the account this computer's agent belongs to,
     // the folder list included: it names the user's folders.
-    if (mode == folderMode) {
+    if (mode == claudeFoldersMode) {
         if (const std::optional<QString> refusal = accountRefusal())
             co_return co_await call.refuse(*refusal);
         co_return co_await listFolders(std::move(call));
     }
-    const std::optional<QString> turnId = ToolCallArguments::stringArgument(call.arguments, QLatin1StringView("turn_id"));
+    const std::optional<QString> turnId =
+        ToolCallArguments::stringArgument(call.arguments, QLatin1StringView("turn_id"));
     if (!turnId || !text::isUuid(*turnId))
         co_return co_await call.refuse(QStringLiteral("Invalid Claude turn arguments"));
     if (const std::optional<QString> refusal = accountRefusal())
         co_return co_await call.refuse(*refusal);
     const quint64 stamp = *m_deps.currentClaudeSessionStamp();
-    if (mode == runMode)
+    if (mode == claudeRunMode)
         co_return co_await startRun(std::move(call), *turnId, stamp);
     co_return co_await resolveApproval(std::move(call), *turnId);
 }
@@ -112,7 +113,7 @@ QCoro::Task<bool> ClaudeAgentTools::listFolders(Call call)
                 {QStringLiteral("name"), fileaccess::lastPathComponent(entry.path)}});
         }
     }
-    QJsonObject payload = success();
+    QJsonObject payload = succeededPayload();
     payload.insert(QStringLiteral("folders"), folders);
     co_return co_await call.answer(std::move(payload), true);
 }
@@ -121,7 +122,8 @@ QCoro::Task<bool> ClaudeAgentTools::resolveApproval(Call call, QString turnId)
 {
     const std::optional<QString> approvalId =
         ToolCallArguments::stringArgument(call.arguments, QLatin1StringView("approval_id"));
-    const std::optional<QString> choice = ToolCallArguments::stringArgument(call.arguments, QLatin1StringView("choice"));
+    const std::optional<QString> choice =
+        ToolCallArguments::stringArgument(call.arguments, QLatin1StringView("choice"));
     const std::shared_ptr<ClaudeAgentRun> run = claudeAgentRun(turnId);
     if (!approvalId || !choice || !run)
         co_return co_await call.refuse(noApprovalWaiting());
@@ -135,7 +137,7 @@ QCoro::Task<bool> ClaudeAgentTools::resolveApproval(Call call, QString turnId)
         co_return false;
     if (!passedOn)
         co_return co_await call.refuse(noApprovalWaiting());
-    co_return co_await call.answer(success(), true);
+    co_return co_await call.answer(succeededPayload(), true);
 }
 
 QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 stamp)
@@ -146,7 +148,7 @@ QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 
     const std::optional<QJsonObject> request = ClaudeAgentRun::folderEntry(body, call.arguments,
         deps.isUserEnabled(), deps.allowedFolderEntries(), deps.homeDirectory);
     if (!request)
-        co_return co_await call.answer(folderUnavailable(), false);
+        co_return co_await call.answer(folderUnavailablePayload(), false);
     const QJsonValue folderArgument = call.arguments.value(QLatin1StringView("folder_id"));
     const std::optional<QString> folderId = request->contains(QLatin1StringView("folder")) && folderArgument.isString()
         ? std::optional<QString>(folderArgument.toString())
@@ -165,10 +167,10 @@ QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 
         // Cut short, the start may still have reached the helper: a turn
         // nobody relays must not go on there.
         if (call.token.isCancelled()) {
-            co_await stopHelperTurn(stopping, turnId);
+            co_await stopUnwantedHelperTurn(stopping, turnId);
             co_return false;
         }
-        QJsonObject unavailable = refusalWithCode(QStringLiteral("Quorell Helper did not start the turn"),
+        QJsonObject unavailable = refusalWithErrorCode(QStringLiteral("Quorell Helper did not start the turn"),
             QStringLiteral("claude_unavailable"));
         co_return co_await call.answer(std::move(unavailable), false);
     }
@@ -176,19 +178,19 @@ QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 
     // While the helper started the turn, the user may have signed out or
     // switched accounts, or removed the folder or turned local tools off.
     if (!self || call.token.isCancelled() || deps.currentClaudeSessionStamp() != stamp) {
-        co_await stopHelperTurn(stopping, turnId);
+        co_await stopUnwantedHelperTurn(stopping, turnId);
         co_return false;
     }
     if (folderId
         && !ClaudeAgentRun::folderEntry(body, call.arguments, deps.isUserEnabled(), deps.allowedFolderEntries(),
             deps.homeDirectory)) {
-        co_await stopHelperTurn(stopping, turnId);
-        co_return co_await call.answer(folderUnavailable(), false);
+        co_await stopUnwantedHelperTurn(stopping, turnId);
+        co_return co_await call.answer(folderUnavailablePayload(), false);
     }
 
     const std::shared_ptr<ClaudeAgentRun> run = makeRun(turnId, folderId);
     keep(run);
-    co_await call.answer(success(), true);
+    co_await call.answer(succeededPayload(), true);
     run->start();
     co_await deps.sendWatchTurn(turnId);
     co_return true;

@@ -145,7 +145,10 @@ TEST_F(ClaudeHelperClientTest, EachOperationSendsItsAuthorisedRequestAndTakesOnl
 
 TEST_F(ClaudeHelperClientTest, ApprovalAnswersTrueOnOKFalseOnConflictAndRejectsTheRest)
 {
-    helper.on("POST", "/v1/turns/{id}/approval").once(Reply::empty(200)).once(Reply::empty(409)).once(Reply::empty(404));
+    helper.on("POST", "/v1/turns/{id}/approval")
+        .once(Reply::empty(200))
+        .once(Reply::empty(409))
+        .once(Reply::empty(404));
     EXPECT_TRUE(test::runTask(client().resolveApproval(u"t-1"_s, u"a"_s, u"allow"_s)));
     EXPECT_FALSE(test::runTask(client().resolveApproval(u"t-1"_s, u"a"_s, u"allow"_s)));
     EXPECT_EQ(helperErrorOf([&] { test::runTask(client().resolveApproval(u"t-1"_s, u"a"_s, u"allow"_s)); }),
@@ -221,7 +224,8 @@ struct StatusCase
 TEST(ClaudeHelperClientReplies, StatusTakesEachFieldOnlyWithItsType)
 {
     const QList<StatusCase> cases{
-        {R"({"helper_version":"1.2","claude":{"installed":true,"version":"2.0","signed_in":false,"subscription":"max"}})",
+        {R"({"helper_version":"1.2",
+             "claude":{"installed":true,"version":"2.0","signed_in":false,"subscription":"max"}})",
             {u"1.2"_s, true, u"2.0"_s, false, u"max"_s}},
         {R"({"claude":{}})", {u""_s, false, std::nullopt, std::nullopt, std::nullopt}},
         {R"({"helper_version":3,"claude":{"installed":"yes","version":2,"signed_in":"true","subscription":null}})",

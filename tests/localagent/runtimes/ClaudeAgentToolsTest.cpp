@@ -144,7 +144,8 @@ TEST_F(ClaudeAgentToolsTest, FolderListNamesOnlyUsableGrantedFoldersAndOnlyWhile
         {u"SSH"_s, home + u"/.ssh/keys"_s}, {u"LINK"_s, home + u"/Projects/keys"_s}, {u"HOME"_s, home},
         {u"B"_s, tree.makeFolder(u"b"_s)}};
     EXPECT_TRUE(call(u"claude_agent.folders"_s, {}));
-    EXPECT_EQ(lastResult(), jsonObject(R"({"status":"success","folders":[{"id":"A","name":"app"},{"id":"B","name":"b"}]})"));
+    EXPECT_EQ(lastResult(),
+        jsonObject(R"({"status":"success","folders":[{"id":"A","name":"app"},{"id":"B","name":"b"}]})"));
 
     enabled = false;
     EXPECT_TRUE(call(u"claude_agent.folders"_s, {}));
@@ -173,7 +174,8 @@ TEST_F(ClaudeAgentToolsTest, EveryModeAnswersOnlyTheAccountThisComputerIsBoundTo
         stamp = c.stamp;
         sessionUser = c.sessionUser;
         boundAccount = c.boundAccount;
-        for (const QString &mode : {u"claude_agent.folders"_s, u"claude_agent.run"_s, u"claude_agent.resolve_approval"_s}) {
+        for (const QString &mode :
+            {u"claude_agent.folders"_s, u"claude_agent.run"_s, u"claude_agent.resolve_approval"_s}) {
             SCOPED_TRACE(std::string(c.name) + " " + mode.toStdString());
             EXPECT_FALSE(call(mode, turn));
             EXPECT_EQ(lastResult(), c.refusal);
@@ -218,7 +220,8 @@ TEST_F(ClaudeAgentToolsTest, StartsTheTurnWithItsRequestKeepsTheRunAndWatchesThe
     EXPECT_EQ(runs.first()->turnId(), turnId);
     EXPECT_EQ(runs.first()->folderId(), std::nullopt);
     // Started: it polls the helper for the turn's facts.
-    ASSERT_TRUE(test::pumpUntil([&] { return !helper.requests("GET", "/v1/turns/" + turnId.toUtf8() + "/facts").isEmpty(); }));
+    const QByteArray factsPath = "/v1/turns/" + turnId.toUtf8() + "/facts";
+    ASSERT_TRUE(test::pumpUntil([&] { return !helper.requests("GET", factsPath).isEmpty(); }));
 }
 
 TEST_F(ClaudeAgentToolsTest, ArgumentsOfTheWrongTypeTakeTheirDefaults)
@@ -284,7 +287,8 @@ TEST_F(ClaudeAgentToolsTest, OnlyAnAcceptedStartStartsARun)
         .sessionUserId = [] { return std::optional<QString>(u"u"_s); },
         .boundAccount = [] { return std::optional<QString>(u"u"_s); },
         .homeDirectory = home,
-        .makeHelper = [] { return ClaudeHelperClient([] { return std::nullopt; }, ClaudeHelperClient::ephemeralSession()); },
+        .makeHelper =
+            [] { return ClaudeHelperClient([] { return std::nullopt; }, ClaudeHelperClient::ephemeralSession()); },
         .pushFacts = {},
         .clock = clock,
         .sendToolResult = recorder.resultSender(),
@@ -339,7 +343,8 @@ TEST_F(ClaudeAgentToolsTest, WhatChangesWhileTheHelperStartsTheTurnIsCheckedAgai
         // still have started the turn: it is stopped all the same.
         ASSERT_TRUE(test::pumpUntil([&] { return done && stopRequests() == 1; }));
         EXPECT_FALSE(succeeded);
-        EXPECT_EQ(recorder.results().mid(resultsBefore), c.result ? QList<QJsonObject>{*c.result} : QList<QJsonObject>{});
+        const QList<QJsonObject> expected = c.result ? QList<QJsonObject>{*c.result} : QList<QJsonObject>{};
+        EXPECT_EQ(recorder.results().mid(resultsBefore), expected);
         EXPECT_TRUE(tools.claudeAgentRuns().isEmpty());
         EXPECT_TRUE(watched.isEmpty());
     }
