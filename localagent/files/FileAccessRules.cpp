@@ -120,6 +120,12 @@ bool isCredentialPath(const QString &realPath, const QString &home)
     return false;
 }
 
+bool isRefusedLocation(const QString &path, const QString &home)
+{
+    const RealPathResolution real = resolveRealPath(path);
+    return real.linkLeft || isCredentialPath(real.path, home);
+}
+
 bool containsCredentialLocation(const QString &path, const QString &home)
 {
     QString lowered = path.toLower();

@@ -41,6 +41,11 @@ bool isUnderHomeLocations(const QString &realPath, const QString &home, const QS
 // ".template", ".md" or ".txt". Case is ignored.
 bool isCredentialPath(const QString &realPath, const QString &home);
 
+// A place no tool may use, wherever the path leads: its real path (a
+// leading "~" expanded, 32 hops) is a credential location, or the hops ran
+// out with a link still on the way to a place never checked.
+bool isRefusedLocation(const QString &path, const QString &home);
+
 // The path encloses a protected home location (the home folder and "/" do).
 bool containsCredentialLocation(const QString &path, const QString &home);
 

@@ -2,9 +2,13 @@
 // locations.
 
 #include "localagent/files/FileAccessRules.h"
+
+#include "localagent/files/FileAccessPaths.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QDir>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -107,6 +111,29 @@ TEST(FileAccessRules, AncestorsOfCredentialLocations)
     EXPECT_FALSE(fileaccess::isUnderHomeLocations(home + u"/.ssh"_s, home,
                                                   fileaccess::credentialMigrationLocations()));
     EXPECT_EQ(fileaccess::protectedHomeLocations().size(), 28);
+}
+
+TEST(FileAccessRules, RefusedLocationsWhereverThePathLeads)
+{
+    const test::LocalToolsFolderTree tree;
+    const QString home = tree.makeFolder(u"home"_s);
+    const QString project = tree.makeFolder(u"home/Projects/app"_s);
+    tree.makeFolder(u"home/.ssh"_s);
+    tree.makeLink(u"elsewhere"_s, home + u"/.ssh"_s);
+    // A chain one link longer than the checks follow.
+    for (int hop = 0; hop <= fileaccess::realPathHops; ++hop)
+        tree.makeLink(u"chain%1"_s.arg(hop), tree.path(u"chain%1"_s.arg(hop + 1)));
+    tree.makeLink(u"chain%1"_s.arg(fileaccess::realPathHops + 1), project);
+
+    EXPECT_FALSE(fileaccess::isRefusedLocation(project, home));
+    EXPECT_TRUE(fileaccess::isRefusedLocation(tree.path(u"elsewhere"_s), home));
+    EXPECT_TRUE(fileaccess::isRefusedLocation(tree.path(u"elsewhere/id_rsa"_s), home));
+    EXPECT_TRUE(fileaccess::isRefusedLocation(project + u"/.env"_s, home));
+    EXPECT_TRUE(fileaccess::isRefusedLocation(tree.path(u"chain0"_s), home));
+    EXPECT_FALSE(fileaccess::isRefusedLocation(tree.path(u"chain2"_s), home));
+    // "~" is this process's home.
+    EXPECT_TRUE(fileaccess::isRefusedLocation(u"~/.ssh/config"_s, QDir::homePath()));
+    EXPECT_FALSE(fileaccess::isRefusedLocation(u"~/Projects"_s, QDir::homePath()));
 }
 
 } // namespace

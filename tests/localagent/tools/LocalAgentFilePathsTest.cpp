@@ -116,6 +116,8 @@ TEST_F(LocalAgentFilePathsTest, WithinAndDisplayPathsCompareRealPaths)
     EXPECT_EQ(tools::relativeDisplayPath(allowed, allowed + u"/sub/file"_s), u"sub/file"_s);
     EXPECT_EQ(tools::relativeDisplayPath(allowed, allowed + u"/alias"_s), u"sub"_s);
     EXPECT_EQ(tools::relativeDisplayPath(allowed, allowed + u"/away"_s), u"away"_s);
+    // The root itself is shown by its name.
+    EXPECT_EQ(tools::relativeDisplayPath(allowed, allowed), u"allowed"_s);
 
     EXPECT_EQ(tools::resolvedWorkingDirectory(u"~/x"_s, {allowed}), QDir::homePath() + u"/x"_s);
     EXPECT_EQ(tools::resolvedWorkingDirectory(u""_s, {allowed, second}), allowed);
