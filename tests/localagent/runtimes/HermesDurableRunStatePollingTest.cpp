@@ -10,6 +10,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/TransportError.h"
 #include "tests/localagent/ToolResultRecorder.h"
+#include "tests/localagent/runtimes/HermesDurableRunMessages.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QStringPrinter.h"
@@ -39,30 +40,6 @@ QJsonObject parsed(const char *json)
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
     EXPECT_TRUE(document.isObject()) << json << " " << error.errorString().toStdString();
     return document.object();
-}
-
-// Each message in short: "result:" with its compact JSON, or the chunk's
-// run event name, "content:<text>", "answer:<text>" or "stop".
-QStringList described(const QList<test::SentToolMessage> &messages)
-{
-    QStringList lines;
-    for (const test::SentToolMessage &message : messages) {
-        if (message.kind == test::SentToolMessage::Kind::result) {
-            lines.append(u"result:"_s + QString::fromUtf8(QJsonDocument(message.payload).toJson(QJsonDocument::Compact)));
-            continue;
-        }
-        const QJsonObject event = message.payload.value(u"quorell_event"_s).toObject();
-        const QJsonObject choice = message.payload.value(u"choices"_s).toArray().first().toObject();
-        if (event.value(u"event"_s) == u"quorell.recovered_answer"_s)
-            lines.append(u"answer:"_s + event.value(u"answer"_s).toString());
-        else if (!event.isEmpty())
-            lines.append(event.value(u"event"_s).toString());
-        else if (choice.contains(u"finish_reason"_s))
-            lines.append(u"stop"_s);
-        else
-            lines.append(u"content:"_s + choice[u"delta"_s][u"content"_s].toString());
-    }
-    return lines;
 }
 
 class HermesDurableRunStatePollingTest : public ::testing::Test
@@ -154,7 +131,7 @@ TEST_F(HermesDurableRunStatePollingTest, SendsThePlanAndSettlesTheCall)
         hermes.setRunState(u"run_abc"_s, parsed(c.snapshot));
         const polling::RoundOutcome outcome = poll(round(c.interval), c.progress);
         EXPECT_EQ(outcome.settled, c.settled);
-        EXPECT_EQ(described(recorder.messages()), c.messages);
+        EXPECT_EQ(test::describedDurableRunMessages(recorder.messages()), c.messages);
         for (const test::SentToolMessage &message : recorder.messages())
             EXPECT_EQ(message.requestId, u"req-1"_s);
     }
@@ -179,7 +156,7 @@ TEST_F(HermesDurableRunStatePollingTest, ACompletedRunSendsTheTailAndKeepsThePro
     const polling::RoundOutcome outcome = poll(round(2), progress);
     EXPECT_EQ(outcome.settled, true);
     EXPECT_EQ(outcome.progress.emittedText, u"Hello world"_s);
-    EXPECT_EQ(described(recorder.messages()), (QStringList{u"answer:Hello world"_s, u"run.completed"_s,
+    EXPECT_EQ(test::describedDurableRunMessages(recorder.messages()), (QStringList{u"answer:Hello world"_s, u"run.completed"_s,
         u"content: world"_s, u"stop"_s, uR"(result:{"run_id":"run_abc","status":"success"})"_s}));
 }
 
