@@ -34,22 +34,27 @@ RedactionPass redactionPass(const char *pattern, const char *replacement)
 const std::array<RedactionPass, 9> &redactionPasses()
 {
     static const std::array<RedactionPass, 9> passes = {
-        redactionPass(R"re(((?:-H\s*|--header(?:\s+|=))")(?:(?:authorization|x-api-key|api-key|cookie)\s*:\s*)((?:\\.|[^"\\])*)("))re",
+        redactionPass(R"re(((?:-H\s*|--header(?:\s+|=))")(?:(?:authorization|x-api-key|api-key|cookie)\s*:\s*))re"
+                      R"re(((?:\\.|[^"\\])*)("))re",
             R"(\1<quorell-redacted-header>\3)"),
-        redactionPass(R"re(((?:-H\s*|--header(?:\s+|=))')(?:(?:authorization|x-api-key|api-key|cookie)\s*:\s*)([^']*)('))re",
+        redactionPass(R"re(((?:-H\s*|--header(?:\s+|=))')(?:(?:authorization|x-api-key|api-key|cookie)\s*:\s*))re"
+                      R"re(([^']*)('))re",
             R"(\1<quorell-redacted-header>\3)"),
-        redactionPass(R"re(((?:-H\s*|--header(?:\s+|=)))(?:authorization|x-api-key|api-key|cookie):\s*([^\s;&|]+(?:\s+[^\s;&|]+)?))re",
+        redactionPass(R"re(((?:-H\s*|--header(?:\s+|=)))(?:authorization|x-api-key|api-key|cookie):\s*)re"
+                      R"re(([^\s;&|]+(?:\s+[^\s;&|]+)?))re",
             R"(\1<quorell-redacted-header>)"),
         redactionPass(R"re((\bcookie\s*:\s*)([^\r\n]+))re", R"(\1<redacted>)"),
         redactionPass(R"re((\bauthorization\s*:\s*)([^\r\n]+))re", R"(\1<redacted>)"),
         redactionPass(R"re((\b(?:x-api-key|api-key)\s*:\s*)("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|"'\\]+))re",
             R"(\1<redacted>)"),
         redactionPass(
-            R"re((\b[A-Z0-9_]*(?:TOKEN|SECRET|PASSWORD|PASS|API_KEY|KEY)[A-Z0-9_]*\s*=\s*)("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
+            R"re((\b[A-Z0-9_]*(?:TOKEN|SECRET|PASSWORD|PASS|API_KEY|KEY)[A-Z0-9_]*\s*=\s*))re"
+            R"re(("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
             R"(\1<redacted>)"),
         redactionPass(R"re(([?&](?:token|access_token|api_key|key|password|secret)=)([^\s&]+))re", R"(\1<redacted>)"),
         redactionPass(
-            R"re(((?<!\S)--(?:token|access-token|api-key|key|password|secret)(?:\s+|=))("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
+            R"re(((?<!\S)--(?:token|access-token|api-key|key|password|secret)(?:\s+|=)))re"
+            R"re(("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
             R"(\1<redacted>)"),
     };
     return passes;

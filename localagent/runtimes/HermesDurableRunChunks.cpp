@@ -27,8 +27,8 @@ QJsonObject eventChunk(const QJsonObject &event)
 
 QJsonObject stopChunk()
 {
-    return choiceChunk(
-        QJsonObject{{QStringLiteral("delta"), QJsonObject{}}, {QStringLiteral("finish_reason"), QStringLiteral("stop")}});
+    return choiceChunk(QJsonObject{
+        {QStringLiteral("delta"), QJsonObject{}}, {QStringLiteral("finish_reason"), QStringLiteral("stop")}});
 }
 
 QJsonObject recoveredAnswerChunk(const QString &answer)
@@ -40,7 +40,8 @@ QJsonObject recoveredAnswerChunk(const QString &answer)
 
 QJsonObject hermesDurableRunBoundChunk(const QString &runId)
 {
-    return eventChunk(QJsonObject{{QStringLiteral("event"), QStringLiteral("run.bound")}, {QStringLiteral("run_id"), runId}});
+    return eventChunk(
+        QJsonObject{{QStringLiteral("event"), QStringLiteral("run.bound")}, {QStringLiteral("run_id"), runId}});
 }
 
 } // namespace quorell::HermesDurableRunChunks

@@ -101,11 +101,13 @@ QCoro::Task<bool> HermesDurableRuns::runHermesDurableRun(QString requestId, QStr
     const std::optional<QUrl> parsedUrl = RuntimeRequestFrame::parsedBaseUrl(baseUrl);
     if (!parsedUrl) {
         QJsonObject invalid = RuntimeRequestFrame::errorResult(QStringLiteral("Invalid base_url"));
-        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(invalid), false, token);
+        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(invalid), false,
+            token);
     }
     if (!isAllowedEndpointURL(baseUrl)) {
         QJsonObject blocked = RuntimeRequestFrame::errorResult(QStringLiteral("Blocked Hermes run endpoint"));
-        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(blocked), false, token);
+        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(blocked), false,
+            token);
     }
     const RuntimeRequestFrame::Endpoint endpoint{*parsedUrl, apiKey, headers};
     Observation observation{requestId, baseUrl, {}, apiKey, headers, sessionId(payload, trace), payload};
@@ -139,11 +141,13 @@ QCoro::Task<bool> HermesDurableRuns::runHermesDurableRun(QString requestId, QStr
         // No run is known here: a payload that named one was picked up above,
         // and an empty name is none, so the backend is never told to resume "".
         QJsonObject unknown = results::hermesDurableRunFailurePayload(failure, std::nullopt);
-        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(unknown), false, token);
+        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(unknown), false,
+            token);
     }
     if (!reply.runId) {
         QJsonObject refusal = std::move(reply.refusal);
-        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(refusal), false, token);
+        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(refusal), false,
+            token);
     }
     deps.journeys.markRelayRunCreated();
     observation.runId = *reply.runId;

@@ -225,7 +225,8 @@ QCoro::Task<void> Follower::sendChunk(QJsonObject chunk, CancellationToken token
 
 QCoro::Task<void> Follower::announceResolution(CancellationToken token)
 {
-    if (std::optional<QJsonObject> chunk = HermesDurableRunState::approvalResolutionChunk(m_progress, m_observation.runId))
+    std::optional<QJsonObject> chunk = HermesDurableRunState::approvalResolutionChunk(m_progress, m_observation.runId);
+    if (chunk)
         co_await sendChunk(std::move(*chunk), token);
 }
 
@@ -250,7 +251,8 @@ QCoro::Task<bool> Follower::poll(RuntimeRequestFrame::Endpoint endpoint, Cancell
         std::optional<HermesDurableRunStatePolling::RoundOutcome> outcome;
         std::exception_ptr failure;
         try {
-            outcome = co_await HermesDurableRunStatePolling::pollHermesDurableRunState(pollDeps, round, m_progress, token);
+            outcome =
+                co_await HermesDurableRunStatePolling::pollHermesDurableRunState(pollDeps, round, m_progress, token);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -42,13 +42,14 @@ QJsonObject hermesDurableRunFailurePayload(const std::exception_ptr &error, cons
 {
     const QString domain = readError(error, [](const Error &e) { return e.typeName(); }, QString());
     const bool runState = domain == QLatin1StringView("HermesRunState");
-    QJsonObject result = refusedResult(
-        runState ? QStringLiteral("Hermes run state unavailable") : QStringLiteral("Hermes durable run transport error"),
-        runId ? QStringLiteral("accepted") : QStringLiteral("possible"));
+    const QString message = runState ? QStringLiteral("Hermes run state unavailable")
+                                     : QStringLiteral("Hermes durable run transport error");
+    QJsonObject result = refusedResult(message, runId ? QStringLiteral("accepted") : QStringLiteral("possible"));
     if (runId)
         result.insert(QStringLiteral("run_id"), *runId);
     if (runState)
-        result.insert(QStringLiteral("http_status"), readError(error, [](const Error &e) { return e.errorCode(); }, qint64(0)));
+        result.insert(
+            QStringLiteral("http_status"), readError(error, [](const Error &e) { return e.errorCode(); }, qint64(0)));
     if (runId && domain == QLatin1StringView("HermesSessionRecovery"))
         result.insert(QStringLiteral("relay_detached"), true);
     return result;

@@ -26,10 +26,9 @@ bool hasEnded(const QString &status)
 // The approval request the snapshot waits for, once it may go out.
 std::optional<QJsonObject> approvalRequest(const QJsonObject &state, const QString &runId, bool approvalDeadlinePassed)
 {
-    const QJsonObject event =
-        HermesEventNormalization::normalizedHermesEvent(HermesEventNormalization::hermesApprovalRequestEvent(state, runId),
-            runId)
-            .value_or(hermesRunEvent(QStringLiteral("approval.request"), {}, runId));
+    const QJsonObject snapshotEvent = HermesEventNormalization::hermesApprovalRequestEvent(state, runId);
+    const QJsonObject event = HermesEventNormalization::normalizedHermesEvent(snapshotEvent, runId)
+                                  .value_or(hermesRunEvent(QStringLiteral("approval.request"), {}, runId));
     return HermesEventNormalization::presentableApprovalPayload(event, approvalDeadlinePassed);
 }
 
@@ -103,7 +102,8 @@ QJsonObject hermesRunEvent(const QString &name, const QJsonObject &fields, const
     QJsonObject event = fields;
     event.insert(QStringLiteral("event"), name);
     event.insert(QStringLiteral("run_id"), runId);
-    return HermesEventNormalization::normalizedHermesEvent(event, runId).value_or(QJsonObject{{QStringLiteral("event"), name}});
+    return HermesEventNormalization::normalizedHermesEvent(event, runId)
+        .value_or(QJsonObject{{QStringLiteral("event"), name}});
 }
 
 std::optional<QString> unsentOutputSuffix(const QString &output, const QString &emittedText)

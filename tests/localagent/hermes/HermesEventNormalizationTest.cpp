@@ -424,7 +424,8 @@ TEST(HermesEventNormalization, RedactsCredentialsInWhatAPersonReads)
          u"open https://h/cb?page=1&access_token=<redacted>&page=2 now"},
         {u"get https://h/?Key=abc", u"get https://h/?Key=<redacted>"},
         // Secret options after a blank or at the start, not glued to a word.
-        {u"tool --api-key abc --password \"p w\" --verbose", u"tool --api-key <redacted> --password <redacted> --verbose"},
+        {u"tool --api-key abc --password \"p w\" --verbose",
+         u"tool --api-key <redacted> --password <redacted> --verbose"},
         {u"--token\tk1 --keyring x", u"--token\t<redacted> --keyring x"},
         {u"tool x--password p", u"tool x--password p"},
         // The shared rules: URL user information.

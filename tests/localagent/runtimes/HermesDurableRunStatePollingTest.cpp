@@ -73,7 +73,9 @@ protected:
         try {
             poll(r, progress);
         } catch (const Error &error) {
-            return (error.typeName() + u' ' + QString::number(error.errorCode()) + u' ' + error.message()).toStdString();
+            const QString described =
+                error.typeName() + u' ' + QString::number(error.errorCode()) + u' ' + error.message();
+            return described.toStdString();
         }
         return "none";
     }
@@ -114,7 +116,8 @@ TEST_F(HermesDurableRunStatePollingTest, SendsThePlanAndSettlesTheCall)
         {"runningSingleRound", R"({"status": " Running\n"})", {}, 0, true,
          {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":" Running\n","suspended":true})"_s}},
         {"noStatusSingleRound", R"({"phase": "x"})", {}, -1, true,
-         {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"run-state-polling","suspended":true})"_s}},
+         {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"run-state-polling",)"
+          uR"("suspended":true})"_s}},
         {"stillWaiting", R"({"status": "waiting_for_approval", "command": "ls"})", afterApproval(), 2, true,
          {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"approval.request","suspended":true})"_s}},
         {"cancelledAfterApproval", R"({"status": "cancelled"})", afterApproval(), 2, false,
@@ -156,8 +159,9 @@ TEST_F(HermesDurableRunStatePollingTest, ACompletedRunSendsTheTailAndKeepsThePro
     const polling::RoundOutcome outcome = poll(round(2), progress);
     EXPECT_EQ(outcome.settled, true);
     EXPECT_EQ(outcome.progress.emittedText, u"Hello world"_s);
-    EXPECT_EQ(test::describedDurableRunMessages(recorder.messages()), (QStringList{u"answer:Hello world"_s, u"run.completed"_s,
-        u"content: world"_s, u"stop"_s, uR"(result:{"run_id":"run_abc","status":"success"})"_s}));
+    EXPECT_EQ(test::describedDurableRunMessages(recorder.messages()),
+        (QStringList{u"answer:Hello world"_s, u"run.completed"_s, u"content: world"_s, u"stop"_s,
+            uR"(result:{"run_id":"run_abc","status":"success"})"_s}));
 }
 
 TEST_F(HermesDurableRunStatePollingTest, ABareApprovalWaitsForTheDeadlineThenGoesOutDisarmed)

@@ -99,7 +99,8 @@ TEST(HermesDurableRunState, TurnsEachSnapshotIntoItsPlan)
              return progress;
          }(),
          u"A"_s, {u"answer:A"_s, u"event:run.completed"_s, u"content:A"_s, u"stop"_s}, true, false, std::nullopt},
-        {"completedButWaiting", R"({"status": "completed", "last_event": " approval.request ", "cmd": "ls"})", {}, u"A"_s,
+        {"completedButWaiting", R"({"status": "completed", "last_event": " approval.request ", "cmd": "ls"})", {},
+         u"A"_s,
          {u"event:approval.request"_s}, false, true, std::nullopt},
         {"lastEventInCapitals", R"({"status": "running", "last_event": "Approval.Request"})", {}, std::nullopt, {},
          false, false, std::nullopt},
@@ -185,7 +186,8 @@ TEST(HermesDurableRunState, CompletionCarriesTheSnapshotsUsageAndRuntime)
 
 TEST(HermesDurableRunState, ARunEventThatCannotBeNormalisedGoesOutByName)
 {
-    EXPECT_EQ(state::hermesRunEvent(u"run.failed"_s, {}, u"run_1"_s), parsed(R"({"event": "run.failed", "run_id": "run_1"})"));
+    EXPECT_EQ(state::hermesRunEvent(u"run.failed"_s, {}, u"run_1"_s),
+        parsed(R"({"event": "run.failed", "run_id": "run_1"})"));
     EXPECT_EQ(state::hermesRunEvent(u"Run.Failed"_s, {}, u"run_1"_s), parsed(R"({"event": "Run.Failed"})"));
 }
 

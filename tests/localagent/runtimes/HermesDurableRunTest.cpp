@@ -89,7 +89,8 @@ protected:
 
     void setSessionAnswer(const QString &answer)
     {
-        hermes.setSessionMessages(durableSession, QJsonArray{QJsonObject{{u"role"_s, u"assistant"_s}, {u"content"_s, answer}}});
+        hermes.setSessionMessages(
+            durableSession, QJsonArray{QJsonObject{{u"role"_s, u"assistant"_s}, {u"content"_s, answer}}});
     }
 
     fake::FakeBackend backend;
@@ -141,14 +142,17 @@ TEST_F(HermesDurableRunTest, RefusesABadRequestBeforeAnythingIsSent)
         const char *result;
     };
     const QString tooLong = u"run_"_s + QString(125, u'a');
+    const char *const invalidRunId =
+        R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})";
     const Case cases[] = {
-        {"prefixOnly", {}, u"run_"_s, R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
-        {"tooLong", {}, tooLong, R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
-        {"space", {}, u"run_a b"_s, R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
-        {"otherPrefix", {}, u"job_abcd"_s, R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
+        {"prefixOnly", {}, u"run_"_s, invalidRunId},
+        {"tooLong", {}, tooLong, invalidRunId},
+        {"space", {}, u"run_a b"_s, invalidRunId},
+        {"otherPrefix", {}, u"job_abcd"_s, invalidRunId},
         {"unparsable", u"http://[bad"_s, {}, R"({"status": "error", "error": "Invalid base_url"})"},
         {"blocked", u"http://8.8.8.8:8642"_s, {}, R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
-        {"blockedSpelling", u"http://010.0.0.1:8642"_s, {}, R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
+        {"blockedSpelling", u"http://010.0.0.1:8642"_s, {},
+         R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
     };
     EXPECT_EQ((u"run_"_s + QString(124, u'a')).size(), 128);
     for (const Case &c : cases) {
@@ -168,7 +172,8 @@ TEST_F(HermesDurableRunTest, RefusesABadRequestBeforeAnythingIsSent)
 TEST_F(HermesDurableRunTest, CreatesARunWhenThePayloadNamesNoneAndBindsTheOneTheServerReturns)
 {
     hermes.on(DurableEndpoint::events).always(FakeHermesServer::events({line(R"({"event": "run.completed"})")}));
-    for (const char *payload : {R"({"input": "plan"})", R"({"input": "plan", "run_id": ""})", R"({"input": "plan", "run_id": 5})"}) {
+    for (const char *payload :
+        {R"({"input": "plan"})", R"({"input": "plan", "run_id": ""})", R"({"input": "plan", "run_id": 5})"}) {
         SCOPED_TRACE(payload);
         restart();
         hermes.on(DurableEndpoint::createRun).once(fake::Reply::json(parsed(R"({"run_id": "run_new-1"})"), 201));
@@ -279,7 +284,8 @@ TEST_F(HermesDurableRunTest, AStreamedOutputThatIsNotTheStreamedTextSendsNoTail)
         restart();
         hermes.on(DurableEndpoint::events)
             .once(FakeHermesServer::events({line(R"({"event": "message.delta", "delta": "Hello"})"),
-                FakeHermesServer::event(QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, QString::fromLatin1(output)}})}));
+                FakeHermesServer::event(
+                    QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, QString::fromLatin1(output)}})}));
         EXPECT_TRUE(run(R"({"run_id": "run_abc"})"));
         EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"content:Hello"_s, u"run.completed"_s, u"stop"_s,
             result(R"({"status": "success", "run_id": "run_abc"})")}));
@@ -307,7 +313,8 @@ TEST_F(HermesDurableRunTest, AnApprovalWithDetailSuspendsTheCallAndABareOneWaits
             line(R"({"event": "run.completed"})")}));
     EXPECT_TRUE(run(R"({"run_id": "run_abc"})"));
     EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"approval.request"_s,
-        result(R"({"status": "success", "run_id": "run_abc", "suspended": true, "suspend_reason": "approval.request"})")}));
+        result(R"({"status": "success", "run_id": "run_abc", "suspended": true,
+            "suspend_reason": "approval.request"})")}));
     EXPECT_EQ(recorder.chunks().last()[u"quorell_event"_s][u"description"_s].toString(),
         u"Command:\ndeploy --token <redacted>"_s);
 
@@ -458,7 +465,8 @@ TEST(HermesDurableRunReadings, ReadTheSessionAndThePollInterval)
 TEST(HermesDurableRunReadings, TheFailurePayloadNamesTheRunAndTheKindOfFailure)
 {
     namespace results = HermesDurableRunResults;
-    const auto recovery = std::make_exception_ptr(HermesSessionRecoveryError(HermesSessionRecoveryError::Code::outputDiverged));
+    const auto recovery =
+        std::make_exception_ptr(HermesSessionRecoveryError(HermesSessionRecoveryError::Code::outputDiverged));
     EXPECT_EQ(results::hermesDurableRunFailurePayload(recovery, u"run_abc"_s),
         parsed(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "accepted",
             "run_id": "run_abc", "relay_detached": true})"));

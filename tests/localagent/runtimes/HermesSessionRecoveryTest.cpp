@@ -76,7 +76,10 @@ protected:
         return HermesServerRequests::sessionMessages(endpoint, recoveredSession);
     }
 
-    recovery::SessionResult fetch() { return test::runTask(recovery::fetchHermesSessionResult(transport, messagesRequest())); }
+    recovery::SessionResult fetch()
+    {
+        return test::runTask(recovery::fetchHermesSessionResult(transport, messagesRequest()));
+    }
 
     fake::FakeBackend backend;
     FakeHermesServer hermes{backend};
@@ -137,7 +140,8 @@ TEST_F(HermesSessionRecoveryTest, AFailedTransferIsATransportErrorAndACancelledO
     const std::shared_ptr<fake::Gate> gate = hermes.on(FakeHermesServer::Endpoint::sessionMessages).hold();
     CancellationSource source;
     test::TaskOutcome<recovery::SessionResult> outcome;
-    auto watched = test::collect(recovery::fetchHermesSessionResult(transport, messagesRequest(), source.token()), outcome);
+    auto watched =
+        test::collect(recovery::fetchHermesSessionResult(transport, messagesRequest(), source.token()), outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
     source.cancel();
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
