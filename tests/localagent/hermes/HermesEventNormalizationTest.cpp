@@ -246,6 +246,11 @@ TEST(HermesEventNormalization, CompletedRunsCarryValidUsageAndTheirRuntime)
          R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 0, "total_tokens": true}})",
          R"({"event": "run.completed"})"},
+        {R"({"event": "run.completed", "usage": {"prompt_tokens": 1e20, "completion_tokens": 0, "total_tokens": 1e20}})",
+         R"({"event": "run.completed"})"},
+        {R"({"event": "run.completed", "usage": {"prompt_tokens": null, "input_tokens": 10, "output_tokens": 5,
+             "total_tokens": 15}})",
+         R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 0, "total_tokens": 1,
              "reasoning_tokens": "2"}})",
          R"({"event": "run.completed"})"},
@@ -449,6 +454,14 @@ TEST(HermesEventNormalization, ReadsScalarsAsTextForIdentifiersAndChoices)
     EXPECT_EQ(hermes::boundedIdentifierText(QJsonValue(QJsonValue::Null), 10), std::nullopt);
     EXPECT_EQ(hermes::boundedIdentifierText(QJsonValue(QJsonArray{1}), 10), std::nullopt);
     EXPECT_EQ(hermes::boundedText(u" \n\t "_s, 10), std::nullopt);
+
+    // Objects one after another, keys in order within each; containers and
+    // blanks are passed over, and a rejected text lets the search go on.
+    const QList<QJsonObject> detail{object(R"({"a": [1], "b": " ", "c": 7.0})"), object(R"({"a": "second"})")};
+    EXPECT_EQ(hermes::firstBoundedText(detail, {u"a"_s, u"b"_s, u"c"_s}, 10), u"7"_s);
+    EXPECT_EQ(hermes::firstBoundedText({object(R"({"a": true})")}, {u"a"_s}, 10), u"true"_s);
+    EXPECT_EQ(hermes::firstBoundedText(detail, {u"a"_s, u"c"_s}, 10, [](const QString &t) { return t != u"7"_s; }),
+        u"second"_s);
 
     const QList<QJsonObject> objects{object(R"({"choices": [[1]], "actions": []})"),
         object(R"({"actions": ["  Allow once  ", 3]})")};
