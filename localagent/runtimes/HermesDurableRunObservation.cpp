@@ -32,6 +32,7 @@ using Dependencies = HermesDurableRuns::Dependencies;
 
 // Longer event lines are left out as they come.
 constexpr qsizetype maximumEventLineBytes = 1024 * 1024;
+
 // How following the stream ended.
 struct StreamSettled
 {
@@ -102,6 +103,7 @@ QCoro::Task<StreamEnd> Follower::followEvents(RuntimeRequestFrame::Endpoint endp
     try {
         stream = co_await m_deps.transport.open(std::move(request), token);
     } catch (...) {
+        // No stream: the state polls decide the outcome.
     }
     if (token.isCancelled())
         co_return StreamCancelled{};
@@ -118,6 +120,7 @@ QCoro::Task<StreamEnd> Follower::followEvents(RuntimeRequestFrame::Endpoint endp
         try {
             bytes = co_await stream->next();
         } catch (...) {
+            // A broken stream is not reported: the state polls take over.
             broke = true;
         }
         if (broke)
