@@ -31,6 +31,15 @@ std::optional<QJsonObject> normalizedHermesEvent(const QJsonObject &event, const
 // waits no longer for detail; nothing while the caller should keep waiting.
 std::optional<QJsonObject> presentableApprovalPayload(const QJsonObject &payload, bool waitsNoLonger);
 
+// The approval a run state snapshot waits for, as an event:
+// {"event": "approval.request", "run_id"}, the snapshot's approval fields
+// ("command", "cmd", "shell_command", "tool_name", "actions", "choices",
+// "approval_id", a null one too), then the entries of each approval
+// container object ("approval_request", "pending_approval", "approval", ...)
+// that the event does not hold yet, each container also kept whole under
+// its own key.
+QJsonObject hermesApprovalRequestEvent(const QJsonObject &snapshot, const QString &runId);
+
 // Whether the approval names a command, a specific description, tool name or
 // title somewhere in its detail objects.
 bool hasPresentableApprovalDetail(const QJsonObject &approval);
@@ -80,9 +89,12 @@ std::optional<QStringList> approvalChoices(const QList<QJsonObject> &objects);
 
 // --- what a person reads
 
-// text with the values of credentials (authorization, cookie and key
-// headers, secret-like assignments and variables, token query parameters,
-// secret options) replaced by "<redacted>".
+// text with credentials replaced by "<redacted>": header arguments of HTTP
+// clients ("-H", "--header") for authorization, API keys and cookies (name
+// and value, inside the argument's quotes), cookie and authorization lines,
+// API-key headers, assignments to names holding TOKEN, SECRET, PASS or KEY
+// in any letter case, secret query parameters and long options ("--token
+// x", "--password=x"), then the shared rules of redactSecrets.
 QString redactedSecrets(const QString &text);
 
 } // namespace quorell::HermesEventNormalization

@@ -100,6 +100,56 @@ TEST(HermesEventNormalization, RefusesEventsBeyondItsBounds)
     EXPECT_FALSE(hermes::isBoundedJSONValue(QJsonValue(QJsonValue::Undefined)));
 }
 
+TEST(HermesEventNormalization, CountsMembersOverTheWholeEventAndLetsScalarsPassAtAnyDepth)
+{
+    QJsonArray seventy;
+    for (int i = 0; i < 70; ++i)
+        seventy.append(i);
+    EXPECT_TRUE(hermes::isBoundedJSONValue(QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, seventy}}));
+    EXPECT_FALSE(hermes::isBoundedJSONValue(
+        QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, seventy}, {u"b"_s, seventy}}));
+
+    // The deepest container allowed holds scalars of every kind.
+    QJsonObject deepest{{u"n"_s, QJsonValue::Null}, {u"t"_s, true}, {u"f"_s, false}, {u"x"_s, 1.5}, {u"s"_s, u"s"_s}};
+    for (int level = 7; level > 1; --level)
+        deepest = QJsonObject{{u"a"_s, deepest}};
+    EXPECT_TRUE(hermes::isBoundedJSONValue(QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, deepest}}));
+    EXPECT_FALSE(hermes::isBoundedJSONValue(
+        QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, QJsonObject{{u"a"_s, deepest}}}}));
+}
+
+TEST(HermesEventNormalization, BuildsTheApprovalRequestEventOfARunStateSnapshot)
+{
+    struct Case
+    {
+        const char *snapshot;
+        const char *expected;
+    };
+    const Case cases[] = {
+        // The copied field wins over the container's entry; the container stays whole.
+        {R"({"status": "waiting_for_approval", "command": "ls", "approval": {"command": "rm", "choices": ["once"]}})",
+         R"({"event": "approval.request", "run_id": "run_1", "command": "ls", "choices": ["once"],
+             "approval": {"command": "rm", "choices": ["once"]}})"},
+        // The event's own keys win; a held null is copied.
+        {R"({"cmd": null, "details": {"event": "x", "run_id": "run_other", "title": "Delete build"}})",
+         R"({"event": "approval.request", "run_id": "run_1", "cmd": null, "title": "Delete build",
+             "details": {"event": "x", "run_id": "run_other", "title": "Delete build"}})"},
+        // Earlier containers win; containers that are no objects and other keys are left.
+        {R"({"approval_request": {"title": "first"}, "args": {"title": "last", "path": "/tmp"}, "input": "text",
+             "description": "not copied"})",
+         R"({"event": "approval.request", "run_id": "run_1", "title": "first", "path": "/tmp",
+             "approval_request": {"title": "first"}, "args": {"title": "last", "path": "/tmp"}})"},
+        // A container key that was copied from an earlier container is replaced by the whole object.
+        {R"({"pending_approval": {"request": "inner"}, "request": {"tool_name": "shell"}})",
+         R"({"event": "approval.request", "run_id": "run_1", "tool_name": "shell",
+             "pending_approval": {"request": "inner"}, "request": {"tool_name": "shell"}})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.snapshot);
+        EXPECT_EQ(text(hermes::hermesApprovalRequestEvent(object(c.snapshot), u"run_1"_s)), text(object(c.expected)));
+    }
+}
+
 TEST(HermesEventNormalization, RebuildsEachKindWithItsKnownFieldsOnly)
 {
     struct Case
@@ -196,6 +246,11 @@ TEST(HermesEventNormalization, CompletedRunsCarryValidUsageAndTheirRuntime)
          R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 0, "total_tokens": true}})",
          R"({"event": "run.completed"})"},
+        {R"({"event": "run.completed", "usage": {"prompt_tokens": 1e20, "completion_tokens": 0, "total_tokens": 1e20}})",
+         R"({"event": "run.completed"})"},
+        {R"({"event": "run.completed", "usage": {"prompt_tokens": null, "input_tokens": 10, "output_tokens": 5,
+             "total_tokens": 15}})",
+         R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 0, "total_tokens": 1,
              "reasoning_tokens": "2"}})",
          R"({"event": "run.completed"})"},
@@ -222,7 +277,7 @@ TEST(HermesEventNormalization, CompletesABareCommandApprovalWithDefaultsAndMasks
         "event": "approval.request", "run_id": "run_42",
         "actions": ["once", "session", "always", "deny"], "choices": ["once", "session", "always", "deny"],
         "approval_id": "approval:run_42", "title": "Approve terminal command?",
-        "description": "Command:\ncurl -H \"Authorization: <redacted>\" https://api.example.com/v1",
+        "description": "Command:\ncurl -H \"<redacted>\" https://api.example.com/v1",
         "tool_name": "terminal"})")));
 }
 
@@ -332,6 +387,7 @@ TEST(HermesEventNormalization, TellsSpecificApprovalDetailFromGenericPhrases)
         {R"({"tool": {"name": "browser"}})", true},
         {R"({"toolName": "terminal"})", true},
         {R"({"args": {"cmd": "ls"}})", true},
+        {R"({"tool_call": {"command": "rm -rf build"}})", true},
         {R"({"preview": "Approval required for rm"})", true},
     };
     for (const Case &c : cases) {
@@ -339,6 +395,8 @@ TEST(HermesEventNormalization, TellsSpecificApprovalDetailFromGenericPhrases)
         EXPECT_EQ(hermes::hasPresentableApprovalDetail(object(c.approval)), c.presentable);
     }
     EXPECT_EQ(hermes::normalizedApprovalPhrase(u"  Approval\tRequired. . "_s), u"approval required"_s);
+    // A long command is cut, never refused for its length.
+    EXPECT_TRUE(hermes::hasPresentableApprovalDetail(QJsonObject{{u"cmd"_s, repeated(u"x"_s, 5000)}}));
 }
 
 TEST(HermesEventNormalization, RedactsCredentialsInWhatAPersonReads)
@@ -349,18 +407,36 @@ TEST(HermesEventNormalization, RedactsCredentialsInWhatAPersonReads)
         const char16_t *expected;
     };
     const Case cases[] = {
-        {u"curl -H 'X-Api-Key: abc123' https://h/x", u"curl -H 'X-Api-Key: <redacted>' https://h/x"},
-        {u"curl --header \"api-key: abc\" https://h", u"curl --header \"api-key: <redacted>\" https://h"},
-        {u"curl -H \"Cookie: a=1; b=2\" https://h", u"curl -H \"Cookie: <redacted>\" https://h"},
+        // Header arguments lose name and value; their quotes stay.
+        {u"curl -H \"Authorization: Bearer sk1\" https://h", u"curl -H \"<redacted>\" https://h"},
+        {u"curl -H 'Authorization: Bearer sk1' https://h", u"curl -H '<redacted>' https://h"},
+        {u"curl -H Authorization: Bearer sk1 https://h", u"curl -H <redacted> https://h"},
+        {u"curl --header=\"Cookie: a=1; b=2\" https://h", u"curl --header=\"<redacted>\" https://h"},
+        {u"curl -H 'X-Api-Key: abc123' https://h/x", u"curl -H '<redacted>' https://h/x"},
+        {u"curl --header \"api-key: a\\\"b\" https://h", u"curl --header \"<redacted>\" https://h"},
+        // Lines and headers outside a header option.
+        {u"Cookie: a=1; b=2\nnext", u"Cookie: <redacted>\nnext"},
+        {u"authorization : Basic abc", u"authorization : <redacted>"},
+        {u"send x-api-key: 'k 1' now", u"send x-api-key: <redacted> now"},
+        // Secret-named assignments in any letter case, quotes masked along.
         {u"export GITHUB_TOKEN=ghx1 && make", u"export GITHUB_TOKEN=<redacted> && make"},
-        {u"SSHPASS='p w' sshpass -e ssh host", u"SSHPASS='<redacted>' sshpass -e ssh host"},
+        {u"SSHPASS='p w' sshpass -e ssh host", u"SSHPASS=<redacted> sshpass -e ssh host"},
+        {u"db_password = \"p w\" run", u"db_password = <redacted> run"},
         {u"MY_KEY_FILE=/k run", u"MY_KEY_FILE=<redacted> run"},
-        {u"open https://h/cb?code=1&access_token=xyz&page=2",
-         u"open https://h/cb?code=<redacted>&access_token=<redacted>&page=2"},
-        {u"tool --api-key abc --password \"p w\" --secret=s --verbose",
-         u"tool --api-key <redacted> --password \"<redacted>\" --secret=<redacted> --verbose"},
-        {u"tool --key\tk1 --keyring x", u"tool --key\t<redacted> --keyring x"},
-        {u"ls -la ~/project\nmonkey=banana", u"ls -la ~/project\nmonkey=banana"},
+        {u"client_secret=s;ls", u"client_secret=<redacted>;ls"},
+        // Query parameters, up to the next ampersand or blank.
+        {u"open https://h/cb?page=1&access_token=xyz&page=2 now",
+         u"open https://h/cb?page=1&access_token=<redacted>&page=2 now"},
+        {u"get https://h/?Key=abc", u"get https://h/?Key=<redacted>"},
+        // Secret options after a blank or at the start, not glued to a word.
+        {u"tool --api-key abc --password \"p w\" --verbose",
+         u"tool --api-key <redacted> --password <redacted> --verbose"},
+        {u"--token\tk1 --keyring x", u"--token\t<redacted> --keyring x"},
+        {u"tool x--password p", u"tool x--password p"},
+        // The shared rules: URL user information.
+        {u"git clone https://me:hunter2@example.com/r.git", u"git clone https://<redacted>@example.com/r.git"},
+        // Nothing to mask.
+        {u"ls -la ~/project\ncat notes.txt | grep key", u"ls -la ~/project\ncat notes.txt | grep key"},
     };
     for (const Case &c : cases) {
         const QString input = QString::fromUtf16(c.input);
@@ -378,6 +454,14 @@ TEST(HermesEventNormalization, ReadsScalarsAsTextForIdentifiersAndChoices)
     EXPECT_EQ(hermes::boundedIdentifierText(QJsonValue(QJsonValue::Null), 10), std::nullopt);
     EXPECT_EQ(hermes::boundedIdentifierText(QJsonValue(QJsonArray{1}), 10), std::nullopt);
     EXPECT_EQ(hermes::boundedText(u" \n\t "_s, 10), std::nullopt);
+
+    // Objects one after another, keys in order within each; containers and
+    // blanks are passed over, and a rejected text lets the search go on.
+    const QList<QJsonObject> detail{object(R"({"a": [1], "b": " ", "c": 7.0})"), object(R"({"a": "second"})")};
+    EXPECT_EQ(hermes::firstBoundedText(detail, {u"a"_s, u"b"_s, u"c"_s}, 10), u"7"_s);
+    EXPECT_EQ(hermes::firstBoundedText({object(R"({"a": true})")}, {u"a"_s}, 10), u"true"_s);
+    EXPECT_EQ(hermes::firstBoundedText(detail, {u"a"_s, u"c"_s}, 10, [](const QString &t) { return t != u"7"_s; }),
+        u"second"_s);
 
     const QList<QJsonObject> objects{object(R"({"choices": [[1]], "actions": []})"),
         object(R"({"actions": ["  Allow once  ", 3]})")};
