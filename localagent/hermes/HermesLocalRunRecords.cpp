@@ -1,5 +1,6 @@
 #include "localagent/hermes/HermesLocalRunRecords.h"
 
+#include "base/async/Cancellation.h"
 #include "base/async/TaskHandle.h"
 #include "base/json/Document.h"
 #include "platform/logging/LoggingCategory.h"
@@ -21,6 +22,8 @@ void logFailure(const char *what, const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const Cancelled &) {
+        // The store went away with the process.
     } catch (const SecretStoreError &failure) {
         qCWarning(lcHermesRecords, "Could not %s the Hermes run records (secret store kind %d)", what,
             static_cast<int>(failure.kind()));

@@ -50,7 +50,8 @@ std::optional<net::HTTPRequest> runRequest(const HermesLocalRunEndpoint &endpoin
 } // namespace
 
 std::optional<net::HTTPRequest> hermesServerRequest(const QString &baseUrl, const QByteArray &method,
-    const QStringList &segments, const std::optional<QString> &apiKey, const QMap<QString, QString> &headers)
+    const QStringList &segments, const std::optional<QString> &apiKey, const QMap<QString, QString> &headers,
+    const std::optional<QByteArray> &jsonBody)
 {
     const QUrl base(baseUrl, QUrl::StrictMode);
     if (!base.isValid() || !isAllowedEndpointURL(base))
@@ -64,6 +65,10 @@ std::optional<net::HTTPRequest> hermesServerRequest(const QString &baseUrl, cons
     net::HTTPRequest request;
     request.method = method;
     request.url = net::appendingPathSegments(base, segments);
+    if (jsonBody) {
+        request.headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
+        request.body = *jsonBody;
+    }
     if (apiKey && !apiKey->isEmpty())
         request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + apiKey->toUtf8());
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)

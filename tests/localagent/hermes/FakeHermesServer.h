@@ -11,17 +11,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace quorell::test {
 
 // The smallest Hermes agent server the local run tests need, on the fake
 // backend's routes under "/hermes" on loopback: run creation, run state,
 // the event stream, stop and session messages, each scripted by the test
-// through its route. What arrived is read from backend().
+// through its route. What arrived is read from backend(). It runs on a
+// backend of its own, or beside the API on the test's.
 class FakeHermesServer
 {
 public:
-    FakeHermesServer() { EXPECT_TRUE(m_backend.listen()); }
+    FakeHermesServer() : m_owned(std::make_unique<fake::FakeBackend>()), m_backend(*m_owned)
+    {
+        EXPECT_TRUE(m_backend.listen());
+    }
+    explicit FakeHermesServer(fake::FakeBackend &backend) : m_backend(backend) {}
 
     fake::FakeBackend &backend() { return m_backend; }
     // http://127.0.0.1:PORT/hermes
@@ -45,7 +51,8 @@ public:
     }
 
 private:
-    fake::FakeBackend m_backend;
+    std::unique_ptr<fake::FakeBackend> m_owned;
+    fake::FakeBackend &m_backend;
 };
 
 } // namespace quorell::test
