@@ -16,7 +16,7 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<TurnsAPI::PushedTurnFactsResponse> pushTurnFacts(APIClient &api, QString turnId, QJsonArray facts,
+QCoro::Task<TurnsAPI::PushedTurnFactsResponse> pushFactsOfTurn(APIClient &api, QString turnId, QJsonArray facts,
     CancellationToken token)
 {
     APIRequestSpec spec = TurnsAPI::pushTurnFacts(turnId);
@@ -43,7 +43,7 @@ HermesLocalRun::Dependencies HermesLocalRun::live(APIClient &api, net::HTTPTrans
         .transport = transport,
         .clock = clock,
         .pushFacts = [&api](QString turnId, QJsonArray facts, CancellationToken token) {
-            return pushTurnFacts(api, std::move(turnId), std::move(facts), std::move(token));
+            return pushFactsOfTurn(api, std::move(turnId), std::move(facts), std::move(token));
         },
         .sessionRecovery = std::move(sessionRecovery),
     };

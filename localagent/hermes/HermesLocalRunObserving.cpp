@@ -29,19 +29,19 @@ constexpr std::chrono::seconds pauseAfterStream{2};
 constexpr int longestPollPauseSeconds = 30;
 
 // After every wait: the run is still there and its loop still wanted.
-void checkpoint(const QPointer<HermesLocalRun> &self, const CancellationToken &token)
+void checkRunStillWanted(const QPointer<HermesLocalRun> &self, const CancellationToken &token)
 {
     if (!self)
         throw Cancelled();
     token.throwIfCancelled();
 }
 
-bool isSuccess(int status)
+bool isSuccessfulStatus(int status)
 {
     return status >= 200 && status <= 299;
 }
 
-QString kindOf(const QJsonObject &event)
+QString streamEventKind(const QJsonObject &event)
 {
     const QJsonValue kind = event.value(QLatin1StringView("event"));
     return kind.isString() ? kind.toString() : QString();
@@ -77,24 +77,24 @@ QCoro::Task<void> HermesLocalRun::observe(bool resuming, CancellationToken token
         for (;;) {
             if (polls) {
                 const PollOutcome outcome = co_await pollRunState(token);
-                checkpoint(self, token);
+                checkRunStillWanted(self, token);
                 if (outcome == PollOutcome::finished)
                     break;
                 if (outcome == PollOutcome::retry) {
                     ++attempt;
                     const std::chrono::seconds pause(std::min(2 * attempt, longestPollPauseSeconds));
                     co_await clock.sleep(pause, token);
-                    checkpoint(self, token);
+                    checkRunStillWanted(self, token);
                     continue;
                 }
             }
             attempt = 0;
             const bool ended = co_await streamEvents(token);
-            checkpoint(self, token);
+            checkRunStillWanted(self, token);
             if (ended)
                 break;
             co_await clock.sleep(pauseAfterStream, token);
-            checkpoint(self, token);
+            checkRunStillWanted(self, token);
             polls = true;
         }
     } catch (const Cancelled &) {
@@ -127,10 +127,10 @@ QCoro::Task<HermesLocalRun::PollOutcome> HermesLocalRun::pollRunState(Cancellati
     } catch (...) {
         co_return PollOutcome::retry;
     }
-    checkpoint(self, token);
+    checkRunStillWanted(self, token);
     if (response.status == 404)
         co_return PollOutcome::finished;
-    if (!isSuccess(response.status))
+    if (!isSuccessfulStatus(response.status))
         co_return PollOutcome::retry;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
@@ -150,7 +150,7 @@ QCoro::Task<HermesLocalRun::PollOutcome> HermesLocalRun::pollRunState(Cancellati
         } catch (...) {
             co_return PollOutcome::retry;
         }
-        checkpoint(self, token);
+        checkRunStillWanted(self, token);
     }
     const mapping::RunStateEvents result = mapping::runStateEvents(snapshot, m_endpoint.runId, m_pendingApproval,
         isApprovalDetailDeadlinePassed(), answer);
@@ -178,8 +178,8 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
     } catch (...) {
         co_return false;
     }
-    checkpoint(self, token);
-    if (!isSuccess(stream->status()))
+    checkRunStillWanted(self, token);
+    if (!isSuccessfulStatus(stream->status()))
         co_return false;
 
     BoundedLineSplitter splitter(maximumStreamLineBytes);
@@ -192,7 +192,7 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
         } catch (...) {
             co_return false;
         }
-        checkpoint(self, token);
+        checkRunStillWanted(self, token);
         QList<QByteArray> lines;
         if (bytes) {
             lines = splitter.feed(*bytes);
@@ -207,7 +207,7 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
             if (!event)
                 continue;
             const StreamEventOutcome outcome = co_await handleStreamEvent(std::move(*event), token);
-            checkpoint(self, token);
+            checkRunStillWanted(self, token);
             if (outcome == StreamEventOutcome::finished)
                 co_return true;
             if (outcome == StreamEventOutcome::stopStream)
@@ -221,7 +221,7 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
 QCoro::Task<HermesLocalRun::StreamEventOutcome> HermesLocalRun::handleStreamEvent(QJsonObject event,
     CancellationToken token)
 {
-    const QString kind = kindOf(event);
+    const QString kind = streamEventKind(event);
     if (kind == QLatin1StringView("message.delta")) {
         m_emittedText += event.value(QLatin1StringView("delta")).toString();
         showText();
@@ -256,7 +256,7 @@ QCoro::Task<HermesLocalRun::StreamEventOutcome> HermesLocalRun::handleStreamEven
         } catch (...) {
             co_return StreamEventOutcome::stopStream;
         }
-        checkpoint(self, token);
+        checkRunStillWanted(self, token);
         enqueue(answer ? mapping::sessionAnswerEvent(*answer, m_endpoint.runId) : std::move(event));
         co_return StreamEventOutcome::finished;
     } else if (kind == QLatin1StringView("run.failed") || kind == QLatin1StringView("run.cancelled")) {
@@ -277,7 +277,7 @@ QCoro::Task<std::optional<QString>> HermesLocalRun::fetchSessionAnswer(Cancellat
     const QPointer<HermesLocalRun> self(this);
     const SessionRecovery recovery = m_deps.sessionRecovery;
     const QJsonObject result = co_await recovery.fetch(std::move(*request), token);
-    checkpoint(self, token);
+    checkRunStillWanted(self, token);
     if (result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error")))
         throw net::TransportError(net::TransportError::Code::cannotConnectToHost);
     co_return recovery.answer(result, m_emittedText);

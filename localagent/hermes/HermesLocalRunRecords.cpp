@@ -18,7 +18,7 @@ namespace {
 QUORELL_LOGGING_CATEGORY(lcHermesRecords, "localagent.hermes")
 
 // Names the failure only: the records hold keys.
-void logFailure(const char *what, const std::exception_ptr &error)
+void logRecordsFailure(const char *what, const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -68,7 +68,7 @@ QCoro::Task<void> HermesLocalRunRecords::readStored(SharedCompletion<> read)
         if (secret)
             stored = json::decode<HermesLocalRunEndpoints>(*secret);
     } catch (...) {
-        logFailure("read", std::current_exception());
+        logRecordsFailure("read", std::current_exception());
         stored.clear();
     }
     // A change made meanwhile replaced the whole map; it wins.
@@ -133,7 +133,7 @@ QCoro::Task<void> HermesLocalRunRecords::writeChanges()
                 co_await secrets.write(serviceName, accountName, secret);
             }
         } catch (...) {
-            logFailure("write", std::current_exception());
+            logRecordsFailure("write", std::current_exception());
         }
     }
     if (self)

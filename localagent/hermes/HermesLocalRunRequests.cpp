@@ -15,14 +15,14 @@ namespace quorell::HermesLocalRunRequests {
 namespace {
 
 // Characters that would end or split a header field.
-bool holdsControlCharacter(const QString &text)
+bool breaksHeaderField(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(),
         [](QChar c) { return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f; });
 }
 
 // An HTTP field name: one or more token characters.
-bool isFieldName(const QString &name)
+bool isHeaderFieldName(const QString &name)
 {
     static const QString separators = QStringLiteral("!#$%&'*+-.^_`|~");
     return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
@@ -32,12 +32,12 @@ bool isFieldName(const QString &name)
     });
 }
 
-bool isAuthorization(const QString &name)
+bool isAuthorizationField(const QString &name)
 {
     return name.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<net::HTTPRequest> runRequest(const HermesLocalRunEndpoint &endpoint, const QByteArray &method,
+std::optional<net::HTTPRequest> hermesRunRequest(const HermesLocalRunEndpoint &endpoint, const QByteArray &method,
     const QStringList &afterRunId)
 {
     if (!HermesRunEventMapping::isValidHermesRunId(endpoint.runId))
@@ -56,10 +56,10 @@ std::optional<net::HTTPRequest> hermesServerRequest(const QString &baseUrl, cons
     const QUrl base(baseUrl, QUrl::StrictMode);
     if (!base.isValid() || !isAllowedEndpointURL(base))
         return std::nullopt;
-    if (apiKey && holdsControlCharacter(*apiKey))
+    if (apiKey && breaksHeaderField(*apiKey))
         return std::nullopt;
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        if (!isFieldName(it.key()) || holdsControlCharacter(it.value()))
+        if (!isHeaderFieldName(it.key()) || breaksHeaderField(it.value()))
             return std::nullopt;
 
     net::HTTPRequest request;
@@ -72,24 +72,24 @@ std::optional<net::HTTPRequest> hermesServerRequest(const QString &baseUrl, cons
     if (apiKey && !apiKey->isEmpty())
         request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + apiKey->toUtf8());
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        if (!isAuthorization(it.key()))
+        if (!isAuthorizationField(it.key()))
             request.headers.set(it.key().toLatin1(), it.value().toUtf8());
     return request;
 }
 
 std::optional<net::HTTPRequest> runStateRequest(const HermesLocalRunEndpoint &endpoint)
 {
-    return runRequest(endpoint, QByteArrayLiteral("GET"), {});
+    return hermesRunRequest(endpoint, QByteArrayLiteral("GET"), {});
 }
 
 std::optional<net::HTTPRequest> eventStreamRequest(const HermesLocalRunEndpoint &endpoint)
 {
-    return runRequest(endpoint, QByteArrayLiteral("GET"), {QStringLiteral("events")});
+    return hermesRunRequest(endpoint, QByteArrayLiteral("GET"), {QStringLiteral("events")});
 }
 
 std::optional<net::HTTPRequest> stopRequest(const HermesLocalRunEndpoint &endpoint)
 {
-    return runRequest(endpoint, QByteArrayLiteral("POST"), {QStringLiteral("stop")});
+    return hermesRunRequest(endpoint, QByteArrayLiteral("POST"), {QStringLiteral("stop")});
 }
 
 std::optional<net::HTTPRequest> sessionMessagesRequest(const HermesLocalRunEndpoint &endpoint)

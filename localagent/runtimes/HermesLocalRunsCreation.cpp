@@ -21,7 +21,7 @@ using ToolCallArguments::errorResult;
 using ToolCallArguments::stringArgument;
 
 // The call's extra headers when all of them are texts; else none.
-QMap<QString, QString> headersArgument(const QJsonObject &arguments)
+QMap<QString, QString> hermesHeadersArgument(const QJsonObject &arguments)
 {
     const QJsonValue headers = arguments.value(QLatin1StringView("headers"));
     if (!headers.isObject())
@@ -47,7 +47,7 @@ std::optional<QString> createdRunId(const QByteArray &body)
 }
 
 // The error result, unless the call was cancelled.
-QCoro::Task<bool> answerFailure(HermesLocalRuns::ResultSender send, QString requestId, QString message,
+QCoro::Task<bool> answerCreationFailure(HermesLocalRuns::ResultSender send, QString requestId, QString message,
     CancellationToken token)
 {
     if (token.isCancelled())
@@ -69,14 +69,14 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
 
     const std::optional<QString> turnId = stringArgument(arguments, QLatin1StringView("turn_id"));
     const std::optional<QString> apiKey = stringArgument(arguments, QLatin1StringView("api_key"));
-    const QMap<QString, QString> headers = headersArgument(arguments);
+    const QMap<QString, QString> headers = hermesHeadersArgument(arguments);
     const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
     const QStringList runsPath{QStringLiteral("v1"), QStringLiteral("runs")};
     std::optional<net::HTTPRequest> request = HermesLocalRunRequests::hermesServerRequest(baseUrl,
         QByteArrayLiteral("POST"), runsPath, apiKey, headers, body);
     if (!turnId || !text::isUuid(*turnId) || !request) {
         const QString invalid = QStringLiteral("Invalid Hermes local run arguments");
-        co_return co_await answerFailure(send, std::move(requestId), invalid, std::move(token));
+        co_return co_await answerCreationFailure(send, std::move(requestId), invalid, std::move(token));
     }
     request->transferTimeout = m_deps.createTimeout;
 
@@ -100,7 +100,7 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
     else if (!runId)
         failure = QStringLiteral("Hermes run response missing run_id");
     if (failure)
-        co_return co_await answerFailure(send, std::move(requestId), *failure, std::move(token));
+        co_return co_await answerCreationFailure(send, std::move(requestId), *failure, std::move(token));
 
     co_await records.load();
     if (!self || token.isCancelled())

@@ -72,7 +72,8 @@ public:
         return HermesLocalRun::Dependencies{
             .transport = transport,
             .clock = clock,
-            .pushFacts = [this](QString, QJsonArray facts, CancellationToken) -> QCoro::Task<TurnsAPI::PushedTurnFactsResponse> {
+            .pushFacts = [this](QString, QJsonArray facts,
+                             CancellationToken) -> QCoro::Task<TurnsAPI::PushedTurnFactsResponse> {
                 for (const QJsonValue &fact : facts)
                     log.append(u"fact "_s + fact[u"event"_s][u"event"_s].toString());
                 if (!pushFailures.empty()) {
@@ -80,7 +81,8 @@ public:
                     pushFailures.pop_front();
                     std::rethrow_exception(failure);
                 }
-                co_return TurnsAPI::PushedTurnFactsResponse{.p = facts.last()[u"p"_s].toInteger(), .status = u"running"_s};
+                co_return TurnsAPI::PushedTurnFactsResponse{
+                    .p = facts.last()[u"p"_s].toInteger(), .status = u"running"_s};
             },
             .sessionRecovery = {},
         };
@@ -280,7 +282,9 @@ TEST(HermesLocalRuns, ASecondRunOfTheTurnReplacesTheFirstAndItsEndLeavesTheSecon
 
     // The first run ending late (it was only let go) changes nothing.
     HermesLocalRun late(harness.scriptedRunDependencies(), localRunTurn, first, HermesLocalRun::Progress::fresh(),
-        {.onBound = {}, .onText = {}, .onFinished = [&](HermesLocalRun &run) { harness.runs->forgetHermesLocalRun(run); }});
+        {.onBound = {},
+            .onText = {},
+            .onFinished = [&](HermesLocalRun &run) { harness.runs->forgetHermesLocalRun(run); }});
     late.finish();
     EXPECT_EQ(harness.runs->run(localRunTurn), second);
     EXPECT_EQ(harness.storedRecords().value(localRunTurn).runId, u"run_second"_s);
@@ -329,7 +333,8 @@ TEST(HermesLocalRuns, RegistrationTakesUpRecordedRunsAndPrunesTheRest)
     EXPECT_TRUE(resumed->isObserving());
     EXPECT_FALSE(resumed->showsText());
     EXPECT_EQ(harness.storedRecords().keys(), (QStringList{localRunTurn, mismatchedTurn}));
-    ASSERT_TRUE(test::pumpUntil([&] { return !harness.hermes.backend().requests("GET", "/hermes/v1/runs/run_1").isEmpty(); }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return !harness.hermes.backend().requests("GET", "/hermes/v1/runs/run_1").isEmpty(); }));
 
     // Again after a reconnect: the live run is watched again, nothing else is made.
     watched.clear();
@@ -381,7 +386,8 @@ TEST(HermesLocalRuns, ResumingStopsWithoutPruningOnceTheAccountChanges)
         json::encode(stored));
     bool sameAccount = true;
     test::runTask(harness.runs->resumeHermesLocalRuns({
-        .runs = {{.turnId = localRunTurn, .runId = u"run_1"_s, .p = 1}, {.turnId = otherTurn, .runId = u"run_2"_s, .p = 1}},
+        .runs = {{.turnId = localRunTurn, .runId = u"run_1"_s, .p = 1},
+            {.turnId = otherTurn, .runId = u"run_2"_s, .p = 1}},
         .isSameAccount = [&] { return sameAccount; },
         .watchTurn = [&](QString) -> QCoro::Task<bool> {
             sameAccount = false;
@@ -416,7 +422,8 @@ TEST(HermesLocalRuns, StopDisconnectAndForgettingTheAccount)
 
     harness.runs->clearHermesLocalRunRecords();
     EXPECT_TRUE(harness.storedRecords().isEmpty());
-    EXPECT_FALSE(harness.secrets.secret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account)));
+    EXPECT_FALSE(
+        harness.secrets.secret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account)));
 }
 
 // The live facts binding, through a real API client against the fake
@@ -448,10 +455,10 @@ TEST_F(HermesLocalRunsWireTest, TheRunsFactsReachTheTurnWithTheAccountsCredentia
         for (const QJsonValue &event : push.json().object()[u"events"_s].toArray())
             events.append(event);
     }
+    const QJsonObject bound{{u"event"_s, u"run.bound"_s}, {u"run_id"_s, u"run_w"_s}};
+    const QJsonObject completed{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Done"_s}, {u"run_id"_s, u"run_w"_s}};
     EXPECT_EQ(events,
-        (QJsonArray{QJsonObject{{u"p"_s, 1}, {u"event"_s, QJsonObject{{u"event"_s, u"run.bound"_s}, {u"run_id"_s, u"run_w"_s}}}},
-            QJsonObject{{u"p"_s, 2},
-                {u"event"_s, QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Done"_s}, {u"run_id"_s, u"run_w"_s}}}}}));
+        (QJsonArray{QJsonObject{{u"p"_s, 1}, {u"event"_s, bound}}, QJsonObject{{u"p"_s, 2}, {u"event"_s, completed}}}));
     // The Hermes server's key goes to the Hermes server only.
     for (const fake::Request &request : backend.requests()) {
         if (request.path().startsWith("/hermes/"))
