@@ -54,9 +54,12 @@ HermesLocalRun &HermesLocalRuns::addRun(const QString &turnId, const HermesLocal
     HermesLocalRun::Progress progress)
 {
     auto *added = new HermesLocalRun(m_deps.run, turnId, endpoint, progress, hooks(turnId), this);
-    // A replaced run is only let go; it is not stopped on its server.
-    if (const QPointer<HermesLocalRun> replaced = m_runs.value(turnId))
+    // A replaced run is let go, not stopped on its server; it relays no
+    // more, so that two runs never number facts for one turn.
+    if (const QPointer<HermesLocalRun> replaced = m_runs.value(turnId)) {
+        replaced->abandon();
         replaced->deleteLater();
+    }
     m_runs.insert(turnId, added);
     return *added;
 }

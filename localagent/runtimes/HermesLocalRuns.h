@@ -99,8 +99,8 @@ public:
     bool isHermesLocalRunRecordWanted(const QString &turnId, const QSet<QString> &keptTurnIds) const;
 
 private:
-    // Registers a new run for the turn with the hooks, replacing (and
-    // releasing) any run held for it.
+    // Registers a new run for the turn with the hooks, replacing any run
+    // held for it, which ends here without being finished.
     HermesLocalRun &addRun(const QString &turnId, const HermesLocalRunEndpoint &endpoint,
         HermesLocalRun::Progress progress);
     HermesLocalRun::Callbacks hooks(const QString &turnId);
