@@ -56,7 +56,7 @@ public:
     };
 
     // How an answer is read back from the run's session when the run ended
-    // without a final output.
+    // without a final output; without one, the end is relayed as it came.
     struct SessionRecovery
     {
         // The recovery result of the session-messages request: {"status":

@@ -270,12 +270,13 @@ QCoro::Task<HermesLocalRun::StreamEventOutcome> HermesLocalRun::handleStreamEven
 
 QCoro::Task<std::optional<QString>> HermesLocalRun::fetchSessionAnswer(CancellationToken token)
 {
+    const SessionRecovery recovery = m_deps.sessionRecovery;
     std::optional<net::HTTPRequest> request = HermesLocalRunRequests::sessionMessagesRequest(m_endpoint);
-    if (!request)
+    // Without a way to read the session the run's end goes on as it came.
+    if (!request || !recovery.fetch || !recovery.answer)
         co_return std::nullopt;
     request->transferTimeout = m_deps.requestTimeout;
     const QPointer<HermesLocalRun> self(this);
-    const SessionRecovery recovery = m_deps.sessionRecovery;
     const QJsonObject result = co_await recovery.fetch(std::move(*request), token);
     checkRunStillWanted(self, token);
     if (result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error")))

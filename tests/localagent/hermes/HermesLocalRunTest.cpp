@@ -131,7 +131,7 @@ protected:
 
     HermesLocalRun::Dependencies dependencies()
     {
-        return HermesLocalRun::Dependencies{
+        HermesLocalRun::Dependencies deps{
             .transport = transport,
             .clock = clock,
             .pushFacts = [this](QString turnId, QJsonArray facts, CancellationToken token) {
@@ -150,6 +150,9 @@ protected:
                 },
             },
         };
+        if (!readsSessions)
+            deps.sessionRecovery = {};
+        return deps;
     }
 
     HermesLocalRun &makeRun(HermesLocalRun::Progress progress, const QString &baseUrl = {})
@@ -184,6 +187,7 @@ protected:
     test::FakeHermesServer hermes;
     ScriptedFactsEndpoint facts_;
     QJsonObject sessionResult;
+    bool readsSessions = true;
     QStringList sessionRequests;
     std::unique_ptr<HermesLocalRun> run;
     int bound = 0;
@@ -466,6 +470,7 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
         QJsonObject result;
         const char *lastFact;
         bool pollsAgain;
+        bool readsSessions = true;
     };
     const Case cases[] = {
         {"an answer", jsonObject(R"({"status": "success", "response": {"available": true, "answer": "Hi there"}})"),
@@ -474,6 +479,7 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
             "answer": "Other"}})"),
             "run.completed", false},
         {"a failed recovery", jsonObject(R"({"status": "error", "error": "x"})"), "run.completed", true},
+        {"no way to read sessions", QJsonObject(), "run.completed", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,6 +487,7 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
         finished = 0;
         sessionResult = c.result;
         sessionRequests.clear();
+        readsSessions = c.readsSessions;
         hermes.events().once(test::FakeHermesServer::eventStream({
             delta(u"Hi"_s),
             jsonObject(R"({"event": "run.completed"})"),
@@ -492,7 +499,10 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
             expectPause(2s);
         ASSERT_TRUE(test::pumpUntil([&] { return finished == 1; }));
         EXPECT_EQ(facts_.pushedKinds().last(), u"3:"_s + QString::fromLatin1(c.lastFact));
-        EXPECT_EQ(sessionRequests.first(), u"/hermes/api/sessions/0d5e6f70-8192-4c3b-8a21-7e6c1b2a9f4d/messages"_s);
+        const QStringList expectedRequests = c.readsSessions
+            ? QStringList{u"/hermes/api/sessions/0d5e6f70-8192-4c3b-8a21-7e6c1b2a9f4d/messages"_s}
+            : QStringList{};
+        EXPECT_EQ(sessionRequests.mid(0, 1), expectedRequests);
         if (QString::fromLatin1(c.lastFact) == u"quorell.recovered_answer"_s) {
             EXPECT_EQ(facts_.batches.last().last()[u"event"_s][u"answer"_s].toString(), u"Hi there"_s);
         }
