@@ -31,6 +31,26 @@ struct HTTPRequest;
 struct HTTPResponse;
 } // namespace net
 
+// How one request of the client is bound and checked.
+struct APIRequestOptions
+{
+    // Bind the request to this uid instead of whoever is signed in when
+    // it is built; only for endpoints that require auth.
+    std::optional<QString> expectedUserID{};
+    // Asked once, just before sending; false fails with noAuthToken.
+    std::function<QCoro::Task<bool>()> shouldProceed{};
+    // Lets "detail"."error" be the server's message.
+    bool includesDetailError = false;
+
+    // Options that bind the request to userId (none: whoever is signed in).
+    static APIRequestOptions boundTo(std::optional<QString> userId)
+    {
+        APIRequestOptions options;
+        options.expectedUserID = std::move(userId);
+        return options;
+    }
+};
+
 // The one road to the backend's REST API. It turns an APIRequestSpec into a
 // request with the standard headers, the signed-in user's bearer token and,
 // by the endpoint's policy, the account key; sends it once (no retries);
@@ -66,24 +86,9 @@ public:
         std::function<bool(const std::exception_ptr &)> isFirebaseUserChanged;
     };
 
-    struct RequestOptions
-    {
-        // Bind the request to this uid instead of whoever is signed in when
-        // it is built; only for endpoints that require auth.
-        std::optional<QString> expectedUserID{};
-        // Asked once, just before sending; false fails with noAuthToken.
-        std::function<QCoro::Task<bool>()> shouldProceed{};
-        // Lets "detail"."error" be the server's message.
-        bool includesDetailError = false;
-
-        // Options that bind the request to userId (none: whoever is signed in).
-        static RequestOptions boundTo(std::optional<QString> userId)
-        {
-            RequestOptions options;
-            options.expectedUserID = std::move(userId);
-            return options;
-        }
-    };
+    // Declared outside the class: a default argument may not use a nested
+    // class's member initializers before the enclosing class is complete.
+    using RequestOptions = APIRequestOptions;
 
     explicit APIClient(Dependencies dependencies);
     ~APIClient();

@@ -17,7 +17,6 @@ namespace quorell {
 
 namespace {
 
-using ToolCallArguments::errorResult;
 using ToolCallArguments::stringArgument;
 
 // The call's extra headers when all of them are texts; else none.
@@ -52,7 +51,7 @@ QCoro::Task<bool> answerCreationFailure(HermesLocalRuns::ResultSender send, QStr
 {
     if (token.isCancelled())
         co_return false;
-    QJsonObject result = errorResult(message);
+    QJsonObject result = ToolCallArguments::errorResult(message);
     co_await send(std::move(requestId), std::move(result), std::move(token));
     co_return false;
 }

@@ -12,15 +12,21 @@ namespace quorell {
 // Where the user was in the app, per account. Every time is a stamp set by
 // the device that made the change; two copies of a field meet by their
 // stamps, the strictly later wins, and a merge never removes anything.
+// A value with the stamp of the device that set it. It stands outside the
+// place so its default member initializers are known where the place's own
+// members need them (clang reads nested ones only after the enclosing class).
+template<typename T>
+struct PlaceStamped
+{
+    T value{};
+    QDateTime at{};
+    friend bool operator==(const PlaceStamped &, const PlaceStamped &) = default;
+};
+
 struct PlaceState
 {
     template<typename T>
-    struct Stamped
-    {
-        T value{};
-        QDateTime at{};
-        friend bool operator==(const Stamped &, const Stamped &) = default;
-    };
+    using Stamped = PlaceStamped<T>;
 
     struct LastWyrle
     {

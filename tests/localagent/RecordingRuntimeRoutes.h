@@ -3,7 +3,7 @@
 // Runtimes that record every call routed to them and answer with a set
 // result. A gateway operation can connect its client to a gateway and be
 // held until the client is closed, as a real one ends when its connection
-// does.
+// does, or be handed to a real gateway runtime.
 
 #include "localagent/dispatch/LocalAgentRuntimeRoutes.h"
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
@@ -12,6 +12,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,10 +91,13 @@ public:
     }
     QCoro::Task<bool> performOpenClawGatewayOperation(QString requestId, QUrl gatewayUrl,
         std::optional<QString> credential, ValidatedOpenClawGatewayOperation operation,
-        std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken) override
+        std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken token) override
     {
         calls.append({.route = QStringLiteral("performOpenClawGatewayOperation"), .requestId = requestId,
-            .gatewayUrl = gatewayUrl, .credential = credential, .operation = std::move(operation), .client = client});
+            .gatewayUrl = gatewayUrl, .credential = credential, .operation = operation, .client = client});
+        if (gatewayOperation)
+            return gatewayOperation(std::move(requestId), std::move(gatewayUrl), std::move(credential),
+                std::move(operation), std::move(client), std::move(token));
         if (connectsGatewayClients)
             return runOnGateway(client, gatewayUrl, credential, holdsGatewayOperations, result);
         return answer(result);
@@ -101,6 +105,12 @@ public:
 
     QList<Call> calls;
     bool result = true;
+    // When set, carries a gateway operation out once it is recorded, as the
+    // real runtime does.
+    std::function<QCoro::Task<bool>(QString requestId, QUrl gatewayUrl, std::optional<QString> credential,
+        ValidatedOpenClawGatewayOperation operation, std::shared_ptr<OpenClawGatewayRPCClient> client,
+        CancellationToken token)>
+        gatewayOperation;
     // A gateway operation connects its client first, and then, when held,
     // waits for an event until the client is closed.
     bool connectsGatewayClients = false;

@@ -215,9 +215,10 @@ void ActivityView::refreshNow()
         {ActivityStoreFailure::keyQuestions, services.keyQuestions && services.keyQuestions->loadFailed()},
     };
     bool anyFailed = false;
-    for (const auto &[failure, failed] : failures) {
-        if (!failed)
+    for (const auto &entry : failures) {
+        if (!entry.second)
             continue;
+        const ActivityStoreFailure failure = entry.first;
         anyFailed = true;
         ActivitySectionView::Row row;
         row.id = QStringLiteral("store-failure:%1").arg(static_cast<int>(failure));

@@ -2,12 +2,14 @@
 // gateway clients and, where an operation connects, an OpenClaw gateway on
 // loopback: the argument checks, which credential a gateway gets, one
 // client per request for as long as it runs, closed at its end and at its
-// cancellation, and a newer request under the same id keeping its own.
+// cancellation, and a newer request under the same id keeping its own. The
+// last tests hand the operations on to the real gateway runtime.
 
 #include "localagent/openclaw/OpenClawGatewayRequests.h"
 
 #include "localagent/openclaw/OpenClawGatewayClients.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
+#include "localagent/runtimes/OpenClawGatewayRuntime.h"
 #include "tests/localagent/RecordingRuntimeRoutes.h"
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/localagent/openclaw/FakeOpenClawGateway.h"
@@ -270,6 +272,104 @@ TEST_F(OpenClawGatewayRequestsTest, TheFirstCallsEndLeavesANewerCallsClientRegis
     clients.close(u"req-1"_s);
     ASSERT_TRUE(test::pumpUntil([&] { return second.done; }));
     EXPECT_TRUE(clients.requestIds().isEmpty());
+}
+
+TEST_F(OpenClawGatewayRequestsTest, ALoopbackGatewayTakesTheConfiguredTokenWhenTheCallGivesNoUsableKey)
+{
+    struct Case
+    {
+        const char *gatewayUrl;
+        // The "api_key" member as JSON; none leaves it out.
+        std::optional<QJsonValue> apiKey;
+        OpenClawGatewayConfig config;
+        std::optional<QString> credential;
+    };
+    const OpenClawGatewayConfig on9000{.port = 9000, .token = u"local-token"_s};
+    const OpenClawGatewayConfig withoutPort{.token = u"local-token"_s};
+    const QList<Case> cases{
+        {"ws://127.0.0.1:9000", std::nullopt, on9000, u"local-token"_s},
+        {"ws://127.0.0.1:18789", std::nullopt, on9000, std::nullopt},
+        {"ws://LOCALHOST:18789", std::nullopt, withoutPort, u"local-token"_s},
+        {"ws://localhost:18790", std::nullopt, withoutPort, std::nullopt},
+        // A blank or non-text key counts as none.
+        {"ws://[::1]:9000", QJsonValue(u" \n "_s), on9000, u"local-token"_s},
+        {"ws://127.0.0.1:9000", QJsonValue(7), on9000, u"local-token"_s},
+        {"ws://127.0.0.1:9000", QJsonValue(u" key "_s), on9000, u"key"_s},
+        {"ws://127.0.0.1:9000", std::nullopt, OpenClawGatewayConfig{.port = 9000}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        runtimes.calls.clear();
+        config = c.config;
+        QJsonObject arguments = abortArguments(QString::fromLatin1(c.gatewayUrl));
+        if (c.apiKey)
+            arguments.insert(u"api_key"_s, *c.apiKey);
+        ASSERT_TRUE(test::runTask(handle(arguments))) << c.gatewayUrl;
+        EXPECT_EQ(credentialUsed(), c.credential) << compactJson(arguments).constData();
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+// The recording runtimes hand the operations on to the real runtime, which
+// answers through the same recorder.
+class OpenClawGatewayRequestsWithRuntimeTest : public OpenClawGatewayRequestsTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenClawGatewayRequestsTest::SetUp();
+        gateway.setHello(test::FakeOpenClawGateway::hello({u"chat.send"_s, u"sessions.messages.subscribe"_s,
+                                                               u"chat.abort"_s},
+            {u"chat"_s}, {u"operator.read"_s}));
+        gateway.setAnswer([](const QJsonObject &request) -> std::optional<QJsonObject> {
+            return QJsonObject{{u"type"_s, u"res"_s}, {u"id"_s, request.value(u"id"_s)}, {u"ok"_s, true},
+                {u"payload"_s, QJsonObject{{u"status"_s, u"ok"_s}}}};
+        });
+        runtimes.gatewayOperation = [this](QString requestId, QUrl gatewayUrl, std::optional<QString> credential,
+                                        ValidatedOpenClawGatewayOperation operation,
+                                        std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken token) {
+            return runtime.performOpenClawGatewayOperation(std::move(requestId), std::move(gatewayUrl),
+                std::move(credential), std::move(operation), std::move(client), std::move(token));
+        };
+    }
+
+    OpenClawGatewayRuntime runtime{{.sendToolResult = recorder.resultSender(),
+        .sendToolResultChunk = recorder.chunkSender()}};
+};
+
+TEST_F(OpenClawGatewayRequestsWithRuntimeTest, TheConfiguredTokenReachesTheGatewaysHandshake)
+{
+    config = OpenClawGatewayConfig{.port = gateway.url().port(), .token = u"local-token"_s};
+    QJsonObject arguments = abortArguments(gatewayUrl());
+    arguments.insert(u"api_key"_s, u"   "_s);
+    ASSERT_TRUE(test::runTask(handle(arguments)));
+
+    ASSERT_EQ(gateway.connects().size(), 1);
+    EXPECT_EQ(gateway.connects().first().params.value(u"auth"_s).toObject().value(u"token"_s), u"local-token"_s);
+    const QJsonObject success{{u"status"_s, u"success"_s}};
+    EXPECT_EQ(recorder.results(), QList<QJsonObject>{success});
+}
+
+TEST_F(OpenClawGatewayRequestsWithRuntimeTest, CancellingARunThatWaitsOnTheGatewayClosesItsConnectionAndAnswersNothing)
+{
+    QJsonObject arguments = jsonObject(
+        R"({"request":{"method":"chat.send","params":{"sessionKey":"s-1","idempotencyKey":"run-1","message":"hi"}},"session_key":"s-1","run_id":"run-1"})");
+    arguments.insert(u"gateway_url"_s, gatewayUrl());
+    CancellationSource cancellation;
+    test::TaskOutcome<bool> outcome;
+    auto running = test::collect(requests.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.agent_run"_s,
+                                     arguments, cancellation.token()),
+        outcome);
+    // Both replies streamed: the run now waits for its events.
+    ASSERT_TRUE(test::pumpUntil([this] { return recorder.chunks().size() == 2; }));
+    EXPECT_EQ(clients.requestIds(), QStringList{u"req-1"_s});
+
+    cancellation.cancel();
+    ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
+    EXPECT_EQ(outcome.value, std::optional<bool>(false));
+    EXPECT_TRUE(recorder.results().isEmpty());
+    EXPECT_TRUE(clients.requestIds().isEmpty());
+    ASSERT_TRUE(test::pumpUntil([this] { return gateway.session()->clientCloseCode().has_value(); }));
+    EXPECT_EQ(gateway.session()->clientCloseCode(), std::optional<quint16>(1001));
 }
 
 } // namespace

@@ -1,0 +1,236 @@
+#include "localagent/runtimes/HermesRunControl.h"
+
+#include "base/error/Error.h"
+#include "base/text/Scalars.h"
+#include "base/text/Whitespace.h"
+#include "localagent/dispatch/ToolCallArguments.h"
+#include "localagent/runtimes/HermesRunId.h"
+#include "localagent/runtimes/HermesServerRequests.h"
+#include "platform/net/HTTPRequest.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace quorell {
+
+namespace {
+
+using RuntimeRequestFrame::errorResult;
+using RuntimeRequestFrame::Exchange;
+using RuntimeRequestFrame::httpErrorResult;
+using RuntimeRequestFrame::isSuccessStatus;
+using RuntimeRequestFrame::successResult;
+using HermesCall = HermesRunControl::HermesCall;
+
+// What the reply made of the call: the payload and whether it is a success.
+struct Outcome
+{
+    QJsonObject payload{};
+    bool succeeded = false;
+};
+
+// The request to make, or the payload that refuses the call.
+struct Prepared
+{
+    net::HTTPRequest request{};
+    QString runId{};
+};
+using Preparation = std::variant<Outcome, Prepared>;
+
+using ReplyReading = Outcome (*)(const Exchange &, const QString &runId, const HermesRunControl::Dependencies &);
+
+Outcome refusal(const QString &message)
+{
+    return {errorResult(message), false};
+}
+
+Outcome success(const QJsonValue &response)
+{
+    return {successResult(response), true};
+}
+
+QString stringArgument(const HermesCall &call, const char *key)
+{
+    return ToolCallArguments::stringArgument(call.arguments, QLatin1StringView(key)).value_or(QString());
+}
+
+bool booleanArgument(const HermesCall &call, const char *key)
+{
+    return call.arguments.value(QLatin1StringView(key)).toBool(false);
+}
+
+RuntimeRequestFrame::Endpoint endpointOf(const QUrl &baseUrl, const HermesCall &call)
+{
+    RuntimeRequestFrame::Endpoint endpoint;
+    endpoint.baseUrl = baseUrl;
+    endpoint.apiKey = call.apiKey;
+    endpoint.headers = call.headers;
+    return endpoint;
+}
+
+// The base URL when it parses and the guard lets a request go there.
+std::optional<QUrl> allowedBaseUrl(const HermesCall &call)
+{
+    return RuntimeRequestFrame::allowedBaseUrl(call.baseUrl);
+}
+
+QJsonObject runStatus(const QString &runId, const QString &status)
+{
+    return {{QStringLiteral("run_id"), runId}, {QStringLiteral("status"), status}};
+}
+
+QString httpStatusText(int status)
+{
+    return QStringLiteral("HTTP ") + QString::number(status);
+}
+
+Preparation prepareApproval(const HermesCall &call)
+{
+    const std::optional<QUrl> parsed = RuntimeRequestFrame::parsedBaseUrl(call.baseUrl);
+    if (!parsed)
+        return refusal(QStringLiteral("Invalid base_url"));
+    const std::optional<QUrl> baseUrl = allowedBaseUrl(call);
+    if (!baseUrl)
+        return refusal(QStringLiteral("Blocked Hermes approval endpoint"));
+    const QString runId = stringArgument(call, "run_id");
+    const QString choice = text::trimWhitespaceAndNewlines(stringArgument(call, "choice")).toLower();
+    static const QStringList choices{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always"),
+        QStringLiteral("deny")};
+    if (!HermesRunId::isValidHermesRunId(runId) || !choices.contains(choice))
+        return refusal(QStringLiteral("Invalid approval arguments"));
+    QJsonObject body{{QStringLiteral("choice"), choice}};
+    if (booleanArgument(call, "resolve_all") || booleanArgument(call, "all")) {
+        body.insert(QStringLiteral("resolve_all"), true);
+        body.insert(QStringLiteral("all"), true);
+    }
+    return Prepared{HermesServerRequests::approval(endpointOf(*baseUrl, call), runId, body), runId};
+}
+
+Outcome approvalOutcome(const Exchange &exchange, const QString &runId, const HermesRunControl::Dependencies &deps)
+{
+    if (exchange.failure)
+        return refusal(errorMessage(exchange.failure));
+    if (!isSuccessStatus(exchange.response->status))
+        return refusal(httpStatusText(exchange.response->status));
+    if (deps.approvalAnswered)
+        deps.approvalAnswered(runId);
+    const std::optional<QJsonObject> reply = RuntimeRequestFrame::jsonObjectBody(exchange.response->body);
+    return success(reply ? *reply : runStatus(runId, QStringLiteral("resolved")));
+}
+
+// Run id as given for stop and steer, trimmed for the state read.
+std::optional<std::pair<QUrl, QString>> runTarget(const HermesCall &call, bool trimsRunId)
+{
+    const std::optional<QUrl> baseUrl = allowedBaseUrl(call);
+    const QString given = stringArgument(call, "run_id");
+    const QString runId = trimsRunId ? text::trimWhitespaceAndNewlines(given) : given;
+    if (!baseUrl || !HermesRunId::isValidHermesRunId(runId))
+        return std::nullopt;
+    return std::pair(*baseUrl, runId);
+}
+
+Preparation prepareStop(const HermesCall &call)
+{
+    const auto target = runTarget(call, false);
+    if (!target)
+        return refusal(QStringLiteral("Invalid Hermes stop arguments"));
+    return Prepared{HermesServerRequests::stop(endpointOf(target->first, call), target->second), target->second};
+}
+
+Outcome stopOutcome(const Exchange &exchange, const QString &runId, const HermesRunControl::Dependencies &)
+{
+    if (exchange.failure)
+        return refusal(errorMessage(exchange.failure));
+    if (!isSuccessStatus(exchange.response->status))
+        return refusal(httpStatusText(exchange.response->status));
+    if (exchange.response->body.isEmpty())
+        return success(runStatus(runId, QStringLiteral("stopped")));
+    const std::optional<QJsonObject> reply = RuntimeRequestFrame::jsonObjectBody(exchange.response->body);
+    return reply ? success(*reply) : refusal(QStringLiteral("Invalid JSON response"));
+}
+
+Preparation prepareRunState(const HermesCall &call)
+{
+    const auto target = runTarget(call, true);
+    if (!target)
+        return refusal(QStringLiteral("Invalid Hermes run-state arguments"));
+    return Prepared{HermesServerRequests::runState(endpointOf(target->first, call), target->second), target->second};
+}
+
+Outcome runStateOutcome(const Exchange &exchange, const QString &, const HermesRunControl::Dependencies &)
+{
+    const Outcome transportError = refusal(QStringLiteral("Hermes run state transport error"));
+    if (exchange.failure)
+        return transportError;
+    if (!isSuccessStatus(exchange.response->status))
+        return {httpErrorResult(QStringLiteral("Hermes run state unavailable"), exchange.response->status), false};
+    const std::optional<QJsonValue> reply = RuntimeRequestFrame::jsonBody(exchange.response->body);
+    if (!reply)
+        return transportError;
+    return reply->isObject() ? success(*reply) : refusal(QStringLiteral("Invalid JSON response"));
+}
+
+Preparation prepareSteer(const HermesCall &call)
+{
+    const auto target = runTarget(call, false);
+    const QString input = stringArgument(call, "input");
+    if (!target || text::isBlank(input) || text::scalarCount(input) > HermesRunControl::maximumSteerScalars)
+        return refusal(QStringLiteral("Invalid Hermes steer arguments"));
+    const QJsonObject body{{QStringLiteral("input"), input}};
+    return Prepared{HermesServerRequests::steer(endpointOf(target->first, call), target->second, body),
+        target->second};
+}
+
+Outcome steerOutcome(const Exchange &exchange, const QString &, const HermesRunControl::Dependencies &)
+{
+    if (exchange.failure)
+        return refusal(QStringLiteral("Hermes steer transport error"));
+    if (!isSuccessStatus(exchange.response->status))
+        return {httpErrorResult(QStringLiteral("Hermes steer refused"), exchange.response->status), false};
+    return success(QJsonObject{{QStringLiteral("accepted"), true}});
+}
+
+// Makes the prepared request (or none) and answers the call with what the
+// reply reads as.
+QCoro::Task<bool> carryOut(HermesRunControl::Dependencies deps, QString requestId, Preparation preparation,
+    ReplyReading read, CancellationToken token)
+{
+    Outcome outcome;
+    if (auto *refused = std::get_if<Outcome>(&preparation)) {
+        outcome = std::move(*refused);
+    } else {
+        Prepared &prepared = std::get<Prepared>(preparation);
+        const Exchange exchange =
+            co_await RuntimeRequestFrame::exchange(deps.transport, std::move(prepared.request), token);
+        outcome = read(exchange, prepared.runId, deps);
+    }
+    co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, std::move(requestId),
+        std::move(outcome.payload), outcome.succeeded, std::move(token));
+}
+
+} // namespace
+
+QCoro::Task<bool> HermesRunControl::resolveHermesApproval(HermesCall call, CancellationToken token)
+{
+    return carryOut(m_deps, std::move(call.requestId), prepareApproval(call), &approvalOutcome, std::move(token));
+}
+
+QCoro::Task<bool> HermesRunControl::stopHermesRun(HermesCall call, CancellationToken token)
+{
+    return carryOut(m_deps, std::move(call.requestId), prepareStop(call), &stopOutcome, std::move(token));
+}
+
+QCoro::Task<bool> HermesRunControl::getHermesRunState(HermesCall call, CancellationToken token)
+{
+    return carryOut(m_deps, std::move(call.requestId), prepareRunState(call), &runStateOutcome, std::move(token));
+}
+
+QCoro::Task<bool> HermesRunControl::steerHermesRun(HermesCall call, CancellationToken token)
+{
+    return carryOut(m_deps, std::move(call.requestId), prepareSteer(call), &steerOutcome, std::move(token));
+}
+
+} // namespace quorell
