@@ -6,13 +6,12 @@
 #include "localagent/hermes/HermesLocalRunRequests.h"
 #include "localagent/hermes/HermesRunEventMapping.h"
 #include "localagent/inference/BoundedLineSplitter.h"
+#include "localagent/runtimes/RuntimeRequestFrame.h"
 #include "platform/net/HTTPResponse.h"
 #include "platform/net/HTTPStream.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/TransportError.h"
 
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonParseError>
 #include <QtCore/QPointer>
 
 #include <algorithm>
@@ -36,11 +35,6 @@ void checkRunStillWanted(const QPointer<HermesLocalRun> &self, const Cancellatio
     token.throwIfCancelled();
 }
 
-bool isSuccessfulStatus(int status)
-{
-    return status >= 200 && status <= 299;
-}
-
 QString streamEventKind(const QJsonObject &event)
 {
     const QJsonValue kind = event.value(QLatin1StringView("event"));
@@ -57,11 +51,7 @@ std::optional<QJsonObject> streamLineObject(QByteArrayView bytes)
     if (!line.startsWith(QLatin1StringView("data:")))
         return std::nullopt;
     const QString data = text::trimWhitespaceAndNewlines(QStringView(line).sliced(5).toString());
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
+    return RuntimeRequestFrame::jsonObjectBody(data.toUtf8());
 }
 
 } // namespace
@@ -130,13 +120,12 @@ QCoro::Task<HermesLocalRun::PollOutcome> HermesLocalRun::pollRunState(Cancellati
     checkRunStillWanted(self, token);
     if (response.status == 404)
         co_return PollOutcome::finished;
-    if (!isSuccessfulStatus(response.status))
+    if (!RuntimeRequestFrame::isSuccessStatus(response.status))
         co_return PollOutcome::retry;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<QJsonObject> body = RuntimeRequestFrame::jsonObjectBody(response.body);
+    if (!body)
         co_return PollOutcome::retry;
-    const QJsonObject snapshot = document.object();
+    const QJsonObject snapshot = *body;
 
     std::optional<QString> answer;
     const QJsonValue status = snapshot.value(QLatin1StringView("status"));
@@ -179,7 +168,7 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
         co_return false;
     }
     checkRunStillWanted(self, token);
-    if (!isSuccessfulStatus(stream->status()))
+    if (!RuntimeRequestFrame::isSuccessStatus(stream->status()))
         co_return false;
 
     BoundedLineSplitter splitter(maximumStreamLineBytes);

@@ -14,22 +14,12 @@ namespace {
 using HermesEventNormalization::normalizedHermesEvent;
 using HermesEventNormalization::presentableApprovalPayload;
 
-constexpr qsizetype minimumRunIdLength = 5;
-constexpr qsizetype maximumRunIdLength = 128;
-
 const QString eventKey = QStringLiteral("event");
 const QString runIdKey = QStringLiteral("run_id");
 const QString deltaKey = QStringLiteral("delta");
 const QString outputKey = QStringLiteral("output");
 const QString usageKey = QStringLiteral("usage");
 const QString runtimeKey = QStringLiteral("runtime");
-
-bool isRunIdCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_'
-        || u == u'-';
-}
 
 QString kindOf(const QJsonObject &event)
 {
@@ -72,20 +62,6 @@ QJsonObject completedFact(const QJsonObject &snapshot, const QString &runId,
 }
 
 } // namespace
-
-bool hasDisallowedRunIdCharacter(QStringView text)
-{
-    for (const QChar c : text)
-        if (!isRunIdCharacter(c))
-            return true;
-    return false;
-}
-
-bool isValidHermesRunId(QStringView runId)
-{
-    return runId.size() >= minimumRunIdLength && runId.size() <= maximumRunIdLength
-        && runId.startsWith(QLatin1StringView("run_")) && !hasDisallowedRunIdCharacter(runId);
-}
 
 bool isTerminalFactStatus(const QString &status)
 {

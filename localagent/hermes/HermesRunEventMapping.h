@@ -4,7 +4,6 @@
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QStringView>
 
 #include <optional>
 
@@ -19,12 +18,6 @@ namespace quorell::HermesRunEventMapping {
 
 // The kind of the fact that carries an answer recovered from the session.
 inline constexpr QLatin1StringView recoveredAnswerEventName{"quorell.recovered_answer"};
-
-// Some character is not an ASCII letter, digit, "_" or "-"; false for "".
-bool hasDisallowedRunIdCharacter(QStringView text);
-// 5 to 128 characters beginning with "run_", none of them disallowed: the
-// only run ids ever put into a Hermes server's address.
-bool isValidHermesRunId(QStringView runId);
 
 // A facts reply status that ends the relay: "completed", "failed" or
 // "cancelled", exactly.

@@ -1,6 +1,7 @@
 #include "localagent/runtimes/HermesLocalRuns.h"
 
 #include "localagent/hermes/HermesLocalRunRecords.h"
+#include "localagent/runtimes/LocalAgentWatchTurn.h"
 #include "localagent/service/LocalAgentService.h"
 
 #include <utility>
@@ -20,18 +21,17 @@ QCoro::Task<void> sendThroughService(QPointer<LocalAgentService> service, QStrin
 
 HermesLocalRuns::Dependencies HermesLocalRuns::live(APIClient &api, net::HTTPTransport &transport, Clock &clock,
     HermesLocalRunRecords &records, LocalAgentService &service, HermesLocalRun::SessionRecovery sessionRecovery,
-    std::function<void(QString turnId)> watchTurn,
     std::function<void(QString turnId, QString text, qint64 toolStarts)> applyLocalAnswer)
 {
+    const QPointer<LocalAgentService> relay(&service);
     return Dependencies{
         .run = HermesLocalRun::live(api, transport, clock, std::move(sessionRecovery)),
         .records = records,
         .sendToolResult =
-            [service = QPointer<LocalAgentService>(&service)](QString requestId, QJsonObject payload,
-                CancellationToken token) {
-                return sendThroughService(service, std::move(requestId), std::move(payload), std::move(token));
+            [relay](QString requestId, QJsonObject payload, CancellationToken token) {
+                return sendThroughService(relay, std::move(requestId), std::move(payload), std::move(token));
             },
-        .watchTurn = std::move(watchTurn),
+        .watchTurn = [relay](QString turnId) { quorell::watchTurn(relay, std::move(turnId)); },
         .applyLocalAnswer = std::move(applyLocalAnswer),
     };
 }

@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "localagent/hermes/HermesLocalRun.h"
+#include "localagent/runtimes/RuntimeRequestFrame.h"
 #include "localagent/service/LocalAgentRuntimes.h"
 
 #include <QtCore/QJsonObject>
@@ -40,7 +41,7 @@ class HermesLocalRuns final : public QObject
     Q_OBJECT
 
 public:
-    using ResultSender = std::function<QCoro::Task<void>(QString requestId, QJsonObject payload, CancellationToken)>;
+    using ResultSender = RuntimeRequestFrame::ResultSender;
 
     struct Dependencies
     {
@@ -57,10 +58,9 @@ public:
         std::chrono::milliseconds createTimeout{std::chrono::seconds(60)};
     };
 
-    // Results go out through the service while it exists.
+    // Results and "watch_turn" go out through the service while it exists.
     static Dependencies live(APIClient &api, net::HTTPTransport &transport, Clock &clock,
         HermesLocalRunRecords &records, LocalAgentService &service, HermesLocalRun::SessionRecovery sessionRecovery,
-        std::function<void(QString turnId)> watchTurn,
         std::function<void(QString turnId, QString text, qint64 toolStarts)> applyLocalAnswer);
 
     explicit HermesLocalRuns(Dependencies dependencies, QObject *parent = nullptr);

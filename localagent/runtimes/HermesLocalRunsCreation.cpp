@@ -5,19 +5,16 @@
 #include "base/text/UUID.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/hermes/HermesLocalRunRecords.h"
-#include "localagent/hermes/HermesLocalRunRequests.h"
-#include "localagent/hermes/HermesRunEventMapping.h"
+#include "localagent/runtimes/HermesRunId.h"
+#include "localagent/runtimes/HermesServerRequests.h"
+#include "localagent/runtimes/RuntimeRequestFrame.h"
 #include "platform/net/HTTPResponse.h"
-#include "platform/net/HTTPTransport.h"
 
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonParseError>
+#include <QtCore/QUrl>
 
 namespace quorell {
 
 namespace {
-
-using ToolCallArguments::stringArgument;
 
 // The call's extra headers when all of them are texts; else none.
 QMap<QString, QString> hermesHeadersArgument(const QJsonObject &arguments)
@@ -35,12 +32,11 @@ QMap<QString, QString> hermesHeadersArgument(const QJsonObject &arguments)
 // The run id of the server's reply when it is one this computer accepts.
 std::optional<QString> createdRunId(const QByteArray &body)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<QJsonObject> reply = RuntimeRequestFrame::jsonObjectBody(body);
+    if (!reply)
         return std::nullopt;
-    const std::optional<QString> runId = stringArgument(document.object(), QLatin1StringView("run_id"));
-    if (!runId || !HermesRunEventMapping::isValidHermesRunId(*runId))
+    const std::optional<QString> runId = ToolCallArguments::stringArgument(*reply, QLatin1StringView("run_id"));
+    if (!runId || !HermesRunId::isValidHermesRunId(*runId))
         return std::nullopt;
     return runId;
 }
@@ -49,11 +45,9 @@ std::optional<QString> createdRunId(const QByteArray &body)
 QCoro::Task<bool> answerCreationFailure(HermesLocalRuns::ResultSender send, QString requestId, QString message,
     CancellationToken token)
 {
-    if (token.isCancelled())
-        co_return false;
-    QJsonObject result = ToolCallArguments::errorResult(message);
-    co_await send(std::move(requestId), std::move(result), std::move(token));
-    co_return false;
+    QJsonObject result = RuntimeRequestFrame::errorResult(message);
+    co_return co_await RuntimeRequestFrame::answer(std::move(send), std::move(requestId), std::move(result), false,
+        std::move(token));
 }
 
 } // namespace
@@ -66,36 +60,29 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
     net::HTTPTransport &transport = m_deps.run.transport;
     HermesLocalRunRecords &records = m_deps.records;
 
-    const std::optional<QString> turnId = stringArgument(arguments, QLatin1StringView("turn_id"));
-    const std::optional<QString> apiKey = stringArgument(arguments, QLatin1StringView("api_key"));
+    const std::optional<QString> turnId = ToolCallArguments::stringArgument(arguments, QLatin1StringView("turn_id"));
+    const std::optional<QString> apiKey = ToolCallArguments::stringArgument(arguments, QLatin1StringView("api_key"));
     const QMap<QString, QString> headers = hermesHeadersArgument(arguments);
-    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    const QStringList runsPath{QStringLiteral("v1"), QStringLiteral("runs")};
-    std::optional<net::HTTPRequest> request = HermesLocalRunRequests::hermesServerRequest(baseUrl,
-        QByteArrayLiteral("POST"), runsPath, apiKey, headers, body);
+    const std::optional<QUrl> server = RuntimeRequestFrame::allowedBaseUrl(baseUrl);
+    std::optional<net::HTTPRequest> request;
+    if (server)
+        request = HermesServerRequests::createRun({.baseUrl = *server, .apiKey = apiKey, .headers = headers}, payload);
     if (!turnId || !text::isUuid(*turnId) || !request) {
         const QString invalid = QStringLiteral("Invalid Hermes local run arguments");
         co_return co_await answerCreationFailure(send, std::move(requestId), invalid, std::move(token));
     }
     request->transferTimeout = m_deps.createTimeout;
 
-    net::HTTPResponse response;
-    bool transportFailed = false;
-    try {
-        response = co_await transport.send(std::move(*request), token);
-    } catch (const Cancelled &) {
+    const RuntimeRequestFrame::Exchange exchange =
+        co_await RuntimeRequestFrame::exchange(transport, std::move(*request), token);
+    if (!self || token.isCancelled())
         co_return false;
-    } catch (...) {
-        transportFailed = true;
-    }
-    if (!self)
-        co_return false;
-    const std::optional<QString> runId = createdRunId(response.body);
+    const std::optional<QString> runId = exchange.response ? createdRunId(exchange.response->body) : std::nullopt;
     std::optional<QString> failure;
-    if (transportFailed)
+    if (exchange.failure)
         failure = QStringLiteral("Hermes run create transport error");
-    else if (response.status < 200 || response.status > 299)
-        failure = QStringLiteral("HTTP %1").arg(response.status);
+    else if (!RuntimeRequestFrame::isSuccessStatus(exchange.response->status))
+        failure = QStringLiteral("HTTP %1").arg(exchange.response->status);
     else if (!runId)
         failure = QStringLiteral("Hermes run response missing run_id");
     if (failure)
@@ -112,7 +99,7 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
         .baseUrl = baseUrl,
         .apiKey = apiKey,
         .headers = headers,
-        .sessionId = stringArgument(payload, QLatin1StringView("session_id")),
+        .sessionId = ToolCallArguments::stringArgument(payload, QLatin1StringView("session_id")),
     };
     records.set(*turnId, endpoint);
     const QPointer<HermesLocalRun> created(&addRun(*turnId, endpoint, HermesLocalRun::Progress::fresh()));

@@ -9,9 +9,10 @@
 #include "base/async/SharedCompletion.h"
 #include "models/chat/TurnReplies.h"
 #include "platform/net/HTTPTransport.h"
-#include "tests/localagent/hermes/FakeHermesServer.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/hermes/FakeHermesServer.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -29,6 +30,15 @@ using namespace std::chrono_literals;
 
 namespace quorell::hermeslocalruntest {
 namespace {
+
+using HermesRoute = fake::FakeHermesServer::Endpoint;
+
+// A Hermes server of the test's own, on loopback.
+fake::FakeBackend &listeningBackend(fake::FakeBackend &backend)
+{
+    EXPECT_TRUE(backend.listen());
+    return backend;
+}
 
 const QString hermesRunId = u"run_abc"_s;
 const QString hermesTurnId = u"7E6C1B2A-9F4D-4C3B-8A21-0D5E6F708192"_s;
@@ -122,7 +132,7 @@ protected:
     {
         return HermesLocalRun::Endpoint{
             .runId = hermesRunId,
-            .baseUrl = baseUrl.isEmpty() ? hermes.baseUrl() : baseUrl,
+            .baseUrl = baseUrl.isEmpty() ? hermes.baseUrl().toString() : baseUrl,
             .apiKey = u"hermes-key"_s,
             .headers = {{u"X-Extra"_s, u"1"_s}, {u"authorization"_s, u"Bearer other"_s}},
             .sessionId = u"0D5E6F70-8192-4C3B-8A21-7E6C1B2A9F4D"_s,
@@ -179,12 +189,13 @@ protected:
 
     QList<fake::Request> hermesRequests(QByteArrayView method, QByteArrayView path)
     {
-        return hermes.backend().requests(method, path);
+        return hermesBackend.requests(method, path);
     }
 
     test::FakeClock clock;
     net::HTTPTransport transport;
-    test::FakeHermesServer hermes;
+    fake::FakeBackend hermesBackend;
+    fake::FakeHermesServer hermes{listeningBackend(hermesBackend)};
     ScriptedFactsEndpoint facts_;
     QJsonObject sessionResult;
     bool readsSessions = true;
@@ -197,7 +208,7 @@ protected:
 
 TEST_F(HermesLocalRunTest, AFreshRunRelaysItsStreamFromRunBoundToTheEnd)
 {
-    hermes.events().once(test::FakeHermesServer::eventStream({
+    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
         jsonObject(R"({"event": "message.delta", "delta": "Hello"})"),
         jsonObject(R"({"event": "tool.started", "tool": "terminal"})"),
         jsonObject(R"({"event": "run.completed", "output": "Hello world"})"),
@@ -223,8 +234,8 @@ TEST_F(HermesLocalRunTest, AFreshRunRelaysItsStreamFromRunBoundToTheEnd)
 
 TEST_F(HermesLocalRunTest, AResumedRunPollsFirstNumbersOnAndShowsNoText)
 {
-    hermes.runState().once(fake::Reply::json(jsonObject(R"({"status": "running"})")));
-    hermes.events().once(test::FakeHermesServer::eventStream({
+    hermes.on(HermesRoute::runState).once(fake::Reply::json(jsonObject(R"({"status": "running"})")));
+    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
         jsonObject(R"({"event": "message.delta", "delta": "word"})"),
         jsonObject(R"({"event": "run.failed", "error": "boom"})"),
     }));
@@ -375,13 +386,13 @@ TEST_F(HermesLocalRunTest, AnUnprocessableBatchIsDroppedAndLaterFactsGoOn)
 
 TEST_F(HermesLocalRunTest, PollsRetryAtGrowingPausesAndStartAgainAfterAStreamPass)
 {
-    hermes.runState()
+    hermes.on(HermesRoute::runState)
         .once(fake::Reply::json(QJsonObject(), 500))
         .once(fake::Reply::text("not json"))
         .once(fake::Reply::json(jsonObject(R"({"status": "running"})")))
         .once(fake::Reply::json(QJsonObject(), 502))
         .always(fake::Reply::json(jsonObject(R"({"status": "cancelled"})")));
-    hermes.events().always(fake::Reply::json(QJsonObject(), 503));
+    hermes.on(HermesRoute::events).always(fake::Reply::json(QJsonObject(), 503));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(5));
     relay.start(true);
     expectPause(2s);
@@ -396,8 +407,8 @@ TEST_F(HermesLocalRunTest, PollsRetryAtGrowingPausesAndStartAgainAfterAStreamPas
 
 TEST_F(HermesLocalRunTest, ARunThatIsGoneOnTheServerEndsOnceItsFactsAreOut)
 {
-    hermes.runState().always(fake::Reply::json(QJsonObject(), 404));
-    hermes.events().always(fake::Reply::json(QJsonObject(), 404));
+    hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject(), 404));
+    hermes.on(HermesRoute::events).always(fake::Reply::json(QJsonObject(), 404));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::fresh());
     relay.start(false);
     expectPause(2s);
@@ -416,7 +427,7 @@ TEST_F(HermesLocalRunTest, AnEndpointThisComputerMayNotReachGetsNoRequest)
     ASSERT_TRUE(test::pumpUntil([&] { return finished == 1; }));
     test::runTask(relay.requestStop());
     EXPECT_EQ(facts_.pushedKinds().join(u' '), u"1:run.bound"_s);
-    EXPECT_TRUE(hermes.backend().requests().isEmpty());
+    EXPECT_TRUE(hermesBackend.requests().isEmpty());
 }
 
 TEST_F(HermesLocalRunTest, ApprovalsAreHeldBackUntilTheyCanBeShownAndRelayedOnce)
@@ -428,7 +439,7 @@ TEST_F(HermesLocalRunTest, ApprovalsAreHeldBackUntilTheyCanBeShownAndRelayedOnce
                              "data: {\"event\": \"approval.responded\", \"approval_id\": \"a1\"}\n\n"
                              "data: {\"event\": \"approval.request\", \"command\": \"pwd\"}\n\n"
                              "data: {\"event\": \"run.cancelled\"}\n\n";
-    hermes.events().once(fake::Reply::eventStream({
+    hermes.on(HermesRoute::events).once(fake::Reply::eventStream({
         fake::Reply::Part{.data = "data: {\"event\": \"approval.request\"}\n\n"
                                   "data: {\"event\": \"run.status\", \"status\": \"waiting\"}\n\n"},
         fake::Reply::Part{.delay = 20ms,
@@ -488,11 +499,11 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
         sessionResult = c.result;
         sessionRequests.clear();
         readsSessions = c.readsSessions;
-        hermes.events().once(test::FakeHermesServer::eventStream({
+        hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
             delta(u"Hi"_s),
             jsonObject(R"({"event": "run.completed"})"),
         }));
-        hermes.runState().once(fake::Reply::json(jsonObject(R"({"status": "completed", "output": "Hi!"})")));
+        hermes.on(HermesRoute::runState).once(fake::Reply::json(jsonObject(R"({"status": "completed", "output": "Hi!"})")));
         HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
         relay.start(false);
         if (c.pollsAgain)
@@ -511,7 +522,7 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
 
 TEST_F(HermesLocalRunTest, AStopRequestGoesToTheServerWithTheRunsCredentials)
 {
-    hermes.stop().always(fake::Reply::json(QJsonObject(), 500));
+    hermes.on(HermesRoute::stop).always(fake::Reply::json(QJsonObject(), 500));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
     test::runTask(relay.requestStop());
     const QList<fake::Request> stops = hermesRequests("POST", "/hermes/v1/runs/run_abc/stop");
@@ -523,7 +534,7 @@ TEST_F(HermesLocalRunTest, AStopRequestGoesToTheServerWithTheRunsCredentials)
 
 TEST_F(HermesLocalRunTest, AbandoningOrDroppingARunStopsItWithoutFinishing)
 {
-    hermes.events().always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+    hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
         fake::Reply::Part{.delay = 10s, .data = "data: {}\n"}}));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::fresh());
     relay.start(false);

@@ -42,33 +42,6 @@ std::string text(const mapping::RunStateEvents &result)
         + (result.approvalPending ? " approvalPending" : "");
 }
 
-TEST(HermesRunEventMapping, RunIdsAreCheckedForLengthPrefixAndCharacters)
-{
-    struct Case
-    {
-        QString id;
-        bool valid;
-    };
-    const Case cases[] = {
-        {u"run_"_s, false},
-        {u"run_a"_s, true},
-        {u"run_aZ09-_x"_s, true},
-        {u"run_"_s + QString(124, u'x'), true},
-        {u"run_"_s + QString(125, u'x'), false},
-        {u"RUN_abc"_s, false},
-        {u"xrun_abc"_s, false},
-        {u"run_a/b"_s, false},
-        {u"run_a b"_s, false},
-        {u"run_a.b"_s, false},
-        {u"run_\u00e9t\u00e9"_s, false},
-        {QString(), false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(mapping::isValidHermesRunId(c.id), c.valid) << c.id.toStdString();
-    EXPECT_FALSE(mapping::hasDisallowedRunIdCharacter(QString()));
-    EXPECT_TRUE(mapping::hasDisallowedRunIdCharacter(u"ab%2F"_s));
-}
-
 TEST(HermesRunEventMapping, OnlyTheThreeEndingStatusesEndTheRelay)
 {
     for (const char *status : {"completed", "failed", "cancelled"})

@@ -12,9 +12,10 @@
 #include "platform/net/HTTPTransport.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/localagent/ToolResultRecorder.h"
-#include "tests/localagent/hermes/FakeHermesServer.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/hermes/FakeHermesServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -32,6 +33,15 @@ using namespace std::chrono_literals;
 
 namespace quorell::hermeslocalrunstest {
 namespace {
+
+using HermesRoute = fake::FakeHermesServer::Endpoint;
+
+// A Hermes server of the test's own, on loopback.
+fake::FakeBackend &listeningBackend(fake::FakeBackend &backend)
+{
+    EXPECT_TRUE(backend.listen());
+    return backend;
+}
 
 const QString localRunTurn = u"7e6c1b2a-9f4d-4c3b-8a21-0d5e6f708192"_s;
 const QString otherTurn = u"11111111-2222-4333-8444-555555555555"_s;
@@ -99,8 +109,8 @@ public:
 
     bool create(const QJsonObject &args, const QJsonObject &payload = {}, const QString &baseUrl = {})
     {
-        return test::runTask(runs->createHermesLocalRun(u"req-1"_s, baseUrl.isEmpty() ? hermes.baseUrl() : baseUrl,
-            payload, args));
+        const QString server = baseUrl.isEmpty() ? hermes.baseUrl().toString() : baseUrl;
+        return test::runTask(runs->createHermesLocalRun(u"req-1"_s, server, payload, args));
     }
 
     HermesLocalRunEndpoints storedRecords()
@@ -113,7 +123,8 @@ public:
 
     test::FakeClock clock;
     net::HTTPTransport transport;
-    test::FakeHermesServer hermes;
+    fake::FakeBackend hermesBackend;
+    fake::FakeHermesServer hermes{listeningBackend(hermesBackend)};
     test::FakeSecretStore secrets;
     HermesLocalRunRecords records{secrets};
     test::ToolResultRecorder recorder;
@@ -152,7 +163,7 @@ TEST(HermesLocalRuns, RefusedArgumentsSendNothingToTheServer)
         EXPECT_FALSE(harness.create(harness.arguments(c.extra), {}, c.baseUrl));
         EXPECT_EQ(resultError(harness.recorder), u"Invalid Hermes local run arguments"_s);
         EXPECT_EQ(harness.recorder.results().value(0).keys(), (QStringList{u"error"_s, u"status"_s}));
-        EXPECT_TRUE(harness.hermes.backend().requests().isEmpty());
+        EXPECT_TRUE(harness.hermesBackend.requests().isEmpty());
         EXPECT_TRUE(harness.storedRecords().isEmpty());
     }
 }
@@ -160,8 +171,8 @@ TEST(HermesLocalRuns, RefusedArgumentsSendNothingToTheServer)
 TEST(HermesLocalRuns, ACreatedRunIsRecordedAndRegisteredBeforeItsResultAndStartsAfter)
 {
     HermesLocalRunsHarness harness;
-    harness.hermes.createRun().once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}, 201));
-    harness.hermes.events().always(test::FakeHermesServer::eventStream({
+    harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}, 201));
+    harness.hermes.on(HermesRoute::events).always(fake::FakeHermesServer::events({
         QJsonObject{{u"event"_s, u"message.delta"_s}, {u"delta"_s, u"Hi"_s}},
         QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Hi"_s}},
     }));
@@ -175,7 +186,7 @@ TEST(HermesLocalRuns, ACreatedRunIsRecordedAndRegisteredBeforeItsResultAndStarts
     EXPECT_TRUE(harness.resultRunRegistered);
     EXPECT_TRUE(harness.resultRecordWritten);
 
-    const QList<fake::Request> creates = harness.hermes.backend().requests("POST", "/hermes/v1/runs");
+    const QList<fake::Request> creates = harness.hermesBackend.requests("POST", "/hermes/v1/runs");
     ASSERT_EQ(creates.size(), 1);
     EXPECT_EQ(parsed(creates[0].body), payload);
     EXPECT_EQ(creates[0].header("Content-Type"), "application/json");
@@ -184,7 +195,7 @@ TEST(HermesLocalRuns, ACreatedRunIsRecordedAndRegisteredBeforeItsResultAndStarts
 
     const HermesLocalRunEndpoints stored = harness.storedRecords();
     const HermesLocalRunEndpoint expected{.runId = u"run_x"_s,
-        .baseUrl = harness.hermes.baseUrl(),
+        .baseUrl = harness.hermes.baseUrl().toString(),
         .apiKey = u""_s,
         .headers = {{u"X-Team"_s, u"blue"_s}, {u"authorization"_s, u"Bearer stolen"_s}},
         .sessionId = u"any session text"_s};
@@ -229,9 +240,9 @@ TEST(HermesLocalRuns, RepliesWithoutAnAcceptedRunIdOrSuccessAreErrors)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         HermesLocalRunsHarness harness;
-        harness.hermes.createRun().once(c.reply);
-        harness.hermes.events().always(fake::Reply::json(QJsonObject(), 404));
-        harness.hermes.runState().always(fake::Reply::json(QJsonObject(), 404));
+        harness.hermes.on(HermesRoute::createRun).once(c.reply);
+        harness.hermes.on(HermesRoute::events).always(fake::Reply::json(QJsonObject(), 404));
+        harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject(), 404));
         const bool created = harness.create(harness.arguments());
         EXPECT_EQ(created, c.error == nullptr);
         if (c.error) {
@@ -248,9 +259,9 @@ TEST(HermesLocalRuns, RepliesWithoutAnAcceptedRunIdOrSuccessAreErrors)
 TEST(HermesLocalRuns, ACallCancelledWhileTheServerCreatesLeavesNoTrace)
 {
     HermesLocalRunsHarness harness;
-    const std::shared_ptr<fake::Gate> gate = harness.hermes.createRun().hold();
+    const std::shared_ptr<fake::Gate> gate = harness.hermes.on(HermesRoute::createRun).hold();
     CancellationSource cancel;
-    auto creating = harness.runs->createHermesLocalRun(u"req-1"_s, harness.hermes.baseUrl(), {}, harness.arguments(),
+    auto creating = harness.runs->createHermesLocalRun(u"req-1"_s, harness.hermes.baseUrl().toString(), {}, harness.arguments(),
         cancel.token());
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
     cancel.cancel();
@@ -265,11 +276,11 @@ TEST(HermesLocalRuns, ACallCancelledWhileTheServerCreatesLeavesNoTrace)
 TEST(HermesLocalRuns, ASecondRunOfTheTurnReplacesTheFirstAndItsEndLeavesTheSecondBe)
 {
     HermesLocalRunsHarness harness;
-    harness.hermes.createRun()
+    harness.hermes.on(HermesRoute::createRun)
         .once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_first"_s}}))
         .once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_second"_s}}));
     // Both runs stay live until the test ends them.
-    harness.hermes.events().always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
         fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     ASSERT_TRUE(harness.create(harness.arguments()));
     const HermesLocalRunEndpoint first = harness.runs->run(localRunTurn)->endpoint();
@@ -298,11 +309,11 @@ TEST(HermesLocalRuns, ASecondRunOfTheTurnReplacesTheFirstAndItsEndLeavesTheSecon
 TEST(HermesLocalRuns, RegistrationTakesUpRecordedRunsAndPrunesTheRest)
 {
     HermesLocalRunsHarness harness;
-    harness.hermes.runState().always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
-    harness.hermes.events().always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+    harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
         fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     const auto endpointOf = [&](const QString &runId) {
-        return HermesLocalRunEndpoint{.runId = runId, .baseUrl = harness.hermes.baseUrl()};
+        return HermesLocalRunEndpoint{.runId = runId, .baseUrl = harness.hermes.baseUrl().toString()};
     };
     const QString staleTurn = u"99999999-2222-4333-8444-555555555555"_s;
     const QString mismatchedTurn = u"88888888-2222-4333-8444-555555555555"_s;
@@ -334,7 +345,7 @@ TEST(HermesLocalRuns, RegistrationTakesUpRecordedRunsAndPrunesTheRest)
     EXPECT_FALSE(resumed->showsText());
     EXPECT_EQ(harness.storedRecords().keys(), (QStringList{localRunTurn, mismatchedTurn}));
     ASSERT_TRUE(test::pumpUntil(
-        [&] { return !harness.hermes.backend().requests("GET", "/hermes/v1/runs/run_1").isEmpty(); }));
+        [&] { return !harness.hermesBackend.requests("GET", "/hermes/v1/runs/run_1").isEmpty(); }));
 
     // Again after a reconnect: the live run is watched again, nothing else is made.
     watched.clear();
@@ -347,8 +358,8 @@ TEST(HermesLocalRuns, ALiveRunPushesWhatItHeldWhenTheRelayIsBack)
 {
     HermesLocalRunsHarness harness;
     harness.pushFailures.push_back(std::make_exception_ptr(APIError(apierror::RunKeyExpired{})));
-    harness.hermes.createRun().once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
-    harness.hermes.events().always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+    harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
         fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     ASSERT_TRUE(harness.create(harness.arguments()));
     HermesLocalRun *run = harness.runs->run(localRunTurn);
@@ -375,13 +386,14 @@ TEST(HermesLocalRuns, ALiveRunPushesWhatItHeldWhenTheRelayIsBack)
 TEST(HermesLocalRuns, ResumingStopsWithoutPruningOnceTheAccountChanges)
 {
     HermesLocalRunsHarness harness;
-    harness.hermes.runState().always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
-    harness.hermes.events().always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+    harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
         fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     const HermesLocalRunEndpoints stored{
-        {localRunTurn, {.runId = u"run_1"_s, .baseUrl = harness.hermes.baseUrl()}},
-        {otherTurn, {.runId = u"run_2"_s, .baseUrl = harness.hermes.baseUrl()}},
-        {u"99999999-2222-4333-8444-555555555555"_s, {.runId = u"run_3"_s, .baseUrl = harness.hermes.baseUrl()}}};
+        {localRunTurn, {.runId = u"run_1"_s, .baseUrl = harness.hermes.baseUrl().toString()}},
+        {otherTurn, {.runId = u"run_2"_s, .baseUrl = harness.hermes.baseUrl().toString()}},
+        {u"99999999-2222-4333-8444-555555555555"_s,
+            {.runId = u"run_3"_s, .baseUrl = harness.hermes.baseUrl().toString()}}};
     harness.secrets.setSecret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account),
         json::encode(stored));
     bool sameAccount = true;
@@ -401,15 +413,15 @@ TEST(HermesLocalRuns, ResumingStopsWithoutPruningOnceTheAccountChanges)
 TEST(HermesLocalRuns, StopDisconnectAndForgettingTheAccount)
 {
     HermesLocalRunsHarness harness;
-    harness.hermes.createRun().once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
-    harness.hermes.stop().always(fake::Reply::json(QJsonObject{{u"status"_s, u"stopping"_s}}));
-    harness.hermes.events().always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
+    harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
+    harness.hermes.on(HermesRoute::stop).always(fake::Reply::json(QJsonObject{{u"status"_s, u"stopping"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
         fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     ASSERT_TRUE(harness.create(harness.arguments()));
 
     test::runTask(harness.runs->stopHermesLocalRun(otherTurn));
     test::runTask(harness.runs->stopHermesLocalRun(localRunTurn));
-    const QList<fake::Request> stops = harness.hermes.backend().requests("POST", "/hermes/v1/runs/run_x/stop");
+    const QList<fake::Request> stops = harness.hermesBackend.requests("POST", "/hermes/v1/runs/run_x/stop");
     ASSERT_EQ(stops.size(), 1);
     EXPECT_EQ(stops[0].header("Authorization"), "Bearer hermes-key");
     EXPECT_NE(harness.runs->run(localRunTurn), nullptr);
@@ -440,11 +452,11 @@ TEST_F(HermesLocalRunsWireTest, TheRunsFactsReachTheTurnWithTheAccountsCredentia
     });
     HermesLocalRunsHarness harness(
         [this] { return HermesLocalRun::live(*client, transport, clock, HermesLocalRun::SessionRecovery{}); });
-    test::FakeHermesServer hermes(backend);
-    hermes.createRun().once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_w"_s}}));
-    hermes.events().once(test::FakeHermesServer::eventStream(
+    fake::FakeHermesServer hermes(backend);
+    hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_w"_s}}));
+    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events(
         {QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Done"_s}}}));
-    ASSERT_TRUE(harness.create(harness.arguments(), {}, hermes.baseUrl()));
+    ASSERT_TRUE(harness.create(harness.arguments(), {}, hermes.baseUrl().toString()));
     ASSERT_TRUE(test::pumpUntil([&] { return harness.runs->run(localRunTurn) == nullptr; }));
 
     const QList<fake::Request> pushes = backend.requests("POST", "/api/v1/turns/" + localRunTurn.toLatin1() + "/facts");
