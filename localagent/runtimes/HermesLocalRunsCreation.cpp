@@ -1,7 +1,5 @@
 #include "localagent/runtimes/HermesLocalRuns.h"
 
-#include "base/json/Codec.h"
-#include "base/json/JSONError.h"
 #include "base/text/UUID.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/hermes/HermesLocalRunRecords.h"
@@ -15,19 +13,6 @@
 namespace quorell {
 
 namespace {
-
-// The call's extra headers when all of them are texts; else none.
-QMap<QString, QString> hermesHeadersArgument(const QJsonObject &arguments)
-{
-    const QJsonValue headers = arguments.value(QLatin1StringView("headers"));
-    if (!headers.isObject())
-        return {};
-    try {
-        return json::read<QMap<QString, QString>>(headers, json::Location::root());
-    } catch (const json::JSONError &) {
-        return {};
-    }
-}
 
 // The run id of the server's reply when it is one this computer accepts.
 std::optional<QString> createdRunId(const QByteArray &body)
@@ -62,7 +47,7 @@ QCoro::Task<bool> HermesLocalRuns::createHermesLocalRun(QString requestId, QStri
 
     const std::optional<QString> turnId = ToolCallArguments::stringArgument(arguments, QLatin1StringView("turn_id"));
     const std::optional<QString> apiKey = ToolCallArguments::stringArgument(arguments, QLatin1StringView("api_key"));
-    const QMap<QString, QString> headers = hermesHeadersArgument(arguments);
+    const QMap<QString, QString> headers = ToolCallArguments::textMapArgument(arguments, QLatin1StringView("headers"));
     const std::optional<QUrl> server = RuntimeRequestFrame::allowedBaseUrl(baseUrl);
     std::optional<net::HTTPRequest> request;
     if (server)

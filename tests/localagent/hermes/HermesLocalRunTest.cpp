@@ -11,11 +11,11 @@
 #include "platform/net/HTTPTransport.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TestText.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/hermes/FakeHermesServer.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
 
 #include <gtest/gtest.h>
@@ -33,20 +33,8 @@ namespace {
 
 using HermesRoute = fake::FakeHermesServer::Endpoint;
 
-// A Hermes server of the test's own, on loopback.
-fake::FakeBackend &listeningBackend(fake::FakeBackend &backend)
-{
-    EXPECT_TRUE(backend.listen());
-    return backend;
-}
-
 const QString hermesRunId = u"run_abc"_s;
 const QString hermesTurnId = u"7E6C1B2A-9F4D-4C3B-8A21-0D5E6F708192"_s;
-
-QJsonObject jsonObject(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
 
 QJsonObject toolStarted(int n)
 {
@@ -128,6 +116,8 @@ std::exception_ptr httpFailure(int status, std::optional<QString> message = std:
 class HermesLocalRunTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_TRUE(hermesBackend.listen()); }
+
     HermesLocalRun::Endpoint endpoint(const QString &baseUrl = {})
     {
         return HermesLocalRun::Endpoint{
@@ -195,7 +185,7 @@ protected:
     test::FakeClock clock;
     net::HTTPTransport transport;
     fake::FakeBackend hermesBackend;
-    fake::FakeHermesServer hermes{listeningBackend(hermesBackend)};
+    fake::FakeHermesServer hermes{hermesBackend};
     ScriptedFactsEndpoint facts_;
     QJsonObject sessionResult;
     bool readsSessions = true;
@@ -209,9 +199,9 @@ protected:
 TEST_F(HermesLocalRunTest, AFreshRunRelaysItsStreamFromRunBoundToTheEnd)
 {
     hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
-        jsonObject(R"({"event": "message.delta", "delta": "Hello"})"),
-        jsonObject(R"({"event": "tool.started", "tool": "terminal"})"),
-        jsonObject(R"({"event": "run.completed", "output": "Hello world"})"),
+        test::object(R"({"event": "message.delta", "delta": "Hello"})"),
+        test::object(R"({"event": "tool.started", "tool": "terminal"})"),
+        test::object(R"({"event": "run.completed", "output": "Hello world"})"),
     }));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::fresh());
     relay.start(false);
@@ -234,10 +224,10 @@ TEST_F(HermesLocalRunTest, AFreshRunRelaysItsStreamFromRunBoundToTheEnd)
 
 TEST_F(HermesLocalRunTest, AResumedRunPollsFirstNumbersOnAndShowsNoText)
 {
-    hermes.on(HermesRoute::runState).once(fake::Reply::json(jsonObject(R"({"status": "running"})")));
+    hermes.on(HermesRoute::runState).once(fake::Reply::json(test::object(R"({"status": "running"})")));
     hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
-        jsonObject(R"({"event": "message.delta", "delta": "word"})"),
-        jsonObject(R"({"event": "run.failed", "error": "boom"})"),
+        test::object(R"({"event": "message.delta", "delta": "word"})"),
+        test::object(R"({"event": "run.failed", "error": "boom"})"),
     }));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(41));
     relay.start(true);
@@ -389,9 +379,9 @@ TEST_F(HermesLocalRunTest, PollsRetryAtGrowingPausesAndStartAgainAfterAStreamPas
     hermes.on(HermesRoute::runState)
         .once(fake::Reply::json(QJsonObject(), 500))
         .once(fake::Reply::text("not json"))
-        .once(fake::Reply::json(jsonObject(R"({"status": "running"})")))
+        .once(fake::Reply::json(test::object(R"({"status": "running"})")))
         .once(fake::Reply::json(QJsonObject(), 502))
-        .always(fake::Reply::json(jsonObject(R"({"status": "cancelled"})")));
+        .always(fake::Reply::json(test::object(R"({"status": "cancelled"})")));
     hermes.on(HermesRoute::events).always(fake::Reply::json(QJsonObject(), 503));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(5));
     relay.start(true);
@@ -484,12 +474,12 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
         bool readsSessions = true;
     };
     const Case cases[] = {
-        {"an answer", jsonObject(R"({"status": "success", "response": {"available": true, "answer": "Hi there"}})"),
+        {"an answer", test::object(R"({"status": "success", "response": {"available": true, "answer": "Hi there"}})"),
             "quorell.recovered_answer", false},
-        {"an answer that diverges", jsonObject(R"({"status": "success", "response": {"available": true,
+        {"an answer that diverges", test::object(R"({"status": "success", "response": {"available": true,
             "answer": "Other"}})"),
             "run.completed", false},
-        {"a failed recovery", jsonObject(R"({"status": "error", "error": "x"})"), "run.completed", true},
+        {"a failed recovery", test::object(R"({"status": "error", "error": "x"})"), "run.completed", true},
         {"no way to read sessions", QJsonObject(), "run.completed", false, false},
     };
     for (const Case &c : cases) {
@@ -501,9 +491,9 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
         readsSessions = c.readsSessions;
         hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
             delta(u"Hi"_s),
-            jsonObject(R"({"event": "run.completed"})"),
+            test::object(R"({"event": "run.completed"})"),
         }));
-        hermes.on(HermesRoute::runState).once(fake::Reply::json(jsonObject(R"({"status": "completed", "output": "Hi!"})")));
+        hermes.on(HermesRoute::runState).once(fake::Reply::json(test::object(R"({"status": "completed", "output": "Hi!"})")));
         HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
         relay.start(false);
         if (c.pollsAgain)

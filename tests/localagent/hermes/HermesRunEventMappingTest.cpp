@@ -3,6 +3,8 @@
 
 #include "localagent/hermes/HermesRunEventMapping.h"
 
+#include "tests/support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
@@ -20,13 +22,7 @@ namespace {
 
 const QString runId = u"run_abc"_s;
 
-QJsonObject object(const char *json)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(document.isObject()) << json << " " << error.errorString().toStdString();
-    return document.object();
-}
+using test::object;
 
 std::string text(const std::optional<QJsonObject> &value)
 {

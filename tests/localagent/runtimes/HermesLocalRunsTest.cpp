@@ -17,10 +17,10 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/hermes/FakeHermesServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -36,20 +36,8 @@ namespace {
 
 using HermesRoute = fake::FakeHermesServer::Endpoint;
 
-// A Hermes server of the test's own, on loopback.
-fake::FakeBackend &listeningBackend(fake::FakeBackend &backend)
-{
-    EXPECT_TRUE(backend.listen());
-    return backend;
-}
-
 const QString localRunTurn = u"7e6c1b2a-9f4d-4c3b-8a21-0d5e6f708192"_s;
 const QString otherTurn = u"11111111-2222-4333-8444-555555555555"_s;
-
-QJsonObject parsed(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 // The pieces of the runtime in a test: the Hermes server, the secret store
 // and the records, a facts endpoint that accepts every push (or fails the
@@ -59,6 +47,7 @@ class HermesLocalRunsHarness
 public:
     explicit HermesLocalRunsHarness(std::function<HermesLocalRun::Dependencies()> runDependencies = {})
     {
+        EXPECT_TRUE(hermesBackend.listen());
         runs = std::make_unique<HermesLocalRuns>(HermesLocalRuns::Dependencies{
             .run = runDependencies ? runDependencies() : scriptedRunDependencies(),
             .records = records,
@@ -124,7 +113,7 @@ public:
     test::FakeClock clock;
     net::HTTPTransport transport;
     fake::FakeBackend hermesBackend;
-    fake::FakeHermesServer hermes{listeningBackend(hermesBackend)};
+    fake::FakeHermesServer hermes{hermesBackend};
     test::FakeSecretStore secrets;
     HermesLocalRunRecords records{secrets};
     test::ToolResultRecorder recorder;
@@ -188,7 +177,7 @@ TEST(HermesLocalRuns, ACreatedRunIsRecordedAndRegisteredBeforeItsResultAndStarts
 
     const QList<fake::Request> creates = harness.hermesBackend.requests("POST", "/hermes/v1/runs");
     ASSERT_EQ(creates.size(), 1);
-    EXPECT_EQ(parsed(creates[0].body), payload);
+    EXPECT_EQ(test::object(creates[0].body), payload);
     EXPECT_EQ(creates[0].header("Content-Type"), "application/json");
     EXPECT_FALSE(creates[0].hasHeader("Authorization"));
     EXPECT_EQ(creates[0].header("X-Team"), "blue");
