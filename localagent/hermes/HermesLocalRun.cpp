@@ -4,9 +4,8 @@
 #include "api/turns/TurnsAPI.h"
 #include "localagent/hermes/HermesLocalRunRequests.h"
 #include "localagent/hermes/HermesRunEventMapping.h"
+#include "localagent/runtimes/RuntimeRequestFrame.h"
 #include "models/chat/TurnReplies.h"
-#include "platform/net/HTTPResponse.h"
-#include "platform/net/HTTPTransport.h"
 
 #include <QtCore/QPointer>
 
@@ -23,15 +22,6 @@ QCoro::Task<TurnsAPI::PushedTurnFactsResponse> pushFactsOfTurn(APIClient &api, Q
     QJsonValue body = TurnsAPI::turnFactsBody(facts);
     co_return co_await api.requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(std::move(spec), std::move(body),
         std::move(token));
-}
-
-QCoro::Task<void> sendIgnoringOutcome(net::HTTPTransport &transport, net::HTTPRequest request)
-{
-    try {
-        co_await transport.send(std::move(request));
-    } catch (...) {
-        // The relay learns how the run ends from the run itself.
-    }
 }
 
 } // namespace
@@ -113,7 +103,9 @@ QCoro::Task<void> HermesLocalRun::requestStop()
     if (!request)
         co_return;
     request->transferTimeout = m_deps.requestTimeout;
-    co_await sendIgnoringOutcome(m_deps.transport, std::move(*request));
+    // The reply and any failure are ignored: the relay learns how the run
+    // ends from the run itself.
+    co_await RuntimeRequestFrame::exchange(m_deps.transport, std::move(*request), {});
 }
 
 void HermesLocalRun::finish()

@@ -62,6 +62,8 @@ TEST(HermesLocalRunRequests, NothingIsBuiltForAnEndpointThatMustNotBeReached)
     };
     HermesLocalRunEndpoint plainPublic = sampleEndpoint();
     plainPublic.baseUrl = u"http://8.8.8.8:8642"_s;
+    HermesLocalRunEndpoint octalHost = sampleEndpoint();
+    octalHost.baseUrl = u"http://0177.0.0.1:8642"_s;
     HermesLocalRunEndpoint unparsable = sampleEndpoint();
     unparsable.baseUrl = u"http://[::1"_s;
     HermesLocalRunEndpoint noScheme = sampleEndpoint();
@@ -76,6 +78,7 @@ TEST(HermesLocalRunRequests, NothingIsBuiltForAnEndpointThatMustNotBeReached)
     headerNameWithColon.headers.insert(u"X-Bad: 1\r\nX-Other"_s, u"v"_s);
     const Case cases[] = {
         {"plain http to a public address", plainPublic},
+        {"a numeric host not written as four plain decimals", octalHost},
         {"a base URL that does not parse", unparsable},
         {"a base URL without scheme", noScheme},
         {"an invalid run id", badRunId},
