@@ -28,14 +28,7 @@ bool isClaudeAgentMode(const QString &mode)
 // The extra headers, when every value is a string; else none at all.
 Headers headerArgument(const QJsonObject &arguments)
 {
-    const QJsonObject object = objectArgument(arguments, QLatin1StringView("headers")).value_or(QJsonObject());
-    Headers headers;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return {};
-        headers.insert(it.key(), it.value().toString());
-    }
-    return headers;
+    return ToolCallArguments::textMapArgument(arguments, QLatin1StringView("headers"));
 }
 
 // "base_url" when it is a string that reads as a URL.

@@ -18,6 +18,18 @@ std::optional<QJsonObject> objectArgument(const QJsonObject &arguments, QLatin1S
     return value.isObject() ? std::optional<QJsonObject>(value.toObject()) : std::nullopt;
 }
 
+QMap<QString, QString> textMapArgument(const QJsonObject &arguments, QLatin1StringView key)
+{
+    const QJsonObject object = objectArgument(arguments, key).value_or(QJsonObject());
+    QMap<QString, QString> texts;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return {};
+        texts.insert(it.key(), it.value().toString());
+    }
+    return texts;
+}
+
 std::optional<qint64> integerValue(const QJsonValue &value)
 {
     if (!value.isDouble())

@@ -3,6 +3,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 #include <optional>
@@ -16,6 +17,9 @@ namespace quorell::ToolCallArguments {
 std::optional<QString> stringArgument(const QJsonObject &arguments, QLatin1StringView key);
 // The member when it is an object.
 std::optional<QJsonObject> objectArgument(const QJsonObject &arguments, QLatin1StringView key);
+// The member when it is an object whose values are all strings (extra
+// request headers); an empty map otherwise.
+QMap<QString, QString> textMapArgument(const QJsonObject &arguments, QLatin1StringView key);
 
 // A JSON number with an integral value that fits 64 bits; a Boolean is none.
 std::optional<qint64> integerValue(const QJsonValue &value);

@@ -110,6 +110,13 @@ QCoro::Task<bool> HermesDurableRuns::runHermesDurableRun(QString requestId, QStr
             token);
     }
     const RuntimeRequestFrame::Endpoint endpoint{*parsedUrl, apiKey, headers};
+    // A key or header that cannot go out as written would send the run
+    // under another identity, or none.
+    if (!RuntimeRequestFrame::isSendableAsWritten(endpoint)) {
+        QJsonObject invalid = results::refusedResult(QStringLiteral("Invalid arguments"), QStringLiteral("possible"));
+        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(invalid), false,
+            token);
+    }
     Observation observation{requestId, baseUrl, {}, apiKey, headers, sessionId(payload, trace), payload};
 
     // A run named by the payload is picked up again; an empty name, or one
@@ -125,9 +132,12 @@ QCoro::Task<bool> HermesDurableRuns::runHermesDurableRun(QString requestId, QStr
         co_return co_await bindAndObserve(deps, std::move(observation), token);
     }
 
-    net::HTTPRequest request = HermesServerRequests::createRun(endpoint, payload);
-    const RuntimeRequestFrame::Exchange exchange =
-        co_await RuntimeRequestFrame::exchange(deps.transport, std::move(request), token);
+    std::optional<net::HTTPRequest> request = HermesServerRequests::createRun(endpoint, payload);
+    RuntimeRequestFrame::Exchange exchange;
+    if (request)
+        exchange = co_await RuntimeRequestFrame::exchange(deps.transport, std::move(*request), token);
+    else
+        exchange.failure = std::make_exception_ptr(net::TransportError(net::TransportError::Code::badURL));
     std::exception_ptr failure = exchange.failure;
     CreationReply reply;
     if (!failure) {

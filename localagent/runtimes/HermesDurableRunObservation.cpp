@@ -12,6 +12,7 @@
 #include "localagent/runtimes/HermesServerRequests.h"
 #include "platform/net/HTTPStream.h"
 #include "platform/net/HTTPTransport.h"
+#include "platform/net/TransportError.h"
 #include "services/journeys/Journeys.h"
 
 #include <QtCore/QJsonDocument>
@@ -96,12 +97,14 @@ private:
 
 QCoro::Task<StreamEnd> Follower::followEvents(RuntimeRequestFrame::Endpoint endpoint, CancellationToken token)
 {
-    net::HTTPRequest request = HermesServerRequests::runEvents(endpoint, m_observation.runId);
-    request.transferTimeout = m_times.eventsStall;
-    request.deadline = m_times.eventsLimit;
+    std::optional<net::HTTPRequest> request = HermesServerRequests::runEvents(endpoint, m_observation.runId);
     std::unique_ptr<net::HTTPStream> stream;
     try {
-        stream = co_await m_deps.transport.open(std::move(request), token);
+        if (!request)
+            throw net::TransportError(net::TransportError::Code::badURL);
+        request->transferTimeout = m_times.eventsStall;
+        request->deadline = m_times.eventsLimit;
+        stream = co_await m_deps.transport.open(std::move(*request), token);
     } catch (...) {
         // No stream: the state polls decide the outcome.
     }

@@ -43,8 +43,10 @@ std::optional<std::pair<QJsonObject, bool>> finalResult(const HermesDurableRunSt
 QCoro::Task<QJsonObject> fetchHermesRunState(net::HTTPTransport &transport, RuntimeRequestFrame::Endpoint endpoint,
     QString runId, CancellationToken token)
 {
-    net::HTTPRequest request = HermesServerRequests::runState(endpoint, runId);
-    const net::HTTPResponse response = co_await transport.send(std::move(request), token);
+    std::optional<net::HTTPRequest> request = HermesServerRequests::runState(endpoint, runId);
+    if (!request)
+        throw net::TransportError(net::TransportError::Code::badURL);
+    const net::HTTPResponse response = co_await transport.send(std::move(*request), token);
     if (!RuntimeRequestFrame::isSuccessStatus(response.status))
         throw HermesRunStateError(response.status);
     std::optional<QJsonObject> snapshot = RuntimeRequestFrame::jsonObjectBody(response.body);
@@ -59,9 +61,12 @@ QCoro::Task<QString> fetchHermesSessionAnswer(net::HTTPTransport &transport, QSt
     const std::optional<QString> session = text::normalizedUUIDString(std::optional<QString>(sessionKey));
     if (!endpoint.baseUrl.isValid() || !isAllowedEndpointURL(endpoint.baseUrl) || !session)
         throw HermesSessionRecoveryError(HermesSessionRecoveryError::Code::answerUnavailable);
-    net::HTTPRequest request = HermesServerRequests::sessionMessages(endpoint, QUuid::fromString(*session));
+    std::optional<net::HTTPRequest> request =
+        HermesServerRequests::sessionMessages(endpoint, QUuid::fromString(*session));
+    if (!request)
+        throw HermesSessionRecoveryError(HermesSessionRecoveryError::Code::answerUnavailable);
     const HermesSessionRecovery::SessionResult result =
-        co_await HermesSessionRecovery::fetchHermesSessionResult(transport, std::move(request), token);
+        co_await HermesSessionRecovery::fetchHermesSessionResult(transport, std::move(*request), token);
     co_return HermesSessionRecovery::recoveredSessionAnswer(result, streamedText);
 }
 

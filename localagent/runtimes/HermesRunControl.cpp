@@ -77,6 +77,15 @@ std::optional<QUrl> allowedBaseUrl(const HermesCall &call)
     return RuntimeRequestFrame::allowedBaseUrl(call.baseUrl);
 }
 
+// The request to make, or, when the frame cannot send the call's key or
+// headers as written, the refusal of the call's arguments.
+Preparation prepared(std::optional<net::HTTPRequest> request, const QString &runId, const QString &invalidArguments)
+{
+    if (!request)
+        return refusal(invalidArguments);
+    return Prepared{std::move(*request), runId};
+}
+
 QJsonObject runStatus(const QString &runId, const QString &status)
 {
     return {{QStringLiteral("run_id"), runId}, {QStringLiteral("status"), status}};
@@ -99,14 +108,15 @@ Preparation prepareApproval(const HermesCall &call)
     const QString choice = text::trimWhitespaceAndNewlines(stringArgument(call, "choice")).toLower();
     static const QStringList choices{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always"),
         QStringLiteral("deny")};
+    const QString invalid = QStringLiteral("Invalid approval arguments");
     if (!HermesRunId::isValidHermesRunId(runId) || !choices.contains(choice))
-        return refusal(QStringLiteral("Invalid approval arguments"));
+        return refusal(invalid);
     QJsonObject body{{QStringLiteral("choice"), choice}};
     if (booleanArgument(call, "resolve_all") || booleanArgument(call, "all")) {
         body.insert(QStringLiteral("resolve_all"), true);
         body.insert(QStringLiteral("all"), true);
     }
-    return Prepared{HermesServerRequests::approval(endpointOf(*baseUrl, call), runId, body), runId};
+    return prepared(HermesServerRequests::approval(endpointOf(*baseUrl, call), runId, body), runId, invalid);
 }
 
 Outcome approvalOutcome(const Exchange &exchange, const QString &runId, const HermesRunControl::Dependencies &deps)
@@ -135,9 +145,11 @@ std::optional<std::pair<QUrl, QString>> runTarget(const HermesCall &call, bool t
 Preparation prepareStop(const HermesCall &call)
 {
     const auto target = runTarget(call, false);
+    const QString invalid = QStringLiteral("Invalid Hermes stop arguments");
     if (!target)
-        return refusal(QStringLiteral("Invalid Hermes stop arguments"));
-    return Prepared{HermesServerRequests::stop(endpointOf(target->first, call), target->second), target->second};
+        return refusal(invalid);
+    return prepared(HermesServerRequests::stop(endpointOf(target->first, call), target->second), target->second,
+        invalid);
 }
 
 Outcome stopOutcome(const Exchange &exchange, const QString &runId, const HermesRunControl::Dependencies &)
@@ -155,9 +167,11 @@ Outcome stopOutcome(const Exchange &exchange, const QString &runId, const Hermes
 Preparation prepareRunState(const HermesCall &call)
 {
     const auto target = runTarget(call, true);
+    const QString invalid = QStringLiteral("Invalid Hermes run-state arguments");
     if (!target)
-        return refusal(QStringLiteral("Invalid Hermes run-state arguments"));
-    return Prepared{HermesServerRequests::runState(endpointOf(target->first, call), target->second), target->second};
+        return refusal(invalid);
+    return prepared(HermesServerRequests::runState(endpointOf(target->first, call), target->second), target->second,
+        invalid);
 }
 
 Outcome runStateOutcome(const Exchange &exchange, const QString &, const HermesRunControl::Dependencies &)
@@ -177,11 +191,12 @@ Preparation prepareSteer(const HermesCall &call)
 {
     const auto target = runTarget(call, false);
     const QString input = stringArgument(call, "input");
+    const QString invalid = QStringLiteral("Invalid Hermes steer arguments");
     if (!target || text::isBlank(input) || text::scalarCount(input) > HermesRunControl::maximumSteerScalars)
-        return refusal(QStringLiteral("Invalid Hermes steer arguments"));
+        return refusal(invalid);
     const QJsonObject body{{QStringLiteral("input"), input}};
-    return Prepared{HermesServerRequests::steer(endpointOf(target->first, call), target->second, body),
-        target->second};
+    return prepared(HermesServerRequests::steer(endpointOf(target->first, call), target->second, body),
+        target->second, invalid);
 }
 
 Outcome steerOutcome(const Exchange &exchange, const QString &, const HermesRunControl::Dependencies &)

@@ -22,7 +22,8 @@ using RuntimeRequestFrame::errorResult;
 QString invalidArguments() { return QStringLiteral("Invalid Hermes session arguments"); }
 
 // The request for the session's messages (one page of them with an
-// offset), or none when the base URL or the session id is refused.
+// offset), or none when the base URL, the session id, the key or a header
+// is refused.
 std::optional<net::HTTPRequest> sessionRequest(const HermesSessionHistory::HermesCall &call,
     std::optional<int> pageOffset)
 {
@@ -35,8 +36,9 @@ std::optional<net::HTTPRequest> sessionRequest(const HermesSessionHistory::Herme
     endpoint.baseUrl = *baseUrl;
     endpoint.apiKey = call.apiKey;
     endpoint.headers = call.headers;
-    net::HTTPRequest request = HermesServerRequests::sessionMessages(endpoint, QUuid(sessionId), pageOffset);
-    if (!request.url.isValid())
+    std::optional<net::HTTPRequest> request =
+        HermesServerRequests::sessionMessages(endpoint, QUuid(sessionId), pageOffset);
+    if (!request || !request->url.isValid())
         return std::nullopt;
     return request;
 }

@@ -51,15 +51,20 @@ QCoro::Task<bool> ProviderModelProbe::probeProviderModels(QString requestId, QSt
     endpoint.baseUrl = *allowed;
     endpoint.apiKey = std::move(apiKey);
     endpoint.headers = std::move(headers);
-    net::HTTPRequest request = RuntimeRequestFrame::request(endpoint, QByteArrayLiteral("GET"),
+    std::optional<net::HTTPRequest> request = RuntimeRequestFrame::request(endpoint, QByteArrayLiteral("GET"),
         {QStringLiteral("v1"), QStringLiteral("models")}, std::nullopt, requestTimeout);
+    if (!request) {
+        QJsonObject invalid = RuntimeRequestFrame::errorResult(QStringLiteral("Invalid arguments"));
+        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, std::move(requestId), std::move(invalid),
+            false, token);
+    }
 
     std::unique_ptr<net::HTTPStream> stream;
     std::optional<QByteArray> body;
     bool oversized = false;
     std::exception_ptr failure;
     try {
-        stream = co_await deps.transport.open(std::move(request), token);
+        stream = co_await deps.transport.open(std::move(*request), token);
         oversized = announcesOversizedBody(*stream);
         if (!oversized) {
             body = co_await readBoundedBody(*stream, bodyLimit);

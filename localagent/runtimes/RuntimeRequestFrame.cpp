@@ -40,6 +40,11 @@ bool isFieldValue(const QString &value)
     });
 }
 
+bool isAuthorizationField(const QString &name)
+{
+    return name.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 std::optional<QUrl> parsedBaseUrl(const QString &text)
@@ -56,20 +61,31 @@ std::optional<QUrl> allowedBaseUrl(const QString &text)
     return url && isAllowedEndpointURL(text) ? url : std::nullopt;
 }
 
-void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers)
+bool isSendableAsWritten(const Endpoint &endpoint)
 {
-    for (auto it = extra.begin(); it != extra.end(); ++it) {
-        if (it.key().compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0)
+    if (endpoint.apiKey && !isFieldValue(*endpoint.apiKey))
+        return false;
+    for (auto it = endpoint.headers.begin(); it != endpoint.headers.end(); ++it) {
+        if (isAuthorizationField(it.key()))
             continue;
         if (!isFieldName(it.key()) || !isFieldValue(it.value()))
-            continue;
-        headers.set(it.key().toLatin1(), it.value().toUtf8());
+            return false;
     }
+    return true;
 }
 
-net::HTTPRequest request(const Endpoint &endpoint, const QByteArray &method, const QStringList &path,
+void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers)
+{
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        if (!isAuthorizationField(it.key()))
+            headers.set(it.key().toLatin1(), it.value().toUtf8());
+}
+
+std::optional<net::HTTPRequest> request(const Endpoint &endpoint, const QByteArray &method, const QStringList &path,
     const std::optional<QJsonObject> &body, std::chrono::milliseconds timeout)
 {
+    if (!isSendableAsWritten(endpoint))
+        return std::nullopt;
     net::HTTPRequest request;
     request.method = method;
     request.url = net::appendingPathSegments(endpoint.baseUrl, path);
@@ -78,7 +94,7 @@ net::HTTPRequest request(const Endpoint &endpoint, const QByteArray &method, con
         request.headers.set(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
         request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     }
-    if (endpoint.apiKey && !endpoint.apiKey->isEmpty() && isFieldValue(*endpoint.apiKey))
+    if (endpoint.apiKey && !endpoint.apiKey->isEmpty())
         request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + endpoint.apiKey->toUtf8());
     applyExtraHeaders(endpoint.headers, request.headers);
     return request;

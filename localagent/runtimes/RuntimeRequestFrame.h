@@ -53,17 +53,24 @@ std::optional<QUrl> parsedBaseUrl(const QString &text);
 // judged on the text as the call wrote it.
 std::optional<QUrl> allowedBaseUrl(const QString &text);
 
+// Whether the key and every extra header but an "Authorization" one (which
+// is never sent) go out exactly as written, each as the one header field it
+// is: a name that is an HTTP token, a value without a line break or another
+// control character. Dropping one instead could send the request under
+// another identity than the call asked for, or under none.
+bool isSendableAsWritten(const Endpoint &endpoint);
+
 // Sets each extra header on headers (replacing a field of that name, the
 // content type among them), except one named "Authorization" in any letter
-// case and one that cannot be written as a header field (a name that is no
-// token, a value with a line break or another control character).
+// case. Only for headers isSendableAsWritten accepts.
 void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers);
 
 // method to the base URL with path appended, the transfer timeout given:
 // "Content-Type: application/json" with a body (the object's compact JSON),
-// then "Authorization: Bearer <key>" for a key that is not empty (and can be
-// a header value), then the extra headers.
-net::HTTPRequest request(const Endpoint &endpoint, const QByteArray &method, const QStringList &path,
+// then "Authorization: Bearer <key>" for a key that is not empty, then the
+// extra headers. Nothing when isSendableAsWritten refuses the endpoint; the
+// caller answers the call as one with unusable arguments.
+std::optional<net::HTTPRequest> request(const Endpoint &endpoint, const QByteArray &method, const QStringList &path,
     const std::optional<QJsonObject> &body = std::nullopt, std::chrono::milliseconds timeout = requestTimeout);
 
 // The whole reply to a request, or the failure in its place (Cancelled when

@@ -97,12 +97,15 @@ TEST_F(FakeHermesServerTest, EndsAnEventStreamOrDropsItsConnection)
     const QJsonObject delta{{u"event"_s, u"message.delta"_s}, {u"delta"_s, u"Hi"_s}};
     hermes.on(HermesEndpoint::events)
         .once(FakeHermesServer::events({FakeHermesServer::event(delta), FakeHermesServer::line(": keep-alive")}))
-        .once(FakeHermesServer::events({FakeHermesServer::event(delta)}, FakeHermesServer::StreamEnd::dropsConnection));
+        .once(FakeHermesServer::events({FakeHermesServer::event(delta)}, FakeHermesServer::StreamEnd::dropsConnection))
+        .once(FakeHermesServer::events(QList<QJsonObject>{delta, QJsonObject{{u"event"_s, u"run.failed"_s}}}));
 
     const net::HTTPResponse finished = send("GET", u"/v1/runs/run_abc/events"_s);
     EXPECT_EQ(finished.headers.value("Content-Type"), QByteArray("text/event-stream"));
     EXPECT_EQ(finished.body, "data: {\"delta\":\"Hi\",\"event\":\"message.delta\"}\n\n: keep-alive\n");
     EXPECT_THROW(send("GET", u"/v1/runs/run_abc/events"_s), std::exception);
+    EXPECT_EQ(send("GET", u"/v1/runs/run_abc/events"_s).body,
+        "data: {\"delta\":\"Hi\",\"event\":\"message.delta\"}\n\ndata: {\"event\":\"run.failed\"}\n\n");
 }
 
 } // namespace

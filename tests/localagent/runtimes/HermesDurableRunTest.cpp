@@ -140,6 +140,7 @@ TEST_F(HermesDurableRunTest, RefusesABadRequestBeforeAnythingIsSent)
         QString baseUrl;
         QString runId;
         const char *result;
+        QString key = u"hk-1"_s;
     };
     const QString tooLong = u"run_"_s + QString(125, u'a');
     const char *const invalidRunId =
@@ -153,12 +154,15 @@ TEST_F(HermesDurableRunTest, RefusesABadRequestBeforeAnythingIsSent)
         {"blocked", u"http://8.8.8.8:8642"_s, {}, R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
         {"blockedSpelling", u"http://010.0.0.1:8642"_s, {},
          R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
+        {"keyThatAddsAHeaderLine", {}, {}, R"({"status": "error", "error": "Invalid arguments", "acceptance": "possible"})",
+         u"hk-1\r\nX-Evil: 1"_s},
     };
     EXPECT_EQ((u"run_"_s + QString(124, u'a')).size(), 128);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         baseUrlText = c.baseUrl;
+        apiKey = c.key;
         QJsonObject payload{{u"input"_s, u"x"_s}};
         if (!c.runId.isEmpty())
             payload.insert(u"run_id"_s, c.runId);

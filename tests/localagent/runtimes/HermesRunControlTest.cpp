@@ -269,6 +269,38 @@ TEST_F(HermesRunControlTest, RefusesBadArgumentsAndEndpointsWithoutARequest)
     EXPECT_TRUE(answeredRuns.isEmpty());
 }
 
+// A key or header that cannot go out as written is never left out: the
+// request would then reach the server under another identity, or none.
+TEST_F(HermesRunControlTest, RefusesAKeyOrHeaderThatCannotGoOutAsWritten)
+{
+    const struct
+    {
+        Operation operation;
+        QJsonObject arguments;
+        QString error;
+    } operations[] = {
+        {&HermesRunControl::resolveHermesApproval, {{u"run_id"_s, u"run_abc"_s}, {u"choice"_s, u"once"_s}},
+            u"Invalid approval arguments"_s},
+        {&HermesRunControl::stopHermesRun, {{u"run_id"_s, u"run_abc"_s}}, u"Invalid Hermes stop arguments"_s},
+        {&HermesRunControl::getHermesRunState, {{u"run_id"_s, u"run_abc"_s}}, u"Invalid Hermes run-state arguments"_s},
+        {&HermesRunControl::steerHermesRun, {{u"run_id"_s, u"run_abc"_s}, {u"input"_s, u"go"_s}},
+            u"Invalid Hermes steer arguments"_s},
+    };
+    QList<QJsonObject> expected;
+    for (const auto &o : operations) {
+        HermesRunControl::HermesCall badKey = call(o.arguments);
+        badKey.apiKey = u"hk\r\nX-Injected: 1"_s;
+        HermesRunControl::HermesCall badHeader = call(o.arguments);
+        badHeader.headers = {{u"X-Api-Key"_s, u"team\nX-Injected: 1"_s}};
+        for (const HermesRunControl::HermesCall &c : {badKey, badHeader}) {
+            EXPECT_FALSE(test::runTask((control.*o.operation)(c, {}))) << o.error.toStdString();
+            expected.append(failed(o.error));
+        }
+    }
+    EXPECT_EQ(recorder.results(), expected);
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
 TEST_F(HermesRunControlTest, ACancelledCallAnswersNothing)
 {
     const std::shared_ptr<fake::Gate> gate = hermes.on(HermesEndpoint::approval).hold();

@@ -31,7 +31,7 @@ const QUuid sessionUuid(u"8F14E45F-CEEA-467F-A9F5-1D2B3C4D5E6F"_s);
 struct HermesRequestCase
 {
     const char *name;
-    std::function<net::HTTPRequest(const RuntimeRequestFrame::Endpoint &)> build;
+    std::function<std::optional<net::HTTPRequest>(const RuntimeRequestFrame::Endpoint &)> build;
     HermesEndpoint endpoint;
     QByteArray method;
     QByteArray target;
@@ -57,22 +57,24 @@ TEST_P(HermesServerRequestsTest, ReachesTheServerAsBuilt)
     endpoint.apiKey = u"hk-1"_s;
     endpoint.headers = {{u"X-Hermes-Profile"_s, u"work"_s}};
 
-    const net::HTTPResponse response = test::runTask(transport.send(c.build(endpoint)));
+    std::optional<net::HTTPRequest> request = c.build(endpoint);
+    ASSERT_TRUE(request);
+    const net::HTTPResponse response = test::runTask(transport.send(std::move(*request)));
     EXPECT_EQ(response.status, 200);
 
     const QList<fake::Request> received = hermes.received(c.endpoint);
     ASSERT_EQ(received.size(), 1);
-    const fake::Request &request = received.first();
-    EXPECT_EQ(request.method, c.method);
-    EXPECT_EQ(request.target, c.target);
-    EXPECT_EQ(request.header("Authorization"), "Bearer hk-1");
-    EXPECT_EQ(request.header("X-Hermes-Profile"), "work");
+    const fake::Request &sent = received.first();
+    EXPECT_EQ(sent.method, c.method);
+    EXPECT_EQ(sent.target, c.target);
+    EXPECT_EQ(sent.header("Authorization"), "Bearer hk-1");
+    EXPECT_EQ(sent.header("X-Hermes-Profile"), "work");
     if (c.body.isEmpty()) {
-        EXPECT_EQ(request.bodySize, 0);
-        EXPECT_FALSE(request.hasHeader("Content-Type"));
+        EXPECT_EQ(sent.bodySize, 0);
+        EXPECT_FALSE(sent.hasHeader("Content-Type"));
     } else {
-        EXPECT_EQ(request.header("Content-Type"), "application/json");
-        EXPECT_EQ(request.json().object(), c.body);
+        EXPECT_EQ(sent.header("Content-Type"), "application/json");
+        EXPECT_EQ(sent.json().object(), c.body);
     }
 }
 

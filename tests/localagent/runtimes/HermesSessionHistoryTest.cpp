@@ -76,6 +76,20 @@ protected:
         return c;
     }
 
+    HermesSessionHistory::HermesCall withKey(QString apiKey) const
+    {
+        HermesSessionHistory::HermesCall c = call();
+        c.apiKey = std::move(apiKey);
+        return c;
+    }
+
+    HermesSessionHistory::HermesCall withHeaders(RuntimeRequestFrame::Headers headers) const
+    {
+        HermesSessionHistory::HermesCall c = call();
+        c.headers = std::move(headers);
+        return c;
+    }
+
     bool readRows(HermesSessionHistory::HermesCall c) { return test::runTask(history.readHermesSessionRows(std::move(c))); }
 
     // The rows of the last result, in order.
@@ -199,6 +213,8 @@ TEST_F(HermesSessionHistoryTest, RepliesWithoutRowsEndTheReadAsFailed)
     EXPECT_EQ(recorder.results().last(), failed(u"Hermes session transport error"_s));
 }
 
+// A key or header that cannot go out as written is refused like a bad
+// session: left out, it would send the read under another identity.
 TEST_F(HermesSessionHistoryTest, RefusesABadSessionOrEndpointWithoutARequestInBothModes)
 {
     const HermesSessionHistory::HermesCall calls[] = {
@@ -208,6 +224,8 @@ TEST_F(HermesSessionHistoryTest, RefusesABadSessionOrEndpointWithoutARequestInBo
         call(7),
         call(sessionId, u"http://hermes.example.com"_s),
         call(sessionId, u"http://010.0.0.1:8642"_s),
+        withKey(u"hk\r\nX-Injected: 1"_s),
+        withHeaders({{u"X-Profile"_s, u"work\nX-Injected: 1"_s}}),
     };
     for (const HermesSessionHistory::HermesCall &c : calls) {
         EXPECT_FALSE(readRows(c));

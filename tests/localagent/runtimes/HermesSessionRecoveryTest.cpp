@@ -73,7 +73,7 @@ protected:
         RuntimeRequestFrame::Endpoint endpoint;
         endpoint.baseUrl = hermes.baseUrl();
         endpoint.apiKey = u"hk-1"_s;
-        return HermesServerRequests::sessionMessages(endpoint, recoveredSession);
+        return HermesServerRequests::sessionMessages(endpoint, recoveredSession).value();
     }
 
     recovery::SessionResult fetch()

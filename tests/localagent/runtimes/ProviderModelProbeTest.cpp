@@ -172,6 +172,18 @@ TEST_F(ProviderModelProbeTest, RefusesEndpointsTheGuardRefusesWithoutARequest)
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
+// Left out, a key or header that cannot go out as written would send the
+// probe under another identity than the call asked for.
+TEST_F(ProviderModelProbeTest, RefusesAKeyOrHeaderThatCannotGoOutAsWritten)
+{
+    EXPECT_FALSE(probe({}, u"sk\r\nX-Injected: 1"_s));
+    EXPECT_FALSE(test::runTask(prober.probeProviderModels(u"req-probe"_s, backend.baseUrl().toString(), u"sk"_s,
+        {{u"X-Org"_s, u"lab\r\nX-Injected: 1"_s}})));
+    EXPECT_EQ(recorder.results(),
+        QList<QJsonObject>(2, {{u"status"_s, u"error"_s}, {u"error"_s, u"Invalid arguments"_s}}));
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
 TEST_F(ProviderModelProbeTest, ACancelledProbeAnswersNothing)
 {
     const std::shared_ptr<fake::Gate> gate = models().hold();

@@ -180,4 +180,12 @@ Reply FakeHermesServer::events(QList<Reply::Part> parts, StreamEnd end)
     return reply;
 }
 
+Reply FakeHermesServer::events(const QList<QJsonObject> &events, StreamEnd end)
+{
+    QList<Reply::Part> parts;
+    for (const QJsonObject &object : events)
+        parts.append(event(object));
+    return FakeHermesServer::events(std::move(parts), end);
+}
+
 } // namespace quorell::fake

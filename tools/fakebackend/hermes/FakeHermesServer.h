@@ -63,6 +63,8 @@ public:
     // An event stream of these parts, each flushed on its own after its
     // pause.
     static Reply events(QList<Reply::Part> parts, StreamEnd end = StreamEnd::finishes);
+    // An event stream of one event per object, each flushed on its own.
+    static Reply events(const QList<QJsonObject> &events, StreamEnd end = StreamEnd::finishes);
 
 private:
     struct State;

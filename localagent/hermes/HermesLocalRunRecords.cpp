@@ -1,0 +1,144 @@
+#include "localagent/hermes/HermesLocalRunRecords.h"
+
+#include "base/async/Cancellation.h"
+#include "base/async/TaskHandle.h"
+#include "base/json/Document.h"
+#include "platform/logging/LoggingCategory.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/secrets/SecretStoreError.h"
+
+#include <QtCore/QPointer>
+
+#include <exception>
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcHermesRecords, "localagent.hermes")
+
+// Names the failure only: the records hold keys.
+void logRecordsFailure(const char *what, const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancelled &) {
+        // The store went away with the process.
+    } catch (const SecretStoreError &failure) {
+        qCWarning(lcHermesRecords, "Could not %s the Hermes run records (secret store kind %d)", what,
+            static_cast<int>(failure.kind()));
+    } catch (...) {
+        qCWarning(lcHermesRecords, "Could not %s the Hermes run records", what);
+    }
+}
+
+} // namespace
+
+HermesLocalRunRecords::HermesLocalRunRecords(SecretStore &secrets, QObject *parent)
+    : QObject(parent)
+    , m_secrets(secrets)
+{
+}
+
+QCoro::Task<HermesLocalRunEndpoints> HermesLocalRunRecords::load()
+{
+    if (!m_loaded) {
+        if (!m_read) {
+            m_read = SharedCompletion<>();
+            startTaskNow([this, read = *m_read](CancellationToken) { return readStored(read); });
+        }
+        const SharedCompletion<> read = *m_read;
+        const QPointer<HermesLocalRunRecords> self(this);
+        co_await read.wait();
+        if (!self)
+            co_return HermesLocalRunEndpoints();
+    }
+    co_return HermesLocalRunEndpoints(m_endpoints);
+}
+
+QCoro::Task<void> HermesLocalRunRecords::readStored(SharedCompletion<> read)
+{
+    const QPointer<HermesLocalRunRecords> self(this);
+    SecretStore &secrets = m_secrets;
+    const QString serviceName(service);
+    const QString accountName(account);
+    HermesLocalRunEndpoints stored;
+    try {
+        const std::optional<QByteArray> secret = co_await secrets.read(serviceName, accountName);
+        if (secret)
+            stored = json::decode<HermesLocalRunEndpoints>(*secret);
+    } catch (...) {
+        logRecordsFailure("read", std::current_exception());
+        stored.clear();
+    }
+    // A change made meanwhile replaced the whole map; it wins.
+    if (self && !self->m_loaded) {
+        self->m_endpoints = std::move(stored);
+        self->m_loaded = true;
+    }
+    read.finish();
+}
+
+void HermesLocalRunRecords::persist(HermesLocalRunEndpoints endpoints)
+{
+    m_endpoints = std::move(endpoints);
+    m_loaded = true;
+    scheduleWrite();
+}
+
+void HermesLocalRunRecords::set(const QString &turnId, const HermesLocalRunEndpoint &endpoint)
+{
+    m_endpoints.insert(turnId, endpoint);
+    scheduleWrite();
+}
+
+void HermesLocalRunRecords::remove(const QString &turnId)
+{
+    if (m_endpoints.remove(turnId) > 0)
+        scheduleWrite();
+}
+
+QCoro::Task<void> HermesLocalRunRecords::written()
+{
+    if (!m_writing)
+        co_return;
+    const SharedCompletion<> writing = *m_writing;
+    co_await writing.wait();
+}
+
+void HermesLocalRunRecords::scheduleWrite()
+{
+    m_unwritten = true;
+    if (m_writing)
+        return;
+    m_writing = SharedCompletion<>();
+    startTaskNow([this](CancellationToken) { return writeChanges(); });
+}
+
+QCoro::Task<void> HermesLocalRunRecords::writeChanges()
+{
+    const QPointer<HermesLocalRunRecords> self(this);
+    SecretStore &secrets = m_secrets;
+    SharedCompletion<> writing = *m_writing;
+    const QString serviceName(service);
+    const QString accountName(account);
+    while (self && self->m_unwritten) {
+        self->m_unwritten = false;
+        const HermesLocalRunEndpoints endpoints = self->m_endpoints;
+        try {
+            if (endpoints.isEmpty()) {
+                co_await secrets.remove(serviceName, accountName);
+            } else {
+                const QByteArray secret = json::encode(endpoints);
+                co_await secrets.write(serviceName, accountName, secret);
+            }
+        } catch (...) {
+            logRecordsFailure("write", std::current_exception());
+        }
+    }
+    if (self)
+        self->m_writing.reset();
+    writing.finish();
+}
+
+} // namespace quorell

@@ -1,0 +1,170 @@
+#include "localagent/hermes/HermesRunEventMapping.h"
+
+#include "base/text/Whitespace.h"
+#include "localagent/hermes/HermesEventNormalization.h"
+
+#include <QtCore/QJsonValue>
+
+#include <array>
+
+namespace quorell::HermesRunEventMapping {
+
+namespace {
+
+using HermesEventNormalization::normalizedHermesEvent;
+using HermesEventNormalization::presentableApprovalPayload;
+
+const QString eventKey = QStringLiteral("event");
+const QString runIdKey = QStringLiteral("run_id");
+const QString deltaKey = QStringLiteral("delta");
+const QString outputKey = QStringLiteral("output");
+const QString usageKey = QStringLiteral("usage");
+const QString runtimeKey = QStringLiteral("runtime");
+
+QString kindOf(const QJsonObject &event)
+{
+    const QJsonValue kind = event.value(eventKey);
+    return kind.isString() ? kind.toString() : QString();
+}
+
+QString stringOrEmpty(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+// Sets key on target from source when source holds it (null included).
+void copyWhenHeld(QJsonObject &target, const QJsonObject &source, const QString &key)
+{
+    if (source.contains(key))
+        target.insert(key, source.value(key));
+}
+
+// The "run.completed" fact of a completed snapshot.
+QJsonObject completedFact(const QJsonObject &snapshot, const QString &runId,
+    const std::optional<QString> &sessionAnswer)
+{
+    const QJsonObject bare{{eventKey, QStringLiteral("run.completed")}, {runIdKey, runId}};
+    QJsonObject completed = bare;
+    copyWhenHeld(completed, snapshot, usageKey);
+    copyWhenHeld(completed, snapshot, runtimeKey);
+    QJsonObject fact = normalizedHermesEvent(completed, runId).value_or(bare);
+    if (const std::optional<QString> text = finalText(snapshot)) {
+        fact.insert(outputKey, *text);
+        return fact;
+    }
+    if (!sessionAnswer)
+        return fact;
+    QJsonObject answered = sessionAnswerEvent(*sessionAnswer, runId);
+    copyWhenHeld(answered, fact, usageKey);
+    copyWhenHeld(answered, fact, runtimeKey);
+    return answered;
+}
+
+} // namespace
+
+bool isTerminalFactStatus(const QString &status)
+{
+    return status == QLatin1StringView("completed") || status == QLatin1StringView("failed")
+        || status == QLatin1StringView("cancelled");
+}
+
+std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const QString &runId)
+{
+    std::optional<QJsonObject> normalized = normalizedHermesEvent(raw, runId);
+    if (!normalized)
+        return std::nullopt;
+    const QString kind = kindOf(*normalized);
+    if (kind == QLatin1StringView("message.delta")) {
+        const QJsonValue delta = raw.value(deltaKey);
+        if (!delta.isString() || delta.toString().isEmpty())
+            return std::nullopt;
+        normalized->insert(deltaKey, delta);
+    } else if (kind == QLatin1StringView("run.completed")) {
+        const QJsonValue output = raw.value(outputKey);
+        if (output.isString() && !text::isBlank(output.toString()))
+            normalized->insert(outputKey, output);
+    }
+    return normalized;
+}
+
+std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJsonObject &last)
+{
+    const auto isTextDelta = [](const QJsonObject &event) {
+        return kindOf(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
+    };
+    if (!isTextDelta(newEvent) || !isTextDelta(last))
+        return std::nullopt;
+    QJsonObject merged = last;
+    merged.insert(deltaKey, last.value(deltaKey).toString() + newEvent.value(deltaKey).toString());
+    return merged;
+}
+
+std::optional<QString> finalText(const QJsonObject &snapshot)
+{
+    QJsonValue candidate = snapshot.value(outputKey);
+    if (!candidate.isString())
+        candidate = snapshot.value(QLatin1StringView("final_response"));
+    if (!candidate.isString() || text::isBlank(candidate.toString()))
+        return std::nullopt;
+    return candidate.toString();
+}
+
+QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId)
+{
+    return {{eventKey, QString(recoveredAnswerEventName)}, {QStringLiteral("answer"), answer}, {runIdKey, runId}};
+}
+
+QJsonObject approvalEventFromRunState(const QJsonObject &snapshot, const QString &runId)
+{
+    static const std::array<QString, 7> copiedFields{QStringLiteral("command"), QStringLiteral("cmd"),
+        QStringLiteral("shell_command"), QStringLiteral("tool_name"), QStringLiteral("actions"),
+        QStringLiteral("choices"), QStringLiteral("approval_id")};
+    static const std::array<QString, 10> containers{QStringLiteral("approval_request"),
+        QStringLiteral("pending_approval"), QStringLiteral("approval"), QStringLiteral("last_event_payload"),
+        QStringLiteral("request"), QStringLiteral("details"), QStringLiteral("tool_call"), QStringLiteral("action"),
+        QStringLiteral("input"), QStringLiteral("args")};
+
+    QJsonObject event{{eventKey, QStringLiteral("approval.request")}, {runIdKey, runId}};
+    for (const QString &key : copiedFields)
+        copyWhenHeld(event, snapshot, key);
+    for (const QString &key : containers) {
+        const QJsonValue container = snapshot.value(key);
+        if (!container.isObject())
+            continue;
+        const QJsonObject entries = container.toObject();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (!event.contains(it.key()))
+                event.insert(it.key(), it.value());
+        event.insert(key, container);
+    }
+    return event;
+}
+
+RunStateEvents runStateEvents(const QJsonObject &snapshot, const QString &runId, bool approvalPending,
+    bool detailDeadlinePassed, const std::optional<QString> &sessionAnswer)
+{
+    const QString status = text::trimWhitespaceAndNewlines(stringOrEmpty(snapshot, QStringLiteral("status"))).toLower();
+    const QString lastEvent = text::trimWhitespaceAndNewlines(stringOrEmpty(snapshot, QStringLiteral("last_event")));
+
+    if (status == QLatin1StringView("waiting_for_approval") || lastEvent == QLatin1StringView("approval.request")) {
+        if (approvalPending)
+            return {.events = {}, .terminal = false, .approvalPending = true};
+        const std::optional<QJsonObject> prompt =
+            normalizedHermesEvent(approvalEventFromRunState(snapshot, runId), runId);
+        const std::optional<QJsonObject> presentable =
+            prompt ? presentableApprovalPayload(*prompt, detailDeadlinePassed) : std::nullopt;
+        if (!presentable)
+            return {};
+        return {.events = {*presentable}, .terminal = false, .approvalPending = true};
+    }
+    if (status == QLatin1StringView("completed"))
+        return {.events = {completedFact(snapshot, runId, sessionAnswer)}, .terminal = true, .approvalPending = false};
+    if (status == QLatin1StringView("failed") || status == QLatin1StringView("cancelled"))
+        return {.events = {QJsonObject{{eventKey, QStringLiteral("run.") + status}, {runIdKey, runId}}},
+            .terminal = true,
+            .approvalPending = false};
+    return {};
+}
+
+} // namespace quorell::HermesRunEventMapping

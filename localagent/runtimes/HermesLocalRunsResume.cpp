@@ -1,0 +1,44 @@
+#include "localagent/runtimes/HermesLocalRuns.h"
+
+#include "localagent/hermes/HermesLocalRunRecords.h"
+
+namespace quorell {
+
+QCoro::Task<void> HermesLocalRuns::resumeHermesLocalRuns(LocalAgentRuntimes::HermesResume resume)
+{
+    const QPointer<HermesLocalRuns> self(this);
+    HermesLocalRunRecords &records = m_deps.records;
+    const HermesLocalRunEndpoints stored = co_await records.load();
+    if (!self)
+        co_return;
+
+    QSet<QString> reported;
+    for (const LocalAgentStatusDTO::HermesLocalRunDTO &expected : std::as_const(resume.runs)) {
+        if (!resume.isSameAccount())
+            co_return;
+        reported.insert(expected.turnId);
+        if (const QPointer<HermesLocalRun> live = m_runs.value(expected.turnId)) {
+            live->resumePushing();
+            if (live->isBound())
+                co_await resume.watchTurn(expected.turnId);
+        } else if (const auto record = stored.constFind(expected.turnId);
+                   record != stored.cend() && record->runId == expected.runId) {
+            HermesLocalRun &resumed =
+                addRun(expected.turnId, *record, HermesLocalRun::Progress::resumed(expected.p));
+            resumed.start(true);
+            co_await resume.watchTurn(expected.turnId);
+        }
+        if (!self)
+            co_return;
+    }
+    if (!resume.isSameAccount())
+        co_return;
+    HermesLocalRunEndpoints kept;
+    const HermesLocalRunEndpoints current = records.endpoints();
+    for (auto it = current.cbegin(); it != current.cend(); ++it)
+        if (isHermesLocalRunRecordWanted(it.key(), reported))
+            kept.insert(it.key(), it.value());
+    records.persist(std::move(kept));
+}
+
+} // namespace quorell

@@ -1,0 +1,99 @@
+// The records of relayed Hermes runs in the secret store: read once, changed
+// without a wait, written whole in order, and nothing of them anywhere else.
+
+#include "localagent/hermes/HermesLocalRunRecords.h"
+
+#include "base/json/Document.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorell;
+using namespace Qt::StringLiterals;
+
+namespace quorell::hermeslocalrunrecordstest {
+namespace {
+
+const QString recordsService(HermesLocalRunRecords::service);
+const QString recordsAccount(HermesLocalRunRecords::account);
+
+HermesLocalRunEndpoint endpointOf(const QString &runId)
+{
+    return HermesLocalRunEndpoint{.runId = runId, .baseUrl = u"http://127.0.0.1:8642"_s, .apiKey = u"key"_s};
+}
+
+HermesLocalRunEndpoints storedIn(const test::FakeSecretStore &secrets)
+{
+    const std::optional<QByteArray> secret = secrets.secret(recordsService, recordsAccount);
+    return secret ? json::decode<HermesLocalRunEndpoints>(*secret) : HermesLocalRunEndpoints();
+}
+
+TEST(HermesLocalRunRecords, ChangesApplyAtOnceAndTheLastMapIsWhatIsStored)
+{
+    test::FakeSecretStore secrets;
+    secrets.setSecret(recordsService, recordsAccount,
+        json::encode(HermesLocalRunEndpoints{{u"t0"_s, endpointOf(u"run_0"_s)}}));
+    HermesLocalRunRecords records(secrets);
+    // Callers that load side by side join the one read.
+    auto first = records.load();
+    auto second = records.load();
+    EXPECT_EQ(test::runTask(std::move(first)).keys(), QStringList{u"t0"_s});
+    EXPECT_EQ(test::runTask(std::move(second)).keys(), QStringList{u"t0"_s});
+    const int readsAndWrites = secrets.operationCount();
+    EXPECT_EQ(readsAndWrites, 1);
+
+    records.set(u"t1"_s, endpointOf(u"run_1"_s));
+    records.set(u"t2"_s, endpointOf(u"run_2"_s));
+    records.remove(u"t0"_s);
+    EXPECT_EQ(records.endpoints().keys(), (QStringList{u"t1"_s, u"t2"_s}));
+    test::runTask(records.written());
+    EXPECT_EQ(storedIn(secrets), records.endpoints());
+    EXPECT_EQ(test::runTask(records.load()), records.endpoints());
+
+    records.persist({});
+    test::runTask(records.written());
+    EXPECT_FALSE(secrets.secret(recordsService, recordsAccount));
+    EXPECT_TRUE(test::runTask(records.load()).isEmpty());
+}
+
+TEST(HermesLocalRunRecords, ARecordThatDoesNotReadCountsAsNone)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> stored;
+        std::optional<SecretStoreError::Kind> failure;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt},
+        {"not JSON", QByteArray("{"), std::nullopt},
+        {"a record without headers", QByteArray(R"({"t": {"runId": "run_1", "baseUrl": "x"}})"), std::nullopt},
+        {"a locked store", QByteArray("{}"), SecretStoreError::Kind::accessDenied},
+    };
+    for (const Case &c : cases) {
+        test::FakeSecretStore secrets;
+        if (c.stored)
+            secrets.setSecret(recordsService, recordsAccount, *c.stored);
+        secrets.setFailure(c.failure);
+        HermesLocalRunRecords records(secrets);
+        EXPECT_TRUE(test::runTask(records.load()).isEmpty()) << c.name;
+        EXPECT_TRUE(records.isLoaded()) << c.name;
+    }
+}
+
+TEST(HermesLocalRunRecords, AMapReplacedWhileTheReadRunsWins)
+{
+    test::FakeSecretStore secrets;
+    secrets.setSecret(recordsService, recordsAccount,
+        json::encode(HermesLocalRunEndpoints{{u"old"_s, endpointOf(u"run_0"_s)}}));
+    HermesLocalRunRecords records(secrets);
+    auto loading = records.load();
+    records.persist({});
+    EXPECT_TRUE(test::runTask(std::move(loading)).isEmpty());
+    test::runTask(records.written());
+    EXPECT_FALSE(secrets.secret(recordsService, recordsAccount));
+}
+
+} // namespace
+} // namespace quorell::hermeslocalrunrecordstest
