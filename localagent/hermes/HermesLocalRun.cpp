@@ -26,8 +26,7 @@ QCoro::Task<TurnsAPI::PushedTurnFactsResponse> pushFactsOfTurn(APIClient &api, Q
 
 } // namespace
 
-HermesLocalRun::Dependencies HermesLocalRun::live(APIClient &api, net::HTTPTransport &transport, Clock &clock,
-    SessionRecovery sessionRecovery)
+HermesLocalRun::Dependencies HermesLocalRun::live(APIClient &api, net::HTTPTransport &transport, Clock &clock)
 {
     return Dependencies{
         .transport = transport,
@@ -35,7 +34,9 @@ HermesLocalRun::Dependencies HermesLocalRun::live(APIClient &api, net::HTTPTrans
         .pushFacts = [&api](QString turnId, QJsonArray facts, CancellationToken token) {
             return pushFactsOfTurn(api, std::move(turnId), std::move(facts), std::move(token));
         },
-        .sessionRecovery = std::move(sessionRecovery),
+        .readSession = [&transport](net::HTTPRequest request, CancellationToken token) {
+            return HermesSessionRecovery::fetchHermesSessionResult(transport, std::move(request), std::move(token));
+        },
     };
 }
 

@@ -4,6 +4,7 @@
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"
 #include "localagent/hermes/HermesLocalRunEndpoint.h"
+#include "localagent/runtimes/HermesSessionRecovery.h"
 #include "platform/net/HTTPRequest.h"
 
 #include <QtCore/QJsonArray>
@@ -55,17 +56,12 @@ public:
         friend bool operator==(const Fact &, const Fact &) = default;
     };
 
-    // How an answer is read back from the run's session when the run ended
-    // without a final output; without one, the end is relayed as it came.
-    struct SessionRecovery
-    {
-        // The recovery result of the session-messages request: {"status":
-        // "success", "response": {...}} or {"status": "error", ...}.
-        std::function<QCoro::Task<QJsonObject>(net::HTTPRequest request, CancellationToken token)> fetch;
-        // The answer of a success result, or nothing when it has none or it
-        // does not begin with the text already streamed.
-        std::function<std::optional<QString>(const QJsonObject &result, const QString &streamedText)> answer;
-    };
+    // Reads the run's session when the run ended without a final output:
+    // the result of the session-messages request and the whole answer
+    // beside it, which the text already streamed must begin. Without one,
+    // the end is relayed as it came.
+    using SessionReader = std::function<QCoro::Task<HermesSessionRecovery::SessionResult>(net::HTTPRequest request,
+        CancellationToken token)>;
 
     struct Dependencies
     {
@@ -75,7 +71,7 @@ public:
         // "POST" turn path + "/facts" with {"events": facts}, key required.
         std::function<QCoro::Task<TurnsAPI::PushedTurnFactsResponse>(QString turnId, QJsonArray facts,
             CancellationToken token)> pushFacts;
-        SessionRecovery sessionRecovery;
+        SessionReader readSession;
         // The Hermes requests' stall limit; the event stream's stall limit
         // and its whole length.
         std::chrono::milliseconds requestTimeout{std::chrono::seconds(60)};
@@ -83,9 +79,9 @@ public:
         std::chrono::milliseconds streamTimeLimit{std::chrono::hours(24)};
     };
 
-    // The facts go through api (the account's key sent along).
-    static Dependencies live(APIClient &api, net::HTTPTransport &transport, Clock &clock,
-        SessionRecovery sessionRecovery);
+    // The facts go through api (the account's key sent along); sessions are
+    // read with HermesSessionRecovery over the transport.
+    static Dependencies live(APIClient &api, net::HTTPTransport &transport, Clock &clock);
 
     struct Callbacks
     {
@@ -134,6 +130,9 @@ public:
     qint64 toolStarts() const { return m_toolStarts; }
     bool showsText() const { return m_showsText; }
     bool pendingApproval() const { return m_pendingApproval; }
+    // The server took the answer to the run's approval: its next approval
+    // request is relayed again.
+    void clearPendingApproval() { m_pendingApproval = false; }
 
     // Starts observing; a run started here (not resuming) shows its text and
     // first queues {"event": "run.bound", "run_id"}. Nothing once finished.

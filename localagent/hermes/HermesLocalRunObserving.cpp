@@ -6,6 +6,7 @@
 #include "localagent/hermes/HermesLocalRunRequests.h"
 #include "localagent/hermes/HermesRunEventMapping.h"
 #include "localagent/inference/BoundedLineSplitter.h"
+#include "localagent/runtimes/HermesSessionRecoveryError.h"
 #include "localagent/runtimes/RuntimeRequestFrame.h"
 #include "platform/net/HTTPResponse.h"
 #include "platform/net/HTTPStream.h"
@@ -33,6 +34,17 @@ void checkRunStillWanted(const QPointer<HermesLocalRun> &self, const Cancellatio
     if (!self)
         throw Cancelled();
     token.throwIfCancelled();
+}
+
+// The session's answer when it has one that goes on from what was shown,
+// checked against the whole answer, not its cut; else nothing.
+std::optional<QString> recoveredAnswer(const HermesSessionRecovery::SessionResult &session, const QString &shown)
+{
+    try {
+        return HermesSessionRecovery::recoveredSessionAnswer(session, shown);
+    } catch (const HermesSessionRecoveryError &) {
+        return std::nullopt;
+    }
 }
 
 QString streamEventKind(const QJsonObject &event)
@@ -259,18 +271,18 @@ QCoro::Task<HermesLocalRun::StreamEventOutcome> HermesLocalRun::handleStreamEven
 
 QCoro::Task<std::optional<QString>> HermesLocalRun::fetchSessionAnswer(CancellationToken token)
 {
-    const SessionRecovery recovery = m_deps.sessionRecovery;
+    const SessionReader read = m_deps.readSession;
     std::optional<net::HTTPRequest> request = HermesLocalRunRequests::sessionMessagesRequest(m_endpoint);
     // Without a way to read the session the run's end goes on as it came.
-    if (!request || !recovery.fetch || !recovery.answer)
+    if (!request || !read)
         co_return std::nullopt;
     request->transferTimeout = m_deps.requestTimeout;
     const QPointer<HermesLocalRun> self(this);
-    const QJsonObject result = co_await recovery.fetch(std::move(*request), token);
+    const HermesSessionRecovery::SessionResult session = co_await read(std::move(*request), token);
     checkRunStillWanted(self, token);
-    if (result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error")))
+    if (session.result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error")))
         throw net::TransportError(net::TransportError::Code::cannotConnectToHost);
-    co_return recovery.answer(result, m_emittedText);
+    co_return recoveredAnswer(session, m_emittedText);
 }
 
 } // namespace quorell

@@ -20,12 +20,12 @@ QCoro::Task<void> sendThroughService(QPointer<LocalAgentService> service, QStrin
 } // namespace
 
 HermesLocalRuns::Dependencies HermesLocalRuns::live(APIClient &api, net::HTTPTransport &transport, Clock &clock,
-    HermesLocalRunRecords &records, LocalAgentService &service, HermesLocalRun::SessionRecovery sessionRecovery,
+    HermesLocalRunRecords &records, LocalAgentService &service,
     std::function<void(QString turnId, QString text, qint64 toolStarts)> applyLocalAnswer)
 {
     const QPointer<LocalAgentService> relay(&service);
     return Dependencies{
-        .run = HermesLocalRun::live(api, transport, clock, std::move(sessionRecovery)),
+        .run = HermesLocalRun::live(api, transport, clock),
         .records = records,
         .sendToolResult =
             [relay](QString requestId, QJsonObject payload, CancellationToken token) {
@@ -99,6 +99,16 @@ void HermesLocalRuns::forgetHermesLocalRun(HermesLocalRun &run)
     HermesLocalRunRecords &records = m_deps.records;
     if (!m_runs.contains(turnId) && records.isLoaded() && records.endpoints().value(turnId) == run.endpoint())
         records.remove(turnId);
+}
+
+void HermesLocalRuns::approvalAnswered(const QString &runId)
+{
+    for (const QPointer<HermesLocalRun> &run : std::as_const(m_runs)) {
+        if (run && run->endpoint().runId == runId) {
+            run->clearPendingApproval();
+            return;
+        }
+    }
 }
 
 bool HermesLocalRuns::isHermesLocalRunRecordWanted(const QString &turnId, const QSet<QString> &keptTurnIds) const

@@ -60,7 +60,7 @@ public:
 
     // Results and "watch_turn" go out through the service while it exists.
     static Dependencies live(APIClient &api, net::HTTPTransport &transport, Clock &clock,
-        HermesLocalRunRecords &records, LocalAgentService &service, HermesLocalRun::SessionRecovery sessionRecovery,
+        HermesLocalRunRecords &records, LocalAgentService &service,
         std::function<void(QString turnId, QString text, qint64 toolStarts)> applyLocalAnswer);
 
     explicit HermesLocalRuns(Dependencies dependencies, QObject *parent = nullptr);
@@ -95,6 +95,9 @@ public:
     // A run's end: drops it and its record, unless a newer run of the turn
     // replaced it, whose entry and record stay.
     void forgetHermesLocalRun(HermesLocalRun &run);
+    // An approval of the Hermes run runId was answered on its server: the
+    // first relayed run of that run id relays its next approval again.
+    void approvalAnswered(const QString &runId);
     // Whether the record of the turn stays when the records are pruned.
     bool isHermesLocalRunRecordWanted(const QString &turnId, const QSet<QString> &keptTurnIds) const;
 

@@ -137,21 +137,14 @@ protected:
             .pushFacts = [this](QString turnId, QJsonArray facts, CancellationToken token) {
                 return facts_.push(std::move(turnId), std::move(facts), std::move(token));
             },
-            .sessionRecovery = {
-                .fetch = [this](net::HTTPRequest request, CancellationToken) -> QCoro::Task<QJsonObject> {
-                    sessionRequests.append(request.url.path());
-                    co_return sessionResult;
-                },
-                .answer = [](const QJsonObject &result, const QString &streamed) -> std::optional<QString> {
-                    const QString answer = result[u"response"_s][u"answer"_s].toString();
-                    if (answer.isEmpty() || !answer.startsWith(streamed))
-                        return std::nullopt;
-                    return answer;
-                },
+            .readSession = [this](net::HTTPRequest request,
+                               CancellationToken) -> QCoro::Task<HermesSessionRecovery::SessionResult> {
+                sessionRequests.append(request.url.path());
+                co_return HermesSessionRecovery::SessionResult{.result = sessionResult};
             },
         };
         if (!readsSessions)
-            deps.sessionRecovery = {};
+            deps.readSession = {};
         return deps;
     }
 

@@ -83,7 +83,7 @@ public:
                 co_return TurnsAPI::PushedTurnFactsResponse{
                     .p = facts.last()[u"p"_s].toInteger(), .status = u"running"_s};
             },
-            .sessionRecovery = {},
+            .readSession = {},
         };
     }
 
@@ -343,6 +343,24 @@ TEST(HermesLocalRuns, RegistrationTakesUpRecordedRunsAndPrunesTheRest)
     EXPECT_EQ(harness.runs->run(localRunTurn), resumed);
 }
 
+TEST(HermesLocalRuns, AnAnsweredApprovalLetsOnlyTheRunOfThatIdRelayItsNextOne)
+{
+    HermesLocalRunsHarness harness;
+    harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
+    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({
+        fake::Reply::Part{.data = "data: {\"event\": \"approval.request\", \"command\": \"ls\"}\n\n"},
+        fake::Reply::Part{.delay = 10s, .data = ": still\n"},
+    }));
+    ASSERT_TRUE(harness.create(harness.arguments()));
+    HermesLocalRun *run = harness.runs->run(localRunTurn);
+    ASSERT_TRUE(test::pumpUntil([&] { return run->pendingApproval(); }));
+
+    harness.runs->approvalAnswered(u"run_other"_s);
+    EXPECT_TRUE(run->pendingApproval());
+    harness.runs->approvalAnswered(u"run_x"_s);
+    EXPECT_FALSE(run->pendingApproval());
+}
+
 TEST(HermesLocalRuns, ALiveRunPushesWhatItHeldWhenTheRelayIsBack)
 {
     HermesLocalRunsHarness harness;
@@ -440,7 +458,7 @@ TEST_F(HermesLocalRunsWireTest, TheRunsFactsReachTheTurnWithTheAccountsCredentia
         return fake::Reply::json(QJsonObject{{u"p"_s, events.last()[u"p"_s]}, {u"status"_s, u"running"_s}});
     });
     HermesLocalRunsHarness harness(
-        [this] { return HermesLocalRun::live(*client, transport, clock, HermesLocalRun::SessionRecovery{}); });
+        [this] { return HermesLocalRun::live(*client, transport, clock); });
     fake::FakeHermesServer hermes(backend);
     hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_w"_s}}));
     hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events(
