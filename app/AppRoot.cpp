@@ -12,11 +12,14 @@
 #include "app/PendingSessionCollaborators.h"
 #include "app/PendingStreamingCollaborators.h"
 #include "localagent/dispatch/LocalAgentToolServing.h"
-#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "localagent/service/LocalAgentService.h"
-#include "localagent/service/NoLocalAgentRuntimes.h"
+#include "localagent/hermes/HermesLocalRunRecords.h"
+#include "localagent/runtimes/ClaudeAgentTools.h"
+#include "localagent/runtimes/HermesLocalRuns.h"
+#include "localagent/runtimes/LocalRuntimeRoutes.h"
+#include "localagent/runtimes/LocalRuntimes.h"
 #include "localagent/shell/LocalAgentShellTool.h"
 #include "platform/notifications/DesktopNotificationCenter.h"
 #include "services/notifications/PushNotificationService.h"
@@ -1047,10 +1050,18 @@ struct AppRoot::Objects
         .remotePush = remotePush,
     }};
     PendingClaudeHelper claudeHelper;
+    // The folders the user granted to agents' tools and Claude turns.
+    FileAccessManager fileAccess{*userDefaults, FileAccessManager::Dependencies::live()};
     // This machine as a local agent. Not per account: it binds itself to the
     // signed-in account, and the session's sign-out resets that binding. The
-    // runtimes are not built yet; the tools it serves are made below.
-    NoLocalAgentRuntimes localAgentRuntimes;
+    // runs and clients of its runtimes and the tools it serves are made
+    // below, over it.
+    LocalRuntimes localAgentRuntimes{{
+        .files = fileAccess,
+        .openClawClients = [this]() -> OpenClawGatewayClients & { return localAgentTools.openClawClients(); },
+        .claude = [this]() -> ClaudeAgentTools & { return claudeAgents; },
+        .hermesLocalRuns = [this]() -> HermesLocalRuns & { return hermesLocalRuns; },
+    }};
     LocalAgentService localAgent{localAgentDependencies()};
     LocalAgentServiceState localAgentState{localAgent};
     AppDelegate appDelegate{{
@@ -1415,11 +1426,9 @@ struct AppRoot::Objects
         .observationLog =
             [this](const QString &threadId) { return std::shared_ptr<const QAObservationLog>(streaming.qaLog(threadId)); },
     }};
-    // What the local agent serves: the folders the user granted to agents,
-    // the shell tool over them, the learning store with the history of the
-    // calls and the agents' skills, the runtimes (a stand-in that answers
-    // they are not here yet), and the serving every tool call goes to.
-    FileAccessManager fileAccess{*userDefaults, FileAccessManager::Dependencies::live()};
+    // What the local agent serves: the shell tool over the granted folders,
+    // the learning store with the history of the calls and the agents'
+    // skills, the runtimes, and the serving every tool call goes to.
     LocalAgentShellTool shellTool{{.access = [this] { return fileAccess.toolAccess(); }}};
     LearningPersistenceController learningStore{{
         .defaults = *userDefaults,
@@ -1428,8 +1437,31 @@ struct AppRoot::Objects
     }};
     CloudAwareLearningLayer learning{{.persistence = learningStore, .clock = clock}};
     SkillSyncManager skills{SkillSyncManager::live(learningStore, encryption, appState, auth, transport, clock)};
-    UnavailableRuntimeRoutes localAgentRoutes{[this](QString requestId, QJsonObject payload, CancellationToken token) {
-        return localAgent.sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+    // Claude turns run in the helper app, whose "helper.json" lies in the
+    // app's data folder.
+    ClaudeAgentTools claudeAgents{ClaudeAgentTools::Dependencies::live(localAgent, auth, *userDefaults, fileAccess, api,
+        {.containerFolder = folders.appData, .devSlot = deepLinkEnvironment.devSlot}, clock)};
+    // The Hermes runs relayed from here; their endpoints are kept in the
+    // secret store so a relaunch takes them up again.
+    HermesLocalRunRecords hermesLocalRunRecords{*secrets};
+    HermesLocalRuns hermesLocalRuns{HermesLocalRuns::live(api, transport, clock, hermesLocalRunRecords, localAgent,
+        [this](QString turnId, QString text, qint64 toolStarts) {
+            streaming.recordLocalAnswer(text, turnId, toolStarts);
+        })};
+    LocalRuntimeRoutes localAgentRoutes{{
+        .transport = transport,
+        .clock = clock,
+        .journeys = journeys,
+        .sendToolResult =
+            [this](QString requestId, QJsonObject payload, CancellationToken token) {
+                return localAgent.sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+            },
+        .sendToolResultChunk =
+            [this](QString requestId, QJsonObject chunk, CancellationToken token) {
+                return localAgent.sendToolResultChunk(std::move(requestId), std::move(chunk), std::move(token));
+            },
+        .claude = claudeAgents,
+        .hermesLocalRuns = hermesLocalRuns,
     }};
     // This computer's device identity towards OpenClaw gateways, made on first use.
     OpenClawGatewayDeviceIdentityStore openClawIdentities{*secrets};

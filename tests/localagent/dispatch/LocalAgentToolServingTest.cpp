@@ -5,7 +5,7 @@
 
 #include "localagent/dispatch/LocalAgentToolServing.h"
 
-#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "tests/localagent/UnavailableRuntimeRoutes.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "platform/net/HTTPTransport.h"
 #include "services/encryption/EncryptionService.h"

@@ -6,7 +6,7 @@
 #include "localagent/dispatch/LocalAgentToolServing.h"
 
 #include "api/localagents/LocalAgentEndpoints.h"
-#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "tests/localagent/UnavailableRuntimeRoutes.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "localagent/service/LocalAgentService.h"

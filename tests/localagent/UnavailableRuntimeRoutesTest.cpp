@@ -1,7 +1,7 @@
 // The runtimes' stand-in answers every call at once, with a text that says
 // what is missing, so that no call of the backend waits in vain.
 
-#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "tests/localagent/UnavailableRuntimeRoutes.h"
 
 #include "tests/localagent/ToolResultRecorder.h"
 #include "tests/support/Async.h"

@@ -6,9 +6,9 @@
 
 namespace quorell {
 
-// The runtimes while this computer has none to run: every call is answered
-// at once with an error result that says so, and reports failure, so that
-// no call waits for an answer that never comes.
+// Runtimes for tests that route calls but run none: every call is answered
+// at once with an error result that says its runtime is missing, and
+// reports failure, so that no call waits for an answer that never comes.
 class UnavailableRuntimeRoutes final : public LocalAgentRuntimeRoutes
 {
 public:

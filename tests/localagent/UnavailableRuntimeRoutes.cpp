@@ -1,4 +1,4 @@
-#include "localagent/dispatch/UnavailableRuntimeRoutes.h"
+#include "tests/localagent/UnavailableRuntimeRoutes.h"
 
 #include "localagent/dispatch/ToolCallArguments.h"
 
