@@ -1,14 +1,18 @@
 // The whole way of a tool call on loopback: the local agent service
 // registers with the fake backend and opens its relay, the backend sends
 // tool calls, the live tool serving runs them (zsh in a granted folder, the
-// file tools over real folders) and the backend receives their results.
+// file tools over real folders, the app's runtimes with a Hermes server on
+// the same loopback backend) and the backend receives their results.
 
 #include "localagent/dispatch/LocalAgentToolServing.h"
 
 #include "api/localagents/LocalAgentEndpoints.h"
-#include "tests/localagent/UnavailableRuntimeRoutes.h"
 #include "localagent/files/FileAccessManager.h"
+#include "localagent/hermes/HermesLocalRunRecords.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
+#include "localagent/runtimes/ClaudeAgentTools.h"
+#include "localagent/runtimes/HermesLocalRuns.h"
+#include "localagent/runtimes/LocalRuntimeRoutes.h"
 #include "localagent/service/LocalAgentService.h"
 #include "localagent/service/LocalAgentWebSocket.h"
 #include "localagent/shell/LocalAgentShellTool.h"
@@ -27,6 +31,7 @@
 #include "tests/support/RecordingCrashReportClient.h"
 #include "tests/support/RecordingSignposter.h"
 #include "tools/fakebackend/LocalAgentRelayRoutes.h"
+#include "tools/fakebackend/hermes/FakeHermesServer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -66,10 +71,7 @@ protected:
             .clock = clock,
         });
         service = std::make_unique<LocalAgentService>(serviceDependencies());
-        runtimeRoutes = std::make_unique<UnavailableRuntimeRoutes>(
-            [this](QString requestId, QJsonObject payload, CancellationToken token) {
-                return service->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
-            });
+        makeRuntimes();
         serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock,
             *runtimeRoutes, encryption, identity, *service, *files, *shell, *learning, *skills,
             OpenClawGatewayRPCClient::Dependencies::live(secrets, openClawIdentities, info)));
@@ -114,6 +116,51 @@ protected:
                 return serving->sealOutbound(std::move(requestId), std::move(payload), stage);
             },
         };
+    }
+
+    // The app's runtimes over the service: Claude turns with no helper app
+    // on this machine, relayed Hermes runs, and the routes to every runtime.
+    void makeRuntimes()
+    {
+        const auto sendResult = [this](QString requestId, QJsonObject payload, CancellationToken token) {
+            return service->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+        };
+        claude = std::make_unique<ClaudeAgentTools>(ClaudeAgentTools::Dependencies{
+            .isUserEnabled = [this] { return service->isUserEnabled(); },
+            .allowedFolderEntries = [this] { return ClaudeAgentTools::allowedFolderEntries(*files); },
+            .currentClaudeSessionStamp = [this] { return signedIn ? std::optional<quint64>(1) : std::nullopt; },
+            .sessionUserId = [this] { return signedIn; },
+            .boundAccount = [this] { return signedIn; },
+            .homeDirectory = home.path(),
+            .makeHelper =
+                [] {
+                    return ClaudeHelperClient(ClaudeHelperFile::helperFileEndpoint({}),
+                        ClaudeHelperClient::ephemeralSession());
+                },
+            .pushFacts = {},
+            .clock = clock,
+            .sendToolResult = sendResult,
+            .sendWatchTurn = [this](QString turnId) { return service->sendWatchTurn(std::move(turnId)); },
+        });
+        hermesLocalRuns = std::make_unique<HermesLocalRuns>(HermesLocalRuns::Dependencies{
+            .run = {.transport = transport, .clock = clock, .pushFacts = {}, .readSession = {}},
+            .records = hermesRecords,
+            .sendToolResult = sendResult,
+            .watchTurn = {},
+            .applyLocalAnswer = {},
+        });
+        runtimeRoutes = std::make_unique<LocalRuntimeRoutes>(LocalRuntimeRoutes::Dependencies{
+            .transport = transport,
+            .clock = clock,
+            .journeys = journeys,
+            .sendToolResult = sendResult,
+            .sendToolResultChunk =
+                [this](QString requestId, QJsonObject chunk, CancellationToken token) {
+                    return service->sendToolResultChunk(std::move(requestId), std::move(chunk), std::move(token));
+                },
+            .claude = *claude,
+            .hermesLocalRuns = *hermesLocalRuns,
+        });
     }
 
     QCoro::Task<std::optional<QString>> wireIdToken(std::optional<QString> uid)
@@ -180,6 +227,8 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     RecordingRuntimes relayRuntimes;
+    fake::FakeHermesServer hermes{backend};
+    HermesLocalRunRecords hermesRecords{secrets};
     std::unique_ptr<LocalAgentRelayRoutes> routes;
     std::unique_ptr<FileAccessManager> files;
     std::unique_ptr<LocalAgentShellTool> shell;
@@ -187,7 +236,9 @@ protected:
     std::unique_ptr<CloudAwareLearningLayer> learning;
     std::unique_ptr<SkillSyncManager> skills;
     std::unique_ptr<LocalAgentService> service;
-    std::unique_ptr<UnavailableRuntimeRoutes> runtimeRoutes;
+    std::unique_ptr<ClaudeAgentTools> claude;
+    std::unique_ptr<HermesLocalRuns> hermesLocalRuns;
+    std::unique_ptr<LocalRuntimeRoutes> runtimeRoutes;
     std::unique_ptr<LocalAgentToolServing> serving;
 };
 
@@ -252,10 +303,35 @@ TEST_F(LocalAgentToolServingWireTest, LocalToolsOffAreRefusedWhileInferenceStill
     EXPECT_EQ(off, (QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
                        {QStringLiteral("error"), QStringLiteral("Local tools are off on this Mac.")}}));
 
-    const QJsonObject claude = resultOf(QStringLiteral("req-claude"), QStringLiteral("llm.inference.stream"),
+    const QJsonObject folders = resultOf(QStringLiteral("req-claude"), QStringLiteral("llm.inference.stream"),
         QJsonObject{{QStringLiteral("mode"), QStringLiteral("claude_agent.folders")}});
-    EXPECT_EQ(claude[QStringLiteral("error")].toString(),
-        QStringLiteral("Claude agent runs are not available on this computer yet"));
+    EXPECT_EQ(folders[QStringLiteral("status")].toString(), QStringLiteral("success"));
+    EXPECT_EQ(folders[QStringLiteral("folders")].toArray(), QJsonArray());
+    EXPECT_TRUE(historyHolds(2));
+}
+
+TEST_F(LocalAgentToolServingWireTest, RuntimeCallsReachTheirRuntimes)
+{
+    ASSERT_TRUE(connectRelay());
+    const QJsonObject state{{QStringLiteral("status"), QStringLiteral("running")}};
+    hermes.setRunState(QStringLiteral("run_abc"), state);
+    const QJsonObject read = resultOf(QStringLiteral("req-state"), QStringLiteral("llm.inference.stream"),
+        QJsonObject{{QStringLiteral("mode"), QStringLiteral("hermes.get_run_state")},
+            {QStringLiteral("base_url"), hermes.baseUrl().toString()}, {QStringLiteral("run_id"), QStringLiteral("run_abc")},
+            {QStringLiteral("api_key"), QStringLiteral("hermes-key")}});
+    EXPECT_EQ(read[QStringLiteral("status")].toString(), QStringLiteral("success"));
+    EXPECT_EQ(read[QStringLiteral("response")].toObject(), state);
+    const auto received = hermes.received(fake::FakeHermesServer::Endpoint::runState);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].header("Authorization"), "Bearer hermes-key");
+
+    const QJsonObject folders = resultOf(QStringLiteral("req-folders"), QStringLiteral("llm.inference.stream"),
+        QJsonObject{{QStringLiteral("mode"), QStringLiteral("claude_agent.folders")}});
+    ASSERT_EQ(files->allowedFolders().size(), 1);
+    const QJsonArray listed = folders[QStringLiteral("folders")].toArray();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0][QStringLiteral("id")].toString(),
+        files->allowedFolders().first().id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_TRUE(historyHolds(2));
 }
 
