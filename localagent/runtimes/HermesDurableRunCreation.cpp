@@ -10,8 +10,6 @@
 #include "platform/net/TransportError.h"
 #include "services/journeys/Journeys.h"
 
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonParseError>
 
 namespace quorell::HermesDurableRun {
 
@@ -54,12 +52,12 @@ CreationReply readCreationReply(const net::HTTPResponse &response)
     if (!RuntimeRequestFrame::isSuccessStatus(response.status))
         return {std::nullopt, results::refusedResult(QStringLiteral("HTTP ") + QString::number(response.status),
             QStringLiteral("rejected"))};
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
-    if (error.error != QJsonParseError::NoError)
+    // A number or a string is JSON too, just not an object.
+    const std::optional<QJsonValue> body = RuntimeRequestFrame::jsonBody(response.body);
+    if (!body)
         return {std::nullopt, {}, true};
-    const QJsonValue runId = document.object().value(QStringLiteral("run_id"));
-    if (!document.isObject() || !runId.isString() || runId.toString().isEmpty())
+    const QJsonValue runId = body->toObject().value(QStringLiteral("run_id"));
+    if (!body->isObject() || !runId.isString() || runId.toString().isEmpty())
         return {std::nullopt, results::refusedResult(QStringLiteral("Durable run response missing run_id"),
             QStringLiteral("possible"))};
     if (!HermesRunId::isValidHermesRunId(runId.toString()))

@@ -217,6 +217,10 @@ TEST_F(HermesDurableRunTest, AnswersACreationWithoutARunByWhetherOneMayExist)
          R"({"status": "error", "error": "HTTP 409", "acceptance": "rejected"})"},
         {"arrayBody", fake::Reply::json(QJsonArray{1}),
          R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+        {"numberBody", fake::Reply::text("42", "application/json"),
+         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+        {"stringBody", fake::Reply::text(R"("run_abcd")", "application/json"),
+         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
         // An empty "run_id" in the payload names no run: the verdict stays "possible".
         {"notJson", fake::Reply::text("busy"),
          R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"},
