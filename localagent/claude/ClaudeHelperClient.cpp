@@ -48,6 +48,8 @@ QCoro::Task<net::HTTPResponse> sendToHelper(ClaudeHelperClient::EndpointProvider
     request.url = url;
     request.transferTimeout = helperRequest.timeout;
     request.deadline = helperRequest.timeout;
+    // The helper sees no state carried over from an earlier request.
+    request.keepsCookies = false;
     request.headers.set("Authorization", "Bearer " + endpoint->secret.toUtf8());
     if (helperRequest.body) {
         request.headers.set("Content-Type", "application/json");

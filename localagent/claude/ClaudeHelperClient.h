@@ -73,7 +73,8 @@ public:
 
     ClaudeHelperClient(EndpointProvider endpointProvider, std::shared_ptr<net::HTTPTransport> session);
 
-    // A session of a caller's own: nothing kept on disk, no cookie outlives it.
+    // A session of a caller's own: nothing kept on disk. No request of the
+    // client keeps or sends a cookie.
     static std::shared_ptr<net::HTTPTransport> ephemeralSession();
 
     // Every operation copies what it needs at its start, so the client may go

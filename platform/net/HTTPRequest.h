@@ -29,6 +29,9 @@ struct HTTPRequest
     // for the head alone with open(), whose body is meant to last (a stream
     // ends by its token, or by its transfer timeout when it stalls).
     std::chrono::milliseconds deadline{0};
+    // Cookies the origin set before go with the request, and those the reply
+    // sets are kept (in this transport's memory only). Off, neither happens.
+    bool keepsCookies = true;
 };
 
 } // namespace quorell::net

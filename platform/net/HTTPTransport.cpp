@@ -52,6 +52,10 @@ QNetworkRequest networkRequest(const HTTPRequest &request)
         networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     networkRequest.setTransferTimeout(static_cast<int>(transferTimeoutOf(request).count()));
+    if (!request.keepsCookies) {
+        networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    }
     return networkRequest;
 }
 

@@ -195,6 +195,18 @@ TEST_F(ClaudeHelperClientTest, EndpointIsReadAfreshForEveryRequest)
     EXPECT_EQ(restarted.requests().size(), 1);
 }
 
+TEST_F(ClaudeHelperClientTest, NoCookieTravelsBetweenRequests)
+{
+    helper.on("POST", "/v1/quit")
+        .once(Reply::empty(202).withHeader("Set-Cookie", "helper=remembered; Path=/"))
+        .always(Reply::empty(202));
+    const ClaudeHelperClient quitting = client();
+    test::runTask(quitting.quit());
+    test::runTask(quitting.quit());
+    ASSERT_EQ(helper.requests().size(), 2);
+    EXPECT_FALSE(helper.requests().last().hasHeader("Cookie"));
+}
+
 TEST_F(ClaudeHelperClientTest, OurCancellationStaysACancellation)
 {
     const std::shared_ptr<fake::Gate> gate = helper.on("GET", "/v1/turns/{id}/facts").hold();
