@@ -227,5 +227,92 @@ TEST_F(LocalAgentServiceSwitchesTest, CancellingOpenClawRelayWorkCancelsItsCalls
         (QStringList{QStringLiteral("closeOpenClawClient(oc-1)"), QStringLiteral("closeOpenClawClient(gw-1)")}));
 }
 
+// The relay's disconnect: what goes down with the socket, and what only
+// goes down when the work is to stop as well.
+class LocalAgentServiceDisconnectTest : public LocalAgentServiceTest
+{
+protected:
+    // Connected, with a tool call running and two gateway clients.
+    void connectWithRunningWork()
+    {
+        connectWithLocalTools();
+        runtimes.take();
+        runtimes.clients = {QStringLiteral("gw-1"), QStringLiteral("gw-2")};
+        socket().deliver(serviceToolCall(QStringLiteral("r1"), {}));
+        settle();
+        ASSERT_EQ(toolCalls.size(), 1);
+    }
+};
+
+TEST_F(LocalAgentServiceDisconnectTest, WithoutStopWorkOnlyTheRelayGoesDownAndTheWorkGoesOn)
+{
+    connectWithRunningWork();
+
+    runTask(service().disconnect(false, false));
+    EXPECT_EQ(socket().closeCode, quint16(1001));
+    EXPECT_EQ(service().status(), Status::disconnected);
+    EXPECT_TRUE(runtimes.take().isEmpty());
+    EXPECT_EQ(runtimes.clients, (QStringList{QStringLiteral("gw-1"), QStringLiteral("gw-2")}));
+
+    toolGate.finish();
+    settle();
+    EXPECT_EQ(finishedToolCalls, 1);
+    EXPECT_TRUE(cancelledToolCalls.isEmpty());
+}
+
+// With and without sparing the Claude runs that fail for an unavailable folder.
+class LocalAgentServiceStopWorkTest : public LocalAgentServiceDisconnectTest,
+                                      public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(LocalAgentServiceStopWorkTest, CancelsTheCallsClosesEachClientAndStopsTheRuns)
+{
+    const bool spare = GetParam();
+    connectWithRunningWork();
+
+    runTask(service().disconnect(true, spare));
+    settle();
+    EXPECT_EQ(socket().closeCode, quint16(1001));
+    EXPECT_EQ(service().status(), Status::disconnected);
+    EXPECT_EQ(cancelledToolCalls, QStringList{QStringLiteral("r1")});
+    EXPECT_EQ(runtimes.take(),
+        (QStringList{QStringLiteral("closeOpenClawClient(gw-1)"), QStringLiteral("closeOpenClawClient(gw-2)"),
+            QStringLiteral("finishHermesLocalRuns"),
+            spare ? QStringLiteral("stopClaudeAgentRuns(spare)") : QStringLiteral("stopClaudeAgentRuns(all)")}));
+    EXPECT_TRUE(runtimes.clients.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalAgentService, LocalAgentServiceStopWorkTest, ::testing::Bool());
+
+TEST_F(LocalAgentServiceDisconnectTest, AnErrorStatusStaysAndAWaitingReconnectStandsDown)
+{
+    registrationFailure = httpError(500);
+    connectWithLocalTools();
+    ASSERT_EQ(service().status(), Status::error);
+
+    // The failure scheduled a reconnect in 3 s; the disconnect outdates it.
+    runTask(service().disconnect(true, false));
+    EXPECT_EQ(service().status(), Status::error);
+    registrationFailure = {};
+    advance(60s);
+    EXPECT_EQ(registrations.size(), 1);
+    EXPECT_EQ(service().status(), Status::error);
+}
+
+TEST_F(LocalAgentServiceDisconnectTest, AConnectingRelayGoesDownAndItsRegistrationLeavesItDown)
+{
+    registrationGate = SharedCompletion<void>();
+    connectWithLocalTools();
+    ASSERT_EQ(service().status(), Status::connecting);
+
+    runTask(service().disconnect(false, false));
+    EXPECT_EQ(service().status(), Status::disconnected);
+    registrationGate.finish();
+    advance(60s);
+    EXPECT_TRUE(sockets.isEmpty());
+    EXPECT_EQ(service().status(), Status::disconnected);
+}
+
 } // namespace
 } // namespace quorell::test
