@@ -115,6 +115,7 @@ void OpenClawGatewayRPCClient::close(const OpenClawGatewayRPCError &error)
 {
     // Everything is taken first and failed last: a waiter's owner finds the
     // cleared state when it resumes.
+    ++m_closeCount;
     std::exchange(m_receiveTask, TaskHandle()).cancel();
     if (const std::shared_ptr<OpenClawGatewaySocket> socket = std::exchange(m_socket, nullptr))
         socket->close();

@@ -186,6 +186,9 @@ private:
     std::shared_ptr<OpenClawGatewaySocket> m_socket;
     TaskHandle m_receiveTask;
     quint64 m_generation = 0;
+    // Counts closes, so a connect can tell that its owner closed the client
+    // while it waited.
+    quint64 m_closeCount = 0;
     quint64 m_requestCounter = 0;
     QHash<RequestKey, FrameWaiter> m_pending;
     QList<OpenClawGatewayFrame> m_queuedEvents;

@@ -116,11 +116,14 @@ QCoro::Task<void> OpenClawGatewayRPCClient::connect(QUrl gatewayUrl, std::option
     const auto *rejected = failure->caseAs<openclawerror::RequestRejected>();
     if (!rejected || rejected->detailCode != openClawDeviceTokenMismatch)
         throw *failure;
+    // A client its owner closes while the token goes (a cancelled call)
+    // opens no second session.
+    const quint64 closes = m_closeCount;
     const std::optional<OpenClawGatewayDeviceToken> stored = co_await tokens.read(*url, tokenRole);
     if (!stored)
         throw *failure;
     co_await tokens.remove(*url, tokenRole);
-    if (!self)
+    if (!self || self->m_closeCount != closes)
         throw OpenClawGatewayRPCError(openclawerror::ConnectionClosed{});
     co_await self->establishSession(*url, credential);
 }

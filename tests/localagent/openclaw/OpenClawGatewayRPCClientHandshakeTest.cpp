@@ -23,8 +23,10 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,35 @@ using test::openClawError;
 
 const QString requestedScopes = u"operator.read,operator.write,operator.approvals"_s;
 const QString tokenService = u"com.quorell.openclaw-gateway-device-token"_s;
+
+// The fake secret store, with a step of the test's before each read.
+class ClosingSecretStore final : public SecretStore
+{
+public:
+    ClosingSecretStore(SecretStore &store, std::function<void()> beforeRead)
+        : m_store(store)
+        , m_beforeRead(std::move(beforeRead))
+    {
+    }
+
+    QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
+    {
+        m_beforeRead();
+        return m_store.read(std::move(service), std::move(account));
+    }
+    QCoro::Task<void> write(QString service, QString account, QByteArray secret) override
+    {
+        return m_store.write(std::move(service), std::move(account), std::move(secret));
+    }
+    QCoro::Task<void> remove(QString service, QString account) override
+    {
+        return m_store.remove(std::move(service), std::move(account));
+    }
+
+private:
+    SecretStore &m_store;
+    std::function<void()> m_beforeRead;
+};
 
 class OpenClawGatewayRPCClientHandshakeTest : public ::testing::Test
 {
@@ -299,6 +330,25 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, AMismatchedDeviceTokenIsDroppedAnd
     EXPECT_EQ(gateway.sessionCount(), 2);
     EXPECT_EQ(gateway.connects().at(1).params.value(u"device"_s).toObject().value(u"nonce"_s), u"nonce-2"_s);
     EXPECT_TRUE(client().hello());
+}
+
+TEST_F(OpenClawGatewayRPCClientHandshakeTest, AClientClosedWhileItsMismatchedTokenGoesDoesNotTryAgain)
+{
+    storeToken(u"stale-token"_s);
+    gateway.refuseAsMismatched(u"stale-token"_s);
+    // The owner closes the client (a cancelled call) as the refused token is
+    // read again, after the first attempt.
+    bool closed = false;
+    ClosingSecretStore tokenSecrets(secrets, [&] {
+        if (gateway.connects().size() == 1 && !std::exchange(closed, true))
+            client().close(OpenClawGatewayRPCError(openclawerror::ConnectionClosed{}));
+    });
+    dependencies.deviceTokens = OpenClawGatewayDeviceTokenStore(tokenSecrets);
+    EXPECT_EQ(connect(std::nullopt), openClawError(openclawerror::ConnectionClosed{}));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(gateway.connects().size(), 1);
+    EXPECT_EQ(gateway.sessionCount(), 1);
+    EXPECT_FALSE(client().hasSession());
 }
 
 TEST_F(OpenClawGatewayRPCClientHandshakeTest, AMismatchWithNoStoredTokenFailsAtOnce)
