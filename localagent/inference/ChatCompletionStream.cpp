@@ -43,6 +43,15 @@ struct EndOfStream
 };
 using StreamLine = std::variant<SkipLine, EndOfStream, QJsonObject>;
 
+// The guard judges the base URL also as the call wrote it ("base_url"):
+// parsing has already rewritten a numeric host such as "127.1" or
+// "0x7f.0.0.1" into the address it reads there.
+bool isAllowedProviderEndpoint(const QUrl &baseUrl, const QJsonObject &arguments)
+{
+    const std::optional<QString> written = stringArgument(arguments, QLatin1StringView("base_url"));
+    return isAllowedEndpointURL(baseUrl) && (!written || isAllowedEndpointURL(*written));
+}
+
 StreamLine readStreamLine(QByteArrayView bytes)
 {
     const std::optional<QString> text = text::strictUtf8(bytes, text::InitialBom::kept);
@@ -116,7 +125,7 @@ QCoro::Task<bool> ChatCompletionStream::streamChatCompletion(QString requestId, 
 {
     // The call needs nothing of this object once it has started.
     const Dependencies deps = m_deps;
-    if (!isAllowedEndpointURL(baseUrl))
+    if (!isAllowedProviderEndpoint(baseUrl, arguments))
         co_return co_await answerFailure(deps, std::move(requestId), QStringLiteral("Blocked provider endpoint"), token);
     const std::optional<QString> apiKey = stringArgument(arguments, QLatin1StringView("api_key"));
     if (apiKey && holdsControlCharacter(*apiKey))

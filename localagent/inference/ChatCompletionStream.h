@@ -55,7 +55,8 @@ public:
     explicit ChatCompletionStream(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
 
     // True once the stream ended and its success result was handed over;
-    // false after an error result and when cancelled. baseUrl must pass
+    // false after an error result and when cancelled. baseUrl, and the
+    // "base_url" text of arguments it was read from, must pass
     // isAllowedEndpointURL ("Blocked provider endpoint" otherwise); body is
     // sent as it is (see chatCompletionRequestBody); arguments give
     // "api_key". Never throws.

@@ -192,6 +192,30 @@ TEST_F(ChatCompletionStreamTest, ARefusedEndpointIsNeverAsked)
     }
 }
 
+// The call's base URL is judged as it wrote it, like every runtime request:
+// parsing has already rewritten these numeric hosts into the loopback
+// address where the server listens, which alone would let them through.
+TEST_F(ChatCompletionStreamTest, ANumericHostNotWrittenAsFourPlainDecimalsIsRefused)
+{
+    completions().always(Reply::eventStream({part("data: [DONE]\n")}));
+    for (const QString &host : {u"127.1"_s, u"2130706433"_s, u"0x7f.0.0.1"_s, u"0177.0.0.1"_s}) {
+        const QString written = u"http://%1:%2"_s.arg(host).arg(backend.port());
+        const QUrl parsed(written, QUrl::StrictMode);
+        ASSERT_EQ(parsed.host(), u"127.0.0.1"_s) << written.toStdString();
+        test::ToolResultRecorder blockedRecorder;
+        ChatCompletionStream blocked{{.transport = transport, .clock = clock,
+            .sendToolResult = blockedRecorder.resultSender(), .sendToolResultChunk = blockedRecorder.chunkSender()}};
+        EXPECT_FALSE(test::runTask(blocked.streamChatCompletion(requestId, parsed, {}, {{u"base_url"_s, written}})));
+        EXPECT_EQ(blockedRecorder.results(), QList<QJsonObject>{errorResult(u"Blocked provider endpoint"_s)})
+            << written.toStdString();
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    // Written plainly, the same server is asked.
+    const QString plain = u"http://127.0.0.1:%1"_s.arg(backend.port());
+    EXPECT_TRUE(test::runTask(relay.streamChatCompletion(requestId, QUrl(plain), {}, {{u"base_url"_s, plain}})));
+}
+
 TEST_F(ChatCompletionStreamTest, ALostConnectionIsAnErrorAfterTheChunksAlreadySent)
 {
     completions().always(Reply::eventStream(
