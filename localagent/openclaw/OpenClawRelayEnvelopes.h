@@ -91,8 +91,9 @@ public:
         CancellationToken token = {});
     // What goes out as the message's "payload": payload itself for a request
     // that is not enveloped, else {"openclaw_envelope": envelope}. Never
-    // fails: a payload that cannot be sealed (too large, no key, a cipher
-    // failure) gets an envelope with an empty "ciphertext", and the
+    // fails: a payload that cannot be sealed (too large, not writable as
+    // JSON, no key, a cipher failure) gets an envelope with an empty
+    // "ciphertext", and the
     // request's message number stays. Whether to seal is decided once, when
     // the call starts.
     QCoro::Task<QJsonObject> sealOutbound(QString requestId, QJsonObject payload, OpenClawRelayStage stage);

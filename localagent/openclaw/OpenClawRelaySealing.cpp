@@ -1,5 +1,6 @@
 #include "localagent/openclaw/OpenClawRelayEnvelopes.h"
 
+#include "localagent/LocalAgentJSONForm.h"
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 
@@ -39,7 +40,9 @@ QCoro::Task<QJsonObject> OpenClawRelayEnvelopes::sealOutbound(QString requestId,
 
     QByteArray plaintext = QJsonDocument(payload).toJson(QJsonDocument::Compact);
     std::optional<QByteArray> sealed;
-    if (plaintext.size() <= maximumPlaintextBytes) {
+    // A payload the writer could only put down with null in place of a
+    // number is not sealed altered: it goes as the empty envelope.
+    if (hasJSONForm(payload) && plaintext.size() <= maximumPlaintextBytes) {
         const std::weak_ptr<const bool> alive = m_lifetime;
         const QByteArray associated = associatedData(requestId, relay.userID, agentId, stageText(stage), relay.chunk);
         const auto requireKey = m_deps.accountKey.requireDecryptionKey;

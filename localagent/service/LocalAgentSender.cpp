@@ -2,42 +2,19 @@
 
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
+#include "localagent/LocalAgentJSONForm.h"
 #include "localagent/service/LocalAgentRelaySocket.h"
 #include "services/journeys/Journeys.h"
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonValue>
 #include <QtCore/QPointer>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace quorell {
 
 namespace {
-
-// Whether the value can be written as JSON: no undefined value and no
-// number that is not finite, at any depth.
-bool hasJSONForm(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Undefined:
-        return false;
-    case QJsonValue::Double:
-        return std::isfinite(value.toDouble());
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        return std::all_of(array.begin(), array.end(), [](const QJsonValue &element) { return hasJSONForm(element); });
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        return std::all_of(object.begin(), object.end(), [](const QJsonValue &member) { return hasJSONForm(member); });
-    }
-    default:
-        return true;
-    }
-}
 
 std::optional<QString> relayText(const QJsonObject &message)
 {

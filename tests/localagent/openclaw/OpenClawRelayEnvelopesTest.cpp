@@ -25,6 +25,7 @@
 #include <QtCore/QStringList>
 
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -357,6 +358,16 @@ TEST_F(OpenClawRelayEnvelopesTest, SealsPayloadsUpToTheirLimit)
     EXPECT_EQ(opened(seal(largest, OpenClawRelayStage::response), associatedData("response", 0)), largest);
     EXPECT_EQ(envelopeOf(seal(tooLarge, OpenClawRelayStage::response)).value(u"ciphertext"_s), QJsonValue(u""_s));
     EXPECT_EQ(opened(seal({}, OpenClawRelayStage::final), associatedData("final", 1)), QJsonObject());
+}
+
+TEST_F(OpenClawRelayEnvelopesTest, SendsAnEmptyEnvelopeForAPayloadWithoutAJSONForm)
+{
+    ASSERT_TRUE(open(sealedArguments({})));
+    const QJsonObject unwritable{{u"usage"_s, QJsonObject{{u"ratio"_s, std::numeric_limits<double>::quiet_NaN()}}}};
+
+    EXPECT_EQ(envelopeOf(seal(unwritable, OpenClawRelayStage::response)).value(u"ciphertext"_s), QJsonValue(u""_s));
+    // The number stays with the next seal.
+    EXPECT_EQ(opened(seal({}, OpenClawRelayStage::final), associatedData("final", 0)), QJsonObject());
 }
 
 TEST_F(OpenClawRelayEnvelopesTest, DrawsAFreshNonceForEverySeal)
