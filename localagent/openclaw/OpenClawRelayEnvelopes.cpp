@@ -21,17 +21,8 @@ OpenClawRelayEnvelopes::AccountKey OpenClawRelayEnvelopes::AccountKey::live(Encr
 
 OpenClawRelayEnvelopes::OpenClawRelayEnvelopes(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
 
-void OpenClawRelayEnvelopes::noteToolCall(const QString &requestId, const QJsonObject &arguments)
-{
-    const QJsonValue mode = arguments.value(QStringLiteral("mode"));
-    if ((mode.isString() && mode.toString().startsWith(QLatin1StringView("openclaw.")))
-        || arguments.contains(QStringLiteral("openclaw_envelope")))
-        m_openClawRequestIds.insert(requestId);
-}
-
 void OpenClawRelayEnvelopes::forget(const QString &requestId)
 {
-    m_openClawRequestIds.remove(requestId);
     m_encryptedOpenClawRelays.remove(requestId);
 }
 

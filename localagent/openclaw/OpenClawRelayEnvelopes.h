@@ -72,14 +72,10 @@ public:
     OpenClawRelayEnvelopes(const OpenClawRelayEnvelopes &) = delete;
     OpenClawRelayEnvelopes &operator=(const OpenClawRelayEnvelopes &) = delete;
 
-    // Marks the tool call as an OpenClaw relay request when its "mode" begins
-    // with "openclaw." or its arguments hold "openclaw_envelope".
-    void noteToolCall(const QString &requestId, const QJsonObject &arguments);
     // Every per-request entry of requestId goes; at the end of its call.
     void forget(const QString &requestId);
 
     bool isEnveloped(const QString &requestId) const;
-    const QSet<QString> &openClawRequestIds() const { return m_openClawRequestIds; }
     QSet<QString> envelopedRequestIds() const;
 
     // The arguments that "openclaw_envelope" of arguments opens to. On any
@@ -123,7 +119,6 @@ private:
     QCoro::Task<void> sendInvalidArguments(QString requestId, CancellationToken token);
 
     Dependencies m_deps;
-    QSet<QString> m_openClawRequestIds;
     QHash<QString, EncryptedRelay> m_encryptedOpenClawRelays;
     quint64 m_lastRegistration = 0;
     // A call that ends after the envelopes are gone touches nothing.

@@ -440,33 +440,11 @@ TEST_F(OpenClawRelayEnvelopesTest, EndsItsWorkQuietlyWhenGoneWhileOpening)
     EXPECT_TRUE(sent.isEmpty());
 }
 
-TEST_F(OpenClawRelayEnvelopesTest, NotesOpenClawRelayRequestsUntilTheirCallEnds)
+TEST_F(OpenClawRelayEnvelopesTest, ForgetsAnEnvelopedRequestWhenItsCallEnds)
 {
-    struct Case
-    {
-        const char *arguments;
-        bool relayRequest;
-    };
-    const Case cases[] = {
-        {R"({"mode": "openclaw.agent_run"})", true},
-        {R"({"openclaw_envelope": null})", true},
-        {R"({"mode": "openclaw"})", false},
-        {R"({"mode": "openclaw-default"})", false},
-        {R"({"mode": "OpenClaw.agent_run"})", false},
-        {R"({"mode": ["openclaw.abort"]})", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.arguments);
-        envelopes->noteToolCall(u"call"_s, object(c.arguments));
-        EXPECT_EQ(envelopes->openClawRequestIds().contains(u"call"_s), c.relayRequest);
-        envelopes->forget(u"call"_s);
-    }
-
-    envelopes->noteToolCall(requestId, sealedArguments({}));
     ASSERT_TRUE(open(sealedArguments({})));
-    EXPECT_EQ(envelopes->openClawRequestIds(), QSet<QString>{requestId});
+    EXPECT_EQ(envelopes->envelopedRequestIds(), QSet<QString>{requestId});
     envelopes->forget(requestId);
-    EXPECT_TRUE(envelopes->openClawRequestIds().isEmpty());
     EXPECT_TRUE(envelopes->envelopedRequestIds().isEmpty());
     const QJsonObject payload{{u"status"_s, u"success"_s}};
     EXPECT_EQ(seal(payload, OpenClawRelayStage::final), payload);

@@ -153,6 +153,8 @@ TEST_F(LocalAgentInboundTest, OpenClawRequestsAreMarkedByModeOrByTheEnvelopeKey)
         {"agent-run", {{QStringLiteral("mode"), QStringLiteral("openclaw.agent_run")}}, true, false},
         {"bare", {{QStringLiteral("mode"), QStringLiteral("openclaw")}}, false, false},
         {"dash", {{QStringLiteral("mode"), QStringLiteral("openclaw-default")}}, false, false},
+        {"capitals", {{QStringLiteral("mode"), QStringLiteral("OpenClaw.agent_run")}}, false, false},
+        {"not-text", {{QStringLiteral("mode"), QJsonArray{QStringLiteral("openclaw.abort")}}}, false, false},
         {"null-envelope", {{QStringLiteral("openclaw_envelope"), QJsonValue::Null}}, true, true},
         {"envelope", {{QStringLiteral("openclaw_envelope"), QJsonObject()}}, true, true},
     };
