@@ -64,31 +64,10 @@ QString htmlSection(const Deck::Slide &slide, const DeckImages &images)
 
 QString htmlEscaped(QStringView text)
 {
-    // Only ASCII characters are replaced, so looking at UTF-16 units is
-    // looking at code points: a surrogate is never one of them.
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'\'':
-            out += u"&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    // Qt's escape looks at UTF-16 units, which for these ASCII characters is
+    // looking at code points: a following combining mark changes nothing.
+    QString out = text.toString().toHtmlEscaped();
+    out.replace(u'\'', QStringLiteral("&#39;"));
     return out;
 }
 

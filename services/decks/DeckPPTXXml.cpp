@@ -6,43 +6,17 @@ namespace quorell::DeckPPTXXml {
 
 QString escaped(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A surrogate pair stays whole; only characters of the BMP are looked at.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
+    // XML 1.0 holds no other control character and neither noncharacter; a
+    // surrogate is neither, so a pair stays whole.
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if ((unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || unit == 0xFFFE || unit == 0xFFFF)
             continue;
-        }
-        switch (c.unicode()) {
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'\t':
-        case u'\n':
-        case u'\r':
-            out += c;
-            break;
-        case 0xFFFE:
-        case 0xFFFF:
-            break;
-        default:
-            if (c.unicode() >= 0x20)
-                out += c;
-        }
+        kept += c;
     }
-    return out;
+    return kept.toHtmlEscaped();
 }
 
 QString attribute(QStringView name, QStringView value)
