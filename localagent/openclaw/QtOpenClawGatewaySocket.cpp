@@ -46,13 +46,15 @@ QtOpenClawGatewaySocket::QtOpenClawGatewaySocket(const QUrl &url)
     m_socket.setMaxAllowedIncomingFrameSize(transportMessageLimit);
     m_socket.setMaxAllowedIncomingMessageSize(transportMessageLimit);
     connect(&m_socket, &QWebSocket::textMessageReceived, this,
-        [this](const QString &text) { deliver(OpenClawGatewayMessage(text)); });
+        [this](const QString &text) { m_inbox.deliver(OpenClawGatewayMessage(text)); });
     connect(&m_socket, &QWebSocket::binaryMessageReceived, this,
-        [this](const QByteArray &data) { deliver(OpenClawGatewayMessage(data)); });
+        [this](const QByteArray &data) { m_inbox.deliver(OpenClawGatewayMessage(data)); });
     connect(&m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-        [this](QAbstractSocket::SocketError error) { end(std::make_exception_ptr(openClawTransportError(error))); });
+        [this](QAbstractSocket::SocketError error) {
+            m_inbox.end(std::make_exception_ptr(openClawTransportError(error)));
+        });
     connect(&m_socket, &QWebSocket::disconnected, this, [this] {
-        end(std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
+        m_inbox.end(std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
     });
     m_socket.open(QNetworkRequest(url));
 }
@@ -66,7 +68,7 @@ QtOpenClawGatewaySocket::~QtOpenClawGatewaySocket()
 
 QCoro::Task<void> QtOpenClawGatewaySocket::send(QString text)
 {
-    if (m_ended || m_socket.state() != QAbstractSocket::ConnectedState)
+    if (m_inbox.hasEnded() || m_socket.state() != QAbstractSocket::ConnectedState)
         throw net::TransportError(net::TransportError::Code::networkConnectionLost);
     m_socket.sendTextMessage(text);
     co_return;
@@ -74,45 +76,20 @@ QCoro::Task<void> QtOpenClawGatewaySocket::send(QString text)
 
 QCoro::Task<OpenClawGatewayMessage> QtOpenClawGatewaySocket::receive()
 {
-    if (!m_received.isEmpty())
-        co_return m_received.takeFirst();
-    if (m_ended)
-        std::rethrow_exception(m_ended);
-    const OpenClawGatewayWaiter<OpenClawGatewayMessage> waiter;
-    m_receiver = waiter;
     // Nothing of this object is touched after the wait: it may be gone.
-    co_return co_await waiter.wait();
+    return m_inbox.receive();
 }
 
 void QtOpenClawGatewaySocket::close()
 {
-    end(std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
-    m_received.clear();
+    m_inbox.end(std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
+    m_inbox.clear();
     if (m_socket.state() == QAbstractSocket::ConnectedState) {
         m_socket.close(QWebSocketProtocol::CloseCodeGoingAway);
         m_socket.flush();
     } else {
         m_socket.abort();
     }
-}
-
-void QtOpenClawGatewaySocket::deliver(OpenClawGatewayMessage message)
-{
-    if (m_ended)
-        return;
-    if (m_receiver)
-        std::exchange(m_receiver, std::nullopt)->complete(std::move(message));
-    else
-        m_received.append(std::move(message));
-}
-
-void QtOpenClawGatewaySocket::end(std::exception_ptr error)
-{
-    if (m_ended)
-        return;
-    m_ended = error;
-    if (m_receiver)
-        std::exchange(m_receiver, std::nullopt)->fail(std::move(error));
 }
 
 } // namespace quorell

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "localagent/openclaw/OpenClawGatewayInbox.h"
 #include "localagent/openclaw/OpenClawGatewaySocket.h"
-#include "localagent/openclaw/OpenClawGatewayWaiter.h"
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
 #include <QtWebSockets/QWebSocket>
 
-#include <exception>
 #include <memory>
-#include <optional>
 
 namespace quorell {
 
@@ -41,14 +38,8 @@ public:
     void close() override;
 
 private:
-    void deliver(OpenClawGatewayMessage message);
-    void end(std::exception_ptr error);
-
     QWebSocket m_socket;
-    QList<OpenClawGatewayMessage> m_received;
-    std::optional<OpenClawGatewayWaiter<OpenClawGatewayMessage>> m_receiver;
-    // Why receiving ended; set once.
-    std::exception_ptr m_ended;
+    OpenClawGatewayInbox m_inbox;
 };
 
 } // namespace quorell

@@ -31,30 +31,19 @@ QCoro::Task<void> ScriptedGatewaySocket::send(QString text)
 
 QCoro::Task<OpenClawGatewayMessage> ScriptedGatewaySocket::receive()
 {
-    if (!m_received.isEmpty())
-        co_return m_received.takeFirst();
-    if (m_ended)
-        std::rethrow_exception(m_ended);
-    const OpenClawGatewayWaiter<OpenClawGatewayMessage> waiter;
-    m_receiver = waiter;
-    co_return co_await waiter.wait();
+    return m_inbox.receive();
 }
 
 void ScriptedGatewaySocket::close()
 {
     ++m_closeCount;
-    m_received.clear();
+    m_inbox.clear();
     end();
 }
 
 void ScriptedGatewaySocket::push(OpenClawGatewayMessage message)
 {
-    if (m_ended)
-        return;
-    if (m_receiver)
-        std::exchange(m_receiver, std::nullopt)->complete(std::move(message));
-    else
-        m_received.append(std::move(message));
+    m_inbox.deliver(std::move(message));
 }
 
 void ScriptedGatewaySocket::push(const QJsonObject &frame)
@@ -64,11 +53,7 @@ void ScriptedGatewaySocket::push(const QJsonObject &frame)
 
 void ScriptedGatewaySocket::end()
 {
-    if (m_ended)
-        return;
-    m_ended = std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost));
-    if (m_receiver)
-        std::exchange(m_receiver, std::nullopt)->fail(m_ended);
+    m_inbox.end(std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
 }
 
 void ScriptedGatewaySocket::releaseSends(bool fail)

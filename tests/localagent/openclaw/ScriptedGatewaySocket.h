@@ -7,7 +7,7 @@
 #include "base/async/SharedCompletion.h"
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 #include "localagent/openclaw/OpenClawGatewaySocket.h"
-#include "localagent/openclaw/OpenClawGatewayWaiter.h"
+#include "localagent/openclaw/OpenClawGatewayInbox.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -51,9 +51,7 @@ public:
 private:
     Answer m_answer;
     QStringList m_sent;
-    QList<OpenClawGatewayMessage> m_received;
-    std::optional<OpenClawGatewayWaiter<OpenClawGatewayMessage>> m_receiver;
-    std::exception_ptr m_ended;
+    OpenClawGatewayInbox m_inbox;
     bool m_holdSends = false;
     bool m_failSends = false;
     SharedCompletion<bool> m_heldSends;
