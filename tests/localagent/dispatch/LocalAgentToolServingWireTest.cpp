@@ -6,31 +6,20 @@
 
 #include "localagent/dispatch/LocalAgentToolServing.h"
 
-#include "api/localagents/LocalAgentEndpoints.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/hermes/HermesLocalRunRecords.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 #include "localagent/runtimes/ClaudeAgentTools.h"
 #include "localagent/runtimes/HermesLocalRuns.h"
 #include "localagent/runtimes/LocalRuntimeRoutes.h"
-#include "localagent/service/LocalAgentService.h"
-#include "localagent/service/LocalAgentWebSocket.h"
 #include "localagent/shell/LocalAgentShellTool.h"
-#include "platform/runloop/RunLoopObservers.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/encryption/EncryptionService.h"
-#include "services/journeys/Journeys.h"
 #include "services/learning/CloudAwareLearningLayer.h"
 #include "services/learning/LearningPersistenceController.h"
 #include "services/skills/SkillSyncManager.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/localagent/service/RecordingRuntimes.h"
+#include "tests/localagent/service/LocalAgentRelayWireFixture.h"
 #include "tests/support/FakeIdentityClient.h"
 #include "tests/support/FakeSecretStore.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
-#include "tests/support/RecordingSignposter.h"
-#include "tools/fakebackend/LocalAgentRelayRoutes.h"
 #include "tools/fakebackend/hermes/FakeHermesServer.h"
 
 #include <QtCore/QDir>
@@ -43,16 +32,14 @@ namespace {
 using namespace std::chrono_literals;
 using fake::LocalAgentRelayRoutes;
 
-class LocalAgentToolServingWireTest : public APIClientFixture
+class LocalAgentToolServingWireTest : public LocalAgentRelayWireFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
+        LocalAgentRelayWireFixture::SetUp();
         ASSERT_TRUE(home.isValid() && granted.isValid() && outside.isValid() && storeFolder.isValid());
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
-        routes = std::make_unique<LocalAgentRelayRoutes>(backend,
-            LocalAgentRelayRoutes::acceptingToken("id-token-1", QStringLiteral("uid-1")));
         files = std::make_unique<FileAccessManager>(defaults,
             FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = [](const QString &) {}});
         ASSERT_TRUE(files->addFolder(granted.path()));
@@ -70,7 +57,14 @@ protected:
             .source = {},
             .clock = clock,
         });
-        service = std::make_unique<LocalAgentService>(serviceDependencies());
+        // The serving is made after the service; a call reaches it only once the relay runs.
+        service = std::make_unique<LocalAgentService>(serviceDependencies(
+            [this](LocalAgentToolCall call, CancellationToken token) {
+                return serving->handleToolCall(std::move(call), std::move(token));
+            },
+            [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
+                return serving->sealOutbound(std::move(requestId), std::move(payload), stage);
+            }));
         makeRuntimes();
         serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock,
             *runtimeRoutes, encryption, identity, *service, *files, *shell, *learning, *skills,
@@ -83,39 +77,6 @@ protected:
         pumpEvents();
         serving.reset();
         pumpEvents();
-    }
-
-    LocalAgentService::Dependencies serviceDependencies()
-    {
-        return {
-            .defaults = defaults,
-            .analytics = analytics,
-            .journeys = journeys,
-            .clock = clock,
-            .runtimes = relayRuntimes,
-            .currentUserID = [this] { return signedIn; },
-            .idToken = [this](std::optional<QString> uid) { return wireIdToken(std::move(uid)); },
-            .isAuthenticated = [this] { return signedIn.has_value(); },
-            .loadProviderAccounts = {},
-            .registerAgent = [this](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
-                return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
-            },
-            .backendHost = [this] { return backend.baseUrl().toString(); },
-            .makeSocket = [](qint64 maximumMessageSize) {
-                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
-                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
-            },
-            .hostName = QStringLiteral("wire-box"),
-            .osVersion = QStringLiteral("Debian 12"),
-            .makeUUID = [] { return QUuid::fromString(QStringLiteral("{feedbeef-0000-4000-8000-000000000000}")); },
-            // The serving is made after the service; a call reaches it only once the relay runs.
-            .handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
-                return serving->handleToolCall(std::move(call), std::move(token));
-            },
-            .sealOutbound = [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
-                return serving->sealOutbound(std::move(requestId), std::move(payload), stage);
-            },
-        };
     }
 
     // The app's runtimes over the service: Claude turns with no helper app
@@ -163,21 +124,6 @@ protected:
         });
     }
 
-    QCoro::Task<std::optional<QString>> wireIdToken(std::optional<QString> uid)
-    {
-        if (!uid || uid != signedIn || !tokens.contains(*uid))
-            co_return std::nullopt;
-        co_return std::optional<QString>(tokens.value(*uid));
-    }
-
-    bool connectRelay()
-    {
-        service->setUserEnabled(true, AnalyticsEntryPoint::menuBar);
-        pumpEvents();
-        clock.advance(400ms);
-        return pumpUntil([this] { return service->status() == LocalAgentServiceStatus::connected; });
-    }
-
     // The payload of the next result the backend receives for the request.
     QJsonObject resultOf(const QString &requestId, const QString &toolName, const QJsonObject &arguments)
     {
@@ -219,23 +165,13 @@ protected:
         .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
         .decryptionKeyLookupOverride = {},
     }};
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{.client = analyticsClient, .crashReports = crashReports,
-        .currentAccount = [this] { return signedIn; }, .info = info, .clock = clock}};
-    RecordingSignposter signposter;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposter, runLoop};
-    RecordingRuntimes relayRuntimes;
     fake::FakeHermesServer hermes{backend};
     HermesLocalRunRecords hermesRecords{secrets};
-    std::unique_ptr<LocalAgentRelayRoutes> routes;
     std::unique_ptr<FileAccessManager> files;
     std::unique_ptr<LocalAgentShellTool> shell;
     std::unique_ptr<LearningPersistenceController> store;
     std::unique_ptr<CloudAwareLearningLayer> learning;
     std::unique_ptr<SkillSyncManager> skills;
-    std::unique_ptr<LocalAgentService> service;
     std::unique_ptr<ClaudeAgentTools> claude;
     std::unique_ptr<HermesLocalRuns> hermesLocalRuns;
     std::unique_ptr<LocalRuntimeRoutes> runtimeRoutes;

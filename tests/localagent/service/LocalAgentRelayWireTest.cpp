@@ -1,19 +1,7 @@
 // The local agent service against the fake backend's registration and relay
-// on loopback: a real API client, Qt's WebSocket client and the service's
-// own socket over it. Time for back-off is the fake clock's.
-#include "api/localagents/LocalAgentEndpoints.h"
+// on loopback. Time for back-off is the fake clock's.
 #include "localagent/service/LocalAgentDefaults.h"
-#include "localagent/service/LocalAgentService.h"
-#include "localagent/service/LocalAgentWebSocket.h"
-#include "platform/runloop/RunLoopObservers.h"
-#include "services/analytics/AnalyticsService.h"
-#include "services/journeys/Journeys.h"
-#include "tests/api/client/APIClientFixture.h"
-#include "tests/localagent/service/RecordingRuntimes.h"
-#include "tests/support/RecordingAnalyticsClient.h"
-#include "tests/support/RecordingCrashReportClient.h"
-#include "tests/support/RecordingSignposter.h"
-#include "tools/fakebackend/LocalAgentRelayRoutes.h"
+#include "tests/localagent/service/LocalAgentRelayWireFixture.h"
 #include "tools/fakebackend/WebSocketSession.h"
 
 #include <QtCore/QJsonArray>
@@ -26,40 +14,17 @@ using namespace std::chrono_literals;
 using Status = LocalAgentServiceStatus;
 using fake::LocalAgentRelayRoutes;
 
-class LocalAgentRelayWireTest : public APIClientFixture
+class LocalAgentRelayWireTest : public LocalAgentRelayWireFixture
 {
 protected:
     void SetUp() override
     {
-        APIClientFixture::SetUp();
-        routes = std::make_unique<LocalAgentRelayRoutes>(backend,
-            LocalAgentRelayRoutes::acceptingToken("id-token-1", QStringLiteral("uid-1")));
-        service = std::make_unique<LocalAgentService>(LocalAgentService::Dependencies{
-            .defaults = defaults,
-            .analytics = analytics,
-            .journeys = journeys,
-            .clock = clock,
-            .runtimes = runtimes,
-            .currentUserID = [this] { return signedIn; },
-            .idToken = [this](std::optional<QString> uid) { return wireIdToken(std::move(uid)); },
-            .isAuthenticated = [this] { return signedIn.has_value(); },
-            .loadProviderAccounts = {},
-            .registerAgent = [this](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
-                return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
-            },
-            .backendHost = [this] { return backend.baseUrl().toString(); },
-            .makeSocket = [](qint64 maximumMessageSize) {
-                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
-                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
-            },
-            .hostName = QStringLiteral("wire-box"),
-            .osVersion = QStringLiteral("Debian 12"),
-            .makeUUID = [] { return QUuid::fromString(QStringLiteral("{feedbeef-0000-4000-8000-000000000000}")); },
-            .handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
+        LocalAgentRelayWireFixture::SetUp();
+        service = std::make_unique<LocalAgentService>(serviceDependencies(
+            [this](LocalAgentToolCall call, CancellationToken token) {
                 return wireToolCall(std::move(call), std::move(token));
             },
-            .sealOutbound = {},
-        });
+            {}));
     }
 
     void TearDown() override
@@ -68,13 +33,6 @@ protected:
         service.reset();
         pumpEvents();
         pumpEvents();
-    }
-
-    QCoro::Task<std::optional<QString>> wireIdToken(std::optional<QString> uid)
-    {
-        if (!uid || uid != signedIn || !tokens.contains(*uid))
-            co_return std::nullopt;
-        co_return std::optional<QString>(tokens.value(*uid));
     }
 
     QCoro::Task<void> wireToolCall(LocalAgentToolCall call, CancellationToken token)
@@ -91,15 +49,6 @@ protected:
         co_await service->sendToolResult(call.requestId, done, token);
     }
 
-    // Switches local tools on and waits for the relay to connect.
-    bool connectRelay()
-    {
-        service->setUserEnabled(true, AnalyticsEntryPoint::menuBar);
-        pumpEvents();
-        clock.advance(400ms);
-        return pumpUntil([this] { return service->status() == Status::connected; });
-    }
-
     QJsonObject nextMessage(const QString &type)
     {
         return runTask(routes->nextMessage(type)).value_or(QJsonObject());
@@ -114,16 +63,6 @@ protected:
         return nullptr;
     }
 
-    RecordingAnalyticsClient analyticsClient;
-    RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{.client = analyticsClient, .crashReports = crashReports,
-        .currentAccount = [this] { return signedIn; }, .info = info, .clock = clock}};
-    RecordingSignposter signposter;
-    RunLoopObservers runLoop;
-    Journeys journeys{signposter, runLoop};
-    RecordingRuntimes runtimes;
-    std::unique_ptr<LocalAgentRelayRoutes> routes;
-    std::unique_ptr<LocalAgentService> service;
     QStringList calls;
     QStringList cancelled;
     SharedCompletion<void> toolGate;
