@@ -9,6 +9,8 @@ LogCapture *activeCapture = nullptr;
 
 } // namespace
 
+LogCapture::LogCapture() : LogCapture("") {}
+
 LogCapture::LogCapture(const char *category) : m_category(category), m_previous(qInstallMessageHandler(capture))
 {
     Q_ASSERT(!activeCapture);
@@ -23,7 +25,9 @@ LogCapture::~LogCapture()
 
 void LogCapture::capture(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
-    if (activeCapture && context.category && activeCapture->m_category == context.category)
+    if (!activeCapture)
+        return;
+    if (activeCapture->m_category.isEmpty() || (context.category && activeCapture->m_category == context.category))
         activeCapture->m_lines.append(message);
 }
 

@@ -6,11 +6,14 @@
 
 namespace quorell::test {
 
-// The messages written to one logging category while it lives; the handler
-// installed before it gets everything back at the end. One at a time.
+// The messages written to one logging category, or to every one, while it
+// lives; the handler installed before it gets everything back at the end.
+// One at a time.
 class LogCapture
 {
 public:
+    // Every category.
+    LogCapture();
     explicit LogCapture(const char *category);
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;

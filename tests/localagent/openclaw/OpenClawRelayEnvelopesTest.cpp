@@ -14,6 +14,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TaskOutcome.h"
 
 #include <gtest/gtest.h>
@@ -61,27 +62,6 @@ struct SentResult
 {
     QString requestId;
     QJsonObject payload;
-};
-
-// Every Qt message while it lives.
-class AllMessages
-{
-public:
-    AllMessages() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
-    AllMessages(const AllMessages &) = delete;
-    AllMessages &operator=(const AllMessages &) = delete;
-    ~AllMessages() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
-
-    QtMessageHandler m_previous;
 };
 
 class OpenClawRelayEnvelopesTest : public ::testing::Test
@@ -452,7 +432,7 @@ TEST_F(OpenClawRelayEnvelopesTest, ForgetsAnEnvelopedRequestWhenItsCallEnds)
 
 TEST_F(OpenClawRelayEnvelopesTest, LogsNothingOfWhatItOpensOrSeals)
 {
-    const AllMessages messages;
+    const test::LogCapture messages;
     const QString marker = u"opened-marker-5d1c"_s;
     ASSERT_TRUE(open(sealedArguments({{u"prompt"_s, marker}})));
     seal({{u"text"_s, marker}}, OpenClawRelayStage::response);
@@ -461,7 +441,7 @@ TEST_F(OpenClawRelayEnvelopesTest, LogsNothingOfWhatItOpensOrSeals)
     secrets.setFailure(SecretStoreError::Kind::noBackend);
     seal({{u"text"_s, marker}}, OpenClawRelayStage::final);
 
-    for (const QString &line : AllMessages::lines())
+    for (const QString &line : messages.lines())
         EXPECT_FALSE(line.contains(marker)) << line.toStdString();
 }
 

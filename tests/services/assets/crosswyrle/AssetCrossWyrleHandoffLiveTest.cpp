@@ -14,6 +14,7 @@
 #include "tests/services/assets/crosswyrle/AssetCrossWyrleTestSupport.h"
 #include "tests/support/FakeIdentityClient.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempSettings.h"
 
 #include <QtCore/QJsonArray>
@@ -30,27 +31,6 @@ namespace {
 const QString kCrossWyrleTransferId = QStringLiteral("transfer 1/a");
 const QByteArray kCrossWyrleTransferPath = "/api/v1/asset-transfers/transfer%201%2Fa";
 const QByteArray kCrossWyrlePlaintext = "Quarterly plan, second draft.\n";
-
-// Every message written while it lives, of any category.
-class CrossWyrleEveryLogLine
-{
-public:
-    CrossWyrleEveryLogLine() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
-    CrossWyrleEveryLogLine(const CrossWyrleEveryLogLine &) = delete;
-    CrossWyrleEveryLogLine &operator=(const CrossWyrleEveryLogLine &) = delete;
-    ~CrossWyrleEveryLogLine() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
-
-    QtMessageHandler m_previous;
-};
 
 // The one file part of a multipart body: its head lines and its bytes.
 struct CrossWyrleFilePart
@@ -193,7 +173,7 @@ protected:
 
 TEST_F(AssetCrossWyrleHandoffLiveTest, CopiesTheAssetIntoTheOtherWyrleAndStartsTheAgent)
 {
-    const CrossWyrleEveryLogLine logs;
+    const LogCapture logs;
     makeCoordinator(defaults);
     runTask(coordinator->selectWyrle(u8("wyrle-b")));
     coordinator->setInstruction(u8("Check the numbers"));
@@ -256,7 +236,7 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, CopiesTheAssetIntoTheOtherWyrleAndStartsT
 
     // Nothing secret in any log line.
     const QString keyText = QString::fromLatin1(keys.accountKey.rawBytes().toBase64());
-    for (const QString &line : CrossWyrleEveryLogLine::lines()) {
+    for (const QString &line : logs.lines()) {
         EXPECT_FALSE(line.contains(QString::fromUtf8(kCrossWyrlePlaintext.trimmed()))) << line.toStdString();
         EXPECT_FALSE(line.contains(keyText)) << line.toStdString();
         EXPECT_FALSE(line.contains(u8("id-token-1"))) << line.toStdString();
