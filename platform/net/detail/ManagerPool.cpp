@@ -1,5 +1,6 @@
 #include "platform/net/detail/ManagerPool.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
@@ -25,14 +26,42 @@ bool hasReplies(const QNetworkAccessManager &manager)
 
 // The destructor waits up to five seconds for the manager's network thread,
 // which a hostile server keeps busy: a thread of its own does the waiting.
-void destroyOffThread(std::unique_ptr<QNetworkAccessManager> manager)
+// Those still waiting when the application object goes are joined then, as
+// a thread left running into the process's exit would have Qt torn down
+// under it. Used from the application's thread only.
+class Reapers
 {
-    QNetworkAccessManager *const moved = manager.get();
-    QThread *const reaper = QThread::create([manager = std::move(manager)]() mutable { manager.reset(); });
-    moved->moveToThread(reaper);
-    QObject::connect(reaper, &QThread::finished, reaper, &QObject::deleteLater);
-    reaper->start();
-}
+public:
+    static Reapers &instance()
+    {
+        static Reapers reapers;
+        return reapers;
+    }
+
+    ~Reapers() { joinAll(); }
+
+    void destroyOffThread(std::unique_ptr<QNetworkAccessManager> manager)
+    {
+        std::erase_if(m_threads, [](const auto &thread) { return thread->isFinished(); });
+        QNetworkAccessManager *const moved = manager.get();
+        std::unique_ptr<QThread> reaper(QThread::create([manager = std::move(manager)]() mutable { manager.reset(); }));
+        moved->moveToThread(reaper.get());
+        reaper->start();
+        m_threads.push_back(std::move(reaper));
+    }
+
+private:
+    Reapers() { qAddPostRoutine([] { instance().joinAll(); }); }
+
+    void joinAll()
+    {
+        for (const auto &thread : m_threads)
+            thread->wait();
+        m_threads.clear();
+    }
+
+    std::vector<std::unique_ptr<QThread>> m_threads;
+};
 
 } // namespace
 
@@ -70,7 +99,7 @@ void ManagerPool::disposeIdle()
     const auto idle = std::stable_partition(m_retired.begin(), m_retired.end(),
         [](const auto &manager) { return hasReplies(*manager); });
     for (auto it = idle; it != m_retired.end(); ++it)
-        destroyOffThread(std::move(*it));
+        Reapers::instance().destroyOffThread(std::move(*it));
     m_retired.erase(idle, m_retired.end());
 }
 
