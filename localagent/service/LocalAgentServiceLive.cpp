@@ -32,12 +32,7 @@ LocalAgentService::Dependencies LocalAgentService::live(APIClient &api, const In
                 return registerLocalAgent(std::move(body), std::move(uid), api, std::move(token));
             },
         .backendHost = [&info] { return backendHost(currentAppEnvironment(info), info); },
-        .makeSocket =
-            [](qint64 maximumMessageSize) {
-                // Released from the event loop: a socket may be let go inside one of its own signals.
-                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
-                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
-            },
+        .makeSocket = &LocalAgentWebSocket::make,
         // The desktop's host name serves as the device's name too.
         .hostName = QSysInfo::machineHostName(),
         .osVersion = QSysInfo::prettyProductName(),

@@ -90,6 +90,12 @@ LocalAgentWebSocket::~LocalAgentWebSocket()
     m_socket.abort();
 }
 
+std::shared_ptr<LocalAgentRelaySocket> LocalAgentWebSocket::make(qint64 maximumMessageSize)
+{
+    return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
+        [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
+}
+
 QCoro::Task<void> LocalAgentWebSocket::open(QNetworkRequest request, CancellationToken token)
 {
     token.throwIfCancelled();

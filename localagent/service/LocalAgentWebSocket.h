@@ -8,6 +8,7 @@
 #include <QtWebSockets/QWebSocket>
 
 #include <exception>
+#include <memory>
 
 namespace quorell {
 
@@ -23,6 +24,10 @@ public:
     // Messages and frames longer than maximumMessageSize close the socket.
     explicit LocalAgentWebSocket(qint64 maximumMessageSize, QObject *parent = nullptr);
     ~LocalAgentWebSocket() override;
+
+    // A socket released from the event loop, since one may be let go inside
+    // one of its own signals.
+    static std::shared_ptr<LocalAgentRelaySocket> make(qint64 maximumMessageSize);
 
     QCoro::Task<void> open(QNetworkRequest request, CancellationToken token) override;
     QCoro::Task<LocalAgentRelayMessage> receive(CancellationToken token) override;

@@ -1,7 +1,6 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
 #include "localagent/files/UniqueFileDescriptor.h"
-#include "localagent/tools/LocalAgentFilePaths.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
 #include <QtCore/QByteArray>
@@ -68,13 +67,10 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
     const std::optional<QString> path = detail::textArgument(arguments, QStringLiteral("path"));
     if (!path || path->isEmpty())
         return errorResult(QStringLiteral("shell.readFile requires path"));
-    const std::optional<FileToolTarget> resolved =
-        resolveFileToolPath(*path, detail::textArgument(arguments, QStringLiteral("working_dir")), access);
-    if (!resolved)
-        return detail::refusalResult();
-    const QString &target = resolved->target;
-    if (!isPathWithin(target, resolved->root))
-        return errorResult(QStringLiteral("Path escapes working directory: ") + *path);
+    const std::variant<QString, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);
+    if (const auto *refusal = std::get_if<QJsonObject>(&bounded))
+        return *refusal;
+    const QString &target = std::get<QString>(bounded);
 
     const QByteArray encoded = QFile::encodeName(target);
     struct stat status{};

@@ -4,6 +4,11 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <variant>
+
+namespace quorell {
+struct AllowedFolderAccess;
+}
 
 // The result shapes and argument readers the three file tools share;
 // private to this folder.
@@ -24,5 +29,10 @@ QString systemErrorDescription(const char *operation, const QString &path, int e
 
 // The argument under the key when it is text; none for another type.
 std::optional<QString> textArgument(const QJsonObject &arguments, const QString &key);
+
+// The file that reading or writing "path" acts on: its target when that
+// stays within its root, else the result that refuses it.
+std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
+    const AllowedFolderAccess &access);
 
 } // namespace quorell::LocalAgentFileTools::detail

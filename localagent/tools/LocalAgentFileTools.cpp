@@ -44,6 +44,18 @@ std::optional<QString> textArgument(const QJsonObject &arguments, const QString 
     return value.toString();
 }
 
+std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
+    const AllowedFolderAccess &access)
+{
+    const std::optional<FileToolTarget> resolved =
+        resolveFileToolPath(path, textArgument(arguments, QStringLiteral("working_dir")), access);
+    if (!resolved)
+        return refusalResult();
+    if (!isPathWithin(resolved->target, resolved->root))
+        return errorResult(QStringLiteral("Path escapes working directory: ") + path);
+    return resolved->target;
+}
+
 } // namespace detail
 
 QCoro::Task<QJsonObject> runOffMainThread(FileTool tool, QJsonObject arguments, AllowedFolderAccess access)

@@ -2,7 +2,6 @@
 
 #include "localagent/files/FileAccessPaths.h"
 #include "localagent/files/UniqueFileDescriptor.h"
-#include "localagent/tools/LocalAgentFilePaths.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
 #include <QtCore/QByteArray>
@@ -70,13 +69,10 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
     const std::optional<QString> content = detail::textArgument(arguments, QStringLiteral("content"));
     if (!content)
         return errorResult(QStringLiteral("shell.writeFile requires content (string)"));
-    const std::optional<FileToolTarget> resolved =
-        resolveFileToolPath(*path, detail::textArgument(arguments, QStringLiteral("working_dir")), access);
-    if (!resolved)
-        return detail::refusalResult();
-    const QString &target = resolved->target;
-    if (!isPathWithin(target, resolved->root))
-        return errorResult(QStringLiteral("Path escapes working directory: ") + *path);
+    const std::variant<QString, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);
+    if (const auto *refusal = std::get_if<QJsonObject>(&bounded))
+        return *refusal;
+    const QString &target = std::get<QString>(bounded);
     const QByteArray bytes = content->toUtf8();
     if (bytes.size() > writeLimit)
         return errorResult(QStringLiteral("Content too large"));

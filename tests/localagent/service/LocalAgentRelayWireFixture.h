@@ -52,10 +52,7 @@ protected:
                 return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
             },
             .backendHost = [this] { return backend.baseUrl().toString(); },
-            .makeSocket = [](qint64 maximumMessageSize) {
-                return std::shared_ptr<LocalAgentRelaySocket>(new LocalAgentWebSocket(maximumMessageSize),
-                    [](LocalAgentRelaySocket *socket) { static_cast<LocalAgentWebSocket *>(socket)->deleteLater(); });
-            },
+            .makeSocket = &LocalAgentWebSocket::make,
             .hostName = QStringLiteral("wire-box"),
             .osVersion = QStringLiteral("Debian 12"),
             .makeUUID = [] { return QUuid::fromString(QStringLiteral("{feedbeef-0000-4000-8000-000000000000}")); },
