@@ -85,13 +85,11 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
 
     // Not blocking and not following a link: what was checked may have been
     // swapped for a FIFO or a link since.
-    const UniqueFileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.isOpen())
-        return errorResult(detail::systemErrorDescription("open", target, errno), target);
-    if (::fstat(file.get(), &status) != 0)
-        return errorResult(detail::systemErrorDescription("fstat", target, errno), target);
-    if (!S_ISREG(status.st_mode))
-        return errorResult(detail::notRegularFileText(target), target);
+    std::variant<UniqueFileDescriptor, QJsonObject> opened =
+        detail::openRegularFile(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (const auto *failure = std::get_if<QJsonObject>(&opened))
+        return *failure;
+    const UniqueFileDescriptor file = std::get<UniqueFileDescriptor>(std::move(opened));
     int error = 0;
     const std::optional<QByteArray> bytes = readBounded(file.get(), readLimit, error);
     if (!bytes)

@@ -3,6 +3,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
+#include "localagent/files/UniqueFileDescriptor.h"
+
 #include <optional>
 #include <variant>
 
@@ -34,5 +36,10 @@ std::optional<QString> textArgument(const QJsonObject &arguments, const QString 
 // stays within its root, else the result that refuses it.
 std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
     const AllowedFolderAccess &access);
+
+// The target opened with the flags (O_NOFOLLOW among them) and found a
+// regular file once open, since what was checked by path may have been
+// swapped since; else the failure result.
+std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const QString &target, int flags);
 
 } // namespace quorell::LocalAgentFileTools::detail

@@ -6,6 +6,12 @@
 #include "localagent/tools/LocalAgentFileResults.h"
 
 #include <QCoro/QCoroFuture>
+#include <QtCore/QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace quorell::LocalAgentFileTools {
 
@@ -54,6 +60,20 @@ std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJso
     if (!isPathWithin(resolved->target, resolved->root))
         return errorResult(QStringLiteral("Path escapes working directory: ") + path);
     return resolved->target;
+}
+
+std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const QString &target, int flags)
+{
+    const QByteArray encoded = QFile::encodeName(target);
+    UniqueFileDescriptor file(::open(encoded.constData(), flags, 0666));
+    if (!file.isOpen())
+        return errorResult(systemErrorDescription("open", target, errno), target);
+    struct stat status{};
+    if (::fstat(file.get(), &status) != 0)
+        return errorResult(systemErrorDescription("fstat", target, errno), target);
+    if (!S_ISREG(status.st_mode))
+        return errorResult(notRegularFileText(target), target);
+    return file;
 }
 
 } // namespace detail

@@ -87,14 +87,11 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
         return errorResult(detail::notRegularFileText(target), target);
     // Not following a link planted since the check, and not blocking on a
     // FIFO put there: such a file is refused once opened.
-    const UniqueFileDescriptor file(
-        ::open(encoded.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!file.isOpen())
-        return errorResult(detail::systemErrorDescription("open", target, errno), target);
-    if (::fstat(file.get(), &status) != 0)
-        return errorResult(detail::systemErrorDescription("fstat", target, errno), target);
-    if (!S_ISREG(status.st_mode))
-        return errorResult(detail::notRegularFileText(target), target);
+    std::variant<UniqueFileDescriptor, QJsonObject> opened =
+        detail::openRegularFile(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (const auto *failure = std::get_if<QJsonObject>(&opened))
+        return *failure;
+    const UniqueFileDescriptor file = std::get<UniqueFileDescriptor>(std::move(opened));
     ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
     if (const int error = writeAll(file.get(), bytes); error != 0)
         return errorResult(detail::systemErrorDescription("write", target, error), target);

@@ -11,6 +11,7 @@
 #include <QtWebSockets/QWebSocketServer>
 
 #include <memory>
+#include <optional>
 
 namespace quorell::test {
 namespace {
@@ -48,16 +49,17 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return !peers.isEmpty(); }));
     }
 
-    static LocalAgentRelayError::Code relayErrorOf(const std::exception_ptr &error)
+    // The relay error that ends the next receive.
+    static std::optional<LocalAgentRelayError::Code> receiveFailure(LocalAgentWebSocket &socket)
     {
         try {
-            std::rethrow_exception(error);
+            runTask(socket.receive({}));
         } catch (const LocalAgentRelayError &relay) {
             return relay.code();
         } catch (...) {
+            ADD_FAILURE() << "not a relay error";
         }
-        ADD_FAILURE() << "not a relay error";
-        return LocalAgentRelayError::Code::notConnected;
+        return std::nullopt;
     }
 
     QWebSocketServer server{QStringLiteral("relay"), QWebSocketServer::NonSecureMode};
@@ -91,14 +93,7 @@ TEST_F(LocalAgentWebSocketTest, AMessageOverTheLimitEndsTheSocket)
     peers.first()->sendTextMessage(QStringLiteral("small"));
     peers.first()->sendTextMessage(QString(2048, u'x'));
     EXPECT_EQ(std::get<QString>(runTask(socket.receive({}))), QStringLiteral("small"));
-    std::exception_ptr failure;
-    try {
-        runTask(socket.receive({}));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(relayErrorOf(failure), LocalAgentRelayError::Code::messageTooLarge);
+    EXPECT_EQ(receiveFailure(socket), LocalAgentRelayError::Code::messageTooLarge);
     EXPECT_THROW(socket.sendText(QStringLiteral("late")), LocalAgentRelayError);
 }
 
@@ -107,14 +102,7 @@ TEST_F(LocalAgentWebSocketTest, TheServerClosingFailsTheWaitingReceive)
     LocalAgentWebSocket socket(1024);
     open(socket);
     peers.first()->close();
-    std::exception_ptr failure;
-    try {
-        runTask(socket.receive({}));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(relayErrorOf(failure), LocalAgentRelayError::Code::closed);
+    EXPECT_EQ(receiveFailure(socket), LocalAgentRelayError::Code::closed);
 }
 
 TEST_F(LocalAgentWebSocketTest, OurCloseGoesOutWithTheGoingAwayCode)
