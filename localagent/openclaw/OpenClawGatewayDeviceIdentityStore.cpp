@@ -1,13 +1,12 @@
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
 
 #include "localagent/openclaw/OpenClawGatewayRPCError.h"
+#include "localagent/openclaw/OpenClawSecretWipe.h"
 #include "platform/secrets/SecretStore.h"
 #include "services/encryption/crypto/StrictBase64.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-
-#include <openssl/crypto.h>
 
 #include <exception>
 #include <optional>
@@ -25,12 +24,6 @@ const QString deviceRecordPublicKeyKey = QStringLiteral("publicKey");
     throw OpenClawGatewayRPCError(openclawerror::DeviceIdentityUnavailable{});
 }
 
-void wipe(QByteArray &bytes)
-{
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), std::size_t(bytes.size()));
-}
-
 // Standard base64 of exactly 32 bytes; wiped by the caller.
 std::optional<QByteArray> deviceRecordKey(const QJsonObject &record, const QString &key)
 {
@@ -39,7 +32,7 @@ std::optional<QByteArray> deviceRecordKey(const QJsonObject &record, const QStri
         return std::nullopt;
     std::optional<QByteArray> bytes = strictBase64(value.toString());
     if (bytes && bytes->size() != OpenClawGatewayDeviceIdentity::keyByteCount) {
-        wipe(*bytes);
+        wipeOpenClawSecret(*bytes);
         return std::nullopt;
     }
     return bytes;
@@ -75,7 +68,7 @@ QCoro::Task<OpenClawGatewayDeviceIdentity> OpenClawGatewayDeviceIdentityStore::l
         } catch (...) {
             failure = std::current_exception();
         }
-        wipe(*stored);
+        wipeOpenClawSecret(*stored);
         if (failure)
             std::rethrow_exception(failure);
         co_return OpenClawGatewayDeviceIdentity(*identity);
@@ -101,7 +94,7 @@ QCoro::Task<OpenClawGatewayDeviceIdentity> OpenClawGatewayDeviceIdentityStore::l
         } catch (...) {
         }
     }
-    wipe(record);
+    wipeOpenClawSecret(record);
     if (!identity)
         throwDeviceIdentityUnavailable();
     co_return OpenClawGatewayDeviceIdentity(*identity);
@@ -125,7 +118,7 @@ OpenClawGatewayDeviceIdentity OpenClawGatewayDeviceIdentityStore::decodeRecord(c
         identity = OpenClawGatewayDeviceIdentity::fromPrivateKey(*privateKey);
     const bool belongs = identity && identity->publicKeyRawBytes() == *publicKey;
     if (privateKey)
-        wipe(*privateKey);
+        wipeOpenClawSecret(*privateKey);
     if (!belongs)
         throwDeviceIdentityUnavailable();
     return *identity;
@@ -135,11 +128,11 @@ QByteArray OpenClawGatewayDeviceIdentityStore::encodeRecord(const OpenClawGatewa
 {
     QByteArray privateKey = identity.privateKeyRawRepresentation();
     QByteArray privateKeyText = privateKey.toBase64();
-    wipe(privateKey);
+    wipeOpenClawSecret(privateKey);
     const QJsonObject record{{deviceRecordVersionKey, 1},
         {deviceRecordPrivateKeyKey, QString::fromLatin1(privateKeyText)},
         {deviceRecordPublicKeyKey, QString::fromLatin1(identity.publicKeyRawBytes().toBase64())}};
-    wipe(privateKeyText);
+    wipeOpenClawSecret(privateKeyText);
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }
 

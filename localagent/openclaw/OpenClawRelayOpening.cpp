@@ -1,10 +1,10 @@
 #include "localagent/openclaw/OpenClawRelayEnvelopes.h"
 
+#include "localagent/openclaw/OpenClawSecretWipe.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QStringList>
-
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <utility>
@@ -23,12 +23,6 @@ const QStringList &envelopeKeys()
 }
 
 // Overwrites opened arguments once they have been read.
-void wipe(QByteArray &bytes)
-{
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), std::size_t(bytes.size()));
-}
-
 void wipe(QString &text)
 {
     std::fill(text.begin(), text.end(), QChar());
@@ -110,7 +104,7 @@ QCoro::Task<std::optional<QJsonObject>> OpenClawRelayEnvelopes::openInbound(QStr
     wipe(plaintext);
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    wipe(json);
+    wipeOpenClawSecret(json);
     if (!opened || !document.isObject()) {
         co_await sendInvalidArguments(std::move(requestId), std::move(token));
         co_return std::nullopt;
