@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localagent/openclaw/OpenClawGatewayInbox.h"
+#include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 #include "localagent/openclaw/OpenClawGatewaySocket.h"
 
 #include <QtCore/QObject>
@@ -22,10 +23,10 @@ class QtOpenClawGatewaySocket final : public QObject, public OpenClawGatewaySock
 {
     Q_OBJECT
 public:
-    // Room above the largest frame limit of the protocol (26214400 bytes), so
-    // that the client's own limit decides for every frame near it, while no
-    // message can make the transport hold unbounded memory.
-    static constexpr quint64 transportMessageLimit = 2 * 26214400ULL;
+    // Room above the largest frame limit of the protocol, so that the
+    // client's own limit decides for every frame near it, while no message
+    // can make the transport hold unbounded memory.
+    static constexpr quint64 transportMessageLimit = 2 * quint64(OpenClawGatewayRPCClient::defaultInboundFrameLimit);
 
     // The default socket factory of the gateway client.
     static std::shared_ptr<OpenClawGatewaySocket> open(const QUrl &url);
