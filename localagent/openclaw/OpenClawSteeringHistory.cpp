@@ -5,7 +5,6 @@
 #include "localagent/openclaw/OpenClawGatewayProtocol.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QStringView>
 
 #include <algorithm>
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonValue>
 
 using namespace Qt::StringLiterals;

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtNetwork/QHostAddress>

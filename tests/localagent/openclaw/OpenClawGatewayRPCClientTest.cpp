@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QString>
 
 #include <memory>
