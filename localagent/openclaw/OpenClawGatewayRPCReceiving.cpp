@@ -1,6 +1,7 @@
 #include "localagent/openclaw/OpenClawGatewayRPCClient.h"
 
 #include "base/text/UTF8.h"
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceTokenStore.h"
 #include "localagent/openclaw/OpenClawGatewayProtocol.h"
 
@@ -13,6 +14,8 @@
 namespace quorell {
 
 namespace {
+
+using ToolCallArguments::stringArgument;
 
 [[noreturn]] void throwOpenClawInvalidFrame()
 {
@@ -39,14 +42,6 @@ QJsonObject openClawInboundObject(const OpenClawGatewayMessage &message, qint64 
     return document.object();
 }
 
-std::optional<QString> openClawTextMember(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
 // The rejection an "ok" false response carries in its "error".
 openclawerror::RequestRejected openClawRejection(const QJsonValue &error)
 {
@@ -54,13 +49,13 @@ openclawerror::RequestRejected openClawRejection(const QJsonValue &error)
     if (!error.isObject())
         return rejection;
     const QJsonObject object = error.toObject();
-    if (const std::optional<QString> code = openClawTextMember(object, QLatin1StringView("code")))
+    if (const std::optional<QString> code = stringArgument(object, QLatin1StringView("code")))
         rejection.code = *code;
     if (const QJsonValue retryable = object.value(QLatin1StringView("retryable")); retryable.isBool())
         rejection.retryable = retryable.toBool();
     if (const QJsonValue details = object.value(QLatin1StringView("details")); details.isObject()) {
-        rejection.detailCode = openClawTextMember(details.toObject(), QLatin1StringView("code"));
-        rejection.restartReason = openClawTextMember(details.toObject(), QLatin1StringView("reason"));
+        rejection.detailCode = stringArgument(details.toObject(), QLatin1StringView("code"));
+        rejection.restartReason = stringArgument(details.toObject(), QLatin1StringView("reason"));
     }
     return rejection;
 }
@@ -107,7 +102,7 @@ QCoro::Task<void> OpenClawGatewayRPCClient::handleFrame(OpenClawGatewayFrame fra
 
 void OpenClawGatewayRPCClient::handleEvent(const OpenClawGatewayFrame &frame)
 {
-    const std::optional<QString> event = openClawTextMember(frame.value, QLatin1StringView("event"));
+    const std::optional<QString> event = stringArgument(frame.value, QLatin1StringView("event"));
     if (!event || event->isEmpty())
         throwOpenClawInvalidFrame();
     if (*event == QLatin1StringView("connect.challenge")) {
@@ -140,7 +135,7 @@ void OpenClawGatewayRPCClient::handleEvent(const OpenClawGatewayFrame &frame)
 
 QCoro::Task<void> OpenClawGatewayRPCClient::handleResponse(OpenClawGatewayFrame frame, quint64 generation)
 {
-    const std::optional<QString> id = openClawTextMember(frame.value, QLatin1StringView("id"));
+    const std::optional<QString> id = stringArgument(frame.value, QLatin1StringView("id"));
     const QJsonValue ok = frame.value.value(QLatin1StringView("ok"));
     if (!id || id->isEmpty() || !ok.isBool())
         throwOpenClawInvalidFrame();
