@@ -5,12 +5,11 @@
 
 #include <QtCore/QJsonValue>
 
-#include <array>
-
 namespace quorell::HermesRunEventMapping {
 
 namespace {
 
+using HermesEventNormalization::hermesApprovalRequestEvent;
 using HermesEventNormalization::normalizedHermesEvent;
 using HermesEventNormalization::presentableApprovalPayload;
 
@@ -115,32 +114,6 @@ QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId)
     return {{eventKey, QString(recoveredAnswerEventName)}, {QStringLiteral("answer"), answer}, {runIdKey, runId}};
 }
 
-QJsonObject approvalEventFromRunState(const QJsonObject &snapshot, const QString &runId)
-{
-    static const std::array<QString, 7> copiedFields{QStringLiteral("command"), QStringLiteral("cmd"),
-        QStringLiteral("shell_command"), QStringLiteral("tool_name"), QStringLiteral("actions"),
-        QStringLiteral("choices"), QStringLiteral("approval_id")};
-    static const std::array<QString, 10> containers{QStringLiteral("approval_request"),
-        QStringLiteral("pending_approval"), QStringLiteral("approval"), QStringLiteral("last_event_payload"),
-        QStringLiteral("request"), QStringLiteral("details"), QStringLiteral("tool_call"), QStringLiteral("action"),
-        QStringLiteral("input"), QStringLiteral("args")};
-
-    QJsonObject event{{eventKey, QStringLiteral("approval.request")}, {runIdKey, runId}};
-    for (const QString &key : copiedFields)
-        copyWhenHeld(event, snapshot, key);
-    for (const QString &key : containers) {
-        const QJsonValue container = snapshot.value(key);
-        if (!container.isObject())
-            continue;
-        const QJsonObject entries = container.toObject();
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (!event.contains(it.key()))
-                event.insert(it.key(), it.value());
-        event.insert(key, container);
-    }
-    return event;
-}
-
 RunStateEvents runStateEvents(const QJsonObject &snapshot, const QString &runId, bool approvalPending,
     bool detailDeadlinePassed, const std::optional<QString> &sessionAnswer)
 {
@@ -151,7 +124,7 @@ RunStateEvents runStateEvents(const QJsonObject &snapshot, const QString &runId,
         if (approvalPending)
             return {.events = {}, .terminal = false, .approvalPending = true};
         const std::optional<QJsonObject> prompt =
-            normalizedHermesEvent(approvalEventFromRunState(snapshot, runId), runId);
+            normalizedHermesEvent(hermesApprovalRequestEvent(snapshot, runId), runId);
         const std::optional<QJsonObject> presentable =
             prompt ? presentableApprovalPayload(*prompt, detailDeadlinePassed) : std::nullopt;
         if (!presentable)

@@ -39,12 +39,6 @@ std::optional<QString> finalText(const QJsonObject &snapshot);
 // {"event": "quorell.recovered_answer", "answer", "run_id"}.
 QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId);
 
-// An "approval.request" event for the approval a snapshot waits on: the
-// snapshot's command, tool, choice and id fields, then the entries of its
-// approval containers ("approval_request", "pending_approval", "approval",
-// ...) that are not set yet, each container also kept whole under its key.
-QJsonObject approvalEventFromRunState(const QJsonObject &snapshot, const QString &runId);
-
 // What one run-state snapshot gives the relay.
 struct RunStateEvents
 {
