@@ -2,6 +2,7 @@
 
 #include "base/text/Whitespace.h"
 #include "localagent/hermes/HermesEventNormalization.h"
+#include "localagent/runtimes/HermesDurableRunState.h"
 
 #include <QtCore/QJsonValue>
 
@@ -12,6 +13,7 @@ namespace {
 using HermesEventNormalization::hermesApprovalRequestEvent;
 using HermesEventNormalization::normalizedHermesEvent;
 using HermesEventNormalization::presentableApprovalPayload;
+using HermesDurableRunState::snapshotStatus;
 
 const QString eventKey = QStringLiteral("event");
 const QString runIdKey = QStringLiteral("run_id");
@@ -19,12 +21,6 @@ const QString deltaKey = QStringLiteral("delta");
 const QString outputKey = QStringLiteral("output");
 const QString usageKey = QStringLiteral("usage");
 const QString runtimeKey = QStringLiteral("runtime");
-
-QString kindOf(const QJsonObject &event)
-{
-    const QJsonValue kind = event.value(eventKey);
-    return kind.isString() ? kind.toString() : QString();
-}
 
 QString stringOrEmpty(const QJsonObject &object, const QString &key)
 {
@@ -62,6 +58,11 @@ QJsonObject completedFact(const QJsonObject &snapshot, const QString &runId,
 
 } // namespace
 
+QString eventKind(const QJsonObject &event)
+{
+    return stringOrEmpty(event, eventKey);
+}
+
 bool isTerminalFactStatus(const QString &status)
 {
     return status == QLatin1StringView("completed") || status == QLatin1StringView("failed")
@@ -73,7 +74,7 @@ std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const Q
     std::optional<QJsonObject> normalized = normalizedHermesEvent(raw, runId);
     if (!normalized)
         return std::nullopt;
-    const QString kind = kindOf(*normalized);
+    const QString kind = eventKind(*normalized);
     if (kind == QLatin1StringView("message.delta")) {
         const QJsonValue delta = raw.value(deltaKey);
         if (!delta.isString() || delta.toString().isEmpty())
@@ -90,7 +91,7 @@ std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const Q
 std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJsonObject &last)
 {
     const auto isTextDelta = [](const QJsonObject &event) {
-        return kindOf(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
+        return eventKind(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
     };
     if (!isTextDelta(newEvent) || !isTextDelta(last))
         return std::nullopt;
@@ -109,6 +110,11 @@ std::optional<QString> finalText(const QJsonObject &snapshot)
     return candidate.toString();
 }
 
+bool wantsSessionAnswer(const QJsonObject &snapshot)
+{
+    return snapshotStatus(snapshot) == QLatin1StringView("completed") && !finalText(snapshot);
+}
+
 QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId)
 {
     return {{eventKey, QString(recoveredAnswerEventName)}, {QStringLiteral("answer"), answer}, {runIdKey, runId}};
@@ -117,7 +123,7 @@ QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId)
 RunStateEvents runStateEvents(const QJsonObject &snapshot, const QString &runId, bool approvalPending,
     bool detailDeadlinePassed, const std::optional<QString> &sessionAnswer)
 {
-    const QString status = text::trimWhitespaceAndNewlines(stringOrEmpty(snapshot, QStringLiteral("status"))).toLower();
+    const QString status = snapshotStatus(snapshot);
     const QString lastEvent = text::trimWhitespaceAndNewlines(stringOrEmpty(snapshot, QStringLiteral("last_event")));
 
     if (status == QLatin1StringView("waiting_for_approval") || lastEvent == QLatin1StringView("approval.request")) {

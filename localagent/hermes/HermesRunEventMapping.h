@@ -19,6 +19,9 @@ namespace quorell::HermesRunEventMapping {
 // The kind of the fact that carries an answer recovered from the session.
 inline constexpr QLatin1StringView recoveredAnswerEventName{"quorell.recovered_answer"};
 
+// The event's "event" name; empty when it has none as text.
+QString eventKind(const QJsonObject &event);
+
 // A facts reply status that ends the relay: "completed", "failed" or
 // "cancelled", exactly.
 bool isTerminalFactStatus(const QString &status);
@@ -35,6 +38,10 @@ std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJs
 // The snapshot's final answer: "output" when it is a string, else
 // "final_response"; nothing when that is blank or neither is a string.
 std::optional<QString> finalText(const QJsonObject &snapshot);
+
+// A completed snapshot without a final text: the answer that stands in for
+// it is read from the run's session.
+bool wantsSessionAnswer(const QJsonObject &snapshot);
 
 // {"event": "quorell.recovered_answer", "answer", "run_id"}.
 QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId);
