@@ -52,7 +52,7 @@ int folderError(const fileaccess::RealPathResolution &real)
 QString FileAccessManager::AllowedFolder::displayPath() const
 {
     const QString home = QDir::homePath();
-    if (home != u"/" && (path == home || path.startsWith(home + u'/')))
+    if (home != u"/" && fileaccess::isAtOrUnder(path, home))
         return u'~' + path.sliced(home.size());
     return path;
 }

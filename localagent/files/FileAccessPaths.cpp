@@ -135,6 +135,11 @@ QString resolvedRealPath(const QString &path, int hops)
     return resolveRealPath(path, hops).path;
 }
 
+bool isAtOrUnder(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
 QString parentFolder(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

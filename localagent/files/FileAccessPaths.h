@@ -40,6 +40,10 @@ QString resolvedRealPath(const QString &path, int hops = realPathHops);
 // Appends name to folder as one path component.
 QString appendingPathComponent(const QString &folder, const QString &name);
 
+// The path equals folder or lies under it by whole components ("/a/bc" is
+// not under "/a/b"); compared as written, nothing resolved.
+bool isAtOrUnder(const QString &path, const QString &folder);
+
 // The folder that holds an absolute path ("/" for "/" and its children).
 QString parentFolder(const QString &path);
 

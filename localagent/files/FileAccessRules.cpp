@@ -33,11 +33,6 @@ constexpr std::array credentialSuffixes{u".pem", u".key", u".p12", u".pfx", u".c
 // never a secret by its name.
 constexpr std::array exemptEndings{u".example", u".sample", u".template", u".md", u".txt"};
 
-bool isAtOrUnder(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder + u'/');
-}
-
 bool endsWithAny(const QString &text, const auto &endings)
 {
     for (const char16_t *ending : endings) {

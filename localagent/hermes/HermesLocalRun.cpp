@@ -113,9 +113,7 @@ void HermesLocalRun::finish()
 {
     if (m_didFinish)
         return;
-    m_didFinish = true;
-    m_observeTask.cancel();
-    m_pushTask.cancel();
+    abandon();
     if (m_callbacks.onFinished)
         m_callbacks.onFinished(*this);
 }

@@ -126,8 +126,6 @@ public:
     bool isPushing() const { return !m_pushTask.isFinished(); }
     bool isObserving() const { return m_isObserving; }
     bool didFinish() const { return m_didFinish; }
-    const QString &emittedText() const { return m_emittedText; }
-    qint64 toolStarts() const { return m_toolStarts; }
     bool showsText() const { return m_showsText; }
     bool pendingApproval() const { return m_pendingApproval; }
     // The server took the answer to the run's approval: its next approval

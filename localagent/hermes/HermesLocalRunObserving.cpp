@@ -47,12 +47,6 @@ std::optional<QString> recoveredAnswer(const HermesSessionRecovery::SessionResul
     }
 }
 
-QString streamEventKind(const QJsonObject &event)
-{
-    const QJsonValue kind = event.value(QLatin1StringView("event"));
-    return kind.isString() ? kind.toString() : QString();
-}
-
 // The JSON object of one "data:" line of the event stream.
 std::optional<QJsonObject> streamLineObject(QByteArrayView bytes)
 {
@@ -140,10 +134,7 @@ QCoro::Task<HermesLocalRun::PollOutcome> HermesLocalRun::pollRunState(Cancellati
     const QJsonObject snapshot = *body;
 
     std::optional<QString> answer;
-    const QJsonValue status = snapshot.value(QLatin1StringView("status"));
-    const bool completed = status.isString()
-        && text::trimWhitespaceAndNewlines(status.toString()).toLower() == QLatin1StringView("completed");
-    if (completed && !mapping::finalText(snapshot)) {
+    if (mapping::wantsSessionAnswer(snapshot)) {
         try {
             answer = co_await fetchSessionAnswer(token);
         } catch (const Cancelled &) {
@@ -222,7 +213,7 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
 QCoro::Task<HermesLocalRun::StreamEventOutcome> HermesLocalRun::handleStreamEvent(QJsonObject event,
     CancellationToken token)
 {
-    const QString kind = streamEventKind(event);
+    const QString kind = mapping::eventKind(event);
     if (kind == QLatin1StringView("message.delta")) {
         m_emittedText += event.value(QLatin1StringView("delta")).toString();
         showText();

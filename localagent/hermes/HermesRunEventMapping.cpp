@@ -2,17 +2,18 @@
 
 #include "base/text/Whitespace.h"
 #include "localagent/hermes/HermesEventNormalization.h"
+#include "localagent/runtimes/HermesDurableRunState.h"
 
 #include <QtCore/QJsonValue>
-
-#include <array>
 
 namespace quorell::HermesRunEventMapping {
 
 namespace {
 
+using HermesEventNormalization::hermesApprovalRequestEvent;
 using HermesEventNormalization::normalizedHermesEvent;
 using HermesEventNormalization::presentableApprovalPayload;
+using HermesDurableRunState::snapshotStatus;
 
 const QString eventKey = QStringLiteral("event");
 const QString runIdKey = QStringLiteral("run_id");
@@ -20,12 +21,6 @@ const QString deltaKey = QStringLiteral("delta");
 const QString outputKey = QStringLiteral("output");
 const QString usageKey = QStringLiteral("usage");
 const QString runtimeKey = QStringLiteral("runtime");
-
-QString kindOf(const QJsonObject &event)
-{
-    const QJsonValue kind = event.value(eventKey);
-    return kind.isString() ? kind.toString() : QString();
-}
 
 QString stringOrEmpty(const QJsonObject &object, const QString &key)
 {
@@ -63,6 +58,11 @@ QJsonObject completedFact(const QJsonObject &snapshot, const QString &runId,
 
 } // namespace
 
+QString eventKind(const QJsonObject &event)
+{
+    return stringOrEmpty(event, eventKey);
+}
+
 bool isTerminalFactStatus(const QString &status)
 {
     return status == QLatin1StringView("completed") || status == QLatin1StringView("failed")
@@ -74,7 +74,7 @@ std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const Q
     std::optional<QJsonObject> normalized = normalizedHermesEvent(raw, runId);
     if (!normalized)
         return std::nullopt;
-    const QString kind = kindOf(*normalized);
+    const QString kind = eventKind(*normalized);
     if (kind == QLatin1StringView("message.delta")) {
         const QJsonValue delta = raw.value(deltaKey);
         if (!delta.isString() || delta.toString().isEmpty())
@@ -91,7 +91,7 @@ std::optional<QJsonObject> normalizedStreamEvent(const QJsonObject &raw, const Q
 std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJsonObject &last)
 {
     const auto isTextDelta = [](const QJsonObject &event) {
-        return kindOf(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
+        return eventKind(event) == QLatin1StringView("message.delta") && event.value(deltaKey).isString();
     };
     if (!isTextDelta(newEvent) || !isTextDelta(last))
         return std::nullopt;
@@ -110,48 +110,27 @@ std::optional<QString> finalText(const QJsonObject &snapshot)
     return candidate.toString();
 }
 
+bool wantsSessionAnswer(const QJsonObject &snapshot)
+{
+    return snapshotStatus(snapshot) == QLatin1StringView("completed") && !finalText(snapshot);
+}
+
 QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId)
 {
     return {{eventKey, QString(recoveredAnswerEventName)}, {QStringLiteral("answer"), answer}, {runIdKey, runId}};
 }
 
-QJsonObject approvalEventFromRunState(const QJsonObject &snapshot, const QString &runId)
-{
-    static const std::array<QString, 7> copiedFields{QStringLiteral("command"), QStringLiteral("cmd"),
-        QStringLiteral("shell_command"), QStringLiteral("tool_name"), QStringLiteral("actions"),
-        QStringLiteral("choices"), QStringLiteral("approval_id")};
-    static const std::array<QString, 10> containers{QStringLiteral("approval_request"),
-        QStringLiteral("pending_approval"), QStringLiteral("approval"), QStringLiteral("last_event_payload"),
-        QStringLiteral("request"), QStringLiteral("details"), QStringLiteral("tool_call"), QStringLiteral("action"),
-        QStringLiteral("input"), QStringLiteral("args")};
-
-    QJsonObject event{{eventKey, QStringLiteral("approval.request")}, {runIdKey, runId}};
-    for (const QString &key : copiedFields)
-        copyWhenHeld(event, snapshot, key);
-    for (const QString &key : containers) {
-        const QJsonValue container = snapshot.value(key);
-        if (!container.isObject())
-            continue;
-        const QJsonObject entries = container.toObject();
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (!event.contains(it.key()))
-                event.insert(it.key(), it.value());
-        event.insert(key, container);
-    }
-    return event;
-}
-
 RunStateEvents runStateEvents(const QJsonObject &snapshot, const QString &runId, bool approvalPending,
     bool detailDeadlinePassed, const std::optional<QString> &sessionAnswer)
 {
-    const QString status = text::trimWhitespaceAndNewlines(stringOrEmpty(snapshot, QStringLiteral("status"))).toLower();
+    const QString status = snapshotStatus(snapshot);
     const QString lastEvent = text::trimWhitespaceAndNewlines(stringOrEmpty(snapshot, QStringLiteral("last_event")));
 
     if (status == QLatin1StringView("waiting_for_approval") || lastEvent == QLatin1StringView("approval.request")) {
         if (approvalPending)
             return {.events = {}, .terminal = false, .approvalPending = true};
         const std::optional<QJsonObject> prompt =
-            normalizedHermesEvent(approvalEventFromRunState(snapshot, runId), runId);
+            normalizedHermesEvent(hermesApprovalRequestEvent(snapshot, runId), runId);
         const std::optional<QJsonObject> presentable =
             prompt ? presentableApprovalPayload(*prompt, detailDeadlinePassed) : std::nullopt;
         if (!presentable)

@@ -19,6 +19,9 @@ namespace quorell::HermesRunEventMapping {
 // The kind of the fact that carries an answer recovered from the session.
 inline constexpr QLatin1StringView recoveredAnswerEventName{"quorell.recovered_answer"};
 
+// The event's "event" name; empty when it has none as text.
+QString eventKind(const QJsonObject &event);
+
 // A facts reply status that ends the relay: "completed", "failed" or
 // "cancelled", exactly.
 bool isTerminalFactStatus(const QString &status);
@@ -36,14 +39,12 @@ std::optional<QJsonObject> coalescedDelta(const QJsonObject &newEvent, const QJs
 // "final_response"; nothing when that is blank or neither is a string.
 std::optional<QString> finalText(const QJsonObject &snapshot);
 
+// A completed snapshot without a final text: the answer that stands in for
+// it is read from the run's session.
+bool wantsSessionAnswer(const QJsonObject &snapshot);
+
 // {"event": "quorell.recovered_answer", "answer", "run_id"}.
 QJsonObject sessionAnswerEvent(const QString &answer, const QString &runId);
-
-// An "approval.request" event for the approval a snapshot waits on: the
-// snapshot's command, tool, choice and id fields, then the entries of its
-// approval containers ("approval_request", "pending_approval", "approval",
-// ...) that are not set yet, each container also kept whole under its key.
-QJsonObject approvalEventFromRunState(const QJsonObject &snapshot, const QString &runId);
 
 // What one run-state snapshot gives the relay.
 struct RunStateEvents

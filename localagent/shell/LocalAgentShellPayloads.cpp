@@ -1,5 +1,7 @@
 #include "localagent/shell/LocalAgentShellPayloads.h"
 
+#include "localagent/dispatch/ToolCallArguments.h"
+
 namespace quorell::LocalAgentShellHelper::detail {
 
 namespace {
@@ -22,10 +24,7 @@ QJsonObject failure(const QString &command, const QString &workingDirectory, con
 
 QJsonObject missingCommandPayload()
 {
-    return QJsonObject{
-        {QStringLiteral("status"), QStringLiteral("error")},
-        {QStringLiteral("error"), QStringLiteral("shell.execute requires command")},
-    };
+    return ToolCallArguments::errorResult(QStringLiteral("shell.execute requires command"));
 }
 
 QJsonObject blockedPayload(const QString &command, const QString &workingDirectory, const QString &pattern,
@@ -52,12 +51,9 @@ QJsonObject dryRunPayload(const QString &command, const QString &workingDirector
 
 QJsonObject dryRunDirectoryErrorPayload()
 {
-    return QJsonObject{
-        {QStringLiteral("status"), QStringLiteral("error")},
-        {QStringLiteral("error"),
-         QStringLiteral("No access to working directory: it is outside the allowed folders or is a credential "
-                        "location. Allowed folders are set in Settings \u203A This Mac.")},
-    };
+    return ToolCallArguments::errorResult(
+        QStringLiteral("No access to working directory: it is outside the allowed folders or is a credential "
+                       "location. Allowed folders are set in Settings \u203A This Mac."));
 }
 
 QJsonObject runDirectoryErrorPayload(const QString &command, const QString &requestedDirectory)

@@ -1,6 +1,7 @@
 #include "localagent/shell/LocalAgentShellTool.h"
 
 #include "base/async/BackgroundWork.h"
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/shell/LocalAgentShellEnvironment.h"
 #include "localagent/shell/LocalAgentShellHelper.h"
 #include "localagent/shell/LocalAgentShellPayloads.h"
@@ -25,30 +26,6 @@ struct LocalAgentShellTool::Runs
 namespace {
 
 namespace payloads = LocalAgentShellHelper::detail;
-
-std::optional<QString> textArgument(const QJsonObject &arguments, const QString &key)
-{
-    const QJsonValue value = arguments.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
-// "env" when it is an object of texts; empty otherwise.
-QMap<QString, QString> environmentArgument(const QJsonObject &arguments)
-{
-    const QJsonValue value = arguments.value(QStringLiteral("env"));
-    if (!value.isObject())
-        return {};
-    QMap<QString, QString> entries;
-    const QJsonObject object = value.toObject();
-    for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        if (!entry.value().isString())
-            return {};
-        entries.insert(entry.key(), entry.value().toString());
-    }
-    return entries;
-}
 
 // The refusal of a command or environment that must not run, or none.
 std::optional<QJsonObject> vettingRefusal(const QString &command, const QMap<QString, QString> &environment,
@@ -111,13 +88,16 @@ LocalAgentShellTool::~LocalAgentShellTool()
 
 QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject arguments, CancellationToken token)
 {
-    const std::optional<QString> command = textArgument(arguments, QStringLiteral("command"));
+    const std::optional<QString> command = ToolCallArguments::stringArgument(arguments, QLatin1StringView("command"));
     if (!command || command->isEmpty())
         co_return payloads::missingCommandPayload();
-    const std::optional<QString> requested = textArgument(arguments, QStringLiteral("working_dir"));
+    const std::optional<QString> requested =
+        ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir"));
     const QJsonValue dryRunValue = arguments.value(QStringLiteral("dry_run"));
     const bool dryRun = dryRunValue.isBool() && dryRunValue.toBool();
-    const QMap<QString, QString> environment = environmentArgument(arguments);
+    // Empty unless "env" is an object of texts.
+    const QMap<QString, QString> environment =
+        ToolCallArguments::textMapArgument(arguments, QLatin1StringView("env"));
     const QString requestedText = requested.value_or(QString());
     // What the tool holds is taken before the first wait.
     const std::optional<QString> directory = resolveShellWorkingDirectory(requested, m_dependencies.access());

@@ -2,6 +2,7 @@
 
 #include "localagent/files/FileAccessPaths.h"
 #include "localagent/files/FileAccessRules.h"
+#include "localagent/tools/LocalAgentFilePaths.h"
 
 namespace quorell {
 
@@ -9,22 +10,16 @@ std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString>
                                                     const AllowedFolderAccess &access)
 {
     const QStringList &folders = access.folderPaths;
-    const bool enforce = access.enforceAllowedFolders;
-    QString chosen;
-    if (requested && !requested->isEmpty()) {
-        if (!fileaccess::isUsablePath(*requested))
-            return std::nullopt;
-        chosen = fileaccess::expandingTilde(*requested);
-    } else if (!folders.isEmpty()) {
-        chosen = folders.first();
-    } else {
+    if (requested && !fileaccess::isUsablePath(*requested))
         return std::nullopt;
-    }
+    const std::optional<QString> chosen = LocalAgentFileTools::resolvedWorkingDirectory(requested, folders);
+    if (!chosen)
+        return std::nullopt;
     // The first allowed folder is checked too: a link put in its place would
     // lead the command elsewhere.
-    if (!fileaccess::isPathAllowed(chosen, folders, enforce))
+    if (!fileaccess::isPathAllowed(*chosen, folders, access.enforceAllowedFolders))
         return std::nullopt;
-    const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(chosen);
+    const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(*chosen);
     if (real.linkLeft || fileaccess::isCredentialPath(real.path, access.homeDirectory))
         return std::nullopt;
     return real.path;

@@ -1,5 +1,6 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/files/FileAccessPaths.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFilePaths.h"
@@ -51,9 +52,10 @@ QJsonObject entryOf(int folder, const char *rawName, const QString &target, cons
 
 QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess &access)
 {
-    const QString path = detail::textArgument(arguments, QStringLiteral("path")).value_or(QStringLiteral("."));
-    const std::optional<FileToolTarget> resolved =
-        resolveFileToolPath(path, detail::textArgument(arguments, QStringLiteral("working_dir")), access);
+    const QString path =
+        ToolCallArguments::stringArgument(arguments, QLatin1StringView("path")).value_or(QStringLiteral("."));
+    const std::optional<FileToolTarget> resolved = resolveFileToolPath(
+        path, ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir")), access);
     if (!resolved)
         return detail::refusalResult();
     const QString &target = resolved->target;

@@ -7,11 +7,6 @@ namespace quorell::LocalAgentFileTools {
 
 namespace {
 
-bool isAtOrUnder(const QString &path, const QString &root)
-{
-    return path == root || path.startsWith(root + u'/');
-}
-
 std::optional<QString> realTarget(const QString &path)
 {
     const fileaccess::RealPathResolution real = fileaccess::resolveRealPath(path);
@@ -30,7 +25,7 @@ QString refusalText()
 
 bool isPathWithin(const QString &path, const QString &root)
 {
-    return isAtOrUnder(fileaccess::resolvedRealPath(path), fileaccess::resolvedRealPath(root));
+    return fileaccess::isAtOrUnder(fileaccess::resolvedRealPath(path), fileaccess::resolvedRealPath(root));
 }
 
 QString relativeDisplayPath(const QString &root, const QString &fullPath)

@@ -1,5 +1,6 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
@@ -64,7 +65,7 @@ QString contentText(const QByteArray &bytes)
 
 QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess &access)
 {
-    const std::optional<QString> path = detail::textArgument(arguments, QStringLiteral("path"));
+    const std::optional<QString> path = ToolCallArguments::stringArgument(arguments, QLatin1StringView("path"));
     if (!path || path->isEmpty())
         return errorResult(QStringLiteral("shell.readFile requires path"));
     const std::variant<QString, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);

@@ -29,9 +29,6 @@ QString notRegularFileText(const QString &target);
 // What failed, on which path, and the system's error.
 QString systemErrorDescription(const char *operation, const QString &path, int error);
 
-// The argument under the key when it is text; none for another type.
-std::optional<QString> textArgument(const QJsonObject &arguments, const QString &key);
-
 // The file that reading or writing "path" acts on: its target when that
 // stays within its root, else the result that refuses it.
 std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,

@@ -1,6 +1,7 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
 #include "base/async/BackgroundWork.h"
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/files/SystemErrorText.h"
 #include "localagent/tools/LocalAgentFilePaths.h"
 #include "localagent/tools/LocalAgentFileResults.h"
@@ -19,7 +20,7 @@ namespace detail {
 
 QJsonObject errorResult(const QString &message, const std::optional<QString> &path)
 {
-    QJsonObject result{{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("error"), message}};
+    QJsonObject result = ToolCallArguments::errorResult(message);
     if (path)
         result.insert(QStringLiteral("path"), *path);
     return result;
@@ -42,19 +43,11 @@ QString systemErrorDescription(const char *operation, const QString &path, int e
         .arg(error);
 }
 
-std::optional<QString> textArgument(const QJsonObject &arguments, const QString &key)
-{
-    const QJsonValue value = arguments.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
 std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
     const AllowedFolderAccess &access)
 {
-    const std::optional<FileToolTarget> resolved =
-        resolveFileToolPath(path, textArgument(arguments, QStringLiteral("working_dir")), access);
+    const std::optional<FileToolTarget> resolved = resolveFileToolPath(
+        path, ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir")), access);
     if (!resolved)
         return refusalResult();
     if (!isPathWithin(resolved->target, resolved->root))

@@ -1,5 +1,6 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/files/FileAccessPaths.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFileResults.h"
@@ -63,10 +64,10 @@ int writeAll(int fd, const QByteArray &bytes)
 
 QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess &access)
 {
-    const std::optional<QString> path = detail::textArgument(arguments, QStringLiteral("path"));
+    const std::optional<QString> path = ToolCallArguments::stringArgument(arguments, QLatin1StringView("path"));
     if (!path || path->isEmpty())
         return errorResult(QStringLiteral("shell.writeFile requires path"));
-    const std::optional<QString> content = detail::textArgument(arguments, QStringLiteral("content"));
+    const std::optional<QString> content = ToolCallArguments::stringArgument(arguments, QLatin1StringView("content"));
     if (!content)
         return errorResult(QStringLiteral("shell.writeFile requires content (string)"));
     const std::variant<QString, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);

@@ -13,6 +13,7 @@
 #include "tests/localagent/LocalToolsFolderTree.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TestText.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -37,7 +38,6 @@ using fake::Reply;
 const QString turnId = u"3F2504E0-4F89-41D3-9A0C-0305E82C3301"_s;
 const QByteArray stopPath = "/v1/turns/3F2504E0-4F89-41D3-9A0C-0305E82C3301/stop";
 
-QJsonObject objectOf(const QByteArray &text) { return QJsonDocument::fromJson(text).object(); }
 QJsonArray arrayOf(const QByteArray &text) { return QJsonDocument::fromJson(text).array(); }
 
 QJsonObject event(const QString &kind, const QJsonObject &data = {})
@@ -341,8 +341,8 @@ TEST_F(ClaudeAgentRunTest, AVanishedFolderFailsTheTurnOnceWithOneStopRequest)
 
 TEST(ClaudeAgentRunText, MergesOnlyTwoTextEventsWithStringDeltas)
 {
-    EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(objectOf(R"({"kind":"text","data":{"delta":"b","extra":1}})"),
-                  objectOf(R"({"kind":"text","data":{"delta":"a","x":2}})")),
+    EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(test::object(R"({"kind":"text","data":{"delta":"b","extra":1}})"),
+                  test::object(R"({"kind":"text","data":{"delta":"a","x":2}})")),
         text(u"ab"_s));
     for (const auto &[newer, older] : QList<std::pair<QByteArray, QByteArray>>{
              {R"({"kind":"tool","data":{"delta":"b"}})", R"({"kind":"text","data":{"delta":"a"}})"},
@@ -351,7 +351,7 @@ TEST(ClaudeAgentRunText, MergesOnlyTwoTextEventsWithStringDeltas)
              {R"({"kind":"text","data":{"delta":"b"}})", R"({"kind":"text"})"},
          }) {
         SCOPED_TRACE(newer.constData());
-        EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(objectOf(newer), objectOf(older)), std::nullopt);
+        EXPECT_EQ(ClaudeAgentRun::mergeTextEvents(test::object(newer), test::object(older)), std::nullopt);
     }
 }
 
@@ -362,8 +362,8 @@ class ClaudeAgentRunLivePushTest : public test::APIClientFixture
 TEST_F(ClaudeAgentRunLivePushTest, PostsTheEventsToTheTurnsFactsEndpointWithTheAccountKey)
 {
     backend.on("POST", "/api/v1/turns/{id}/facts")
-        .once(Reply::json(objectOf(R"({"p":2,"status":"running"})")))
-        .once(Reply::json(objectOf(R"({"detail":"gone"})"), 409));
+        .once(Reply::json(test::object(R"({"p":2,"status":"running"})")))
+        .once(Reply::json(test::object(R"({"detail":"gone"})"), 409));
     const ClaudeAgentRun::PushFacts push = ClaudeAgentRun::Dependencies::livePushFacts(*client);
     const QJsonArray events = arrayOf(R"([{"p":2,"event":{"kind":"text","data":{"delta":"hi"}}}])");
 
@@ -413,7 +413,7 @@ TEST_F(ClaudeAgentRunFolderTest, NoFolderIdLeavesTheRequestUnchanged)
 {
     for (const QByteArray arguments : {"{}", R"({"folder_id":null})", R"({"folder_id":"","permissions":"all"})"}) {
         SCOPED_TRACE(arguments.constData());
-        EXPECT_EQ(entry(objectOf(arguments), false), objectOf(R"({"turn_id":"t"})"));
+        EXPECT_EQ(entry(test::object(arguments), false), test::object(R"({"turn_id":"t"})"));
     }
 }
 
@@ -437,12 +437,12 @@ TEST_F(ClaudeAgentRunFolderTest, GivesNothingForAFolderThatCannotBeUsed)
 
 TEST_F(ClaudeAgentRunFolderTest, AUsableFolderAddsItsPathAndTheGrantsOfTheirTypes)
 {
-    EXPECT_EQ(entry(objectOf(R"({"folder_id":"P","permissions":"edit","grants":[{"path":"src"}],
+    EXPECT_EQ(entry(test::object(R"({"folder_id":"P","permissions":"edit","grants":[{"path":"src"}],
                               "developer_tools":true,"network_hosts":["a.example","b.example"]})")),
         QJsonObject({{u"turn_id"_s, u"t"_s}, {u"folder"_s, project}, {u"permissions"_s, u"edit"_s},
             {u"grants"_s, arrayOf(R"([{"path":"src"}])")}, {u"developer_tools"_s, true},
             {u"network_hosts"_s, arrayOf(R"(["a.example","b.example"])")}}));
-    EXPECT_EQ(entry(objectOf(R"({"folder_id":"P","permissions":1,"grants":{},"developer_tools":"yes",
+    EXPECT_EQ(entry(test::object(R"({"folder_id":"P","permissions":1,"grants":{},"developer_tools":"yes",
                               "network_hosts":["a.example",2]})")),
         QJsonObject({{u"turn_id"_s, u"t"_s}, {u"folder"_s, project}}));
 }

@@ -10,12 +10,12 @@
 #include "localagent/claude/ClaudeHelperError.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/support/Async.h"
+#include "tests/support/TestText.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
 #include <QtNetwork/QTcpServer>
 
 #include <functional>
@@ -28,7 +28,6 @@ namespace {
 
 using fake::Reply;
 
-QJsonObject objectOf(const QByteArray &text) { return QJsonDocument::fromJson(text).object(); }
 
 ClaudeHelperError helperErrorOf(const std::function<void()> &call)
 {
@@ -104,9 +103,9 @@ const QList<OperationCase> &operationCases()
 Reply successReply(const OperationCase &operation)
 {
     if (operation.route == "/v1/status")
-        return Reply::json(objectOf(R"({"claude":{}})"));
+        return Reply::json(test::object(R"({"claude":{}})"));
     if (operation.route.endsWith("/facts"))
-        return Reply::json(objectOf(R"({"facts":[]})"));
+        return Reply::json(test::object(R"({"facts":[]})"));
     return Reply::empty(operation.successStatus);
 }
 
@@ -129,7 +128,7 @@ TEST_F(ClaudeHelperClientTest, EachOperationSendsItsAuthorisedRequestAndTakesOnl
             EXPECT_TRUE(sent.body.isEmpty());
         } else {
             EXPECT_EQ(sent.header("Content-Type"), "application/json");
-            EXPECT_EQ(sent.json().object(), objectOf(operation.body));
+            EXPECT_EQ(sent.json().object(), test::object(operation.body));
             // Sent as 64-bit integers, not rounded through a double.
             if (operation.body.contains("account_session")) {
                 EXPECT_EQ(sent.body, operation.body);
@@ -266,7 +265,7 @@ TEST(ClaudeHelperClientReplies, FactsKeepTheirOrderAndSkipElementsWithoutSeqOrKi
         {"seq":2.5,"kind":"text"},
         {"seq":1,"kind":"approval"}]})");
     EXPECT_TRUE(read.done);
-    EXPECT_EQ(read.facts, (QList<Fact>{{4, u"text"_s, objectOf(R"({"delta":"b"})")}, {3, u"tool"_s, {}},
+    EXPECT_EQ(read.facts, (QList<Fact>{{4, u"text"_s, test::object(R"({"delta":"b"})")}, {3, u"tool"_s, {}},
                               {1, u"approval"_s, {}}}));
 
     EXPECT_EQ(ClaudeHelperClient::decodeFacts(R"({"facts":[]})"), ClaudeHelperClient::Facts{});

@@ -1,6 +1,7 @@
 // How a relayed Hermes run's stream events and run-state snapshots become
 // the facts the backend receives.
 
+#include "localagent/hermes/HermesEventNormalization.h"
 #include "localagent/hermes/HermesRunEventMapping.h"
 
 #include "tests/support/TestText.h"
@@ -121,7 +122,7 @@ TEST(HermesRunEventMapping, FinalTextPrefersOutputEvenWhenBlank)
 
 TEST(HermesRunEventMapping, ApprovalEventsFromASnapshotTakeTheFieldsThenTheContainers)
 {
-    const QJsonObject event = mapping::approvalEventFromRunState(
+    const QJsonObject event = HermesEventNormalization::hermesApprovalRequestEvent(
         object(R"({"command": "ls", "cmd": null, "status": "waiting_for_approval",
                    "approval": {"command": "rm", "choices": ["once"]},
                    "details": {"event": "x"}})"),
