@@ -48,4 +48,18 @@ std::optional<QString> replacedMatches(const QRegularExpression &pattern, QStrin
     return result;
 }
 
+QString expandedReplacement(const QString &replacement, const QRegularExpressionMatch &match)
+{
+    QString result;
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const QChar c = replacement[i];
+        if (c == u'\\' && i + 1 < replacement.size() && replacement[i + 1].isDigit()) {
+            result += match.captured(replacement[++i].digitValue());
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
 } // namespace quorell::text

@@ -27,4 +27,8 @@ std::optional<QRegularExpressionMatch> firstMatch(const QRegularExpression &patt
 std::optional<QString> replacedMatches(const QRegularExpression &pattern, QStringView text,
                                        const std::function<QString(const QRegularExpressionMatch &)> &replacement);
 
+// replacement with each \0 to \9 in it filled in from the match's groups, as
+// QString::replace fills them.
+QString expandedReplacement(const QString &replacement, const QRegularExpressionMatch &match);
+
 } // namespace quorell::text

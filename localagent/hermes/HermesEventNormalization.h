@@ -94,7 +94,8 @@ std::optional<QStringList> approvalChoices(const QList<QJsonObject> &objects);
 // and value, inside the argument's quotes), cookie and authorization lines,
 // API-key headers, assignments to names holding TOKEN, SECRET, PASS or KEY
 // in any letter case, secret query parameters and long options ("--token
-// x", "--password=x"), then the shared rules of redactSecrets.
+// x", "--password=x"), then the shared rules of redactSecrets. Text the
+// passes cannot complete on is "<redacted>" as a whole.
 QString redactedSecrets(const QString &text);
 
 } // namespace quorell::HermesEventNormalization

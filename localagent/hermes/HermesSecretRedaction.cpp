@@ -1,10 +1,13 @@
 #include "localagent/hermes/HermesEventNormalization.h"
 
+#include "base/text/SafeRegex.h"
 #include "platform/logging/Redaction.h"
 
 #include <QtCore/QRegularExpression>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace quorell::HermesEventNormalization {
 
@@ -66,8 +69,12 @@ QString redactedSecrets(const QString &text)
 {
     QString masked = text;
     for (const RedactionPass &pass : redactionPasses()) {
-        if (pass.pattern.isValid())
-            masked.replace(pass.pattern, pass.replacement);
+        std::optional<QString> replaced = text::replacedMatches(pass.pattern, masked,
+            [&pass](const QRegularExpressionMatch &match) { return text::expandedReplacement(pass.replacement, match); });
+        // What cannot be checked is not passed on.
+        if (!replaced)
+            return QStringLiteral("<redacted>");
+        masked = std::move(*replaced);
     }
     masked.replace(headerMark, QStringLiteral("<redacted>"));
     // The shared rules catch what the command passes do not look for:

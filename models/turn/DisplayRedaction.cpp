@@ -74,27 +74,12 @@ const QList<Replacement> &optionAndPathRules()
     return rules;
 }
 
-// The replacement with \1..\9 filled in from match.
-QString expandedReplacement(const QString &replacement, const QRegularExpressionMatch &match)
-{
-    QString result;
-    for (qsizetype i = 0; i < replacement.size(); ++i) {
-        const QChar c = replacement[i];
-        if (c == u'\\' && i + 1 < replacement.size() && replacement[i + 1].isDigit()) {
-            result += match.captured(replacement[++i].digitValue());
-            continue;
-        }
-        result += c;
-    }
-    return result;
-}
-
 // Each rule applied in turn; absent when one of them could not complete.
 std::optional<QString> applyingRules(const QList<Replacement> &rules, QString text)
 {
     for (const Replacement &r : rules) {
         std::optional<QString> replaced = text::replacedMatches(
-            r.pattern, text, [&](const QRegularExpressionMatch &match) { return expandedReplacement(r.replacement, match); });
+            r.pattern, text, [&](const QRegularExpressionMatch &match) { return text::expandedReplacement(r.replacement, match); });
         if (!replaced)
             return std::nullopt;
         text = std::move(*replaced);

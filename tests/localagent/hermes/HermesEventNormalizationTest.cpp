@@ -443,6 +443,12 @@ TEST(HermesEventNormalization, RedactsCredentialsInWhatAPersonReads)
         SCOPED_TRACE(input.toStdString());
         EXPECT_EQ(hermes::redactedSecrets(input), QString::fromUtf16(c.expected));
     }
+
+    // A lone surrogate, which the pattern engine refuses, hides no secret: the
+    // passes run around it and it stays where it was.
+    const QString lone(QChar(0xD800));
+    EXPECT_EQ(hermes::redactedSecrets(lone + u"curl -H \"Authorization: Bearer sk1\" --password hunter2"_s),
+        lone + u"curl -H \"<redacted>\" --password <redacted>"_s);
 }
 
 TEST(HermesEventNormalization, ReadsScalarsAsTextForIdentifiersAndChoices)
