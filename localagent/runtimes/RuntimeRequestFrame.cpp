@@ -1,14 +1,14 @@
 #include "localagent/runtimes/RuntimeRequestFrame.h"
 
+#include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/inference/AllowedEndpointURL.h"
 #include "platform/net/HTTPHeaders.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/URLPath.h"
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QJsonParseError>
 
 #include <algorithm>
 
@@ -118,13 +118,11 @@ bool isSuccessStatus(int status)
 
 std::optional<QJsonValue> jsonBody(const QByteArray &body)
 {
-    // Qt reads only an object or an array at the top: one value of any kind
-    // is the one element of the array around it.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+    try {
+        return json::parse(body);
+    } catch (const json::JSONError &) {
         return std::nullopt;
-    return document.array().first();
+    }
 }
 
 std::optional<QJsonObject> jsonObjectBody(const QByteArray &body)
