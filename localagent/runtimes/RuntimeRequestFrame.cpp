@@ -45,6 +45,16 @@ bool isAuthorizationField(const QString &name)
     return name.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0;
 }
 
+// Sets each extra header on headers (replacing a field of that name, the
+// content type among them), except one named "Authorization" in any letter
+// case. Only for headers isSendableAsWritten accepts.
+void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers)
+{
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        if (!isAuthorizationField(it.key()))
+            headers.set(it.key().toLatin1(), it.value().toUtf8());
+}
+
 } // namespace
 
 std::optional<QUrl> parsedBaseUrl(const QString &text)
@@ -72,13 +82,6 @@ bool isSendableAsWritten(const Endpoint &endpoint)
             return false;
     }
     return true;
-}
-
-void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers)
-{
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        if (!isAuthorizationField(it.key()))
-            headers.set(it.key().toLatin1(), it.value().toUtf8());
 }
 
 std::optional<net::HTTPRequest> request(const Endpoint &endpoint, const QByteArray &method, const QStringList &path,
