@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -45,7 +44,7 @@ using test::jsonObject;
 
 QString result(const char *json)
 {
-    return u"result:"_s + QString::fromUtf8(QJsonDocument(jsonObject(json)).toJson(QJsonDocument::Compact));
+    return u"result:"_s + QString::fromUtf8(test::compactJson(jsonObject(json)));
 }
 
 fake::Reply::Part line(const char *event)
