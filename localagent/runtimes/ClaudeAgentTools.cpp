@@ -109,14 +109,11 @@ QCoro::Task<void> ClaudeAgentTools::stopClaudeAgentRuns(bool spareFailingFolderR
     for (const std::shared_ptr<ClaudeAgentRun> &run : runs) {
         if (spareFailingFolderRuns && run->isFailingFolderUnavailable())
             continue;
+        // The run ends here whatever the helper says.
         if (!run->helperDone()) {
-            const ClaudeHelperClient helper = run->helper();
-            const QString turnId = run->turnId();
-            try {
-                co_await helper.stopTurn(turnId);
-            } catch (...) {
-                // The run ends here whatever the helper says.
-            }
+            ClaudeHelperClient helper = run->helper();
+            QString turnId = run->turnId();
+            co_await stopHelperTurn(std::move(helper), std::move(turnId));
         }
         run->cancel();
         if (!self)
@@ -130,11 +127,17 @@ QCoro::Task<void> ClaudeAgentTools::stopClaudeTurn(QString turnId)
     const std::shared_ptr<ClaudeAgentRun> run = claudeAgentRun(turnId);
     if (!run)
         co_return;
-    const ClaudeHelperClient helper = run->helper();
+    // The run relays whatever the helper does next.
+    ClaudeHelperClient helper = run->helper();
+    co_await stopHelperTurn(std::move(helper), std::move(turnId));
+}
+
+QCoro::Task<void> ClaudeAgentTools::stopHelperTurn(ClaudeHelperClient helper, QString turnId)
+{
     try {
-        co_await helper.stopTurn(run->turnId());
+        co_await helper.stopTurn(std::move(turnId));
     } catch (...) {
-        // The run relays whatever the helper does next.
+        // Dropped: the callers go on either way.
     }
 }
 

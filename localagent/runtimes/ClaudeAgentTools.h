@@ -118,6 +118,9 @@ private:
     // Only while the entry still holds that very run: a run replaced under
     // its turn id must not take its successor with it.
     void forgetClaudeAgentRun(const ClaudeAgentRun &run);
+    // Asks the helper to stop the turn; neither its answer nor a failure to
+    // reach it changes what the caller does next.
+    static QCoro::Task<void> stopHelperTurn(ClaudeHelperClient helper, QString turnId);
 
     Dependencies m_deps;
     std::vector<std::shared_ptr<ClaudeAgentRun>> m_runs;

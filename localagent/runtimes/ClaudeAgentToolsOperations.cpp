@@ -53,16 +53,6 @@ QJsonObject folderUnavailablePayload()
 
 QString noApprovalWaiting() { return QStringLiteral("No approval is waiting"); }
 
-// A stop the caller does not wait on the outcome of.
-QCoro::Task<void> stopUnwantedHelperTurn(ClaudeHelperClient helper, QString turnId)
-{
-    try {
-        co_await helper.stopTurn(std::move(turnId));
-    } catch (...) {
-        // The turn is not wanted either way.
-    }
-}
-
 } // namespace
 
 QCoro::Task<bool> ClaudeAgentTools::handleClaudeAgentOperation(QString requestId, QString mode,
@@ -167,7 +157,7 @@ QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 
         // Cut short, the start may still have reached the helper: a turn
         // nobody relays must not go on there.
         if (call.token.isCancelled()) {
-            co_await stopUnwantedHelperTurn(stopping, turnId);
+            co_await stopHelperTurn(stopping, turnId);
             co_return false;
         }
         QJsonObject unavailable = refusalWithErrorCode(QStringLiteral("Quorell Helper did not start the turn"),
@@ -178,13 +168,13 @@ QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 
     // While the helper started the turn, the user may have signed out or
     // switched accounts, or removed the folder or turned local tools off.
     if (!self || call.token.isCancelled() || deps.currentClaudeSessionStamp() != stamp) {
-        co_await stopUnwantedHelperTurn(stopping, turnId);
+        co_await stopHelperTurn(stopping, turnId);
         co_return false;
     }
     if (folderId
         && !ClaudeAgentRun::folderEntry(body, call.arguments, deps.isUserEnabled(), deps.allowedFolderEntries(),
             deps.homeDirectory)) {
-        co_await stopUnwantedHelperTurn(stopping, turnId);
+        co_await stopHelperTurn(stopping, turnId);
         co_return co_await call.answer(folderUnavailablePayload(), false);
     }
 

@@ -65,6 +65,19 @@ CreationReply readCreationReply(const net::HTTPResponse &response)
     return {runId.toString(), {}};
 }
 
+// Made outside the coroutine: GCC 12 read this record uninitialised when it
+// was made empty and filled in inside one.
+Observation observationOf(const QString &requestId, const RuntimeRequestFrame::Endpoint &endpoint,
+    const QJsonObject &payload, const QJsonObject &trace)
+{
+    Observation observation;
+    observation.requestId = requestId;
+    observation.endpoint = endpoint;
+    observation.sessionId = sessionId(payload, trace);
+    observation.pollIntervalSeconds = pollIntervalSeconds(payload);
+    return observation;
+}
+
 QCoro::Task<bool> bindAndObserve(HermesDurableRuns::Dependencies deps, Observation observation,
     CancellationToken token)
 {
@@ -115,7 +128,7 @@ QCoro::Task<bool> HermesDurableRuns::runHermesDurableRun(QString requestId, QStr
         co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, requestId, std::move(invalid), false,
             token);
     }
-    Observation observation{requestId, baseUrl, {}, apiKey, headers, sessionId(payload, trace), payload};
+    Observation observation = observationOf(requestId, endpoint, payload, trace);
 
     // A run named by the payload is picked up again; an empty name, or one
     // that is no text, is no run and leads to a new one.

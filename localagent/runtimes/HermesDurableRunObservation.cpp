@@ -77,8 +77,8 @@ public:
     {
     }
 
-    QCoro::Task<StreamEnd> followEvents(RuntimeRequestFrame::Endpoint endpoint, CancellationToken token);
-    QCoro::Task<bool> poll(RuntimeRequestFrame::Endpoint endpoint, CancellationToken token);
+    QCoro::Task<StreamEnd> followEvents(CancellationToken token);
+    QCoro::Task<bool> poll(CancellationToken token);
 
 private:
     QCoro::Task<LineEnd> handleLine(QByteArray line, CancellationToken token);
@@ -95,9 +95,10 @@ private:
     bool m_sawFirstLine = false;
 };
 
-QCoro::Task<StreamEnd> Follower::followEvents(RuntimeRequestFrame::Endpoint endpoint, CancellationToken token)
+QCoro::Task<StreamEnd> Follower::followEvents(CancellationToken token)
 {
-    std::optional<net::HTTPRequest> request = HermesServerRequests::runEvents(endpoint, m_observation.runId);
+    std::optional<net::HTTPRequest> request =
+        HermesServerRequests::runEvents(m_observation.endpoint, m_observation.runId);
     std::unique_ptr<net::HTTPStream> stream;
     try {
         if (!request)
@@ -242,17 +243,17 @@ QCoro::Task<bool> Follower::finish(QJsonObject result, bool succeeded, Cancellat
         succeeded, token);
 }
 
-QCoro::Task<bool> Follower::poll(RuntimeRequestFrame::Endpoint endpoint, CancellationToken token)
+QCoro::Task<bool> Follower::poll(CancellationToken token)
 {
     const HermesDurableRunStatePolling::Dependencies pollDeps{
         m_deps.transport, m_deps.clock, m_deps.sendToolResult, m_deps.sendToolResultChunk};
     HermesDurableRunStatePolling::Round round;
     round.requestId = m_observation.requestId;
-    round.endpoint = std::move(endpoint);
+    round.endpoint = m_observation.endpoint;
     round.runId = m_observation.runId;
     round.sessionKey = m_observation.sessionId;
     round.approvalDeadline = m_approvalDeadline;
-    round.pollIntervalSeconds = HermesDurableRun::pollIntervalSeconds(m_observation.payload);
+    round.pollIntervalSeconds = m_observation.pollIntervalSeconds;
     for (;;) {
         std::optional<HermesDurableRunStatePolling::RoundOutcome> outcome;
         std::exception_ptr failure;
@@ -285,22 +286,15 @@ QCoro::Task<bool> Follower::poll(RuntimeRequestFrame::Endpoint endpoint, Cancell
 
 QCoro::Task<bool> observeHermesDurableRun(Dependencies deps, Observation observation, CancellationToken token)
 {
-    const std::optional<QUrl> baseUrl = RuntimeRequestFrame::parsedBaseUrl(observation.baseUrl);
-    if (!baseUrl) {
-        QJsonObject invalid = RuntimeRequestFrame::errorResult(QStringLiteral("Invalid base_url"));
-        co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, observation.requestId, std::move(invalid),
-            false, token);
-    }
-    const RuntimeRequestFrame::Endpoint endpoint{*baseUrl, observation.apiKey, observation.headers};
     const HermesDurableRun::ObservationTimes times =
-        HermesDurableRun::observationTimes(HermesDurableRun::pollIntervalSeconds(observation.payload));
+        HermesDurableRun::observationTimes(observation.pollIntervalSeconds);
     Follower follower(std::move(deps), std::move(observation), times);
-    const StreamEnd streamed = co_await follower.followEvents(endpoint, token);
+    const StreamEnd streamed = co_await follower.followEvents(token);
     if (const auto *settled = std::get_if<StreamSettled>(&streamed))
         co_return settled->succeeded;
     if (std::holds_alternative<StreamCancelled>(streamed))
         co_return false;
-    co_return co_await follower.poll(endpoint, token);
+    co_return co_await follower.poll(token);
 }
 
 } // namespace quorell::HermesDurableRunObservation

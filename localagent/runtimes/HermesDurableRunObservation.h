@@ -9,14 +9,12 @@ namespace quorell::HermesDurableRunObservation {
 struct Observation
 {
     QString requestId{};
-    // As the call wrote it; it is parsed again.
-    QString baseUrl{};
+    // The server as the creation checked it.
+    RuntimeRequestFrame::Endpoint endpoint{};
     QString runId{};
-    std::optional<QString> apiKey{};
-    RuntimeRequestFrame::Headers headers{};
     QString sessionId{};
-    // For "poll_interval_seconds".
-    QJsonObject payload{};
+    // The payload's "poll_interval_seconds".
+    double pollIntervalSeconds = 0;
 };
 
 // Follows the run's event stream, then its state polls, and sends the

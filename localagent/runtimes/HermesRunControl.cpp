@@ -4,6 +4,7 @@
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
 #include "localagent/dispatch/ToolCallArguments.h"
+#include "localagent/inference/AllowedEndpointURL.h"
 #include "localagent/runtimes/HermesRunId.h"
 #include "localagent/runtimes/HermesServerRequests.h"
 #include "platform/net/HTTPRequest.h"
@@ -71,12 +72,6 @@ RuntimeRequestFrame::Endpoint endpointOf(const QUrl &baseUrl, const HermesCall &
     return endpoint;
 }
 
-// The base URL when it parses and the guard lets a request go there.
-std::optional<QUrl> allowedBaseUrl(const HermesCall &call)
-{
-    return RuntimeRequestFrame::allowedBaseUrl(call.baseUrl);
-}
-
 // The request to make, or, when the frame cannot send the call's key or
 // headers as written, the refusal of the call's arguments.
 Preparation prepared(std::optional<net::HTTPRequest> request, const QString &runId, const QString &invalidArguments)
@@ -98,11 +93,10 @@ QString httpStatusText(int status)
 
 Preparation prepareApproval(const HermesCall &call)
 {
-    const std::optional<QUrl> parsed = RuntimeRequestFrame::parsedBaseUrl(call.baseUrl);
-    if (!parsed)
-        return refusal(QStringLiteral("Invalid base_url"));
-    const std::optional<QUrl> baseUrl = allowedBaseUrl(call);
+    const std::optional<QUrl> baseUrl = RuntimeRequestFrame::parsedBaseUrl(call.baseUrl);
     if (!baseUrl)
+        return refusal(QStringLiteral("Invalid base_url"));
+    if (!isAllowedEndpointURL(call.baseUrl))
         return refusal(QStringLiteral("Blocked Hermes approval endpoint"));
     const QString runId = stringArgument(call, "run_id");
     const QString choice = text::trimWhitespaceAndNewlines(stringArgument(call, "choice")).toLower();
@@ -134,7 +128,7 @@ Outcome approvalOutcome(const Exchange &exchange, const QString &runId, const He
 // Run id as given for stop and steer, trimmed for the state read.
 std::optional<std::pair<QUrl, QString>> runTarget(const HermesCall &call, bool trimsRunId)
 {
-    const std::optional<QUrl> baseUrl = allowedBaseUrl(call);
+    const std::optional<QUrl> baseUrl = RuntimeRequestFrame::allowedBaseUrl(call.baseUrl);
     const QString given = stringArgument(call, "run_id");
     const QString runId = trimsRunId ? text::trimWhitespaceAndNewlines(given) : given;
     if (!baseUrl || !HermesRunId::isValidHermesRunId(runId))

@@ -21,23 +21,34 @@ using RuntimeRequestFrame::errorResult;
 
 QString invalidArguments() { return QStringLiteral("Invalid Hermes session arguments"); }
 
-// The request for the session's messages (one page of them with an
-// offset), or none when the base URL, the session id, the key or a header
-// is refused.
-std::optional<net::HTTPRequest> sessionRequest(const HermesSessionHistory::HermesCall &call,
-    std::optional<int> pageOffset)
+// The server and the session a call names; nothing when the base URL or
+// the session id is refused.
+struct SessionTarget
+{
+    RuntimeRequestFrame::Endpoint endpoint{};
+    QUuid sessionId{};
+};
+
+std::optional<SessionTarget> sessionTarget(const HermesSessionHistory::HermesCall &call)
 {
     const std::optional<QUrl> baseUrl = RuntimeRequestFrame::allowedBaseUrl(call.baseUrl);
     const QString sessionId = text::trimWhitespaceAndNewlines(
         ToolCallArguments::stringArgument(call.arguments, QLatin1StringView("session_id")).value_or(QString()));
     if (!baseUrl || !text::isUuid(sessionId))
         return std::nullopt;
-    RuntimeRequestFrame::Endpoint endpoint;
-    endpoint.baseUrl = *baseUrl;
-    endpoint.apiKey = call.apiKey;
-    endpoint.headers = call.headers;
+    return SessionTarget{{*baseUrl, call.apiKey, call.headers}, QUuid(sessionId)};
+}
+
+// The request for the session's messages (one page of them with an
+// offset), or none without a target or when the frame refuses the key or a
+// header.
+std::optional<net::HTTPRequest> sessionRequest(const std::optional<SessionTarget> &target,
+    std::optional<int> pageOffset)
+{
+    if (!target)
+        return std::nullopt;
     std::optional<net::HTTPRequest> request =
-        HermesServerRequests::sessionMessages(endpoint, QUuid(sessionId), pageOffset);
+        HermesServerRequests::sessionMessages(target->endpoint, target->sessionId, pageOffset);
     if (!request || !request->url.isValid())
         return std::nullopt;
     return request;
@@ -75,9 +86,11 @@ PageReading readPage(const RuntimeRequestFrame::Exchange &exchange)
 QCoro::Task<bool> HermesSessionHistory::readHermesSessionRows(HermesCall call, CancellationToken token)
 {
     const Dependencies deps = m_deps;
+    // Read once: every page goes to the same server and session.
+    const std::optional<SessionTarget> target = sessionTarget(call);
     QJsonArray rows;
     for (int page = 0; page < pageLimit; ++page) {
-        std::optional<net::HTTPRequest> request = sessionRequest(call, page * HermesServerRequests::sessionPageRows);
+        std::optional<net::HTTPRequest> request = sessionRequest(target, page * HermesServerRequests::sessionPageRows);
         if (!request) {
             QJsonObject refusal = errorResult(invalidArguments());
             co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, call.requestId, std::move(refusal),
@@ -108,7 +121,7 @@ QCoro::Task<bool> HermesSessionHistory::readHermesSessionRows(HermesCall call, C
 QCoro::Task<bool> HermesSessionHistory::readHermesSessionResult(HermesCall call, CancellationToken token)
 {
     const Dependencies deps = m_deps;
-    std::optional<net::HTTPRequest> request = sessionRequest(call, std::nullopt);
+    std::optional<net::HTTPRequest> request = sessionRequest(sessionTarget(call), std::nullopt);
     if (!request) {
         QJsonObject refusal = errorResult(invalidArguments());
         co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, call.requestId, std::move(refusal), false,

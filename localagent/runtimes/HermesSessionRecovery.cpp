@@ -4,6 +4,7 @@
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
 #include "localagent/runtimes/HermesSessionRecoveryError.h"
+#include "localagent/runtimes/HermesSessionRows.h"
 #include "localagent/runtimes/RuntimeRequestFrame.h"
 #include "platform/net/HTTPTransport.h"
 
@@ -22,14 +23,11 @@ constexpr int notFoundStatus = 404;
 // The content of the last assistant message that is not blank, uncut.
 std::optional<QString> assistantAnswer(const QJsonObject &reply)
 {
-    const QJsonValue data = reply.value(QStringLiteral("data"));
-    if (!data.isArray())
+    const std::optional<QJsonArray> messages = HermesSessionRows::hermesSessionMessages(reply);
+    if (!messages)
         return std::nullopt;
-    const QJsonArray messages = data.toArray();
-    if (!std::all_of(messages.begin(), messages.end(), [](const QJsonValue &message) { return message.isObject(); }))
-        return std::nullopt;
-    for (qsizetype index = messages.size() - 1; index >= 0; --index) {
-        const QJsonObject message = messages.at(index).toObject();
+    for (qsizetype index = messages->size() - 1; index >= 0; --index) {
+        const QJsonObject message = messages->at(index).toObject();
         const QJsonValue role = message.value(QStringLiteral("role"));
         if (!role.isString() || role.toString().toLower() != QLatin1StringView("assistant"))
             continue;

@@ -13,9 +13,4 @@ QString HermesSessionRecoveryError::message() const
     return QStringLiteral("Hermes session answer unavailable");
 }
 
-qint64 HermesSessionRecoveryError::errorCode() const
-{
-    return errorCase() == Code::outputDiverged ? 2 : 1;
-}
-
 } // namespace quorell

@@ -4,6 +4,7 @@
 
 namespace quorell {
 
+// In the order of the reports' codes, 1 and 2.
 enum class HermesSessionRecoveryErrorCode {
     // The session offers no answer that can be used.
     answerUnavailable,
@@ -22,7 +23,6 @@ public:
 
     QString typeName() const override { return QStringLiteral("HermesSessionRecovery"); }
     QString message() const override;
-    qint64 errorCode() const override;
 };
 
 } // namespace quorell

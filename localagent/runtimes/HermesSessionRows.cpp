@@ -4,19 +4,29 @@
 
 #include <QtCore/QJsonValue>
 
+#include <algorithm>
+
 namespace quorell::HermesSessionRows {
 
-std::optional<QJsonArray> hermesSessionRows(const QJsonObject &reply)
+std::optional<QJsonArray> hermesSessionMessages(const QJsonObject &reply)
 {
     const QJsonValue data = reply.value(QLatin1StringView("data"));
     if (!data.isArray())
         return std::nullopt;
+    QJsonArray messages = data.toArray();
+    if (!std::all_of(messages.cbegin(), messages.cend(), [](const QJsonValue &message) { return message.isObject(); }))
+        return std::nullopt;
+    return messages;
+}
+
+std::optional<QJsonArray> hermesSessionRows(const QJsonObject &reply)
+{
+    const std::optional<QJsonArray> messages = hermesSessionMessages(reply);
+    if (!messages)
+        return std::nullopt;
     QJsonArray rows;
-    for (const QJsonValue &message : data.toArray()) {
-        if (!message.isObject())
-            return std::nullopt;
+    for (const QJsonValue &message : *messages)
         rows.append(hermesSessionRow(message.toObject()));
-    }
     return rows;
 }
 

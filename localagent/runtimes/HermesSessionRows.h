@@ -11,6 +11,10 @@ namespace quorell::HermesSessionRows {
 // The longest assistant "content" a row keeps, in Unicode scalars.
 inline constexpr qsizetype maximumContentScalars = 65536;
 
+// The messages of a reply: its "data" when that is an array of objects
+// only, else nothing.
+std::optional<QJsonArray> hermesSessionMessages(const QJsonObject &reply);
+
 // One row per message of the reply's "data", in order; nothing when "data"
 // is missing or is not an array of objects only.
 std::optional<QJsonArray> hermesSessionRows(const QJsonObject &reply);

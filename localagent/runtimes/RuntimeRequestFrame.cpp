@@ -1,14 +1,14 @@
 #include "localagent/runtimes/RuntimeRequestFrame.h"
 
+#include "base/json/Document.h"
+#include "base/json/JSONError.h"
 #include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/inference/AllowedEndpointURL.h"
 #include "platform/net/HTTPHeaders.h"
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/URLPath.h"
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QJsonParseError>
 
 #include <algorithm>
 
@@ -45,6 +45,16 @@ bool isAuthorizationField(const QString &name)
     return name.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0;
 }
 
+// Sets each extra header on headers (replacing a field of that name, the
+// content type among them), except one named "Authorization" in any letter
+// case. Only for headers isSendableAsWritten accepts.
+void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers)
+{
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        if (!isAuthorizationField(it.key()))
+            headers.set(it.key().toLatin1(), it.value().toUtf8());
+}
+
 } // namespace
 
 std::optional<QUrl> parsedBaseUrl(const QString &text)
@@ -72,13 +82,6 @@ bool isSendableAsWritten(const Endpoint &endpoint)
             return false;
     }
     return true;
-}
-
-void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers)
-{
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        if (!isAuthorizationField(it.key()))
-            headers.set(it.key().toLatin1(), it.value().toUtf8());
 }
 
 std::optional<net::HTTPRequest> request(const Endpoint &endpoint, const QByteArray &method, const QStringList &path,
@@ -118,13 +121,11 @@ bool isSuccessStatus(int status)
 
 std::optional<QJsonValue> jsonBody(const QByteArray &body)
 {
-    // Qt reads only an object or an array at the top: one value of any kind
-    // is the one element of the array around it.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+    try {
+        return json::parse(body);
+    } catch (const json::JSONError &) {
         return std::nullopt;
-    return document.array().first();
+    }
 }
 
 std::optional<QJsonObject> jsonObjectBody(const QByteArray &body)

@@ -20,7 +20,6 @@
 namespace quorell {
 
 namespace net {
-class HTTPHeaders;
 class HTTPTransport;
 } // namespace net
 
@@ -59,11 +58,6 @@ std::optional<QUrl> allowedBaseUrl(const QString &text);
 // control character. Dropping one instead could send the request under
 // another identity than the call asked for, or under none.
 bool isSendableAsWritten(const Endpoint &endpoint);
-
-// Sets each extra header on headers (replacing a field of that name, the
-// content type among them), except one named "Authorization" in any letter
-// case. Only for headers isSendableAsWritten accepts.
-void applyExtraHeaders(const Headers &extra, net::HTTPHeaders &headers);
 
 // method to the base URL with path appended, the transfer timeout given:
 // "Content-Type: application/json" with a body (the object's compact JSON),

@@ -10,6 +10,7 @@
 #include "platform/net/HTTPTransport.h"
 #include "platform/net/TransportError.h"
 #include "tests/localagent/ToolResultRecorder.h"
+#include "tests/localagent/openclaw/OpenClawTestSupport.h"
 #include "tests/localagent/runtimes/HermesDurableRunMessages.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -34,13 +34,7 @@ namespace polling = HermesDurableRunStatePolling;
 
 const QString pollSession = u"8F14E45F-CEEA-467F-A9F5-1D2B3C4D5E6F"_s;
 
-QJsonObject parsed(const char *json)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(document.isObject()) << json << " " << error.errorString().toStdString();
-    return document.object();
-}
+using test::jsonObject;
 
 class HermesDurableRunStatePollingTest : public ::testing::Test
 {
@@ -131,7 +125,7 @@ TEST_F(HermesDurableRunStatePollingTest, SendsThePlanAndSettlesTheCall)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         recorder = test::ToolResultRecorder();
-        hermes.setRunState(u"run_abc"_s, parsed(c.snapshot));
+        hermes.setRunState(u"run_abc"_s, jsonObject(c.snapshot));
         const polling::RoundOutcome outcome = poll(round(c.interval), c.progress);
         EXPECT_EQ(outcome.settled, c.settled);
         EXPECT_EQ(test::describedDurableRunMessages(recorder.messages()), c.messages);
@@ -152,7 +146,7 @@ TEST_F(HermesDurableRunStatePollingTest, SendsThePlanAndSettlesTheCall)
 TEST_F(HermesDurableRunStatePollingTest, ACompletedRunSendsTheTailAndKeepsTheProgress)
 {
     setSessionAnswer(u"Hello world"_s);
-    hermes.setRunState(u"run_abc"_s, parsed(R"({"status": "completed"})"));
+    hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})"));
     HermesDurableRunProgress progress;
     progress.emittedContent = true;
     progress.emittedText = u"Hello"_s;
@@ -166,7 +160,7 @@ TEST_F(HermesDurableRunStatePollingTest, ACompletedRunSendsTheTailAndKeepsThePro
 
 TEST_F(HermesDurableRunStatePollingTest, ABareApprovalWaitsForTheDeadlineThenGoesOutDisarmed)
 {
-    hermes.setRunState(u"run_abc"_s, parsed(R"({"status": "waiting_for_approval", "choices": ["once"]})"));
+    hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "waiting_for_approval", "choices": ["once"]})"));
     const polling::Round r = round(2);
     const polling::RoundOutcome early = poll(r);
     EXPECT_EQ(early.settled, std::nullopt);
@@ -201,12 +195,12 @@ TEST_F(HermesDurableRunStatePollingTest, AFailedReadEndsTheRoundBeforeAnythingIs
         {"arrayBody",
          [this] { hermes.on(FakeHermesServer::Endpoint::runState).once(fake::Reply::json(QJsonArray{1})); },
          [](polling::Round r) { return r; }, {}, "URLError -1017 The server’s response could not be read."},
-        {"sessionKeyNoUuid", [this] { hermes.setRunState(u"run_abc"_s, parsed(R"({"status": "completed"})")); },
+        {"sessionKeyNoUuid", [this] { hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})")); },
          [](polling::Round r) { r.sessionKey = u"{8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f}"_s; return r; }, {},
          "HermesSessionRecovery 1 Hermes session answer unavailable"},
         {"answerDiverged",
          [this] {
-             hermes.setRunState(u"run_abc"_s, parsed(R"({"status": "completed"})"));
+             hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})"));
              setSessionAnswer(u"Help me"_s);
          },
          [](polling::Round r) { return r; }, shown, "HermesSessionRecovery 2 Hermes recovery output diverged"},

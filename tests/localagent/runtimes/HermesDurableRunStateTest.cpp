@@ -4,12 +4,12 @@
 #include "localagent/runtimes/HermesDurableRunState.h"
 
 #include "localagent/runtimes/HermesDurableRunChunks.h"
+#include "tests/localagent/openclaw/OpenClawTestSupport.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QStringList>
 
 using namespace quorell;
@@ -20,13 +20,7 @@ namespace {
 
 namespace state = HermesDurableRunState;
 
-QJsonObject parsed(const char *json)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(document.isObject()) << json << " " << error.errorString().toStdString();
-    return document.object();
-}
+using test::jsonObject;
 
 // Each chunk in short: "event:<name>", "answer:<text>", "content:<text>" or "stop".
 QStringList describedChunks(const QList<QJsonObject> &chunks)
@@ -110,7 +104,7 @@ TEST(HermesDurableRunState, TurnsEachSnapshotIntoItsPlan)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const HermesDurableRunStateRecoveryPlan plan = state::makeHermesDurableRunStateRecoveryPlan(
-            parsed(c.snapshot), u"run_1"_s, c.progress, false, c.answer);
+            jsonObject(c.snapshot), u"run_1"_s, c.progress, false, c.answer);
         EXPECT_EQ(describedChunks(plan.chunks), c.chunks);
         EXPECT_EQ(plan.isTerminal, c.isTerminal);
         EXPECT_EQ(plan.shouldSuspend, c.shouldSuspend);
@@ -121,7 +115,7 @@ TEST(HermesDurableRunState, TurnsEachSnapshotIntoItsPlan)
 TEST(HermesDurableRunState, KeepsTheProgressOfWhatWentOut)
 {
     const HermesDurableRunStateRecoveryPlan completed = state::makeHermesDurableRunStateRecoveryPlan(
-        parsed(R"({"status": "completed"})"), u"run_1"_s, announcedApproval(), false, u"Done"_s);
+        jsonObject(R"({"status": "completed"})"), u"run_1"_s, announcedApproval(), false, u"Done"_s);
     HermesDurableRunProgress expected;
     expected.emittedContent = true;
     expected.emittedText = u"Done"_s;
@@ -131,14 +125,14 @@ TEST(HermesDurableRunState, KeepsTheProgressOfWhatWentOut)
 
     // Text shown counts as content even when the flag was not set.
     const HermesDurableRunStateRecoveryPlan running = state::makeHermesDurableRunStateRecoveryPlan(
-        parsed(R"({"status": "running"})"), u"run_1"_s, streamed(u"Hi"_s), false, std::nullopt);
+        jsonObject(R"({"status": "running"})"), u"run_1"_s, streamed(u"Hi"_s), false, std::nullopt);
     EXPECT_TRUE(running.progress.emittedContent);
     EXPECT_EQ(running.progress.emittedText, u"Hi"_s);
 }
 
 TEST(HermesDurableRunState, HoldsABareApprovalBackUntilItsDeadlineThenSendsItDisarmed)
 {
-    const QJsonObject waiting = parsed(R"({"status": "waiting_for_approval", "choices": ["once", "deny"]})");
+    const QJsonObject waiting = jsonObject(R"({"status": "waiting_for_approval", "choices": ["once", "deny"]})");
     const HermesDurableRunStateRecoveryPlan early =
         state::makeHermesDurableRunStateRecoveryPlan(waiting, u"run_1"_s, {}, false, std::nullopt);
     EXPECT_TRUE(early.chunks.isEmpty());
@@ -158,7 +152,7 @@ TEST(HermesDurableRunState, HoldsABareApprovalBackUntilItsDeadlineThenSendsItDis
 
     // Detail nested in the snapshot's approval goes out at once, masked.
     const HermesDurableRunStateRecoveryPlan detailed = state::makeHermesDurableRunStateRecoveryPlan(
-        parsed(R"({"status": "waiting_for_approval",
+        jsonObject(R"({"status": "waiting_for_approval",
                    "pending_approval": {"command": "deploy --token s3cr3t", "choices": ["once", "deny"]}})"),
         u"run_1"_s, {}, false, std::nullopt);
     ASSERT_EQ(detailed.chunks.size(), 1);
@@ -171,24 +165,24 @@ TEST(HermesDurableRunState, HoldsABareApprovalBackUntilItsDeadlineThenSendsItDis
 TEST(HermesDurableRunState, CompletionCarriesTheSnapshotsUsageAndRuntime)
 {
     const HermesDurableRunStateRecoveryPlan plan = state::makeHermesDurableRunStateRecoveryPlan(
-        parsed(R"({"status": "completed", "usage": {"input_tokens": 10, "output_tokens": 5, "total_tokens": 15},
+        jsonObject(R"({"status": "completed", "usage": {"input_tokens": 10, "output_tokens": 5, "total_tokens": 15},
                    "runtime": {"provider": "openai", "model": "gpt", "secret": "x"}})"),
         u"run_1"_s, {}, false, u"A"_s);
     ASSERT_EQ(plan.chunks.size(), 4);
-    EXPECT_EQ(plan.chunks.at(1), HermesDurableRunChunks::eventChunk(parsed(R"({"event": "run.completed",
+    EXPECT_EQ(plan.chunks.at(1), HermesDurableRunChunks::eventChunk(jsonObject(R"({"event": "run.completed",
         "run_id": "run_1", "usage": {"prompt_tokens": 10, "completion_tokens": 5, "total_tokens": 15,
         "cache_read_tokens": 0, "cache_write_tokens": 0, "reasoning_tokens": 0},
         "runtime": {"provider": "openai", "model": "gpt"}})")));
-    EXPECT_EQ(plan.chunks.at(0), parsed(R"({"quorell_event": {"event": "quorell.recovered_answer", "answer": "A"}})"));
-    EXPECT_EQ(plan.chunks.at(2), parsed(R"({"choices": [{"delta": {"content": "A"}}]})"));
-    EXPECT_EQ(plan.chunks.at(3), parsed(R"({"choices": [{"delta": {}, "finish_reason": "stop"}]})"));
+    EXPECT_EQ(plan.chunks.at(0), jsonObject(R"({"quorell_event": {"event": "quorell.recovered_answer", "answer": "A"}})"));
+    EXPECT_EQ(plan.chunks.at(2), jsonObject(R"({"choices": [{"delta": {"content": "A"}}]})"));
+    EXPECT_EQ(plan.chunks.at(3), jsonObject(R"({"choices": [{"delta": {}, "finish_reason": "stop"}]})"));
 }
 
 TEST(HermesDurableRunState, ARunEventThatCannotBeNormalisedGoesOutByName)
 {
     EXPECT_EQ(state::hermesRunEvent(u"run.failed"_s, {}, u"run_1"_s),
-        parsed(R"({"event": "run.failed", "run_id": "run_1"})"));
-    EXPECT_EQ(state::hermesRunEvent(u"Run.Failed"_s, {}, u"run_1"_s), parsed(R"({"event": "Run.Failed"})"));
+        jsonObject(R"({"event": "run.failed", "run_id": "run_1"})"));
+    EXPECT_EQ(state::hermesRunEvent(u"Run.Failed"_s, {}, u"run_1"_s), jsonObject(R"({"event": "Run.Failed"})"));
 }
 
 TEST(HermesDurableRunState, TheUnsentTailOfAnOutputIsWhatFollowsTheEmittedText)
@@ -223,7 +217,7 @@ TEST(HermesDurableRunState, AnApprovalResolutionIsAnnouncedOnceAfterItsRequest)
 
     progress.emittedApprovalRequest = true;
     EXPECT_EQ(state::approvalResolutionChunk(progress, u"run_1"_s),
-        HermesDurableRunChunks::eventChunk(parsed(R"({"event": "approval.resolved", "run_id": "run_1"})")));
+        HermesDurableRunChunks::eventChunk(jsonObject(R"({"event": "approval.resolved", "run_id": "run_1"})")));
     EXPECT_TRUE(progress.emittedApprovalResolution);
     EXPECT_EQ(state::approvalResolutionChunk(progress, u"run_1"_s), std::nullopt);
 }

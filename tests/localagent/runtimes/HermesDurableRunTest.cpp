@@ -13,6 +13,7 @@
 #include "platform/runloop/RunLoopObservers.h"
 #include "services/journeys/Journeys.h"
 #include "tests/localagent/ToolResultRecorder.h"
+#include "tests/localagent/openclaw/OpenClawTestSupport.h"
 #include "tests/localagent/runtimes/HermesDurableRunMessages.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -26,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -40,22 +40,16 @@ using DurableEndpoint = FakeHermesServer::Endpoint;
 
 const QString durableSession = u"8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f"_s;
 
-QJsonObject parsed(const char *json)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_TRUE(document.isObject()) << json << " " << error.errorString().toStdString();
-    return document.object();
-}
+using test::jsonObject;
 
 QString result(const char *json)
 {
-    return u"result:"_s + QString::fromUtf8(QJsonDocument(parsed(json)).toJson(QJsonDocument::Compact));
+    return u"result:"_s + QString::fromUtf8(test::compactJson(jsonObject(json)));
 }
 
 fake::Reply::Part line(const char *event)
 {
-    return FakeHermesServer::event(parsed(event));
+    return FakeHermesServer::event(jsonObject(event));
 }
 
 class HermesDurableRunTest : public ::testing::Test
@@ -83,7 +77,7 @@ protected:
             headers, trace, token);
     }
 
-    bool run(const char *payload) { return test::runTask(start(parsed(payload))); }
+    bool run(const char *payload) { return test::runTask(start(jsonObject(payload))); }
 
     QStringList sent() const { return test::describedDurableRunMessages(recorder.messages()); }
 
@@ -116,7 +110,7 @@ TEST_F(HermesDurableRunTest, ARunNamedByThePayloadIsPickedUpAgainWithoutACreatio
     EXPECT_TRUE(run(R"({"run_id": "run_abc", "input": "go on"})"));
     EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"content:Hi"_s, u"run.completed"_s, u"stop"_s,
         result(R"({"status": "success", "run_id": "run_abc"})")}));
-    EXPECT_EQ(recorder.chunks().first(), parsed(R"({"choices": [{"delta": {}}],
+    EXPECT_EQ(recorder.chunks().first(), jsonObject(R"({"choices": [{"delta": {}}],
         "quorell_event": {"event": "run.bound", "run_id": "run_abc"}})"));
     EXPECT_TRUE(hermes.received(DurableEndpoint::createRun).isEmpty());
     const QList<fake::Request> events = hermes.received(DurableEndpoint::events);
@@ -167,7 +161,7 @@ TEST_F(HermesDurableRunTest, RefusesABadRequestBeforeAnythingIsSent)
         if (!c.runId.isEmpty())
             payload.insert(u"run_id"_s, c.runId);
         EXPECT_FALSE(test::runTask(start(payload)));
-        EXPECT_EQ(recorder.results(), QList<QJsonObject>{parsed(c.result)});
+        EXPECT_EQ(recorder.results(), QList<QJsonObject>{jsonObject(c.result)});
         EXPECT_TRUE(recorder.chunks().isEmpty());
     }
     EXPECT_TRUE(backend.requests().isEmpty());
@@ -180,11 +174,11 @@ TEST_F(HermesDurableRunTest, CreatesARunWhenThePayloadNamesNoneAndBindsTheOneThe
         {R"({"input": "plan"})", R"({"input": "plan", "run_id": ""})", R"({"input": "plan", "run_id": 5})"}) {
         SCOPED_TRACE(payload);
         restart();
-        hermes.on(DurableEndpoint::createRun).once(fake::Reply::json(parsed(R"({"run_id": "run_new-1"})"), 201));
+        hermes.on(DurableEndpoint::createRun).once(fake::Reply::json(jsonObject(R"({"run_id": "run_new-1"})"), 201));
         EXPECT_TRUE(run(payload));
         EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"run.completed"_s, u"stop"_s,
             result(R"({"status": "success", "run_id": "run_new-1"})")}));
-        EXPECT_EQ(hermes.receivedBodies(DurableEndpoint::createRun).last(), parsed(payload));
+        EXPECT_EQ(hermes.receivedBodies(DurableEndpoint::createRun).last(), jsonObject(payload));
     }
     bool marked = false;
     for (const test::RecordingSignposter::Call &call : signposter.calls())
@@ -207,13 +201,13 @@ TEST_F(HermesDurableRunTest, AnswersACreationWithoutARunByWhetherOneMayExist)
         const char *result;
     };
     const Case cases[] = {
-        {"idElsewhere", fake::Reply::json(parsed(R"({"id": "run_abcd"})"), 201),
+        {"idElsewhere", fake::Reply::json(jsonObject(R"({"id": "run_abcd"})"), 201),
          R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
-        {"emptyRunId", fake::Reply::json(parsed(R"({"run_id": ""})")),
+        {"emptyRunId", fake::Reply::json(jsonObject(R"({"run_id": ""})")),
          R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
-        {"invalidRunId", fake::Reply::json(parsed(R"({"run_id": "run_a/b"})")),
+        {"invalidRunId", fake::Reply::json(jsonObject(R"({"run_id": "run_a/b"})")),
          R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
-        {"conflict", fake::Reply::json(parsed(R"({"run_id": "run_abcd"})"), 409),
+        {"conflict", fake::Reply::json(jsonObject(R"({"run_id": "run_abcd"})"), 409),
          R"({"status": "error", "error": "HTTP 409", "acceptance": "rejected"})"},
         {"arrayBody", fake::Reply::json(QJsonArray{1}),
          R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
@@ -239,7 +233,7 @@ TEST_F(HermesDurableRunTest, AnswersACreationWithoutARunByWhetherOneMayExist)
             baseUrlText = refused.toString();
         }
         EXPECT_FALSE(run(R"({"input": "plan", "run_id": ""})"));
-        EXPECT_EQ(recorder.results(), QList<QJsonObject>{parsed(c.result)});
+        EXPECT_EQ(recorder.results(), QList<QJsonObject>{jsonObject(c.result)});
         EXPECT_TRUE(recorder.chunks().isEmpty());
     }
     EXPECT_TRUE(hermes.received(DurableEndpoint::events).isEmpty());
@@ -247,7 +241,7 @@ TEST_F(HermesDurableRunTest, AnswersACreationWithoutARunByWhetherOneMayExist)
 
 TEST_F(HermesDurableRunTest, TheKeyGoesOnlyAsTheBearerAndAnEmptyKeyNotAtAll)
 {
-    hermes.on(DurableEndpoint::createRun).always(fake::Reply::json(parsed(R"({"id": "x"})")));
+    hermes.on(DurableEndpoint::createRun).always(fake::Reply::json(jsonObject(R"({"id": "x"})")));
     headers = {{u"AUTHORIZATION"_s, u"Basic x"_s}, {u"X-Profile"_s, u"work"_s}};
     run(R"({"input": "plan"})");
     apiKey = u""_s;
@@ -330,7 +324,7 @@ TEST_F(HermesDurableRunTest, AnApprovalWithDetailSuspendsTheCallAndABareOneWaits
     restart();
     const std::shared_ptr<fake::Gate> gate = hermes.on(DurableEndpoint::events).hold();
     test::TaskOutcome<bool> outcome;
-    auto watched = test::collect(start(parsed(R"({"run_id": "run_abc", "poll_interval_seconds": 5})")), outcome);
+    auto watched = test::collect(start(jsonObject(R"({"run_id": "run_abc", "poll_interval_seconds": 5})")), outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
     clock.advance(30s);
     gate->release(FakeHermesServer::events({line(R"({"event": "approval.request", "title": "Approval required."})")}));
@@ -344,7 +338,7 @@ TEST_F(HermesDurableRunTest, AnApprovalWithDetailSuspendsTheCallAndABareOneWaits
 TEST_F(HermesDurableRunTest, PollsWhenTheStreamIsRefusedOrEndsBeforeTheRun)
 {
     setSessionAnswer(u"Hello world"_s);
-    hermes.setRunState(u"run_abc"_s, parsed(R"({"status": "completed"})"));
+    hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})"));
     struct Case
     {
         const char *name;
@@ -352,7 +346,7 @@ TEST_F(HermesDurableRunTest, PollsWhenTheStreamIsRefusedOrEndsBeforeTheRun)
         QStringList sent;
     };
     const Case cases[] = {
-        {"refused", fake::Reply::json(parsed(R"({"error": "no"})"), 404),
+        {"refused", fake::Reply::json(jsonObject(R"({"error": "no"})"), 404),
          {u"run.bound"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content:Hello world"_s, u"stop"_s,
           result(R"({"status": "success", "run_id": "run_abc"})")}},
         {"endsEarly", FakeHermesServer::events({line(R"({"event": "message.delta", "delta": "Hello"})")}),
@@ -363,7 +357,7 @@ TEST_F(HermesDurableRunTest, PollsWhenTheStreamIsRefusedOrEndsBeforeTheRun)
          {u"run.bound"_s, u"content:Hel"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content:lo world"_s,
           u"stop"_s, result(R"({"status": "success", "run_id": "run_abc"})")}},
     };
-    trace = parsed(R"({"hermes_request_id": " 8F14E45F-CEEA-467F-A9F5-1D2B3C4D5E6F "})");
+    trace = jsonObject(R"({"hermes_request_id": " 8F14E45F-CEEA-467F-A9F5-1D2B3C4D5E6F "})");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         restart();
@@ -390,21 +384,21 @@ TEST_F(HermesDurableRunTest, AFailedPollEndsWithTheFailureOfAnAcceptedRun)
          R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "accepted",
              "run_id": "run_done", "relay_detached": true})"},
     };
-    hermes.setRunState(u"run_done"_s, parsed(R"({"status": "completed"})"));
+    hermes.setRunState(u"run_done"_s, jsonObject(R"({"status": "completed"})"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         EXPECT_FALSE(run(c.payload));
-        EXPECT_EQ(recorder.results(), QList<QJsonObject>{parsed(c.result)});
+        EXPECT_EQ(recorder.results(), QList<QJsonObject>{jsonObject(c.result)});
     }
 }
 
 TEST_F(HermesDurableRunTest, WaitsThePollIntervalBetweenPollsAndACancellationEndsWithoutAResult)
 {
-    hermes.setRunState(u"run_abc"_s, parsed(R"({"status": "running"})"));
+    hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "running"})"));
     CancellationSource source;
     test::TaskOutcome<bool> outcome;
-    auto watched = test::collect(start(parsed(R"({"run_id": "run_abc", "poll_interval_seconds": 3})"), source.token()),
+    auto watched = test::collect(start(jsonObject(R"({"run_id": "run_abc", "poll_interval_seconds": 3})"), source.token()),
         outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
     EXPECT_EQ(hermes.received(DurableEndpoint::runState).size(), 1);
@@ -438,7 +432,7 @@ TEST(HermesDurableRunReadings, ReadTheSessionAndThePollInterval)
     };
     for (const SessionCase &c : sessions) {
         SCOPED_TRACE(c.payload);
-        EXPECT_EQ(HermesDurableRun::sessionId(parsed(c.payload), parsed(c.trace)), QString::fromUtf16(c.session));
+        EXPECT_EQ(HermesDurableRun::sessionId(jsonObject(c.payload), jsonObject(c.trace)), QString::fromUtf16(c.session));
     }
 
     struct TimesCase
@@ -462,7 +456,7 @@ TEST(HermesDurableRunReadings, ReadTheSessionAndThePollInterval)
     for (const TimesCase &c : times) {
         SCOPED_TRACE(c.payload);
         const HermesDurableRun::ObservationTimes read =
-            HermesDurableRun::observationTimes(HermesDurableRun::pollIntervalSeconds(parsed(c.payload)));
+            HermesDurableRun::observationTimes(HermesDurableRun::pollIntervalSeconds(jsonObject(c.payload)));
         EXPECT_EQ(read.pollWait, c.wait);
         EXPECT_EQ(read.approvalGrace, c.grace);
         EXPECT_EQ(read.eventsStall, c.stall);
@@ -476,16 +470,16 @@ TEST(HermesDurableRunReadings, TheFailurePayloadNamesTheRunAndTheKindOfFailure)
     const auto recovery =
         std::make_exception_ptr(HermesSessionRecoveryError(HermesSessionRecoveryError::Code::outputDiverged));
     EXPECT_EQ(results::hermesDurableRunFailurePayload(recovery, u"run_abc"_s),
-        parsed(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "accepted",
+        jsonObject(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "accepted",
             "run_id": "run_abc", "relay_detached": true})"));
     EXPECT_EQ(results::hermesDurableRunFailurePayload(recovery, std::nullopt),
-        parsed(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"));
+        jsonObject(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"));
     EXPECT_EQ(results::hermesDurableRunFailurePayload(std::make_exception_ptr(HermesRunStateError(502)), u"run_abc"_s),
-        parsed(R"({"status": "error", "error": "Hermes run state unavailable", "acceptance": "accepted",
+        jsonObject(R"({"status": "error", "error": "Hermes run state unavailable", "acceptance": "accepted",
             "run_id": "run_abc", "http_status": 502})"));
     EXPECT_EQ(results::hermesDurableRunFailurePayload(
                   std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)), std::nullopt),
-        parsed(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"));
+        jsonObject(R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "localagent/runtimes/HermesServerRequests.h"
 #include "localagent/runtimes/HermesSessionRecoveryError.h"
 #include "platform/net/HTTPTransport.h"
+#include "tests/localagent/openclaw/OpenClawTestSupport.h"
 #include "tests/support/Async.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TaskOutcome.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
 using namespace quorell;
@@ -32,10 +32,7 @@ namespace recovery = HermesSessionRecovery;
 
 const QUuid recoveredSession(u"8F14E45F-CEEA-467F-A9F5-1D2B3C4D5E6F"_s);
 
-QJsonObject parsed(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using test::jsonObject;
 
 QString repeated(const QString &piece, qsizetype times)
 {
@@ -95,17 +92,17 @@ TEST_F(HermesSessionRecoveryTest, TurnsEachReplyIntoTheSessionResult)
         const char *result;
     };
     const Case cases[] = {
-        {"answer", fake::Reply::json(parsed(R"({"data": [
+        {"answer", fake::Reply::json(jsonObject(R"({"data": [
             {"role": "user", "content": "Plan"}, {"role": "Assistant", "content": " Done. "},
             {"role": "assistant", "content": "  \n"}, {"role": "tool", "content": "ls"}]})")),
          R"({"status": "success", "response": {"available": true, "answer": " Done. "}})"},
-        {"noMessages", fake::Reply::json(parsed(R"({"data": []})")),
+        {"noMessages", fake::Reply::json(jsonObject(R"({"data": []})")),
          R"({"status": "success", "response": {"available": false}})"},
-        {"dataNoArrayOfObjects", fake::Reply::json(parsed(R"({"data": [{"role": "assistant", "content": "a"}, 2]})")),
+        {"dataNoArrayOfObjects", fake::Reply::json(jsonObject(R"({"data": [{"role": "assistant", "content": "a"}, 2]})")),
          R"({"status": "success", "response": {"available": false}})"},
-        {"notFound", fake::Reply::json(parsed(R"({"error": "gone"})"), 404),
+        {"notFound", fake::Reply::json(jsonObject(R"({"error": "gone"})"), 404),
          R"({"status": "success", "response": {"available": false}})"},
-        {"serverError", fake::Reply::json(parsed(R"({"data": []})"), 500),
+        {"serverError", fake::Reply::json(jsonObject(R"({"data": []})"), 500),
          R"({"status": "error", "error": "Hermes session recovery HTTP error", "http_status": 500})"},
         {"arrayBody", fake::Reply::json(QJsonArray{1, 2}),
          R"({"status": "error", "error": "Hermes session recovery HTTP error", "http_status": 200})"},
@@ -115,7 +112,7 @@ TEST_F(HermesSessionRecoveryTest, TurnsEachReplyIntoTheSessionResult)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         hermes.on(FakeHermesServer::Endpoint::sessionMessages).once(c.reply);
-        EXPECT_EQ(fetch().result, parsed(c.result));
+        EXPECT_EQ(fetch().result, jsonObject(c.result));
     }
     const QList<fake::Request> received = hermes.received(FakeHermesServer::Endpoint::sessionMessages);
     ASSERT_FALSE(received.isEmpty());
@@ -135,7 +132,7 @@ TEST_F(HermesSessionRecoveryTest, AFailedTransferIsATransportErrorAndACancelledO
     net::HTTPRequest refused = messagesRequest();
     refused.url.setPort(closedUrl.port());
     EXPECT_EQ(test::runTask(recovery::fetchHermesSessionResult(transport, refused)).result,
-        parsed(R"({"status": "error", "error": "Hermes session recovery transport error"})"));
+        jsonObject(R"({"status": "error", "error": "Hermes session recovery transport error"})"));
 
     const std::shared_ptr<fake::Gate> gate = hermes.on(FakeHermesServer::Endpoint::sessionMessages).hold();
     CancellationSource source;
@@ -159,7 +156,7 @@ TEST(HermesSessionRecoveryAnswer, PicksTheLastAssistantAnswerCutToItsLimit)
     EXPECT_EQ(recovery::recoveredAssistantAnswer(reply, 3), u"  😀"_s);
     EXPECT_EQ(recovery::recoveredAssistantAnswer(reply, 0), std::nullopt);
     EXPECT_EQ(recovery::recoveredAssistantAnswer(QJsonObject{}, 10), std::nullopt);
-    EXPECT_EQ(recovery::recoveredAssistantAnswer(parsed(R"({"data": {"role": "assistant"}})"), 10), std::nullopt);
+    EXPECT_EQ(recovery::recoveredAssistantAnswer(jsonObject(R"({"data": {"role": "assistant"}})"), 10), std::nullopt);
 }
 
 TEST(HermesSessionRecoveryAnswer, AcceptsOnlyAnAnswerThatGoesOnFromWhatWasShown)
@@ -184,7 +181,7 @@ TEST(HermesSessionRecoveryAnswer, AcceptsOnlyAnAnswerThatGoesOnFromWhatWasShown)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.result);
-        const recovery::SessionResult session{parsed(c.result), std::nullopt};
+        const recovery::SessionResult session{jsonObject(c.result), std::nullopt};
         EXPECT_EQ(recoveryErrorCode(session, QString::fromUtf16(c.streamed)), c.code);
     }
     EXPECT_EQ(recovery::recoveredSessionAnswer(
