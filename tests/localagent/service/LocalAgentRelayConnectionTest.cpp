@@ -1,6 +1,7 @@
 #include "localagent/service/LocalAgentRelayConnection.h"
 
 #include "tests/localagent/service/LocalAgentServiceFixture.h"
+#include "tools/fakebackend/LocalAgentRelayRoutes.h"
 
 #include <QtCore/QJsonArray>
 
@@ -286,11 +287,8 @@ TEST_F(LocalAgentRelayConnectionTest, AfterConnectingItResumesTheRunsAndWatchesT
 TEST_F(LocalAgentRelayConnectionTest, MessagesArrivingAfterTheBoundAccountChangedAreDropped)
 {
     connectWithLocalTools();
-    const QJsonObject call{{QStringLiteral("type"), QStringLiteral("tool_call")},
-        {QStringLiteral("request_id"), QStringLiteral("r1")},
-        {QStringLiteral("payload"),
-            QJsonObject{{QStringLiteral("tool_name"), QStringLiteral("shell.execute")},
-                {QStringLiteral("args"), QJsonObject()}}}};
+    const QJsonObject call =
+        fake::LocalAgentRelayRoutes::toolCall(QStringLiteral("r1"), QStringLiteral("shell.execute"), QJsonObject());
     socket().deliver(call);
     settle();
     ASSERT_EQ(toolCalls.size(), 1);
