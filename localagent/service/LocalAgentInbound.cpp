@@ -7,7 +7,6 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
-#include <QtCore/QPointer>
 
 namespace quorell {
 
