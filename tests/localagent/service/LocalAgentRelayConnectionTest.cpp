@@ -301,6 +301,22 @@ TEST_F(LocalAgentRelayConnectionTest, MessagesArrivingAfterTheBoundAccountChange
     EXPECT_EQ(toolCalls.size(), 1);
 }
 
+TEST_F(LocalAgentRelayConnectionTest, ABinaryMessageIsActedOnOnlyWhenItIsWholeUTF8)
+{
+    connectWithLocalTools();
+    const QByteArray ping = R"({"type":"ping","payload":{}})";
+    // Bytes that are no UTF-8, and a sequence cut off at the end.
+    socket().deliver(LocalAgentRelayMessage(ping + "\xff"));
+    socket().deliver(LocalAgentRelayMessage(ping + "\xe2\x82"));
+    settle();
+    EXPECT_TRUE(socket().sent.isEmpty());
+
+    socket().deliver(LocalAgentRelayMessage(QByteArray("\xef\xbb\xbf") + ping));
+    settle();
+    ASSERT_EQ(socket().sentMessages().size(), 1);
+    EXPECT_EQ(socket().sentMessages().first().value(QStringLiteral("type")).toString(), QStringLiteral("pong"));
+}
+
 TEST(LocalAgentRelayConnection, ReconnectDelaysDoubleFromThreeSecondsToAMinute)
 {
     using namespace std::chrono_literals;
