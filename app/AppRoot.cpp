@@ -506,7 +506,6 @@ struct AppRoot::Objects
             .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
                 appState.handleDeepLink(url, entryPoint);
             },
-            .closeLocalAgentError = [this] { localAgent.dismissErrorBanner(); },
             .localAgent = &localAgent,
             .threadScreens = threadScreenServices(),
             .workTraces = &streaming,

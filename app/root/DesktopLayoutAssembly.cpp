@@ -12,9 +12,22 @@
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 
+#include <functional>
 #include <utility>
 
 namespace quorell {
+
+namespace {
+
+// The local tools banner's close button: the agent's own dismiss.
+std::function<void()> localAgentErrorClose(LocalAgentService *agent)
+{
+    if (!agent)
+        return {};
+    return [agent] { agent->dismissErrorBanner(); };
+}
+
+} // namespace
 
 QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborators &collaborators, QWidget *parent)
 {
@@ -89,7 +102,7 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
             .refreshThreadList = collaborators.refreshThreadList,
             .handleDeepLink = collaborators.handleDeepLink,
             .currentUserId = deps.signedInUserId,
-            .closeLocalAgentError = collaborators.closeLocalAgentError,
+            .closeLocalAgentError = localAgentErrorClose(collaborators.localAgent),
         },
         std::move(factory), parent);
     model->setParent(layout);

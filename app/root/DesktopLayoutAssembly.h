@@ -26,9 +26,8 @@ struct DesktopLayoutCollaborators
     // The signed-in account's thread list refresh; nothing while signed out.
     std::function<void(const QString &wyrleId)> refreshThreadList;
     std::function<void(const QString &url, AnalyticsEntryPoint entryPoint)> handleDeepLink;
-    // The local tools banner's close button.
-    std::function<void()> closeLocalAgentError;
-    // Whose error the local tools banner shows; none shows no banner.
+    // Whose error the local tools banner shows and its close button
+    // dismisses; none shows no banner.
     LocalAgentService *localAgent = nullptr;
     ThreadScreenServices threadScreens;
     // Whose turns the inspector column's work trace shows; none keeps its

@@ -10,6 +10,15 @@ constexpr qsizetype kHostPartLimit = 32;
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 
+// A text kept under the key, or no key at all for none.
+void storeOptionalString(UserDefaults &defaults, const char *name, const std::optional<QString> &value)
+{
+    if (value)
+        defaults.setString(key(name), *value);
+    else
+        defaults.remove(key(name));
+}
+
 } // namespace
 
 QString localAgentIdHostPart(const QString &hostName)
@@ -59,10 +68,7 @@ std::optional<QString> LocalAgentDefaults::relayWantedUid() const
 
 void LocalAgentDefaults::setRelayWantedUid(const std::optional<QString> &uid)
 {
-    if (uid)
-        m_defaults.setString(key(LocalAgentDefaultsKey::relayWanted), *uid);
-    else
-        m_defaults.remove(key(LocalAgentDefaultsKey::relayWanted));
+    storeOptionalString(m_defaults, LocalAgentDefaultsKey::relayWanted, uid);
 }
 
 std::optional<QString> LocalAgentDefaults::account() const
@@ -72,10 +78,7 @@ std::optional<QString> LocalAgentDefaults::account() const
 
 void LocalAgentDefaults::setAccount(const std::optional<QString> &uid)
 {
-    if (uid)
-        m_defaults.setString(key(LocalAgentDefaultsKey::account), *uid);
-    else
-        m_defaults.remove(key(LocalAgentDefaultsKey::account));
+    storeOptionalString(m_defaults, LocalAgentDefaultsKey::account, uid);
 }
 
 QString LocalAgentDefaults::localAgentId()

@@ -1,12 +1,12 @@
 #include "localagent/service/LocalAgentInbound.h"
 
+#include "localagent/dispatch/ToolCallArguments.h"
 #include "localagent/service/LocalAgentRuntimes.h"
 #include "localagent/service/LocalAgentToolCalls.h"
 #include "platform/logging/LoggingCategory.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
-#include <QtCore/QPointer>
 
 namespace quorell {
 
@@ -14,17 +14,8 @@ namespace {
 
 QUORELL_LOGGING_CATEGORY(lcRelayInbound, "localagent.relay")
 
-std::optional<QString> stringMember(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<QJsonObject> objectMember(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isObject() ? std::optional<QJsonObject>(value.toObject()) : std::nullopt;
-}
+using ToolCallArguments::objectArgument;
+using ToolCallArguments::stringArgument;
 
 } // namespace
 
@@ -40,7 +31,7 @@ QCoro::Task<void> LocalAgentInbound::handleRelayMessage(QString text, Reply repl
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         co_return;
     const QJsonObject message = document.object();
-    const std::optional<QString> type = stringMember(message, QLatin1StringView("type"));
+    const std::optional<QString> type = stringArgument(message, QLatin1StringView("type"));
     if (!type)
         co_return;
     if (*type == QLatin1String("ping")) {
@@ -48,13 +39,13 @@ QCoro::Task<void> LocalAgentInbound::handleRelayMessage(QString text, Reply repl
         QString label = QStringLiteral("pong");
         co_await reply(std::move(pong), std::move(label));
     } else if (*type == QLatin1String("tool_cancel")) {
-        if (const auto requestId = stringMember(message, QLatin1StringView("request_id")))
+        if (const auto requestId = stringArgument(message, QLatin1StringView("request_id")))
             co_await cancelToolCall(*requestId);
     } else if (*type == QLatin1String("turn_control")) {
-        const std::optional<QJsonObject> payload = objectMember(message, QLatin1StringView("payload"));
-        if (!payload || stringMember(*payload, QLatin1StringView("action")) != QStringLiteral("stop"))
+        const std::optional<QJsonObject> payload = objectArgument(message, QLatin1StringView("payload"));
+        if (!payload || stringArgument(*payload, QLatin1StringView("action")) != QStringLiteral("stop"))
             co_return;
-        if (const auto turnId = stringMember(*payload, QLatin1StringView("turn_id")))
+        if (const auto turnId = stringArgument(*payload, QLatin1StringView("turn_id")))
             co_await stopTurn(*turnId);
     } else if (*type == QLatin1String("tool_call")) {
         startToolCall(message);
@@ -64,20 +55,20 @@ QCoro::Task<void> LocalAgentInbound::handleRelayMessage(QString text, Reply repl
 
 void LocalAgentInbound::startToolCall(const QJsonObject &message)
 {
-    const std::optional<QString> requestId = stringMember(message, QLatin1StringView("request_id"));
-    const std::optional<QJsonObject> payload = objectMember(message, QLatin1StringView("payload"));
+    const std::optional<QString> requestId = stringArgument(message, QLatin1StringView("request_id"));
+    const std::optional<QJsonObject> payload = objectArgument(message, QLatin1StringView("payload"));
     if (!requestId || !payload)
         return;
-    const std::optional<QString> toolName = stringMember(*payload, QLatin1StringView("tool_name"));
-    const std::optional<QJsonObject> arguments = objectMember(*payload, QLatin1StringView("args"));
+    const std::optional<QString> toolName = stringArgument(*payload, QLatin1StringView("tool_name"));
+    const std::optional<QJsonObject> arguments = objectArgument(*payload, QLatin1StringView("args"));
     if (!toolName || !arguments)
         return;
     LocalAgentToolCall call{.requestId = *requestId, .toolName = *toolName, .arguments = *arguments};
-    if (const auto metadata = objectMember(*payload, QLatin1StringView("metadata")))
-        call.userId = stringMember(*metadata, QLatin1StringView("user_id"));
+    if (const auto metadata = objectArgument(*payload, QLatin1StringView("metadata")))
+        call.userId = stringArgument(*metadata, QLatin1StringView("user_id"));
 
     const bool isEnveloped = arguments->contains(QLatin1StringView("openclaw_envelope"));
-    const std::optional<QString> mode = stringMember(*arguments, QLatin1StringView("mode"));
+    const std::optional<QString> mode = stringArgument(*arguments, QLatin1StringView("mode"));
     const LocalAgentToolCalls::Marks marks{
         .isOpenClawRequest = isEnveloped || (mode && mode->startsWith(QLatin1String("openclaw."))),
         .isEnveloped = isEnveloped,

@@ -4,6 +4,7 @@
 #include "api/localagents/LocalAgentEndpoints.h"
 #include "base/async/CancellationError.h"
 #include "base/error/Error.h"
+#include "base/text/UTF8.h"
 #include "base/time/Clock.h"
 #include "localagent/service/LocalAgentDefaults.h"
 #include "localagent/service/LocalAgentRegistration.h"
@@ -13,7 +14,6 @@
 #include "platform/net/TransportError.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QStringDecoder>
 #include <QtNetwork/QNetworkRequest>
 
 #include <algorithm>
@@ -27,11 +27,7 @@ std::optional<QString> relayMessageText(const LocalAgentRelayMessage &message)
 {
     if (const auto *text = std::get_if<QString>(&message))
         return *text;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(std::get<QByteArray>(message));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return text::strictUtf8(std::get<QByteArray>(message), text::InitialBom::dropped);
 }
 
 QCoro::Task<bool> alreadySent(bool sent) { co_return sent; }

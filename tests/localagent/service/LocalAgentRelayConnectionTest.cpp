@@ -1,6 +1,7 @@
 #include "localagent/service/LocalAgentRelayConnection.h"
 
 #include "tests/localagent/service/LocalAgentServiceFixture.h"
+#include "tools/fakebackend/LocalAgentRelayRoutes.h"
 
 #include <QtCore/QJsonArray>
 
@@ -286,11 +287,8 @@ TEST_F(LocalAgentRelayConnectionTest, AfterConnectingItResumesTheRunsAndWatchesT
 TEST_F(LocalAgentRelayConnectionTest, MessagesArrivingAfterTheBoundAccountChangedAreDropped)
 {
     connectWithLocalTools();
-    const QJsonObject call{{QStringLiteral("type"), QStringLiteral("tool_call")},
-        {QStringLiteral("request_id"), QStringLiteral("r1")},
-        {QStringLiteral("payload"),
-            QJsonObject{{QStringLiteral("tool_name"), QStringLiteral("shell.execute")},
-                {QStringLiteral("args"), QJsonObject()}}}};
+    const QJsonObject call =
+        fake::LocalAgentRelayRoutes::toolCall(QStringLiteral("r1"), QStringLiteral("shell.execute"), QJsonObject());
     socket().deliver(call);
     settle();
     ASSERT_EQ(toolCalls.size(), 1);
@@ -301,6 +299,22 @@ TEST_F(LocalAgentRelayConnectionTest, MessagesArrivingAfterTheBoundAccountChange
     socket().deliver(second);
     settle();
     EXPECT_EQ(toolCalls.size(), 1);
+}
+
+TEST_F(LocalAgentRelayConnectionTest, ABinaryMessageIsActedOnOnlyWhenItIsWholeUTF8)
+{
+    connectWithLocalTools();
+    const QByteArray ping = R"({"type":"ping","payload":{}})";
+    // Bytes that are no UTF-8, and a sequence cut off at the end.
+    socket().deliver(LocalAgentRelayMessage(ping + "\xff"));
+    socket().deliver(LocalAgentRelayMessage(ping + "\xe2\x82"));
+    settle();
+    EXPECT_TRUE(socket().sent.isEmpty());
+
+    socket().deliver(LocalAgentRelayMessage(QByteArray("\xef\xbb\xbf") + ping));
+    settle();
+    ASSERT_EQ(socket().sentMessages().size(), 1);
+    EXPECT_EQ(socket().sentMessages().first().value(QStringLiteral("type")).toString(), QStringLiteral("pong"));
 }
 
 TEST(LocalAgentRelayConnection, ReconnectDelaysDoubleFromThreeSecondsToAMinute)

@@ -1,6 +1,7 @@
 #include "localagent/service/LocalAgentService.h"
 
 #include "tests/localagent/service/LocalAgentServiceFixture.h"
+#include "tools/fakebackend/LocalAgentRelayRoutes.h"
 
 namespace quorell::test {
 namespace {
@@ -19,9 +20,7 @@ ProviderAccount serviceClaudeAccount(const QString &agentId)
 
 QJsonObject serviceToolCall(const QString &requestId, const QJsonObject &args)
 {
-    return {{QStringLiteral("type"), QStringLiteral("tool_call")}, {QStringLiteral("request_id"), requestId},
-        {QStringLiteral("payload"),
-            QJsonObject{{QStringLiteral("tool_name"), QStringLiteral("llm.inference.stream")}, {QStringLiteral("args"), args}}}};
+    return fake::LocalAgentRelayRoutes::toolCall(requestId, QStringLiteral("llm.inference.stream"), args);
 }
 
 // The switches, the account binding and the sync of the facade.
