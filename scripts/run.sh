@@ -56,6 +56,46 @@ if [[ -z "${DISPLAY:-}" ]]; then
     fi
     export DISPLAY=":$display"
     echo "No display: the app opens on the virtual display $DISPLAY (screenshot: xwd -root -display $DISPLAY -out shot.xwd)"
+
+    # A session of the app's own: a private session bus with a throwaway,
+    # unlocked keyring, so the demo neither prompts for a keyring password nor
+    # writes into the person's own keyring. Both end with this command.
+    mkdir -m 700 "$work/keyring"
+    cat >"$work/bus.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:path=$work/bus</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>
+BUS
+    dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=1 >"$work/bus.address" 2>"$work/bus.log" &
+    pids+=($!)
+    if ! DBUS_SESSION_BUS_ADDRESS=$(await_line "$work/bus.address" '^unix:' "${pids[-1]}"); then
+        echo "error: the private session bus (dbus-daemon) did not start:" >&2
+        cat "$work/bus.log" >&2
+        exit 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS
+    head -c 24 /dev/urandom | base64 | HOME="$work/keyring" XDG_DATA_HOME="$work/keyring" \
+        gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
+    pids+=($!)
+    keyring_up=false
+    for _ in $(seq 50); do
+        if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
+            keyring_up=true
+            break
+        fi
+        kill -0 "${pids[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! $keyring_up; then
+        echo "error: the throwaway keyring (gnome-keyring-daemon) did not start:" >&2
+        cat "$work/keyring.log" >&2
+        exit 1
+    fi
+    # Desktop hints from the calling shell would pick another keyring.
+    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION
+    echo "The app keeps its keys in a throwaway keyring of this run; it is gone when the run ends."
 fi
 
 # Port 0 lets the fake backend pick a free one; a port given and taken stops here.
