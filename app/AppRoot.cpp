@@ -270,6 +270,7 @@ struct AppRoot::Objects
         , userDefaults(std::move(platform.userDefaults))
         , secrets(std::move(platform.secrets))
         , folders(std::move(platform.folders))
+        , terminate(std::move(platform.terminate))
     {
         activity.followApplication();
         removeVoiceNotesLeftIn(folders.temporary);
@@ -938,6 +939,7 @@ struct AppRoot::Objects
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<SecretStore> secrets;
     AppFolders folders;
+    std::function<void()> terminate;
     // The look of every window: made before anything sets a palette or
     // reads a font, so the first window already has both.
     PaletteSystemColorScheme systemColorScheme;
@@ -1080,7 +1082,10 @@ struct AppRoot::Objects
     }};
     // Every quit path goes through it: unsent place changes and the helper
     // are waited for, each for a bounded time.
-    QuitCoordinator quitCoordinator{appDelegate, [] { QCoreApplication::exit(0); }};
+    QuitCoordinator quitCoordinator{appDelegate, [this] {
+        if (terminate)
+            terminate();
+    }};
     // Whether agents can answer and sends to them must wait; its evidence
     // follows the identity the session adopts. The provider account service
     // is not built: reads go straight to the listing.
@@ -1549,6 +1554,7 @@ AppRoot::Platform AppRoot::systemPlatform()
         .userDefaults = std::make_unique<SettingsUserDefaults>(),
         .secrets = std::make_unique<KeychainSecretStore>(),
         .folders = AppFolders::standard(),
+        .terminate = [] { QCoreApplication::exit(0); },
     };
 }
 

@@ -5,6 +5,7 @@
 #include "platform/info/InfoDictionary.h"
 #include "platform/secrets/SecretStore.h"
 
+#include <functional>
 #include <memory>
 
 namespace quorell {
@@ -77,11 +78,14 @@ public:
         std::unique_ptr<UserDefaults> userDefaults;
         std::unique_ptr<SecretStore> secrets;
         AppFolders folders;
+        // Ends the program once a quit may happen; empty: the quit is not
+        // carried out (a root in a test that never quits).
+        std::function<void()> terminate{};
     };
 
     // This build's Info keys, the user's settings, the desktop keyring and
-    // the user's private folders. The application's organization and name
-    // must be set first.
+    // the user's private folders; a quit ends the application's main loop.
+    // The application's organization and name must be set first.
     static Platform systemPlatform();
 
     explicit AppRoot(Platform platform);

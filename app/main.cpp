@@ -1,11 +1,8 @@
 #include "app/AppRoot.h"
 #include "app/LaunchHandOver.h"
-#include "app/MainWindow.h"
-#include "app/delegate/AppDelegate.h"
-#include "app/delegate/QuitCoordinator.h"
+#include "app/LaunchedApp.h"
 #include "platform/logging/MessageHandler.h"
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 int main(int argc, char **argv)
@@ -23,19 +20,6 @@ int main(int argc, char **argv)
     if (quorell::LaunchHandOver::send(handOverSocket, link))
         return 0;
 
-    quorell::AppRoot root(quorell::AppRoot::systemPlatform());
-    root.appDelegate().applicationWillFinishLaunching();
-    // Every quit, Qt's own included, goes through the coordinator, which
-    // waits a bounded time for unsent place changes and the helper.
-    root.quitCoordinator().takeOverQuitRequests(app);
-    quorell::LaunchHandOver handOver(handOverSocket, [&root](const QString &handedOver) {
-        root.openHandedOverLink(handedOver);
-    });
-    handOver.listen();
-    root.mainWindow().show();
-    // The link this first launch was started with.
-    if (!link.isEmpty())
-        root.openHandedOverLink(link);
-    QTimer::singleShot(0, &root.mainWindow(), [&root] { root.appDelegate().applicationDidFinishLaunching(); });
+    const quorell::LaunchedApp launched(app, quorell::AppRoot::systemPlatform(), handOverSocket, link);
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Fixtures.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString
         .folders = AppFolders{.appData = folder.filePath(QStringLiteral("data")),
                               .cache = folder.filePath(QStringLiteral("cache")),
                               .temporary = folder.filePath(QStringLiteral("tmp"))},
+        .terminate = [] { QCoreApplication::exit(0); },
     });
 }
 

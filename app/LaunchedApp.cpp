@@ -1,0 +1,38 @@
+#include "app/LaunchedApp.h"
+
+#include "app/LaunchHandOver.h"
+#include "app/MainWindow.h"
+#include "app/delegate/AppDelegate.h"
+#include "app/delegate/QuitCoordinator.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+
+namespace quorell {
+
+LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platform, const QString &handOverSocket,
+    const QString &link)
+    : m_root(std::make_unique<AppRoot>(std::move(platform)))
+{
+    AppRoot &root = *m_root;
+    root.appDelegate().applicationWillFinishLaunching();
+    // Every quit, Qt's own included, goes through the coordinator, which
+    // waits a bounded time for unsent place changes and the helper.
+    root.quitCoordinator().takeOverQuitRequests(application);
+    m_handOver = std::make_unique<LaunchHandOver>(handOverSocket, [&root](const QString &handedOver) {
+        root.openHandedOverLink(handedOver);
+    });
+    m_handOver->listen();
+    root.mainWindow().show();
+    if (!link.isEmpty())
+        root.openHandedOverLink(link);
+    QTimer::singleShot(0, &root.mainWindow(), [&root] { root.appDelegate().applicationDidFinishLaunching(); });
+}
+
+// The hand-over goes first, so no later launch's link reaches a root on its way out.
+LaunchedApp::~LaunchedApp()
+{
+    m_handOver.reset();
+}
+
+} // namespace quorell
