@@ -15,9 +15,19 @@ TEST_F(AssetDemoSeedTest, WeeklyPlanningShowsADraftAssetTheAssetRoutesServe)
         call("GET", QStringLiteral("/api/v1/threads/") + threadId + QStringLiteral("/events?after_sequence=0"));
     ASSERT_EQ(events.status, 200);
     const QJsonArray listed = QJsonDocument::fromJson(events.body)[QStringLiteral("events")].toArray();
-    ASSERT_EQ(listed.size(), 1);
-    const QJsonObject event = listed.first().toObject();
-    EXPECT_EQ(event[QStringLiteral("event_type")].toString(), QStringLiteral("asset.created"));
+    // The thread's messages joined it before the asset was made.
+    QStringList types;
+    QList<qint64> sequences;
+    for (const QJsonValue &listedEvent : listed) {
+        types << listedEvent[QStringLiteral("event_type")].toString();
+        sequences << listedEvent[QStringLiteral("server_sequence")].toInteger();
+    }
+    EXPECT_EQ(types, (QStringList{QStringLiteral("message.created"), QStringLiteral("message.created"),
+                         QStringLiteral("message.created"), QStringLiteral("message.created"),
+                         QStringLiteral("asset.created")}));
+    EXPECT_EQ(sequences, (QList<qint64>{1, 2, 3, 4, 5}));
+    ASSERT_FALSE(listed.isEmpty());
+    const QJsonObject event = listed.last().toObject();
     const QString assetId = event[QStringLiteral("payload")][QStringLiteral("asset_id")].toString();
 
     const net::HTTPResponse asset = call("GET", QStringLiteral("/api/v1/assets/") + assetId);

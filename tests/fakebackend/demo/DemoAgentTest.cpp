@@ -549,6 +549,18 @@ TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
         QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body).array();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1][QStringLiteral("content")].toString(), DemoAgent::replyText());
+    // Each message joined the thread with its event, the reply naming its turn.
+    const QJsonArray threadEvents = QJsonDocument::fromJson(
+        call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread)).body)[QStringLiteral("events")]
+                                        .toArray();
+    QStringList created;
+    for (const QJsonValue &event : threadEvents) {
+        if (event[QStringLiteral("event_type")].toString() == QLatin1String("message.created"))
+            created << event[QStringLiteral("message_id")].toString();
+    }
+    EXPECT_EQ(created.mid(created.size() - 2),
+        (QStringList{messages[0][QStringLiteral("id")].toString(), messages[1][QStringLiteral("id")].toString()}));
+    EXPECT_EQ(threadEvents.last()[QStringLiteral("turn_id")].toString(), turnId);
     const QJsonArray active = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/active")).body)[QStringLiteral("turns")].toArray();
     for (const QJsonValue &turn : active)
         EXPECT_NE(turn[QStringLiteral("turn_id")].toString(), turnId);

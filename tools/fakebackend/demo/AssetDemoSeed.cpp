@@ -29,11 +29,10 @@ void seedDemoAsset(DemoStore &store, DemoAssets &assets, const QDateTime &now)
             {QStringLiteral("created_at"), at},
             {QStringLiteral("updated_at"), at},
         });
+    // After the thread's messages so far: the asset was made today.
     store.appendThreadEvent(QJsonObject{
-        {QStringLiteral("id"), 9001},
         {QStringLiteral("event_id"), QStringLiteral("f1a2b3c4-9001-4d00-8000-000000009001")},
         {QStringLiteral("thread_id"), threadId},
-        {QStringLiteral("server_sequence"), 1},
         {QStringLiteral("event_type"), QStringLiteral("asset.created")},
         {QStringLiteral("payload"),
             QJsonObject{

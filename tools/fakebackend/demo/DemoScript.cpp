@@ -21,16 +21,17 @@ void appendText(QList<ScriptFact> &facts, const QStringList &pieces)
         facts.append({QStringLiteral("text"), QJsonObject{{QStringLiteral("delta"), piece}}});
 }
 
-// The reply of a turn that ran its tool, in the pieces it streams in.
+// The reply of a turn that ran its tool, in the pieces it streams in: long
+// enough, as real answers are, to be shown while it is still being written.
 const QStringList &toolReplyPieces()
 {
     static const QStringList pieces{
-        QStringLiteral("This reply comes "),
-        QStringLiteral("from the demo agent: "),
-        QStringLiteral("it searched your notes, "),
-        QStringLiteral("then streamed "),
-        QStringLiteral("these words "),
-        QStringLiteral("a piece at a time."),
+        QStringLiteral("This reply comes from the demo agent: it searched your notes for this week, "),
+        QStringLiteral("weighed the deadlines it found against the time you have, "),
+        QStringLiteral("and then streamed these words back "),
+        QStringLiteral("to you a piece at a time, "),
+        QStringLiteral("the way an answer arrives "),
+        QStringLiteral("while an agent is still writing it."),
     };
     return pieces;
 }

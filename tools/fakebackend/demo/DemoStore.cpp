@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QList>
+#include <QtCore/QUuid>
 
 #include <algorithm>
 
@@ -19,6 +20,35 @@ const QString kWyrleId = QStringLiteral("wyrle_id");
 QDateTime threadCreatedAt(const QJsonValue &thread)
 {
     return QDateTime::fromString(thread[QStringLiteral("created_at")].toString(), Qt::ISODateWithMs);
+}
+
+// The event the backend records as a message joins its thread.
+QJsonObject messageCreatedEvent(const QJsonObject &message)
+{
+    QJsonObject event{
+        {QStringLiteral("event_id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("thread_id"), message[QStringLiteral("thread_id")]},
+        {QStringLiteral("event_type"), QStringLiteral("message.created")},
+        {QStringLiteral("message_id"), message[kId]},
+        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("role"), message[QStringLiteral("role")]}}},
+        {QStringLiteral("created_at"), message[QStringLiteral("created_at")]},
+    };
+    const QJsonValue metadata = message[QStringLiteral("metadata")];
+    for (const QString &key : {QStringLiteral("turn_id"), QStringLiteral("client_message_id")}) {
+        if (metadata[key].isString())
+            event.insert(key, metadata[key]);
+    }
+    if (message[QStringLiteral("role")].toString() == QLatin1String("user"))
+        event.insert(QStringLiteral("actor_user_id"), message[QStringLiteral("author_id")]);
+    return event;
+}
+
+bool hasCreatedEvent(const QJsonArray &events, const QJsonValue &messageId)
+{
+    return std::any_of(events.cbegin(), events.cend(), [&](const QJsonValue &event) {
+        return event[QStringLiteral("event_type")].toString() == QLatin1String("message.created")
+            && event[QStringLiteral("message_id")] == messageId;
+    });
 }
 
 } // namespace
@@ -38,7 +68,14 @@ DemoStore DemoStore::seeded()
     for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
         store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
     for (const QJsonValue &event : fixture(QStringLiteral("demo/thread_events.json")).array())
-        store.m_eventsByThread[event[QStringLiteral("thread_id")].toString()].append(event);
+        store.appendThreadEvent(event.toObject());
+    // Every message joined its thread with an event, as on the backend.
+    for (auto it = store.m_messagesByThread.cbegin(); it != store.m_messagesByThread.cend(); ++it) {
+        for (const QJsonValue &message : it.value()) {
+            if (!hasCreatedEvent(store.m_eventsByThread.value(it.key()), message[kId]))
+                store.appendThreadEvent(messageCreatedEvent(message.toObject()));
+        }
+    }
     store.m_activeTurns = fixture(QStringLiteral("demo/active_turns.json")).array();
     for (const QJsonValue &event : fixture(QStringLiteral("demo/turn_activity.json")).array())
         store.m_activityByThread[event[QStringLiteral("thread_id")].toString()].append(event);
@@ -172,11 +209,20 @@ std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
 void DemoStore::appendMessage(const QJsonObject &message)
 {
     m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
+    appendThreadEvent(messageCreatedEvent(message));
 }
 
-void DemoStore::appendThreadEvent(const QJsonObject &event)
+void DemoStore::appendThreadEvent(QJsonObject event)
 {
-    m_eventsByThread[event[QStringLiteral("thread_id")].toString()].append(event);
+    QJsonArray &events = m_eventsByThread[event[QStringLiteral("thread_id")].toString()];
+    const QString sequenceKey = QStringLiteral("server_sequence");
+    const qint64 lastSequence = events.isEmpty() ? 0 : events.last()[sequenceKey].toInteger();
+    if (!event.contains(sequenceKey))
+        event.insert(sequenceKey, lastSequence + 1);
+    if (!event.contains(kId))
+        event.insert(kId, ++m_lastEventId);
+    m_lastEventId = std::max(m_lastEventId, event[kId].toInteger());
+    events.append(event);
 }
 
 void DemoStore::updateUser(const QJsonObject &changes)

@@ -70,14 +70,17 @@ public:
     void replaceThread(const QJsonObject &thread);
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
-    // Appends a message to the thread its "thread_id" names.
+    // Appends a message to the thread its "thread_id" names, with the
+    // "message.created" event that records it there.
     void appendMessage(const QJsonObject &message);
     // Keyed by thread id, only threads with messages.
     QJsonObject messagesByThread() const;
     // Of one thread, by server sequence.
     QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
-    // Appends an event to the thread its "thread_id" names.
-    void appendThreadEvent(const QJsonObject &event);
+    // Appends an event to the thread its "thread_id" names; one without a
+    // "server_sequence" or "id" gets the thread's next sequence and the
+    // store's next id.
+    void appendThreadEvent(QJsonObject event);
     // The seeded running turns of every thread (the agent keeps its own).
     const QJsonArray &activeTurns() const { return m_activeTurns; }
     // The turn activity of one thread, by id.
@@ -116,6 +119,7 @@ private:
     QJsonObject m_place;
     QHash<QString, QJsonArray> m_messagesByThread;
     QHash<QString, QJsonArray> m_eventsByThread;
+    qint64 m_lastEventId = 0;
     QJsonArray m_activeTurns;
     QHash<QString, QJsonArray> m_activityByThread;
     QJsonArray m_waitingTurns;
