@@ -64,7 +64,8 @@ struct ChatTimelineBackendMapper
     static QList<FanoutDispatchTimelineViewModel> fanoutsFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
     // The content keys ("message:", "asset:", "handoff:", "fanout:") in the
     // server's order, each once, with messages that have no event merged in
-    // beside their neighbours. messages as messagesInCreationOrder gives them,
+    // beside their neighbours (a newest one after the content recorded before
+    // it was made). messages as messagesInCreationOrder gives them,
     // assets as assetCardsFromThreadEvents gives them for the same events.
     static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
                                                     const QList<EnhancedChatMessage> &messages,

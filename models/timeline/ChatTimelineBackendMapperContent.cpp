@@ -421,10 +421,23 @@ private:
     QSet<QString> m_fanoutIds;
 };
 
-// Places a message key that no event placed: before the next placed message,
-// else after the message before it, else before the first asset.
-void mergeMessageKeys(QStringList &order, const QStringList &messageKeys)
+// A message key that no event placed, with when the message was made.
+struct UnplacedMessage
 {
+    QString key;
+    std::optional<QDateTime> createdAt;
+};
+
+// Places a message key that no event placed: before the next placed message,
+// else after the message before it and after the content the server recorded
+// no later than the message was made (a message just sent, not reported yet,
+// is newer than a card of an hour ago), else before the first asset.
+void mergeMessageKeys(QStringList &order, const QList<UnplacedMessage> &messages,
+    const QHash<QString, QDateTime> &recordedAt)
+{
+    QStringList messageKeys;
+    for (const UnplacedMessage &message : messages)
+        messageKeys.append(message.key);
     const QSet<QString> placed(order.cbegin(), order.cend());
     // The index of the first placed message key after each index, or -1.
     QList<qsizetype> nextPlaced(messageKeys.size(), -1);
@@ -440,7 +453,12 @@ void mergeMessageKeys(QStringList &order, const QStringList &messageKeys)
         } else if (i > 0) {
             // Every earlier message key is in the order by now, so the nearest
             // one is the anchor.
-            order.insert(order.lastIndexOf(messageKeys[i - 1]) + 1, key);
+            qsizetype at = order.lastIndexOf(messageKeys[i - 1]) + 1;
+            const std::optional<QDateTime> &createdAt = messages[i].createdAt;
+            while (createdAt && at < order.size() && !order[at].startsWith(messageKeyPrefix)
+                && recordedAt.contains(order[at]) && recordedAt.value(order[at]) <= *createdAt)
+                ++at;
+            order.insert(at, key);
         } else {
             const auto firstAsset = std::find_if(order.cbegin(), order.cend(), [](const QString &orderKey) {
                 return orderKey.startsWith(assetKeyPrefix);
@@ -515,18 +533,22 @@ QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(
 {
     ContentKeyMaker keys(assets);
     QStringList order;
+    QHash<QString, QDateTime> recordedAt;
     for (const ThreadsAPI::ThreadEvent &event : events) {
         // Two asset events with one event key would name one card twice.
         const std::optional<QString> key = keys.canonicalContentKey(event);
-        if (key && !order.contains(*key))
+        if (key && !order.contains(*key)) {
             order.append(*key);
+            if (event.createdAt)
+                recordedAt.insert(*key, *event.createdAt);
+        }
     }
-    QStringList messageKeys;
+    QList<UnplacedMessage> messageKeys;
     for (const EnhancedChatMessage &message : messages) {
         if (const std::optional<QString> id = text::trimmedNonEmpty(message.id))
-            messageKeys.append(messageKeyPrefix + *id);
+            messageKeys.append({messageKeyPrefix + *id, message.createdAt});
     }
-    mergeMessageKeys(order, messageKeys);
+    mergeMessageKeys(order, messageKeys, recordedAt);
     return order;
 }
 

@@ -465,6 +465,22 @@ TEST(ChatTimelineBackendMapperContent, ContentOrderMergesMessagesBesideTheirNeig
         SCOPED_TRACE(c.name);
         EXPECT_EQ(contentOrder(c.events, c.messages), c.order);
     }
+
+    // A message just sent, whose event has not come yet, is newer than a card
+    // made before it: it goes after the card, not beside the message before it.
+    const QDateTime morning(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+    auto recorded = contentEvents({createdMessage(1, "old"), proposalEvent(2, "asset.created", R"({"asset_id":"x"})"),
+        proposalEvent(3, "asset.created", R"({"asset_id":"y"})")});
+    recorded[0].createdAt = morning;
+    recorded[1].createdAt = morning.addSecs(60);
+    recorded[2].createdAt = morning.addSecs(3600);
+    QList<EnhancedChatMessage> sent = messagesWithIds({"old", "sent"});
+    sent[1].createdAt = morning.addSecs(600);
+    EXPECT_EQ(contentOrder(recorded, sent), keyList({"message:old", "asset:2-1002", "message:sent", "asset:3-1003"}));
+    // Undated, it stays beside the message before it.
+    sent[1].createdAt.reset();
+    EXPECT_EQ(contentOrder(recorded, sent), keyList({"message:old", "message:sent", "asset:2-1002", "asset:3-1003"}));
+
     // Only keys of the given cards: without them the asset keys go.
     const auto events = contentEvents({proposalEvent(1, "asset.created", R"({"asset_id":"x"})"), createdMessage(2, "m")});
     EXPECT_EQ(Mapper::contentOrderFromThreadEvents(events, {}, {}), keyList({"message:m"}));
