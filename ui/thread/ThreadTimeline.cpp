@@ -154,6 +154,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     setWidget(m_content);
     m_content->installEventFilter(this);
     viewport()->installEventFilter(this);
+    anchorAtTheEnd();
 
     TimelineCoverReader(m_probe, [relay = m_relay.get()] { relay->report(); }).make(*this);
 
@@ -171,11 +172,29 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
 
 ThreadTimeline::~ThreadTimeline() = default;
 
+int ThreadTimeline::columnWidth(int timelineWidth)
+{
+    return std::max(0, std::min(readingColumnWidth(), timelineWidth - 2 * timelineSideInset));
+}
+
 void ThreadTimeline::scheduleRender()
 {
     if (std::exchange(m_renderScheduled, true))
         return;
     QTimer::singleShot(0, this, &ThreadTimeline::renderIfScheduled);
+}
+
+void ThreadTimeline::anchorAtTheEnd()
+{
+    // The area's anchor is its end: while the end is in view, content that
+    // changes its height (a card resolving, a reply laid out anew) keeps it
+    // in view; a reader who scrolled away stays where they are.
+    const QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_showsEnd = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_showsEnd)
+            verticalScrollBar()->setValue(maximum);
+    });
 }
 
 void ThreadTimeline::renderIfScheduled()

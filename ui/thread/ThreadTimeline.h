@@ -64,6 +64,9 @@ public:
         std::shared_ptr<TimelineCoverProbe> probe, QWidget *parent = nullptr);
     ~ThreadTimeline() override;
 
+    // The width of the reading column in a timeline of that width.
+    static int columnWidth(int timelineWidth);
+
     // Renders in the next pass of the event loop (the screen's state changed).
     void scheduleRender();
     // Renders now when a rendering is due.
@@ -90,6 +93,7 @@ private:
     void arrange();
     void fitContent();
     void scrollTo(const ScrollTarget &target);
+    void anchorAtTheEnd();
     void reportGeometry();
     void reportReplyVisibility();
     void settleLayout();
@@ -113,6 +117,8 @@ private:
     LocalWaitIndicator *m_sendingRow;
     LastHereLineView *m_lastHere{nullptr};
     bool m_renderScheduled{false};
+    // The end of the content is in view.
+    bool m_showsEnd{true};
 };
 
 } // namespace quorell

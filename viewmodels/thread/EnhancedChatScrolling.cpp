@@ -72,9 +72,14 @@ void EnhancedChatScrolling::rendered(const Rendering &rendering)
     if (rendering.lastMessageEntryId != previous->lastMessageEntryId && rendering.lastMessageEntryId
         && m_state.followsBottom)
         queueJump({timelineScrollIds::bottom(), ScrollAnchor::bottom});
-    // A new card comes into view even for a reader who scrolled up.
-    if (rendering.lastCardEntryId != previous->lastCardEntryId && rendering.lastCardEntryId)
-        queueJump({*rendering.lastCardEntryId, ScrollAnchor::bottom});
+    // A new card comes into view even for a reader who scrolled up. While
+    // the timeline follows its bottom the end stays in view: a card that
+    // arrives above newer messages (an older one loaded late) must not pull
+    // the conversation out of sight.
+    if (rendering.lastCardEntryId != previous->lastCardEntryId && rendering.lastCardEntryId) {
+        queueJump(m_state.followsBottom ? ScrollTarget{timelineScrollIds::bottom(), ScrollAnchor::bottom}
+                                        : ScrollTarget{*rendering.lastCardEntryId, ScrollAnchor::bottom});
+    }
 }
 
 void EnhancedChatScrolling::cameOnScreen(const Rendering &rendering)

@@ -249,9 +249,12 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     ASSERT_TRUE(sending && sending->isVisible());
     EXPECT_EQ(sending->text(), QStringLiteral("Sending…"));
     EXPECT_TRUE(shownView.findChild<LastHereLineView *>());
-    // The new card came into view at the bottom edge.
+    // The new card came into view; the timeline, following its end, shows
+    // the end too (the queued message, the sending row, the last-here line).
     const QString statusId = QStringLiteral("system-status:local-stream-error-") + sessionThread;
-    EXPECT_NEAR(rowTop(statusId) + shownView.row(statusId)->height(), shownView.viewport()->height(), 1);
+    EXPECT_GE(rowTop(statusId), 0);
+    EXPECT_LE(rowTop(statusId) + shownView.row(statusId)->height(), shownView.viewport()->height());
+    EXPECT_EQ(shownView.verticalScrollBar()->value(), shownView.verticalScrollBar()->maximum());
     grabAndSave(shownView, QStringLiteral("ThreadTimeline-rows"));
 
     QTest::mouseClick(queuedBubble->findChild<QAbstractButton *>(QStringLiteral("queued-message-edit")), Qt::LeftButton);

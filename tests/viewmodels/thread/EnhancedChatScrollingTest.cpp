@@ -150,6 +150,10 @@ TEST_F(EnhancedChatScrollingTest, RenderingsJumpAsTheirValuesChange)
         {"a new card even after the reader scrolled up", false,
             {oneMessage, Rendering{.lastMessageEntryId = oneMessage.lastMessageEntryId, .lastCardEntryId = card}},
             {{card, ScrollAnchor::bottom}}},
+        // A card loaded late may sit above newer messages: the end stays.
+        {"a new card while following keeps the end in view", true,
+            {oneMessage, Rendering{.lastMessageEntryId = oneMessage.lastMessageEntryId, .lastCardEntryId = card}},
+            {toBottom}},
         {"the sending row appearing", false, {empty, Rendering{.showsSendingRow = true}}, {toBottom}},
         {"the sending row going", true, {Rendering{.showsSendingRow = true}, empty}, {}},
         {"the last message going away", true, {oneMessage, empty}, {}},
