@@ -11,6 +11,7 @@
 #include <QtCore/QEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace quorell {
 
@@ -42,6 +43,14 @@ double AlongsideApprovalsSlot::bottomPadding(bool compact, double paneWidth, dou
     return !compact && paneWidth >= widePaneWidth ? 18 : bottomBarHeight + 8;
 }
 
+bool AlongsideApprovalsSlot::coversColumn(bool compact, double paneWidth, int columnWidth)
+{
+    if (compact)
+        return true;
+    const double columnRight = (paneWidth + columnWidth) / 2;
+    return paneWidth - horizontalPadding(compact) - spotWidth < columnRight;
+}
+
 void AlongsideApprovalsSlot::setPaneWidth(double width)
 {
     m_paneWidth = width;
@@ -51,6 +60,12 @@ void AlongsideApprovalsSlot::setPaneWidth(double width)
 void AlongsideApprovalsSlot::setBottomBarHeight(double height)
 {
     m_bottomBarHeight = height;
+    place();
+}
+
+void AlongsideApprovalsSlot::setColumnWidth(int width)
+{
+    m_columnWidth = width;
     place();
 }
 
@@ -168,6 +183,7 @@ void AlongsideApprovalsSlot::place()
     QWidget *pane = parentWidget();
     if (!m_spot || !pane || !m_approvals || !m_approvals->showing()) {
         hide();
+        reserve(0);
         return;
     }
     const int padding = horizontalPadding(m_compact);
@@ -181,6 +197,15 @@ void AlongsideApprovalsSlot::place()
     m_spot->setGeometry(0, 0, spotWidth, spotHeight);
     show();
     raise();
+    // The conversation ends above the card, the card's gap above the bar again.
+    const bool overConversation = bottomPadding(m_compact, m_paneWidth, m_bottomBarHeight) > m_bottomBarHeight;
+    reserve(overConversation && coversColumn(m_compact, m_paneWidth, m_columnWidth) ? spotHeight + 2 * 8 : 0);
+}
+
+void AlongsideApprovalsSlot::reserve(int height)
+{
+    if (std::exchange(m_reservedHeight, height) != height)
+        Q_EMIT reservedHeightChanged();
 }
 
 void AlongsideApprovalsSlot::setWriting(std::optional<AlongsideApproval> approval)

@@ -29,7 +29,9 @@ struct AlongsideApprovalsSlotModelKey
 // pane is wide, disabled while an answer is in flight; it opens the written
 // answer sheet of a key question. Reads the window's approvals and the
 // slot's answers from the environment once placed; without either it draws
-// nothing. Places itself over its parent.
+// nothing. Places itself over its parent. Where the card would lie over the
+// conversation's column it asks for room beneath the conversation
+// (reservedHeight), so that nothing of the conversation is hidden under it.
 class AlongsideApprovalsSlot final : public QWidget
 {
     Q_OBJECT
@@ -45,14 +47,26 @@ public:
     void setPaneWidth(double width);
     void setBottomBarHeight(double height);
     void setCompact(bool compact);
+    // The width of the conversation's column, centred in the pane.
+    void setColumnWidth(int width);
 
     // The spot's margins: horizontal, then bottom.
     static int horizontalPadding(bool compact);
     static double bottomPadding(bool compact, double paneWidth, double bottomBarHeight);
+    // Whether a card beside the bottom bar (wide pane) or over the
+    // conversation reaches into the centred column.
+    static bool coversColumn(bool compact, double paneWidth, int columnWidth);
+
+    // The room the conversation leaves free beneath it for the card: none
+    // unless a card is shown over the column.
+    int reservedHeight() const { return m_reservedHeight; }
 
     AlongsideApprovalSpot *spot() const;
     // The written answer sheet while one is open.
     QDialog *writingSheet() const { return m_sheet.dialog(); }
+
+Q_SIGNALS:
+    void reservedHeightChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -64,6 +78,7 @@ private:
     void makeSpot();
     void refreshSpot();
     void place();
+    void reserve(int height);
     void setWriting(std::optional<AlongsideApproval> approval);
 
     QPointer<AlongsideApprovals> m_approvals;
@@ -73,6 +88,8 @@ private:
     double m_paneWidth = 0;
     double m_bottomBarHeight = 0;
     bool m_compact = false;
+    int m_columnWidth = 0;
+    int m_reservedHeight = 0;
     std::optional<AlongsideApproval> m_writing;
     PresentedDialog m_sheet;
 };

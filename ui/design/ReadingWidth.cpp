@@ -99,6 +99,11 @@ QWidget *measuredHost(QWidget *content, const ReadingMeasure &measure)
 
 } // namespace
 
+int readingColumnWidth()
+{
+    return scaledWidth(kReadingColumn);
+}
+
 QWidget *readingColumn(QWidget *content)
 {
     QWidget *host = measuredHost(content, kReadingColumn);

@@ -12,5 +12,7 @@ namespace quorell {
 // content over as a child.
 QWidget *readingColumn(QWidget *content);
 QWidget *replyMeasure(QWidget *content);
+// The reading column's limit at the present text size.
+int readingColumnWidth();
 
 } // namespace quorell

@@ -5,6 +5,7 @@
 #include "ui/message/ErrorBannerView.h"
 #include "ui/message/WorkTraceSheet.h"
 #include "ui/thread/EnhancedChatBottomBar.h"
+#include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/TimelineCoverProbe.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -71,6 +72,11 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     m_timelineLayout->setContentsMargins(0, 0, 0, 0);
     m_timelineLayout->setSpacing(0);
     stack->addWidget(m_timelineArea, 1);
+    // The room the approvals card takes where it would lie over the conversation.
+    m_cardRoom = new QWidget(this);
+    m_cardRoom->setObjectName(QStringLiteral("approvals-card-room"));
+    m_cardRoom->setFixedHeight(0);
+    stack->addWidget(m_cardRoom);
 
     stack->addWidget(new GradientDivider(24, this));
 
@@ -83,6 +89,8 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     stack->addWidget(bottomHost);
 
     m_approvalsSlot = new AlongsideApprovalsSlot(this);
+    connect(m_approvalsSlot, &AlongsideApprovalsSlot::reservedHeightChanged, this,
+        [this] { m_cardRoom->setFixedHeight(m_approvalsSlot->reservedHeight()); });
 
     if (ChatViewModel *vm = model.viewModel()) {
         connect(vm, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
@@ -201,6 +209,7 @@ void EnhancedChatView::placeApprovalsSlot()
 {
     m_approvalsSlot->setPaneWidth(m_model.paneWidth());
     m_approvalsSlot->setBottomBarHeight(m_model.bottomBarHeight());
+    m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(width()));
 }
 
 void EnhancedChatView::showEvent(QShowEvent *event)

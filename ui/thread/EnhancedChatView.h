@@ -23,7 +23,9 @@ struct MessageBubbleServices;
 // which it owns. From top to bottom: the notification ask line, the error
 // banner (only while the model gives a text), the timeline area, a divider
 // and the bottom bar; the approvals slot lies over the bottom-trailing
-// corner, and the work-trace sheet opens for the model's sheet target.
+// corner, with room kept for it beneath the timeline where it would cover
+// the conversation, and the work-trace sheet opens for the model's sheet
+// target.
 // Coming on screen (a show that is not spontaneous) makes the model appear,
 // going off it disappear; deleting the screen while on screen does both.
 // The timeline is the ThreadTimeline over the model's timeline parts (which
@@ -83,6 +85,7 @@ private:
     QWidget *m_bannerRow = nullptr;
     QPointer<ErrorBannerView> m_banner;
     QWidget *m_timelineArea = nullptr;
+    QWidget *m_cardRoom = nullptr;
     QPointer<QWidget> m_timeline;
     QPointer<QWidget> m_bottomBar;
     AlongsideApprovalsSlot *m_approvalsSlot = nullptr;

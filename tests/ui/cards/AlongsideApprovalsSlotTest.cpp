@@ -134,6 +134,40 @@ TEST_F(AlongsideApprovalsSlotTest, BottomPaddingClearsTheBarUnlessThePaneIsWide)
         EXPECT_EQ(AlongsideApprovalsSlot::bottomPadding(c.compact, c.paneWidth, 80), c.padding) << c.paneWidth;
 }
 
+TEST_F(AlongsideApprovalsSlotTest, ACardOverTheConversationsColumnAsksForRoomBeneathIt)
+{
+    struct Case
+    {
+        bool compact;
+        double paneWidth;
+        int columnWidth;
+        bool covers;
+    };
+    // The card's leading edge against the centred column's trailing edge.
+    const Case cases[] = {{false, 900, 680, true}, {false, 1239, 680, true}, {false, 1240, 680, false},
+        {false, 700, 100, false}, {true, 1400, 100, true}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(AlongsideApprovalsSlot::coversColumn(c.compact, c.paneWidth, c.columnWidth), c.covers)
+            << c.paneWidth << " " << c.columnWidth;
+    }
+
+    publish();
+    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    AlongsideApprovalsSlot *slot = placeSlot(900, 80);
+    int changes = 0;
+    QObject::connect(slot, &AlongsideApprovalsSlot::reservedHeightChanged, [&] { ++changes; });
+    slot->setColumnWidth(680);
+    EXPECT_EQ(slot->reservedHeight(), slot->height() + 16) << "the card and a gap above and below it";
+    EXPECT_EQ(changes, 1);
+    slot->setColumnWidth(100);
+    EXPECT_EQ(slot->reservedHeight(), 0) << "beside a narrow column";
+    // Low beside the bar of a wide pane, it leaves the conversation be.
+    slot->setColumnWidth(680);
+    slot->setPaneWidth(1300);
+    EXPECT_EQ(slot->reservedHeight(), 0);
+    EXPECT_EQ(changes, 4);
+}
+
 TEST_F(AlongsideApprovalsSlotTest, AKeyQuestionOpensTheWrittenAnswerSheet)
 {
     stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
