@@ -1,0 +1,95 @@
+#include "tests/e2e/AppUnderTest.h"
+
+#include "app/AppRoot.h"
+#include "app/LaunchHandOver.h"
+#include "app/LaunchedApp.h"
+#include "app/MainWindow.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+namespace quorell::e2e {
+
+namespace {
+
+QString shotsRoot()
+{
+    return qEnvironmentVariableIsSet("QUORELL_E2E_SHOTS")
+        ? qEnvironmentVariable("QUORELL_E2E_SHOTS")
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/e2e-shots");
+}
+
+} // namespace
+
+AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause)
+    : m_windowSize(windowSize)
+    , m_shotsFolder(QDir(shotsRoot()).filePath(
+          QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
+    , m_backend(std::make_unique<fake::FakeBackend>())
+{
+    QDir(m_shotsFolder).removeRecursively();
+    fake::serveDemo(*m_backend, agentPause);
+    if (!m_backend->listen())
+        ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
+    // The app's settings and folders live under its own names, as in the program.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorell"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorell"));
+    // What the run command tells a development build: the demo's API and identity service.
+    const QByteArray url = m_backend->baseUrl().toString().toUtf8();
+    qputenv("QUORELL_API_URL", url);
+    qputenv("QUORELL_IDENTITY_ORIGIN", url);
+    qputenv("QUORELL_IDENTITY_API_KEY", "demo");
+}
+
+AppUnderTest::~AppUnderTest()
+{
+    end();
+}
+
+testing::AssertionResult AppUnderTest::launch()
+{
+    end();
+    m_ended = false;
+    AppRoot::Platform platform = AppRoot::systemPlatform();
+    // The program's quit ends its main loop; here it is marked, and the
+    // test takes the app down as the program's end would.
+    platform.terminate = [this] { m_ended = true; };
+    m_app = std::make_unique<LaunchedApp>(*qApp, std::move(platform), LaunchHandOver::defaultSocketPath(), QString());
+    MainWindow &window = m_app->root().mainWindow();
+    window.resize(m_windowSize);
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return testing::AssertionFailure() << "the main window did not come to the front";
+    if (window.size() != m_windowSize) {
+        return testing::AssertionFailure() << "the main window is " << window.width() << "x" << window.height()
+                                           << ", not " << m_windowSize.width() << "x" << m_windowSize.height();
+    }
+    ++m_launches;
+    m_person = std::make_unique<Person>(
+        window, m_launches == 1 ? m_shotsFolder : m_shotsFolder + QStringLiteral("/launch-%1").arg(m_launches));
+    return testing::AssertionSuccess();
+}
+
+void AppUnderTest::end()
+{
+    if (!m_app)
+        return;
+    m_person.reset();
+    m_app.reset();
+    // The program ends here: what was still queued for the event loop (work
+    // resumed by the objects' ends) is dropped with the application, never
+    // run. Deletions later were of the app's own objects.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+AppRoot &AppUnderTest::root()
+{
+    return m_app->root();
+}
+
+} // namespace quorell::e2e

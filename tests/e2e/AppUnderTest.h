@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/e2e/Person.h"
+
+#include <QtCore/QSize>
+#include <QtCore/QString>
+
+#include <chrono>
+#include <memory>
+
+namespace quorell {
+class AppRoot;
+class LaunchedApp;
+namespace fake {
+class FakeBackend;
+}
+} // namespace quorell
+
+namespace quorell::e2e {
+
+// The whole app as a person starts it on this computer, against the demo
+// backend on loopback: the program's own launch over the user's settings,
+// keyring and folders (the session the test runs in gives it a fresh home
+// and a throwaway keyring), its main window at one size. The demo agent
+// answers at the pace given.
+class AppUnderTest
+{
+public:
+    AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause = 150ms);
+    AppUnderTest(const AppUnderTest &) = delete;
+    AppUnderTest &operator=(const AppUnderTest &) = delete;
+    ~AppUnderTest();
+
+    fake::FakeBackend &backend() { return *m_backend; }
+
+    // Starts the app as the program's entry does, its window at the size
+    // and in front; false when it did not come up. Again after an end, over
+    // the same home and keyring.
+    testing::AssertionResult launch();
+    // The launched app asked to end (its quit went through).
+    bool hasEnded() const { return m_ended; }
+    // Takes the app down, as the program's end after its main loop does.
+    void end();
+
+    AppRoot &root();
+    Person &person() { return *m_person; }
+    QSize windowSize() const { return m_windowSize; }
+
+private:
+    QSize m_windowSize;
+    QString m_shotsFolder;
+    std::unique_ptr<fake::FakeBackend> m_backend;
+    std::unique_ptr<LaunchedApp> m_app;
+    std::unique_ptr<Person> m_person;
+    bool m_ended = false;
+    int m_launches = 0;
+};
+
+} // namespace quorell::e2e

@@ -1,0 +1,106 @@
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+#include "tests/e2e/ShownText.h"
+#include "tools/fakebackend/demo/DemoAgent.h"
+
+#include <gtest/gtest.h>
+
+namespace quorell::e2e {
+namespace {
+
+class MainRoad : public testing::TestWithParam<QSize>
+{
+};
+
+// What a person saw of a reply while its turn ran.
+struct StreamWatch
+{
+    // The lengths of the reply's text seen before it was whole, each longer
+    // than the last.
+    QList<qsizetype> partialLengths;
+    bool sawStatusLine = false;
+    bool completed = false;
+};
+
+// Watches the reply that begins as `whole` does until the whole of it is
+// seen and the turn's status line has gone.
+StreamWatch watchReply(Person &person, const QString &whole)
+{
+    StreamWatch watch;
+    const QString opening = whole.left(36);
+    const auto finished = person.waitUntil(
+        [&] {
+            if (person.seesTextContaining(QStringLiteral("the agent is writing"))
+                || person.seesTextContaining(QStringLiteral("the agent is thinking")))
+                watch.sawStatusLine = true;
+            const QList<QWidget *> seen = person.seenContaining(opening);
+            if (seen.isEmpty())
+                return false;
+            const QString text = shownText(*seen.first());
+            if (text.contains(whole.simplified())) {
+                watch.completed = true;
+                return !person.seesTextContaining(QStringLiteral("the agent is writing"));
+            }
+            if (watch.partialLengths.isEmpty() || text.size() > watch.partialLengths.last())
+                watch.partialLengths.append(text.size());
+            return false;
+        },
+        QStringLiteral("the whole reply, its turn over"), 20s);
+    EXPECT_TRUE(finished);
+    return watch;
+}
+
+TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
+{
+    AppUnderTest app(GetParam(), QStringLiteral("main-road"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+
+    // Signing in.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    person.look(QStringLiteral("signed-out"));
+    ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(person.click(QStringLiteral("Email")));
+    person.type(QStringLiteral("demo@example.com"));
+    ASSERT_TRUE(person.click(QStringLiteral("Password")));
+    person.type(QStringLiteral("quorell-demo"));
+    person.look(QStringLiteral("sign-in-filled"));
+    person.press(Qt::Key_Return);
+
+    // The workspace loads.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Weekly planning")));
+    person.look(QStringLiteral("workspace"));
+
+    // A thread opens at its newest message: the end of the plan is in view.
+    ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
+    QWidget *plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+    ASSERT_TRUE(plan);
+    person.look(QStringLiteral("thread-open"));
+    EXPECT_TRUE(person.waitUntil([&] { return person.seesEndOf(*plan) && person.seesEndOfScrollAround(*plan); },
+        QStringLiteral("the end of the thread in view")));
+    // Once its cards and previews have come, it still shows its end.
+    person.look(QStringLiteral("thread-settled"));
+    EXPECT_TRUE(person.seesEndOfScrollAround(*plan));
+
+    // Sending: the person's bubble is there at once, then the reply streams
+    // in where they can see it, with its status line, until the turn ends.
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    const QString question = QStringLiteral("What matters most this week?");
+    person.type(question);
+    person.press(Qt::Key_Return);
+    EXPECT_TRUE(person.waitToSee(question, 1s));
+    person.look(QStringLiteral("sent"));
+    const StreamWatch reply = watchReply(person, fake::demo::DemoAgent::replyText());
+    person.look(QStringLiteral("replied"));
+    EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
+    EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";
+    EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),
+    [](const testing::TestParamInfo<QSize> &info) {
+        return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+    });
+
+} // namespace
+} // namespace quorell::e2e

@@ -1,0 +1,383 @@
+#include "tests/e2e/Person.h"
+
+#include "tests/e2e/ShownText.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+namespace quorell::e2e {
+
+namespace {
+
+int depthOf(const QWidget *widget)
+{
+    int depth = 0;
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+        ++depth;
+    return depth;
+}
+
+// The windows a person sees: the shown top-level widgets, the front-most
+// (the active modal dialog or popup) last.
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && !top->isMinimized())
+            windows.append(top);
+    }
+    const QWidget *front = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                             : QApplication::activeModalWidget();
+    std::stable_partition(windows.begin(), windows.end(), [&](const QWidget *w) { return w != front; });
+    return windows;
+}
+
+// A window that a modal dialog in front of it keeps from taking input.
+const QWidget *blockerOf(const QWidget &window)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == &window)
+        return nullptr;
+    for (const QWidget *up = modal->parentWidget(); up; up = up->parentWidget()) {
+        if (up->window() == &window)
+            return modal;
+    }
+    return modal->windowModality() == Qt::ApplicationModal ? modal : nullptr;
+}
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+Person::Person(QWidget &window, QString shotsFolder)
+    : m_window(&window)
+    , m_shotsFolder(std::move(shotsFolder))
+{
+    QDir().mkpath(m_shotsFolder);
+}
+
+QRect Person::seenRect(const QWidget &widget) const
+{
+    if (!widget.isVisible() || widget.window()->isMinimized())
+        return {};
+    const QWidget *top = widget.window();
+    QRect seen(widget.mapTo(top, QPoint(0, 0)), widget.size());
+    for (const QWidget *up = widget.parentWidget(); up; up = up->parentWidget())
+        seen &= QRect(up->mapTo(top, QPoint(0, 0)), up->size());
+    return seen;
+}
+
+bool Person::seesEndOf(const QWidget &widget) const
+{
+    const QRect seen = seenRect(widget);
+    const QRect whole(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+    return !seen.isEmpty() && seen.bottom() == whole.bottom();
+}
+
+bool Person::seesEndOfScrollAround(const QWidget &widget) const
+{
+    // The outermost one: a text or code view inside a page scrolls itself too.
+    const QAbstractScrollArea *area = nullptr;
+    for (const QWidget *up = widget.parentWidget(); up; up = up->parentWidget()) {
+        if (const auto *found = qobject_cast<const QAbstractScrollArea *>(up))
+            area = found;
+    }
+    if (!area)
+        return false;
+    const QScrollBar *bar = area->verticalScrollBar();
+    return sees(*area) && bar->value() == bar->maximum();
+}
+
+QList<QWidget *> Person::seenWhere(const std::function<bool(const QWidget &)> &matches) const
+{
+    QList<QWidget *> found;
+    for (QWidget *top : shownWindows()) {
+        if (matches(*top) && sees(*top))
+            found.append(top);
+        for (QWidget *child : top->findChildren<QWidget *>()) {
+            if (child->isWindow() || !sees(*child))
+                continue;
+            if (matches(*child))
+                found.append(child);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+        [](const QWidget *a, const QWidget *b) { return depthOf(a) > depthOf(b); });
+    return found;
+}
+
+QList<QWidget *> Person::seenWithText(const QString &text) const
+{
+    const QString wanted = text.simplified();
+    return seenWhere([&](const QWidget &w) { return shownText(w) == wanted; });
+}
+
+QList<QWidget *> Person::seenContaining(const QString &part) const
+{
+    const QString wanted = part.simplified();
+    return seenWhere([&](const QWidget &w) { return shownText(w).contains(wanted); });
+}
+
+QList<QWidget *> Person::seenNamed(const QString &name) const
+{
+    return seenWhere([&](const QWidget &w) {
+        return w.toolTip() == name || w.accessibleName() == name || w.objectName() == name;
+    });
+}
+
+QStringList Person::seenTexts() const
+{
+    QList<QWidget *> shown = seenWhere([](const QWidget &w) { return !shownText(w).isEmpty(); });
+    std::stable_sort(shown.begin(), shown.end(), [this](const QWidget *a, const QWidget *b) {
+        const QRect ra = seenRect(*a);
+        const QRect rb = seenRect(*b);
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    });
+    QStringList texts;
+    for (const QWidget *w : shown)
+        texts.append(shownText(*w));
+    return texts;
+}
+
+testing::AssertionResult Person::waitUntil(const std::function<bool()> &condition, const QString &what,
+    std::chrono::milliseconds deadline)
+{
+    QDeadlineTimer timer(deadline);
+    while (!condition()) {
+        if (timer.hasExpired()) {
+            return testing::AssertionFailure() << "not within " << deadline.count() << " ms: " << what.toStdString()
+                                               << "\nseen: " << seenTexts().join(QStringLiteral(" | ")).toStdString();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+    return testing::AssertionSuccess();
+}
+
+QWidget *Person::waitToSee(const QString &text, std::chrono::milliseconds deadline)
+{
+    QWidget *found = nullptr;
+    const auto result = waitUntil(
+        [&] {
+            const QList<QWidget *> seen = seenWithText(text);
+            found = seen.isEmpty() ? nullptr : seen.first();
+            return found != nullptr;
+        },
+        QStringLiteral("to see \"") + text + QLatin1Char('"'), deadline);
+    if (!result)
+        ADD_FAILURE() << result.message();
+    return found;
+}
+
+QWidget *Person::waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline)
+{
+    QWidget *found = nullptr;
+    const auto result = waitUntil(
+        [&] {
+            const QList<QWidget *> seen = seenContaining(part);
+            found = seen.isEmpty() ? nullptr : seen.first();
+            return found != nullptr;
+        },
+        QStringLiteral("to see a text holding \"") + part + QLatin1Char('"'), deadline);
+    if (!result)
+        ADD_FAILURE() << result.message();
+    return found;
+}
+
+testing::AssertionResult Person::reachable(QWidget *target, QPoint &at) const
+{
+    if (!target)
+        return testing::AssertionFailure() << "nothing to press";
+    const QRect seen = seenRect(*target);
+    if (seen.isEmpty())
+        return testing::AssertionFailure() << describe(target).toStdString() << " is not seen";
+    QWidget *top = target->window();
+    if (const QWidget *blocker = blockerOf(*top)) {
+        return testing::AssertionFailure() << describe(target).toStdString() << " lies behind the dialog "
+                                           << describe(blocker).toStdString();
+    }
+    at = seen.center();
+    QWidget *hit = top->childAt(at);
+    // A text drawn over a field but let through to it (a placeholder): the
+    // press is meant for what lies beneath.
+    if (target->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return testing::AssertionSuccess();
+    if (target != top && hit != target && !target->isAncestorOf(hit)) {
+        return testing::AssertionFailure() << describe(target).toStdString() << " is covered at (" << at.x() << ", "
+                                           << at.y() << ") by " << describe(hit).toStdString();
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::click(QWidget *target)
+{
+    QPoint at;
+    if (auto result = reachable(target, at); !result)
+        return result;
+    QWindow *handle = target->window()->windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::doubleClick(QWidget *target)
+{
+    QPoint at;
+    if (auto result = reachable(target, at); !result)
+        return result;
+    QWindow *handle = target->window()->windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::rightClick(QWidget *target)
+{
+    QPoint at;
+    if (auto result = reachable(target, at); !result)
+        return result;
+    QWindow *handle = target->window()->windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier, at);
+    settle();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::click(const QString &text)
+{
+    // An open menu's items are drawn by the menu, not widgets of their own.
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+        for (QAction *action : menu->actions()) {
+            if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')).simplified() == text.simplified()) {
+                if (!action->isEnabled())
+                    return testing::AssertionFailure() << "the menu item \"" << text.toStdString() << "\" is disabled";
+                const QPoint at = menu->actionGeometry(action).center();
+                QTest::mouseMove(menu->windowHandle(), at);
+                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                settle();
+                return testing::AssertionSuccess();
+            }
+        }
+    }
+    QWidget *target = waitToSee(text);
+    if (!target)
+        return testing::AssertionFailure() << "\"" << text.toStdString() << "\" is not seen";
+    return click(target);
+}
+
+testing::AssertionResult Person::clickNamed(const QString &name)
+{
+    QWidget *target = nullptr;
+    const auto result = waitUntil(
+        [&] {
+            const QList<QWidget *> seen = seenNamed(name);
+            target = seen.isEmpty() ? nullptr : seen.first();
+            return target != nullptr;
+        },
+        QStringLiteral("to see a control named \"") + name + QLatin1Char('"'));
+    if (!result)
+        return result;
+    return click(target);
+}
+
+void Person::type(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWindow *window = QGuiApplication::focusWindow();
+        if (!window) {
+            ADD_FAILURE() << "no window has the focus to type \"" << text.toStdString() << "\" into";
+            return;
+        }
+        const Qt::Key key = ch.unicode() < 0x80 ? Qt::Key(QTest::asciiToKey(char(ch.unicode()))) : Qt::Key_unknown;
+        const Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(ch), modifiers);
+    }
+    settle();
+}
+
+void Person::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window) {
+        ADD_FAILURE() << "no window has the focus for a key press";
+        return;
+    }
+    QTest::keyClick(window, key, modifiers);
+    settle();
+}
+
+void Person::press(const QKeySequence &keys)
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window) {
+        ADD_FAILURE() << "no window has the focus for " << keys.toString().toStdString();
+        return;
+    }
+    QTest::keySequence(window, keys);
+    settle();
+}
+
+QWidget *Person::focus() const
+{
+    return QApplication::focusWidget();
+}
+
+bool Person::hasFocusIn(const QWidget &widget) const
+{
+    const QWidget *focused = focus();
+    return focused && (focused == &widget || widget.isAncestorOf(focused));
+}
+
+void Person::look(const QString &name)
+{
+    settle();
+    QWidget &main = *m_window;
+    QImage picture = main.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // Dialogs and menus in front are drawn where they stand over the window.
+    QPainter painter(&picture);
+    for (QWidget *top : shownWindows()) {
+        if (top == &main)
+            continue;
+        painter.drawPixmap(top->geometry().topLeft() - main.geometry().topLeft(), top->grab());
+    }
+    painter.end();
+    const QString file =
+        QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name);
+    EXPECT_TRUE(picture.save(QDir(m_shotsFolder).filePath(file))) << file.toStdString();
+}
+
+QString Person::describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(nothing)");
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QStringLiteral(" \"") + widget->objectName() + QLatin1Char('"');
+    const QString shown = shownText(*widget);
+    if (!shown.isEmpty())
+        text += QStringLiteral(" showing \"") + shown.left(60) + QLatin1Char('"');
+    const QRect geometry(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    text += QStringLiteral(" at %1,%2 %3x%4")
+                .arg(geometry.x())
+                .arg(geometry.y())
+                .arg(geometry.width())
+                .arg(geometry.height());
+    return text;
+}
+
+} // namespace quorell::e2e

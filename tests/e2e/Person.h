@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace quorell::e2e {
+
+using namespace std::chrono_literals;
+
+// What a person sees of one top-level window and what they can do to it.
+// They see a widget when it is shown and some of it lies inside every
+// widget around it, the window and the scroll views included; they find it
+// by the text it shows (see shownText), or an icon by the tooltip it
+// explains itself with. They press at the centre of what they see of it,
+// through the window, so Qt's own hit test picks what receives the press,
+// and only after checking that nothing lies over it there; they type into
+// whatever has the focus. Each look at the window is saved as a named
+// picture for a person to check afterwards.
+class Person
+{
+public:
+    // Pictures go to shotsFolder, numbered in the order taken.
+    Person(QWidget &window, QString shotsFolder);
+
+    QWidget &window() const { return *m_window; }
+
+    // The part of the widget a person can see, in the window's coordinates;
+    // empty when it is hidden, covered by its parents' edges or scrolled away.
+    QRect seenRect(const QWidget &widget) const;
+    bool sees(const QWidget &widget) const { return !seenRect(widget).isEmpty(); }
+    // Its last line is seen: nothing of its end is scrolled or clipped away.
+    bool seesEndOf(const QWidget &widget) const;
+    // The page's scroll view the widget lies in (the outermost one) shows
+    // the end of what it scrolls.
+    bool seesEndOfScrollAround(const QWidget &widget) const;
+
+    // The widgets seen showing exactly text (whitespace folded), innermost
+    // first; and those whose text holds part.
+    QList<QWidget *> seenWithText(const QString &text) const;
+    QList<QWidget *> seenContaining(const QString &part) const;
+    // The seen widget whose tooltip or accessible name is name (icon buttons).
+    QList<QWidget *> seenNamed(const QString &name) const;
+    // Every text seen, in reading order (top to bottom, then left to right).
+    QStringList seenTexts() const;
+    bool seesText(const QString &text) const { return !seenWithText(text).isEmpty(); }
+    bool seesTextContaining(const QString &part) const { return !seenContaining(part).isEmpty(); }
+
+    // Waits, the app running, until the text is seen; its innermost widget.
+    QWidget *waitToSee(const QString &text, std::chrono::milliseconds deadline = 8s);
+    QWidget *waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
+    // Waits until the condition holds, the app running.
+    testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
+        std::chrono::milliseconds deadline = 8s);
+
+    // Presses and releases the left button at the centre of what is seen of
+    // the widget, once the widget is seen and is what lies at that point.
+    testing::AssertionResult click(QWidget *target);
+    // The same for the one widget seen with that text, waiting for it.
+    testing::AssertionResult click(const QString &text);
+    testing::AssertionResult clickNamed(const QString &name);
+    testing::AssertionResult doubleClick(QWidget *target);
+    testing::AssertionResult rightClick(QWidget *target);
+
+    // Types text into whatever has the focus, key by key.
+    void type(const QString &text);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A shortcut as the keys are written, e.g. "Ctrl+W".
+    void press(const QKeySequence &keys);
+
+    QWidget *focus() const;
+    // The widget, or a widget inside it, has the keyboard focus.
+    bool hasFocusIn(const QWidget &widget) const;
+
+    // Saves what the window shows now as "<number>-<name>.png".
+    void look(const QString &name);
+
+    // What a failed check says of a widget: its class, name and text.
+    static QString describe(const QWidget *widget);
+
+private:
+    testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
+    QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
+
+    QPointer<QWidget> m_window;
+    QString m_shotsFolder;
+    int m_shots = 0;
+};
+
+} // namespace quorell::e2e

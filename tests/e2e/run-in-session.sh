@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs end-to-end tests of a test binary, each in a session of its own, as a
+# person's first start would be: a fresh home with no settings, a private
+# session bus and a throwaway keyring unlocked on it. Nothing outside the
+# session's temporary folder is read or written, and no prompt can appear.
+#
+#   run-in-session.sh <binary> <shard index> <shard count> [gtest arguments]
+#
+# The binary's tests (as --gtest_filter in the arguments selects them) are
+# dealt out to the shards in turn; each runs on its own.
+set -uo pipefail
+
+binary=$1
+shard=$2
+shards=$3
+shift 3
+
+for tool in dbus-daemon dbus-send gnome-keyring-daemon; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "error: $tool is missing (scripts/deps.sh installs it)" >&2
+        exit 1
+    fi
+done
+
+listing=$(mktemp -d)
+mapfile -t tests < <(XDG_RUNTIME_DIR=$listing "$binary" --gtest_list_tests "$@" | awk '
+    /^[^ ]/ { suite = $1 }
+    /^  [^ ]/ { print suite $1 }')
+rm -rf "$listing"
+
+run_one() {
+    local test=$1 status session
+    session=$(mktemp -d)
+    mkdir -m 700 "$session/home" "$session/runtime" "$session/keyring"
+    cat >"$session/bus.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:path=$session/bus</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>
+BUS
+    (
+        export HOME=$session/home XDG_RUNTIME_DIR=$session/runtime
+        export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+        unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION
+        dbus-daemon --config-file="$session/bus.conf" --nofork --print-address=1 >"$session/bus.address" \
+            2>"$session/bus.log" &
+        bus=$!
+        for _ in $(seq 100); do
+            [[ -s $session/bus.address ]] && break
+            sleep 0.05
+        done
+        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$session/bus.address")
+        export DBUS_SESSION_BUS_ADDRESS
+        head -c 24 /dev/urandom | base64 | XDG_DATA_HOME=$session/keyring \
+            gnome-keyring-daemon --foreground --unlock --components=secrets >"$session/keyring.log" 2>&1 &
+        keyring=$!
+        up=false
+        for _ in $(seq 100); do
+            if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+                string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
+                up=true
+                break
+            fi
+            sleep 0.05
+        done
+        if ! $up; then
+            echo "error: the throwaway keyring did not start:" >&2
+            cat "$session/keyring.log" >&2
+            kill "$keyring" "$bus" 2>/dev/null
+            exit 1
+        fi
+        "$binary" --gtest_filter="$test"
+        status=$?
+        kill "$keyring" "$bus" 2>/dev/null
+        wait 2>/dev/null
+        exit $status
+    )
+    status=$?
+    rm -rf "$session"
+    return $status
+}
+
+failed=()
+for index in "${!tests[@]}"; do
+    ((index % shards == shard)) || continue
+    run_one "${tests[$index]}" || failed+=("${tests[$index]}")
+done
+if ((${#failed[@]})); then
+    echo "failed: ${failed[*]}" >&2
+    exit 1
+fi
