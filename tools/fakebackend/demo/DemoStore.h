@@ -70,7 +70,8 @@ public:
     void replaceThread(const QJsonObject &thread);
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
-    // Appends a message to the thread its "thread_id" names.
+    // Appends a message to the thread its "thread_id" names, whose message
+    // count, "last_message_at" and "updated_at" follow it.
     void appendMessage(const QJsonObject &message);
     // Keyed by thread id, only threads with messages.
     QJsonObject messagesByThread() const;
