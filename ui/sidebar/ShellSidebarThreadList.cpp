@@ -1,5 +1,6 @@
 #include "ui/sidebar/ShellSidebarThreadList.h"
 
+#include "models/workspace/ThreadRules.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
@@ -241,7 +242,7 @@ void ShellSidebarThreadList::refreshRows()
 
     QList<ShellSidebarThreadRow> archived;
     for (const Thread &thread : m_deps.model.archivedRows())
-        archived.append({thread, std::nullopt});
+        archived.append({thread, std::nullopt, activityDate(thread)});
     fillSection(m_archived, archived, true);
     m_archivedHeader->setVisible(!archived.isEmpty());
     const bool expanded = m_deps.model.isArchivedExpanded();
@@ -274,7 +275,7 @@ void ShellSidebarThreadList::fillSection(Section &section, const QList<ShellSide
         row->setValues({
             .thread = thread,
             .title = m_deps.model.rowTitle(thread),
-            .date = threadRowDayLabel(thread.lastMessageAt.value_or(thread.createdAt), now, locale(), zone),
+            .date = threadRowDayLabel(entry.activityAt, now, locale(), zone),
             .activity = entry.activity,
             .excerpt = searching ? m_deps.search.excerpt(thread.id) : std::nullopt,
         });
