@@ -12,6 +12,7 @@
 #include "ui/sidebar/ShellSidebarThreadList.h"
 #include "ui/sidebar/ShellSidebarThreadRowView.h"
 #include "ui/sidebar/SidebarLabelRow.h"
+#include "ui/sidebar/ThreadSearchFieldRow.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 #include "viewmodels/sidebar/WyrleSwitcher.h"
@@ -20,10 +21,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace quorell {
 namespace {
@@ -82,6 +87,12 @@ protected:
     {
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
             widget.mapTo(&window(), widget.rect().center()));
+        test::pumpEvents();
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window().windowHandle(), Qt::Key(key), modifiers);
         test::pumpEvents();
     }
 
@@ -169,6 +180,66 @@ TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodays
     EXPECT_EQ(row->values().date, row->locale().toString(local.time(), shortTimeFormat(row->locale())))
         << "hours and minutes, as every row shows a time";
     test::saveGrab(window(), QStringLiteral("SidebarAssembly-after-a-turn"));
+}
+
+// Escape in the search field, or its close button, closes the search and
+// gives the focus back to where it was when the search opened, else to the
+// selected thread's row; it never moves on to the next control of the window.
+TEST_F(SidebarAssemblyTest, ClosingTheSearchGivesTheFocusBack)
+{
+    MessageComposer *const composer = openWeeklyPlanningFromItsRow();
+    ASSERT_TRUE(composer);
+    auto *text = composer->editor().findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(text);
+    ThreadSearchFieldRow &search = sidebar->threadList()->searchField();
+    ShellSidebarThreadRowView *const selected = rowView(QStringLiteral("Weekly planning"));
+    ASSERT_TRUE(selected);
+    ASSERT_TRUE(test::pumpUntil([&] { return selected->isSelected(); }));
+
+    QToolButton *const toggle = sidebar->findChild<QToolButton *>(QStringLiteral("threadSearchToggle"));
+    ASSERT_TRUE(toggle);
+    QToolButton *const closeButton = search.findChild<QToolButton *>(QStringLiteral("threadSearchClose"));
+    ASSERT_TRUE(closeButton);
+    const auto focusText = [&] { click(*text); };
+    const auto focusNothing = [&] {
+        if (QWidget *const focused = QApplication::focusWidget())
+            focused->clearFocus();
+    };
+    const auto pressCtrlK = [&] { press(Qt::Key_K, Qt::ControlModifier); };
+    const auto clickToggle = [&] { click(*toggle); };
+    const auto pressEscape = [&] { press(Qt::Key_Escape); };
+    const auto clickClose = [&] { click(*closeButton); };
+    const struct
+    {
+        const char *what;
+        // Puts the focus where it is before the search opens.
+        std::function<void()> focus;
+        std::function<void()> open;
+        std::function<void()> close;
+        // Else the selected row takes it.
+        bool backWhereItWas;
+    } cases[] = {
+        {"Ctrl+K from the composer's text, Escape", focusText, pressCtrlK, pressEscape, true},
+        {"the search button with nothing focused, Escape", focusNothing, clickToggle, pressEscape, false},
+        {"Ctrl+K from the composer's text, the close button", focusText, pressCtrlK, clickClose, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.focus();
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        ASSERT_EQ(before != nullptr, c.backWhereItWas);
+        c.open();
+        ASSERT_TRUE(test::pumpUntil([&] { return search.isVisible() && search.field().hasFocus(); }));
+        for (const char key : {'p', 'l', 'a', 'n'})
+            QTest::keyClick(window().windowHandle(), key);
+        ASSERT_EQ(search.text(), QStringLiteral("plan"));
+        c.close();
+        EXPECT_FALSE(search.isVisible());
+        const QWidget *const focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, c.backWhereItWas ? before.get() : static_cast<QWidget *>(selected))
+            << "focus on " << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString() : "nothing");
+    }
+    test::saveGrab(window(), QStringLiteral("SidebarAssembly-search-closed"));
 }
 
 } // namespace
