@@ -51,6 +51,12 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .threadActivity = [&streaming](const Thread &thread, const ConversationActivity::ThreadContext &threadContext) {
             return ConversationActivity::forThread(thread, streaming, threadContext);
         },
+        .liveTurnStart = [&streaming](const QString &threadId) -> std::optional<QDateTime> {
+            const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
+            if (!session || !session->turnId())
+                return std::nullopt;
+            return session->serverStartedAt();
+        },
         .liveActivities = [&streaming](const ConversationActivity::Now &time,
                               const std::function<QString(const QString &)> &agentName) {
             return currentConversationActivities(streaming, agentName, time);

@@ -119,4 +119,26 @@ QString dayMonthFormat(const QLocale &locale, QStringView monthForm, bool withYe
     return format.trimmed();
 }
 
+QString shortTimeFormat(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u's') {
+            kept.append(c);
+            continue;
+        }
+        // The seconds go with the separator that leads them in.
+        if (kept.endsWith(u':') || kept.endsWith(u'.'))
+            kept.chop(1);
+        while (i + 1 < format.size() && format.at(i + 1) == u's')
+            ++i;
+    }
+    return kept.trimmed();
+}
+
 } // namespace quorell

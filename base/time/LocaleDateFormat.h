@@ -13,4 +13,8 @@ namespace quorell {
 // year, in the locale's order and with its own words and separators.
 QString dayMonthFormat(const QLocale &locale, QStringView monthForm, bool withYear);
 
+// The locale's short time format, hours and minutes without the seconds
+// that some locales' short format (the C locale's) carries.
+QString shortTimeFormat(const QLocale &locale);
+
 } // namespace quorell

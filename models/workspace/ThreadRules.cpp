@@ -11,11 +11,6 @@ namespace quorell {
 
 namespace {
 
-const QDateTime &activityDate(const Thread &thread)
-{
-    return thread.lastMessageAt ? *thread.lastMessageAt : thread.createdAt;
-}
-
 // Absent counts as the distant past.
 bool updatedStrictlyBefore(const Thread &a, const Thread &b)
 {
@@ -28,6 +23,11 @@ constexpr qsizetype maximumTitleLength = 60;
 constexpr qint64 asleepGraceMilliseconds = 60 * 1000;
 
 } // namespace
+
+const QDateTime &activityDate(const Thread &thread)
+{
+    return thread.lastMessageAt ? *thread.lastMessageAt : thread.createdAt;
+}
 
 bool wasUpdatedBefore(const Thread &thread, const Thread &other)
 {

@@ -19,8 +19,10 @@ struct Thread;
 // Both copies are dated and thread's update is strictly earlier than other's;
 // a copy without a date is never stale.
 bool wasUpdatedBefore(const Thread &thread, const Thread &other);
-// a's activity (last message, else creation) is strictly later than b's: the
-// recency sort's predicate, most recent first.
+// The thread's activity date: its last message, else its creation.
+const QDateTime &activityDate(const Thread &thread);
+// a's activity date is strictly later than b's: the recency sort's
+// predicate, most recent first.
 bool isMoreRecent(const Thread &a, const Thread &b);
 // The newest copy with that id; the earliest in the list among equal dates.
 std::optional<Thread> latestCopy(QStringView id, const QList<Thread> &threads);

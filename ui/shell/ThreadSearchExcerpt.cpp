@@ -135,6 +135,14 @@ void ThreadSearchExcerpt::setText(HighlightedText text)
     update();
 }
 
+void ThreadSearchExcerpt::setProminent(bool prominent)
+{
+    if (prominent == m_prominent)
+        return;
+    m_prominent = prominent;
+    update();
+}
+
 QList<HighlightedText> ThreadSearchExcerpt::shownLines() const
 {
     QList<HighlightedText> shown;
@@ -166,7 +174,8 @@ QSize ThreadSearchExcerpt::minimumSizeHint() const
 void ThreadSearchExcerpt::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(stoneColor(StoneColor::textTertiary, *this));
+    // Tertiary text is hardly legible on an accent fill: it takes the fill's ink there.
+    painter.setPen(stoneColor(m_prominent ? StoneColor::buttonText : StoneColor::textTertiary, *this));
     const qreal lineSpacing = QFontMetricsF(font()).lineSpacing();
     qreal y = 0;
     for (const ExcerptLine &line : excerptLines(m_text, font(), width())) {

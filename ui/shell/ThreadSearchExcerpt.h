@@ -8,7 +8,8 @@
 namespace quorell {
 
 // The excerpt of a thread search hit with the matched words bold: at most two
-// lines, the second cut with an ellipsis when the text runs on.
+// lines, the second cut with an ellipsis when the text runs on. Tertiary
+// text, or the fill's own ink on a prominent (accent) selection.
 class ThreadSearchExcerpt final : public QWidget
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     const HighlightedText &text() const { return m_text; }
     void setText(HighlightedText text);
+    // On the accent fill of a selected row in a key window.
+    void setProminent(bool prominent);
 
     // The lines as drawn at the current width, each with its bold ranges.
     QList<HighlightedText> shownLines() const;
@@ -33,6 +36,7 @@ protected:
 
 private:
     HighlightedText m_text;
+    bool m_prominent = false;
 };
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "ui/sidebar/ShellSidebarThreadList.h"
 
+#include "models/workspace/ThreadRules.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/shell/DeleteThreadConfirmation.h"
@@ -19,10 +20,13 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell {
@@ -191,6 +195,12 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
     });
     connect(&search, &ShellSidebarSearch::changed, this, [this](ShellSidebarSearch::Field field) {
         using Field = ShellSidebarSearch::Field;
+        if (field == Field::isSearching) {
+            if (m_deps.search.isSearching())
+                m_focusBeforeSearch = QApplication::focusWidget();
+            else
+                returnFocusFromSearch();
+        }
         refreshSearch();
         if (field == Field::isSearchFocused || field == Field::isSearching)
             m_searchField->setFocused(m_deps.search.isSearching() && m_deps.search.isSearchFocused());
@@ -241,7 +251,7 @@ void ShellSidebarThreadList::refreshRows()
 
     QList<ShellSidebarThreadRow> archived;
     for (const Thread &thread : m_deps.model.archivedRows())
-        archived.append({thread, std::nullopt});
+        archived.append({thread, std::nullopt, activityDate(thread)});
     fillSection(m_archived, archived, true);
     m_archivedHeader->setVisible(!archived.isEmpty());
     const bool expanded = m_deps.model.isArchivedExpanded();
@@ -274,7 +284,7 @@ void ShellSidebarThreadList::fillSection(Section &section, const QList<ShellSide
         row->setValues({
             .thread = thread,
             .title = m_deps.model.rowTitle(thread),
-            .date = threadRowDayLabel(thread.lastMessageAt.value_or(thread.createdAt), now, locale(), zone),
+            .date = threadRowDayLabel(entry.activityAt, now, locale(), zone),
             .activity = entry.activity,
             .excerpt = searching ? m_deps.search.excerpt(thread.id) : std::nullopt,
         });
@@ -300,6 +310,34 @@ void ShellSidebarThreadList::refreshSelection()
         for (ShellSidebarThreadRowView *row : std::as_const(section->rows))
             row->setSelected(selectedId == row->thread().id);
     }
+}
+
+void ShellSidebarThreadList::returnFocusFromSearch()
+{
+    QLineEdit &field = m_searchField->field();
+    const QPointer<QWidget> before = std::exchange(m_focusBeforeSearch, nullptr);
+    // A click on the close or the search button leaves the focus on the
+    // list's frame, where nobody put it.
+    if (!field.hasFocus() && QApplication::focusWidget() != m_scroll)
+        return;
+    // Moved before the field hides, or Qt would hand the focus to whatever
+    // follows it in the chain.
+    const auto canTakeFocus = [this](const QWidget *widget) {
+        return widget && widget->window() == window() && widget->isVisible() && widget->isEnabled()
+            && !m_searchField->isAncestorOf(widget);
+    };
+    // Nor was it meant to be there before: the selected row stands for the list.
+    QWidget *target = before != m_scroll && canTakeFocus(before) ? before.get() : nullptr;
+    if (!target) {
+        const QList<ShellSidebarThreadRowView *> rows = threadRowViews() + archivedRowViews();
+        const auto selected = std::find_if(rows.cbegin(), rows.cend(),
+            [&canTakeFocus](const ShellSidebarThreadRowView *row) { return row->isSelected() && canTakeFocus(row); });
+        target = selected != rows.cend() ? *selected : nullptr;
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        field.clearFocus();
 }
 
 void ShellSidebarThreadList::refreshSearch()

@@ -4,6 +4,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -35,6 +36,7 @@ struct Thread;
 // a refresh never deletes the row being clicked. Choosing a row hands its
 // thread to the model as the list's selection (choosing the selected one
 // changes nothing); the highlighted row follows the model's selection.
+// Closing the search from its field gives the focus back (returnFocusFromSearch).
 // Each row's context menu ("ShellSidebarThreadMenu") starts the thread
 // actions; the rename sheet and the delete confirmation are window-modal,
 // shown while the model holds their target.
@@ -77,6 +79,11 @@ private:
     void refreshRows();
     void refreshSelection();
     void refreshSearch();
+    // The search closes from its field (Escape, the close button, the search
+    // button): the focus goes back to where it was when the search opened,
+    // else to the selected row, else nowhere; never on to the next control
+    // in the window.
+    void returnFocusFromSearch();
     void fillSection(Section &section, const QList<ShellSidebarThreadRow> &rows, bool archived);
     void choose(const QString &threadId);
     void showMenu(const Thread &thread, bool archived, const QPoint &globalPosition);
@@ -94,6 +101,7 @@ private:
     Section m_archived;
     PresentedDialog m_rename;
     PresentedDialog m_delete;
+    QPointer<QWidget> m_focusBeforeSearch;
     bool m_shownOnce = false;
 };
 

@@ -188,6 +188,7 @@ void ShellSidebarThreadRowView::applyProminence()
     m_glyph->setProminent(prominent);
     m_caption->setProminent(prominent);
     m_titleLine->setProminent(prominent);
+    m_excerpt->setProminent(prominent);
     update();
 }
 

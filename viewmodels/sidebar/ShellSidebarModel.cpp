@@ -2,6 +2,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
+#include "models/workspace/ThreadRules.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
@@ -65,6 +66,9 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
                 performThreadAction();
             break;
         case HomeState::Field::wyrleThreads:
+            noteUnlistedMessages();
+            Q_EMIT changed(Field::rowInputs);
+            break;
         case HomeState::Field::loadedThreadsWyrleId:
             Q_EMIT changed(Field::rowInputs);
             break;
@@ -154,7 +158,22 @@ void ShellSidebarModel::applicationBecameActive()
 
 void ShellSidebarModel::rowInputsChanged()
 {
+    noteUnlistedMessages();
     Q_EMIT changed(Field::rowInputs);
+}
+
+void ShellSidebarModel::noteUnlistedMessages()
+{
+    QHash<QString, QDateTime> unlisted;
+    for (const Thread &thread : m_deps.home.wyrleThreads()) {
+        QDateTime newest = m_unlistedMessageAt.value(thread.id);
+        if (const std::optional<QDateTime> started = m_deps.liveTurnStart(thread.id);
+            started && (!newest.isValid() || *started > newest))
+            newest = *started;
+        if (newest.isValid() && newest > activityDate(thread))
+            unlisted.insert(thread.id, newest);
+    }
+    m_unlistedMessageAt = std::move(unlisted);
 }
 
 void ShellSidebarModel::selectedWyrleChanged()
@@ -324,6 +343,10 @@ QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarTh
         [&](const Thread &thread) {
             context.fallbackAgentName = agentNameForThread(thread.id);
             return m_deps.threadActivity(thread, context);
+        },
+        [this](const QString &threadId) {
+            const auto unlisted = m_unlistedMessageAt.constFind(threadId);
+            return unlisted != m_unlistedMessageAt.cend() ? std::optional(*unlisted) : std::nullopt;
         },
         filter);
 }

@@ -97,6 +97,10 @@ public:
         std::function<std::optional<ConversationActivity>(const Thread &thread,
             const ConversationActivity::ThreadContext &context)>
             threadActivity;
+        // The start of the thread's live turn in server time, once the server
+        // took the turn (its user's message joined the thread then).
+        std::function<std::optional<QDateTime>(const QString &threadId)> liveTurnStart =
+            [](const QString &) { return std::optional<QDateTime>(); };
         // The activities of every live session by thread id
         // (currentConversationActivities over the streaming manager).
         std::function<QHash<QString, ConversationActivity>(const ConversationActivity::Now &time,
@@ -281,6 +285,9 @@ private:
     QCoro::Task<void> tickEvery30Seconds(CancellationToken token);
     ConversationActivity::ThreadContext threadContext() const;
     QList<ShellSidebarThreadRow> rowsPassing(const ShellSidebarThreadFilter &filter) const;
+    // Keeps the live turns' starts that the listed threads do not show yet:
+    // a turn's session may end before the list is fetched again.
+    void noteUnlistedMessages();
     // Made once the state they read exists; see ShellSidebarParts.cpp.
     std::unique_ptr<ShellSidebarSearch> makeSearch();
     std::unique_ptr<WyrleSwitcher> makeSwitcher();
@@ -309,6 +316,8 @@ private:
     QSet<QString> m_deleteRequestIds;
     QDateTime m_now;
     ShellSidebarThreadFilter m_searchFilter;
+    // Thread id to the newest live turn start its listed copy does not show.
+    QHash<QString, QDateTime> m_unlistedMessageAt;
 
     bool m_shown = false;
     std::optional<QString> m_seenWyrleId;

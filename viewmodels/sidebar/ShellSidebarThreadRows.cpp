@@ -5,6 +5,8 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
+
 namespace quorell::sidebarrows {
 
 namespace {
@@ -38,15 +40,24 @@ QList<Thread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Threa
 
 QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
     const std::function<std::optional<ConversationActivity>(const Thread &thread)> &activityOf,
-    const ShellSidebarThreadFilter &filter)
+    const UnlistedMessageAt &unlistedMessageAt, const ShellSidebarThreadFilter &filter)
 {
+    QList<ShellSidebarThreadRow> rows;
+    for (const Thread &thread : activeThreads) {
+        QDateTime at = activityDate(thread);
+        if (const std::optional<QDateTime> unlisted = unlistedMessageAt ? unlistedMessageAt(thread.id) : std::nullopt;
+            unlisted && *unlisted > at)
+            at = *unlisted;
+        rows.append({thread, activityOf(thread), at});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ShellSidebarThreadRow &a, const ShellSidebarThreadRow &b) {
+        return a.activityAt > b.activityAt;
+    });
     QList<ShellSidebarThreadRow> doing;
     QList<ShellSidebarThreadRow> quiet;
-    for (const Thread &thread : activeThreads) {
-        ShellSidebarThreadRow row{thread, activityOf(thread)};
+    for (ShellSidebarThreadRow &row : rows)
         (waitsBehindActiveRows(row.activity) ? quiet : doing).append(std::move(row));
-    }
-    QList<ShellSidebarThreadRow> rows = doing + quiet;
+    rows = doing + quiet;
     if (filter)
         rows.removeIf([&filter](const ShellSidebarThreadRow &row) { return !filter(row.thread); });
     return rows;

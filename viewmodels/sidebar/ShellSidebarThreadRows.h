@@ -3,6 +3,7 @@
 #include "models/workspace/Thread.h"
 #include "viewmodels/sidebar/ConversationActivity.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -11,12 +12,13 @@
 
 namespace quorell {
 
-// One row of the sidebar's thread list: the thread and what it is doing now.
-// Archived rows carry no activity.
+// One row of the sidebar's thread list: the thread, what it is doing now and
+// when it last had a message (or was made). Archived rows carry no activity.
 struct ShellSidebarThreadRow
 {
     Thread thread;
     std::optional<ConversationActivity> activity;
+    QDateTime activityAt;
 
     friend bool operator==(const ShellSidebarThreadRow &, const ShellSidebarThreadRow &) = default;
 };
@@ -34,12 +36,19 @@ namespace sidebarrows {
 // archived, most recent first.
 QList<Thread> activeThreads(const QList<Thread> &wyrleThreads, const QList<Thread> &archivedThreads);
 
+// The time of a thread's newest message that its listed copy does not show
+// yet (the user's message that started a live turn, until the list is
+// fetched again); none when the listed copy is current.
+using UnlistedMessageAt = std::function<std::optional<QDateTime>(const QString &threadId)>;
+
 // The active threads with their activities: first every thread that is doing
 // something or holds an unsent message, then the unread and silent ones, each
-// group in the given order; the filter applies last.
+// group most recent first; the filter applies last. A row's activity date is
+// its thread's, or its unlisted message's when that is later, so a thread
+// keeps its place when its turn ends before its new copy arrives.
 QList<ShellSidebarThreadRow> threadRows(const QList<Thread> &activeThreads,
     const std::function<std::optional<ConversationActivity>(const Thread &thread)> &activityOf,
-    const ShellSidebarThreadFilter &filter);
+    const UnlistedMessageAt &unlistedMessageAt, const ShellSidebarThreadFilter &filter);
 
 // The archived threads of the wyrle (two absent ids are equal) whose newest
 // copy is archived, most recent first; the filter applies when given.

@@ -17,7 +17,7 @@ QString threadRowDayLabel(const QDateTime &date, const QDateTime &now, const QLo
     const QDateTime local = date.toTimeZone(zone);
     const qint64 days = calendarDaysBetween(date, now, zone);
     if (days == 0)
-        return locale.toString(local.time(), QLocale::ShortFormat);
+        return locale.toString(local.time(), shortTimeFormat(locale));
     if (days > 6) {
         const bool sameYear = local.date().year(calendar) == now.toTimeZone(zone).date().year(calendar);
         return locale.toString(local.date(), dayMonthFormat(locale, u"MMM", !sameYear), calendar);

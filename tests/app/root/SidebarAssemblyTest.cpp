@@ -1,19 +1,34 @@
 #include "app/root/SidebarAssembly.h"
 
+#include "base/time/LocaleDateFormat.h"
 #include "tests/app/root/DemoHome.h"
+#include "tests/support/RunLoopPasses.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "ui/composer/GrowingTextEditor.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/sidebar/ShellSidebar.h"
+#include "ui/sidebar/ShellSidebarThreadList.h"
+#include "ui/sidebar/ShellSidebarThreadRowView.h"
 #include "ui/sidebar/SidebarLabelRow.h"
+#include "ui/sidebar/ThreadSearchFieldRow.h"
 #include "viewmodels/shell/ShellNavigator.h"
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 #include "viewmodels/sidebar/WyrleSwitcher.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace quorell {
 namespace {
@@ -29,24 +44,84 @@ QStringList sidebarRowTitles(const ShellSidebarModel &model)
     return titles;
 }
 
-TEST(SidebarAssembly, TheSignedInWindowsSidebarListsTheSelectedWyrlesThreads)
+// "Weekly planning" in the signed-in window's sidebar over the demo
+// backend, whose agent answers at a quick pace.
+class SidebarAssemblyTest : public ::testing::Test
 {
-    fake::FakeBackend backend;
-    fake::serveDemo(backend);
-    ASSERT_TRUE(backend.listen());
-    const QTemporaryDir folder;
-    const auto root = test::makeTestRoot(folder, test::demoKeys(backend));
-    const QPointer<HomeView> home = test::openDemoHome(*root);
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(test::pumpUntil([&] { return home->controller().navigator().selectedWyrleId() == sidebarDemoWyrle; }));
+protected:
+    void SetUp() override
+    {
+        fake::serveDemo(backend, std::chrono::milliseconds(20));
+        ASSERT_TRUE(backend.listen());
+        root = test::makeTestRoot(folder, test::demoKeys(backend));
+        home = test::openDemoHome(*root);
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(test::pumpUntil([&] { return home->controller().navigator().selectedWyrleId() == sidebarDemoWyrle; }));
+        ASSERT_TRUE(test::pumpUntil([&] {
+            sidebar = root->mainWindow().findChild<ShellSidebar *>(QStringLiteral("ShellSidebar"));
+            return sidebar != nullptr;
+        }));
+        ASSERT_TRUE(test::pumpUntil([&] { return sidebarRowTitles(sidebar->model()).size() == 2; }));
+    }
 
+    void TearDown() override
+    {
+        if (root && root->auth().isAuthenticated()) {
+            EXPECT_TRUE(test::signOutOfDemoHome(*root));
+        }
+    }
+
+    QWidget &window() const { return root->mainWindow(); }
+
+    ShellSidebarThreadRowView *rowView(const QString &title) const
+    {
+        for (ShellSidebarThreadRowView *row : sidebar->threadList()->threadRowViews()) {
+            if (row->values().title == title)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // A click where a person's would land: through the window at the widget's centre.
+    void click(const QWidget &widget)
+    {
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
+            widget.mapTo(&window(), widget.rect().center()));
+        test::pumpEvents();
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window().windowHandle(), Qt::Key(key), modifiers);
+        test::pumpEvents();
+    }
+
+    // Opens "Weekly planning" from its row: its composer once it takes text.
+    MessageComposer *openWeeklyPlanningFromItsRow()
+    {
+        ShellSidebarThreadRowView *const row = rowView(QStringLiteral("Weekly planning"));
+        if (!row)
+            return nullptr;
+        click(*row);
+        MessageComposer *composer = nullptr;
+        test::pumpUntil([&] {
+            auto *screen = window().findChild<EnhancedChatView *>();
+            composer = screen ? screen->findChild<MessageComposer *>(QStringLiteral("MessageComposer")) : nullptr;
+            return composer && !composer->model().inputs().isDisabled && composer->isVisible();
+        });
+        return composer;
+    }
+
+    fake::FakeBackend backend;
+    const QTemporaryDir folder;
+    std::unique_ptr<AppRoot> root;
+    QPointer<HomeView> home;
     QPointer<ShellSidebar> sidebar;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        sidebar = root->mainWindow().findChild<ShellSidebar *>(QStringLiteral("ShellSidebar"));
-        return sidebar != nullptr;
-    }));
+};
+
+TEST_F(SidebarAssemblyTest, TheSignedInWindowsSidebarListsTheSelectedWyrlesThreads)
+{
     ShellSidebarModel &model = sidebar->model();
-    ASSERT_TRUE(test::pumpUntil([&] { return sidebarRowTitles(model).size() == 2; }));
     // Newest first.
     EXPECT_EQ(sidebarRowTitles(model), (QStringList{QStringLiteral("Reading list"), QStringLiteral("Weekly planning")}));
     // The switcher names the selected wyrle and the account row the user.
@@ -56,6 +131,115 @@ TEST(SidebarAssembly, TheSignedInWindowsSidebarListsTheSelectedWyrlesThreads)
 
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
     EXPECT_FALSE(sidebar);
+}
+
+// A message sent in the second row's thread, and the agent's answer, make it
+// the most recent thread: it leads the list while the turn runs, keeps the
+// lead once the turn has ended, and its row shows today's time in hours and
+// minutes, without a relaunch.
+TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodaysTime)
+{
+    ShellSidebarModel &model = sidebar->model();
+    const QStringList seeded{QStringLiteral("Reading list"), QStringLiteral("Weekly planning")};
+    ASSERT_EQ(sidebarRowTitles(model), seeded);
+    const QString oldDate = rowView(QStringLiteral("Weekly planning"))->values().date;
+
+    // Every order the list takes from here on.
+    QList<QStringList> orders{seeded};
+    const QObject recording; // goes before orders
+    QObject::connect(&model, &ShellSidebarModel::changed, &recording, [&] {
+        if (const QStringList titles = sidebarRowTitles(model); titles != orders.last())
+            orders.append(titles);
+    });
+
+    MessageComposer *const composer = openWeeklyPlanningFromItsRow();
+    ASSERT_TRUE(composer);
+    auto *field = composer->editor().findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("Plan the offsite"));
+    QTest::keyClick(field, Qt::Key_Return);
+
+    // The turn runs and ends, and the list fetched after it holds both new
+    // messages.
+    const QStringList answered{QStringLiteral("Weekly planning"), QStringLiteral("Reading list")};
+    ASSERT_TRUE(test::runLoopUntil([&] {
+        const QList<ShellSidebarThreadRow> rows = model.threadRows();
+        return sidebarRowTitles(model) == answered && !rows.constFirst().activity
+            && rows.constFirst().thread.messageCount == 4;
+    }, std::chrono::seconds(20)));
+    test::pumpEvents();
+    EXPECT_EQ(orders, (QList<QStringList>{seeded, answered})) << "the thread moved up once and stayed";
+
+    const ShellSidebarThreadRowView *const row = rowView(QStringLiteral("Weekly planning"));
+    ASSERT_TRUE(row);
+    const std::optional<QDateTime> lastMessageAt = row->thread().lastMessageAt;
+    ASSERT_TRUE(lastMessageAt);
+    const QDateTime local = lastMessageAt->toLocalTime();
+    EXPECT_EQ(local.date(), QDate::currentDate());
+    EXPECT_NE(row->values().date, oldDate);
+    EXPECT_EQ(row->values().date, row->locale().toString(local.time(), shortTimeFormat(row->locale())))
+        << "hours and minutes, as every row shows a time";
+    test::saveGrab(window(), QStringLiteral("SidebarAssembly-after-a-turn"));
+}
+
+// Escape in the search field, or its close button, closes the search and
+// gives the focus back to where it was when the search opened, else to the
+// selected thread's row; it never moves on to the next control of the window.
+TEST_F(SidebarAssemblyTest, ClosingTheSearchGivesTheFocusBack)
+{
+    MessageComposer *const composer = openWeeklyPlanningFromItsRow();
+    ASSERT_TRUE(composer);
+    auto *text = composer->editor().findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(text);
+    ThreadSearchFieldRow &search = sidebar->threadList()->searchField();
+    ShellSidebarThreadRowView *const selected = rowView(QStringLiteral("Weekly planning"));
+    ASSERT_TRUE(selected);
+    ASSERT_TRUE(test::pumpUntil([&] { return selected->isSelected(); }));
+
+    QToolButton *const toggle = sidebar->findChild<QToolButton *>(QStringLiteral("threadSearchToggle"));
+    ASSERT_TRUE(toggle);
+    QToolButton *const closeButton = search.findChild<QToolButton *>(QStringLiteral("threadSearchClose"));
+    ASSERT_TRUE(closeButton);
+    const auto focusText = [&] { click(*text); };
+    const auto focusNothing = [&] {
+        if (QWidget *const focused = QApplication::focusWidget())
+            focused->clearFocus();
+    };
+    const auto pressCtrlK = [&] { press(Qt::Key_K, Qt::ControlModifier); };
+    const auto clickToggle = [&] { click(*toggle); };
+    const auto pressEscape = [&] { press(Qt::Key_Escape); };
+    const auto clickClose = [&] { click(*closeButton); };
+    const struct
+    {
+        const char *what;
+        // Puts the focus where it is before the search opens.
+        std::function<void()> focus;
+        std::function<void()> open;
+        std::function<void()> close;
+        // Else the selected row takes it.
+        bool backWhereItWas;
+    } cases[] = {
+        {"Ctrl+K from the composer's text, Escape", focusText, pressCtrlK, pressEscape, true},
+        {"the search button with nothing focused, Escape", focusNothing, clickToggle, pressEscape, false},
+        {"Ctrl+K from the composer's text, the close button", focusText, pressCtrlK, clickClose, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.focus();
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        ASSERT_EQ(before != nullptr, c.backWhereItWas);
+        c.open();
+        ASSERT_TRUE(test::pumpUntil([&] { return search.isVisible() && search.field().hasFocus(); }));
+        for (const char key : {'p', 'l', 'a', 'n'})
+            QTest::keyClick(window().windowHandle(), key);
+        ASSERT_EQ(search.text(), QStringLiteral("plan"));
+        c.close();
+        EXPECT_FALSE(search.isVisible());
+        const QWidget *const focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, c.backWhereItWas ? before.get() : static_cast<QWidget *>(selected))
+            << "focus on " << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString() : "nothing");
+    }
+    test::saveGrab(window(), QStringLiteral("SidebarAssembly-search-closed"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtCore/QTime>
 
 #include <gtest/gtest.h>
 
@@ -35,5 +36,28 @@ TEST(LocaleDateFormat, DayAndMonthInTheLocalesOrderWithItsOwnWordsAroundTheYear)
             << c.locale;
         EXPECT_EQ(locale.toString(day, dayMonthFormat(locale, form, true)), QString::fromUtf8(c.withYear))
             << c.locale;
+    }
+}
+
+TEST(LocaleDateFormat, ShortTimeInHoursAndMinutesWithTheLocalesOwnSeparatorsAndWords)
+{
+    const QTime time(9, 5, 7);
+    const struct
+    {
+        const char *locale;
+        const char *shown;
+    } cases[] = {
+        // The C locale's short format carries seconds; they go with their colon.
+        {"C", "09:05"},
+        {"en_US", "9:05 AM"},
+        {"en_GB", "09:05"},
+        {"fi_FI", "9.05"},
+        // Quoted words stay, even with an "s" in them.
+        {"fr_CA", "09 h 05"},
+        {"bg_BG", "9:05 ч."},
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(locale.toString(time, shortTimeFormat(locale)), QString::fromUtf8(c.shown)) << c.locale;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "tests/support/Async.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QEventLoop>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -739,6 +741,45 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithoutAReply)
     }
 }
 
+
+// The thread's count, last message time and change time follow each message
+// that joins it, as its own reply and the wyrle's list give them.
+TEST_F(DemoAgentRoutesTest, AThreadsActivityTimesFollowTheMessagesThatJoinIt)
+{
+    const auto thread = [&] {
+        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1").arg(agentThread)).body).object();
+    };
+    const auto lastMessage = [&] {
+        return QJsonDocument::fromJson(
+            call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+            .array()
+            .last()
+            .toObject();
+    };
+    const QJsonObject seeded = thread();
+    ASSERT_FALSE(seeded.contains(QStringLiteral("last_message_at")));
+    const QDateTime seededChange =
+        QDateTime::fromString(seeded[QStringLiteral("updated_at")].toString(), Qt::ISODateWithMs);
+
+    const QString turnId = startWith(QStringLiteral("Hi"));
+    const QJsonObject asked = thread();
+    EXPECT_EQ(asked[QStringLiteral("message_count")].toInteger(), 1);
+    EXPECT_EQ(asked[QStringLiteral("last_message_at")], lastMessage()[QStringLiteral("created_at")]);
+    EXPECT_GT(QDateTime::fromString(asked[QStringLiteral("updated_at")].toString(), Qt::ISODateWithMs), seededChange);
+
+    awaitStatus(turnId, QStringLiteral("completed"));
+    const QJsonObject answered = thread();
+    EXPECT_EQ(answered[QStringLiteral("message_count")].toInteger(), 2);
+    EXPECT_EQ(lastMessage()[QStringLiteral("role")], QStringLiteral("assistant"));
+    EXPECT_EQ(answered[QStringLiteral("last_message_at")], lastMessage()[QStringLiteral("created_at")]);
+    const QString wyrleId = answered[QStringLiteral("wyrle_id")].toString();
+    const QJsonArray listed =
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles/%1/threads").arg(wyrleId)).body).array();
+    const auto inList = std::find_if(listed.begin(), listed.end(),
+        [](const QJsonValue &entry) { return entry[QStringLiteral("id")].toString() == agentThread; });
+    ASSERT_NE(inList, listed.end());
+    EXPECT_EQ((*inList)[QStringLiteral("last_message_at")], answered[QStringLiteral("last_message_at")]);
+}
 
 TEST_F(DemoAgentRoutesTest, AMessageSteeredIntoARunningTurnJoinsItsThreadUntilTheTurnEnds)
 {

@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorell {
 namespace {
 
@@ -442,6 +445,68 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         EXPECT_EQ(list->threadRowViews().size(), 4);
         EXPECT_FALSE(row("a2")->isVisible());
         EXPECT_FALSE(row("t2")->excerpt().isVisible());
+        summaries.releaseAll();
+    }
+}
+
+// WCAG's contrast ratio of two opaque colours.
+double threadListContrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The excerpt line of a search hit stays legible on the selected row's
+// accent fill as on the column: its painted ink against the row's
+// background, sampled from the row's image.
+TEST_F(ShellSidebarThreadListTest, ASearchExcerptIsLegibleOnSelectedAndUnselectedRows)
+{
+    home.setLoadedThreadsWyrleId(navW1);
+    model->setArchivedLoadEndedWyrleId(navW1);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool dark = scheme == ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        navigator->openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(threadListThread("t2", 10, "Approve the seed order"))),
+            navW1);
+        showList(scheme);
+        search->toggleSearch();
+        test::pumpEvents();
+        QTest::keyClicks(&list->searchField().field(), QStringLiteral("seed"));
+        test::pumpEvents();
+        clock.advance(ThreadSearchModel::pause);
+        test::pumpEvents();
+        ASSERT_FALSE(summaries.calls.isEmpty());
+        summaries.calls.last().reply.finish({test::searchHit(QStringLiteral("t2"), QStringLiteral("order the seed potatoes early")),
+            test::searchHit(QStringLiteral("t3"), QStringLiteral("the seed beds go by the wall"))});
+        test::pumpEvents();
+        ASSERT_TRUE(row("t2") && row("t3"));
+        ASSERT_TRUE(row("t2")->isProminent());
+        ASSERT_FALSE(row("t3")->isSelected());
+
+        for (const char *id : {"t2", "t3"}) {
+            SCOPED_TRACE(id);
+            ShellSidebarThreadRowView &shown = *row(id);
+            ASSERT_TRUE(shown.excerpt().isVisible());
+            const QImage image = test::grabAndSave(shown,
+                QStringLiteral("SidebarThreadListExcerpt-%1-%2").arg(QLatin1String(id), dark ? u"dark" : u"light"));
+            const QRect excerpt = shown.excerpt().geometry();
+            // The fill (or the column) beside the text, where nothing is drawn.
+            const QColor background = image.pixelColor(shown.width() - 4, excerpt.center().y());
+            double best = 1;
+            for (int y = excerpt.top(); y <= excerpt.bottom(); ++y) {
+                for (int x = excerpt.left(); x <= excerpt.right(); ++x)
+                    best = std::max(best, threadListContrast(image.pixelColor(x, y), background));
+            }
+            EXPECT_GE(best, 4.5) << "against " << background.name().toStdString();
+        }
+        search->closeThreadSearch();
         summaries.releaseAll();
     }
 }

@@ -166,6 +166,9 @@ protected:
                     return ConversationActivity::unread();
                 return std::nullopt;
             },
+            .liveTurnStart = [this](const QString &threadId) {
+                return liveTurnStarts.contains(threadId) ? std::optional(liveTurnStarts.value(threadId)) : std::nullopt;
+            },
             .liveActivities = [this](const ConversationActivity::Now &,
                                   const std::function<QString(const QString &)> &) { return activities; },
             .unreadReplyThreadIds = [this] { return unreadReplies; },
@@ -281,6 +284,8 @@ protected:
     std::unique_ptr<ShellSidebarModel> model;
 
     QHash<QString, ConversationActivity> activities;
+    // The server's start of each thread's live turn.
+    QHash<QString, QDateTime> liveTurnStarts;
     QSet<QString> unreadReplies;
     std::optional<QString> latestSignature;
     QStringList streaming;

@@ -47,6 +47,44 @@ TEST_F(ShellSidebarModelTest, TheThreadOnScreenIsNeitherUnsentNorUnread)
     EXPECT_EQ(kinds(sidebar.threadRows()), test::lines({"a:-", "b:Unread"}));
 }
 
+// A turn's session can end before the thread's new copy is fetched: the
+// message that started the turn keeps the thread first and dates its row
+// until the listed copy shows a message at least as recent.
+TEST_F(ShellSidebarModelTest, ALiveTurnsMessageLeadsUntilTheListShowsIt)
+{
+    navigator->selectWyrle(navW1);
+    ShellSidebarModel &sidebar = makeModel();
+    const auto at = [](int minute) { return QDateTime(QDate(2026, 3, 1), QTime(10, minute), Qt::UTC); };
+    const Thread newer = sidebarThread(QStringLiteral("newer"), navW1, 5);
+    Thread sent = sidebarThread(QStringLiteral("sent"), navW1, 2);
+    home.setWyrleThreads({newer, sent});
+    const auto order = [&] {
+        QStringList shown;
+        for (const ShellSidebarThreadRow &row : sidebar.threadRows())
+            shown << row.thread.id + QLatin1Char(' ') + row.activityAt.toString(QStringLiteral("HH:mm"));
+        return shown;
+    };
+    EXPECT_EQ(order(), test::lines({"newer 10:05", "sent 10:02"}));
+
+    // The turn runs, then its session goes.
+    activities.insert(sent.id, ConversationActivity::moving(QStringLiteral("Sent to the agent")));
+    liveTurnStarts.insert(sent.id, at(7));
+    sidebar.rowInputsChanged();
+    EXPECT_EQ(order(), test::lines({"sent 10:07", "newer 10:05"}));
+    activities.clear();
+    liveTurnStarts.clear();
+    sidebar.rowInputsChanged();
+    EXPECT_EQ(order(), test::lines({"sent 10:07", "newer 10:05"})) << "the turn's end moves nothing";
+
+    // The fetched copy holds the reply; nothing is kept beyond it.
+    sent.lastMessageAt = at(8);
+    home.setWyrleThreads({newer, sent});
+    EXPECT_EQ(order(), test::lines({"sent 10:08", "newer 10:05"}));
+    sent.lastMessageAt.reset();
+    home.setWyrleThreads({newer, sent});
+    EXPECT_EQ(order(), test::lines({"newer 10:05", "sent 10:02"}));
+}
+
 TEST_F(ShellSidebarModelTest, TheRowsClockMovesEveryThirtySecondsAndSendsNothing)
 {
     ShellSidebarModel &sidebar = makeModel();

@@ -68,13 +68,40 @@ TEST(ShellSidebarThreadRows, ConversationsThatDoSomethingComeBeforeNewerSilentOn
         return activities.contains(thread.id) ? std::optional(activities.value(thread.id)) : std::nullopt;
     };
     const QList<ShellSidebarThreadRow> rows =
-        sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {});
+        sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {}, {});
     EXPECT_EQ(rowIds(rows), (test::lines({"waiting", "unsent", "silent", "unread", "silent2"})));
     EXPECT_EQ(rows.first().activity, activities.value(QStringLiteral("waiting")));
 
     const auto onlyS = [](const Thread &thread) { return thread.id.startsWith(QLatin1Char('s')); };
-    EXPECT_EQ(rowIds(sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, onlyS)),
+    EXPECT_EQ(rowIds(sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {}, onlyS)),
         (test::lines({"silent", "silent2"})));
+}
+
+// A message the listed copy does not show yet dates the row and places it
+// among the others of its group; an older one changes nothing.
+TEST(ShellSidebarThreadRows, AnUnlistedMessageDatesItsRowAndPlacesIt)
+{
+    const auto at = [](int minute) { return QDateTime(QDate(2026, 3, 1), QTime(10, minute), Qt::UTC); };
+    const QList<Thread> listed{sidebarThread(QStringLiteral("older"), rowsW1, 2),
+        sidebarThread(QStringLiteral("newer"), rowsW1, 5), sidebarThread(QStringLiteral("oldest"), rowsW1, 1)};
+    const QHash<QString, QDateTime> unlisted{{QStringLiteral("older"), at(7)}, {QStringLiteral("oldest"), at(0)}};
+    const sidebarrows::UnlistedMessageAt unlistedMessageAt = [&](const QString &threadId) -> std::optional<QDateTime> {
+        return unlisted.contains(threadId) ? std::optional(unlisted.value(threadId)) : std::nullopt;
+    };
+    const auto silent = [](const Thread &) { return std::optional<ConversationActivity>(); };
+    const QList<Thread> active = sidebarrows::activeThreads(listed, {});
+    EXPECT_EQ(rowIds(sidebarrows::threadRows(active, silent, {}, {})), test::lines({"newer", "older", "oldest"}));
+    const QList<ShellSidebarThreadRow> rows = sidebarrows::threadRows(active, silent, unlistedMessageAt, {});
+    EXPECT_EQ(rowIds(rows), test::lines({"older", "newer", "oldest"}));
+    EXPECT_EQ(rows.at(0).activityAt, at(7));
+    EXPECT_EQ(rows.at(2).activityAt, at(1));
+    // Still behind every thread that does something.
+    const auto newerWaits = [](const Thread &thread) {
+        return thread.id == QLatin1String("newer") ? std::optional(ConversationActivity::waiting(QStringLiteral("Needs your OK")))
+                                                   : std::nullopt;
+    };
+    EXPECT_EQ(rowIds(sidebarrows::threadRows(active, newerWaits, unlistedMessageAt, {})),
+        test::lines({"newer", "older", "oldest"}));
 }
 
 TEST(ShellSidebarThreadRows, ARowIsTitledByItsProposalElseItsTitle)

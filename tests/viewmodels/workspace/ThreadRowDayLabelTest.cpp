@@ -39,6 +39,15 @@ TEST(ThreadRowDayLabel, ShowsTheTimeTodayTheWeekdayThisWeekAndTheDateBeyond)
         EXPECT_EQ(threadRowDayLabel(c.date, rowDayNow, english, utc), c.expected) << c.name;
 }
 
+TEST(ThreadRowDayLabel, ShowsTodaysTimeInHoursAndMinutesAsEveryRowDoes)
+{
+    // A thread made just now carries seconds; the C locale's short format has them too.
+    const QDateTime created(QDate(2025, 3, 12), QTime(0, 5, 7, 250), Qt::UTC);
+    EXPECT_EQ(threadRowDayLabel(created, rowDayNow, QLocale::c(), QTimeZone::utc()), QStringLiteral("00:05"));
+    EXPECT_EQ(threadRowDayLabel(created, rowDayNow, QLocale(QLocale::English, QLocale::UnitedStates), QTimeZone::utc()),
+        QStringLiteral("12:05 AM"));
+}
+
 TEST(ThreadRowDayLabel, CountsDaysWhereTheZoneBeginsThem)
 {
     // 23:30 UTC on the 11th is already the 12th in Tokyo, the day of now there.

@@ -16,6 +16,7 @@ namespace {
 
 const QString kId = QStringLiteral("id");
 const QString kWyrleId = QStringLiteral("wyrle_id");
+const QString kMessageCount = QStringLiteral("message_count");
 
 QDateTime threadCreatedAt(const QJsonValue &thread)
 {
@@ -208,8 +209,17 @@ std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
 
 void DemoStore::appendMessage(const QJsonObject &message)
 {
-    m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
+    const QString threadId = message[QStringLiteral("thread_id")].toString();
+    m_messagesByThread[threadId].append(message);
     appendThreadEvent(messageCreatedEvent(message));
+    // The thread's activity follows its messages, as the backend keeps it.
+    std::optional<QJsonObject> thread = this->thread(threadId);
+    if (!thread)
+        return;
+    thread->insert(kMessageCount, thread->value(kMessageCount).toInteger() + 1);
+    thread->insert(QStringLiteral("last_message_at"), message[QStringLiteral("created_at")]);
+    thread->insert(QStringLiteral("updated_at"), nowStamp());
+    replaceThread(*thread);
 }
 
 void DemoStore::appendThreadEvent(QJsonObject event)

@@ -71,7 +71,8 @@ public:
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Appends a message to the thread its "thread_id" names, with the
-    // "message.created" event that records it there.
+    // "message.created" event that records it there; the thread's message
+    // count, "last_message_at" and "updated_at" follow it.
     void appendMessage(const QJsonObject &message);
     // Keyed by thread id, only threads with messages.
     QJsonObject messagesByThread() const;
