@@ -89,8 +89,10 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
     stack->addWidget(bottomHost);
 
     m_approvalsSlot = new AlongsideApprovalsSlot(this);
-    connect(m_approvalsSlot, &AlongsideApprovalsSlot::reservedHeightChanged, this,
-        [this] { m_cardRoom->setFixedHeight(m_approvalsSlot->reservedHeight()); });
+    // The slot may already have asked while it was made.
+    const auto fitCardRoom = [this] { m_cardRoom->setFixedHeight(m_approvalsSlot->reservedHeight()); };
+    connect(m_approvalsSlot, &AlongsideApprovalsSlot::reservedHeightChanged, this, fitCardRoom);
+    fitCardRoom();
 
     if (ChatViewModel *vm = model.viewModel()) {
         connect(vm, &ChatViewModel::changed, this, [this](ChatViewModel::Field field) {
