@@ -3,6 +3,8 @@
 #include "tests/e2e/ShownText.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
+#include <QtCore/QPointer>
+
 #include <gtest/gtest.h>
 
 namespace quorell::e2e {
@@ -22,21 +24,30 @@ struct StreamWatch
     bool completed = false;
 };
 
-// Watches the reply that begins as `whole` does until the whole of it is
-// seen and the turn's status line has gone.
-StreamWatch watchReply(Person &person, const QString &whole)
+// Where a widget stands in the conversation, seen or scrolled away.
+int conversationTop(const QWidget &widget)
+{
+    return widget.mapTo(widget.window(), QPoint(0, 0)).y();
+}
+
+// Watches the reply, beginning as `whole` does, that comes after the message
+// the person sent, until the whole of it is seen and the turn's status line
+// has gone.
+StreamWatch watchReply(Person &person, const QString &whole, const QString &sent)
 {
     StreamWatch watch;
     const QString opening = whole.left(36);
+    const QPointer<QWidget> message = person.lowestSeenContaining(sent);
+    EXPECT_TRUE(message) << "the message sent is not seen";
     const auto finished = person.waitUntil(
         [&] {
             if (person.seesTextContaining(QStringLiteral("the agent is writing"))
                 || person.seesTextContaining(QStringLiteral("the agent is thinking")))
                 watch.sawStatusLine = true;
-            const QList<QWidget *> seen = person.seenContaining(opening);
-            if (seen.isEmpty())
+            const QWidget *newest = person.lowestSeenContaining(opening);
+            if (!newest || !message || conversationTop(*newest) < conversationTop(*message))
                 return false;
-            const QString text = shownText(*seen.first());
+            const QString text = shownText(*newest);
             if (text.contains(whole.simplified())) {
                 watch.completed = true;
                 return !person.seesTextContaining(QStringLiteral("the agent is writing"));
@@ -90,11 +101,37 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.press(Qt::Key_Return);
     EXPECT_TRUE(person.waitToSee(question, 1s));
     person.look(QStringLiteral("sent"));
-    const StreamWatch reply = watchReply(person, fake::demo::DemoAgent::replyText());
+    const StreamWatch reply = watchReply(person, fake::demo::DemoAgent::replyText(), question);
     person.look(QStringLiteral("replied"));
     EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
     EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";
     EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
+
+    // "approve": the agent asks before it runs its tool.
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    const QString approveIt = QStringLiteral("Please approve a search of my notes");
+    person.type(approveIt);
+    person.press(Qt::Key_Return);
+    // Another approval was already beside the conversation: the agent's
+    // waits behind it, one click away.
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("1 more waiting"), 10s)));
+    QWidget *asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
+    ASSERT_TRUE(asked);
+    QWidget *card = Person::around(asked, QStringLiteral("ApprovalBlock"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesFully(*card); }, QStringLiteral("the approval card in place")));
+    person.look(QStringLiteral("approval-asked"));
+    // It stands beside the conversation and hides none of it.
+    EXPECT_EQ(person.textsCoveredBy(*card), QStringList());
+    const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));
+    ASSERT_EQ(approve.size(), 1);
+    ASSERT_TRUE(person.click(approve.first()));
+    // The answer is recorded in the thread, and the agent goes on.
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
+    const StreamWatch approved = watchReply(person, fake::demo::DemoAgent::replyText(), approveIt);
+    EXPECT_TRUE(approved.completed);
+    person.look(QStringLiteral("approval-answered"));
+    EXPECT_TRUE(person.seesTextContaining(QStringLiteral("You approved")));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

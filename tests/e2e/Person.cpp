@@ -4,11 +4,14 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -55,10 +58,19 @@ const QWidget *blockerOf(const QWidget &window)
     return modal->windowModality() == Qt::ApplicationModal ? modal : nullptr;
 }
 
+// The app's main loop for a while, as it runs between a person's actions:
+// it waits for events and tells the run-loop observers before it does,
+// which a bare processEvents never does.
+void runMainLoopFor(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void settle()
 {
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runMainLoopFor(20ms);
 }
 
 } // namespace
@@ -120,6 +132,62 @@ QList<QWidget *> Person::seenWhere(const std::function<bool(const QWidget &)> &m
     return found;
 }
 
+bool Person::seesFully(const QWidget &widget) const
+{
+    for (const QWidget *up = &widget; up; up = up->parentWidget()) {
+        const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(up->graphicsEffect());
+        if (fade && fade->isEnabled() && fade->opacity() < 1.0)
+            return false;
+    }
+    return sees(widget);
+}
+
+QWidget *Person::lowestSeenContaining(const QString &part) const
+{
+    QWidget *lowest = nullptr;
+    for (QWidget *widget : seenContaining(part)) {
+        if (!lowest || seenRect(*widget).top() > seenRect(*lowest).top())
+            lowest = widget;
+    }
+    return lowest;
+}
+
+QList<QWidget *> Person::seenWithTextInside(const QWidget &area, const QString &text) const
+{
+    QList<QWidget *> inside;
+    for (QWidget *widget : seenWithText(text)) {
+        if (area.isAncestorOf(widget) || widget == &area)
+            inside.append(widget);
+    }
+    return inside;
+}
+
+QStringList Person::textsCoveredBy(const QWidget &overlay) const
+{
+    const QRect over = seenRect(overlay);
+    QStringList covered;
+    if (over.isEmpty())
+        return covered;
+    const QList<QWidget *> shown = seenWhere([&](const QWidget &w) {
+        return w.window() == overlay.window() && &w != &overlay && !overlay.isAncestorOf(&w) && !w.isAncestorOf(&overlay)
+            && !shownText(w).isEmpty();
+    });
+    for (const QWidget *widget : shown) {
+        if (seenRect(*widget).intersects(over))
+            covered.append(shownText(*widget).left(60));
+    }
+    return covered;
+}
+
+QWidget *Person::around(QWidget *inner, const QString &objectName)
+{
+    for (QWidget *up = inner; up; up = up->parentWidget()) {
+        if (up->objectName() == objectName)
+            return up;
+    }
+    return nullptr;
+}
+
 QList<QWidget *> Person::seenWithText(const QString &text) const
 {
     const QString wanted = text.simplified();
@@ -159,10 +227,11 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
     QDeadlineTimer timer(deadline);
     while (!condition()) {
         if (timer.hasExpired()) {
+            look(QStringLiteral("failed-waiting"));
             return testing::AssertionFailure() << "not within " << deadline.count() << " ms: " << what.toStdString()
                                                << "\nseen: " << seenTexts().join(QStringLiteral(" | ")).toStdString();
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        runMainLoopFor(10ms);
     }
     return testing::AssertionSuccess();
 }
@@ -224,6 +293,16 @@ testing::AssertionResult Person::reachable(QWidget *target, QPoint &at) const
 
 testing::AssertionResult Person::click(QWidget *target)
 {
+    // A person waits for a fading control to stand still.
+    if (target && sees(*target) && !seesFully(*target)) {
+        const QPointer<QWidget> guard(target);
+        if (auto settled = waitUntil([&] { return !guard || seesFully(*guard); },
+                describe(target) + QStringLiteral(" drawn fully"), 3s);
+            !settled)
+            return settled;
+        if (!guard)
+            return testing::AssertionFailure() << "the control went away while it faded in";
+    }
     QPoint at;
     if (auto result = reachable(target, at); !result)
         return result;

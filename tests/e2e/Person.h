@@ -43,10 +43,22 @@ public:
     // the end of what it scrolls.
     bool seesEndOfScrollAround(const QWidget &widget) const;
 
+    // Drawn at full strength: no fade (an arriving or leaving card) dims it.
+    bool seesFully(const QWidget &widget) const;
+
     // The widgets seen showing exactly text (whitespace folded), innermost
     // first; and those whose text holds part.
     QList<QWidget *> seenWithText(const QString &text) const;
     QList<QWidget *> seenContaining(const QString &part) const;
+    // The one of them lowest on screen: the newest of a conversation.
+    QWidget *lowestSeenContaining(const QString &part) const;
+    // Those inside one area (a card, a dialog).
+    QList<QWidget *> seenWithTextInside(const QWidget &area, const QString &text) const;
+    // The texts seen that lie under the overlay (covered by it), outside it.
+    QStringList textsCoveredBy(const QWidget &overlay) const;
+    // The nearest widget around inner with that object name: "the card" a
+    // text stands on.
+    static QWidget *around(QWidget *inner, const QString &objectName);
     // The seen widget whose tooltip or accessible name is name (icon buttons).
     QList<QWidget *> seenNamed(const QString &name) const;
     // Every text seen, in reading order (top to bottom, then left to right).
@@ -58,6 +70,7 @@ public:
     QWidget *waitToSee(const QString &text, std::chrono::milliseconds deadline = 8s);
     QWidget *waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
     // Waits until the condition holds, the app running.
+    // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
         std::chrono::milliseconds deadline = 8s);
 
