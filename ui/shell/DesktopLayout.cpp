@@ -30,7 +30,7 @@ namespace quorell {
 
 namespace {
 
-const QString desktopNewThreadHelp = QStringLiteral("New Thread (⌘N)");
+const QString desktopNewThreadHelp = QStringLiteral("New Thread (Ctrl+N)");
 
 // The rule between two columns, in the hairline colour; it keeps a handle
 // of one pixel that can still be dragged.
