@@ -7,7 +7,8 @@ class QShowEvent;
 
 namespace quorell {
 
-// The app's one main window; the composition root sets its content.
+// The app's one main window; the composition root sets its content. It is
+// never narrower than the desktop layout needs.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT

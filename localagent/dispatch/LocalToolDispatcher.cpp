@@ -111,7 +111,7 @@ QCoro::Task<bool> LocalToolDispatcher::runLocalTool(QString requestId, QString t
 {
     const Dependencies deps = m_deps;
     if (!deps.isUserEnabled()) {
-        QJsonObject off = errorResult(QStringLiteral("Local tools are off on this Mac."));
+        QJsonObject off = errorResult(QStringLiteral("Local tools are off on this computer."));
         co_await deps.sendToolResult(std::move(requestId), std::move(off), std::move(token));
         co_return false;
     }

@@ -47,7 +47,7 @@ QJsonObject refusalWithErrorCode(const QString &message, const QString &errorCod
 
 QJsonObject folderUnavailablePayload()
 {
-    return refusalWithErrorCode(QStringLiteral("The folder is not available on this Mac"),
+    return refusalWithErrorCode(QStringLiteral("The folder is not available on this computer"),
         QStringLiteral("claude_folder_unavailable"));
 }
 
@@ -86,11 +86,11 @@ QCoro::Task<bool> ClaudeAgentTools::dispatch(Call call, QString mode)
 std::optional<QString> ClaudeAgentTools::accountRefusal() const
 {
     if (!m_deps.currentClaudeSessionStamp())
-        return QStringLiteral("Quorell is not signed in on this Mac");
+        return QStringLiteral("Quorell is not signed in on this computer");
     const std::optional<QString> bound = m_deps.boundAccount();
     const std::optional<QString> session = m_deps.sessionUserId();
     if (!bound || !session || *bound != *session)
-        return QStringLiteral("The account that asked is no longer signed in on this Mac");
+        return QStringLiteral("The account that asked is no longer signed in on this computer");
     return std::nullopt;
 }
 

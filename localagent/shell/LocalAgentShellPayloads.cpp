@@ -45,7 +45,7 @@ QJsonObject dryRunPayload(const QString &command, const QString &workingDirector
         {QStringLiteral("status"), QStringLiteral("dry_run")},
         {QStringLiteral("command"), command},
         {QStringLiteral("working_dir"), workingDirectory},
-        {QStringLiteral("message"), QStringLiteral("Command would run on this Mac (dry run).")},
+        {QStringLiteral("message"), QStringLiteral("Command would run on this computer (dry run).")},
     };
 }
 
@@ -53,14 +53,14 @@ QJsonObject dryRunDirectoryErrorPayload()
 {
     return ToolCallArguments::errorResult(
         QStringLiteral("No access to working directory: it is outside the allowed folders or is a credential "
-                       "location. Allowed folders are set in Settings \u203A This Mac."));
+                       "location. Allowed folders are set in Settings \u203A This Computer."));
 }
 
 QJsonObject runDirectoryErrorPayload(const QString &command, const QString &requestedDirectory)
 {
     return refusedPayload(command, requestedDirectory,
                           QStringLiteral("No access to working directory: it is outside the allowed folders or is a "
-                                         "credential location. Add the project folder in Settings \u203A This Mac, "
+                                         "credential location. Add the project folder in Settings \u203A This Computer, "
                                          "or set role tool_config.working_dir to that folder."));
 }
 

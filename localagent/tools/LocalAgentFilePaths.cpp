@@ -20,7 +20,7 @@ std::optional<QString> realTarget(const QString &path)
 QString refusalText()
 {
     return QStringLiteral("Path is outside the allowed folders or is a credential location. "
-                          "Allowed folders are set in Settings \u203A This Mac.");
+                          "Allowed folders are set in Settings \u203A This Computer.");
 }
 
 bool isPathWithin(const QString &path, const QString &root)

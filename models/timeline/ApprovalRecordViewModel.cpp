@@ -13,7 +13,7 @@ QString deviceName(DevicePlatform platform)
     case DevicePlatform::ipad:
         return QStringLiteral("your iPad");
     case DevicePlatform::mac:
-        return QStringLiteral("your Mac");
+        return QStringLiteral("your computer");
     }
     Q_UNREACHABLE();
 }

@@ -25,12 +25,12 @@ std::optional<QString> failureDetail(RunDisplayStatus status, const std::optiona
 std::optional<QString> waitingLine(RunDisplayStatus status, bool agentsOffHere)
 {
     if (status == RunDisplayStatus::macAsleep)
-        return QStringLiteral("This continues when your Mac connects.");
+        return QStringLiteral("This continues when your computer connects.");
     if (status != RunDisplayStatus::held)
         return std::nullopt;
     if (agentsOffHere)
-        return QStringLiteral("Your message sends by itself once you turn them on in Settings → This Mac.");
-    return QStringLiteral("Your message sends by itself when your Mac connects.");
+        return QStringLiteral("Your message sends by itself once you turn them on in Settings → This Computer.");
+    return QStringLiteral("Your message sends by itself when your computer connects.");
 }
 
 // A final assistant message after the last user message that already tells

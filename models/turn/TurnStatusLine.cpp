@@ -42,8 +42,8 @@ QString statusLineText(const TurnRendererState &state, const QString &agentName,
         return QStringLiteral("Paused");
     case RunDisplayStatus::held:
     case RunDisplayStatus::macAsleep:
-        return agentsOffOnThisMac ? QStringLiteral("Paused · agents are off on this Mac")
-                                  : QStringLiteral("Paused · your Mac isn't connected");
+        return agentsOffOnThisMac ? QStringLiteral("Paused · agents are off on this computer")
+                                  : QStringLiteral("Paused · your computer isn't connected");
     case RunDisplayStatus::cancelling:
         return QStringLiteral("Stopping…");
     case RunDisplayStatus::completed:

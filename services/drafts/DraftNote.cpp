@@ -19,7 +19,7 @@ QString DraftNote::deviceWords(DevicePlatform kind)
     case DevicePlatform::mac:
         break;
     }
-    return QStringLiteral("your Mac");
+    return QStringLiteral("your computer");
 }
 
 QString DraftNote::text(const QDateTime &now, const QLocale &locale, const QTimeZone &zone, QCalendar calendar) const

@@ -12,7 +12,7 @@ public:
     QString typeName() const override { return QStringLiteral("CloudSync"); }
     QString message() const override
     {
-        return QStringLiteral("iCloud account is not available. Please sign in to iCloud in Settings.");
+        return QStringLiteral("Sync across devices isn't available on this computer.");
     }
 };
 

@@ -1,6 +1,21 @@
 #include "app/MainWindow.h"
 
+#include "app/AppStartUp.h"
+#include "tests/app/root/DemoHome.h"
+#include "tests/ui/SavedGrab.h"
+#include "tools/fakebackend/DemoBackend.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "ui/cards/AlongsideApprovalsSlot.h"
+#include "ui/design/StoneToolbarButton.h"
+#include "ui/shell/DesktopInspector.h"
+#include "ui/shell/DesktopLayout.h"
+#include "ui/shell/ShellContentView.h"
+
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorell;
 
@@ -21,4 +36,60 @@ TEST(MainWindow, TellsOnlyItsFirstShow)
     window.hide();
     window.show();
     EXPECT_EQ(shown, 1);
+}
+
+TEST(MainWindow, RefusesAWidthBelowTheDesktopLayoutsWithItsInspectorOpen)
+{
+    MainWindow window;
+    window.show();
+    // Sidebar 220, content 262 + 2 × 18, inspector 260 and two hairlines.
+    EXPECT_EQ(DesktopLayout::minimumWidth(), 780);
+    EXPECT_EQ(window.minimumWidth(), DesktopLayout::minimumWidth());
+    EXPECT_EQ(window.size(), MainWindow::defaultSize) << "the default is above the minimum";
+
+    window.resize(400, MainWindow::defaultSize.height());
+    EXPECT_EQ(window.size(), QSize(DesktopLayout::minimumWidth(), MainWindow::defaultSize.height()));
+    window.resize(MainWindow::defaultSize);
+    EXPECT_EQ(window.size(), MainWindow::defaultSize);
+}
+
+// Shrunk as far as it goes with a thread and the inspector open, the window
+// keeps every column whole and the next approval's card inside the content.
+TEST(MainWindow, AtItsSmallestTheDesktopLayoutKeepsEveryColumnWhole)
+{
+    fake::FakeBackend backend;
+    fake::serveDemo(backend);
+    ASSERT_TRUE(backend.listen());
+    const QTemporaryDir folder;
+    const std::unique_ptr<AppRoot> root = test::makeTestRoot(folder, test::demoKeys(backend));
+    const QPointer<HomeView> home = test::openDemoHome(*root);
+    ASSERT_TRUE(home);
+    const QPointer<EnhancedChatView> thread = test::openWeeklyPlanning(*root, home->controller().navigator());
+    ASSERT_TRUE(thread);
+    QPointer<AlongsideApprovalsSlot> approval;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        approval = thread->findChild<AlongsideApprovalsSlot *>();
+        return approval && approval->isVisible();
+    }));
+    MainWindow &window = root->mainWindow();
+    auto *layout = window.findChild<DesktopLayout *>();
+    ASSERT_TRUE(layout);
+    layout->detailsButton()->click();
+    ASSERT_TRUE(layout->inspector()->isVisible());
+
+    for (const QSize asked : {MainWindow::defaultSize, QSize(300, 200)}) {
+        SCOPED_TRACE(asked.width());
+        window.resize(asked);
+        test::pumpEvents();
+        EXPECT_EQ(window.width(), std::max(asked.width(), DesktopLayout::minimumWidth()));
+        EXPECT_GE(window.height(), std::max(asked.height(), layout->minimumSizeHint().height()))
+            << "the columns' own layouts hold the height";
+        EXPECT_GE(layout->sidebarColumn()->width(), DesktopLayout::sidebarMinimumWidth);
+        EXPECT_GE(layout->content()->width(), DesktopLayout::contentMinimumWidth());
+        EXPECT_GE(layout->inspector()->width(), DesktopInspector::minimumWidth);
+        EXPECT_GE(approval->x(), 0) << "the card is whole";
+        EXPECT_LE(approval->geometry().right(), approval->parentWidget()->width());
+    }
+    test::saveGrab(window, QStringLiteral("MainWindow-smallest"));
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }

@@ -66,7 +66,7 @@ void fillClaudeFolderMenu(QMenu &menu, const ComposerClaude &claude)
 {
     const QList<ClaudeChoiceRow> folders = claude::folderRows(claude);
     if (!folders.isEmpty()) {
-        menu.addSection(QStringLiteral("Folder on your Mac"));
+        menu.addSection(QStringLiteral("Folder on your computer"));
         addClaudeItems(menu, folders, claude);
         menu.addSeparator();
     }

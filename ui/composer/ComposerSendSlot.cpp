@@ -52,7 +52,7 @@ ComposerSendSlot::ComposerSendSlot(QWidget *parent)
 
     m_stop->setSymbolFace(QStringLiteral("stop.fill"), appFootnote());
     m_stop->setAccessibleName(QStringLiteral("Stop"));
-    m_stop->setToolTip(plainToolTip(QStringLiteral("Stop (⌘.)")));
+    m_stop->setToolTip(plainToolTip(QStringLiteral("Stop (Ctrl+.)")));
     m_send->setSymbolFace(QStringLiteral("arrow.up"), appFont(TextStyle::subheadline, FontWeight::semibold));
     m_send->setAccessibleName(QStringLiteral("Send"));
     m_send->setToolTip(plainToolTip(QStringLiteral("Send")));

@@ -167,7 +167,7 @@ QWidget *FontPickerSheet::makeHeader()
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = pickerLabel(QStringLiteral("Pick a font"), appHeadline());
-    m_caption = pickerLabel(QStringLiteral("Any font installed on this Mac"), appCaption());
+    m_caption = pickerLabel(QStringLiteral("Any font installed on this computer"), appCaption());
     titles->addWidget(m_title);
     titles->addWidget(m_caption);
     row->addLayout(titles);

@@ -7,6 +7,8 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -85,6 +87,7 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
     m_host = new TypographyKeyedHost(typography, [this] { return makeContent(); });
     layout->addWidget(m_host);
     connect(&m_root, &SettingsWindowRoot::changed, this, &SettingsWindow::rebuildContentWhenItChanged);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this, &QWidget::close);
     // The root alone is called: the window's last hide, as it is destroyed,
     // still reports the closing.
     m_reader->setCallbacks([&root] { root.windowOpened(); }, [&root] { root.windowClosed(); });
@@ -93,6 +96,17 @@ SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, Ana
 SettingsWindow::~SettingsWindow()
 {
     disconnect(&m_root, nullptr, this, nullptr);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Only an Escape that no field inside took reaches the window: one that
+    // cancels an edit with it keeps the window open.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::rebuildContentWhenItChanged()

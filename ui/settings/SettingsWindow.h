@@ -6,6 +6,8 @@
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
+class QKeyEvent;
+
 namespace quorell {
 
 class AnalyticsService;
@@ -17,7 +19,8 @@ class UserDefaults;
 
 // The settings window: the panes, the notice that the app must be updated or
 // the note that settings need a sign-in, as its root decides. Its reader
-// tells the root when the window opens and closes.
+// tells the root when the window opens and closes. Ctrl+W closes it, and so
+// does an Escape that nothing inside it used.
 class SettingsWindow final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     // The view the root's content stands for now.
     QWidget &content() const;
     SettingsWindowReader &reader() const { return *m_reader; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void rebuildContentWhenItChanged();

@@ -65,7 +65,7 @@ SettingsWorkspaceView::PaneLabel SettingsWorkspaceView::paneLabel(SettingsPane p
     case P::connectedApps: return {tr("Apps"), QStringLiteral("puzzlepiece.extension")};
     case P::learning: return {tr("Learning"), QStringLiteral("brain.head.profile")};
     case P::usage: return {tr("Usage"), QStringLiteral("chart.bar.xaxis")};
-    case P::thisMac: return {tr("This Mac"), QStringLiteral("laptopcomputer")};
+    case P::thisMac: return {tr("This Computer"), QStringLiteral("laptopcomputer")};
     case P::appearance: return {tr("Appearance"), QStringLiteral("paintbrush")};
     case P::notifications: return {tr("Notifications"), QStringLiteral("bell")};
     case P::account: return {tr("Account"), QStringLiteral("person.crop.circle")};

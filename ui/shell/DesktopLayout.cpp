@@ -1,6 +1,7 @@
 #include "ui/shell/DesktopLayout.h"
 
 #include "models/timeline/WorkTraceTarget.h"
+#include "ui/cards/AlongsideApprovalsSlot.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/StoneSidebarToggle.h"
 #include "ui/design/StoneToolbarButton.h"
@@ -30,7 +31,8 @@ namespace quorell {
 
 namespace {
 
-const QString desktopNewThreadHelp = QStringLiteral("New Thread (⌘N)");
+const QString desktopNewThreadHelp = QStringLiteral("New Thread (Ctrl+N)");
+constexpr int desktopHairlineWidth = 1;
 
 // The rule between two columns, in the hairline colour; it keeps a handle
 // of one pixel that can still be dragged.
@@ -115,7 +117,7 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
 
     m_splitter = new DesktopSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("desktop-split-view"));
-    m_splitter->setHandleWidth(1);
+    m_splitter->setHandleWidth(desktopHairlineWidth);
     m_splitter->setChildrenCollapsible(false);
     column->addWidget(m_splitter, 1);
 
@@ -130,6 +132,7 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
             m_factory.sidebar({model, state, m_deps.navigator, m_deps.exporter}, m_sidebarColumn));
 
     m_content = new ShellContentView(*m_contentModel, m_factory.panes, m_splitter);
+    m_content->setMinimumWidth(contentMinimumWidth());
     publishFocusedValue<OpenWorkTraceKey>(*m_content,
         OpenWorkTraceKey::Value([&model](const WorkTraceTarget &target) { model.inspectTrace(target); }));
     m_inspector = new DesktopInspector(m_factory.workTrace, m_splitter);
@@ -155,6 +158,16 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
     connect(&model, &DesktopLayoutModel::changed, this, &DesktopLayout::refresh);
     takePaneToolbarItems();
     refresh();
+}
+
+int DesktopLayout::contentMinimumWidth()
+{
+    return AlongsideApprovalsSlot::spotWidth + 2 * AlongsideApprovalsSlot::horizontalPadding(false);
+}
+
+int DesktopLayout::minimumWidth()
+{
+    return sidebarMinimumWidth + contentMinimumWidth() + DesktopInspector::minimumWidth + 2 * desktopHairlineWidth;
 }
 
 DesktopLayout::~DesktopLayout()

@@ -46,6 +46,13 @@ public:
     static constexpr int sidebarMinimumWidth = 220;
     static constexpr int sidebarIdealWidth = 260;
     static constexpr int sidebarMaximumWidth = 360;
+    // The content column is never narrower than the next approval's card
+    // with its margins, which a thread shows over its bottom-trailing corner.
+    static int contentMinimumWidth();
+    // The narrowest the layout stays whole: the sidebar, the content column
+    // and the open inspector each at its minimum, and the hairline between
+    // each two.
+    static int minimumWidth();
 
     struct Dependencies
     {

@@ -77,7 +77,7 @@ UpdateRequiredView::UpdateRequiredView(Dependencies dependencies, QWidget *paren
     m_message->setWordWrap(true);
     column->addWidget(m_message);
 
-    auto *open = new PrimaryButton(updateNoticeText("Open the App Store"), 8, m_stack);
+    auto *open = new PrimaryButton(updateNoticeText("Open the Download Page"), 8, m_stack);
     open->setObjectName(QStringLiteral("openAppStore"));
     column->addWidget(open, 0, Qt::AlignHCenter);
     connect(open, &PrimaryButton::clicked, this, &UpdateRequiredView::openStorePage);

@@ -62,7 +62,7 @@ TurnStatusLineLive::TurnStatusLineLive(const Clock &clock, QWidget *parent)
     , m_detail(statusLineFootnote("status-line-detail"))
     , m_notice(statusLineFootnote("status-line-notice"))
     , m_openSettings(statusLineLink(QStringLiteral("Open Settings"), "status-line-open-this-mac-settings",
-          QStringLiteral("Opens This Mac in Settings, where agents turn on")))
+          QStringLiteral("Opens This Computer in Settings, where agents turn on")))
     , m_details(statusLineLink(QStringLiteral("Details"), "status-line-details",
           QStringLiteral("Shows the steps behind this answer")))
     , m_stop(statusLineLink(QStringLiteral("Stop"), "status-line-stop", QStringLiteral("Stops this run")))

@@ -43,7 +43,7 @@ YourMacRow::YourMacRow(QWidget *parent)
     auto *lines = new QVBoxLayout(stack);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    const QString title = QCoreApplication::translate("YourMacRow", "Your Mac");
+    const QString title = QCoreApplication::translate("YourMacRow", "Your computer");
     const QString state = QCoreApplication::translate("YourMacRow", "Not connected");
     const QString detail = QCoreApplication::translate("YourMacRow", "Threads that need it are paused until it connects.");
     lines->addWidget(yourMacRowLine(title, appCaption(), StoneColor::textSecondary, QStringLiteral("title"), stack));

@@ -38,8 +38,8 @@ MovingRowFace movingRowFace(const MovingTurnFacts &facts, bool compact)
     const bool paused = status == u"held" || facts.macAsleep;
     std::optional<QString> pausedText;
     if (paused) {
-        pausedText = facts.agentsOffHere ? QStringLiteral("Paused · agents are off on this Mac")
-                                         : QStringLiteral("Paused · your Mac isn't connected");
+        pausedText = facts.agentsOffHere ? QStringLiteral("Paused · agents are off on this computer")
+                                         : QStringLiteral("Paused · your computer isn't connected");
     }
     std::optional<QString> unreachableText;
     if (status == u"agent_unreachable")

@@ -18,7 +18,7 @@ QString claudeChoiceRowsSectionTitle(const ProviderAccount &account, const QList
         [&](const ProviderAccount &other) { return other.provider.toLower() == provider; });
     if (sameKind >= 2)
         return account.displayName;
-    return isMacAccount(account) ? QStringLiteral("Your Claude subscription · on your Mac")
+    return isMacAccount(account) ? QStringLiteral("Your Claude subscription · on your computer")
                                  : QStringLiteral("Anthropic API key");
 }
 

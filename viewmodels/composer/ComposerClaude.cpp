@@ -44,10 +44,10 @@ QString ComposerClaude::permissionLabel() const
 QString ComposerClaude::folderExplanation() const
 {
     const QString first = choice.effectiveFolder()
-        ? QStringLiteral("Claude works in this folder on your Mac.")
+        ? QStringLiteral("Claude works in this folder on your computer.")
         : QStringLiteral("With No Folder, Claude answers without reading or changing files.");
     return first
-        + QStringLiteral(" Add folders on the Mac, in Settings › This Mac. Changes apply to this thread from your next message.");
+        + QStringLiteral(" Add folders on the computer, in Settings › This Computer. Changes apply to this thread from your next message.");
 }
 
 std::optional<QString> ComposerClaude::dontAskNotice() const

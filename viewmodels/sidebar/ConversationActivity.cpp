@@ -62,8 +62,8 @@ QString ConversationActivity::label() const
     case Kind::broken:
         return text;
     case Kind::pausedForMac:
-        return agentsOffHere ? QStringLiteral("Paused · agents are off on this Mac")
-                             : QStringLiteral("Paused · your Mac isn't connected");
+        return agentsOffHere ? QStringLiteral("Paused · agents are off on this computer")
+                             : QStringLiteral("Paused · your computer isn't connected");
     case Kind::paused:
         return QStringLiteral("Paused");
     case Kind::unsent:

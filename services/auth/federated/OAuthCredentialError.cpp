@@ -34,7 +34,7 @@ QString OAuthCredentialError::message() const
     case Failure::unparsableResponse:
         return QStringLiteral("Failed to parse REST API response");
     case Failure::unsupportedProvider:
-        return QStringLiteral("Unsupported generic OAuth provider in macOS flow: ") + m_providerId;
+        return QStringLiteral("Unsupported generic OAuth provider in desktop flow: ") + m_providerId;
     case Failure::noTokens:
         return QStringLiteral("The identity service returned no OAuth tokens.");
     }

@@ -237,7 +237,7 @@ TEST_F(LocalAgentToolServingWireTest, LocalToolsOffAreRefusedWhileInferenceStill
     const QJsonObject off = resultOf(QStringLiteral("req-off"), QStringLiteral("shell.listFiles"),
         QJsonObject{{QStringLiteral("path"), granted.path()}});
     EXPECT_EQ(off, (QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
-                       {QStringLiteral("error"), QStringLiteral("Local tools are off on this Mac.")}}));
+                       {QStringLiteral("error"), QStringLiteral("Local tools are off on this computer.")}}));
 
     const QJsonObject folders = resultOf(QStringLiteral("req-claude"), QStringLiteral("llm.inference.stream"),
         QJsonObject{{QStringLiteral("mode"), QStringLiteral("claude_agent.folders")}});

@@ -26,7 +26,7 @@ namespace {
 using test::jsonObject;
 using test::compactJson;
 
-const QJsonObject toolsOff{{u"status"_s, u"error"_s}, {u"error"_s, u"Local tools are off on this Mac."_s}};
+const QJsonObject toolsOff{{u"status"_s, u"error"_s}, {u"error"_s, u"Local tools are off on this computer."_s}};
 
 QJsonObject withHint(QJsonObject result)
 {

@@ -43,11 +43,11 @@ QJsonObject errorPayload(const QString &message, const QString &code)
 }
 const QJsonObject success{{u"status"_s, u"success"_s}};
 const QJsonObject invalidTurn = errorPayload(u"Invalid Claude turn arguments"_s);
-const QJsonObject notSignedIn = errorPayload(u"Quorell is not signed in on this Mac"_s);
-const QJsonObject otherAccount = errorPayload(u"The account that asked is no longer signed in on this Mac"_s);
+const QJsonObject notSignedIn = errorPayload(u"Quorell is not signed in on this computer"_s);
+const QJsonObject otherAccount = errorPayload(u"The account that asked is no longer signed in on this computer"_s);
 const QJsonObject noApproval = errorPayload(u"No approval is waiting"_s);
 const QJsonObject folderUnavailable =
-    errorPayload(u"The folder is not available on this Mac"_s, u"claude_folder_unavailable"_s);
+    errorPayload(u"The folder is not available on this computer"_s, u"claude_folder_unavailable"_s);
 const QJsonObject helperUnavailable =
     errorPayload(u"Quorell Helper did not start the turn"_s, u"claude_unavailable"_s);
 

@@ -24,7 +24,7 @@ namespace {
 
 const QString noAccessToRun =
     u"No access to working directory: it is outside the allowed folders or is a credential location. "
-    u"Add the project folder in Settings \u203A This Mac, or set role tool_config.working_dir to that folder."_s;
+    u"Add the project folder in Settings \u203A This Computer, or set role tool_config.working_dir to that folder."_s;
 
 QJsonObject refused(const QString &command, const QString &workingDirectory, const QString &error,
                     const QString &standardError = {})
@@ -91,14 +91,14 @@ TEST_F(LocalAgentShellToolTest, DryRunsReportTheFolderAndRunNothing)
     EXPECT_EQ(dryRun, (QJsonObject{{u"status"_s, u"dry_run"_s},
                                    {u"command"_s, u"touch marker"_s},
                                    {u"working_dir"_s, allowed},
-                                   {u"message"_s, u"Command would run on this Mac (dry run)."_s}}));
+                                   {u"message"_s, u"Command would run on this computer (dry run)."_s}}));
     EXPECT_FALSE(QFile::exists(allowed + u"/marker"_s));
 
     access.folderPaths.clear();
     EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"ls"_s}, {u"dry_run"_s, true}}),
               (QJsonObject{{u"status"_s, u"error"_s},
                            {u"error"_s, u"No access to working directory: it is outside the allowed folders or is a "
-                                        u"credential location. Allowed folders are set in Settings \u203A This Mac."_s}}));
+                                        u"credential location. Allowed folders are set in Settings \u203A This Computer."_s}}));
     // "dry_run" of another type is no dry run.
     EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"ls"_s}, {u"dry_run"_s, u"true"_s}}),
               refused(u"ls"_s, u""_s, noAccessToRun));

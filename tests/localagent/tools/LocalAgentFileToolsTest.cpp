@@ -30,7 +30,7 @@ namespace {
 QString refusal()
 {
     return u"Path is outside the allowed folders or is a credential location. "
-           u"Allowed folders are set in Settings \u203A This Mac."_s;
+           u"Allowed folders are set in Settings \u203A This Computer."_s;
 }
 
 QJsonObject error(const QString &message, const std::optional<QString> &path = std::nullopt)

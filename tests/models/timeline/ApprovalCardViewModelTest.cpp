@@ -364,7 +364,7 @@ TEST(ApprovalRecordViewModel, NamesTheOtherDeviceAndTheAutomaticDecline)
     EXPECT_EQ(here.declinedAutomaticallyAfterDays, std::nullopt);
 
     const std::pair<DevicePlatform, const char *> devices[] = {
-        {DevicePlatform::iphone, "your iPhone"}, {DevicePlatform::ipad, "your iPad"}, {DevicePlatform::mac, "your Mac"}};
+        {DevicePlatform::iphone, "your iPhone"}, {DevicePlatform::ipad, "your iPad"}, {DevicePlatform::mac, "your computer"}};
     for (const auto &[platform, name] : devices) {
         record.elsewhere = platform;
         EXPECT_EQ(ApprovalRecordViewModel::make(record).device, QLatin1String(name));

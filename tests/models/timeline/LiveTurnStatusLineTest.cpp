@@ -76,7 +76,7 @@ TEST(LiveTurnStatusLine, KeyAgentAndStatus)
     ChatTimelineTurnInput asleep = statusTurn("running");
     asleep.macAsleep = true;
     EXPECT_EQ(makeStatusLine(asleep).displayStatus, RunDisplayStatus::macAsleep);
-    EXPECT_EQ(makeStatusLine(asleep).secondaryText, QStringLiteral("This continues when your Mac connects."));
+    EXPECT_EQ(makeStatusLine(asleep).secondaryText, QStringLiteral("This continues when your computer connects."));
 }
 
 TEST(LiveTurnStatusLine, HeldTurnPointsToThisMac)
@@ -86,15 +86,15 @@ TEST(LiveTurnStatusLine, HeldTurnPointsToThisMac)
     const TurnStatusLineViewModel off = makeStatusLine(turn);
     EXPECT_EQ(off.displayStatus, RunDisplayStatus::held);
     EXPECT_TRUE(off.opensThisMacSettings);
-    EXPECT_EQ(off.text, QStringLiteral("Paused · agents are off on this Mac"));
+    EXPECT_EQ(off.text, QStringLiteral("Paused · agents are off on this computer"));
     EXPECT_EQ(off.secondaryText,
-              QStringLiteral("Your message sends by itself once you turn them on in Settings → This Mac."));
+              QStringLiteral("Your message sends by itself once you turn them on in Settings → This Computer."));
 
     turn.agentsOffHere = false;
     const TurnStatusLineViewModel on = makeStatusLine(turn);
     EXPECT_FALSE(on.opensThisMacSettings);
-    EXPECT_EQ(on.text, QStringLiteral("Paused · your Mac isn't connected"));
-    EXPECT_EQ(on.secondaryText, QStringLiteral("Your message sends by itself when your Mac connects."));
+    EXPECT_EQ(on.text, QStringLiteral("Paused · your computer isn't connected"));
+    EXPECT_EQ(on.secondaryText, QStringLiteral("Your message sends by itself when your computer connects."));
 
     // Agents off here matters only for a held turn.
     ChatTimelineTurnInput running = statusTurn("running");
@@ -134,7 +134,7 @@ TEST(LiveTurnStatusLine, UpdateAndSecondLine)
     turn.macAsleep = true;
     line = makeStatusLine(turn);
     EXPECT_EQ(line.update, std::nullopt);
-    EXPECT_EQ(line.secondaryText, QStringLiteral("This continues when your Mac connects."));
+    EXPECT_EQ(line.secondaryText, QStringLiteral("This continues when your computer connects."));
 }
 
 TEST(LiveTurnStatusLine, FailureDetailAndStop)

@@ -31,8 +31,8 @@ TEST(TurnFailure, CodesAreMatchedLowerCasedButNotTrimmed)
     EXPECT_EQ(message("something_else"), std::nullopt);
     EXPECT_EQ(message(" claude_signed_out"), std::nullopt);
     EXPECT_EQ(message("CLAUDE_SIGNED_OUT"),
-              u8("Claude isn't signed in on your Mac. Sign in to Claude in Settings \u2192 AI connections on your "
-                 "Mac, then send your message again."));
+              u8("Claude isn't signed in on your computer. Sign in to Claude in Settings \u2192 AI connections on your "
+                 "computer, then send your message again."));
     EXPECT_EQ(message("claude_folder_unavailable")->count(u'\u203A'), 1);
     EXPECT_EQ(message("BudgetExhaustedError"), message("provider_budget_exhausted"));
     EXPECT_EQ(message("turn_runtime_timeout"), u8("This reply took too long and timed out. Please send again."));

@@ -70,7 +70,7 @@ TEST(DraftNote, TextNamesTheDevice)
     } cases[] = {
         {DevicePlatform::iphone, "A different draft from your iPhone, 5 min ago."},
         {DevicePlatform::ipad, "A different draft from your iPad, 5 min ago."},
-        {DevicePlatform::mac, "A different draft from your Mac, 5 min ago."},
+        {DevicePlatform::mac, "A different draft from your computer, 5 min ago."},
     };
     for (const auto &c : cases) {
         const DraftNote note{.deviceId = QStringLiteral("D"), .deviceKind = c.kind, .typedAt = noteNow.addSecs(-300)};

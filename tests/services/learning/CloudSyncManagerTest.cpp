@@ -87,7 +87,7 @@ TEST_F(CloudSyncManagerTest, turningSyncOnWithoutACloudAccountFailsAndLeavesTheS
         EXPECT_EQ(error.typeName(), QStringLiteral("CloudSync"));
         EXPECT_EQ(error.errorCode(), 1);
         EXPECT_EQ(error.message(),
-            QStringLiteral("iCloud account is not available. Please sign in to iCloud in Settings."));
+            QStringLiteral("Sync across devices isn't available on this computer."));
     }
 
     // The switch stays written: the caller that asked puts it back.

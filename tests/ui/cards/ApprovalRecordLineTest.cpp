@@ -30,12 +30,12 @@ TEST(ApprovalRecordLine, TextLabelAndSymbolFollowTheRecord)
         QString label;
         QString symbol;
     };
-    const QString mac = QStringLiteral("your Mac");
+    const QString mac = QStringLiteral("your computer");
     const Case cases[] = {
         {approvalRecord(true), QStringLiteral("You approved <b>Deploy &lt;main&gt; &amp; tag</b>"),
          QStringLiteral("You approved: Deploy <main> & tag"), QStringLiteral("checkmark.circle")},
-        {approvalRecord(false, mac), QStringLiteral("You denied <b>Deploy &lt;main&gt; &amp; tag</b> · on your Mac"),
-         QStringLiteral("You denied: Deploy <main> & tag, on your Mac"), QStringLiteral("xmark.circle")},
+        {approvalRecord(false, mac), QStringLiteral("You denied <b>Deploy &lt;main&gt; &amp; tag</b> · on your computer"),
+         QStringLiteral("You denied: Deploy <main> & tag, on your computer"), QStringLiteral("xmark.circle")},
         {approvalRecord(false, std::nullopt, 1), QStringLiteral("Declined automatically after 1 day"),
          QStringLiteral("Declined automatically after 1 day"), QStringLiteral("xmark.circle")},
         {approvalRecord(false, mac, 0), QStringLiteral("Declined automatically after 0 days"),

@@ -169,7 +169,7 @@ TEST_F(ClaudeComposerChipsTest, EachMenuListsItsRowsWithTheChoiceInEffectTicked)
 {
     show(claudeControlsMacValue(log));
     EXPECT_EQ(describeClaudeMenu(openMenu("composer-claude-model")),
-        (QStringList{u8("[Your Claude subscription · on your Mac]"), u8("mac-1/default"), u8("mac-1/opus*"),
+        (QStringList{u8("[Your Claude subscription · on your computer]"), u8("mac-1/default"), u8("mac-1/opus*"),
             u8("mac-1/sonnet"), u8("mac-1/haiku"), u8("[Anthropic API key]"), u8("key-1")}));
     EXPECT_EQ(describeClaudeMenu(openMenu("composer-claude-effort")),
         (QStringList{u8("low"), u8("medium"), u8("high*"), u8("xhigh"), u8("max")}));
@@ -177,7 +177,7 @@ TEST_F(ClaudeComposerChipsTest, EachMenuListsItsRowsWithTheChoiceInEffectTicked)
         (QStringList{u8("[Permissions]"), u8("ask_first"), u8("edit_files*"), u8("plan_first"), u8("—"),
             u8("dont_ask")}));
     EXPECT_EQ(describeClaudeMenu(openMenu("composer-claude-folder")),
-        (QStringList{u8("[Folder on your Mac]"), u8("f1*"), u8("f2"), u8("—"), u8("no-folder"), u8("—"),
+        (QStringList{u8("[Folder on your computer]"), u8("f1*"), u8("f2"), u8("—"), u8("no-folder"), u8("—"),
             u8("Folders for This Wyrle…")}));
     grabAndSave(*chip("composer-claude-folder")->menu(), u8("ClaudeComposerChipsFolderMenu"));
 

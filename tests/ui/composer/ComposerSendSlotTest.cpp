@@ -60,7 +60,7 @@ TEST_F(ComposerSendSlotTest, StopShowsForABlankFieldWhileAnAgentRunsAndSendOnceS
     ComposerSlotButton *stop = shownSlotButton(*slot);
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->objectName(), QStringLiteral("composer-stop"));
-    EXPECT_EQ(stop->toolTip(), QStringLiteral("Stop (⌘.)"));
+    EXPECT_EQ(stop->toolTip(), QStringLiteral("Stop (Ctrl+.)"));
     EXPECT_EQ(stop->accessibleName(), QStringLiteral("Stop"));
     EXPECT_EQ(stop->accessibleDescription(), QStringLiteral("Stops Ada's current turn"));
     EXPECT_EQ(stop->symbol(), QStringLiteral("stop.fill"));

@@ -10,8 +10,11 @@
 #include "viewmodels/settings/SettingsWorkspaceModel.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtTest/QTest>
@@ -26,6 +29,23 @@ QString settingsLabelText(const QWidget &content, const QString &name)
     const auto *label = content.findChild<QLabel *>(name);
     return label ? label->text() : QString();
 }
+
+// A field that cancels its edit with Escape, as a search field does.
+class EscapeCancellingField final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    int cancels = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Escape)
+            return QLineEdit::keyPressEvent(event);
+        ++cancels;
+        clear();
+    }
+};
 
 const SettingsWindowRoot::Inputs settingsSignedIn{.showsSettings = true, .accountId = QStringLiteral("uid-1")};
 
@@ -141,6 +161,52 @@ TEST_F(SettingsWindowTest, EveryCloseIsReportedAndForgetsTheOrigin)
         EXPECT_FALSE(root.isOpen());
         EXPECT_FALSE(root.pendingOpen());
         EXPECT_EQ(appState.settingsOpenedFrom(), std::nullopt);
+    }
+}
+
+TEST_F(SettingsWindowTest, EscapeAndCtrlWCloseItUnlessAFieldUsesTheEscape)
+{
+    enum class Focus { none, plainField, cancellingField };
+    const struct
+    {
+        const char *name;
+        Focus focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {"Escape, nothing focused", Focus::none, Qt::Key_Escape, Qt::NoModifier, true},
+        {"Ctrl+W, nothing focused", Focus::none, Qt::Key_W, Qt::ControlModifier, true},
+        {"Escape in a field that does not use it", Focus::plainField, Qt::Key_Escape, Qt::NoModifier, true},
+        {"Escape in a field that cancels with it", Focus::cancellingField, Qt::Key_Escape, Qt::NoModifier, false},
+        {"Ctrl+W in a field that cancels with Escape", Focus::cancellingField, Qt::Key_W, Qt::ControlModifier, true},
+        {"W alone", Focus::none, Qt::Key_W, Qt::NoModifier, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsWindowRoot root(appState, settingsSignedIn);
+        SettingsWindow window(root, appState, analytics.service(), storage, typography);
+        open(window);
+        auto *plain = new QLineEdit(&window.content());
+        auto *cancelling = new EscapeCancellingField(&window.content());
+        cancelling->setText(QStringLiteral("draft"));
+        plain->show();
+        cancelling->show();
+        if (c.focus == Focus::plainField)
+            plain->setFocus();
+        else if (c.focus == Focus::cancellingField)
+            cancelling->setFocus();
+        else if (QWidget *focused = window.focusWidget())
+            focused->clearFocus();
+
+        QTest::keyClick(window.windowHandle(), c.key, c.modifiers);
+
+        EXPECT_EQ(window.isHidden(), c.closes);
+        EXPECT_EQ(root.isOpen(), !c.closes) << "the root hears of every close";
+        if (c.focus == Focus::cancellingField && c.key == Qt::Key_Escape) {
+            EXPECT_EQ(cancelling->cancels, 1);
+            EXPECT_TRUE(cancelling->text().isEmpty());
+        }
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPick
     for (int index = 0; index < view.tabs().count(); ++index)
         titles << view.tabs().tabText(index);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("AI"), QStringLiteral("Apps"), QStringLiteral("Learning"),
-                                   QStringLiteral("Usage"), QStringLiteral("This Mac"), QStringLiteral("Appearance"),
+                                   QStringLiteral("Usage"), QStringLiteral("This Computer"), QStringLiteral("Appearance"),
                                    QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")}));
     EXPECT_EQ(view.currentPage().objectName(), QStringLiteral("SettingsPaneView"));
     EXPECT_EQ(view.currentPage().property("pane"), QStringLiteral("aiConnections"));

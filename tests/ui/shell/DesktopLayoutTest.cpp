@@ -8,6 +8,7 @@
 #include "models/timeline/WorkTraceTarget.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/shell/ShellContentFixture.h"
+#include "ui/composer/ComposerSendSlot.h"
 #include "ui/design/StoneSidebarToggle.h"
 #include "ui/design/StoneToolbarButton.h"
 #include "ui/design/ToolbarChrome.h"
@@ -17,21 +18,30 @@
 #include "ui/shell/LocalAgentErrorBanner.h"
 #include "ui/shell/OpenWorkTraceKey.h"
 #include "ui/shell/ShellCommandKeys.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellContentView.h"
+#include "ui/sidebar/ThreadsSectionHeader.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeState.h"
 #include "viewmodels/shell/LayoutHandoff.h"
 #include "viewmodels/shell/ShellCommandActions.h"
 #include "viewmodels/shell/ThreadCommandActions.h"
 
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quorell;
 
@@ -183,7 +193,7 @@ TEST_F(DesktopLayoutTest, ToolbarHoldsTheToggleThePaneItemsNewThreadAndDetails)
     show();
     StoneToolbarButton *newThread = layout->newThreadButton();
     EXPECT_EQ(newThread, layout->toolbar()->findChild<QWidget *>(QStringLiteral("new-thread")));
-    EXPECT_EQ(newThread->toolTip(), QStringLiteral("New Thread (⌘N)"));
+    EXPECT_EQ(newThread->toolTip(), QStringLiteral("New Thread (Ctrl+N)"));
     EXPECT_EQ(newThread->accessibleName(), QStringLiteral("New Thread"));
     QTest::mouseClick(newThread, Qt::LeftButton);
     EXPECT_EQ(calls, QStringList{QStringLiteral("startNewThread toolbar")});
@@ -203,6 +213,45 @@ TEST_F(DesktopLayoutTest, ToolbarHoldsTheToggleThePaneItemsNewThreadAndDetails)
     ASSERT_TRUE(threadActions);
     EXPECT_TRUE(threadActions->isVisible());
     test::grabAndSave(*layout->toolbar(), QStringLiteral("DesktopLayout-thread-toolbar"));
+}
+
+// A help text that names a shortcut names the one its menu command is bound
+// to, as this desktop writes it; the Stop of the composer is the menu's Stop.
+TEST_F(DesktopLayoutTest, HelpTextsNameTheShortcutsTheirMenuCommandsAreBoundTo)
+{
+    QMenuBar bar;
+    const ShellCommands *commands = new ShellCommands(bar);
+    const ComposerSendSlot composer;
+    const ThreadsSectionHeader threadsHeader;
+    const auto helpOf = [](const QObject &owner, const QString &name) {
+        const auto *widget = owner.findChild<QWidget *>(name);
+        return widget ? widget->toolTip() : QStringLiteral("no ") + name;
+    };
+    const struct
+    {
+        QString help;
+        const QMenu *menu;
+        QString command;
+        QString expected;
+    } cases[] = {
+        {layout->newThreadButton()->toolTip(), commands->fileMenu(), QStringLiteral("New Thread"),
+            QStringLiteral("New Thread (Ctrl+N)")},
+        {helpOf(composer, QStringLiteral("composer-stop")), commands->threadMenu(), QStringLiteral("Stop"),
+            QStringLiteral("Stop (Ctrl+.)")},
+        {threadsHeader.findChild<QToolButton *>()->toolTip(), commands->goMenu(), QStringLiteral("Search Threads"),
+            QStringLiteral("Search Threads (Ctrl+K)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const QList<QAction *> items = c.menu->actions();
+        const auto bound = std::find_if(items.begin(), items.end(), [&](const QAction *item) {
+            return item->text() == c.command;
+        });
+        ASSERT_NE(bound, items.end());
+        EXPECT_EQ(c.help, c.expected);
+        EXPECT_EQ(c.help,
+            c.command + QStringLiteral(" (") + (*bound)->shortcut().toString(QKeySequence::NativeText) + u')');
+    }
 }
 
 TEST_F(DesktopLayoutTest, DetailsHelpFollowsTheInspectorHoweverItCloses)

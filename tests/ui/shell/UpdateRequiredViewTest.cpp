@@ -112,7 +112,7 @@ TEST_F(UpdateRequiredViewTest, TheButtonOpensTheStorePageAtEveryPressAndTheNotic
 {
     UpdateRequiredView &view = show({640, 480});
     auto &button = part<QAbstractButton>(view, "openAppStore");
-    EXPECT_EQ(button.text(), QStringLiteral("Open the App Store"));
+    EXPECT_EQ(button.text(), QStringLiteral("Open the Download Page"));
     for (int press = 0; press < 3; ++press)
         QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>(3, kStorePage));

@@ -288,10 +288,10 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
     EXPECT_EQ(line->viewModel(), record);
     wireEntryView(recordRow, ChatTimelineEntry{record}, wiring);
     EXPECT_EQ(recordRow.view(), line) << "the same entry keeps its line";
-    record.device = QStringLiteral("your Mac");
+    record.device = QStringLiteral("your computer");
     wireEntryView(recordRow, ChatTimelineEntry{record}, wiring);
     ASSERT_NE(recordRow.view(), line);
-    EXPECT_EQ(qobject_cast<ApprovalRecordLine *>(recordRow.view())->viewModel().device, QStringLiteral("your Mac"));
+    EXPECT_EQ(qobject_cast<ApprovalRecordLine *>(recordRow.view())->viewModel().device, QStringLiteral("your computer"));
 
     ThreadTimelineRow artifactRow(QStringLiteral("artifact:pr-1"), clock);
     const ArtifactCardViewModel pullRequest = ArtifactCardViewModel::make(QStringLiteral("pr-1"), std::nullopt,

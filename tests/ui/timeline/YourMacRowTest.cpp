@@ -26,7 +26,7 @@ TEST(YourMacRow, ReadsAsOneElementWithItsThreeLinesInOrderAcrossTheFullWidth)
     const QWidget *panel = row->findChild<QWidget *>(QStringLiteral("your-mac-row"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->accessibleName(),
-        QStringLiteral("Your Mac, Not connected, Threads that need it are paused until it connects."));
+        QStringLiteral("Your computer, Not connected, Threads that need it are paused until it connects."));
     EXPECT_EQ(panel->width(), 420);
     const auto *title = row->findChild<QLabel *>(QStringLiteral("title"));
     const auto *state = row->findChild<QLabel *>(QStringLiteral("state"));

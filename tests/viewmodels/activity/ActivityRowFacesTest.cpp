@@ -87,10 +87,10 @@ TEST(ActivityRowFaces, MovingDetailFollowsPauseReachAnswerStopAndNotes)
         Style style;
     } cases[] = {
         {"held in any case, agents off here", withFacts(movingFacts(u"  HELD "_qs), [](auto &f) { f.agentsOffHere = true; }),
-            u"Paused · agents are off on this Mac"_qs, Style::secondary},
-        {"held, Mac not connected", movingFacts(u"held"_qs), u"Paused · your Mac isn't connected"_qs, Style::secondary},
+            u"Paused · agents are off on this computer"_qs, Style::secondary},
+        {"held, Mac not connected", movingFacts(u"held"_qs), u"Paused · your computer isn't connected"_qs, Style::secondary},
         {"Mac asleep", withFacts(movingFacts(u"running"_qs), [](auto &f) { f.macAsleep = true; }),
-            u"Paused · your Mac isn't connected"_qs, Style::secondary},
+            u"Paused · your computer isn't connected"_qs, Style::secondary},
         {"held with a status line shows the line, no notes",
             withFacts(movingFacts(u"held"_qs), [&](auto &f) {
                 f.statusLine = movingLine(RunDisplayStatus::held, u"Held for your Mac"_qs);

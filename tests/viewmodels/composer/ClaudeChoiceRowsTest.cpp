@@ -51,7 +51,7 @@ TEST(ClaudeChoiceRows, SectionsAreTitledOnlyWhenSeveralClaudeAccountsAreHere)
         QStringList onHere;
         QList<std::optional<QString>> titles;
     };
-    const QString mac = u8("Your Claude subscription · on your Mac");
+    const QString mac = u8("Your Claude subscription · on your computer");
     const QString key = u8("Anthropic API key");
     const QList<Case> cases{
         {"no Claude account here", {u8("oa")}, {}},

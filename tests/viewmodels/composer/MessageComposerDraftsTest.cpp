@@ -164,9 +164,9 @@ TEST(ComposerDraftBanner, NotesReadByKindAndDevice)
     };
     const Case cases[] = {
         {"another Mac, 90 s", QStringLiteral("other"), DevicePlatform::mac, now.addSecs(-90),
-            QStringLiteral("Draft from your Mac · 1 min ago")},
+            QStringLiteral("Draft from your computer · 1 min ago")},
         {"another Mac, 59 s", QStringLiteral("other"), DevicePlatform::mac, now.addSecs(-59),
-            QStringLiteral("Draft from your Mac · 1 min ago")},
+            QStringLiteral("Draft from your computer · 1 min ago")},
         {"another iPhone, 3 h", QStringLiteral("other"), DevicePlatform::iphone, now.addSecs(-3 * 3600),
             QStringLiteral("Draft from your iPhone · 12:00:00")},
         {"this device, 2 h", QStringLiteral("me"), DevicePlatform::mac, now.addSecs(-2 * 3600), std::nullopt},

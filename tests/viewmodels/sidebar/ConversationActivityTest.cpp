@@ -397,8 +397,8 @@ TEST(ConversationActivity, SummaryOfSeveral)
 
 TEST(ConversationActivity, LabelsAndAccessibilityValue)
 {
-    EXPECT_EQ(Activity::pausedForMac(true).label(), QStringLiteral("Paused · agents are off on this Mac"));
-    EXPECT_EQ(Activity::pausedForMac(false).label(), QStringLiteral("Paused · your Mac isn't connected"));
+    EXPECT_EQ(Activity::pausedForMac(true).label(), QStringLiteral("Paused · agents are off on this computer"));
+    EXPECT_EQ(Activity::pausedForMac(false).label(), QStringLiteral("Paused · your computer isn't connected"));
     EXPECT_EQ(Activity::unsent().label(), QStringLiteral("Unsent message"));
     EXPECT_EQ(Activity::accessibilityValue(std::nullopt, false), QString());
     EXPECT_EQ(Activity::accessibilityValue(std::nullopt, true), QStringLiteral("Unread"));

@@ -118,7 +118,7 @@ TEST(WyrleSwitcherRules, TheAccessibilityValueReadsEachLine)
 {
     EXPECT_EQ(switcherAccessibilityValue({{QStringLiteral("Garden"), Activity::pausedForMac(true)},
                   {QStringLiteral("Shed"), Activity::unsent()}}),
-        QStringLiteral("Garden, Paused · agents are off on this Mac; Shed, Unsent message"));
+        QStringLiteral("Garden, Paused · agents are off on this computer; Shed, Unsent message"));
     EXPECT_EQ(switcherAccessibilityValue({}), QString());
 }
 

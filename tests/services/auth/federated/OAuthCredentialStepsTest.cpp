@@ -179,11 +179,11 @@ TEST(OAuthCredentialSteps, CredentialFollowsTheProviderAndTheTokens)
         {google, {{id, QStringLiteral("I")}}, IdentityCredential::google(QStringLiteral("I"), QString())},
         {google, {{id, QStringLiteral("I")}, {access, 7}}, IdentityCredential::google(QStringLiteral("I"), QString())},
         {google, {{access, QStringLiteral("A")}}, std::nullopt, F::unsupportedProvider,
-            QStringLiteral("Unsupported generic OAuth provider in macOS flow: google.com")},
+            QStringLiteral("Unsupported generic OAuth provider in desktop flow: google.com")},
         {github, {{access, QStringLiteral("A")}}, IdentityCredential::github(QStringLiteral("A"))},
         {github, {{id, 1}, {access, QStringLiteral("A")}}, IdentityCredential::github(QStringLiteral("A"))},
         {github, {{id, QStringLiteral("I")}, {access, QStringLiteral("A")}}, std::nullopt, F::unsupportedProvider,
-            QStringLiteral("Unsupported generic OAuth provider in macOS flow: github.com")},
+            QStringLiteral("Unsupported generic OAuth provider in desktop flow: github.com")},
         {github, {{id, QString()}, {access, QString()}}, std::nullopt, F::noTokens},
         {google, {{QStringLiteral("idToken"), QStringLiteral("I")}}, std::nullopt, F::noTokens},
     };
