@@ -66,6 +66,15 @@ struct RunArtifact
     std::optional<PullRequestReference> pullRequestReference() const;
 };
 
+// What one turn's run produced, kept for its thread once the turn is over.
+struct TurnArtifacts
+{
+    QString turnId{};
+    QList<RunArtifact> artifacts{};
+
+    bool operator==(const TurnArtifacts &) const = default;
+};
+
 // One event of an agent run's debug timeline.
 struct HermesRunTimelineEvent
 {

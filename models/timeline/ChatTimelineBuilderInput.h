@@ -3,6 +3,7 @@
 #include "models/activity/ApprovalRecord.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/chat/MessageDetails.h"
+#include "models/chat/RunRecords.h"
 #include "models/timeline/AssetTimelineCardViewModel.h"
 #include "models/timeline/ChatTimelineTurnInput.h"
 #include "models/timeline/DispatchRows.h"
@@ -40,6 +41,9 @@ struct ChatTimelineBuilderInput
     QList<WorkTrace> traces{};
     // Approvals answered in the thread.
     QList<ApprovalRecord> approvalRecords{};
+    // The artifacts of the thread's finished turns: each turn's follow its
+    // answer, those of a turn without one come after the thread's files.
+    QList<TurnArtifacts> finishedArtifacts{};
 
     bool operator==(const ChatTimelineBuilderInput &) const = default;
 };

@@ -231,6 +231,48 @@ void insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<Approval
     }
 }
 
+// The finished turns' artifacts by turn, each turn's taken once: by its
+// answer, or else after the thread's files.
+class FinishedArtifacts
+{
+public:
+    explicit FinishedArtifacts(const QList<TurnArtifacts> &finished)
+    {
+        for (const TurnArtifacts &turn : finished)
+            m_byTurn.insert(turn.turnId, &turn.artifacts);
+    }
+
+    QList<ChatTimelineEntry> take(const std::optional<QString> &turnId)
+    {
+        if (!turnId)
+            return {};
+        return cards(m_byTurn.take(*turnId));
+    }
+    // What no answer took, in the order the turns finished.
+    QList<ChatTimelineEntry> remaining(const QList<TurnArtifacts> &finished) const
+    {
+        QList<ChatTimelineEntry> entries;
+        for (const TurnArtifacts &turn : finished) {
+            if (m_byTurn.contains(turn.turnId))
+                entries.append(cards(&turn.artifacts));
+        }
+        return entries;
+    }
+
+private:
+    static QList<ChatTimelineEntry> cards(const QList<RunArtifact> *artifacts)
+    {
+        QList<ChatTimelineEntry> entries;
+        if (artifacts) {
+            for (const RunArtifact &artifact : *artifacts)
+                entries.append(runArtifactCard(artifact));
+        }
+        return entries;
+    }
+
+    QHash<QString, const QList<RunArtifact> *> m_byTurn;
+};
+
 ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
 {
     if (!text::isBlank(status.statusKey))
@@ -260,6 +302,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     }
     const Receipts receipts(input.traces);
     ApprovalPool approvals(input.approvalRecords);
+    FinishedArtifacts artifacts(input.finishedArtifacts);
 
     ContentGroups groups(input.canonicalContentOrder, entryCapacity(input));
     const qsizetype reusable = previous ? previous->reusableCount(input) : 0;
@@ -267,6 +310,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         next->messages = input.messages;
         next->traces = input.traces;
         next->approvalRecords = input.approvalRecords;
+        next->finishedArtifacts = input.finishedArtifacts;
         // Cleared, not replaced: a long thread's groups reuse the memo's memory.
         next->entries.clear();
         next->spans.clear();
@@ -290,8 +334,10 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             span = previous->spans[std::size_t(index)];
             for (qsizetype i = span.begin; i < span.end; ++i)
                 entries.append(previous->entries[i]);
-            if (isAssistant && !isIntermediate && message.turnId)
+            if (isAssistant && !isIntermediate && message.turnId) {
                 approvals.take(*message.turnId);
+                artifacts.take(message.turnId);
+            }
         } else if (isIntermediate) {
             entries.append(generatedFileCards(message.generatedFiles));
             span.key = QStringLiteral("message:") + message.id;
@@ -313,6 +359,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             if (!isMember || !liveText->isEmpty())
                 entries.append(ChatTimelineEntry{std::move(bubble)});
             entries.append(generatedFileCards(message.generatedFiles));
+            if (isAssistant)
+                entries.append(artifacts.take(message.turnId));
         }
         if (span.closesGroup)
             groups.close(span.key, begin);
@@ -340,6 +388,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
 
     QList<ChatTimelineEntry> list = std::move(groups).take();
     list.append(generatedFileCards(input.generatedFiles));
+    list.append(artifacts.remaining(input.finishedArtifacts));
 
     if (live && !someMessageIsLive && !liveText->isEmpty()) {
         list.append(streamingBubble(input, *live, *liveText));

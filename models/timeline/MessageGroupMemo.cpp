@@ -8,7 +8,8 @@ namespace quorell {
 
 qsizetype MessageGroupMemo::reusableCount(const ChatTimelineBuilderInput &input) const
 {
-    if (input.traces != traces || input.approvalRecords != approvalRecords)
+    if (input.traces != traces || input.approvalRecords != approvalRecords
+        || input.finishedArtifacts != finishedArtifacts)
         return 0;
     const qsizetype count = std::min({input.messages.size(), messages.size(), qsizetype(spans.size())});
     // Lists that share their data are equal without a look at their messages.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/activity/ApprovalRecord.h"
+#include "models/chat/RunRecords.h"
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/turn/WorkTrace.h"
@@ -17,9 +18,10 @@ struct ChatTimelineBuilderInput;
 // What one build remembers of its messages' content groups, so that the next
 // build takes over the groups of unchanged messages instead of making them
 // again. A group depends on its message, the receipts (traces), the approvals
-// taken before it and, for a member of the live turn, the turn: the memo
-// stands only for the leading messages that are equal, while traces and
-// approvals are, and never for a live-turn member.
+// taken before it, the finished turns' artifacts and, for a member of the
+// live turn, the turn: the memo stands only for the leading messages that
+// are equal, while traces, approvals and artifacts are, and never for a
+// live-turn member.
 struct MessageGroupMemo
 {
     // One message's entries [begin, end) of `entries`.
@@ -37,6 +39,7 @@ struct MessageGroupMemo
     QList<EnhancedChatMessage> messages{};
     QList<WorkTrace> traces{};
     QList<ApprovalRecord> approvalRecords{};
+    QList<TurnArtifacts> finishedArtifacts{};
     // The message groups in message order, before the content order applies.
     QList<ChatTimelineEntry> entries{};
     // One per message.

@@ -9,6 +9,7 @@
 #include "models/chat/CancelledTurnSuppression.h"
 #include "models/chat/ComposerDraft.h"
 #include "models/chat/QueuedMessage.h"
+#include "models/chat/RunRecords.h"
 #include "models/chat/SentStamp.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/ThreadEvent.h"
@@ -223,6 +224,8 @@ public:
     QHash<QUuid, VoiceDispatch> voiceDispatches{};
     // Oldest first, at most 20 per thread.
     QMap<QString, QList<WorkTrace>> finishedTraces{};
+    // What finished turns produced, oldest first, at most 20 turns per thread.
+    QMap<QString, QList<TurnArtifacts>> finishedArtifacts{};
     QSet<QString> rebuildingStoppedTurnIds{};
     QSet<QString> turnIdsNotStopped{};
     // Turns whose end this manager has seen.
@@ -251,6 +254,10 @@ public:
     QList<WorkTrace> finishedTracesForThread(const QString &threadId) const;
     // With the live session's trace whenever it has one.
     QList<WorkTrace> workTracesForThread(const QString &threadId) const;
+    QList<TurnArtifacts> finishedArtifactsForThread(const QString &threadId) const
+    {
+        return finishedArtifacts.value(threadId);
+    }
     // The live session's QA log, else the one kept after its session ended.
     std::shared_ptr<QAObservationLog> qaLog(const QString &threadId) const;
 
@@ -270,6 +277,7 @@ public:
     bool isStreamingTurn(const QString &turnId, const QString &threadId) const;
     void recordLocalAnswer(const QString &text, const QString &turnId, qint64 toolStarts);
     void recordFinishedTrace(const WorkTrace &trace, const QString &threadId);
+    void recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId);
     void recordStoppedTurn(const StoppedTurn &record, const QString &threadId);
     bool hasOverlappingStoppedTurn(const QSet<QString> &turnIds, const QString &threadId) const;
 

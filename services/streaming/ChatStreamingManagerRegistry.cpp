@@ -63,6 +63,9 @@ void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
         if (ended) {
             if (const std::optional<WorkTrace> trace = outgoing->workTrace(); trace && registryTraceShowsWork(*trace))
                 recordFinishedTrace(*trace, threadId);
+            const QList<RunArtifact> &artifacts = outgoing->turnSessionStore().rendererState().artifacts;
+            if (outgoing->turnId() && !artifacts.isEmpty())
+                recordFinishedArtifacts({.turnId = *outgoing->turnId(), .artifacts = artifacts}, threadId);
         }
         if (const std::optional<StoppedTurn> stopped = outgoing->stoppedTurn())
             recordStoppedTurn(*stopped, threadId);
@@ -198,6 +201,7 @@ void ChatStreamingManager::resetForAccountChange()
     setReturnedDrafts({});
     setQueueFailures({});
     finishedTraces.clear();
+    finishedArtifacts.clear();
     setStoppedTurns({});
     rebuildingStoppedTurnIds.clear();
     turnIdsNotStopped.clear();
@@ -269,6 +273,15 @@ void ChatStreamingManager::recordFinishedTrace(const WorkTrace &trace, const QSt
     traces.append(trace);
     if (traces.size() > registryFinishedTraceLimit)
         traces.remove(0, traces.size() - registryFinishedTraceLimit);
+}
+
+void ChatStreamingManager::recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId)
+{
+    QList<TurnArtifacts> &kept = finishedArtifacts[threadId];
+    kept.removeIf([&](const TurnArtifacts &turn) { return turn.turnId == artifacts.turnId; });
+    kept.append(artifacts);
+    if (kept.size() > registryFinishedTraceLimit)
+        kept.remove(0, kept.size() - registryFinishedTraceLimit);
 }
 
 void ChatStreamingManager::recordStoppedTurn(const StoppedTurn &record, const QString &threadId)

@@ -65,6 +65,7 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
     input.systemStatuses = systemStatuses;
     input.traces = m_vm.streamingManager().finishedTracesForThread(threadId);
     input.approvalRecords = m_vm.streamingManager().approvalRecordsForThread(threadId);
+    input.finishedArtifacts = m_vm.streamingManager().finishedArtifactsForThread(threadId);
 
     std::optional<ChatTimelineTurnInput> turn = liveTurnInput();
     bool checkSettled = true;

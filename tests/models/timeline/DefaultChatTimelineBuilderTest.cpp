@@ -4,6 +4,7 @@
 #include "models/timeline/DefaultChatTimelineBuilder.h"
 
 #include "models/timeline/ChatTimelineBuilderInput.h"
+#include "models/timeline/MessageGroupMemo.h"
 #include "models/timeline/StableLocalID.h"
 #include "tests/models/TimelineTestSupport.h"
 #include "tests/models/TurnTestSupport.h"
@@ -270,6 +271,43 @@ TEST(DefaultChatTimelineBuilder, SettledAndFinishedTurns)
     EXPECT_EQ(bubbleAt(unanswered, 2).content, QStringLiteral("Final words"));
     EXPECT_FALSE(bubbleAt(unanswered, 2).isStreaming);
     EXPECT_TRUE(bubbleAt(unanswered, 2).isIntermediate);
+}
+
+TEST(DefaultChatTimelineBuilder, AFinishedTurnsArtifactsStayByItsAnswerOnceTheTurnHasGone)
+{
+    const auto pullRequest = [](const char *id) {
+        return RunArtifact{.artifactId = QString::fromUtf8(id), .kind = QStringLiteral("pull_request")};
+    };
+    ChatTimelineBuilderInput input;
+    input.messages = {builderMessage("u1", "user"), builderMessage("a1", "assistant", QStringLiteral("t1")),
+        builderMessage("u2", "user"), builderMessage("a2", "assistant", QStringLiteral("t2"))};
+    input.generatedFiles = builderFiles({"thread-file"});
+    input.finishedArtifacts = {{.turnId = QStringLiteral("t1"), .artifacts = {pullRequest("pr1"), pullRequest("pr2")}},
+        {.turnId = QStringLiteral("gone"), .artifacts = {pullRequest("pr9")}}};
+    // No turn any more: each card by its turn's answer, one whose answer is
+    // not here after the thread's files.
+    const QStringList expected{QStringLiteral("message:u1"), QStringLiteral("message:a1"), QStringLiteral("artifact:pr1"),
+        QStringLiteral("artifact:pr2"), QStringLiteral("message:u2"), QStringLiteral("message:a2"),
+        QStringLiteral("artifact:thread-file"), QStringLiteral("artifact:pr9")};
+    EXPECT_EQ(builtIds(input), expected);
+    // The same turn still given as the input's turn shows its cards once, by its answer.
+    input.turn = builderTurn("", true, "completed");
+    input.turn->isSettled = true;
+    input.turn->rendererState.artifacts = {pullRequest("pr1"), pullRequest("pr2")};
+    EXPECT_EQ(builtIds(input), expected);
+
+    // A build that takes the message groups over from the last one still
+    // shows a card that came meanwhile.
+    MessageGroupMemo first;
+    MessageGroupMemo second;
+    input.turn.reset();
+    input.finishedArtifacts.clear();
+    DefaultChatTimelineBuilder::buildReusing(input, nullptr, &first);
+    input.finishedArtifacts = {{.turnId = QStringLiteral("t2"), .artifacts = {pullRequest("pr3")}}};
+    QStringList reused;
+    for (const ChatTimelineEntry &entry : DefaultChatTimelineBuilder::buildReusing(input, &first, &second))
+        reused.append(entry.id());
+    EXPECT_TRUE(reused.contains(QStringLiteral("artifact:pr3")));
 }
 
 TEST(DefaultChatTimelineBuilder, BlockingStatusHidesTheLineAndTheFinishedText)

@@ -187,6 +187,34 @@ TEST_F(ChatStreamingManagerRegistryTest, ALeavingSessionHandsOnItsTraceStopLineA
     EXPECT_EQ(changes, 2); // the stop line, then the sessions
 }
 
+TEST_F(ChatStreamingManagerRegistryTest, AnEndedTurnsArtifactsStayWithItsThread)
+{
+    ChatStreamingManager &streaming = makeManager();
+    const RunArtifact pullRequest{.artifactId = QStringLiteral("pr-1"), .kind = QStringLiteral("pull_request")};
+
+    // Still running: its artifacts are the live turn's, not kept yet.
+    std::shared_ptr<StreamingSession> running = sessionOf(sessionThread, sessionTurnA);
+    editRenderer(*running, [&](TurnRendererState &state) { state.artifacts = {pullRequest}; });
+    streaming.storeSession(running);
+    streaming.removeSession(sessionThread);
+    EXPECT_TRUE(streaming.finishedArtifactsForThread(sessionThread).isEmpty());
+
+    // Ended: kept under its turn, once however often it ends.
+    for (int round = 0; round < 2; ++round) {
+        std::shared_ptr<StreamingSession> ended = sessionOf(sessionThread, sessionTurnA);
+        endTurn(*ended);
+        // As the final state reported them.
+        editRenderer(*ended, [&](TurnRendererState &state) { state.artifacts = {pullRequest}; });
+        streaming.storeSession(ended);
+        streaming.storeSession(sessionOf(sessionThread, sessionTurnB));
+    }
+    EXPECT_EQ(streaming.finishedArtifactsForThread(sessionThread),
+        (QList<TurnArtifacts>{{.turnId = sessionTurnA, .artifacts = {pullRequest}}}));
+
+    streaming.resetForAccountChange();
+    EXPECT_TRUE(streaming.finishedArtifactsForThread(sessionThread).isEmpty());
+}
+
 TEST_F(ChatStreamingManagerRegistryTest, FinishedTracesKeepTheNewestTwentyOneCopyPerTurn)
 {
     ChatStreamingManager &streaming = makeManager();
