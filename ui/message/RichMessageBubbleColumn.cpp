@@ -39,13 +39,13 @@ QLayoutItem *RichMessageBubbleColumn::takeAt(int index)
     return item;
 }
 
-std::vector<QRect> RichMessageBubbleColumn::arranged(int width) const
+std::vector<std::optional<QRect>> RichMessageBubbleColumn::arranged(int width) const
 {
-    std::vector<QRect> frames;
+    std::vector<std::optional<QRect>> frames;
     int y = 0;
     for (const auto &item : m_items) {
         if (item->isEmpty()) {
-            frames.emplace_back();
+            frames.emplace_back(std::nullopt);
             continue;
         }
         int itemWidth = width;
@@ -54,7 +54,7 @@ std::vector<QRect> RichMessageBubbleColumn::arranged(int width) const
         itemWidth = std::min(std::max(itemWidth, 0), item->maximumSize().width());
         const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(itemWidth) : item->sizeHint().height();
         const int x = m_side == Qt::AlignRight ? width - itemWidth : 0;
-        frames.emplace_back(x, y, itemWidth, itemHeight);
+        frames.emplace_back(QRect(x, y, itemWidth, itemHeight));
         // A shown child with nothing in it yet (thread cards still
         // resolving) takes no room and no spacing.
         if (itemHeight > 0)
@@ -80,19 +80,19 @@ QSize RichMessageBubbleColumn::minimumSize() const
 int RichMessageBubbleColumn::heightForWidth(int width) const
 {
     int bottom = 0;
-    for (const QRect &frame : arranged(width))
-        if (!frame.isNull())
-            bottom = std::max(bottom, frame.bottom() + 1);
+    for (const std::optional<QRect> &frame : arranged(width))
+        if (frame && frame->height() > 0)
+            bottom = std::max(bottom, frame->bottom() + 1);
     return bottom;
 }
 
 void RichMessageBubbleColumn::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    const std::vector<QRect> frames = arranged(rect.width());
+    const std::vector<std::optional<QRect>> frames = arranged(rect.width());
     for (size_t i = 0; i < m_items.size(); ++i)
-        if (!frames[i].isNull())
-            m_items[i]->setGeometry(frames[i].translated(rect.topLeft()));
+        if (frames[i])
+            m_items[i]->setGeometry(frames[i]->translated(rect.topLeft()));
 }
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 #include <QtWidgets/QLayout>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorell {
@@ -30,8 +31,10 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
-    // Each shown item's width and height in a column this wide.
-    std::vector<QRect> arranged(int width) const;
+    // Each shown item's frame in a column this wide, none for a hidden one.
+    // A shown item with nothing in it yet still has its (empty) frame: left
+    // with none it would keep its default size and lie over the column.
+    std::vector<std::optional<QRect>> arranged(int width) const;
 
     Qt::AlignmentFlag m_side;
     int m_spacing;
