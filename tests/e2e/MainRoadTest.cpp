@@ -132,6 +132,57 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(approved.completed);
     person.look(QStringLiteral("approval-answered"));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("You approved")));
+
+    // "ask": the agent asks a question; the person answers it where it is
+    // asked, sees the answer taken up in the thread, and types on.
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    person.type(QStringLiteral("Can you ask me which notes to use?"));
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
+    person.look(QStringLiteral("question-asked"));
+    ASSERT_TRUE(person.click(QStringLiteral("Your answer…")));
+    person.type(QStringLiteral("The planning notes"));
+    person.press(Qt::Key_Return);
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The planning notes."), 10s));
+    person.look(QStringLiteral("question-answered"));
+    QWidget *composer = person.waitToSee(QStringLiteral("Message"));
+    ASSERT_TRUE(composer);
+    EXPECT_TRUE(person.waitUntil([&] { return person.focus() && person.focus()->accessibleName() == QStringLiteral("Message"); },
+        QStringLiteral("the focus back in the composer, not on ") + Person::describe(person.focus())));
+
+    // "pull request": the run's pull request stays in the thread after the
+    // turn, its checks going from running to passed.
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    const QString pullRequest = QStringLiteral("Open a pull request that tidies the notes search");
+    person.type(pullRequest);
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search"), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks running"), 10s));
+    person.look(QStringLiteral("pull-request-running"));
+    EXPECT_TRUE(watchReply(person, fake::demo::DemoAgent::replyText(), pullRequest).completed);
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks passed"), 20s));
+    person.look(QStringLiteral("pull-request-passed"));
+    EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Tidy the notes search"))) << "the card left with the turn";
+
+    // The work trace opens from the answer's receipt.
+    QWidget *receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
+    ASSERT_TRUE(receipt);
+    EXPECT_TRUE(shownText(*receipt).contains(QStringLiteral("· 1 step"))) << shownText(*receipt).toStdString();
+    ASSERT_TRUE(person.click(receipt));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("search notes")));
+    person.look(QStringLiteral("work-trace"));
+
+    // Stopping a running turn.
+    ASSERT_TRUE(person.click(QStringLiteral("Message")));
+    const QString stopIt = QStringLiteral("Summarise the reading list for me");
+    person.type(stopIt);
+    person.press(Qt::Key_Return);
+    QWidget *stop = person.waitToSee(QStringLiteral("Stop"), 5s);
+    ASSERT_TRUE(stop);
+    person.look(QStringLiteral("running"));
+    ASSERT_TRUE(person.click(stop));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
+    person.look(QStringLiteral("stopped"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

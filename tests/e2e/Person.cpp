@@ -243,7 +243,7 @@ QWidget *Person::waitToSee(const QString &text, std::chrono::milliseconds deadli
         [&] {
             const QList<QWidget *> seen = seenWithText(text);
             found = seen.isEmpty() ? nullptr : seen.first();
-            return found != nullptr;
+            return found != nullptr && seesFully(*found);
         },
         QStringLiteral("to see \"") + text + QLatin1Char('"'), deadline);
     if (!result)
@@ -258,7 +258,7 @@ QWidget *Person::waitToSeeContaining(const QString &part, std::chrono::milliseco
         [&] {
             const QList<QWidget *> seen = seenContaining(part);
             found = seen.isEmpty() ? nullptr : seen.first();
-            return found != nullptr;
+            return found != nullptr && seesFully(*found);
         },
         QStringLiteral("to see a text holding \"") + part + QLatin1Char('"'), deadline);
     if (!result)

@@ -66,7 +66,8 @@ public:
     bool seesText(const QString &text) const { return !seenWithText(text).isEmpty(); }
     bool seesTextContaining(const QString &part) const { return !seenContaining(part).isEmpty(); }
 
-    // Waits, the app running, until the text is seen; its innermost widget.
+    // Waits, the app running, until the text is seen, fully drawn; its
+    // innermost widget.
     QWidget *waitToSee(const QString &text, std::chrono::milliseconds deadline = 8s);
     QWidget *waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
     // Waits until the condition holds, the app running.
