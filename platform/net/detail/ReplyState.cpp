@@ -166,18 +166,28 @@ void ReplyState::fail(TransportError::Code code)
     wake();
 }
 
-// Deleting the reply ends its transfer and drops the signals it still has
-// queued; no signal of the reply is ever being delivered here. Never
-// abort(): Qt may already have queued the reply's own error (an error
-// status, a closed connection), and an abort before it arrives reports a
-// second error.
+// Once the head is in, Qt may already have queued the reply's own error and
+// end (an error status, a closed connection): an abort before they arrive
+// makes it report a second error. Deleting the reply instead ends the
+// transfer and drops what it still has queued; no signal of the reply is
+// ever being delivered here. A reply still waiting for its head is aborted
+// as usual, and a finished one has nothing left to stop.
 void ReplyState::release()
 {
     m_deadline.stop();
     if (!m_reply)
         return;
     m_reply->disconnect(this);
-    delete m_reply.data();
+    const bool answered = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (m_reply->isFinished()) {
+        m_reply->deleteLater();
+    } else if (answered) {
+        delete m_reply.data();
+    } else {
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    m_reply = nullptr;
 }
 
 QList<ReplyState::HeaderField> ReplyState::headerFields() const
