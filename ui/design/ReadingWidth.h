@@ -13,4 +13,8 @@ namespace quorell {
 QWidget *readingColumn(QWidget *content);
 QWidget *replyMeasure(QWidget *content);
 
+// The least width a reading column's text keeps: narrower, replies break
+// into lines of a word or two. 360 pixels, scaled like the column's limit.
+int minimumReadingWidth();
+
 } // namespace quorell
