@@ -7,6 +7,7 @@
 #include "ui/composer/AttachmentsListView.h"
 #include "ui/composer/FileAttachmentView.h"
 #include "ui/design/Panel.h"
+#include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
 
 #include <QtTest/QTest>
