@@ -32,7 +32,7 @@ class ReplyState;
 // HEAD is left to Qt, which gives no say before it resends one. Every other
 // method carries its body, if empty, with "Content-Length: 0".
 //
-// Failures: the token cancelling (at once: the reply is aborted) throws
+// Failures: the token cancelling (at once: the reply is let go) throws
 // quorell::Cancelled; a request that cannot complete throws TransportError,
 // a transfer timeout or a missed deadline as TransportError::timedOut, a head
 // with conflicting or absurd framing as badServerResponse. Any HTTP status,

@@ -54,12 +54,13 @@ DraftSubmittedMessageView::DraftSubmittedMessageView(Services services,
     column->setAutoFillBackground(false);
     // Short content sits at the bottom, as a timeline's end does.
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addStretch(1);
     contentLayout->addWidget(column);
     setWidget(content);
+    // setWidget turns the content's fill on: the screen behind shows through.
+    content->setAutoFillBackground(false);
 
     // Anchored at the bottom: a taller content first shows its end.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,

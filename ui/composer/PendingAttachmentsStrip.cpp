@@ -19,13 +19,13 @@ PendingAttachmentsStrip::PendingAttachmentsStrip(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The composer's card shows through.
-    viewport()->setAutoFillBackground(false);
-    m_row->setAutoFillBackground(false);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     setWidget(m_row);
+    // The composer's card shows through; setWidget turns the row's fill on.
+    viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
     setVisible(false);
 }
 
@@ -66,7 +66,7 @@ QSize PendingAttachmentsStrip::rowSize() const
 {
     // From the cards themselves: before the strip is first shown its row's
     // layout counts them as hidden.
-    QSize size;
+    QSize size(0, 0);
     for (int i = 0; i < m_layout->count(); ++i) {
         const QSize card = m_layout->itemAt(i)->widget()->sizeHint();
         size.setWidth(size.width() + (i > 0 ? m_layout->spacing() : 0) + cardWidth);
@@ -88,6 +88,9 @@ void PendingAttachmentsStrip::resizeEvent(QResizeEvent *event)
 
 void PendingAttachmentsStrip::fitHeight()
 {
+    // An empty strip is hidden and keeps the height it last had.
+    if (m_inputs.attachments.isEmpty())
+        return;
     // The cards' own height, and room for the scroll bar when they overflow.
     const QSize row = rowSize();
     const bool overflows = row.width() > viewport()->width();

@@ -21,6 +21,7 @@ struct ReadingMeasure
 
 constexpr ReadingMeasure kReadingColumn{680, TextStyle::body, Qt::AlignHCenter};
 constexpr ReadingMeasure kReplyMeasure{480, TextStyle::title3, Qt::AlignLeft};
+constexpr qreal kMinimumReadingWidth = 360;
 
 int scaledWidth(const ReadingMeasure &measure)
 {
@@ -116,6 +117,11 @@ QWidget *replyMeasure(QWidget *content)
     QWidget *host = measuredHost(content, kReplyMeasure);
     host->setObjectName(QStringLiteral("ReplyMeasure"));
     return host;
+}
+
+int minimumReadingWidth()
+{
+    return scaledWidth({kMinimumReadingWidth, kReadingColumn.scalesLike, kReadingColumn.alignment});
 }
 
 } // namespace quorell

@@ -15,4 +15,8 @@ QWidget *replyMeasure(QWidget *content);
 // The reading column's limit at the present text size.
 int readingColumnWidth();
 
+// The least width a reading column's text keeps: narrower, replies break
+// into lines of a word or two. 360 pixels, scaled like the column's limit.
+int minimumReadingWidth();
+
 } // namespace quorell

@@ -141,6 +141,10 @@ void TurnSteeringQuestionPanel::submit()
     const QString answer = text::trimWhitespaceAndNewlines(m_answer->toPlainText());
     if (answer.isEmpty())
         return;
+    // Emptying the field disables the send button: focus it holds would
+    // leave the panel for the window's first control.
+    if (m_send->hasFocus())
+        m_answer->setFocus(Qt::OtherFocusReason);
     setAnswer(QString());
     // Last, and from a copy: the host may take the overlay away in answer.
     const auto onSubmit = m_onSubmit;

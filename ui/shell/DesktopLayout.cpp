@@ -19,12 +19,16 @@
 #include "viewmodels/shell/ShellNavigator.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace quorell {
@@ -189,11 +193,14 @@ QMessageBox *DesktopLayout::failureAlert() const
 void DesktopLayout::buildToolbar()
 {
     HomeState &state = m_deps.state;
-    // The shell's "is the sidebar shown" query has no answer: the binding decides.
-    m_sidebarToggle = new StoneSidebarToggle(Binding<SplitColumnVisibility>{
-        .get = [&state] { return state.columnVisibility(); },
-        .set = [&state](const SplitColumnVisibility &visibility) { state.setColumnVisibility(visibility); },
-    });
+    // Whether the sidebar is shown, so that one press brings back a sidebar
+    // that gave way to the inspector.
+    m_sidebarToggle = new StoneSidebarToggle(
+        Binding<SplitColumnVisibility>{
+            .get = [&state] { return state.columnVisibility(); },
+            .set = [&state](const SplitColumnVisibility &visibility) { state.setColumnVisibility(visibility); },
+        },
+        [this] { return std::optional<bool>(!m_sidebarColumn->isHidden()); });
     m_sidebarToggle->setObjectName(QStringLiteral("sidebar-toggle"));
     m_toolbar->addItem(m_sidebarToggle, ToolbarPlacement::navigation);
 
@@ -253,20 +260,55 @@ void DesktopLayout::hideEvent(QHideEvent *event)
     m_deps.model.layoutHidden();
 }
 
+void DesktopLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showColumns();
+}
+
 void DesktopLayout::refresh()
 {
     const DesktopLayoutModel &model = m_deps.model;
     const HomeState &state = m_deps.state;
     m_contentModel->setInputs(desktopContentInputs(model, state));
 
-    m_sidebarColumn->setVisible(state.columnVisibility() != SplitColumnVisibility::detailOnly);
     m_inspector->setTrace(state.inspectedTrace());
-    m_inspector->setVisible(state.showInspector());
+    showColumns();
     m_details->setToolTip(model.detailsHelpText());
     if (m_shown)
         window()->setWindowTitle(model.windowTitle());
     presentFailureAlert();
     publishCommands();
+}
+
+// The sidebar goes before the inspector comes, so that the window grows
+// only by what it can take.
+void DesktopLayout::showColumns()
+{
+    const HomeState &state = m_deps.state;
+    m_sidebarColumn->setVisible(state.columnVisibility() != SplitColumnVisibility::detailOnly && !sidebarGivesWay());
+    m_inspector->setVisible(state.showInspector());
+}
+
+// The columns' least widths exceed what the split view has, even once the
+// window has grown as far as its screen allows.
+bool DesktopLayout::sidebarGivesWay() const
+{
+    const HomeState &state = m_deps.state;
+    if (!state.showInspector() || state.columnVisibility() != SplitColumnVisibility::automatic)
+        return false;
+    const int content = m_content->minimumSizeHint().expandedTo(m_content->minimumSize()).width();
+    const int needed = sidebarMinimumWidth + content + DesktopInspector::minimumWidth + 2 * m_splitter->handleWidth();
+    return needed > widestSplitterWidth();
+}
+
+int DesktopLayout::widestSplitterWidth() const
+{
+    const QWidget *top = window();
+    const QScreen *screen = top->screen();
+    if (!screen || (top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return m_splitter->width();
+    return m_splitter->width() + std::max(0, screen->availableGeometry().width() - top->frameGeometry().width());
 }
 
 void DesktopLayout::takePaneToolbarItems()

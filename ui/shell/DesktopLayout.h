@@ -38,6 +38,10 @@ enum class ScenePhase;
 // commands published on this widget. Its logic is DesktopLayoutModel; this
 // view only shows it and passes the user's actions back. Showing it restores
 // the carried place and starts the layout's tasks; hiding it ends them.
+// The content column never gets less than its screen's least width: the
+// side columns narrow first, then the window grows as far as its screen
+// allows, and then a sidebar left to the layout (automatic visibility)
+// gives way while the inspector is open.
 class DesktopLayout final : public QWidget
 {
     Q_OBJECT
@@ -93,10 +97,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolbar();
     void refresh();
+    void showColumns();
+    bool sidebarGivesWay() const;
+    int widestSplitterWidth() const;
     void takePaneToolbarItems();
     void presentFailureAlert();
     void publishCommands();

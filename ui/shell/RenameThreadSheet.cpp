@@ -34,7 +34,13 @@ private:
 class RenameSheetField final : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    RenameSheetField(const QString &text, QWidget *parent) : QLineEdit(text, parent)
+    {
+        // QLineEdit fills its base over the box painted first: the box shows through.
+        QPalette colors = palette();
+        colors.setColor(QPalette::Base, Qt::transparent);
+        setPalette(colors);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override

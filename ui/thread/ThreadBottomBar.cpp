@@ -16,6 +16,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
@@ -156,11 +157,16 @@ void ThreadBottomBar::syncPrompt()
 }
 
 // The view's own key or click handler may be running below this call (an
-// action removes its view): it goes once that has returned.
+// action removes its view): it goes once that has returned. Focus held in
+// it goes to the composer's field first, where the person types on; hiding
+// a focused view would pass it to the window's first control instead.
 void ThreadBottomBar::retireLater(QPointer<QWidget> &host)
 {
     if (!host)
         return;
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && host->isAncestorOf(focused))
+        m_composer->focusEditor();
     host->hide();
     m_layout->removeWidget(host);
     host->deleteLater();

@@ -341,6 +341,13 @@ void ThreadTimeline::settleLayout()
     }
 }
 
+QSize ThreadTimeline::minimumSizeHint() const
+{
+    const int width = minimumReadingWidth() + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width()
+        + 2 * frameWidth();
+    return {width, QScrollArea::minimumSizeHint().height()};
+}
+
 QWidget *ThreadTimeline::scrollTarget(const QString &id) const
 {
     if (id == timelineScrollIds::bottom())

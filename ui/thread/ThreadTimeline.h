@@ -79,6 +79,10 @@ public:
     // The shown ids, in order (the sentinel's first when shown).
     QStringList shownIds() const;
 
+    // Room for the reading column at its least readable width, with the
+    // insets and the scroll bar around it.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -116,17 +116,12 @@ ReplyState::ReplyState(QNetworkReply *reply, const CancellationToken &token, std
 ReplyState::~ReplyState()
 {
     m_registration.reset();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        if (!m_reply->isFinished())
-            m_reply->abort();
-        m_reply->deleteLater();
-    }
+    release();
 }
 
 bool ReplyState::hasHead() const
 {
-    if (!m_reply || m_reply->isFinished())
+    if (isAborted() || !m_reply || m_reply->isFinished())
         return true;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() && !isRedirectStatus(status.toInt());
@@ -153,10 +148,7 @@ void ReplyState::cancel()
         return;
     m_cancelled = true;
     m_registration.reset();
-    // abort() finishes the reply at once, closing its connection; the waiter
-    // resumes from the event loop.
-    if (m_reply && !m_reply->isFinished())
-        m_reply->abort();
+    release();
     wake();
 }
 
@@ -166,9 +158,36 @@ void ReplyState::fail(TransportError::Code code)
         return;
     m_failure = code;
     m_registration.reset();
-    if (m_reply && !m_reply->isFinished())
-        m_reply->abort();
+    const bool headStalled = code == Code::timedOut && m_reply && !m_reply->isFinished()
+        && !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    release();
+    if (headStalled && m_onHeadStalled)
+        std::exchange(m_onHeadStalled, {})();
     wake();
+}
+
+// Once the head is in, Qt may already have queued the reply's own error and
+// end (an error status, a closed connection): an abort before they arrive
+// makes it report a second error. Deleting the reply instead ends the
+// transfer and drops what it still has queued; no signal of the reply is
+// ever being delivered here. A reply still waiting for its head is aborted
+// as usual, and a finished one has nothing left to stop.
+void ReplyState::release()
+{
+    m_deadline.stop();
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    const bool answered = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (m_reply->isFinished()) {
+        m_reply->deleteLater();
+    } else if (answered) {
+        delete m_reply.data();
+    } else {
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    m_reply = nullptr;
 }
 
 QList<ReplyState::HeaderField> ReplyState::headerFields() const

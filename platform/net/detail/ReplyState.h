@@ -16,8 +16,8 @@
 
 namespace quorell::net::detail {
 
-// One QNetworkReply and what waits on it. Owns the reply (deleted later) and
-// aborts it at cancellation, at its deadline or at a fault found in what it
+// One QNetworkReply and what waits on it. Owns the reply and lets it go
+// (deletes it) at cancellation, at its deadline or at a fault found in what it
 // delivered. Waiters resume from the event loop, never inside a reply signal,
 // and hold the state alive while they wait.
 class ReplyState : public QObject
@@ -31,7 +31,7 @@ public:
 
     using HeaderField = std::pair<QByteArray, QByteArray>;
 
-    // Null once the reply is gone with its network manager.
+    // Null once the reply is let go, or gone with its network manager.
     QNetworkReply *reply() const { return m_reply.data(); }
     // The header fields of the response itself, none of a redirect followed
     // on the way; once it has a head.
@@ -40,13 +40,13 @@ public:
     // still count some it won't hand out).
     bool hasBytes() const { return m_reply && m_reply->isOpen() && m_reply->bytesAvailable() > 0; }
     // The status and headers are known (past any redirect being followed), or
-    // the reply ended.
+    // the reply ended or was let go.
     bool hasHead() const;
     // Throws Cancelled after our own abort (or when the reply is gone), and
     // TransportError when the transfer or its deadline failed; an HTTP error
     // status passes.
     void throwIfFailed() const;
-    // Our own abort: waiters see Cancelled. Idempotent.
+    // Our own end of the transfer: waiters see Cancelled. Idempotent.
     void cancel();
     // Ends the transfer as failed with code, unless it already ended so.
     void fail(TransportError::Code code);
@@ -70,6 +70,7 @@ public:
 
 private:
     void wake();
+    void release();
     void onMetaData();
     void onFinished();
 

@@ -16,6 +16,8 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/cards/ArtifactCard.h"
 #include "ui/cards/PullRequestChecksRow.h"
+#include "ui/composer/GrowingTextEditor.h"
+#include "ui/composer/MessageComposer.h"
 #include "ui/design/RisingHost.h"
 #include "ui/message/NotificationAskLine.h"
 #include "ui/message/TurnSteeringOverlay.h"
@@ -32,6 +34,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -175,6 +179,53 @@ TEST_F(ThreadAddOnsAssemblyTest, AQuestionOfTheAgentIsAnsweredInTheSteeringOverl
     ASSERT_TRUE(finished) << (session ? session->turnStatus.toStdString() : std::string("no session"));
     EXPECT_TRUE(session->completedMessage()->content.contains(QStringLiteral("You answered: Tuesday")))
         << session->completedMessage()->content.toStdString();
+}
+
+// Once the answer is sent, by Return or the send button, the overlay goes
+// and the focus comes back to the composer's field, where the person types on.
+TEST_F(ThreadAddOnsAssemblyTest, AnsweringTheAgentsQuestionGivesTheFocusBackToTheComposer)
+{
+    const QPointer<EnhancedChatView> screen = openAgentThread();
+    ASSERT_TRUE(screen);
+    QWidget &window = root->mainWindow();
+    QApplication::setActiveWindow(&window);
+    auto *composer = screen->findChild<MessageComposer *>(QStringLiteral("MessageComposer"));
+    ASSERT_TRUE(composer);
+    QWidget *field = composer->editor().findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(field);
+
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "send button" : "Return");
+        ASSERT_TRUE(send(*screen, QStringLiteral("Please ask me before you go on")));
+        QPointer<TurnSteeringOverlay> overlay;
+        ASSERT_TRUE(test::pumpUntil([&] {
+            overlay = screen->findChild<TurnSteeringOverlay *>();
+            return overlay && overlay->isVisible() && overlay->rise().progress() >= 1.0;
+        }, 10s));
+        auto *answer = overlay->findChild<QPlainTextEdit *>(QStringLiteral("steering-answer"));
+        ASSERT_TRUE(answer);
+        ASSERT_TRUE(test::pumpUntil([&] { return QApplication::focusWidget() == answer; })) << "the question takes the focus";
+
+        for (const char key : QByteArrayLiteral("Tuesday"))
+            QTest::keyClick(window.windowHandle(), key);
+        ASSERT_EQ(answer->toPlainText(), QStringLiteral("Tuesday"));
+        if (byButton) {
+            auto *sendAnswer = overlay->findChild<QAbstractButton *>(QStringLiteral("steering-send"));
+            ASSERT_TRUE(sendAnswer);
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, sendAnswer->mapTo(&window, sendAnswer->rect().center()));
+        } else {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        }
+        ASSERT_TRUE(test::pumpUntil([&] { return !overlay || !overlay->isVisible(); }, 10s));
+        test::pumpEvents();
+        const QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, field) << (focused ? focused->metaObject()->className() : "nothing") << " "
+                                  << (focused ? focused->objectName().toStdString() : std::string());
+        ASSERT_TRUE(test::pumpUntil([&] {
+            const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
+            return !session || !session->isSending;
+        }, 10s));
+    }
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/composer/GrowingTextEditor.h"
 #include "ui/composer/MessageComposer.h"
+#include "ui/design/StoneToolbarButton.h"
+#include "ui/shell/DesktopInspector.h"
+#include "ui/shell/DesktopLayout.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/chat/ChatViewModel.h"
@@ -157,6 +160,41 @@ TEST_F(ThreadComposerAssemblyTest, APastedImageUploadsShowsInTheStripAndGoesWith
     ASSERT_TRUE(test::runLoopUntil([&] { return turnsCarrying(QStringLiteral("Here is the plan")) == 1; }));
     EXPECT_EQ(turnsCarrying(uploaded.id), 1) << "the message carries its attachment";
     ASSERT_TRUE(test::runLoopUntil([&] { return attachments.attachments().isEmpty() && !strip->isVisible(); }));
+}
+
+// In the default window with the inspector open, a pending attachment's
+// remove button lies inside its card, whole and clickable, and takes the
+// attachment away.
+TEST_F(ThreadComposerAssemblyTest, ARemoveButtonBesideTheInspectorIsWhollyClickable)
+{
+    QWidget &window = root->mainWindow();
+    window.resize(MainWindow::defaultSize);
+    auto *layout = window.findChild<DesktopLayout *>();
+    ASSERT_TRUE(layout);
+    QWidget *details = layout->detailsButton();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, details->mapTo(&window, details->rect().center()));
+    ASSERT_TRUE(test::runLoopUntil([&] { return layout->inspector()->isVisible(); }));
+
+    auto *field = composer->editor().findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(test::pasteImageFile(*field, folder.filePath(QStringLiteral("offsite-plan.png"))));
+    const ComposerAttachments &attachments = composer->model().attachments();
+    ASSERT_TRUE(test::runLoopUntil([&] { return attachments.attachments().size() == 1; }));
+    const QString id = attachments.attachments().constFirst().id;
+    QWidget *remove = nullptr;
+    ASSERT_TRUE(test::runLoopUntil([&] {
+        remove = composer->findChild<QWidget *>(QStringLiteral("attachment-remove-") + id);
+        return remove && remove->isVisible() && composer->height() >= composer->minimumSizeHint().height();
+    }));
+    test::saveGrab(window, QStringLiteral("ThreadComposer-attachment-beside-inspector"));
+
+    const QRect card(remove->parentWidget()->mapTo(&window, QPoint()), remove->parentWidget()->size());
+    const QRect area(remove->mapTo(&window, QPoint()), remove->size());
+    EXPECT_TRUE(card.contains(area));
+    for (const QPoint point : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight(), area.center()})
+        EXPECT_EQ(window.childAt(point), remove) << point.x() << "," << point.y();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, area.center());
+    EXPECT_TRUE(test::runLoopUntil([&] { return attachments.attachments().isEmpty(); }));
 }
 
 // The screen's upload is the signed-in account's: a file reaches the demo

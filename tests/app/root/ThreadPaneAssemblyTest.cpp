@@ -14,10 +14,15 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "ui/cards/AssetDiscussionCard.h"
 #include "ui/cards/AssetDiscussionTimelineCard.h"
+#include "ui/design/ReadingWidth.h"
+#include "ui/design/StoneToolbarButton.h"
 #include "ui/design/TypographyKeyedHost.h"
+#include "ui/markdown/StyledTextView.h"
 #include "ui/message/MessageActionRow.h"
 #include "ui/message/MessageMenu.h"
 #include "ui/message/RichMessageBubble.h"
+#include "ui/shell/DesktopInspector.h"
+#include "ui/shell/DesktopLayout.h"
 #include "ui/thread/EnhancedChatView.h"
 #include "ui/thread/ThreadTimeline.h"
 #include "ui/thread/ThreadTimelineRow.h"
@@ -30,11 +35,35 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace quorell {
 namespace {
+
+// The lines of a reply's paragraphs that hold one word of several, short of
+// half the text's width: the next word found no room, the column is too
+// narrow to read. A long word that fills its line is no such line.
+QStringList linesOfOneWord(const StyledTextView &text)
+{
+    QStringList lonely;
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || !block.text().simplified().contains(u' '))
+            continue;
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString words = block.text().mid(line.textStart(), line.textLength()).simplified();
+            if (!words.isEmpty() && !words.contains(u' ') && line.naturalTextWidth() < text.viewport()->width() / 2.0)
+                lonely << words;
+        }
+    }
+    return lonely;
+}
 
 // The demo's home, signed in over the fake backend.
 class ThreadPaneAssemblyTest : public ::testing::Test
@@ -139,6 +168,52 @@ TEST_F(ThreadPaneAssemblyTest, TheDemoAssetLoadsIntoItsCardThroughTheRootsServic
     EXPECT_EQ(card->asset()->title, QStringLiteral("Planning board layout"));
     EXPECT_FALSE(card->errorMessage());
     EXPECT_NE(card->findChild<AssetDiscussionCard *>(), nullptr);
+
+    ASSERT_TRUE(test::signOutOfDemoHome(*root));
+}
+
+// At the default window size, the Details button opens the inspector beside
+// a thread without squeezing its replies: the timeline keeps its least
+// reading width, and no word of a reply stands on a line of its own.
+TEST_F(ThreadPaneAssemblyTest, TheInspectorOpensBesideAReadableTimelineInTheDefaultWindow)
+{
+    QWidget &window = root->mainWindow();
+    window.resize(MainWindow::defaultSize);
+    const QPointer<EnhancedChatView> screen = test::openWeeklyPlanning(*root, home->controller().navigator());
+    ASSERT_TRUE(screen);
+    auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
+    ASSERT_TRUE(timeline);
+    ChatViewModel *vm = screen->model().viewModel();
+    ASSERT_TRUE(vm && test::pumpUntil([&] { return vm->didLoadInitialMessages() && !vm->messages().isEmpty(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return !timeline->findChildren<StyledTextView *>().isEmpty(); }));
+
+    auto *layout = window.findChild<DesktopLayout *>();
+    ASSERT_TRUE(layout);
+    StoneToolbarButton *details = layout->detailsButton();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, details->mapTo(&window, details->rect().center()));
+    ASSERT_TRUE(test::pumpUntil([&] { return layout->inspector()->isVisible(); }));
+    test::pumpEvents();
+    test::saveGrab(window, QStringLiteral("ThreadPane-inspector-default-window"));
+
+    const QWidget *column = timeline->findChild<QWidget *>(QStringLiteral("TimelineStack"));
+    ASSERT_TRUE(column);
+    EXPECT_GE(column->width(), minimumReadingWidth());
+    EXPECT_GE(layout->inspector()->width(), DesktopInspector::minimumWidth);
+    EXPECT_LE(layout->inspector()->width(), DesktopInspector::maximumWidth);
+    const QRect inspector(layout->inspector()->mapTo(&window, QPoint()), layout->inspector()->size());
+    EXPECT_TRUE(window.rect().contains(inspector)) << "the inspector is in the window";
+    for (const StyledTextView *text : timeline->findChildren<StyledTextView *>()) {
+        if (!text->isVisible())
+            continue;
+        EXPECT_TRUE(linesOfOneWord(*text).isEmpty()) << linesOfOneWord(*text).join(u" | ").toStdString();
+    }
+
+    // Closing it gives the room back.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, details->mapTo(&window, details->rect().center()));
+    ASSERT_TRUE(test::pumpUntil([&] { return !layout->inspector()->isVisible(); }));
+    test::pumpEvents();
+    EXPECT_TRUE(layout->sidebarColumn()->isVisible());
+    EXPECT_GE(column->width(), minimumReadingWidth());
 
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
 }

@@ -7,6 +7,7 @@
 #include "tools/fakebackend/Gate.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/LogCapture.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -410,6 +411,35 @@ TEST_F(HTTPTransportTest, AStreamCutShortDeliversWhatCameThenFails)
         EXPECT_EQ(error.code(), Code::networkConnectionLost);
     }
     EXPECT_EQ(body, "data: 1\n\ndata");
+}
+
+// Qt reports a reply's error once: a stream dropped or cancelled while its
+// reply's own error and end are on their way (an error status, a server that
+// closes) ends it without a second one.
+TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
+{
+    const test::LogCapture log;
+    backend.on("GET", "/api/v1/turns/t1/state").always(Reply::text("no such turn", "text/plain", 404));
+    backend.on("GET", "/api/v1/turns/t1/events")
+        .always(Reply::eventStream({{0ms, "data: 1\n\n"}, {5ms, "data: 2\n\n"}}).droppingAfter(13));
+    // Dropped at its head, as a caller that reads only the status does.
+    for (int i = 0; i < 10; ++i) {
+        std::unique_ptr<HTTPStream> missing = runTask(transport.open(request("GET", "/api/v1/turns/t1/state")));
+        EXPECT_EQ(missing->status(), 404);
+    }
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        // Cancelled as the server cuts it short.
+        CancellationSource source;
+        std::unique_ptr<HTTPStream> cut = runTask(transport.open(request("GET", "/api/v1/turns/t1/events"), source.token()));
+        EXPECT_EQ(runTask(cut->next()), QByteArray("data: 1\n\n"));
+        auto waiting = cut->next();
+        QTimer::singleShot(5ms, [&source] { source.cancel(); });
+        EXPECT_ANY_THROW(runTask(std::move(waiting)));
+        cut.reset();
+    }
+    EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("must only be called once")).isEmpty()) << log.lines().join(u'\n').toStdString();
 }
 
 TEST_F(HTTPTransportTest, CancellingAWaitingStreamThrowsCancelled)

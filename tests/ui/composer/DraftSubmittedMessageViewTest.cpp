@@ -4,6 +4,8 @@
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
+#include "ui/design/Panel.h"
+#include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/timeline/LocalWaitIndicator.h"
 
@@ -23,11 +25,7 @@ class DraftSubmittedMessageViewTest : public ::testing::Test
 protected:
     DraftSubmittedMessageView &place(DraftSubmittedMessageViewInputs inputs, QSize size)
     {
-        view = std::make_unique<DraftSubmittedMessageView>(
-            DraftSubmittedMessageView::Services{.bubble = {.openDeepLink = {}, .services = bubbles.services()},
-                .clock = bubbles.clock,
-                .announcer = announcer},
-            inputs);
+        view = std::make_unique<DraftSubmittedMessageView>(services(), inputs);
         view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setAutoFillBackground(true);
         view->resize(size);
@@ -35,6 +33,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         test::pumpEvents();
         return *view;
+    }
+
+    DraftSubmittedMessageView::Services services()
+    {
+        return {.bubble = {.openDeepLink = {}, .services = bubbles.services()},
+            .clock = bubbles.clock,
+            .announcer = announcer};
     }
 
     LocalWaitIndicator *sending() const
@@ -80,6 +85,26 @@ TEST_F(DraftSubmittedMessageViewTest, ShowsTheBubbleAndSendingWhileTheThreadIsCr
     shown.setInputs({.text = QStringLiteral("Plan the launch for Friday"), .isCreatingThread = false});
     EXPECT_FALSE(sending()->isVisibleTo(view.get()));
     test::grabAndSave(*view, QStringLiteral("DraftSubmittedMessageView-failed"));
+}
+
+// Above a short message the screen behind shows through: the view draws no
+// fill of its own.
+TEST_F(DraftSubmittedMessageViewTest, LetsTheScreenBehindShowAboveAShortMessage)
+{
+    QWidget window;
+    window.setPalette(stoneWidgetPalette(ColorScheme::light));
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *shown = new DraftSubmittedMessageView(services(), {.text = QStringLiteral("Plan it"), .isCreatingThread = false});
+    layout->addWidget(new Panel(shown, 0, 0));
+    window.resize(600, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::pumpEvents();
+    const QImage image = test::grabAndSave(window, QStringLiteral("DraftSubmittedMessageView-on-surface"));
+    const QPoint above = shown->mapTo(&window, QPoint(12, 12));
+    EXPECT_TRUE(test::nearColor(image.pixelColor(above), stoneColor(StoneColor::surface, ColorScheme::light)))
+        << image.pixelColor(above).name().toStdString();
 }
 
 TEST_F(DraftSubmittedMessageViewTest, ALongTextOpensScrolledToItsEnd)

@@ -31,6 +31,8 @@
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -336,6 +338,76 @@ TEST_F(DesktopLayoutTest, AnotherPlaceOrWyrleLeavesTheInspectorOpenOnItsEmptySta
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(layout->inspector()->width(), DesktopInspector::idealWidth);
     test::grabAndSave(*layout, QStringLiteral("DesktopLayout-inspector-empty"));
+}
+
+// The content column keeps its least width when the inspector opens: the
+// window grows while its screen has room, else a sidebar left to the layout
+// gives way until the inspector closes; one the person chose stays.
+TEST_F(DesktopLayoutTest, TheContentKeepsItsLeastWidthWhenTheInspectorOpens)
+{
+    layout->setMinimumSize(0, 0);
+    layout->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    layout->resize(screenWidth - 200, 600);
+    show();
+    // The widest the layout can grow to inside the window's frame.
+    const int room = screenWidth - (layout->frameGeometry().width() - layout->width());
+    const int sides = DesktopLayout::sidebarMinimumWidth + DesktopInspector::minimumWidth + 2;
+    struct Case
+    {
+        const char *name;
+        int contentWidth;
+        SplitColumnVisibility visibility;
+        bool sidebarShown;
+    };
+    const Case cases[] = {
+        {"the window grows", room - sides, SplitColumnVisibility::automatic, true},
+        {"the sidebar gives way", room - sides + 1, SplitColumnVisibility::automatic, false},
+        {"a sidebar asked for stays", room - sides + 1, SplitColumnVisibility::all, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setShowInspector(false);
+        state.setColumnVisibility(c.visibility);
+        layout->content()->setMinimumWidth(c.contentWidth);
+        layout->resize(screenWidth - 200, 600);
+        test::pumpEvents();
+        ASSERT_TRUE(layout->sidebarColumn()->isVisible());
+
+        QTest::mouseClick(layout->detailsButton(), Qt::LeftButton);
+        test::pumpEvents();
+        EXPECT_TRUE(layout->inspector()->isVisible());
+        EXPECT_EQ(layout->sidebarColumn()->isVisible(), c.sidebarShown);
+        EXPECT_GE(layout->content()->width(), c.contentWidth);
+        EXPECT_GE(layout->inspector()->width(), DesktopInspector::minimumWidth);
+        if (c.sidebarShown)
+            EXPECT_GE(layout->sidebarColumn()->width(), DesktopLayout::sidebarMinimumWidth);
+
+        QTest::mouseClick(layout->detailsButton(), Qt::LeftButton);
+        test::pumpEvents();
+        EXPECT_TRUE(layout->sidebarColumn()->isVisible()) << "back with the room";
+        EXPECT_EQ(state.columnVisibility(), c.visibility);
+    }
+}
+
+// A sidebar that gave way comes back at one press of the toggle.
+TEST_F(DesktopLayoutTest, TheToggleBringsBackASidebarThatGaveWay)
+{
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    layout->setMinimumSize(0, 0);
+    layout->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout->content()->setMinimumWidth(screenWidth);
+    layout->resize(screenWidth, 600);
+    show();
+    state.setShowInspector(true);
+    test::pumpEvents();
+    ASSERT_FALSE(layout->sidebarColumn()->isVisible());
+    QTest::mouseClick(layout->sidebarToggle(), Qt::LeftButton);
+    EXPECT_EQ(state.columnVisibility(), SplitColumnVisibility::all);
+    EXPECT_TRUE(layout->sidebarColumn()->isVisible());
+    QTest::mouseClick(layout->sidebarToggle(), Qt::LeftButton);
+    EXPECT_EQ(state.columnVisibility(), SplitColumnVisibility::detailOnly);
+    EXPECT_FALSE(layout->sidebarColumn()->isVisible());
 }
 
 TEST_F(DesktopLayoutTest, SearchThreadsBringsBackAHiddenSidebar)

@@ -1,5 +1,9 @@
 #include "ui/shell/RenameThreadSheet.h"
 
+#include "tests/ui/SavedGrab.h"
+#include "ui/design/StonePalette.h"
+#include "ui/design/ThemeApplier.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
@@ -49,6 +53,29 @@ TEST_F(RenameThreadSheetTest, OpensOnTheTitleWithTheCaretInTheField)
     EXPECT_EQ(sheet->width(), 440);
     EXPECT_TRUE(renameButton().isEnabled());
     saveShellGrab(*sheet, QStringLiteral("RenameThreadSheet"));
+}
+
+// The field's rounded box shows on the sheet in the app's palette, whose
+// base is the sheet's own surface colour.
+TEST_F(RenameThreadSheetTest, TheFieldShowsItsBorderedBoxOnTheSheet)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        show(QStringLiteral("Weekly plan"));
+        sheet->setPalette(stoneWidgetPalette(scheme));
+        const QImage image = test::grabAndSave(*sheet,
+            scheme == ColorScheme::light ? QStringLiteral("RenameThreadSheet-field") : QStringLiteral("RenameThreadSheet-field-dark"));
+        const QRect box = field().geometry();
+        // Left of the text, clear of the selected title.
+        const QPoint inside(box.left() + 4, box.center().y());
+        EXPECT_TRUE(test::nearColor(image.pixelColor(inside), stoneColor(StoneColor::background, scheme)))
+            << image.pixelColor(inside).name().toStdString();
+        const QPoint edge(box.center().x(), box.top());
+        EXPECT_TRUE(test::nearColor(image.pixelColor(edge), stoneColor(StoneColor::border, scheme), 24))
+            << image.pixelColor(edge).name().toStdString();
+        const QPoint around(box.left() + 4, box.top() - 4);
+        EXPECT_TRUE(test::nearColor(image.pixelColor(around), stoneColor(StoneColor::surface, scheme)));
+    }
 }
 
 TEST_F(RenameThreadSheetTest, ReturnRenamesOnceWithTheDraftAsTypedOnlyWhenItHasText)
