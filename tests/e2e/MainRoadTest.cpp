@@ -30,15 +30,35 @@ int conversationTop(const QWidget &widget)
     return widget.mapTo(widget.window(), QPoint(0, 0)).y();
 }
 
+// Sends text from the composer as a person does; the bubble that shows it,
+// seen at once.
+QPointer<QWidget> sendMessage(Person &person, const QString &text)
+{
+    if (!person.click(QStringLiteral("Message")))
+        return nullptr;
+    person.type(text);
+    person.press(Qt::Key_Return);
+    QPointer<QWidget> bubble;
+    const auto seen = person.waitUntil(
+        [&] {
+            QWidget *lowest = person.lowestSeenContaining(text);
+            // Not the composer, which still held it a moment ago.
+            bubble = lowest && lowest->accessibleName() != QStringLiteral("Message") ? lowest : nullptr;
+            return bubble != nullptr;
+        },
+        QStringLiteral("the bubble of \"") + text + QStringLiteral("\" at once"), 1s);
+    EXPECT_TRUE(seen);
+    return bubble;
+}
+
 // Watches the reply, beginning as `whole` does, that comes after the message
 // the person sent, until the whole of it is seen and the turn's status line
 // has gone.
-StreamWatch watchReply(Person &person, const QString &whole, const QString &sent)
+StreamWatch watchReply(Person &person, const QString &whole, const QPointer<QWidget> &message)
 {
     StreamWatch watch;
     const QString opening = whole.left(36);
-    const QPointer<QWidget> message = person.lowestSeenContaining(sent);
-    EXPECT_TRUE(message) << "the message sent is not seen";
+    EXPECT_TRUE(message) << "the message sent is gone";
     const auto finished = person.waitUntil(
         [&] {
             if (person.seesTextContaining(QStringLiteral("the agent is writing"))
@@ -95,11 +115,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Sending: the person's bubble is there at once, then the reply streams
     // in where they can see it, with its status line, until the turn ends.
-    ASSERT_TRUE(person.click(QStringLiteral("Message")));
-    const QString question = QStringLiteral("What matters most this week?");
-    person.type(question);
-    person.press(Qt::Key_Return);
-    EXPECT_TRUE(person.waitToSee(question, 1s));
+    const QPointer<QWidget> question = sendMessage(person, QStringLiteral("What matters most this week?"));
+    ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
     const StreamWatch reply = watchReply(person, fake::demo::DemoAgent::replyText(), question);
     person.look(QStringLiteral("replied"));
@@ -108,10 +125,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
 
     // "approve": the agent asks before it runs its tool.
-    ASSERT_TRUE(person.click(QStringLiteral("Message")));
-    const QString approveIt = QStringLiteral("Please approve a search of my notes");
-    person.type(approveIt);
-    person.press(Qt::Key_Return);
+    const QPointer<QWidget> approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
+    ASSERT_TRUE(approveIt);
     // Another approval was already beside the conversation: the agent's
     // waits behind it, one click away.
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("1 more waiting"), 10s)));
@@ -135,9 +150,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // "ask": the agent asks a question; the person answers it where it is
     // asked, sees the answer taken up in the thread, and types on.
-    ASSERT_TRUE(person.click(QStringLiteral("Message")));
-    person.type(QStringLiteral("Can you ask me which notes to use?"));
-    person.press(Qt::Key_Return);
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Can you ask me which notes to use?")));
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
     person.look(QStringLiteral("question-asked"));
     ASSERT_TRUE(person.click(QStringLiteral("Your answer…")));
@@ -152,10 +165,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // "pull request": the run's pull request stays in the thread after the
     // turn, its checks going from running to passed.
-    ASSERT_TRUE(person.click(QStringLiteral("Message")));
-    const QString pullRequest = QStringLiteral("Open a pull request that tidies the notes search");
-    person.type(pullRequest);
-    person.press(Qt::Key_Return);
+    const QPointer<QWidget> pullRequest =
+        sendMessage(person, QStringLiteral("Open a pull request that tidies the notes search"));
+    ASSERT_TRUE(pullRequest);
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search"), 10s));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks running"), 10s));
     person.look(QStringLiteral("pull-request-running"));
@@ -173,10 +185,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("work-trace"));
 
     // Stopping a running turn.
-    ASSERT_TRUE(person.click(QStringLiteral("Message")));
-    const QString stopIt = QStringLiteral("Summarise the reading list for me");
-    person.type(stopIt);
-    person.press(Qt::Key_Return);
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me")));
     QWidget *stop = person.waitToSee(QStringLiteral("Stop"), 5s);
     ASSERT_TRUE(stop);
     person.look(QStringLiteral("running"));
