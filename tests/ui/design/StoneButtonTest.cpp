@@ -78,7 +78,7 @@ TEST(StoneButton, AShortLabelIsPaddedSixteenEachSideAndAtLeast28High)
         EXPECT_EQ(hint.height(), 28);
         EXPECT_EQ(hint.width(), button->fontMetrics().horizontalAdvance(QStringLiteral("OK")) + 32);
         QFont large = button->font();
-        large.setPointSize(40);
+        large.setPixelSize(40);
         button->setFont(large);
         EXPECT_GT(button->sizeHint().height(), 28) << "the label's font is kept and can grow it";
     }

@@ -3,6 +3,7 @@
 
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/ui/markdown/OpenedLinks.h"
+#include "ui/design/FontPixelSize.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
@@ -130,7 +131,7 @@ TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
     // changes.
     const int wide = view->height();
     QFont larger = view->font();
-    larger.setPointSizeF(larger.pointSizeF() * 2);
+    larger.setPixelSize(fontPixelSize(larger) * 2);
     view->setFont(larger);
     const int larger600 = view->heightForWidth(600);
     EXPECT_GT(larger600, wide) << "a larger font";

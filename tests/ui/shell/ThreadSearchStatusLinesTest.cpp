@@ -46,7 +46,7 @@ public:
 };
 
 // Whether some pixel inside the child is within a few steps of the colour.
-bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink)
+bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink, int tolerance = 6)
 {
     const QImage image = page.grab().toImage();
     const QRect area(child.mapTo(&page, QPoint()), child.size());
@@ -54,7 +54,7 @@ bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (std::max({std::abs(pixel.red() - ink.red()), std::abs(pixel.green() - ink.green()),
-                          std::abs(pixel.blue() - ink.blue())}) <= 6)
+                          std::abs(pixel.blue() - ink.blue())}) <= tolerance)
                 return true;
         }
     }
@@ -115,7 +115,9 @@ TEST(ThreadSearchStatusLines, WarningSymbolAndTextDrawInTheErrorColourOfEitherAp
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         StatusLinesHost host(ThreadSearchPhase::failed(), ThreadSearchFallback::titlesAndAgents, scheme);
         const QColor error = stoneColor(StoneColor::error, scheme);
-        EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseSymbol"), error));
+        // At the caption's size the symbol's strokes are about a pixel wide, and
+        // antialiasing seldom covers a pixel whole.
+        EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseSymbol"), error, 16));
         EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseText"), error));
         EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, scheme)));
         if (scheme == ColorScheme::dark) {

@@ -181,7 +181,7 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
         EXPECT_TRUE(caption->isVisible()) << name;
         EXPECT_EQ(caption->text(), c.activity.label()) << name;
         EXPECT_EQ(caption->color(), c.color) << name;
-        EXPECT_EQ(caption->font().pointSizeF(), appFootnote().pointSizeF()) << name;
+        EXPECT_EQ(caption->font().pixelSize(), appFootnote().pixelSize()) << name;
         EXPECT_EQ(caption->font().weight() == QFont::DemiBold, c.activity.kind == Activity::Kind::waiting) << name;
         caption->setProminent(true);
         EXPECT_EQ(caption->color(), StoneColor::buttonText) << name;
@@ -211,7 +211,7 @@ TEST(OtherWyrleCurrentLine, NameThenAWaitingMarkOnlyWhenWaitingThenTheCaption)
         const auto *caption = line.findChild<ConversationActivityCaption *>();
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), current.label());
-        EXPECT_EQ(caption->font().pointSizeF(), appCaption().pointSizeF());
+        EXPECT_EQ(caption->font().pixelSize(), appCaption().pixelSize());
     }
 }
 
