@@ -2,9 +2,9 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/timeline/LocalWaitIndicator.h"
 
 #include <QtTest/QTest>
@@ -28,7 +28,6 @@ protected:
                 .clock = bubbles.clock,
                 .announcer = announcer},
             inputs);
-        view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setAutoFillBackground(true);
         view->resize(size);
         view->show();
@@ -42,6 +41,7 @@ protected:
         return view->findChild<LocalWaitIndicator *>(QStringLiteral("draft-submitted-sending"));
     }
 
+    test::AppTheme appTheme;
     test::MessageBubbleTestServices bubbles;
     test::RecordingAnnouncer announcer;
     std::unique_ptr<DraftSubmittedMessageView> view;

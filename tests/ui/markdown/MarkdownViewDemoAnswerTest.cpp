@@ -61,8 +61,9 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     const QString answer = demoPlanningAnswer();
     ASSERT_GT(answer.size(), 500);
 
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(16, 16, 16, 16);
     auto *view = new MarkdownView;
@@ -139,8 +140,9 @@ TEST(MarkdownViewDemoAnswer, DefinitionsAndFootnotesReadInBothSizes)
     const QString text = QStringLiteral("## Terms\n\nLatency\n: time to the first token\n: measured at the client\n\n"
                                         "Throughput\n: tokens a second\n\nThe numbers[^1] are rough.\n\n"
                                         "[^1]: Taken on a <kbd>quiet</kbd> machine.");
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(&host);
     QList<MarkdownView *> views;
     for (const bool compact : {false, true}) {

@@ -85,8 +85,9 @@ TEST(MarkdownView, StreamingRelaysOutOnlyTheChangedBlock)
 
 TEST(MarkdownView, InteractiveBlocksStandBetweenProseSixPointsApart)
 {
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     auto *view = new MarkdownView;
     layout->addWidget(view);
@@ -125,8 +126,9 @@ TEST(MarkdownImagePlaceholderView, LabelsTheImageAndCutsItsSourceInTheMiddle)
     for (const Case &c : cases)
         EXPECT_EQ(MarkdownImagePlaceholderView::label({.altText = c.alt, .source = QStringLiteral("a.png")}), c.label);
 
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     const QString source = QStringLiteral("https://example.com/") + QString(200, u'x') + QStringLiteral("/end.png");
     auto *view = new MarkdownImagePlaceholderView({.altText = QStringLiteral(" "), .source = source});

@@ -1,5 +1,6 @@
 #include "ui/shell/ThreadSearchStatusLines.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
@@ -22,11 +23,8 @@ const QString statusHelpLine =
 class StatusLinesHost
 {
 public:
-    StatusLinesHost(ThreadSearchPhase phase, ThreadSearchFallback fallback, ColorScheme scheme)
+    StatusLinesHost(ThreadSearchPhase phase, ThreadSearchFallback fallback, ColorScheme scheme) : appTheme(scheme)
     {
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::background, scheme));
-        page.setPalette(palette);
         page.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(12, 12, 12, 12);
@@ -37,6 +35,7 @@ public:
         page.show();
     }
 
+    test::AppTheme appTheme;
     QWidget page;
     ThreadSearchStatusLines *lines;
 
@@ -139,9 +138,7 @@ TEST(ThreadSearchStatusLines, FollowsPhaseAndAppearanceChanges)
     host.lines->setPhase(ThreadSearchPhase::done(true));
     EXPECT_FALSE(host.shows("threadSearchPhaseLine"));
 
-    QPalette dark = host.page.palette();
-    dark.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::dark));
-    host.page.setPalette(dark);
+    host.appTheme.setScheme(ColorScheme::dark);
     EXPECT_EQ(host.ink("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, ColorScheme::dark));
 }
 

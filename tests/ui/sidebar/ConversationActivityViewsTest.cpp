@@ -110,8 +110,9 @@ TEST(StatusRing, TheArcTurnsOnceASecondUnlessMotionIsReduced)
 {
     test::FakeClock clock(halfPast);
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         auto *ring = new StatusRing(clock, &host);
         host.resize(StatusRing::side, StatusRing::side);
         ring->setTurning(true);
@@ -231,8 +232,9 @@ TEST(ConversationActivityViews, SheetInLightAndDark)
         Activity::unread(),
     };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget sheet;
-        test::paintHostBackground(sheet, scheme);
+        sheet.setAutoFillBackground(true);
         auto *columns = new QHBoxLayout(&sheet);
         for (const bool prominent : {false, true}) {
             auto *panel = new QWidget;

@@ -37,7 +37,7 @@ protected:
     TurnStatusLineView &place(const TurnStatusLineViewModel &line, bool details = true, bool stop = true,
         bool settings = true, int width = 560)
     {
-        test::paintHostBackground(host, ColorScheme::light);
+        host.setAutoFillBackground(true);
         view = new TurnStatusLineView(clock, announcer, [] { return 0.0; }, &host);
         set(line, details, stop, settings);
         view->show();
@@ -79,6 +79,7 @@ protected:
 
     test::FakeClock clock;
     test::RecordingAnnouncer announcer;
+    test::AppTheme appTheme;
     QWidget host;
     TurnStatusLineView *view = nullptr;
     int detailsRuns = 0;
@@ -239,8 +240,9 @@ TEST(LocalWaitIndicator, AnnouncesItsTextEachTimeItAppears)
 {
     test::FakeClock clock;
     test::RecordingAnnouncer announcer;
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *indicator = new LocalWaitIndicator(QStringLiteral("Sending…"), clock, announcer, &host);
     indicator->setGeometry(0, 0, 240, indicator->sizeHint().height());
     host.resize(indicator->size());
