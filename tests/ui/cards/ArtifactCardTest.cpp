@@ -69,6 +69,8 @@ protected:
         layout->insertWidget(0, card);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // A widget added to a shown window shows on the next pass of the loop.
+        test::pumpEvents();
         return *card;
     }
     QStringList chips() const

@@ -250,6 +250,8 @@ TEST(LocalWaitIndicator, AnnouncesItsTextEachTimeItAppears)
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Sending…")});
     indicator->setText(QStringLiteral("Sending your voice message…"));
     EXPECT_EQ(announcer.texts().size(), 1) << "not while it stays";
+    // The longer text is laid out on the next pass of the loop.
+    test::pumpEvents();
     indicator->resize(240, indicator->heightForWidth(240));
     host.resize(indicator->size());
     EXPECT_TRUE(indicator->findChild<StatusRing *>()->isTurning());
