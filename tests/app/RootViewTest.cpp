@@ -1,12 +1,9 @@
 #include "app/root/RootView.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
-#include "ui/design/ThemeManager.h"
 #include "ui/shell/UpdateRequiredView.h"
 
 #include "tests/support/Async.h"
-#include "tests/support/FakeUserDefaults.h"
-#include "tests/ui/FakeSystemColorScheme.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/viewmodels/signin/SignInRouteFakes.h"
 
 #include <QtCore/QPointer>
@@ -110,12 +107,9 @@ TEST(RootView, ShowsTheSignedOutScreenItselfAndTheContentForEveryOtherRoute)
     EXPECT_TRUE(view.screen()->autoFillBackground());
     {
         // The background is the palette's, so it follows the appearance.
-        test::FakeUserDefaults defaults;
-        test::FakeSystemColorScheme system;
-        ThemeManager theme(defaults);
-        const ThemeApplier applier(theme, system);
+        test::AppTheme appTheme;
         for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
-            theme.setAppearance(scheme == ColorScheme::dark ? RoomAppearance::dark : RoomAppearance::light);
+            appTheme.setScheme(scheme);
             EXPECT_EQ(view.screen()->palette().color(QPalette::Window), stoneColor(StoneColor::background, scheme));
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/attention/InAppNotificationBanner.h"
 
 #include "ui/design/CardShadow.h"
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -19,7 +20,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorell {
 
@@ -197,7 +197,7 @@ private:
     static constexpr int kPadding = 8;
 
     // The caption size the cross is drawn at.
-    int glyphSide() const { return std::max(8, int(std::lround(appFootnote().pointSizeF()))); }
+    int glyphSide() const { return std::max(8, fontPixelSize(appFootnote())); }
 };
 
 } // namespace

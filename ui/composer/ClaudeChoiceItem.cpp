@@ -1,5 +1,6 @@
 #include "ui/composer/ClaudeChoiceItem.h"
 
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/text/PlainMenuText.h"
@@ -23,7 +24,7 @@ constexpr int kChoiceItemVertical = 4;
 QFont claudeChoiceItemDetailFont(const QFont &font)
 {
     QFont detail = font;
-    detail.setPointSizeF(font.pointSizeF() * 0.85);
+    setFontPixelSize(detail, fontPixelSize(font) * 0.85);
     return detail;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/composer/FileAttachmentView.h"
 
 #include "ui/composer/FileAttachmentText.h"
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/TypographyVariant.h"
@@ -23,10 +24,10 @@ constexpr qreal kFileAttachmentQuaternary = 0.18;
 constexpr qreal kFileAttachmentFillOpacity = 0.15;
 
 // The card is set in the system font whatever typography the person chose.
-QFont fileAttachmentFont(qreal pointSize, FontWeight weight)
+QFont fileAttachmentFont(qreal size, FontWeight weight)
 {
     QFont font = typographyFont(TypographyVariant::system, TextStyle::body, std::nullopt, weight);
-    font.setPointSizeF(pointSize);
+    setFontPixelSize(font, size);
     return font;
 }
 

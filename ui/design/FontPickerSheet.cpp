@@ -1,6 +1,7 @@
 #include "ui/design/FontPickerSheet.h"
 
 #include "ui/design/FontFamilies.h"
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/IconBadge.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/ScaledLength.h"
@@ -32,12 +33,12 @@ constexpr int kPickerMinimumWidth = 460;
 constexpr int kPickerMinimumHeight = 520;
 constexpr int kPickerRowSidePadding = 24;
 constexpr int kPickerRowVerticalPadding = 12;
-constexpr qreal kPickerRowPointSize = 16;
+constexpr qreal kPickerRowTextSize = 16;
 
 QFont familyRowFont(const QString &family)
 {
     QFont font(family);
-    font.setPointSizeF(scaledLength(kPickerRowPointSize, TextStyle::body));
+    setFontPixelSize(font, scaledLength(kPickerRowTextSize, TextStyle::body));
     return font;
 }
 

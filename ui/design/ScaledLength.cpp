@@ -1,12 +1,13 @@
 #include "ui/design/ScaledLength.h"
 
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/TypographyVariant.h"
 
 namespace quorell {
 
 qreal scaledLength(qreal base, TextStyle style)
 {
-    return base * appFont(style, FontWeight::regular).pointSizeF() / baseSize(style);
+    return base * fontPixelSize(appFont(style, FontWeight::regular)) / baseSize(style);
 }
 
 } // namespace quorell

@@ -1,5 +1,7 @@
 #include "ui/design/TypographyVariant.h"
 
+#include "ui/design/FontPixelSize.h"
+
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
@@ -133,7 +135,7 @@ FontSpec fontSpec(TypographyVariant variant, TextStyle style, const std::optiona
 {
     const auto spec = [&](FontSpec::Source source, QString name, FontDesign design, std::optional<FontWeight> applied) {
         return FontSpec{.source = source, .name = std::move(name), .design = design, .relativeTo = style,
-                        .pointSize = baseSize(style), .weight = applied};
+                        .size = baseSize(style), .weight = applied};
     };
     const auto system = [&](FontDesign design) { return spec(FontSpec::Source::system, QString(), design, weight); };
     const auto face = [&](QString name) {
@@ -187,7 +189,7 @@ QFont fontFromSpec(const FontSpec &spec)
     }
     if (spec.weight)
         font.setWeight(qtWeight(*spec.weight));
-    font.setPointSizeF(spec.pointSize);
+    setFontPixelSize(font, spec.size);
     return font;
 }
 

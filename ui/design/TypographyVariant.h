@@ -48,14 +48,16 @@ struct FontSpec
     QString name;
     FontDesign design = FontDesign::standard;
     TextStyle relativeTo = TextStyle::body;
-    qreal pointSize = 13;
+    // In logical pixels, as baseSize gives it.
+    qreal size = 13;
     // Applied on top; none for a face, whose name carries it.
     std::optional<FontWeight> weight;
 
     friend bool operator==(const FontSpec &, const FontSpec &) = default;
 };
 
-// The style's size in points.
+// The style's size at the default text size, in logical pixels (the
+// design's points).
 qreal baseSize(TextStyle style);
 
 // The face, family or system font a variant gives a style and weight; the
@@ -65,8 +67,9 @@ qreal baseSize(TextStyle style);
 FontSpec fontSpec(TypographyVariant variant, TextStyle style, const std::optional<QString> &customFamily,
                   FontWeight weight);
 
-// The font of a spec. The desktop has no rounded system design: `rounded`
-// is the system font; `serif` is the "serif" family.
+// The font of a spec, sized in logical pixels (FontPixelSize.h). The desktop
+// has no rounded system design: `rounded` is the system font; `serif` is the
+// "serif" family.
 QFont fontFromSpec(const FontSpec &spec);
 
 // The font a variant gives a style and weight: for the styles and weights

@@ -3,6 +3,7 @@
 #include "base/text/Whitespace.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
@@ -30,7 +31,7 @@ constexpr int codeBlockInset = 4;
 QFont codeBlockFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(baseSize(TextStyle::body));
+    setFontPixelSize(font, baseSize(TextStyle::body));
     return font;
 }
 

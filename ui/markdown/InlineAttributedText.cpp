@@ -1,5 +1,6 @@
 #include "ui/markdown/InlineAttributedText.h"
 
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
 #include "ui/design/TypographyVariant.h"
@@ -64,7 +65,7 @@ QTextCharFormat shiftedCaptionFormat(qreal offset)
     const QFont caption = appCaption();
     QTextCharFormat format;
     setFamilies(format, caption);
-    format.setFontPointSize(caption.pointSizeF());
+    setFontPixelSize(format, fontPixelSize(caption));
     format.setBaselineOffset(offset * 100 / QFontMetricsF(caption).height());
     return format;
 }
@@ -73,7 +74,7 @@ QTextCharFormat keyboardFormat()
 {
     QTextCharFormat format;
     setMonospaced(format);
-    format.setFontPointSize(baseSize(TextStyle::body));
+    setFontPixelSize(format, baseSize(TextStyle::body));
     setStoneForeground(format, StoneColor::text);
     return format;
 }

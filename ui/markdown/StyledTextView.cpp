@@ -1,5 +1,6 @@
 #include "ui/markdown/StyledTextView.h"
 
+#include "ui/design/FontPixelSize.h"
 #include "ui/markdown/PreparedInline.h"
 
 #include <QtCore/QMimeData>
@@ -21,7 +22,7 @@ QTextCharFormat fontFormat(const QFont &font)
 {
     QTextCharFormat format;
     format.setFontFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
-    format.setFontPointSize(font.pointSizeF());
+    setFontPixelSize(format, fontPixelSize(font));
     format.setFontWeight(font.weight());
     return format;
 }

@@ -1,6 +1,7 @@
 #include "ui/message/ErrorBannerView.h"
 
 #include "ui/design/CardShadow.h"
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
@@ -27,7 +28,7 @@ constexpr int kErrorCloseGlyph = 11;
 QFont errorCloseFont()
 {
     QFont font = QFont();
-    font.setPointSize(kErrorCloseGlyph);
+    setFontPixelSize(font, kErrorCloseGlyph);
     font.setWeight(QFont::DemiBold);
     return font;
 }

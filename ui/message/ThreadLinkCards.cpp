@@ -8,6 +8,7 @@
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "ui/design/AccessibilityHidden.h"
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/Panel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/StonePalette.h"
@@ -46,7 +47,7 @@ QWidget *makeThreadLinkCard(const Thread &thread, const Wyrle &wyrle, const QDat
 
     auto *symbol = new QLabel(row);
     symbol->setObjectName(QStringLiteral("threadLinkCardSymbol"));
-    const int symbolSize = appSubheadline().pixelSize() > 0 ? appSubheadline().pixelSize() + 4 : 18;
+    const int symbolSize = fontPixelSize(appSubheadline()) + 4;
     symbol->setPixmap(symbolIcon(u"bubble.left.and.bubble.right", stoneColor(StoneColor::textTertiary, *parent))
                           .pixmap(QSize(symbolSize, symbolSize)));
     hideFromAccessibility(*symbol);

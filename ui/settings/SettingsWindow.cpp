@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsWindow.h"
 
+#include "ui/design/FontPixelSize.h"
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/settings/SettingsWindowReader.h"
 #include "ui/settings/SettingsWorkspaceView.h"
@@ -32,7 +33,7 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
     QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
+    setFontPixelSize(font, fontPixelSize(font) * 1.4);
     font.setBold(true);
     heading->setFont(font);
     auto *body = new QLabel(description);

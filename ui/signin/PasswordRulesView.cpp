@@ -87,7 +87,10 @@ PasswordRulesView::PasswordRulesView(QWidget *parent)
     const QList<AuthFlowPasswordRule> rules = authFlowPasswordRules(QString());
     for (qsizetype i = 0; i < rules.size(); ++i) {
         auto *cell = new PasswordRuleCell(rules[i].label, this);
-        grid->addWidget(cell, int(i / 2), int(i % 2), Qt::AlignTop | Qt::AlignLeft);
+        // The cell takes its column's whole width and lays its content out
+        // from the leading edge: left-aligned, it would take a wrapping label's
+        // guessed width and wrap into more lines than its row is tall.
+        grid->addWidget(cell, int(i / 2), int(i % 2), Qt::AlignTop);
         m_cells.append(cell);
     }
 }

@@ -137,7 +137,7 @@ TEST(ActivityCard, InkDiffersFromSecondaryOnlyByWeight)
     EXPECT_EQ(inkDetail->color(), secondaryDetail->color());
     EXPECT_EQ(inkDetail->color(), StoneColor::textTertiary);
     EXPECT_GT(inkDetail->font().weight(), secondaryDetail->font().weight());
-    EXPECT_EQ(inkDetail->font().pointSizeF(), secondaryDetail->font().pointSizeF());
+    EXPECT_EQ(inkDetail->font().pixelSize(), secondaryDetail->font().pixelSize());
 }
 
 ActivityWyrleInvite invite(std::optional<QString> invitedBy, const QString &role)

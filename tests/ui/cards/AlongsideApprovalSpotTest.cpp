@@ -1,6 +1,7 @@
 #include "ui/cards/AlongsideApprovalSpot.h"
 
 #include "services/activity/AlongsideApprovals.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/cards/ApprovalCardTestSupport.h"
 #include "ui/cards/AlongsideApprovalSpotMotion.h"
@@ -29,9 +30,6 @@ protected:
         : approvals([] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); },
                     [this](double, std::function<void()> action) { scheduled.append(std::move(action)); }, 3)
     {
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        window.setPalette(colours);
         window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(12, 12, 12, 12);
@@ -88,6 +86,7 @@ protected:
 
     QList<std::function<void()>> scheduled;
     AlongsideApprovals approvals;
+    test::AppTheme appTheme;
     QWidget window;
     AlongsideApprovalSpot *spot = nullptr;
     QHash<QString, QString> errors;

@@ -2,6 +2,7 @@
 
 #include "base/async/SharedCompletion.h"
 #include "services/activity/AlongsideApprovals.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"
 #include "ui/cards/AlongsideApprovalSpot.h"
@@ -44,9 +45,6 @@ protected:
             },
             &home);
         pane = new QWidget(&home);
-        QPalette colours = home.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        home.setPalette(colours);
         home.setAutoFillBackground(true);
         home.resize(900, 640);
         pane->resize(900, 640);
@@ -76,6 +74,7 @@ protected:
     }
 
     ApprovalSourceStores stores;
+    test::AppTheme appTheme;
     QWidget home;
     QWidget *pane = nullptr;
     AlongsideApprovals *approvals = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/cards/ApprovalBlock.h"
 
 #include "tests/support/Async.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/cards/ApprovalCardTestSupport.h"
 #include "ui/cards/ApprovalBlockButtons.h"
@@ -52,9 +53,6 @@ protected:
                          bool withWrite = false)
     {
         window = std::make_unique<QWidget>();
-        QPalette colours = window->palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        window->setPalette(colours);
         window->setAutoFillBackground(true);
         auto *column = new QVBoxLayout(window.get());
         column->setContentsMargins(12, 12, 12, 12);
@@ -100,6 +98,7 @@ protected:
     }
 
     ApprovalBlockCalls calls;
+    test::AppTheme appTheme;
     std::unique_ptr<QWidget> window;
     ApprovalBlock *card = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "tests/support/RecordingClipboard.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/markdown/OpenedLinks.h"
 #include "tests/ui/message/MessageMediaTestSupport.h"
@@ -53,7 +54,7 @@ protected:
             {u"picture"_qs, {test::encodedPicture(test::markedPicture(300, 200), "png"), "image/png"}},
             {u"blob"_qs, {QByteArrayLiteral("\x00\x01\x02 binary"), "application/octet-stream"}}});
         fake::demo::servePullRequestChecks(backend, {fake::demo::PullRequestChecksAnswer::passed});
-        window.setPalette(QPalette(stoneColor(StoneColor::background, ColorScheme::light)));
+        window.setAutoFillBackground(true);
         layout = new QVBoxLayout(&window);
         layout->addStretch(1);
         window.resize(560, 420);
@@ -68,6 +69,8 @@ protected:
         layout->insertWidget(0, card);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // A widget added to a shown window shows on the next pass of the loop.
+        test::pumpEvents();
         return *card;
     }
     QStringList chips() const
@@ -80,6 +83,7 @@ protected:
     QToolButton *button(const QString &name) const { return card->findChild<QToolButton *>(name); }
 
     test::RecordingClipboard clipboard;
+    test::AppTheme appTheme;
     QWidget window;
     QVBoxLayout *layout = nullptr;
     QPointer<ArtifactCard> card;

@@ -2,6 +2,7 @@
 
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/Reply.h"
@@ -57,7 +58,7 @@ class PullRequestChecksRowTest : public test::APIClientFixture
 protected:
     PullRequestChecksRow &place(const QString &repo = u"owner/name"_qs, qint64 number = 17)
     {
-        window.setPalette(QPalette(stoneColor(StoneColor::surface, ColorScheme::light)));
+        window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
         row = new PullRequestChecksRow(repo, number, u"w 1"_qs, {.client = *client, .clock = clock});
         column->addWidget(row);
@@ -83,6 +84,7 @@ protected:
         return row->isVisible() && row->findChild<QWidget *>(u"checksProgress"_qs)->isVisible();
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     QPointer<PullRequestChecksRow> row;
 };

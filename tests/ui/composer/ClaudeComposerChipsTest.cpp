@@ -1,11 +1,11 @@
 #include "ui/composer/ClaudeComposerChips.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/composer/ClaudeControlsTestSupport.h"
 #include "ui/composer/ClaudeChipFace.h"
 #include "ui/composer/ClaudeControlButton.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/design/Typography.h"
 
 #include <QtTest/QTest>
@@ -23,7 +23,6 @@ class ClaudeComposerChipsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.setPalette(stoneWidgetPalette(ColorScheme::light));
         auto *row = new QHBoxLayout(&window);
         row->setContentsMargins(8, 8, 8, 8);
         row->addWidget(chips);
@@ -68,6 +67,7 @@ protected:
         return *button->menu();
     }
 
+    test::AppTheme appTheme;
     ClaudeControlsLog log;
     QWidget window;
     ClaudeComposerChips *chips = new ClaudeComposerChips(28, appCaption());

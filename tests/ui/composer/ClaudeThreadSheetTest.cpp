@@ -2,13 +2,13 @@
 
 #include "tests/support/FakeClock.h"
 #include "tests/support/Async.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/composer/ClaudeControlsTestSupport.h"
 #include "ui/composer/ClaudeChipFace.h"
 #include "ui/composer/ClaudeControlButton.h"
 #include "ui/composer/ClaudeSheetChip.h"
 #include "ui/composer/ClaudeSheetLine.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/design/Typography.h"
 
 #include <QtTest/QTest>
@@ -32,13 +32,12 @@ ClaudeUsage claudeSheetUsage()
         .now = claudeSheetNow};
 }
 
-// A sheet over a shown window, in the light stone palette.
+// A sheet over a shown window, in the app's light theme.
 class ClaudeThreadSheetTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        window.setPalette(stoneWidgetPalette(ColorScheme::light));
         window.resize(480, 200);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -47,7 +46,6 @@ protected:
     ClaudeThreadSheet &openSheet(const ComposerClaude &claude)
     {
         sheet = new ClaudeThreadSheet(claude, clock, &window);
-        sheet->setPalette(stoneWidgetPalette(ColorScheme::light));
         sheet->open();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
         return *sheet;
@@ -72,6 +70,7 @@ protected:
     QString labelText(const char *name) const { return sheet->findChild<QLabel *>(u8(name))->text(); }
 
     FakeClock clock{claudeSheetNow};
+    test::AppTheme appTheme;
     ClaudeControlsLog log;
     QWidget window;
     ClaudeThreadSheet *sheet = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/composer/ClaudeUsageChip.h"
 #include "ui/composer/ClaudeUsagePopover.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/Typography.h"
@@ -157,17 +158,15 @@ TEST(ClaudePie, TheSliceFillsClockwiseFromTwelve)
     EXPECT_FALSE(half.contains(QPointF(25, 50)));
     EXPECT_TRUE(ClaudePie::slice(square, 1).contains(QPointF(25, 50)));
 
+    const test::AppTheme appTheme;
     ClaudePie pie;
     pie.setFraction(0.5);
-    QPalette colours = pie.palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    colours.setColor(QPalette::Window, Qt::white);
-    pie.setPalette(colours);
     pie.setAutoFillBackground(true);
     const QImage image = test::grabAndSave(pie, QStringLiteral("ClaudePie-half"));
     const int side = pie.width();
-    EXPECT_LT(qGray(image.pixel(side * 3 / 4, side / 2)), 128) << "right half filled";
-    EXPECT_GT(qGray(image.pixel(side / 4, side / 2)), 200) << "left half open";
+    const int background = qGray(stoneColor(StoneColor::background, ColorScheme::light).rgb());
+    EXPECT_LT(qGray(image.pixel(side * 3 / 4, side / 2)), background - 100) << "right half filled";
+    EXPECT_GT(qGray(image.pixel(side / 4, side / 2)), background - 30) << "left half open";
 }
 
 } // namespace

@@ -45,7 +45,7 @@ protected:
         row->setContentsMargins(10, 10, 10, 10);
         row->addWidget(button);
         row->addStretch(1);
-        test::paintHostBackground(window, ColorScheme::light);
+        window.setAutoFillBackground(true);
         window.resize(120, 50);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -58,6 +58,7 @@ protected:
             .onChooseFile = [this] { picked << QStringLiteral("files"); }};
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     ComposerAttachButton *button = new ComposerAttachButton(&window);
     QStringList picked;
@@ -90,7 +91,7 @@ TEST_F(ComposerAttachButtonTest, OffersPhotoLibraryAndChooseFileInThatOrder)
 
     // The plus is drawn in the middle of the 30 by 30 face.
     const QPoint centre = button->geometry().center();
-    EXPECT_NE(idle.pixelColor(centre), test::hostBackground(ColorScheme::light));
+    EXPECT_NE(idle.pixelColor(centre), stoneColor(StoneColor::background, ColorScheme::light));
 }
 
 TEST_F(ComposerAttachButtonTest, ShowsASpinnerWhileUploadingAndIsThenDisabled)

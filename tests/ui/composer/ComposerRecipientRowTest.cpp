@@ -198,7 +198,7 @@ TEST_F(ComposerRecipientRowTest, aNarrowRowShowsTheHandoffSymbolsOnly)
     show(inputs);
     EXPECT_TRUE(handoffs()->showsText());
     test::saveGrab(window, QStringLiteral("ComposerRecipientRowWide"));
-    window.resize(250, 90);
+    window.resize(200, 90);
     QCoreApplication::processEvents();
     EXPECT_FALSE(handoffs()->showsText());
     test::saveGrab(window, QStringLiteral("ComposerRecipientRowNarrow"));

@@ -2,11 +2,11 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/timeline/LocalWaitIndicator.h"
 
 #include <QtTest/QTest>
@@ -26,7 +26,6 @@ protected:
     DraftSubmittedMessageView &place(DraftSubmittedMessageViewInputs inputs, QSize size)
     {
         view = std::make_unique<DraftSubmittedMessageView>(services(), inputs);
-        view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setAutoFillBackground(true);
         view->resize(size);
         view->show();
@@ -47,6 +46,7 @@ protected:
         return view->findChild<LocalWaitIndicator *>(QStringLiteral("draft-submitted-sending"));
     }
 
+    test::AppTheme appTheme;
     test::MessageBubbleTestServices bubbles;
     test::RecordingAnnouncer announcer;
     std::unique_ptr<DraftSubmittedMessageView> view;
@@ -92,7 +92,6 @@ TEST_F(DraftSubmittedMessageViewTest, ShowsTheBubbleAndSendingWhileTheThreadIsCr
 TEST_F(DraftSubmittedMessageViewTest, LetsTheScreenBehindShowAboveAShortMessage)
 {
     QWidget window;
-    window.setPalette(stoneWidgetPalette(ColorScheme::light));
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *shown = new DraftSubmittedMessageView(services(), {.text = QStringLiteral("Plan it"), .isCreatingThread = false});

@@ -57,14 +57,14 @@ TEST_F(FileAttachmentViewTest, TheCardFillsItsWidthWithTitleAndDetailsAtTheLeadi
     const auto *title = card.findChild<OneLineText *>(QStringLiteral("title"));
     EXPECT_EQ(title->text(), QStringLiteral("report.pdf"));
     EXPECT_EQ(title->x(), symbol->geometry().right() + 1 + 8);
-    EXPECT_EQ(title->font().pointSizeF(), 13);
+    EXPECT_EQ(title->font().pixelSize(), 13);
     const QList<OneLineText *> items = card.findChildren<OneLineText *>(QStringLiteral("detailItem"));
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), QStringLiteral("1.2 MB"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("1920×1080"));
     EXPECT_EQ(items[2]->text(), QStringLiteral("application/pdf"));
     EXPECT_EQ(items[1]->x(), items[0]->geometry().right() + 1 + 6);
-    EXPECT_EQ(items[0]->font().pointSizeF(), 11);
+    EXPECT_EQ(items[0]->font().pixelSize(), 11);
     test::grabAndSave(window, QStringLiteral("FileAttachmentView"));
 }
 
@@ -89,7 +89,7 @@ TEST_F(FileAttachmentViewTest, CompactShrinksTheTypeOnlyAndALongNameStaysOnOneLi
                            true),
         200);
     const auto *title = card.findChild<OneLineText *>(QStringLiteral("title"));
-    EXPECT_EQ(title->font().pointSizeF(), 12);
+    EXPECT_EQ(title->font().pixelSize(), 12);
     EXPECT_LE(title->geometry().right(), card.width() - 8);
     EXPECT_EQ(title->height(), title->minimumSizeHint().height());
     // No detail data: the title alone over an empty line.

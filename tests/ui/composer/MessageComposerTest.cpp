@@ -1,5 +1,6 @@
 #include "ui/composer/MessageComposer.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/composer/MessageComposerFixture.h"
 #include "tests/ui/composer/ClaudeControlsTestSupport.h"
@@ -11,7 +12,6 @@
 #include "ui/composer/PendingAttachmentsStrip.h"
 #include "viewmodels/composer/ComposerMentions.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/focus/FocusedValues.h"
 #include "ui/shell/ShellCommandKeys.h"
 #include "viewmodels/composer/ComposerAttachments.h"
@@ -48,7 +48,6 @@ protected:
     MessageComposer &showComposer(const MessageComposerInputs &inputs, int width = 560)
     {
         window = new QWidget;
-        window->setPalette(stoneWidgetPalette(ColorScheme::light));
         window->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(16, 16, 16, 16);
@@ -121,6 +120,7 @@ protected:
     QStringList uploads;
     bool shown(const QWidget *widget) const { return widget && widget->isVisibleTo(window); }
 
+    test::AppTheme appTheme;
     QWidget *window = nullptr;
     MessageComposer *composer = nullptr;
 };

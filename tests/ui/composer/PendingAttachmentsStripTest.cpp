@@ -34,7 +34,7 @@ protected:
         column->setContentsMargins(12, 12, 12, 12);
         column->addWidget(strip);
         column->addStretch(1);
-        test::paintHostBackground(window, ColorScheme::light);
+        window.setAutoFillBackground(true);
         window.resize(620, 120);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -58,6 +58,7 @@ protected:
         return shown;
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     PendingAttachmentsStrip *strip = new PendingAttachmentsStrip(&window);
     QStringList removed;

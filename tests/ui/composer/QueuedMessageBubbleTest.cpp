@@ -38,7 +38,7 @@ protected:
         column->setContentsMargins(16, 16, 16, 16);
         column->addWidget(bubble);
         column->addStretch(1);
-        test::paintHostBackground(window, ColorScheme::light);
+        window.setAutoFillBackground(true);
         window.resize(width + 32, 420);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -59,6 +59,7 @@ protected:
         return bubble.findChild<QLabel *>(QStringLiteral("queued-message-status"))->text();
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     QStringList calls;
 };
@@ -95,7 +96,7 @@ TEST_F(QueuedMessageBubbleTest, AShortTextSitsAgainstTheTrailingEdgeAndItsButton
     // The dashed border in the stone border colour, no fill inside.
     const QImage image = test::grabAndSave(window, QStringLiteral("QueuedMessageBubble-next"));
     const QPoint inside = text->mapTo(&window, QPoint(4, text->height() / 2));
-    EXPECT_EQ(image.pixelColor(inside), test::hostBackground(ColorScheme::light));
+    EXPECT_EQ(image.pixelColor(inside), stoneColor(StoneColor::background, ColorScheme::light));
 
     QTest::mouseClick(button(bubble, "queued-message-remove"), Qt::LeftButton);
     EXPECT_EQ(calls, QStringList{QStringLiteral("remove")});

@@ -18,8 +18,9 @@ namespace {
 
 TEST(ActionPhaseLabel, KeepsTheButtonsWidthInEveryPhaseAndReadsThePhaseAsItsValue)
 {
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     host.resize(200, 60);
     auto *button = new PrimaryButton(QString(), 8, &host);
     auto *label = new ActionPhaseLabel(new QLabel(QStringLiteral("Test connection")));
@@ -86,8 +87,9 @@ TEST(ActionPhaseLabel, KeepsTheButtonsWidthInEveryPhaseAndReadsThePhaseAsItsValu
 
 TEST(StatusDot, AnEightPixelDotThatReadsItsLabel)
 {
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     host.resize(20, 20);
     const QString label = QStringLiteral("<b>Offline</b>");
     auto *dot = new StatusDot(QColor(0x30A050), label, &host);
@@ -99,7 +101,8 @@ TEST(StatusDot, AnEightPixelDotThatReadsItsLabel)
         << "a label that looks like markup is shown as written";
     const QImage image = host.grab().toImage();
     EXPECT_EQ(image.pixelColor(QPoint(10, 10) * image.devicePixelRatio()), QColor(0x30A050));
-    EXPECT_EQ(image.pixelColor(QPoint(6, 6) * image.devicePixelRatio()), QColor(0xFFFFFF)) << "round";
+    const QColor background = stoneColor(StoneColor::background, ColorScheme::light);
+    EXPECT_EQ(image.pixelColor(QPoint(6, 6) * image.devicePixelRatio()), background) << "round";
 
     StatusDot plain(Qt::red, QStringLiteral("Connected"));
     EXPECT_EQ(plain.toolTip(), QStringLiteral("Connected"));

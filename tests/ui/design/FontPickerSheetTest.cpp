@@ -58,6 +58,7 @@ protected:
 
     void type(const QString &text) { QTest::keyClicks(part<QLineEdit>("fontPickerSearch"), text); }
 
+    test::AppTheme appTheme;
     std::unique_ptr<FontPickerSheet> sheet;
     QStringList picked;
     int cancels = 0;
@@ -151,12 +152,8 @@ TEST_F(FontPickerSheetTest, NoUsableFamilyLeavesAnEmptyListRatherThanNoMatch)
 
 TEST_F(FontPickerSheetTest, DrawsInTheDarkPalette)
 {
+    appTheme.setScheme(ColorScheme::dark);
     makeSheet();
-    QPalette dark = sheet->palette();
-    dark.setColor(QPalette::Window, QColor(0x202020));
-    dark.setColor(QPalette::Button, QColor(0x3A3836));
-    dark.setColor(QPalette::Base, QColor(0x2A2826));
-    sheet->setPalette(dark);
     show();
     const QImage image = test::grabAndSave(*sheet, QStringLiteral("FontPickerSheet-dark"));
     const qreal ratio = image.devicePixelRatio();

@@ -25,8 +25,9 @@ TEST(GradientButton, BackgroundAndTextColourByStyle)
         {GradientButton::ButtonStyle::ghost, "ghost", std::nullopt, StoneColor::text},
     };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         host.resize(200, 190);
         std::vector<GradientButton *> buttons;
         for (const Case &c : cases) {
@@ -42,7 +43,7 @@ TEST(GradientButton, BackgroundAndTextColourByStyle)
         for (size_t i = 0; i < buttons.size(); ++i) {
             const Case &c = cases[i];
             const QRect frame = buttons[i]->geometry();
-            const QColor behind = test::hostBackground(scheme);
+            const QColor behind = stoneColor(StoneColor::background, scheme);
             const QColor fill = c.fill ? stoneColor(*c.fill, scheme) : behind;
             EXPECT_EQ(image.pixelColor(QPoint(frame.left() + 6, frame.center().y()) * ratio), fill) << c.name;
             EXPECT_EQ(image.pixelColor(frame.topLeft() * ratio), behind) << c.name << ": clipped to its radius";

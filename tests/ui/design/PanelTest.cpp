@@ -12,8 +12,9 @@ namespace {
 TEST(Panel, PadsItsContentOnASurfaceWithTheBorderInsideItsBounds)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme theme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         host.resize(200, 120);
         auto *content = new QWidget;
         content->setFixedSize(100, 40);
@@ -29,17 +30,18 @@ TEST(Panel, PadsItsContentOnASurfaceWithTheBorderInsideItsBounds)
         const int middle = panel->geometry().center().y();
         EXPECT_EQ(image.pixelColor(QPoint(20, middle) * ratio), stoneColor(StoneColor::border, scheme));
         EXPECT_EQ(image.pixelColor(QPoint(151, middle) * ratio), stoneColor(StoneColor::border, scheme));
-        EXPECT_EQ(image.pixelColor(QPoint(19, middle) * ratio), test::hostBackground(scheme));
+        EXPECT_EQ(image.pixelColor(QPoint(19, middle) * ratio), stoneColor(StoneColor::background, scheme));
         EXPECT_EQ(image.pixelColor(QPoint(26, middle) * ratio), stoneColor(StoneColor::surface, scheme));
-        EXPECT_EQ(image.pixelColor(QPoint(21, 21) * ratio), test::hostBackground(scheme)) << "rounded corner";
+        EXPECT_EQ(image.pixelColor(QPoint(21, 21) * ratio), stoneColor(StoneColor::background, scheme)) << "rounded corner";
     }
 }
 
 TEST(IconBadge, ACircleOfItsSizeAtTwentyPercentOfItsColour)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme theme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         host.resize(52, 52);
         auto *badge = new IconBadge(QStringLiteral("textformat"), 32, stoneColor(StoneColor::textTertiary), &host);
         badge->move(10, 10);
@@ -47,7 +49,7 @@ TEST(IconBadge, ACircleOfItsSizeAtTwentyPercentOfItsColour)
         EXPECT_EQ(badge->size(), QSize(32, 32));
         const QImage image = host.grab().toImage();
         const qreal ratio = image.devicePixelRatio();
-        const QColor behind = test::hostBackground(scheme);
+        const QColor behind = stoneColor(StoneColor::background, scheme);
         const QColor disc = test::blended(stoneColor(StoneColor::textTertiary, scheme), behind, 0.2);
         // Between the circle's edge and the 14.4-pixel symbol in the middle.
         EXPECT_TRUE(test::nearColor(image.pixelColor(QPoint(26, 13) * ratio), disc));
@@ -58,8 +60,9 @@ TEST(IconBadge, ACircleOfItsSizeAtTwentyPercentOfItsColour)
 
 TEST(GradientDivider, AFlatBorderLineInsetAtBothEnds)
 {
+    const test::AppTheme theme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     host.resize(200, 10);
     auto *divider = new GradientDivider(24, &host);
     divider->setGeometry(0, 4, 200, 1);
@@ -67,12 +70,13 @@ TEST(GradientDivider, AFlatBorderLineInsetAtBothEnds)
     const QImage image = host.grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     const QColor border = stoneColor(StoneColor::border, ColorScheme::light);
-    EXPECT_EQ(image.pixelColor(QPoint(23, 4) * ratio), QColor(0xFFFFFF));
+    const QColor background = stoneColor(StoneColor::background, ColorScheme::light);
+    EXPECT_EQ(image.pixelColor(QPoint(23, 4) * ratio), background);
     EXPECT_EQ(image.pixelColor(QPoint(24, 4) * ratio), border);
     EXPECT_EQ(image.pixelColor(QPoint(100, 4) * ratio), border);
     EXPECT_EQ(image.pixelColor(QPoint(175, 4) * ratio), border);
-    EXPECT_EQ(image.pixelColor(QPoint(176, 4) * ratio), QColor(0xFFFFFF));
-    EXPECT_EQ(image.pixelColor(QPoint(100, 5) * ratio), QColor(0xFFFFFF)) << "one pixel high";
+    EXPECT_EQ(image.pixelColor(QPoint(176, 4) * ratio), background);
+    EXPECT_EQ(image.pixelColor(QPoint(100, 5) * ratio), background) << "one pixel high";
 }
 
 } // namespace

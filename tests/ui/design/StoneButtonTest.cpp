@@ -43,8 +43,9 @@ TEST(StoneButton, FillBorderAndOpacityByStyleAndState)
     };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const Case &c : cases) {
+            const test::AppTheme appTheme(scheme);
             QWidget host;
-            test::paintHostBackground(host, scheme);
+            host.setAutoFillBackground(true);
             host.resize(160, 50);
             const auto button = makeStoneButton(c.kind, QStringLiteral("Save"), &host);
             button->move(10, 10);
@@ -54,7 +55,7 @@ TEST(StoneButton, FillBorderAndOpacityByStyleAndState)
             host.show();
             const QImage image = host.grab().toImage();
             const qreal ratio = image.devicePixelRatio();
-            const QColor behind = test::hostBackground(scheme);
+            const QColor behind = stoneColor(StoneColor::background, scheme);
             const bool primary = c.kind == StoneButtonKind::primary;
             const QColor inside = image.pixelColor(QPoint(14, 25) * ratio);
             const QColor expectedInside
@@ -78,7 +79,7 @@ TEST(StoneButton, AShortLabelIsPaddedSixteenEachSideAndAtLeast28High)
         EXPECT_EQ(hint.height(), 28);
         EXPECT_EQ(hint.width(), button->fontMetrics().horizontalAdvance(QStringLiteral("OK")) + 32);
         QFont large = button->font();
-        large.setPointSize(40);
+        large.setPixelSize(40);
         button->setFont(large);
         EXPECT_GT(button->sizeHint().height(), 28) << "the label's font is kept and can grow it";
     }
@@ -102,8 +103,9 @@ TEST(StoneButton, ASecondaryButtonPressesAnywhereInsideItsBorder)
 TEST(StoneButton, ShowsBothStylesInLightAndDark)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         host.resize(260, 50);
         PrimaryButton primary(QStringLiteral("Rename"), 6, &host);
         primary.move(10, 10);

@@ -16,8 +16,9 @@ TEST(StoneHairline, OnePixelInTheHairlineColourOrTheBorderColourUnderIncreasedCo
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const ColorContrast contrast : {ColorContrast::standard, ColorContrast::increased}) {
+            const test::AppTheme appTheme(scheme);
             QWidget host;
-            test::paintHostBackground(host, scheme);
+            host.setAutoFillBackground(true);
             host.resize(120, 20);
             auto *layout = new QVBoxLayout(&host);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +32,7 @@ TEST(StoneHairline, OnePixelInTheHairlineColourOrTheBorderColourUnderIncreasedCo
             const QPoint inside = hairline->geometry().center();
             const StoneColor expected = contrast == ColorContrast::increased ? StoneColor::border : StoneColor::hairline;
             EXPECT_EQ(image.pixelColor(inside * image.devicePixelRatio()), stoneColor(expected, scheme));
-            EXPECT_EQ(image.pixelColor((inside + QPoint(0, 1)) * image.devicePixelRatio()), test::hostBackground(scheme));
+            EXPECT_EQ(image.pixelColor((inside + QPoint(0, 1)) * image.devicePixelRatio()), stoneColor(StoneColor::background, scheme));
         }
     }
 }
@@ -47,8 +48,9 @@ TEST(StoneHairline, IsHiddenFromAccessibility)
 TEST(ToolbarChrome, BarInTheSelectionColourWithAHairlineUnderItAndItemsByPlacement)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget screen;
-        test::paintHostBackground(screen, scheme);
+        screen.setAutoFillBackground(true);
         screen.resize(360, 120);
         auto *column = new QVBoxLayout(&screen);
         column->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +76,7 @@ TEST(ToolbarChrome, BarInTheSelectionColourWithAHairlineUnderItAndItemsByPlaceme
         const int underBar = chrome->height() - 1;
         EXPECT_EQ(image.pixelColor(QPoint(200, 4) * ratio), stoneColor(StoneColor::selection, scheme));
         EXPECT_EQ(image.pixelColor(QPoint(200, underBar) * ratio), stoneColor(StoneColor::hairline, scheme));
-        EXPECT_EQ(image.pixelColor(QPoint(200, underBar + 2) * ratio), test::hostBackground(scheme))
+        EXPECT_EQ(image.pixelColor(QPoint(200, underBar + 2) * ratio), stoneColor(StoneColor::background, scheme))
             << "the content starts below the hairline";
 
         chrome->setContrast(ColorContrast::increased);

@@ -1,6 +1,7 @@
 #include "ui/design/StoneToolbarButton.h"
 
 #include "tests/ui/design/DesignTestSupport.h"
+#include "ui/design/ToolbarChrome.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtTest/QSignalSpy>
@@ -31,30 +32,34 @@ TEST_P(StoneToolbarButtonTest, FillsByStateAndFadesWhenDisabled)
 {
     const ToolbarButtonLook look = GetParam();
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        QWidget host;
-        test::paintHostBackground(host, scheme);
-        host.setFixedSize(50, 50);
+        // On the toolbar, as in the app: its hover fill is the window's colour.
+        const test::AppTheme theme(scheme);
+        ToolbarChrome bar;
         auto *button = new StoneToolbarButton(QStringLiteral("sidebar.leading"), QStringLiteral("Toggle"),
-            stoneColor(StoneColor::text), &host);
-        button->move(10, 10);
+            stoneColor(StoneColor::text));
+        bar.addItem(button, ToolbarPlacement::navigation);
         button->setEnabled(look.enabled);
-        host.show();
+        bar.resize(120, bar.sizeHint().height());
+        bar.show();
         if (look.hovering) {
             QEnterEvent enter(QPointF(15, 15), QPointF(25, 25), QPointF(25, 25));
             QCoreApplication::sendEvent(button, &enter);
         }
         button->setDown(look.pressed);
         EXPECT_EQ(button->size(), QSize(30, 30));
-        const QImage image = host.grab().toImage();
-        const QColor behind = test::hostBackground(scheme);
+        const QImage image = bar.grab().toImage();
+        const auto pixel = [&](QPoint inButton) {
+            return image.pixelColor(button->mapTo(&bar, inButton) * image.devicePixelRatio());
+        };
+        const QColor behind = stoneColor(StoneColor::selection, scheme);
         const QColor expected = look.fill ? test::blended(stoneColor(*look.fill, scheme), behind, look.opacity) : behind;
         // Near the left edge, halfway down: inside the square, clear of the symbol.
-        const QColor sampled = image.pixelColor(QPoint(12, 25) * image.devicePixelRatio());
+        const QColor sampled = pixel(QPoint(2, 15));
         EXPECT_TRUE(test::nearColor(sampled, expected))
             << look.name << (scheme == ColorScheme::dark ? " dark: " : " light: ") << sampled.name().toStdString()
             << " instead of " << expected.name().toStdString();
-        // The rounded corner lets the host show through.
-        EXPECT_EQ(image.pixelColor(QPoint(10, 10) * image.devicePixelRatio()), behind) << look.name;
+        // The rounded corner lets the toolbar show through.
+        EXPECT_EQ(pixel(QPoint(0, 0)), behind) << look.name;
     }
 }
 

@@ -1,9 +1,16 @@
 #include "ui/design/Typography.h"
 
+#include "ui/design/ScaledLength.h"
+
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quorell {
 namespace {
@@ -42,7 +49,7 @@ TEST(TypographyVariant, namesTheFaceOfEachWeight)
             EXPECT_EQ(spec.name, QLatin1String(column.faces[row])) << json::rawValue(column.variant).data() << " " << row;
             // The weight is in the name, not applied again.
             EXPECT_EQ(spec.weight, std::nullopt);
-            EXPECT_EQ(spec.pointSize, 17);
+            EXPECT_EQ(spec.size, 17);
             EXPECT_EQ(spec.relativeTo, TextStyle::title2);
         }
     }
@@ -56,7 +63,7 @@ TEST(TypographyVariant, sizesEachStyleAndAppliesTheWeightToSystemFonts)
         {TextStyle::footnote, 10},   {TextStyle::caption, 10},     {TextStyle::caption2, 10},
     };
     for (const auto &[style, size] : sizes)
-        EXPECT_EQ(fontSpec(TypographyVariant::dyslexic, style, std::nullopt, FontWeight::regular).pointSize, size);
+        EXPECT_EQ(fontSpec(TypographyVariant::dyslexic, style, std::nullopt, FontWeight::regular).size, size);
 
     const std::pair<TypographyVariant, FontDesign> designs[] = {
         {TypographyVariant::system, FontDesign::standard},
@@ -66,7 +73,7 @@ TEST(TypographyVariant, sizesEachStyleAndAppliesTheWeightToSystemFonts)
     for (const auto &[variant, design] : designs) {
         EXPECT_EQ(fontSpec(variant, TextStyle::callout, QStringLiteral("Fira Sans"), FontWeight::medium),
                   (FontSpec{.source = FontSpec::Source::system, .name = QString(), .design = design,
-                            .relativeTo = TextStyle::callout, .pointSize = 12, .weight = FontWeight::medium}));
+                            .relativeTo = TextStyle::callout, .size = 12, .weight = FontWeight::medium}));
     }
 }
 
@@ -78,7 +85,7 @@ TEST(TypographyVariant, usesTheCustomFamilyOnlyWhenOneIsGiven)
     // Used as named, installed or not.
     EXPECT_EQ(fontSpec(TypographyVariant::custom, TextStyle::headline, QStringLiteral("No Such Family"), FontWeight::bold),
               (FontSpec{.source = FontSpec::Source::family, .name = QStringLiteral("No Such Family"),
-                        .design = FontDesign::standard, .relativeTo = TextStyle::headline, .pointSize = 13,
+                        .design = FontDesign::standard, .relativeTo = TextStyle::headline, .size = 13,
                         .weight = FontWeight::bold}));
 }
 
@@ -87,7 +94,7 @@ TEST(TypographyVariant, makesFontsThatAskForTheFaceByNameThenByFamily)
     const QFont face = typographyFont(TypographyVariant::geometric, TextStyle::headline, std::nullopt, FontWeight::semibold);
     EXPECT_EQ(face.families(), QStringList({QStringLiteral("AvenirNext-DemiBold"), QStringLiteral("Avenir Next")}));
     EXPECT_EQ(face.weight(), QFont::DemiBold);
-    EXPECT_EQ(face.pointSizeF(), 13);
+    EXPECT_EQ(face.pixelSize(), 13);
 
     const QFont plain = typographyFont(TypographyVariant::readingSerif, TextStyle::body, std::nullopt, FontWeight::bold);
     EXPECT_EQ(plain.families(), QStringList({QStringLiteral("Georgia-Bold"), QStringLiteral("Georgia")}));
@@ -96,7 +103,7 @@ TEST(TypographyVariant, makesFontsThatAskForTheFaceByNameThenByFamily)
     const QFont custom = typographyFont(TypographyVariant::custom, TextStyle::caption, QStringLiteral("Fira Sans"), FontWeight::heavy);
     EXPECT_EQ(custom.families(), QStringList({QStringLiteral("Fira Sans")}));
     EXPECT_EQ(custom.weight(), QFont::ExtraBold);
-    EXPECT_EQ(custom.pointSizeF(), 10);
+    EXPECT_EQ(custom.pixelSize(), 10);
 
     EXPECT_EQ(typographyFont(TypographyVariant::bookish, TextStyle::body, std::nullopt, FontWeight::regular).families(),
               QStringList({QStringLiteral("serif")}));
@@ -123,13 +130,13 @@ TEST_F(TypographyTokensTest, resolveThroughTheInstalledSelection)
 {
     setAppTypography({TypographyVariant::geometric, std::nullopt});
     EXPECT_EQ(specOf(appFootnote(), TextStyle::footnote).name, QStringLiteral("AvenirNext-Regular"));
-    EXPECT_EQ(specOf(appFootnote(), TextStyle::footnote).pointSize, 10);
+    EXPECT_EQ(specOf(appFootnote(), TextStyle::footnote).size, 10);
     EXPECT_EQ(specOf(appTitle2Semibold(), TextStyle::title2).name, QStringLiteral("AvenirNext-DemiBold"));
-    EXPECT_EQ(appTitle2Semibold().pointSizeF(), 17);
+    EXPECT_EQ(appTitle2Semibold().pixelSize(), 17);
 
     setAppTypography({TypographyVariant::classicSans, std::nullopt});
     EXPECT_EQ(specOf(appHeadline(), TextStyle::headline).name, QStringLiteral("HelveticaNeue-Bold"));
-    EXPECT_EQ(appHeadline().pointSizeF(), 13);
+    EXPECT_EQ(appHeadline().pixelSize(), 13);
     EXPECT_EQ(specOf(appBody(), TextStyle::body).name, QStringLiteral("HelveticaNeue"));
 
     for (const auto &selection : {TypographySelection{}, TypographySelection{TypographyVariant::dyslexic, std::nullopt}}) {
@@ -138,6 +145,38 @@ TEST_F(TypographyTokensTest, resolveThroughTheInstalledSelection)
         EXPECT_EQ(appHeading(2), appFont(TextStyle::title, FontWeight::bold));
         EXPECT_EQ(appHeading(3), appTitle2Bold());
         EXPECT_EQ(appHeading(0), appTitle2Bold());
+    }
+}
+
+// Text is sized in logical pixels like the layout around it, so no screen
+// makes it larger than its lengths: body text is 13 pixels in every
+// typography, at any dots per inch, and lengths that follow the text size stay
+// as they are.
+TEST_F(TypographyTokensTest, bodyTextIsThirteenLogicalPixelsAtAnyDotsPerInch)
+{
+    const auto deviceAt = [](int dotsPerInch) {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
+        device.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
+        return device;
+    };
+    const QImage standard = deviceAt(96);
+    for (const TypographyVariant variant : {TypographyVariant::system, TypographyVariant::rounded,
+             TypographyVariant::bookish, TypographyVariant::geometric, TypographyVariant::classicSans,
+             TypographyVariant::readingSerif, TypographyVariant::dyslexic, TypographyVariant::custom}) {
+        setAppTypography({variant, QStringLiteral("DejaVu Serif")});
+        const QFont body = appBody();
+        EXPECT_EQ(body.pixelSize(), 13) << json::rawValue(variant).data();
+        for (const int dotsPerInch : {72, 96, 144, 192}) {
+            const QImage device = deviceAt(dotsPerInch);
+            ASSERT_EQ(device.logicalDpiY(), dotsPerInch);
+            EXPECT_EQ(QFontInfo(QFont(body, &device)).pixelSize(), 13)
+                << json::rawValue(variant).data() << " at " << dotsPerInch;
+            EXPECT_EQ(QFontMetrics(body, &device).height(), QFontMetrics(body, &standard).height())
+                << json::rawValue(variant).data() << " at " << dotsPerInch;
+        }
+        EXPECT_EQ(scaledLength(680, TextStyle::body), 680) << json::rawValue(variant).data();
+        EXPECT_EQ(scaledLength(12, TextStyle::caption), 12) << json::rawValue(variant).data();
     }
 }
 

@@ -81,8 +81,9 @@ TEST(CodeBlockView, CopyPutsExactlyTheBodyOnTheClipboardAndNothingElse)
 
 TEST(CodeBlockView, LongLinesScrollSidewaysInsteadOfWrapping)
 {
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(8, 8, 8, 8);
     const QString code = QStringLiteral("def main():\n    print(\"") + QString(120, u'x') + QStringLiteral("\")\n");
@@ -109,7 +110,7 @@ TEST(CodeBlockView, LongLinesScrollSidewaysInsteadOfWrapping)
     const QPoint inCode = view->mapTo(&host, QPoint(view->width() - 4, text->mapTo(view, QPoint(0, 4)).y()));
     EXPECT_TRUE(test::nearColor(image.pixelColor(inCode * ratio),
                                 test::blended(stoneColor(StoneColor::surface, ColorScheme::light),
-                                              test::hostBackground(ColorScheme::light), 0.82), 3));
+                                              stoneColor(StoneColor::background, ColorScheme::light), 0.82), 3));
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST(InlineAttributedText, StylesTagsAsTheDesignAsks)
     for (const auto &range : styled.formats) {
         const QTextCharFormat &f = range.format;
         if (f.baselineOffset() != 0) {
-            EXPECT_EQ(f.fontPointSize(), caption.pointSizeF());
+            EXPECT_EQ(f.intProperty(QTextFormat::FontPixelSize), caption.pixelSize());
             EXPECT_NEAR(f.baselineOffset() * QFontMetricsF(caption).height() / 100, 5, 1e-9);
         }
     }
@@ -127,7 +127,7 @@ TEST(InlineAttributedText, StylesTagsAsTheDesignAsks)
     const auto keyboard = std::find_if(styled.formats.cbegin(), styled.formats.cend(),
                                        [](const auto &r) { return isKeyboard(r.format); });
     ASSERT_NE(keyboard, styled.formats.cend());
-    EXPECT_EQ(keyboard->format.fontPointSize(), baseSize(TextStyle::body));
+    EXPECT_EQ(keyboard->format.intProperty(QTextFormat::FontPixelSize), baseSize(TextStyle::body));
     EXPECT_TRUE(keyboard->format.fontFixedPitch());
     EXPECT_FALSE(keyboard->format.hasProperty(QTextFormat::TextBaselineOffset));
     const auto raised = std::find_if(styled.formats.cbegin(), styled.formats.cend(),
@@ -169,7 +169,7 @@ TEST(InlineAttributedText, RaisesSuperscriptsAndLowersSubscriptsWhenDrawn)
     QTextLayout layout(styled.text, appCaption());
     QList<QTextLayout::FormatRange> formats = styled.formats;
     QTextCharFormat caption;
-    caption.setFontPointSize(appCaption().pointSizeF());
+    caption.setProperty(QTextFormat::FontPixelSize, appCaption().pixelSize());
     formats.prepend({.start = 0, .length = 1, .format = caption});
     layout.setFormats(formats);
     layout.beginLayout();

@@ -11,13 +11,13 @@ TEST(MarkdownInlineText, ShowsItsSourceInTheFontAroundIt)
 {
     QWidget cell;
     QFont font = cell.font();
-    font.setPointSizeF(21);
+    font.setPixelSize(21);
     cell.setFont(font);
     // Plain words: the same with any inline parser.
     auto *text = new MarkdownInlineText(QStringLiteral("two  spaces"), true, &cell);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("two  spaces"));
     EXPECT_EQ(text->source(), QStringLiteral("two  spaces"));
-    EXPECT_DOUBLE_EQ(text->document()->defaultFont().pointSizeF(), 21);
+    EXPECT_EQ(text->document()->defaultFont().pixelSize(), 21);
     EXPECT_TRUE(text->hasHeightForWidth());
 }
 

@@ -17,13 +17,14 @@ namespace {
 
 struct TableViewHost
 {
+    const test::AppTheme appTheme;
     QWidget host;
     MarkdownTableView *table = nullptr;
     QWidget *grid = nullptr;
 
     TableViewHost(const QList<QString> &header, const QList<QList<QString>> &rows, int width)
     {
-        test::paintHostBackground(host, ColorScheme::light);
+        host.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
         table = new MarkdownTableView(header, rows, MarkdownTableLayout::make(header, rows));
@@ -62,7 +63,7 @@ TEST(MarkdownTableView, FixedColumnsWithDividersStripesAndRowLines)
 
     const QImage image = test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView"));
     const qreal ratio = image.devicePixelRatio();
-    const QColor behind = test::hostBackground(ColorScheme::light);
+    const QColor behind = stoneColor(StoneColor::background, ColorScheme::light);
     const QColor surface = stoneColor(StoneColor::surface, ColorScheme::light);
     const QColor border = stoneColor(StoneColor::border, ColorScheme::light);
     const auto at = [&](int x, int y) { return image.pixelColor(view.grid->mapTo(&view.host, QPoint(x, y)) * ratio); };

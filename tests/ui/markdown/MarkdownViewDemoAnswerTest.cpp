@@ -61,8 +61,9 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     const QString answer = demoPlanningAnswer();
     ASSERT_GT(answer.size(), 500);
 
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(16, 16, 16, 16);
     auto *view = new MarkdownView;
@@ -90,7 +91,7 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
         EXPECT_TRUE(found.has_value()) << word.toStdString();
         return found.value_or(QTextCharFormat());
     };
-    EXPECT_EQ(format(QStringLiteral("This week")).fontPointSize(), appHeading(2).pointSizeF());
+    EXPECT_EQ(format(QStringLiteral("This week")).intProperty(QTextFormat::FontPixelSize), appHeading(2).pixelSize());
     EXPECT_GE(format(QStringLiteral("most urgent")).fontWeight(), QFont::Bold);
     EXPECT_TRUE(format(QStringLiteral("hard deadline")).fontItalic());
     EXPECT_FALSE(format(QStringLiteral("on Friday")).fontItalic()) << "emphasis ends where its syntax does";
@@ -139,8 +140,9 @@ TEST(MarkdownViewDemoAnswer, DefinitionsAndFootnotesReadInBothSizes)
     const QString text = QStringLiteral("## Terms\n\nLatency\n: time to the first token\n: measured at the client\n\n"
                                         "Throughput\n: tokens a second\n\nThe numbers[^1] are rough.\n\n"
                                         "[^1]: Taken on a <kbd>quiet</kbd> machine.");
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(&host);
     QList<MarkdownView *> views;
     for (const bool compact : {false, true}) {
@@ -159,11 +161,11 @@ TEST(MarkdownViewDemoAnswer, DefinitionsAndFootnotesReadInBothSizes)
     QApplication::processEvents();
     for (const MarkdownView *view : views) {
         const QTextCharFormat footnote = demoAnswerFormatOf(*view, QStringLiteral("Taken")).value_or(QTextCharFormat());
-        EXPECT_EQ(footnote.fontPointSize(), appBody().pointSizeF()) << "footnotes read at body size in both sizes";
+        EXPECT_EQ(footnote.intProperty(QTextFormat::FontPixelSize), appBody().pixelSize()) << "footnotes read at body size in both sizes";
         EXPECT_EQ(stoneForeground(demoAnswerFormatOf(*view, QStringLiteral("time to")).value_or(QTextCharFormat())),
                   StoneColor::textTertiary);
     }
-    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->fontPointSize(), appFootnote().pointSizeF());
+    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->intProperty(QTextFormat::FontPixelSize), appFootnote().pixelSize());
     test::grabAndSave(host, QStringLiteral("MarkdownViewDemoAnswer-definitions"));
 }
 

@@ -37,13 +37,13 @@ TEST(MarkdownView, NothingForBlankTextAndOneSelectableTextForProse)
     const auto *prose = qobject_cast<StyledTextView *>(segments.at(0));
     ASSERT_NE(prose, nullptr);
     EXPECT_EQ(prose->toPlainText(), QStringLiteral("Hello there"));
-    EXPECT_EQ(prose->font().pointSizeF(), appTitle3().pointSizeF());
+    EXPECT_EQ(prose->font().pixelSize(), appTitle3().pixelSize());
     EXPECT_TRUE(prose->textInteractionFlags() & Qt::TextSelectableByMouse);
 
     view.setInputs(QStringLiteral("Hello there"), false, false);
     EXPECT_EQ(markdownViewSegments(view).at(0), prose) << "equal inputs keep the view";
     view.setInputs(QStringLiteral("Hello there"), false, true);
-    EXPECT_EQ(markdownViewSegments(view).at(0)->font().pointSizeF(), appFootnote().pointSizeF()) << "compact";
+    EXPECT_EQ(markdownViewSegments(view).at(0)->font().pixelSize(), appFootnote().pixelSize()) << "compact";
 }
 
 TEST(MarkdownView, StreamingProseIsABlockViewEachThatOnlyChangesWhenItsBlockDoes)
@@ -85,8 +85,9 @@ TEST(MarkdownView, StreamingRelaysOutOnlyTheChangedBlock)
 
 TEST(MarkdownView, InteractiveBlocksStandBetweenProseSixPointsApart)
 {
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     auto *view = new MarkdownView;
     layout->addWidget(view);
@@ -125,8 +126,9 @@ TEST(MarkdownImagePlaceholderView, LabelsTheImageAndCutsItsSourceInTheMiddle)
     for (const Case &c : cases)
         EXPECT_EQ(MarkdownImagePlaceholderView::label({.altText = c.alt, .source = QStringLiteral("a.png")}), c.label);
 
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&host);
     const QString source = QStringLiteral("https://example.com/") + QString(200, u'x') + QStringLiteral("/end.png");
     auto *view = new MarkdownImagePlaceholderView({.altText = QStringLiteral(" "), .source = source});

@@ -78,7 +78,7 @@ TEST(MarkdownViewText, QuotesRulesAndFootnotesAreDrawnWithTheirOwnCharacters)
         EXPECT_TRUE(viewTextIsFaint(footnote, 2)) << "the label and its space";
         EXPECT_FALSE(viewTextIsFaint(footnote, 3));
         for (const qsizetype position : {0, 5})
-            EXPECT_DOUBLE_EQ(viewTextFormatAt(footnote, position).fontPointSize(), appBody().pointSizeF())
+            EXPECT_EQ(viewTextFormatAt(footnote, position).intProperty(QTextFormat::FontPixelSize), appBody().pixelSize())
                 << "body size in both modes";
     }
 }
@@ -93,10 +93,10 @@ TEST(MarkdownViewText, HeadingsAndTermsTakeTheirFontsAndShrinkWhenCompact)
     };
     for (const int level : {1, 2, 3, 6}) {
         const QTextCharFormat regular = headingFont(level, false);
-        EXPECT_DOUBLE_EQ(regular.fontPointSize(), appHeading(level).pointSizeF()) << level;
+        EXPECT_EQ(regular.intProperty(QTextFormat::FontPixelSize), appHeading(level).pixelSize()) << level;
         EXPECT_EQ(regular.fontWeight(), QFont::Bold);
         const QTextCharFormat compact = headingFont(level, true);
-        EXPECT_DOUBLE_EQ(compact.fontPointSize(), appFootnote().pointSizeF()) << level;
+        EXPECT_EQ(compact.intProperty(QTextFormat::FontPixelSize), appFootnote().pixelSize()) << level;
         EXPECT_EQ(compact.fontWeight(), QFont::DemiBold);
     }
 
@@ -105,13 +105,13 @@ TEST(MarkdownViewText, HeadingsAndTermsTakeTheirFontsAndShrinkWhenCompact)
          {QStringLiteral("Next"), {QStringLiteral("third")}}}}};
     const AttributedText text = MarkdownView::blockText(definitions, false);
     EXPECT_EQ(text.text, QStringLiteral("Term\n  : first\n  : second\nNext\n  : third"));
-    EXPECT_DOUBLE_EQ(viewTextFormatAt(text, 0).fontPointSize(), appTitle3().pointSizeF());
+    EXPECT_EQ(viewTextFormatAt(text, 0).intProperty(QTextFormat::FontPixelSize), appTitle3().pixelSize());
     EXPECT_EQ(viewTextFormatAt(text, 0).fontWeight(), QFont::DemiBold);
     EXPECT_FALSE(viewTextIsFaint(text, 7)) << "the colon keeps the default colour";
     EXPECT_TRUE(viewTextIsFaint(text, 9)) << "the definition";
-    EXPECT_FALSE(viewTextFormatAt(text, 9).hasProperty(QTextFormat::FontPointSize));
+    EXPECT_FALSE(viewTextFormatAt(text, 9).hasProperty(QTextFormat::FontPixelSize));
     const AttributedText compact = MarkdownView::blockText(definitions, true);
-    EXPECT_DOUBLE_EQ(viewTextFormatAt(compact, 0).fontPointSize(), appFootnote().pointSizeF());
+    EXPECT_EQ(viewTextFormatAt(compact, 0).intProperty(QTextFormat::FontPixelSize), appFootnote().pixelSize());
 }
 
 TEST(MarkdownViewText, ProseJoinsBlocksWithABlankLineAndStreamingBlocksLeadWithABreak)

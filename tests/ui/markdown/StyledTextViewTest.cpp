@@ -3,6 +3,7 @@
 
 #include "tests/ui/design/DesignTestSupport.h"
 #include "tests/ui/markdown/OpenedLinks.h"
+#include "ui/design/FontPixelSize.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
@@ -51,8 +52,9 @@ TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
     // Formats come from outside: a link the text carries is checked again on
     // the click, and every link shows in the accent colour.
     test::OpenedLinks links;
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *view = new StyledTextView(&host);
     view->setStyledText({.text = QStringLiteral("secure plain local"),
                          .formats = {styledTextLink(0, 6, QStringLiteral("https://example.com/a")),
@@ -72,8 +74,9 @@ TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
 TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNotFit)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         auto *view = new StyledTextView(&host);
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
@@ -94,11 +97,12 @@ TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNot
 
 TEST(StyledTextView, FollowsAnAppearanceChange)
 {
+    test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *view = new StyledTextView(&host);
     view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)}}});
-    test::paintHostBackground(host, ColorScheme::dark);
+    appTheme.setScheme(ColorScheme::dark);
     QTextCursor cursor(view->document());
     cursor.setPosition(2);
     EXPECT_EQ(cursor.charFormat().foreground().color(), stoneColor(StoneColor::textTertiary, ColorScheme::dark));
@@ -130,7 +134,7 @@ TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
     // changes.
     const int wide = view->height();
     QFont larger = view->font();
-    larger.setPointSizeF(larger.pointSizeF() * 2);
+    larger.setPixelSize(fontPixelSize(larger) * 2);
     view->setFont(larger);
     const int larger600 = view->heightForWidth(600);
     EXPECT_GT(larger600, wide) << "a larger font";

@@ -1,5 +1,6 @@
 #include "ui/message/ErrorBannerView.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
@@ -22,9 +23,7 @@ class ErrorBannerViewTest : public ::testing::Test
 protected:
     ErrorBannerView &place(const QString &message, std::function<void()> onClose, ColorScheme scheme)
     {
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, scheme));
-        window.setPalette(colours);
+        appTheme.setScheme(scheme);
         window.setAutoFillBackground(true);
         auto *banner = new ErrorBannerView(message, std::move(onClose), &window);
         const int height = banner->heightForWidth(kErrorBannerTestWidth);
@@ -36,6 +35,7 @@ protected:
         return *banner;
     }
 
+    test::AppTheme appTheme;
     QWidget window;
 };
 

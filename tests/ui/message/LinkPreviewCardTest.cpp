@@ -1,5 +1,6 @@
 #include "ui/message/LinkPreviewCard.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 #include "ui/message/LinkPreviewLineLabel.h"
@@ -32,7 +33,7 @@ class LinkPreviewCardTest : public ::testing::Test
 protected:
     LinkPreviewCard &place(SharedLinkPreview preview, int width)
     {
-        window.setPalette(QPalette(stoneColor(StoneColor::background, ColorScheme::light)));
+        window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         auto *card = new LinkPreviewCard(std::move(preview), [this](const QUrl &url) { opened.append(url); });
@@ -44,6 +45,7 @@ protected:
         return *card;
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     QList<QUrl> opened;
 };

@@ -5,6 +5,7 @@
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "tests/support/FakeClock.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
@@ -45,7 +46,7 @@ protected:
 
     LinkPreviewPrompt &place(const QUrl &url)
     {
-        window.setPalette(QPalette(stoneColor(StoneColor::background, ColorScheme::light)));
+        window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
         auto *prompt = new LinkPreviewPrompt(url, loader, [](const QUrl &) {});
         column->addWidget(prompt, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -64,6 +65,7 @@ protected:
     test::FakeClock clock;
     SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
     LinkPreviewLoader loader{{.fetcher = fetcher, .signInEpoch = [] { return quint64(1); }}};
+    test::AppTheme appTheme;
     QWidget window;
 };
 

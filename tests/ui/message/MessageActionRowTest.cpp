@@ -1,5 +1,6 @@
 #include "ui/message/MessageActionRow.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/StonePalette.h"
@@ -60,10 +61,8 @@ TEST(MessageActionRow, WithoutTimeOrReplyItIsEmptyAtItsMinimumHeight)
 
 TEST(MessageActionRow, HoveredItShowsTheTimeAndTheReplySymbol)
 {
+    const test::AppTheme appTheme;
     QWidget window;
-    QPalette colours = window.palette();
-    colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-    window.setPalette(colours);
     window.setAutoFillBackground(true);
     auto *row = new MessageActionRow(&window);
     row->setInputs(kMessageActionRowTime, [] {});

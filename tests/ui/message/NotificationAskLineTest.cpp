@@ -7,6 +7,7 @@
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
@@ -35,9 +36,6 @@ protected:
     NotificationAskLineTest()
     {
         account = QStringLiteral("user-a");
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        window.setPalette(colours);
         window.setAutoFillBackground(true);
         window.resize(kNotificationAskTestWidth, 200);
         column->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +76,7 @@ protected:
     InProcessRemotePush remotePush;
     PushNotificationService push{{.clock = clock, .defaults = defaults, .announcer = announcer, .analytics = service(),
         .notificationCenter = center, .remotePush = remotePush}};
+    test::AppTheme appTheme;
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
 };

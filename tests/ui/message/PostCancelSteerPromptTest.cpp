@@ -1,5 +1,6 @@
 #include "ui/message/PostCancelSteerPrompt.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/RisingHost.h"
 #include "ui/design/StonePalette.h"
@@ -25,9 +26,6 @@ class PostCancelSteerPromptTest : public ::testing::Test
 protected:
     PostCancelSteerPrompt &place(const QString &turnId)
     {
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        window.setPalette(colours);
         window.setAutoFillBackground(true);
         if (!window.layout())
             new QVBoxLayout(&window);
@@ -52,6 +50,7 @@ protected:
         prompt.rise().animation()->setCurrentTime(prompt.rise().animation()->duration());
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     QStringList steered;
     int dismissed = 0;

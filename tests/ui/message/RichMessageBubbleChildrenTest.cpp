@@ -52,7 +52,7 @@ protected:
         fake::demo::serveLinkPreviewPages(backend);
         services.currentUserId = childrenTestMe;
         services.media = MessageMediaFixture::services();
-        test::paintHostBackground(host, ColorScheme::light);
+        host.setAutoFillBackground(true);
         column = new QVBoxLayout(&host);
         column->setContentsMargins(16, 24, 16, 16);
     }
@@ -105,6 +105,7 @@ protected:
     }
 
     test::MessageBubbleTestServices services;
+    test::AppTheme appTheme;
     QWidget host;
     QVBoxLayout *column = nullptr;
 };

@@ -91,7 +91,7 @@ protected:
                 return done.wait();
             },
         };
-        test::paintHostBackground(host, ColorScheme::light);
+        host.setAutoFillBackground(true);
         column = new QVBoxLayout(&host);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(16);
@@ -166,6 +166,7 @@ protected:
     QStringList deepLinks;
     int linkScans = 0;
     std::vector<std::pair<QString, SharedCompletion<SharedLinkPreview>>> previews;
+    test::AppTheme appTheme;
     QWidget host;
     QVBoxLayout *column{nullptr};
 };
@@ -588,7 +589,7 @@ TEST_F(RichMessageBubbleTest, ATimelineOfBubblesReadsWell)
     RichMessageBubble &last = place(failed, 720);
     hover(last, true);
     test::saveGrab(host, u"RichMessageBubble-timeline-light"_qs);
-    test::paintHostBackground(host, ColorScheme::dark);
+    appTheme.setScheme(ColorScheme::dark);
     test::saveGrab(host, u"RichMessageBubble-timeline-dark"_qs);
 }
 

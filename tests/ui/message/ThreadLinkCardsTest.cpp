@@ -1,6 +1,7 @@
 #include "ui/message/ThreadLinkCards.h"
 
 #include "base/error/AreaError.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 #include "ui/message/LinkPreviewLineLabel.h"
@@ -83,7 +84,7 @@ protected:
 
     ThreadLinkCards &place(const QString &content)
     {
-        window.setPalette(QPalette(stoneColor(StoneColor::background, ColorScheme::light)));
+        window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
         auto *cards = new ThreadLinkCards(content, context());
         column->addWidget(cards);
@@ -110,6 +111,7 @@ protected:
     QHash<QString, Thread> remote;
     QList<QString> asked;
     QList<Thread> opened;
+    test::AppTheme appTheme;
     QWidget window;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/message/TurnSteeringOverlay.h"
 
 #include "models/chat/AgentTask.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/GrowingTextEdit.h"
 #include "ui/design/PlainSymbolButton.h"
@@ -43,9 +44,6 @@ class TurnSteeringOverlayTest : public ::testing::Test
 protected:
     TurnSteeringOverlay &place(const TurnSteeringMode &mode, const std::optional<Recovery> &recovery = std::nullopt)
     {
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        window.setPalette(colours);
         window.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -86,6 +84,7 @@ protected:
 
     QList<EditableTaskRow *> rows() const { return overlay->findChildren<EditableTaskRow *>(); }
 
+    test::AppTheme appTheme;
     QWidget window;
     TurnSteeringOverlay *overlay = nullptr;
     OverlayCalls calls;

@@ -161,7 +161,8 @@ protected:
         if (!manager)
             makeManager();
         host = new QWidget;
-        test::paintHostBackground(*host, scheme);
+        appTheme.setScheme(scheme);
+        host->setAutoFillBackground(true);
         auto *view = new WorkTraceView(WorkTraceTarget{.threadId = test::sessionThread, .turnId = turnId}, *manager,
             host);
         view->setGeometry(0, 0, 360, 520);
@@ -209,6 +210,7 @@ protected:
         return element ? element->text(QAccessible::Name) : QString();
     }
 
+    test::AppTheme appTheme;
     QWidget *host = nullptr;
 };
 

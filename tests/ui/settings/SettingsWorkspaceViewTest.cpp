@@ -3,11 +3,9 @@
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "tests/services/appstate/AppStateFixture.h"
 #include "tests/support/FakeUserDefaults.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/RecordedSurfaceViews.h"
-#include "tests/ui/FakeSystemColorScheme.h"
-#include "ui/design/ThemeApplier.h"
-#include "ui/design/ThemeManager.h"
 #include "ui/shell/UncataloguedPushMarker.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
@@ -93,11 +91,9 @@ QColor tabSymbolInk(const QTabWidget &tabs, ColorScheme scheme)
 
 TEST_F(SettingsWorkspaceViewTest, TheTabSymbolsFollowTheAppearance)
 {
-    test::FakeSystemColorScheme system;
-    ThemeManager theme(storage);
-    const ThemeApplier applier(theme, system);
+    test::AppTheme appTheme;
     for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
-        theme.setAppearance(scheme == ColorScheme::dark ? RoomAppearance::dark : RoomAppearance::light);
+        appTheme.setScheme(scheme);
         EXPECT_TRUE(test::nearColor(tabSymbolInk(view.tabs(), scheme), stoneColor(StoneColor::text, scheme)))
             << tabSymbolInk(view.tabs(), scheme).name().toStdString();
     }

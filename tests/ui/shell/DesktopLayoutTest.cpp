@@ -6,6 +6,7 @@
 
 #include "models/navigation/ShellSidebarItem.h"
 #include "models/timeline/WorkTraceTarget.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/shell/ShellContentFixture.h"
 #include "ui/composer/ComposerSendSlot.h"
@@ -490,9 +491,7 @@ TEST_F(DesktopLayoutTest, ColumnsAndToolbarPaintInStoneColoursInLightAndDark)
     state.setShowInspector(true);
     show();
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        QPalette palette = QApplication::palette();
-        palette.setColor(QPalette::Window, scheme == ColorScheme::dark ? QColor(0x202020) : QColor(0xFFFFFF));
-        layout->setPalette(palette);
+        const test::AppTheme appTheme(scheme);
         const QString name = scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QImage image = test::grabAndSave(*layout, QStringLiteral("DesktopLayout-") + name);
         const auto sample = [&](QWidget *widget, QPoint at) {

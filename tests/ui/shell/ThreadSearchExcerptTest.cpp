@@ -1,5 +1,6 @@
 #include "ui/shell/ThreadSearchExcerpt.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
@@ -17,20 +18,18 @@ namespace {
 
 const QString ellipsis(QChar(0x2026));
 
-// An excerpt at a row's width on the light page.
+// An excerpt at a row's width on the app's light page.
 class ExcerptHost
 {
 public:
     explicit ExcerptHost(HighlightedText text, int width = 240) : excerpt(std::move(text))
     {
-        QPalette palette = excerpt.palette();
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::light));
-        excerpt.setPalette(palette);
         excerpt.setAutoFillBackground(true);
         excerpt.resize(width, excerpt.heightForWidth(width));
         excerpt.show();
     }
 
+    const test::AppTheme appTheme;
     ThreadSearchExcerpt excerpt;
 
     int linesHeight(qsizetype lines) const { return int(std::ceil(lines * QFontMetricsF(excerpt.font()).lineSpacing())); }

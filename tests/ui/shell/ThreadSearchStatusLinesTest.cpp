@@ -1,5 +1,6 @@
 #include "ui/shell/ThreadSearchStatusLines.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
@@ -22,11 +23,8 @@ const QString statusHelpLine =
 class StatusLinesHost
 {
 public:
-    StatusLinesHost(ThreadSearchPhase phase, ThreadSearchFallback fallback, ColorScheme scheme)
+    StatusLinesHost(ThreadSearchPhase phase, ThreadSearchFallback fallback, ColorScheme scheme) : appTheme(scheme)
     {
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, stoneColor(StoneColor::background, scheme));
-        page.setPalette(palette);
         page.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(12, 12, 12, 12);
@@ -37,6 +35,7 @@ public:
         page.show();
     }
 
+    test::AppTheme appTheme;
     QWidget page;
     ThreadSearchStatusLines *lines;
 
@@ -46,7 +45,7 @@ public:
 };
 
 // Whether some pixel inside the child is within a few steps of the colour.
-bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink)
+bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink, int tolerance = 6)
 {
     const QImage image = page.grab().toImage();
     const QRect area(child.mapTo(&page, QPoint()), child.size());
@@ -54,7 +53,7 @@ bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (std::max({std::abs(pixel.red() - ink.red()), std::abs(pixel.green() - ink.green()),
-                          std::abs(pixel.blue() - ink.blue())}) <= 6)
+                          std::abs(pixel.blue() - ink.blue())}) <= tolerance)
                 return true;
         }
     }
@@ -115,7 +114,9 @@ TEST(ThreadSearchStatusLines, WarningSymbolAndTextDrawInTheErrorColourOfEitherAp
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         StatusLinesHost host(ThreadSearchPhase::failed(), ThreadSearchFallback::titlesAndAgents, scheme);
         const QColor error = stoneColor(StoneColor::error, scheme);
-        EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseSymbol"), error));
+        // At the caption's size the symbol's strokes are about a pixel wide, and
+        // antialiasing seldom covers a pixel whole.
+        EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseSymbol"), error, 16));
         EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseText"), error));
         EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, scheme)));
         if (scheme == ColorScheme::dark) {
@@ -137,9 +138,7 @@ TEST(ThreadSearchStatusLines, FollowsPhaseAndAppearanceChanges)
     host.lines->setPhase(ThreadSearchPhase::done(true));
     EXPECT_FALSE(host.shows("threadSearchPhaseLine"));
 
-    QPalette dark = host.page.palette();
-    dark.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::dark));
-    host.page.setPalette(dark);
+    host.appTheme.setScheme(ColorScheme::dark);
     EXPECT_EQ(host.ink("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, ColorScheme::dark));
 }
 

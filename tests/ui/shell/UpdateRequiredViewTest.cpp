@@ -2,6 +2,7 @@
 
 #include "platform/info/InfoDictionary.h"
 #include "tests/support/FakeInfoDictionary.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
 
@@ -51,10 +52,8 @@ protected:
     UpdateRequiredView &show(QSize size, std::optional<QUrl> page = kStorePage,
         ColorScheme scheme = ColorScheme::light)
     {
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, stoneColor(StoneColor::background, scheme));
-        colours.setColor(QPalette::WindowText, stoneColor(StoneColor::text, scheme));
-        window.setPalette(colours);
+        appTheme.setScheme(scheme);
+        window.setAutoFillBackground(true);
         auto *view = new UpdateRequiredView(
             {.appStorePageURL = std::move(page), .openURL = [this](const QUrl &url) { opened.append(url); }}, &window);
         window.resize(size);
@@ -73,6 +72,7 @@ protected:
         return *found;
     }
 
+    test::AppTheme appTheme;
     QWidget window;
     QList<QUrl> opened;
 };

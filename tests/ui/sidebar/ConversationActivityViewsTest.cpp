@@ -110,8 +110,9 @@ TEST(StatusRing, TheArcTurnsOnceASecondUnlessMotionIsReduced)
 {
     test::FakeClock clock(halfPast);
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         auto *ring = new StatusRing(clock, &host);
         host.resize(StatusRing::side, StatusRing::side);
         ring->setTurning(true);
@@ -181,7 +182,7 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
         EXPECT_TRUE(caption->isVisible()) << name;
         EXPECT_EQ(caption->text(), c.activity.label()) << name;
         EXPECT_EQ(caption->color(), c.color) << name;
-        EXPECT_EQ(caption->font().pointSizeF(), appFootnote().pointSizeF()) << name;
+        EXPECT_EQ(caption->font().pixelSize(), appFootnote().pixelSize()) << name;
         EXPECT_EQ(caption->font().weight() == QFont::DemiBold, c.activity.kind == Activity::Kind::waiting) << name;
         caption->setProminent(true);
         EXPECT_EQ(caption->color(), StoneColor::buttonText) << name;
@@ -211,7 +212,7 @@ TEST(OtherWyrleCurrentLine, NameThenAWaitingMarkOnlyWhenWaitingThenTheCaption)
         const auto *caption = line.findChild<ConversationActivityCaption *>();
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), current.label());
-        EXPECT_EQ(caption->font().pointSizeF(), appCaption().pointSizeF());
+        EXPECT_EQ(caption->font().pixelSize(), appCaption().pixelSize());
     }
 }
 
@@ -231,8 +232,9 @@ TEST(ConversationActivityViews, SheetInLightAndDark)
         Activity::unread(),
     };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget sheet;
-        test::paintHostBackground(sheet, scheme);
+        sheet.setAutoFillBackground(true);
         auto *columns = new QHBoxLayout(&sheet);
         for (const bool prominent : {false, true}) {
             auto *panel = new QWidget;

@@ -121,12 +121,14 @@ private:
 
 // Whether the child is drawn, in the image of its window, with some pixel of
 // the colour.
+// Symbols at the body size have strokes about a pixel wide, which
+// antialiasing seldom covers whole.
 bool searchWidgetDrawsInk(const QImage &image, const QWidget &window, const QWidget &child, const QColor &ink)
 {
     const QRect area(child.mapTo(&window, QPoint()), child.size());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (test::nearColor(image.pixelColor(x, y), ink, 3))
+            if (test::nearColor(image.pixelColor(x, y), ink, 10))
                 return true;
         }
     }

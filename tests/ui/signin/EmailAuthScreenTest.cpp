@@ -18,6 +18,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -248,6 +249,27 @@ TEST_F(EmailAuthScreenTest, ForgotPasswordOpensTheResetSheet)
     sheet->reject();
     test::pumpEvents();
     EXPECT_FALSE(screen().showForgotPassword());
+}
+
+// A label that wraps in its column gets the height of all its lines, in both
+// layouts, so no rule is cut off.
+TEST_F(EmailAuthScreenTest, EveryRuleShowsItsWholeLabel)
+{
+    switchMode();
+    for (const int width : {720, 380}) {
+        view->resize(width, 680);
+        test::pumpEvents();
+        const PasswordRulesView *rules = screen().findChild<PasswordRulesView *>();
+        ASSERT_NE(rules, nullptr);
+        for (qsizetype i = 0; i < 5; ++i) {
+            const PasswordRuleCell *cell = rules->cell(i);
+            const auto *label = cell->findChildren<QLabel *>().last();
+            ASSERT_EQ(label->text(), cell->label());
+            const std::string name = std::to_string(width) + " " + cell->label().toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            EXPECT_GE(cell->height(), label->geometry().bottom() + 1) << name;
+        }
+    }
 }
 
 TEST_F(EmailAuthScreenTest, CompactColumnFillsTheWidth)

@@ -2,9 +2,9 @@
 
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/RecordingAnnouncer.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/Gate.h"
-#include "ui/design/ThemeApplier.h"
 
 #include <QtCore/QJsonObject>
 #include <QtTest/QTest>
@@ -39,7 +39,6 @@ protected:
         view = std::make_unique<FirstConnectionReadyView>(
             FirstConnectionReadyModel::Dependencies{.api = *client, .announcer = announcer}, std::nullopt,
             [this] { ++starts; }, [this] { ++choices; });
-        view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setAutoFillBackground(true);
         view->resize(640, 560);
         view->show();
@@ -57,6 +56,7 @@ protected:
     test::RecordingAnnouncer announcer;
     int starts = 0;
     int choices = 0;
+    test::AppTheme appTheme;
     std::unique_ptr<FirstConnectionReadyView> view;
 };
 

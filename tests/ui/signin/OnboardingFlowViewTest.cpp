@@ -9,8 +9,8 @@
 #include "tests/services/appstate/QuietAppState.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingSignposter.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/signin/EncryptionStepView.h"
 #include "ui/signin/FirstConnectionReadyView.h"
 #include "viewmodels/signin/OnboardingFlowModel.h"
@@ -57,7 +57,6 @@ protected:
     {
         view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(), .appState = *appState,
             .analytics = analytics, .announcer = announcer, .api = api, .readiness = readiness});
-        view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->resize(720, 760);
         view->show();
         test::pumpEvents();
@@ -120,6 +119,7 @@ protected:
         .clock = clock,
         .identityUserId = [] { return std::optional<QString>(); },
     }};
+    test::AppTheme appTheme;
     std::unique_ptr<OnboardingFlowView> view;
 };
 

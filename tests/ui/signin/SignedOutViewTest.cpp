@@ -3,6 +3,7 @@
 #include "services/auth/AppAuthError.h"
 #include "tests/support/Async.h"
 #include "tests/support/RunLoopPasses.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/signin/SignInTestSupport.h"
 #include "ui/design/SmallSpinner.h"
@@ -62,6 +63,7 @@ protected:
     QStringList viewedEvents() const { return doubles.analytics.names().filter(QStringLiteral("preauth_onboarding_viewed")); }
 
     test::SignInDoubles doubles;
+    test::AppTheme appTheme;
     std::unique_ptr<SignedOutView> view;
 };
 
@@ -168,10 +170,7 @@ TEST_F(SignedOutViewTest, CompactLayoutTakesTheFullWidth)
 
 TEST_F(SignedOutViewTest, FollowsTheDarkAppearance)
 {
-    QPalette dark = view->palette();
-    dark.setColor(QPalette::Window, stoneColor(StoneColor::background, ColorScheme::dark));
-    dark.setColor(QPalette::WindowText, stoneColor(StoneColor::text, ColorScheme::dark));
-    view->setPalette(dark);
+    appTheme.setScheme(ColorScheme::dark);
     test::pumpEvents();
     const QImage image = test::grabAndSave(*view, QStringLiteral("signin-signed-out-dark"));
     EXPECT_TRUE(test::nearColor(image.pixelColor(4, 4), stoneColor(StoneColor::background, ColorScheme::dark)));

@@ -65,8 +65,9 @@ TEST(DateSeparator, RulesInTheBorderColourOnBothSidesOfACentredLabelInBothAppear
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
         test::FakeClock clock(separatorNow);
+        const test::AppTheme appTheme(scheme);
         QWidget host;
-        test::paintHostBackground(host, scheme);
+        host.setAutoFillBackground(true);
         host.resize(400, 40);
         auto *separator = new DateSeparator(separatorAt(2025, 3, 10), clock, &host);
         separator->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -76,7 +77,7 @@ TEST(DateSeparator, RulesInTheBorderColourOnBothSidesOfACentredLabelInBothAppear
                                                                                  : QStringLiteral("DateSeparator-light"));
         ASSERT_EQ(image.devicePixelRatio(), 1);
         const QColor border = stoneColor(StoneColor::border, scheme);
-        const QColor behind = test::hostBackground(scheme);
+        const QColor behind = stoneColor(StoneColor::background, scheme);
         const int ruleY = separator->geometry().top() + separator->height() / 2;
         EXPECT_EQ(image.pixelColor(23, ruleY), behind) << "side padding";
         EXPECT_EQ(image.pixelColor(24, ruleY), border);
@@ -111,8 +112,9 @@ TEST(DateSeparator, RulesInTheBorderColourOnBothSidesOfACentredLabelInBothAppear
 TEST(DateSeparator, WorksItsLabelOutAgainEachTimeItIsDrawn)
 {
     test::FakeClock clock(separatorNow);
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     host.resize(300, 30);
     auto *separator = new DateSeparator(separatorAt(2025, 3, 12, 0, 5), clock, &host);
     separator->setGeometry(0, 0, 300, 30);

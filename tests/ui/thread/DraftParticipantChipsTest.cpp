@@ -1,8 +1,8 @@
 #include "ui/thread/DraftParticipantChips.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -26,8 +26,8 @@ TEST(DraftParticipantChips, ChipsWrapWithin420AndRemoveHandsOverOnlyTheirMember)
         members.append(draftMember(QStringLiteral("u%1").arg(i), QStringLiteral("<b>Person %1</b>").arg(i)));
     QList<WyrleMember> removed;
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         DraftParticipantChips chips(members, [&](const WyrleMember &member) { removed.append(member); });
-        chips.setPalette(stoneWidgetPalette(scheme));
         chips.setAutoFillBackground(true);
         chips.resize(640, 200);
         chips.show();

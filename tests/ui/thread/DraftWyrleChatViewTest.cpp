@@ -1,11 +1,11 @@
 #include "ui/thread/DraftWyrleChatView.h"
 
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageBubbleTestServices.h"
 #include "tests/viewmodels/thread/NewThreadComposerFixture.h"
 #include "tools/fakebackend/Gate.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "tests/services/appstate/QuietAppState.h"
 #include "services/journeys/Journeys.h"
@@ -75,7 +75,7 @@ protected:
                 },
                 .onThreadCreated = [this](const Thread &thread) { handed << thread.id; },
             });
-        view->setPalette(stoneWidgetPalette(scheme));
+        appTheme.setScheme(scheme);
         view->setAutoFillBackground(true);
         view->resize(760, 560);
         view->show();
@@ -117,6 +117,7 @@ protected:
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
     std::unique_ptr<AppState> appState;
+    test::AppTheme appTheme;
     std::unique_ptr<DraftWyrleChatView> view;
     DraftWyrleChatView::Inputs lastInputs;
 };

@@ -13,7 +13,6 @@
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/composer/MessageComposer.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/message/ErrorBannerView.h"
 #include "ui/thread/ThreadBottomBar.h"
 #include "ui/thread/ThreadParticipantsBar.h"
@@ -66,10 +65,9 @@ protected:
     EnhancedChatView &place(WyrleType type)
     {
         host = new QWidget;
-        test::paintHostBackground(*host, ColorScheme::light);
+        host->setAutoFillBackground(true);
         EnhancedChatModel &model = makeModel(type);
         auto *view = new EnhancedChatView(model, bubbles, clock, host);
-        view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setGeometry(0, 0, 720, 520);
         host->resize(720, 520);
         host->show();
@@ -89,6 +87,7 @@ protected:
     test::ThreadParticipantsBackend people;
     test::MessageBubbleTestServices bubbleServices;
     MessageBubbleServices bubbles = bubbleServices.services();
+    test::AppTheme appTheme;
     QWidget *host = nullptr;
 };
 

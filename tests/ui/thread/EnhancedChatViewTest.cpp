@@ -38,7 +38,7 @@ protected:
     EnhancedChatView &place(WyrleType type = WyrleType::personal)
     {
         host = new QWidget;
-        test::paintHostBackground(*host, ColorScheme::light);
+        host->setAutoFillBackground(true);
         EnhancedChatModel &model = makeModel(type);
         auto *view = new EnhancedChatView(model, bubbles, clock, host);
         view->setGeometry(0, 0, 640, 480);
@@ -50,6 +50,7 @@ protected:
 
     test::MessageBubbleTestServices bubbleServices;
     MessageBubbleServices bubbles = bubbleServices.services();
+    test::AppTheme appTheme;
     QWidget *host = nullptr;
 };
 

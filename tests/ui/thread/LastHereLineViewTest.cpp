@@ -41,7 +41,8 @@ class LastHereLineViewTest : public ::testing::Test
 protected:
     LastHereLineView &place(ChatViewModel::LastHereLine line, int width, ColorScheme scheme = ColorScheme::light)
     {
-        test::paintHostBackground(host, scheme);
+        appTheme.setScheme(scheme);
+        host.setAutoFillBackground(true);
         auto *view = new LastHereLineView(std::move(line), clock, &host);
         view->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         view->setGeometry(0, 0, width, view->heightForWidth(width));
@@ -52,6 +53,7 @@ protected:
     }
 
     test::FakeClock clock{lastHereNow};
+    test::AppTheme appTheme;
     QWidget host;
 };
 
@@ -81,7 +83,7 @@ TEST_F(LastHereLineViewTest, ASentenceOnlyWithoutASummaryAndOneLineOfSummaryHowe
         }
         EXPECT_EQ(view.sentence(), QStringLiteral("You were last here yesterday.")) << c.name;
         const QImage image = view.grab().toImage();
-        const std::vector<int> rows = lastHereInkRows(image, test::hostBackground(ColorScheme::light));
+        const std::vector<int> rows = lastHereInkRows(image, stoneColor(StoneColor::background, ColorScheme::light));
         ASSERT_FALSE(rows.empty()) << c.name;
         EXPECT_GE(rows.front(), 12) << c.name << ": padded above";
         if (c.whereItStands) {
@@ -108,7 +110,7 @@ TEST_F(LastHereLineViewTest, FaintTextAtTheLeadingEdgeInBothAppearances)
         const QImage image = test::grabAndSave(host, scheme == ColorScheme::dark ? QStringLiteral("LastHereLineView-dark")
                                                                                  : QStringLiteral("LastHereLineView-light"));
         ASSERT_EQ(image.devicePixelRatio(), 1);
-        const QColor behind = test::hostBackground(scheme);
+        const QColor behind = stoneColor(StoneColor::background, scheme);
         const QColor ink = stoneColor(StoneColor::textTertiary, scheme);
         int firstInkColumn = image.width();
         bool tertiaryInk = false;

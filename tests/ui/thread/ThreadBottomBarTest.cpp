@@ -10,12 +10,12 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeAudioCapture.h"
 #include "tests/support/TestText.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/design/StonePalette.h"
 #include "ui/design/RisingHost.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/composer/MessageComposer.h"
 #include "ui/message/PostCancelSteerPrompt.h"
 #include "ui/message/TurnSteeringOverlay.h"
@@ -101,7 +101,6 @@ protected:
             .participants = [this] { return people.hostList; },
             .setParticipants = [this](const QList<ThreadParticipant> &list) { people.hostList = list; },
         });
-        bar->setPalette(stoneWidgetPalette(ColorScheme::light));
         bar->resize(720, bar->sizeHint().height());
         return *bar;
     }
@@ -115,6 +114,7 @@ protected:
     VoiceCaptureService recorder{{.capture = microphone, .clock = clock, .temporaryFolder = temp.path()}};
     ThreadParticipantsBackend people;
     std::unique_ptr<EnhancedChatVoice> voice;
+    test::AppTheme appTheme;
     std::unique_ptr<ThreadBottomBar> bar;
     bool inFlight = false;
     int stops = 0;

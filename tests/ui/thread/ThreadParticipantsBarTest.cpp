@@ -1,10 +1,10 @@
 #include "ui/thread/ThreadParticipantsBar.h"
 
 #include "tests/support/Async.h"
+#include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/thread/ThreadParticipantsFixture.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/ThemeApplier.h"
 #include "ui/thread/ThreadParticipantsAddSheet.h"
 
 #include <QtCore/QJsonArray>
@@ -51,7 +51,7 @@ protected:
                     member(QStringLiteral("u3"), QStringLiteral("Cy Three"), QStringLiteral("guest"))},
                 .currentUserId = QStringLiteral("UID-1")},
             compact);
-        bar->setPalette(stoneWidgetPalette(scheme));
+        appTheme.setScheme(scheme);
         bar->resize(480, bar->sizeHint().height());
         return *bar;
     }
@@ -67,6 +67,7 @@ protected:
         test::pumpEvents();
     }
 
+    test::AppTheme appTheme;
     std::unique_ptr<ThreadParticipantsBar> bar;
 };
 
@@ -141,8 +142,7 @@ TEST_F(ThreadParticipantsBarTest, TheSheetOffersOnlyOthersNotInTheThreadAndAnAdd
         roles.append(row->findChildren<QLabel *>().last()->text());
     EXPECT_EQ(roles, (QStringList{QStringLiteral("Admin"), QStringLiteral("Member")}));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        // In the app the palette comes with the widget class; a test window has none.
-        sheet->setPalette(stoneWidgetPalette(scheme));
+        appTheme.setScheme(scheme);
         const QImage image = test::grabAndSave(*sheet, scheme == ColorScheme::dark
                 ? QStringLiteral("ThreadParticipantsAddSheetDark")
                 : QStringLiteral("ThreadParticipantsAddSheetLight"));

@@ -92,7 +92,7 @@ protected:
                 .openLocalCodeFilesSettings = [] {},
             },
             bubbles, clock, std::make_shared<TimelineCoverProbe>());
-        paintHostBackground(*view, ColorScheme::light);
+        view->setAutoFillBackground(true);
         view->resize(700, 500);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -113,6 +113,7 @@ protected:
 
     test::MessageBubbleTestServices bubbleServices;
     MessageBubbleServices bubbles = bubbleServices.services();
+    test::AppTheme appTheme;
     std::unique_ptr<EnhancedChatTimeline> timeline;
     std::unique_ptr<EnhancedChatScrolling> scrolling;
     std::unique_ptr<EnhancedChatJumpToTurn> jump;

@@ -198,8 +198,9 @@ TEST_F(TimelineCoverReaderTest, LeavesClicksFocusAndScreenReadersToTheTimeline)
 TEST(TimelineCoverReaderLook, DrawsNothingOverTheTimelineInLightAndDark)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const test::AppTheme appTheme(scheme);
         QWidget timeline;
-        test::paintHostBackground(timeline, scheme);
+        timeline.setAutoFillBackground(true);
         timeline.resize(160, 120);
         TimelineCoverReader reader(std::make_shared<TimelineCoverProbe>(), [] {});
         reader.make(timeline);

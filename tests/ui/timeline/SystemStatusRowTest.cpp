@@ -88,7 +88,7 @@ protected:
     SystemStatusRow &place(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss,
         int width = 520)
     {
-        test::paintHostBackground(host, ColorScheme::light);
+        host.setAutoFillBackground(true);
         auto *row = new SystemStatusRow(&host);
         row->setInputs(status, std::move(onDismiss));
         row->setGeometry(0, 0, width, row->heightForWidth(width) > 0 ? row->heightForWidth(width)
@@ -111,6 +111,7 @@ protected:
                                                            : QStringList();
     }
 
+    test::AppTheme appTheme;
     QWidget host;
     int dismissed = 0;
     std::function<void()> countDismiss = [this] { ++dismissed; };

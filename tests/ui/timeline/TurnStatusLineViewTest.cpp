@@ -37,7 +37,7 @@ protected:
     TurnStatusLineView &place(const TurnStatusLineViewModel &line, bool details = true, bool stop = true,
         bool settings = true, int width = 560)
     {
-        test::paintHostBackground(host, ColorScheme::light);
+        host.setAutoFillBackground(true);
         view = new TurnStatusLineView(clock, announcer, [] { return 0.0; }, &host);
         set(line, details, stop, settings);
         view->show();
@@ -79,6 +79,7 @@ protected:
 
     test::FakeClock clock;
     test::RecordingAnnouncer announcer;
+    test::AppTheme appTheme;
     QWidget host;
     TurnStatusLineView *view = nullptr;
     int detailsRuns = 0;
@@ -239,8 +240,9 @@ TEST(LocalWaitIndicator, AnnouncesItsTextEachTimeItAppears)
 {
     test::FakeClock clock;
     test::RecordingAnnouncer announcer;
+    const test::AppTheme appTheme;
     QWidget host;
-    test::paintHostBackground(host, ColorScheme::light);
+    host.setAutoFillBackground(true);
     auto *indicator = new LocalWaitIndicator(QStringLiteral("Sending…"), clock, announcer, &host);
     indicator->setGeometry(0, 0, 240, indicator->sizeHint().height());
     host.resize(indicator->size());
@@ -248,6 +250,8 @@ TEST(LocalWaitIndicator, AnnouncesItsTextEachTimeItAppears)
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Sending…")});
     indicator->setText(QStringLiteral("Sending your voice message…"));
     EXPECT_EQ(announcer.texts().size(), 1) << "not while it stays";
+    // The longer text is laid out on the next pass of the loop.
+    test::pumpEvents();
     indicator->resize(240, indicator->heightForWidth(240));
     host.resize(indicator->size());
     EXPECT_TRUE(indicator->findChild<StatusRing *>()->isTurning());
