@@ -3,8 +3,6 @@
 #include "tests/e2e/ShownText.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
-#include <QtCore/QPointer>
-
 #include <gtest/gtest.h>
 
 namespace quorell::e2e {
@@ -24,51 +22,64 @@ struct StreamWatch
     bool completed = false;
 };
 
-// Where a widget stands in the conversation, seen or scrolled away.
-int conversationTop(const QWidget &widget)
+// The demo agent's reply, and the words it opens with.
+QString demoReply()
 {
-    return widget.mapTo(widget.window(), QPoint(0, 0)).y();
+    return fake::demo::DemoAgent::replyText();
 }
 
-// Sends text from the composer as a person does; the bubble that shows it,
-// seen at once.
-QPointer<QWidget> sendMessage(Person &person, const QString &text)
+QString demoReplyOpening()
 {
+    return demoReply().left(36);
+}
+
+// A message the person sent: whether its bubble was seen at once, and how
+// many of the agent's replies the conversation held before it.
+struct Sent
+{
+    bool seen = false;
+    int repliesBefore = 0;
+    explicit operator bool() const { return seen; }
+};
+
+// Sends text from the composer as a person does.
+Sent sendMessage(Person &person, const QString &text)
+{
+    Sent sent{.repliesBefore = person.countShowing(demoReplyOpening())};
     if (!person.click(QStringLiteral("Message")))
-        return nullptr;
+        return sent;
     person.type(text);
     person.press(Qt::Key_Return);
-    QPointer<QWidget> bubble;
     const auto seen = person.waitUntil(
         [&] {
-            QWidget *lowest = person.lowestSeenContaining(text);
+            const QWidget *lowest = person.lowestSeenContaining(text);
             // Not the composer, which still held it a moment ago.
-            bubble = lowest && lowest->accessibleName() != QStringLiteral("Message") ? lowest : nullptr;
-            return bubble != nullptr;
+            return lowest && lowest->accessibleName() != QStringLiteral("Message");
         },
         QStringLiteral("the bubble of \"") + text + QStringLiteral("\" at once"), 1s);
     EXPECT_TRUE(seen);
-    return bubble;
+    sent.seen = bool(seen);
+    return sent;
 }
 
-// Watches the reply, beginning as `whole` does, that comes after the message
-// the person sent, until the whole of it is seen and the turn's status line
-// has gone.
-StreamWatch watchReply(Person &person, const QString &whole, const QPointer<QWidget> &message)
+// Watches the agent's reply to what was sent, until the whole of it is
+// seen and the turn's status line has gone.
+StreamWatch watchReply(Person &person, const Sent &sent)
 {
     StreamWatch watch;
-    const QString opening = whole.left(36);
-    EXPECT_TRUE(message) << "the message sent is gone";
+    const QString whole = demoReply().simplified();
     const auto finished = person.waitUntil(
         [&] {
             if (person.seesTextContaining(QStringLiteral("the agent is writing"))
                 || person.seesTextContaining(QStringLiteral("the agent is thinking")))
                 watch.sawStatusLine = true;
-            const QWidget *newest = person.lowestSeenContaining(opening);
-            if (!newest || !message || conversationTop(*newest) < conversationTop(*message))
+            if (person.countShowing(demoReplyOpening()) <= sent.repliesBefore)
+                return false;
+            const QWidget *newest = person.lowestShowing(demoReplyOpening());
+            if (!newest || !person.sees(*newest))
                 return false;
             const QString text = shownText(*newest);
-            if (text.contains(whole.simplified())) {
+            if (text.contains(whole)) {
                 watch.completed = true;
                 return !person.seesTextContaining(QStringLiteral("the agent is writing"));
             }
@@ -115,17 +126,17 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Sending: the person's bubble is there at once, then the reply streams
     // in where they can see it, with its status line, until the turn ends.
-    const QPointer<QWidget> question = sendMessage(person, QStringLiteral("What matters most this week?"));
+    const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
-    const StreamWatch reply = watchReply(person, fake::demo::DemoAgent::replyText(), question);
+    const StreamWatch reply = watchReply(person, question);
     person.look(QStringLiteral("replied"));
     EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
     EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";
     EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
 
     // "approve": the agent asks before it runs its tool.
-    const QPointer<QWidget> approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
+    const Sent approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
     ASSERT_TRUE(approveIt);
     // Another approval was already beside the conversation: the agent's
     // waits behind it, one click away.
@@ -143,7 +154,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(approve.first()));
     // The answer is recorded in the thread, and the agent goes on.
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
-    const StreamWatch approved = watchReply(person, fake::demo::DemoAgent::replyText(), approveIt);
+    const StreamWatch approved = watchReply(person, approveIt);
     EXPECT_TRUE(approved.completed);
     person.look(QStringLiteral("approval-answered"));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("You approved")));
@@ -165,20 +176,22 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // "pull request": the run's pull request stays in the thread after the
     // turn, its checks going from running to passed.
-    const QPointer<QWidget> pullRequest =
-        sendMessage(person, QStringLiteral("Open a pull request that tidies the notes search"));
+    const Sent pullRequest = sendMessage(person, QStringLiteral("Open a pull request that tidies the notes search"));
     ASSERT_TRUE(pullRequest);
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search"), 10s));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks running"), 10s));
     person.look(QStringLiteral("pull-request-running"));
-    EXPECT_TRUE(watchReply(person, fake::demo::DemoAgent::replyText(), pullRequest).completed);
+    EXPECT_TRUE(watchReply(person, pullRequest).completed);
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks passed"), 20s));
     person.look(QStringLiteral("pull-request-passed"));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Tidy the notes search"))) << "the card left with the turn";
 
-    // The work trace opens from the answer's receipt.
-    QWidget *receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
-    ASSERT_TRUE(receipt);
+    // The work trace opens from the answer's receipt, above its card.
+    QWidget *receipt = nullptr;
+    ASSERT_TRUE(person.scrollUntil(person.lowestSeenContaining(QStringLiteral("Tidy the notes search")), 1, [&] {
+        receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
+        return receipt && person.seesFully(*receipt);
+    }, QStringLiteral("the answer's receipt")));
     EXPECT_TRUE(shownText(*receipt).contains(QStringLiteral("· 1 step"))) << shownText(*receipt).toStdString();
     ASSERT_TRUE(person.click(receipt));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("search notes")));

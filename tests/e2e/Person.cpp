@@ -8,6 +8,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -147,6 +148,41 @@ QWidget *Person::lowestSeenContaining(const QString &part) const
     QWidget *lowest = nullptr;
     for (QWidget *widget : seenContaining(part)) {
         if (!lowest || seenRect(*widget).top() > seenRect(*lowest).top())
+            lowest = widget;
+    }
+    return lowest;
+}
+
+namespace {
+
+// Shown widgets of the window that hold part and have no shown child that does.
+QList<QWidget *> innermostShowing(QWidget &window, const QString &part)
+{
+    const QString wanted = part.simplified();
+    const auto holds = [&](const QWidget &w) { return w.isVisible() && shownText(w).contains(wanted); };
+    QList<QWidget *> found;
+    for (QWidget *child : window.findChildren<QWidget *>()) {
+        if (!holds(*child))
+            continue;
+        const QList<QWidget *> inner = child->findChildren<QWidget *>();
+        if (std::none_of(inner.cbegin(), inner.cend(), [&](const QWidget *w) { return holds(*w); }))
+            found.append(child);
+    }
+    return found;
+}
+
+} // namespace
+
+int Person::countShowing(const QString &part) const
+{
+    return int(innermostShowing(*m_window, part).size());
+}
+
+QWidget *Person::lowestShowing(const QString &part) const
+{
+    QWidget *lowest = nullptr;
+    for (QWidget *widget : innermostShowing(*m_window, part)) {
+        if (!lowest || widget->mapTo(m_window, QPoint(0, 0)).y() > lowest->mapTo(m_window, QPoint(0, 0)).y())
             lowest = widget;
     }
     return lowest;
@@ -372,6 +408,48 @@ testing::AssertionResult Person::clickNamed(const QString &name)
     if (!result)
         return result;
     return click(target);
+}
+
+testing::AssertionResult Person::scroll(QWidget *over, int notches)
+{
+    if (!over || !sees(*over))
+        return testing::AssertionFailure() << describe(over).toStdString() << " is not seen to scroll";
+    QWidget *top = over->window();
+    const QPoint at = seenRect(*over).center();
+    QWidget *hit = top->childAt(at);
+    // Delivered as the application delivers a turn of the wheel: to what lies
+    // under the pointer, then up its parents while nobody takes it (a sent
+    // event is not passed up by Qt itself).
+    for (QWidget *receiver = hit ? hit : top; receiver; receiver = receiver->isWindow() ? nullptr : receiver->parentWidget()) {
+        QWheelEvent wheel(receiver->mapFrom(top, at), top->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(receiver, &wheel);
+        if (wheel.isAccepted())
+            break;
+    }
+    settle();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::scrollUntil(QWidget *over, int direction, const std::function<bool()> &condition,
+    const QString &what)
+{
+    const QAbstractScrollArea *area = nullptr;
+    for (QWidget *up = over; up; up = up->parentWidget()) {
+        if (auto *found = qobject_cast<QAbstractScrollArea *>(up))
+            area = found;
+    }
+    for (int turn = 0; turn < 200 && !condition(); ++turn) {
+        const int before = area ? area->verticalScrollBar()->value() : 0;
+        if (auto result = scroll(over, direction); !result)
+            return result;
+        if (area && area->verticalScrollBar()->value() == before)
+            break;
+    }
+    if (condition())
+        return testing::AssertionSuccess();
+    look(QStringLiteral("failed-scrolling"));
+    return testing::AssertionFailure() << "scrolled as far as it goes without " << what.toStdString();
 }
 
 void Person::type(const QString &text)

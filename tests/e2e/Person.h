@@ -52,6 +52,11 @@ public:
     QList<QWidget *> seenContaining(const QString &part) const;
     // The one of them lowest on screen: the newest of a conversation.
     QWidget *lowestSeenContaining(const QString &part) const;
+    // The texts shown that hold part, seen or scrolled away, each once (a
+    // widget whose child shows it too is not counted again).
+    int countShowing(const QString &part) const;
+    // Of those, the one lowest in its window, seen or not.
+    QWidget *lowestShowing(const QString &part) const;
     // Those inside one area (a card, a dialog).
     QList<QWidget *> seenWithTextInside(const QWidget &area, const QString &text) const;
     // The texts seen that lie under the overlay (covered by it), outside it.
@@ -83,6 +88,14 @@ public:
     testing::AssertionResult clickNamed(const QString &name);
     testing::AssertionResult doubleClick(QWidget *target);
     testing::AssertionResult rightClick(QWidget *target);
+
+    // Turns the mouse wheel over the middle of what is seen of the widget,
+    // by whole notches (positive: towards the top).
+    testing::AssertionResult scroll(QWidget *over, int notches);
+    // Turns the wheel a notch at a time until the condition holds or the
+    // scroll view around over can go no further.
+    testing::AssertionResult scrollUntil(QWidget *over, int direction, const std::function<bool()> &condition,
+        const QString &what);
 
     // Types text into whatever has the focus, key by key.
     void type(const QString &text);
