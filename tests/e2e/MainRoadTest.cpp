@@ -196,6 +196,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(receipt));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("search notes")));
     person.look(QStringLiteral("work-trace"));
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Hide Details")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("search notes")); },
+        QStringLiteral("the inspector closed")));
 
     // Stopping a running turn.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me")));
@@ -205,6 +208,13 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(stop));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
     person.look(QStringLiteral("stopped"));
+
+    // Another wyrle, through the switcher.
+    ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
+    person.look(QStringLiteral("wyrle-switcher"));
+    ASSERT_TRUE(person.click(QStringLiteral("Studio")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Launch checklist")));
+    person.look(QStringLiteral("studio"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

@@ -89,8 +89,11 @@ QRect Person::seenRect(const QWidget &widget) const
         return {};
     const QWidget *top = widget.window();
     QRect seen(widget.mapTo(top, QPoint(0, 0)), widget.size());
-    for (const QWidget *up = widget.parentWidget(); up; up = up->parentWidget())
+    // Up to its own window: a popup's parents beyond it do not clip it.
+    for (const QWidget *up = &widget; up != top; ) {
+        up = up->parentWidget();
         seen &= QRect(up->mapTo(top, QPoint(0, 0)), up->size());
+    }
     return seen;
 }
 
@@ -135,7 +138,7 @@ QList<QWidget *> Person::seenWhere(const std::function<bool(const QWidget &)> &m
 
 bool Person::seesFully(const QWidget &widget) const
 {
-    for (const QWidget *up = &widget; up; up = up->parentWidget()) {
+    for (const QWidget *up = &widget; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
         const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(up->graphicsEffect());
         if (fade && fade->isEnabled() && fade->opacity() < 1.0)
             return false;
@@ -159,7 +162,9 @@ namespace {
 QList<QWidget *> innermostShowing(QWidget &window, const QString &part)
 {
     const QString wanted = part.simplified();
-    const auto holds = [&](const QWidget &w) { return w.isVisible() && shownText(w).contains(wanted); };
+    const auto holds = [&](const QWidget &w) {
+        return w.window() == &window && w.isVisible() && shownText(w).contains(wanted);
+    };
     QList<QWidget *> found;
     for (QWidget *child : window.findChildren<QWidget *>()) {
         if (!holds(*child))
