@@ -68,10 +68,12 @@ StreamWatch watchReply(Person &person, const Sent &sent)
 {
     StreamWatch watch;
     const QString whole = demoReply().simplified();
+    // The turn runs while its status line (or the composer) offers to stop it.
+    const auto running = [&] { return person.seesText(QStringLiteral("Stop")); };
     const auto finished = person.waitUntil(
         [&] {
-            if (person.seesTextContaining(QStringLiteral("the agent is writing"))
-                || person.seesTextContaining(QStringLiteral("the agent is thinking")))
+            if (person.seesTextContaining(QStringLiteral(" is writing"))
+                || person.seesTextContaining(QStringLiteral(" is thinking")))
                 watch.sawStatusLine = true;
             if (person.countShowing(demoReplyOpening()) <= sent.repliesBefore)
                 return false;
@@ -81,7 +83,7 @@ StreamWatch watchReply(Person &person, const Sent &sent)
             const QString text = shownText(*newest);
             if (text.contains(whole)) {
                 watch.completed = true;
-                return !person.seesTextContaining(QStringLiteral("the agent is writing"));
+                return !running();
             }
             if (watch.partialLengths.isEmpty() || text.size() > watch.partialLengths.last())
                 watch.partialLengths.append(text.size());
@@ -215,6 +217,14 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(QStringLiteral("Studio")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Launch checklist")));
     person.look(QStringLiteral("studio"));
+
+    // A new thread, from the toolbar.
+    ASSERT_TRUE(person.click(QStringLiteral("New Thread")));
+    person.look(QStringLiteral("new-thread"));
+    const Sent firstMessage = sendMessage(person, QStringLiteral("Draft the launch announcement"));
+    ASSERT_TRUE(firstMessage);
+    EXPECT_TRUE(watchReply(person, firstMessage).completed);
+    person.look(QStringLiteral("new-thread-answered"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),
