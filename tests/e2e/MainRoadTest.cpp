@@ -3,6 +3,8 @@
 #include "tests/e2e/ShownText.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
+#include <QtCore/QPointer>
+
 #include <gtest/gtest.h>
 
 namespace quorell::e2e {
@@ -117,7 +119,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // A thread opens at its newest message: the end of the plan is in view.
     ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
-    QWidget *plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+    const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
     ASSERT_TRUE(plan);
     person.look(QStringLiteral("thread-open"));
     EXPECT_TRUE(person.waitUntil([&] { return person.seesEndOf(*plan) && person.seesEndOfScrollAround(*plan); },
@@ -143,9 +145,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // Another approval was already beside the conversation: the agent's
     // waits behind it, one click away.
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("1 more waiting"), 10s)));
-    QWidget *asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
+    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
     ASSERT_TRUE(asked);
-    QWidget *card = Person::around(asked, QStringLiteral("ApprovalBlock"));
+    const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
     ASSERT_TRUE(card);
     ASSERT_TRUE(person.waitUntil([&] { return person.seesFully(*card); }, QStringLiteral("the approval card in place")));
     person.look(QStringLiteral("approval-asked"));
@@ -171,7 +173,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.press(Qt::Key_Return);
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The planning notes."), 10s));
     person.look(QStringLiteral("question-answered"));
-    QWidget *composer = person.waitToSee(QStringLiteral("Message"));
+    const QPointer<QWidget> composer = person.waitToSee(QStringLiteral("Message"));
     ASSERT_TRUE(composer);
     EXPECT_TRUE(person.waitUntil([&] { return person.focus() && person.focus()->accessibleName() == QStringLiteral("Message"); },
         QStringLiteral("the focus back in the composer, not on ") + Person::describe(person.focus())));
@@ -189,7 +191,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Tidy the notes search"))) << "the card left with the turn";
 
     // The work trace opens from the answer's receipt, above its card.
-    QWidget *receipt = nullptr;
+    QPointer<QWidget> receipt;
     ASSERT_TRUE(person.scrollUntil(person.lowestSeenContaining(QStringLiteral("Tidy the notes search")), 1, [&] {
         receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
         return receipt && person.seesFully(*receipt);
@@ -204,10 +206,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Stopping a running turn.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me")));
-    QWidget *stop = person.waitToSee(QStringLiteral("Stop"), 5s);
-    ASSERT_TRUE(stop);
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop"), 5s));
     person.look(QStringLiteral("running"));
-    ASSERT_TRUE(person.click(stop));
+    ASSERT_TRUE(person.click(QStringLiteral("Stop")));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
     person.look(QStringLiteral("stopped"));
 
@@ -225,6 +226,40 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(firstMessage);
     EXPECT_TRUE(watchReply(person, firstMessage).completed);
     person.look(QStringLiteral("new-thread-answered"));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Draft the launch announce")));
+
+    // Searching the wyrle's threads: the result shows where its words are.
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("Search threads")));
+    person.type(QStringLiteral("subscribers"));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Draft the launch announcement and send it"), 8s));
+    EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce"))) << "a thread without the words is listed";
+    person.look(QStringLiteral("search"));
+    person.press(Qt::Key_Escape);
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return !person.seesTextContaining(QStringLiteral("Draft the launch announcement and send it")); },
+        QStringLiteral("the search closed")));
+    EXPECT_FALSE(person.focus() && person.focus()->objectName() == QStringLiteral("sidebar-activity"))
+        << "the focus jumped to Activity";
+    person.look(QStringLiteral("search-closed"));
+
+    // Renaming the open thread, through its actions.
+    ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Rename…")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Rename Thread")));
+    const QPointer<QWidget> name = person.waitToSee(QStringLiteral("Draft the launch announcement"));
+    ASSERT_TRUE(name);
+    person.look(QStringLiteral("rename"));
+    EXPECT_TRUE(person.seesFrameOf(*name)) << "the name field draws no box";
+    person.press(QKeySequence::SelectAll);
+    person.type(QStringLiteral("Launch announcement"));
+    ASSERT_TRUE(person.click(QStringLiteral("Rename")));
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Launch announcement")));
+    person.look(QStringLiteral("renamed"));
+
+    // Archiving it: it leaves the wyrle's threads.
+    ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Archive")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Launch announcement")); },
+        QStringLiteral("the archived thread gone from the list")));
+    person.look(QStringLiteral("archived"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

@@ -146,7 +146,7 @@ bool Person::seesFully(const QWidget &widget) const
     return sees(widget);
 }
 
-QWidget *Person::lowestSeenContaining(const QString &part) const
+QPointer<QWidget> Person::lowestSeenContaining(const QString &part) const
 {
     QWidget *lowest = nullptr;
     for (QWidget *widget : seenContaining(part)) {
@@ -220,6 +220,28 @@ QStringList Person::textsCoveredBy(const QWidget &overlay) const
     return covered;
 }
 
+bool Person::seesFrameOf(const QWidget &widget)
+{
+    QWidget *top = widget.window();
+    const QRect frame = seenRect(widget);
+    if (frame.width() < 8 || frame.height() < 8)
+        return false;
+    const QImage picture = top->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto at = [&](int x, int y) { return picture.pixelColor(int(x * ratio), int(y * ratio)); };
+    const int middle = frame.center().y();
+    // The edge itself or the line just inside it, against the sheet outside.
+    const QColor outside = at(std::max(0, frame.left() - 3), middle);
+    for (const int x : {frame.left(), frame.left() + 1}) {
+        const QColor edge = at(x, middle);
+        const int difference = std::abs(edge.red() - outside.red()) + std::abs(edge.green() - outside.green())
+            + std::abs(edge.blue() - outside.blue());
+        if (difference > 24)
+            return true;
+    }
+    return false;
+}
+
 QWidget *Person::around(QWidget *inner, const QString &objectName)
 {
     for (QWidget *up = inner; up; up = up->parentWidget()) {
@@ -265,7 +287,9 @@ QStringList Person::seenTexts() const
 testing::AssertionResult Person::waitUntil(const std::function<bool()> &condition, const QString &what,
     std::chrono::milliseconds deadline)
 {
-    QDeadlineTimer timer(deadline);
+    // Under a slow tool (valgrind) every wait may take that many times longer.
+    static const int slowdown = std::max(1, qEnvironmentVariableIntValue("QUORELL_E2E_SLOWDOWN"));
+    QDeadlineTimer timer(deadline * slowdown);
     while (!condition()) {
         if (timer.hasExpired()) {
             look(QStringLiteral("failed-waiting"));
@@ -277,7 +301,7 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
     return testing::AssertionSuccess();
 }
 
-QWidget *Person::waitToSee(const QString &text, std::chrono::milliseconds deadline)
+QPointer<QWidget> Person::waitToSee(const QString &text, std::chrono::milliseconds deadline)
 {
     QWidget *found = nullptr;
     const auto result = waitUntil(
@@ -292,7 +316,7 @@ QWidget *Person::waitToSee(const QString &text, std::chrono::milliseconds deadli
     return found;
 }
 
-QWidget *Person::waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline)
+QPointer<QWidget> Person::waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline)
 {
     QWidget *found = nullptr;
     const auto result = waitUntil(
@@ -354,6 +378,77 @@ testing::AssertionResult Person::click(QWidget *target)
     return testing::AssertionSuccess();
 }
 
+namespace {
+
+// The enabled item of the open menu with that text, if a menu is open.
+QAction *openMenuItem(const QString &text)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')).simplified() == text.simplified())
+            return action;
+    }
+    return nullptr;
+}
+
+void clickMenuItem(QAction &action)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    const QPoint at = menu->actionGeometry(&action).center();
+    QTest::mouseMove(menu->windowHandle(), at);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+testing::AssertionResult Person::choose(const QString &button, const QString &item)
+{
+    QWidget *target = waitToSee(button);
+    QPoint at;
+    if (auto result = reachable(target, at); !result)
+        return result;
+    // The menu may run its own loop inside the press: the choice is made from
+    // a timer, which runs in that loop as in ours.
+    enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
+    QTimer watch;
+    QDeadlineTimer deadline(3s);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (QAction *action = openMenuItem(item)) {
+            watch.stop();
+            if (!action->isEnabled()) {
+                choice = Choice::disabled;
+                QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+                return;
+            }
+            choice = Choice::chosen;
+            clickMenuItem(*action);
+        } else if (deadline.hasExpired()) {
+            watch.stop();
+            choice = Choice::missing;
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    });
+    watch.start(20);
+    QWindow *handle = target->window()->windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    if (auto done = waitUntil([&] { return choice != Choice::waiting; }, QStringLiteral("the menu of ") + button, 4s); !done)
+        return done;
+    settle();
+    switch (choice) {
+    case Choice::chosen:
+        return testing::AssertionSuccess();
+    case Choice::disabled:
+        return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
+    default:
+        return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the menu of \""
+                                           << button.toStdString() << "\"";
+    }
+}
+
 testing::AssertionResult Person::doubleClick(QWidget *target)
 {
     QPoint at;
@@ -381,18 +476,12 @@ testing::AssertionResult Person::rightClick(QWidget *target)
 testing::AssertionResult Person::click(const QString &text)
 {
     // An open menu's items are drawn by the menu, not widgets of their own.
-    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-        for (QAction *action : menu->actions()) {
-            if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')).simplified() == text.simplified()) {
-                if (!action->isEnabled())
-                    return testing::AssertionFailure() << "the menu item \"" << text.toStdString() << "\" is disabled";
-                const QPoint at = menu->actionGeometry(action).center();
-                QTest::mouseMove(menu->windowHandle(), at);
-                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-                settle();
-                return testing::AssertionSuccess();
-            }
-        }
+    if (QAction *action = openMenuItem(text)) {
+        if (!action->isEnabled())
+            return testing::AssertionFailure() << "the menu item \"" << text.toStdString() << "\" is disabled";
+        clickMenuItem(*action);
+        settle();
+        return testing::AssertionSuccess();
     }
     QWidget *target = waitToSee(text);
     if (!target)

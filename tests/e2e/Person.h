@@ -51,7 +51,7 @@ public:
     QList<QWidget *> seenWithText(const QString &text) const;
     QList<QWidget *> seenContaining(const QString &part) const;
     // The one of them lowest on screen: the newest of a conversation.
-    QWidget *lowestSeenContaining(const QString &part) const;
+    QPointer<QWidget> lowestSeenContaining(const QString &part) const;
     // The texts shown that hold part, seen or scrolled away, each once (a
     // widget whose child shows it too is not counted again).
     int countShowing(const QString &part) const;
@@ -59,6 +59,10 @@ public:
     QWidget *lowestShowing(const QString &part) const;
     // Those inside one area (a card, a dialog).
     QList<QWidget *> seenWithTextInside(const QWidget &area, const QString &text) const;
+    // The widget draws a frame a person can tell from what lies around it
+    // (a field's box): its edge, as painted in the window, differs from the
+    // pixels just outside it.
+    bool seesFrameOf(const QWidget &widget);
     // The texts seen that lie under the overlay (covered by it), outside it.
     QStringList textsCoveredBy(const QWidget &overlay) const;
     // The nearest widget around inner with that object name: "the card" a
@@ -73,8 +77,9 @@ public:
 
     // Waits, the app running, until the text is seen, fully drawn; its
     // innermost widget.
-    QWidget *waitToSee(const QString &text, std::chrono::milliseconds deadline = 8s);
-    QWidget *waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
+    // Held weakly: what a person saw may be gone by the time they act on it.
+    QPointer<QWidget> waitToSee(const QString &text, std::chrono::milliseconds deadline = 8s);
+    QPointer<QWidget> waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
     // Waits until the condition holds, the app running.
     // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
@@ -86,6 +91,9 @@ public:
     // The same for the one widget seen with that text, waiting for it.
     testing::AssertionResult click(const QString &text);
     testing::AssertionResult clickNamed(const QString &name);
+    // Opens the menu of the control showing button and chooses item from
+    // it, whether the menu runs a loop of its own (a tool button's) or not.
+    testing::AssertionResult choose(const QString &button, const QString &item);
     testing::AssertionResult doubleClick(QWidget *target);
     testing::AssertionResult rightClick(QWidget *target);
 
