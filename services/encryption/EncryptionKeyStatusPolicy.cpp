@@ -43,8 +43,8 @@ EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerifica
                     .severity = Severity::warning,
                     .title = QStringLiteral("Waiting for Encryption Key"),
                     .body = QStringLiteral("No encryption key is available on this device yet, but this account "
-                                           "already has a server fingerprint. Your key may still need to sync from "
-                                           "iCloud Keychain."),
+                                           "already has a server fingerprint. Your key may still need to be imported "
+                                           "from a device where you're signed in."),
                     .primaryAction = Action::waitForSync,
                     .allowsWaitingForSync = true,
                 };
@@ -55,8 +55,9 @@ EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerifica
                     .severity = Severity::warning,
                     .title = QStringLiteral("Encryption Key Unavailable"),
                     .body = QStringLiteral("The local encryption key is unavailable on this device. This is not a "
-                                           "confirmed key mismatch; check iCloud Keychain or this device's keychain "
-                                           "availability before replacing the account key."),
+                                           "confirmed key mismatch; check that this computer's desktop keyring "
+                                           "(Secret Service) is running and unlocked before replacing the account "
+                                           "key."),
                     .primaryAction = Action::retry,
                 };
             },
@@ -79,8 +80,8 @@ EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerifica
                     .severity = Severity::error,
                     .title = QStringLiteral("Something Went Wrong"),
                     .body = QStringLiteral("We couldn't verify this device's encryption key. Try again, then check "
-                                           "iCloud Keychain or this device's keychain availability if the problem "
-                                           "continues."),
+                                           "that this computer's desktop keyring (Secret Service) is running and "
+                                           "unlocked if the problem continues."),
                     .primaryAction = Action::retry,
                 };
             },
@@ -112,9 +113,9 @@ std::optional<EncryptionKeyStatusPolicy::ActionPresentation> EncryptionKeyStatus
             QStringLiteral("Register this device's existing encryption key fingerprint for the account."),
             QStringLiteral("Register Key"));
     case Action::waitForSync:
-        return offered(status == Status::syncPending, QStringLiteral("Wait for iCloud Keychain"),
-            QStringLiteral("Retry after iCloud Keychain has had time to sync this account's existing encryption "
-                           "key to this device."),
+        return offered(status == Status::syncPending, QStringLiteral("Wait for the Imported Key"),
+            QStringLiteral("Check again once this account's existing encryption key has been imported into this "
+                           "computer's desktop keyring."),
             QStringLiteral("Wait for Sync"));
     case Action::useThisDeviceKey: {
         auto result = offered(status == Status::mismatch, QStringLiteral("Use This Device's Key"),

@@ -201,7 +201,8 @@ QCoro::Task<SymmetricKey> EncryptionService::loadedKey(QString account)
         fail<encryptionerror::KeyNotFound>();
     if (keyFingerprint(*local) == reservedKeyFingerprint)
         fail<encryptionerror::SyncPending>();
-    qCInfo(lcEncryption).noquote() << "📦 Found local-only key. Migrating to iCloud Keychain...";
+    qCInfo(lcEncryption).noquote()
+        << "📦 Found local-only key. Moving it into the account key item of the desktop keyring...";
     co_await writeKeyItem(local->rawBytes(), account, true, true);
     try {
         co_await deleteKeyItem(account, false);
@@ -222,7 +223,7 @@ QCoro::Task<SymmetricKey> EncryptionService::generateAndStoreKey(QString account
     const auto turn = co_await m_queue.next();
     const SymmetricKey key = SymmetricKey::generate();
     co_await writeKeyItem(key.rawBytes(), account, true, false);
-    qCInfo(lcEncryption).noquote() << "🔐 Generated and stored new iCloud-synced encryption key";
+    qCInfo(lcEncryption).noquote() << "🔐 Generated and stored new encryption key in the desktop keyring";
     co_return SymmetricKey(key);
 }
 

@@ -255,8 +255,8 @@ QWidget *KeySyncView::makeMismatchBlock(const KeySyncContent &content)
     section->addWidget(screenLabel(keySyncText("This device cannot replace the account key securely"), appHeadline(),
         StoneColor::text, Qt::AlignHCenter, cannotReplace));
     section->addWidget(screenLabel(keySyncText("Replacing it requires proof of the currently registered key. Quorell "
-                                               "offers no way to restore a lost key; if iCloud Keychain doesn't "
-                                               "restore it, contact support."),
+                                               "offers no way to restore a lost key; if no device where you're "
+                                               "signed in can export it, contact support."),
         appFootnote(), StoneColor::textTertiary, Qt::AlignHCenter, cannotReplace));
     if (m_model->offersSupportLink()) {
         auto *support = new PlainTextButton(keySyncText("Contact Support"), {.ink = StoneColor::accent}, cannotReplace);
@@ -280,9 +280,10 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
 
     auto *cards = new QVBoxLayout;
     cards->setSpacing(16);
-    cards->addWidget(keySyncCard(QStringLiteral("icloud"), StoneColor::textTertiary, Qt::AlignTop,
-        keySyncText("iCloud Keychain Sync"),
-        keySyncText("Your encryption key is stored securely in iCloud Keychain and syncs across your devices."),
+    cards->addWidget(keySyncCard(QStringLiteral("lock.shield"), StoneColor::textTertiary, Qt::AlignTop,
+        keySyncText("Desktop Keyring"),
+        keySyncText("Your encryption key is stored securely in this computer's desktop keyring (Secret Service). It "
+                    "moves between devices only when you export it from one and import it on the other."),
         appFootnote(), block));
     cards->addWidget(keySyncCard(QStringLiteral("checkmark.shield"), StoneColor::textTertiary, Qt::AlignTop,
         keySyncText("Encrypted at Rest"),
@@ -304,7 +305,8 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
     wait->addWidget(waitButton, 0, Qt::AlignHCenter);
     wait->addWidget(screenLabel(keySyncText("For security, this device cannot replace an existing account key without "
                                             "proving possession of that key. Quorell offers no way to restore a lost "
-                                            "key; if iCloud Keychain doesn't restore it, contact support."),
+                                            "key; if no device where you're signed in can export it, contact "
+                                            "support."),
         appCaption(), StoneColor::textSecondary, Qt::AlignHCenter, block));
     column->addLayout(wait);
 
@@ -315,8 +317,9 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
         screenLabel(keySyncText("Tips:"), appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, tips));
     auto *bullets = new QVBoxLayout;
     bullets->setSpacing(8);
-    for (const char *item : {"Ensure iCloud Keychain is enabled in Settings",
-             "Check that you're signed into the same iCloud account", "Connect to WiFi for faster sync"}) {
+    for (const char *item : {"On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026",
+             "Bring the file to this computer and choose Import Key\u2026",
+             "Enter the passphrase you chose when you exported it"}) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(screenLabel(QStringLiteral("•"), appFootnote(), StoneColor::textTertiary, Qt::AlignLeft, tips), 0,

@@ -182,9 +182,10 @@ TEST_F(EncryptionServiceTest, notesAreTheServicesOneLinersWithoutKeyBytes)
     test::runTask(service.generateAndStoreKey(service.keychainAccount(QStringLiteral("user-2"))));
 
     EXPECT_EQ(notes.lines(),
-        (QStringList{QStringLiteral("📦 Found local-only key. Migrating to iCloud Keychain..."),
+        (QStringList{
+            QStringLiteral("📦 Found local-only key. Moving it into the account key item of the desktop keyring..."),
             QStringLiteral("📦 Copied the matching legacy key into this account's key item"),
-            QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key")}));
+            QStringLiteral("🔐 Generated and stored new encryption key in the desktop keyring")}));
 }
 
 // The app's root may go while key operations wait: the one at the store and

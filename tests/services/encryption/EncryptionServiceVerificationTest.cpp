@@ -204,7 +204,7 @@ TEST_F(EncryptionServiceVerification, withoutAServerFingerprintANewKeyIsMadeAndR
         (QJsonObject{{QStringLiteral("fingerprint"), sha256Hex(*made)}}));
     EXPECT_TRUE(keyAsked.isEmpty()); // the registration carries its own key
     EXPECT_EQ(notes.lines(),
-        (QStringList{QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key"),
+        (QStringList{QStringLiteral("🔐 Generated and stored new encryption key in the desktop keyring"),
             QStringLiteral("📝 Registered key fingerprint with server")}));
     EXPECT_EQ(service->verificationRecord().fingerprintVerifiedFirebaseUserId, uid);
 }
@@ -265,7 +265,8 @@ TEST_F(EncryptionServiceVerification, aMatchingLegacyKeyIsCopiedAndOtherwiseTheK
         EXPECT_EQ(failureOf(service->verifyKey(uid, {})), encryptionerror::Case(SyncPending{}));
         EXPECT_EQ(notes.lines(),
             QStringList{
-                QStringLiteral("⏳ No local key found but server has fingerprint. iCloud sync may be pending...")});
+                QStringLiteral("⏳ No local key found but server has fingerprint. The key may still need to be "
+                               "imported from another device...")});
         EXPECT_EQ(service->verificationRecord().serverFingerprint, keyHash);
         EXPECT_TRUE(std::holds_alternative<keylookup::MissingAwaitingSync>(
             test::runTask(service->lookUpDecryptionKey())));
@@ -407,9 +408,9 @@ TEST_F(EncryptionServiceKeySync, theSyncedKeyEndsTheWaitOnTheCheckAfterItArrives
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.value, true);
     EXPECT_EQ(notes.lines(),
-        (QStringList{QStringLiteral("⏳ Waiting for iCloud Keychain sync..."),
+        (QStringList{QStringLiteral("⏳ Waiting for the key to be imported into the desktop keyring..."),
             QStringLiteral("   Attempt 1/5 - still waiting..."), QStringLiteral("   Attempt 2/5 - still waiting..."),
-            QStringLiteral("✅ iCloud sync complete! Key verified on attempt 3")}));
+            QStringLiteral("✅ Imported key found! Key verified on attempt 3")}));
     EXPECT_EQ(service->verificationRecord(), (KeyVerificationRecord{.fingerprintVerifiedFirebaseUserId = uid}));
 }
 
@@ -427,7 +428,7 @@ TEST_F(EncryptionServiceKeySync, aKeyThatNeverSyncsTimesOut)
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.value, false);
     EXPECT_EQ(notes.lines().size(), 7);
-    EXPECT_EQ(notes.lines().last(), QStringLiteral("⏱️ iCloud sync timed out after 5 attempts"));
+    EXPECT_EQ(notes.lines().last(), QStringLiteral("⏱️ No imported key found after 5 attempts"));
 }
 
 TEST_F(EncryptionServiceKeySync, aMatchingLegacyKeyIsCopiedWhileWaiting)

@@ -93,6 +93,33 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
     }
 }
 
+TEST_F(KeySyncViewTest, TheKeysWordsSayWhereItLivesHereAndHowItReachesThisComputer)
+{
+    for (const KeyVerificationStatus &status : {KeyVerificationStatus(kvs::SyncPending{}),
+             KeyVerificationStatus(kvs::Mismatch{}), KeyVerificationStatus(kvs::LocalKeyUnavailable{}),
+             KeyVerificationStatus(kvs::Error{})}) {
+        KeySyncView &shown = show(status);
+        SCOPED_TRACE(qPrintable(block()));
+        for (const QLabel *label : shown.findChildren<QLabel *>()) {
+            for (const char *word : {"iCloud", "Keychain", "Settings", "WiFi", "Mac"})
+                EXPECT_FALSE(label->text().contains(QLatin1String(word))) << label->text().toStdString();
+        }
+    }
+
+    show(kvs::SyncPending{});
+    const auto *tips = view->findChild<QWidget *>(QStringLiteral("keySyncTips"));
+    ASSERT_TRUE(tips);
+    QStringList lines;
+    for (const QLabel *label : tips->findChildren<QLabel *>())
+        if (label->text() != QStringLiteral("Tips:") && label->text() != QStringLiteral("•"))
+            lines.append(label->text());
+    EXPECT_EQ(lines, (QStringList{
+        QStringLiteral("On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026"),
+        QStringLiteral("Bring the file to this computer and choose Import Key\u2026"),
+        QStringLiteral("Enter the passphrase you chose when you exported it"),
+    }));
+}
+
 TEST_F(KeySyncViewTest, OnlyWaitingForTheKeyUsesTheCloudHeader)
 {
     show(kvs::SyncPending{});
