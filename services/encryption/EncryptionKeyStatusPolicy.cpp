@@ -1,9 +1,43 @@
 #include "services/encryption/EncryptionKeyStatusPolicy.h"
 
 #include "base/error/AreaError.h"
+#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/KeyVerificationStatus.h"
 
+#include <optional>
+
 namespace quorell {
+
+namespace {
+
+using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
+
+// What the keyring did, for the caveats that name it.
+std::optional<SecretStoreErrorKind> keyringFailureOf(Caveat caveat)
+{
+    switch (caveat) {
+    case Caveat::keyringLocked:
+        return SecretStoreErrorKind::locked;
+    case Caveat::keyringRefused:
+        return SecretStoreErrorKind::accessDenied;
+    case Caveat::noKeyring:
+        return SecretStoreErrorKind::noBackend;
+    case Caveat::localKeySyncUnavailable:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString localKeyUnavailableBody(Caveat caveat)
+{
+    if (const std::optional<SecretStoreErrorKind> keyring = keyringFailureOf(caveat))
+        return SecretStoreError(*keyring).message() + QStringLiteral(" This is not a confirmed key mismatch.");
+    return QStringLiteral("The local encryption key is unavailable on this device. This is not a confirmed key "
+                          "mismatch; check that this computer's desktop keyring (Secret Service) is running and "
+                          "unlocked before replacing the account key.");
+}
+
+} // namespace
 
 EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerificationStatus &status)
 {
@@ -49,15 +83,12 @@ EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerifica
                     .allowsWaitingForSync = true,
                 };
             },
-            [](const LocalKeyUnavailable &) {
+            [](const LocalKeyUnavailable &unavailable) {
                 return EncryptionKeyStatusPolicy{
                     .status = Status::localKeyUnavailable,
                     .severity = Severity::warning,
                     .title = QStringLiteral("Encryption Key Unavailable"),
-                    .body = QStringLiteral("The local encryption key is unavailable on this device. This is not a "
-                                           "confirmed key mismatch; check that this computer's desktop keyring "
-                                           "(Secret Service) is running and unlocked before replacing the account "
-                                           "key."),
+                    .body = localKeyUnavailableBody(unavailable.caveat),
                     .primaryAction = Action::retry,
                 };
             },

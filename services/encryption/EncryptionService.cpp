@@ -44,6 +44,12 @@ template <typename Case>
     throw EncryptionError(Case{});
 }
 
+// The store's failure, kept so that the key screens can say what to do about it.
+[[noreturn]] void failKeyStorage(SecretStoreError::Kind keyring)
+{
+    throw EncryptionError(encryptionerror::KeyStorageFailed{.keyring = keyring});
+}
+
 bool isKeyNotFound(const EncryptionError &error)
 {
     return std::holds_alternative<encryptionerror::KeyNotFound>(error.errorCase());
@@ -102,16 +108,16 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     std::optional<QByteArray> bytes;
-    bool storeFailed = false;
+    std::optional<SecretStoreError::Kind> storeFailure;
     try {
         bytes = co_await m_dependencies.secrets.read(
             synchronizable ? synchronizableService : localOnlyService, account);
-    } catch (const SecretStoreError &) {
-        storeFailed = true;
+    } catch (const SecretStoreError &error) {
+        storeFailure = error.kind();
     }
     throwIfServiceGone(lifetime);
-    if (storeFailed)
-        fail<encryptionerror::KeyStorageFailed>();
+    if (storeFailure)
+        failKeyStorage(*storeFailure);
     if (!bytes)
         fail<encryptionerror::KeyNotFound>();
     if (bytes->size() != SymmetricKey::byteCount) {
@@ -124,15 +130,15 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
 QCoro::Task<void> EncryptionService::deleteKeyItem(QString account, bool synchronizable)
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
-    bool storeFailed = false;
+    std::optional<SecretStoreError::Kind> storeFailure;
     try {
         co_await m_dependencies.secrets.remove(synchronizable ? synchronizableService : localOnlyService, account);
-    } catch (const SecretStoreError &) {
-        storeFailed = true;
+    } catch (const SecretStoreError &error) {
+        storeFailure = error.kind();
     }
     throwIfServiceGone(lifetime);
-    if (storeFailed)
-        fail<encryptionerror::KeyStorageFailed>();
+    if (storeFailure)
+        failKeyStorage(*storeFailure);
 }
 
 QCoro::Task<void> EncryptionService::writeKeyItem(
@@ -142,7 +148,7 @@ QCoro::Task<void> EncryptionService::writeKeyItem(
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     SecretStore &secrets = m_dependencies.secrets;
     const QString service = synchronizable ? synchronizableService : localOnlyService;
-    bool storeFailed = false;
+    std::optional<SecretStoreError::Kind> storeFailure;
     try {
         // The store replaces whatever is there; the queue keeps the check and
         // the write together.
@@ -153,12 +159,12 @@ QCoro::Task<void> EncryptionService::writeKeyItem(
                 fail<encryptionerror::KeyStorageFailed>();
         }
         co_await secrets.write(service, account, secret.bytes());
-    } catch (const SecretStoreError &) {
-        storeFailed = true;
+    } catch (const SecretStoreError &error) {
+        storeFailure = error.kind();
     }
     throwIfServiceGone(lifetime);
-    if (storeFailed)
-        fail<encryptionerror::KeyStorageFailed>();
+    if (storeFailure)
+        failKeyStorage(*storeFailure);
 }
 
 QCoro::Task<std::optional<SymmetricKey>> EncryptionService::storedKey(QString account, bool synchronizable)

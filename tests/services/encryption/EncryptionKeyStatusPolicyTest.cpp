@@ -89,6 +89,32 @@ TEST(EncryptionKeyStatusPolicy, carriedFingerprintsAndMessagesAreNotShown)
         KeyVerificationStatus(keyverification::Error{QStringLiteral("two")}));
 }
 
+TEST(EncryptionKeyStatusPolicy, anUnavailableKeySaysWhatTheKeyringDidAndStillOffersTryAgain)
+{
+    using Caveat = Policy::LocalKeyUnavailableCaveat;
+    const struct
+    {
+        Caveat caveat;
+        QString body;
+    } cases[] = {
+        {Caveat::keyringLocked,
+            QStringLiteral("Your desktop keyring is locked. Unlock it, then try again. This is not a confirmed key "
+                           "mismatch.")},
+        {Caveat::keyringRefused,
+            QStringLiteral("Your desktop keyring refused Quorell access. Allow access when it asks, then try again. "
+                           "This is not a confirmed key mismatch.")},
+        {Caveat::noKeyring,
+            QStringLiteral("Quorell found no desktop keyring (Secret Service) on this computer. Start or set up your "
+                           "desktop\u2019s keyring, then try again. This is not a confirmed key mismatch.")},
+    };
+    for (const auto &c : cases) {
+        const Policy policy = Policy::forStatus(keyverification::LocalKeyUnavailable{.caveat = c.caveat});
+        EXPECT_EQ(policy.body, c.body);
+        EXPECT_EQ(policy.title, QStringLiteral("Encryption Key Unavailable"));
+        EXPECT_EQ(policy.presentation(policy.primaryAction)->buttonTitle, QStringLiteral("Try Again"));
+    }
+}
+
 TEST(EncryptionKeyStatusPolicy, anActionIsPresentedOnlyForTheStatusesItFits)
 {
     const std::set<std::pair<Status, Action>> presentable = {

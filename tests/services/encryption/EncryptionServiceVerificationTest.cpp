@@ -3,6 +3,8 @@
 #include "api/client/APIError.h"
 #include "platform/secrets/SecretStore.h"
 #include "services/encryption/EncryptionError.h"
+#include "services/encryption/EncryptionKeyStatusPolicy.h"
+#include "services/encryption/KeyVerificationFlow.h"
 #include "services/encryption/crypto/SHA256.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/encryption/EncryptionTestFixture.h"
@@ -147,6 +149,25 @@ TEST_F(EncryptionServiceVerification, concurrentCallersShareOneRequestAndItsOutc
         }
     }
     EXPECT_EQ(fetches(), 2);
+}
+
+TEST_F(EncryptionServiceVerification, aLockedKeyringIsSaidAsSuchAndTheNextTryAfterUnlockingVerifies)
+{
+    serverHolds(keyHash);
+    storeKey(keyBytes);
+    const KeyVerificationFlow flow(*service);
+    using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
+    for (const auto &[keyring, caveat] : {std::pair{SecretStoreError::Kind::locked, Caveat::keyringLocked},
+             std::pair{SecretStoreError::Kind::accessDenied, Caveat::keyringRefused}}) {
+        store.setFailure(keyring);
+        const KeyVerificationStatus status = test::runTask(flow.verify(uid));
+        EXPECT_TRUE(status == KeyVerificationStatus(keyverification::LocalKeyUnavailable{.caveat = caveat}));
+        EXPECT_TRUE(EncryptionKeyStatusPolicy::forStatus(status).body.startsWith(SecretStoreError(keyring).message()));
+    }
+    EXPECT_EQ(syncedItem(), keyBytes) << "nothing was replaced while the keyring refused";
+
+    store.setFailure(std::nullopt);
+    EXPECT_TRUE(test::runTask(flow.verify(uid)) == KeyVerificationStatus(keyverification::Verified{}));
 }
 
 TEST_F(EncryptionServiceVerification, aVerifiedUserIsNotAskedAboutAgainUntilReset)

@@ -77,6 +77,9 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
             {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
         {"LocalKeyUnavailable", kvs::LocalKeyUnavailable{}, "retry",
             {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
+        {"KeyringLocked",
+            kvs::LocalKeyUnavailable{.caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat::keyringLocked},
+            "retry", {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
         {"Checking", kvs::Checking{}, "checking", {QStringLiteral("signOut")}},
         {"Verified", kvs::Verified{}, "none", {QStringLiteral("signOut")}},
     };
