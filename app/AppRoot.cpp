@@ -58,6 +58,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "platform/secrets/WatchedSecretStore.h"
 #include "platform/session/DBusSessionEvents.h"
 #include "platform/session/QtAppWindows.h"
 #include "platform/session/QtNetworkPathMonitor.h"
@@ -126,6 +127,7 @@
 #include "viewmodels/chat/VisibleThreadCounts.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "viewmodels/signin/SessionKeepingModel.h"
 #include "ui/attention/InAppNotificationOverlay.h"
 #include "ui/design/PaletteSystemColorScheme.h"
 #include "ui/design/ThemeApplier.h"
@@ -150,6 +152,7 @@
 #include "ui/shell/UpdateRequiredView.h"
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
+#include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/tray/LocalAgentServiceState.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
@@ -272,6 +275,11 @@ struct AppRoot::Objects
         , folders(std::move(platform.folders))
     {
         activity.followApplication();
+        // A session the keyring refused is kept as soon as the keyring works again.
+        keyring.setAfterWorking([this] {
+            if (identity.sessionKeepingFailure())
+                sessionKeepingRetries.startLater([this](CancellationToken) { return identity.keepSessionAgain(); });
+        });
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
@@ -353,6 +361,7 @@ struct AppRoot::Objects
                 QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
                 QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
             },
+            .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(sessionKeeping, parent); },
         });
     }
 
@@ -954,8 +963,19 @@ struct AppRoot::Objects
         .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
     };
     net::HTTPTransport transport;
+    // The desktop keyring as every object of the root uses it: a write, or a
+    // read that finds a secret, shows it at work again.
+    WatchedSecretStore keyring{*secrets};
     // Restores the signed-in user once the event loop runs.
-    HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};
+    HostedIdentityClient identity{{.transport = transport, .secrets = keyring, .info = *info, .clock = clock}};
+    // Whether the session is kept for the next start, for the notice above the window's screens.
+    SessionKeepingModel sessionKeeping{{
+        .failure = [this] { return identity.sessionKeepingFailure(); },
+        .keepAgain = [this] { return identity.keepSessionAgain(); },
+        .observe = [this](std::function<void()> onChange) { identity.setSessionKeepingObserver(std::move(onChange)); },
+    }};
+    // The session writes that the keyring's working again sets off; they end with the root.
+    TaskGroup sessionKeepingRetries;
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;
@@ -999,7 +1019,7 @@ struct AppRoot::Objects
     // was built for.
     APIClient api{apiDependencies([this] { return signedInFirebaseUserID(); })};
     EncryptionService encryption{{
-        .secrets = *secrets,
+        .secrets = keyring,
         .clock = clock,
         .currentFirebaseUserIdProvider = [this] { return AuthService::currentFirebaseUserID(identity); },
         .keyItemScopeProvider =
@@ -1339,7 +1359,7 @@ struct AppRoot::Objects
     const DeepLinkEnvironment deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
     // An invitation link's token, kept until it is accepted or dismissed.
     std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens =
-        std::make_shared<KeychainStagedWyrleInviteTokenStore>(*secrets, *userDefaults);
+        std::make_shared<KeychainStagedWyrleInviteTokenStore>(keyring, *userDefaults);
     // The task each wyrle's task page should open.
     TaskOpenRequests taskOpenRequests;
     // What every screen reads: selections, the thread on screen, pending
@@ -1442,7 +1462,7 @@ struct AppRoot::Objects
         {.containerFolder = folders.appData, .devSlot = deepLinkEnvironment.devSlot}, clock)};
     // The Hermes runs relayed from here; their endpoints are kept in the
     // secret store so a relaunch takes them up again.
-    HermesLocalRunRecords hermesLocalRunRecords{*secrets};
+    HermesLocalRunRecords hermesLocalRunRecords{keyring};
     HermesLocalRuns hermesLocalRuns{HermesLocalRuns::live(api, transport, clock, hermesLocalRunRecords, localAgent,
         [this](QString turnId, QString text, qint64 toolStarts) {
             streaming.recordLocalAnswer(text, turnId, toolStarts);
@@ -1463,10 +1483,10 @@ struct AppRoot::Objects
         .hermesLocalRuns = hermesLocalRuns,
     }};
     // This computer's device identity towards OpenClaw gateways, made on first use.
-    OpenClawGatewayDeviceIdentityStore openClawIdentities{*secrets};
+    OpenClawGatewayDeviceIdentityStore openClawIdentities{keyring};
     LocalAgentToolServing localAgentTools{LocalAgentToolServing::live(transport, clock, localAgentRoutes, encryption,
         identity, localAgent, fileAccess, shellTool, learning, skills,
-        OpenClawGatewayRPCClient::Dependencies::live(*secrets, openClawIdentities, *info))};
+        OpenClawGatewayRPCClient::Dependencies::live(keyring, openClawIdentities, *info))};
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot{appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)};
     // The voice notes of the send queue and of the thread screens.
