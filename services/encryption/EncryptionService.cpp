@@ -6,9 +6,8 @@
 #include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/SHA256.h"
+#include "services/encryption/crypto/SecretWipe.h"
 #include "services/encryption/crypto/SymmetricKey.h"
-
-#include <openssl/crypto.h>
 
 #include <memory>
 
@@ -18,25 +17,6 @@ namespace quorell {
 QUORELL_LOGGING_CATEGORY(lcEncryption, "encryption")
 
 namespace {
-
-// Wipes a short-lived copy of key bytes when it goes out of scope.
-class WipedBytes
-{
-public:
-    explicit WipedBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    WipedBytes(const WipedBytes &) = delete;
-    WipedBytes &operator=(const WipedBytes &) = delete;
-    ~WipedBytes()
-    {
-        // Only a buffer of our own: a shared one still belongs to someone else.
-        if (m_bytes.isDetached())
-            OPENSSL_cleanse(m_bytes.data(), std::size_t(m_bytes.size()));
-    }
-    const QByteArray &bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
 
 template <typename Case>
 [[noreturn]] void fail()
