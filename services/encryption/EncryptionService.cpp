@@ -233,6 +233,27 @@ QCoro::Task<QString> EncryptionService::localKeyFingerprint(QString account)
     co_return sha256Hex(raw.bytes());
 }
 
+QCoro::Task<void> EncryptionService::storeTransferredKey(QString firebaseUserId, SymmetricKey key)
+{
+    requireCurrentFirebaseUser(firebaseUserId);
+    const QString account = keychainAccount(firebaseUserId);
+    const auto turn = co_await m_queue.next();
+    requireCurrentFirebaseUser(firebaseUserId);
+    const QString fingerprint = keyFingerprint(key);
+    // A key of this device's own is never replaced by one brought here.
+    for (const bool synchronizable : {true, false}) {
+        const std::optional<SymmetricKey> stored = co_await storedKey(account, synchronizable);
+        if (!stored)
+            continue;
+        const QString local = keyFingerprint(*stored);
+        if (local != fingerprint && local != reservedKeyFingerprint)
+            throw EncryptionError(encryptionerror::KeyMismatch{.serverFingerprint = fingerprint, .local = local});
+    }
+    requireCurrentFirebaseUser(firebaseUserId);
+    co_await writeKeyItem(key.rawBytes(), account, true, true);
+    qCInfo(lcEncryption).noquote() << "📥 Stored the imported key in the desktop keyring";
+}
+
 QCoro::Task<bool> EncryptionService::migrateMatchingLegacyKey(QString account, QString serverFingerprint)
 {
     const auto turn = co_await m_queue.next();
