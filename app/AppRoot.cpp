@@ -102,6 +102,7 @@
 #include "services/learning/LearningPersistenceController.h"
 #include "services/skills/SkillSyncManager.h"
 #include "services/encryption/KeyItemScope.h"
+#include "services/encryption/KeyTransfer.h"
 #include "services/journeys/Journeys.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
@@ -148,6 +149,7 @@
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
 #include "ui/signin/ForgotPasswordView.h"
@@ -348,7 +350,7 @@ struct AppRoot::Objects
                         return home;
                     },
                 .makeKeySync = [this](const KeyVerificationStatus &status,
-                                   QWidget *parent) { return new KeySyncView(keySyncDependencies(), status, parent); },
+                                   QWidget *parent) { return new KeySyncView(keySyncDependencies(), chooseKeyFileToOpen, status, parent); },
                 .makeSettingUpWorkspace =
                     [this](bool failed, QWidget *parent) {
                         return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
@@ -394,6 +396,10 @@ struct AppRoot::Objects
             .signOut = [this] { return auth.signOut(); },
             .supportMailLink = supportMail,
             .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
+            .checkKeyFile = [this](QString path) { return keyTransfer.checkKeyFile(std::move(path), {}); },
+            .importKey = [this](QString path, QString passphrase) {
+                return keyTransfer.importKey(std::move(path), std::move(passphrase), {});
+            },
         };
     }
 
@@ -1026,6 +1032,12 @@ struct AppRoot::Objects
             [this] { return keyItemScope(info->value(InfoKey::identityProjectId).value_or(QString()), *info); },
         .decryptionKeyLookupOverride = {},
         .fingerprints = EncryptionService::fingerprintCalls(api),
+    }};
+    // The account key's export to a key file and its import from one.
+    KeyTransfer keyTransfer{{
+        .encryption = encryption,
+        .currentFirebaseUserId = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .serverFingerprint = EncryptionService::fingerprintCalls(api).fetch,
     }};
     OAuthCredentialFlow oauthCredentials{{
         .identity = identity,

@@ -2,6 +2,7 @@
 #include "ui/design/StonePalette.h"
 #include "ui/design/ThemeApplier.h"
 #include "ui/design/ThemeManager.h"
+#include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/UpdateRequiredView.h"
 
 #include "tests/support/Async.h"
@@ -51,7 +52,7 @@ struct RootViewState
                 },
                 .makeMainContent = [](QWidget *parent) { return new QWidget(parent); },
                 .makeKeySync = [this](const KeyVerificationStatus &status,
-                                   QWidget *parent) { return new KeySyncView(keySync.dependencies(), status, parent); },
+                                   QWidget *parent) { return new KeySyncView(keySync.dependencies(), chooseKeyFileToOpen, status, parent); },
                 .makeSettingUpWorkspace = [this](bool failed,
                                               QWidget *parent) {
                     return new SettingUpWorkspaceView(workspace.dependencies(), failed, parent);

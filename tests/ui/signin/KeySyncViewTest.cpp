@@ -23,7 +23,7 @@ class KeySyncViewTest : public ::testing::Test
 protected:
     KeySyncView &show(KeyVerificationStatus status, std::optional<QUrl> support = QUrl(QStringLiteral("mailto:help@example.com")))
     {
-        view = std::make_unique<KeySyncView>(calls.dependencies(std::move(support)), std::move(status));
+        view = std::make_unique<KeySyncView>(calls.dependencies(std::move(support)), chooseKeyFileToOpen, std::move(status));
         view->resize(760, 900);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -72,7 +72,8 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
     } cases[] = {
         // No wait, no retry, no replacement: only support and sign-out.
         {"Mismatch", kvs::Mismatch{}, "mismatch", {QStringLiteral("contactSupport"), QStringLiteral("signOut")}},
-        {"SyncPending", kvs::SyncPending{}, "syncPending", {QStringLiteral("signOut"), QStringLiteral("waitForSync")}},
+        {"SyncPending", kvs::SyncPending{}, "syncPending",
+            {QStringLiteral("importKey"), QStringLiteral("signOut"), QStringLiteral("waitForSync")}},
         {"Error", kvs::Error{QStringLiteral("raw failure")}, "retry",
             {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
         {"LocalKeyUnavailable", kvs::LocalKeyUnavailable{}, "retry",

@@ -1,0 +1,235 @@
+#include "ui/signin/KeySyncView.h"
+
+#include "services/appstate/AppState.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/encryption/KeyTransfer.h"
+#include "services/encryption/KeyTransferError.h"
+#include "services/encryption/KeyVerificationFlow.h"
+#include "services/encryption/crypto/SHA256.h"
+#include "services/encryption/crypto/SymmetricKey.h"
+#include "tests/api/client/APIClientFixture.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/ui/SavedGrab.h"
+#include "tests/ui/WindowClick.h"
+#include "ui/shell/KeyPassphraseSheet.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorell {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A cheap derivation, asked for explicitly: no export uses it.
+constexpr ScryptCost importTestCost{.logN = 10, .r = 8, .p = 1};
+const QString importPassphrase = QStringLiteral("the passphrase chosen at export");
+
+// A new device of the fixture's signed-in "uid-1", whose account the fake
+// backend knows by its key's fingerprint: the key service over an empty
+// keyring, the transfer, and the key sync screen over them, whose actions
+// run as the app state runs them.
+class KeySyncImportTest : public test::APIClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        APIClientFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        backend.on("GET", "/api/v1/auth/key-fingerprint")
+            .always(fake::Reply::json(QJsonObject{{QStringLiteral("fingerprint"), sha256Hex(key.rawBytes())}}));
+        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
+            .secrets = keyring,
+            .clock = clock,
+            .currentFirebaseUserIdProvider = [this] { return signedIn; },
+            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+            .decryptionKeyLookupOverride = {},
+            .fingerprints = EncryptionService::fingerprintCalls(*client),
+        });
+        transfer = std::make_unique<KeyTransfer>(KeyTransfer::Dependencies{
+            .encryption = *encryption,
+            .currentFirebaseUserId = [this] { return signedIn; },
+            .serverFingerprint = EncryptionService::fingerprintCalls(*client).fetch,
+        });
+        const KeyVerificationStatus status = test::runTask(KeyVerificationFlow(*encryption).verify(uid));
+        ASSERT_TRUE(status == KeyVerificationStatus(keyverification::SyncPending{}));
+
+        view = std::make_unique<KeySyncView>(dependencies(), chooseKeyFileToOpen, status);
+        view->resize(760, 900);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void TearDown() override
+    {
+        // Dialogs still up go before the view that owns them.
+        view.reset();
+    }
+
+    KeySyncModel::Dependencies dependencies()
+    {
+        return {
+            .performKeyVerification = [this](KeyVerificationAction action) { return perform(action); },
+            .signOut = []() -> QCoro::Task<void> { co_return; },
+            .supportMailLink = std::nullopt,
+            .openURL = [](const QUrl &) {},
+            .checkKeyFile = [this](QString path) { return transfer->checkKeyFile(std::move(path), {}); },
+            .importKey = [this](QString path, QString passphrase) {
+                return transfer->importKey(std::move(path), std::move(passphrase), {});
+            },
+        };
+    }
+
+    // As the app state does: checking while it runs, then the flow's status.
+    QCoro::Task<void> perform(KeyVerificationAction action)
+    {
+        actions.append(action);
+        const QPointer<KeySyncView> shown = view.get();
+        view->setStatus(keyverification::Checking{});
+        const KeyVerificationFlow flow(*encryption);
+        const KeyVerificationStatus status = action == KeyVerificationAction::waitForSync
+            ? co_await flow.waitForSync(uid, 5, 2s)
+            : co_await flow.verify(uid);
+        if (shown)
+            shown->setStatus(status);
+    }
+
+    QString keyFile(const char *name, const QByteArray &bytes) const
+    {
+        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // The key file chooser, once it is up: the path typed into it as a person would.
+    void chooseInDialog(const QString &path)
+    {
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] {
+            dialog = view->findChild<QFileDialog *>(QStringLiteral("keyFileOpenDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->clear();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    KeyPassphraseSheet *sheet() const
+    {
+        auto *found = view->findChild<KeyPassphraseSheet *>();
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    void enterPassphrase(const QString &passphrase)
+    {
+        ASSERT_TRUE(test::pumpUntil([&] { return sheet() != nullptr; }));
+        auto *field = sheet()->findChild<QLineEdit *>(QStringLiteral("keyPassphrase"));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(field, passphrase);
+        auto *import = sheet()->findChild<QAbstractButton *>(QStringLiteral("keyPassphraseSubmit"));
+        ASSERT_TRUE(import && import->isEnabled());
+        test::clickThroughWindow(*import);
+    }
+
+    void clickImportKey()
+    {
+        auto *button = view->findChild<QAbstractButton *>(QStringLiteral("importKey"));
+        ASSERT_TRUE(button && button->isVisible());
+        test::clickThroughWindow(*button);
+    }
+
+    std::optional<QByteArray> storedKey() const
+    {
+        return keyring.secret(EncryptionService::synchronizableService, encryption->keychainAccount(uid));
+    }
+
+    const QString uid = QStringLiteral("uid-1");
+    const SymmetricKey key = SymmetricKey::generate();
+    QTemporaryDir folder;
+    test::FakeSecretStore keyring;
+    std::unique_ptr<EncryptionService> encryption;
+    std::unique_ptr<KeyTransfer> transfer;
+    QList<KeyVerificationAction> actions;
+    std::unique_ptr<KeySyncView> view;
+};
+
+TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerifiedStatus)
+{
+    const QString file = keyFile("account.quorellkey", keytransfer::seal(key, uid, importPassphrase, importTestCost));
+    clickImportKey();
+    chooseInDialog(file);
+
+    // A wrong passphrase keeps the sheet, saying so; nothing is stored.
+    enterPassphrase(QStringLiteral("not the passphrase at all"));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const auto *error = sheet() ? sheet()->findChild<QLabel *>(QStringLiteral("keyPassphraseError")) : nullptr;
+        return error && error->isVisible();
+    }));
+    EXPECT_EQ(sheet()->findChild<QLabel *>(QStringLiteral("keyPassphraseError"))->text(),
+        KeyTransferError(KeyTransferError::Kind::wrongPassphrase).message());
+    EXPECT_TRUE(sheet()->findChild<QLineEdit *>(QStringLiteral("keyPassphrase"))->text().isEmpty());
+    test::saveGrab(*sheet(), QStringLiteral("KeySyncImport-WrongPassphrase"));
+    EXPECT_FALSE(storedKey().has_value());
+
+    enterPassphrase(importPassphrase);
+    ASSERT_TRUE(test::pumpUntil([&] { return storedKey().has_value(); }));
+    EXPECT_EQ(*storedKey(), key.rawBytes());
+    // The same wait as "Wait for Sync" finds it.
+    ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() > 0; }));
+    EXPECT_EQ(actions, QList<KeyVerificationAction>{KeyVerificationAction::waitForSync});
+    EXPECT_FALSE(sheet());
+    clock.advance(2s);
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return view->model().status() == KeyVerificationStatus(keyverification::Verified{}); }));
+}
+
+TEST_F(KeySyncImportTest, AFileThatCannotBeImportedIsRefusedOnTheScreenBeforeAnyPassphrase)
+{
+    const QString otherAccount =
+        keyFile("other.quorellkey", keytransfer::seal(key, QStringLiteral("uid-2"), importPassphrase, importTestCost));
+    clickImportKey();
+    chooseInDialog(otherAccount);
+    QLabel *error = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        error = view->findChild<QLabel *>(QStringLiteral("keySyncImportError"));
+        return error && error->isVisible();
+    }));
+    EXPECT_EQ(error->text(), KeyTransferError(KeyTransferError::Kind::otherAccount).message());
+    EXPECT_EQ(error->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(sheet());
+    test::pumpEvents();
+    test::saveGrab(*view, QStringLiteral("KeySyncImport-OtherAccount"));
+
+    // Another file may be chosen at once.
+    const QString cut =
+        keyFile("cut.quorellkey", keytransfer::seal(key, uid, importPassphrase, importTestCost).first(90));
+    clickImportKey();
+    chooseInDialog(cut);
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return error->text() == KeyTransferError(KeyTransferError::Kind::incomplete).message(); }));
+    EXPECT_FALSE(storedKey().has_value());
+    EXPECT_TRUE(actions.isEmpty());
+}
+
+} // namespace
+} // namespace quorell
