@@ -149,6 +149,7 @@
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/KeyExportCommand.h"
 #include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
@@ -766,6 +767,26 @@ struct AppRoot::Objects
 
         auto *commands = new ShellCommands(*mainWindow.menuBar());
         QMenu *file = commands->fileMenu();
+        file->addSeparator();
+        new KeyExportCommand(
+            {
+                .isAvailable = [this] {
+                    return auth.firebaseSessionID().has_value()
+                        && appState.keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+                },
+                .observe = [this](const QObject *context, std::function<void()> onChange) {
+                    QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+                    QObject::connect(&appState, &AppState::changed, context, [onChange](AppState::Field field) {
+                        if (field == AppState::Field::keyVerificationStatus)
+                            onChange();
+                    });
+                },
+                .chooseFile = chooseKeyFileToSave,
+                .exportKey = [this](QString path, QString passphrase) {
+                    return keyTransfer.exportKey(std::move(path), std::move(passphrase));
+                },
+            },
+            *file, mainWindow);
         file->addSeparator();
         QAction *openSettings = file->addAction(QObject::tr("Settings…"));
         openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));

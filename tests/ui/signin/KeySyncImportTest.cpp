@@ -10,6 +10,7 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/ui/FileDialogTyping.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
 #include "ui/shell/KeyPassphraseSheet.h"
@@ -20,8 +21,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
@@ -116,23 +115,6 @@ protected:
         return path;
     }
 
-    // The key file chooser, once it is up: the path typed into it as a person would.
-    void chooseInDialog(const QString &path)
-    {
-        QFileDialog *dialog = nullptr;
-        ASSERT_TRUE(test::pumpUntil([&] {
-            dialog = view->findChild<QFileDialog *>(QStringLiteral("keyFileOpenDialog"));
-            return dialog && dialog->isVisible();
-        }));
-        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(name);
-        name->clear();
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
-    }
-
     KeyPassphraseSheet *sheet() const
     {
         auto *found = view->findChild<KeyPassphraseSheet *>();
@@ -177,7 +159,7 @@ TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerif
 {
     const QString file = keyFile("account.quorellkey", keytransfer::seal(key, uid, importPassphrase, importTestCost));
     clickImportKey();
-    chooseInDialog(file);
+    test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), file);
 
     // A wrong passphrase keeps the sheet, saying so; nothing is stored.
     enterPassphrase(QStringLiteral("not the passphrase at all"));
@@ -208,7 +190,7 @@ TEST_F(KeySyncImportTest, AFileThatCannotBeImportedIsRefusedOnTheScreenBeforeAny
     const QString otherAccount =
         keyFile("other.quorellkey", keytransfer::seal(key, QStringLiteral("uid-2"), importPassphrase, importTestCost));
     clickImportKey();
-    chooseInDialog(otherAccount);
+    test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), otherAccount);
     QLabel *error = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
         error = view->findChild<QLabel *>(QStringLiteral("keySyncImportError"));
@@ -224,7 +206,7 @@ TEST_F(KeySyncImportTest, AFileThatCannotBeImportedIsRefusedOnTheScreenBeforeAny
     const QString cut =
         keyFile("cut.quorellkey", keytransfer::seal(key, uid, importPassphrase, importTestCost).first(90));
     clickImportKey();
-    chooseInDialog(cut);
+    test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), cut);
     ASSERT_TRUE(test::pumpUntil(
         [&] { return error->text() == KeyTransferError(KeyTransferError::Kind::incomplete).message(); }));
     EXPECT_FALSE(storedKey().has_value());
