@@ -1,36 +1,27 @@
 #include "services/encryption/EncryptionKeyStatusPolicy.h"
 
 #include "base/error/AreaError.h"
-#include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/KeyVerificationStatus.h"
 
 #include <optional>
+#include <utility>
 
 namespace quorell {
 
 namespace {
 
-using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
+using UnavailableCaveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
 
-// What the keyring did, for the caveats that name it.
-std::optional<SecretStoreErrorKind> keyringFailureOf(Caveat caveat)
-{
-    switch (caveat) {
-    case Caveat::keyringLocked:
-        return SecretStoreErrorKind::locked;
-    case Caveat::keyringRefused:
-        return SecretStoreErrorKind::accessDenied;
-    case Caveat::noKeyring:
-        return SecretStoreErrorKind::noBackend;
-    case Caveat::localKeySyncUnavailable:
-        break;
-    }
-    return std::nullopt;
-}
+// The keyring failures the key screen words as what they are.
+constexpr std::pair<UnavailableCaveat, SecretStoreErrorKind> keyringCaveats[] = {
+    {UnavailableCaveat::keyringLocked, SecretStoreErrorKind::locked},
+    {UnavailableCaveat::keyringRefused, SecretStoreErrorKind::accessDenied},
+    {UnavailableCaveat::noKeyring, SecretStoreErrorKind::noBackend},
+};
 
-QString localKeyUnavailableBody(Caveat caveat)
+QString localKeyUnavailableBody(UnavailableCaveat caveat)
 {
-    if (const std::optional<SecretStoreErrorKind> keyring = keyringFailureOf(caveat))
+    if (const std::optional<SecretStoreErrorKind> keyring = EncryptionKeyStatusPolicy::keyringFailure(caveat))
         return SecretStoreError(*keyring).message() + QStringLiteral(" This is not a confirmed key mismatch.");
     return QStringLiteral("The local encryption key is unavailable on this device. This is not a confirmed key "
                           "mismatch; check that this computer's desktop keyring (Secret Service) is running and "
@@ -38,6 +29,25 @@ QString localKeyUnavailableBody(Caveat caveat)
 }
 
 } // namespace
+
+EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat EncryptionKeyStatusPolicy::keyringCaveat(
+    const std::optional<SecretStoreErrorKind> &keyring)
+{
+    for (const auto &[caveat, kind] : keyringCaveats) {
+        if (kind == keyring)
+            return caveat;
+    }
+    return UnavailableCaveat::localKeySyncUnavailable;
+}
+
+std::optional<SecretStoreErrorKind> EncryptionKeyStatusPolicy::keyringFailure(LocalKeyUnavailableCaveat caveat)
+{
+    for (const auto &[named, kind] : keyringCaveats) {
+        if (named == caveat)
+            return kind;
+    }
+    return std::nullopt;
+}
 
 EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerificationStatus &status)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/secrets/SecretStoreError.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -40,6 +42,10 @@ struct EncryptionKeyStatusPolicy
     // Why the local key is unavailable; carried by that status. The keyring
     // cases say what the desktop keyring did, and the body says so.
     enum class LocalKeyUnavailableCaveat { localKeySyncUnavailable, keyringLocked, keyringRefused, noKeyring };
+    // The caveat of what the keyring did (localKeySyncUnavailable for a
+    // failure it has no words of its own for), and back.
+    static LocalKeyUnavailableCaveat keyringCaveat(const std::optional<SecretStoreErrorKind> &keyring);
+    static std::optional<SecretStoreErrorKind> keyringFailure(LocalKeyUnavailableCaveat caveat);
 
     struct ActionConfirmation
     {

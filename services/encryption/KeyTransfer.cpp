@@ -16,6 +16,7 @@
 #include <QtCore/QScopeGuard>
 #include <QCoro/QCoroFuture>
 
+#include <type_traits>
 #include <utility>
 
 namespace quorell {

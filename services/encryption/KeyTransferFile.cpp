@@ -12,6 +12,7 @@
 
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <optional>
 
 namespace quorell::keytransfer {

@@ -44,25 +44,6 @@ bool leftKeyUnchecked(const std::exception_ptr &error, const std::optional<encry
     return cancelled || isEncryptionCase<encryptionerror::FirebaseUserChanged>(errorCase);
 }
 
-// What the keyring did, as the caveat the key screen words.
-EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat keyringCaveat(const std::optional<SecretStoreErrorKind> &keyring)
-{
-    using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
-    if (!keyring)
-        return Caveat::localKeySyncUnavailable;
-    switch (*keyring) {
-    case SecretStoreErrorKind::locked:
-        return Caveat::keyringLocked;
-    case SecretStoreErrorKind::accessDenied:
-        return Caveat::keyringRefused;
-    case SecretStoreErrorKind::noBackend:
-        return Caveat::noKeyring;
-    case SecretStoreErrorKind::other:
-        break;
-    }
-    return Caveat::localKeySyncUnavailable;
-}
-
 } // namespace
 
 QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::verify(QString firebaseUserId, CancellationToken token) const
@@ -138,7 +119,8 @@ KeyVerificationStatus KeyVerificationFlow::status(const std::exception_ptr &erro
         return keyverification::LocalKeyUnavailable{.caveat = Caveat::localKeySyncUnavailable};
     if (isEncryptionCase<encryptionerror::KeyStorageFailed>(errorCase))
         return keyverification::LocalKeyUnavailable{
-            .caveat = keyringCaveat(std::get<encryptionerror::KeyStorageFailed>(*errorCase).keyring)};
+            .caveat = EncryptionKeyStatusPolicy::keyringCaveat(
+                std::get<encryptionerror::KeyStorageFailed>(*errorCase).keyring)};
     return keyverification::Error{.message = errorMessage(error)};
 }
 

@@ -36,6 +36,17 @@ namespace {
 
 using SecretKind = SecretStoreError::Kind;
 
+// A launch of the app on a computer whose keyring outlives it, its window shown.
+std::unique_ptr<AppRoot> launchedRoot(fake::FakeBackend &backend, const QTemporaryDir &folder,
+    test::FakeSecretStore &keyring)
+{
+    auto root = test::makeTestRoot(folder, test::demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
+    root->mainWindow().resize(820, 620);
+    root->mainWindow().show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&root->mainWindow()));
+    return root;
+}
+
 // Demo roots over one lasting keyring, as launches of the app on one computer.
 class AppRootKeyringTest : public ::testing::Test
 {
@@ -46,14 +57,7 @@ protected:
         ASSERT_TRUE(backend.listen());
     }
 
-    std::unique_ptr<AppRoot> launch()
-    {
-        auto root = test::makeTestRoot(folder, test::demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
-        root->mainWindow().resize(820, 620);
-        root->mainWindow().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&root->mainWindow()));
-        return root;
-    }
+    std::unique_ptr<AppRoot> launch() { return launchedRoot(backend, folder, keyring); }
 
     // The notice above the window's screens, while it shows.
     static QWidget *notice(AppRoot &root)
@@ -152,16 +156,6 @@ protected:
         ASSERT_TRUE(files.isValid());
     }
 
-    static std::unique_ptr<AppRoot> device(fake::FakeBackend &backend, const QTemporaryDir &folder,
-        test::FakeSecretStore &keyring)
-    {
-        auto root = test::makeTestRoot(folder, test::demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
-        root->mainWindow().resize(820, 620);
-        root->mainWindow().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&root->mainWindow()));
-        return root;
-    }
-
     static QAction *exportCommand(AppRoot &root)
     {
         for (QMenu *menu : root.mainWindow().menuBar()->findChildren<QMenu *>()) {
@@ -203,7 +197,7 @@ protected:
 
 TEST_F(AppRootKeyTransferTest, AKeyExportedThroughTheFileMenuIsImportedOnTheOtherComputersKeyScreen)
 {
-    const auto home = device(backend, homeFolder, homeKeyring);
+    const auto home = launchedRoot(backend, homeFolder, homeKeyring);
     QAction *command = exportCommand(*home);
     ASSERT_TRUE(command);
     EXPECT_FALSE(command->isEnabled()) << "nobody is signed in";
@@ -244,7 +238,7 @@ TEST_F(AppRootKeyTransferTest, AKeyExportedThroughTheFileMenuIsImportedOnTheOthe
     alert->accept();
 
     // The second computer waits for the key the backend names.
-    const auto fresh = device(backend, newFolder, newKeyring);
+    const auto fresh = launchedRoot(backend, newFolder, newKeyring);
     test::signInDemoUser(*fresh);
     QAbstractButton *import = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {

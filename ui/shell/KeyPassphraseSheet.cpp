@@ -3,6 +3,7 @@
 #include "base/text/Graphemes.h"
 #include "services/encryption/KeyTransferFile.h"
 #include "ui/design/PrimaryButton.h"
+#include "ui/design/SheetButtonBar.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
@@ -100,13 +101,9 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
     m_error->hide();
     section->addWidget(m_error);
     column->addLayout(section);
-    column->addWidget(new StoneHairline(this));
 
-    auto *buttonBar = new StoneFill(StoneColor::selection, this);
-    buttonBar->setFixedHeight(52);
-    auto *buttons = new QHBoxLayout(buttonBar);
-    buttons->setContentsMargins(12, 0, 12, 0);
-    buttons->setSpacing(8);
+    QHBoxLayout *buttons = addSheetButtonBar(*column, *this);
+    QWidget *buttonBar = buttons->parentWidget();
     buttons->addStretch(1);
     auto *cancel = new QPushButton(passphraseSheetText("Cancel"), buttonBar);
     cancel->setObjectName(QStringLiteral("keyPassphraseCancel"));
@@ -117,7 +114,6 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
     m_submit->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(m_submit);
-    column->addWidget(buttonBar);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, &KeyPassphraseSheet::submit);

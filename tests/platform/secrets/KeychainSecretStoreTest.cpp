@@ -1,5 +1,6 @@
 #include "platform/secrets/KeychainFailure.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "tests/platform/PrivateBus.h"
 #include "tests/platform/ScopedEnvironment.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
@@ -162,48 +163,25 @@ public:
 
     static bool canRun()
     {
-        return !busDaemon().isEmpty() && !busSend().isEmpty() && !keyringDaemon().isEmpty();
+        return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() && !busSend().isEmpty()
+            && !keyringDaemon().isEmpty();
     }
 
     // Starts the bus and the keyring; false (with a failure) when either did not come up.
     bool start(Login login)
     {
-        if (!m_root.isValid())
+        if (!m_home.isValid() || !m_bus.start())
             return false;
-        for (const char *folder : {"home", "config", "data", "cache", "runtime"})
-            QDir(m_root.path()).mkdir(QString::fromLatin1(folder));
-        // A bus of our own: no service activation, so nothing else is spawned.
-        const QString busConfig = m_root.filePath(QStringLiteral("bus.conf"));
-        QFile config(busConfig);
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig><type>session</type><listen>unix:path="
-            + QFile::encodeName(m_root.filePath(QStringLiteral("bus")))
-            + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-              "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        config.close();
-
         m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_root.filePath(QStringLiteral("cache")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
+        for (const auto &[variable, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
+                 std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"},
+                 std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {
+            QDir(m_home.path()).mkdir(QString::fromLatin1(folder));
+            m_environment.insert(QString::fromLatin1(variable), m_home.filePath(QString::fromLatin1(folder)));
+        }
         for (const char *name : desktopVariables)
             m_environment.remove(QString::fromLatin1(name));
-
-        m_bus.setProcessEnvironment(m_environment);
-        m_bus.start(busDaemon(), {QStringLiteral("--config-file=") + busConfig, QStringLiteral("--nofork"),
-                                     QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForStarted(5000)
-            || !pumpUntil([&] { return m_bus.canReadLine() || m_bus.state() == QProcess::NotRunning; }))
-            return false;
-        const QString address = QString::fromUtf8(m_bus.readLine().trimmed());
-        if (address.isEmpty())
-            return false;
-        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
 
         QStringList arguments{QStringLiteral("--foreground"), QStringLiteral("--components=secrets")};
         if (login == Login::unlocked)
@@ -224,10 +202,8 @@ public:
                                        QStringLiteral("string:org.freedesktop.secrets")});
             return query.waitForFinished(1000) && query.readAllStandardOutput().contains("boolean true");
         };
-        if (!pumpUntil([&] { return onTheBus() || m_keyring.state() == QProcess::NotRunning; })) {
-            ADD_FAILURE() << "the keyring never came on the bus";
+        if (!pumpUntil([&] { return onTheBus() || m_keyring.state() == QProcess::NotRunning; }))
             return false;
-        }
         EXPECT_EQ(m_keyring.state(), QProcess::Running) << m_keyring.readAllStandardError().toStdString();
         return m_keyring.state() == QProcess::Running;
     }
@@ -255,24 +231,29 @@ public:
 
     ~PrivateKeyring()
     {
-        for (QProcess *process : {&m_keyring, &m_bus}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            EXPECT_TRUE(process->waitForFinished(5000));
-        }
+        m_keyring.terminate();
+        EXPECT_TRUE(m_keyring.state() == QProcess::NotRunning || m_keyring.waitForFinished(5000));
     }
 
 private:
-    static QString busDaemon() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
     static QString busSend() { return QStandardPaths::findExecutable(QStringLiteral("dbus-send")); }
     static QString keyringDaemon() { return QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")); }
 
-    QTemporaryDir m_root;
+    QTemporaryDir m_home;
+    PrivateBus m_bus;
     QProcessEnvironment m_environment;
-    QProcess m_bus;
     QProcess m_keyring;
 };
+
+// Runs the child test inside a keyring of its own that starts as login says.
+void runInPrivateKeyring(PrivateKeyring::Login login, const char *childTest)
+{
+    if (!PrivateKeyring::canRun())
+        GTEST_SKIP() << "needs dbus-daemon, dbus-send and gnome-keyring-daemon";
+    PrivateKeyring keyring;
+    ASSERT_TRUE(keyring.start(login)) << "the private keyring did not come up";
+    keyring.runChild(childTest);
+}
 
 bool isKeyringChild()
 {
@@ -314,11 +295,7 @@ TEST(KeychainSecretStoreInSession, RoundTrip)
 
 TEST(KeychainSecretStore, RoundTripsThroughAPrivateKeyring)
 {
-    if (!PrivateKeyring::canRun())
-        GTEST_SKIP() << "needs dbus-daemon, dbus-send and gnome-keyring-daemon";
-    PrivateKeyring keyring;
-    ASSERT_TRUE(keyring.start(PrivateKeyring::Login::unlocked));
-    keyring.runChild("KeychainSecretStoreInSession.RoundTrip");
+    runInPrivateKeyring(PrivateKeyring::Login::unlocked, "KeychainSecretStoreInSession.RoundTrip");
 }
 
 // Without a prompter every unlock prompt the keyring raises ends as
@@ -350,11 +327,8 @@ TEST(KeychainSecretStoreInSession, ALockedCollectionThatStaysLocked)
 
 TEST(KeychainSecretStore, ALockedKeyringIsReportedAsLocked)
 {
-    if (!PrivateKeyring::canRun())
-        GTEST_SKIP() << "needs dbus-daemon, dbus-send and gnome-keyring-daemon";
-    PrivateKeyring keyring;
-    ASSERT_TRUE(keyring.start(PrivateKeyring::Login::unlocked));
-    keyring.runChild("KeychainSecretStoreInSession.ALockedCollectionThatStaysLocked");
+    runInPrivateKeyring(
+        PrivateKeyring::Login::unlocked, "KeychainSecretStoreInSession.ALockedCollectionThatStaysLocked");
 }
 
 // A keyring daemon whose login collection was never made: QtKeychain names
@@ -372,11 +346,7 @@ TEST(KeychainSecretStoreInSession, NoLoginCollection)
 
 TEST(KeychainSecretStore, AKeyringWithoutACollectionIsNoKeyring)
 {
-    if (!PrivateKeyring::canRun())
-        GTEST_SKIP() << "needs dbus-daemon, dbus-send and gnome-keyring-daemon";
-    PrivateKeyring keyring;
-    ASSERT_TRUE(keyring.start(PrivateKeyring::Login::none));
-    keyring.runChild("KeychainSecretStoreInSession.NoLoginCollection");
+    runInPrivateKeyring(PrivateKeyring::Login::none, "KeychainSecretStoreInSession.NoLoginCollection");
 }
 
 TEST(FakeSecretStore, FinishesLaterAndFailsWhenAsked)

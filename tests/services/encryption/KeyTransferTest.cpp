@@ -8,7 +8,7 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/support/Async.h"
 #include "tests/platform/FileMode.h"
-#include "tests/support/FakeSecretStore.h"
+#include "tests/services/encryption/KeyTransferDevice.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -22,10 +22,10 @@ namespace quorell {
 namespace {
 
 using Kind = KeyTransferError::Kind;
+using test::KeyTransferDevice;
+using test::transferTestCost;
 using namespace std::chrono_literals;
 
-// A cheap derivation, asked for explicitly: no export uses it.
-constexpr ScryptCost transferTestCost{.logN = 10, .r = 8, .p = 1};
 const QString exportPassphrase = QStringLiteral("a long enough passphrase");
 
 template <typename T>
@@ -38,38 +38,6 @@ std::optional<Kind> transferRefusal(QCoro::Task<T> task)
     }
     return std::nullopt;
 }
-
-// One device: its keyring, its key service and its transfer, for the
-// fixture's signed-in "uid-1" against the fixture's backend.
-struct KeyTransferDevice
-{
-    KeyTransferDevice(APIClient &client, test::FakeClock &clock, std::optional<QString> &signedIn)
-        : encryption({
-            .secrets = keyring,
-            .clock = clock,
-            .currentFirebaseUserIdProvider = [&signedIn] { return signedIn; },
-            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
-            .decryptionKeyLookupOverride = {},
-            .fingerprints = EncryptionService::fingerprintCalls(client),
-        })
-        , transfer({
-            .encryption = encryption,
-            .currentFirebaseUserId = [&signedIn] { return signedIn; },
-            .serverFingerprint = EncryptionService::fingerprintCalls(client).fetch,
-            .cost = transferTestCost,
-        })
-    {
-    }
-
-    std::optional<QByteArray> accountKey(const QString &uid) const
-    {
-        return keyring.secret(EncryptionService::synchronizableService, encryption.keychainAccount(uid));
-    }
-
-    test::FakeSecretStore keyring;
-    EncryptionService encryption;
-    KeyTransfer transfer;
-};
 
 class KeyTransferTest : public test::APIClientFixture
 {
@@ -193,7 +161,6 @@ TEST_F(KeyTransferTest, AnImportReplacesAPlaceholderButNeverAnotherKeyOfThisDevi
     EXPECT_FALSE(fresh->accountKey(uid).has_value());
     EXPECT_EQ(fresh->keyring.secret(EncryptionService::localOnlyService, account), otherBytes);
 
-    fresh->keyring.setSecret(EncryptionService::localOnlyService, account, QByteArray());
     fresh->keyring.setSecret(EncryptionService::localOnlyService, account, QByteArray(32, '\0'));
     fresh->keyring.setSecret(EncryptionService::synchronizableService, account, QByteArray(32, '\0'));
     test::runTask(fresh->transfer.importKey(file, exportPassphrase, {}));

@@ -8,8 +8,8 @@
 #include "services/encryption/crypto/SHA256.h"
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/encryption/KeyTransferDevice.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeSecretStore.h"
 #include "tests/ui/FileDialogTyping.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/WindowClick.h"
@@ -33,8 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A cheap derivation, asked for explicitly: no export uses it.
-constexpr ScryptCost importTestCost{.logN = 10, .r = 8, .p = 1};
 const QString importPassphrase = QStringLiteral("the passphrase chosen at export");
 
 // A new device of the fixture's signed-in "uid-1", whose account the fake
@@ -50,20 +48,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         backend.on("GET", "/api/v1/auth/key-fingerprint")
             .always(fake::Reply::json(QJsonObject{{QStringLiteral("fingerprint"), sha256Hex(key.rawBytes())}}));
-        encryption = std::make_unique<EncryptionService>(EncryptionService::Dependencies{
-            .secrets = keyring,
-            .clock = clock,
-            .currentFirebaseUserIdProvider = [this] { return signedIn; },
-            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
-            .decryptionKeyLookupOverride = {},
-            .fingerprints = EncryptionService::fingerprintCalls(*client),
-        });
-        transfer = std::make_unique<KeyTransfer>(KeyTransfer::Dependencies{
-            .encryption = *encryption,
-            .currentFirebaseUserId = [this] { return signedIn; },
-            .serverFingerprint = EncryptionService::fingerprintCalls(*client).fetch,
-        });
-        const KeyVerificationStatus status = test::runTask(KeyVerificationFlow(*encryption).verify(uid));
+        device = std::make_unique<test::KeyTransferDevice>(*client, clock, signedIn);
+        const KeyVerificationStatus status = test::runTask(KeyVerificationFlow(device->encryption).verify(uid));
         ASSERT_TRUE(status == KeyVerificationStatus(keyverification::SyncPending{}));
 
         view = std::make_unique<KeySyncView>(dependencies(), chooseKeyFileToOpen, status);
@@ -85,9 +71,9 @@ protected:
             .signOut = []() -> QCoro::Task<void> { co_return; },
             .supportMailLink = std::nullopt,
             .openURL = [](const QUrl &) {},
-            .checkKeyFile = [this](QString path) { return transfer->checkKeyFile(std::move(path), {}); },
+            .checkKeyFile = [this](QString path) { return device->transfer.checkKeyFile(std::move(path), {}); },
             .importKey = [this](QString path, QString passphrase) {
-                return transfer->importKey(std::move(path), std::move(passphrase), {});
+                return device->transfer.importKey(std::move(path), std::move(passphrase), {});
             },
         };
     }
@@ -98,7 +84,7 @@ protected:
         actions.append(action);
         const QPointer<KeySyncView> shown = view.get();
         view->setStatus(keyverification::Checking{});
-        const KeyVerificationFlow flow(*encryption);
+        const KeyVerificationFlow flow(device->encryption);
         const KeyVerificationStatus status = action == KeyVerificationAction::waitForSync
             ? co_await flow.waitForSync(uid, 5, 2s)
             : co_await flow.verify(uid);
@@ -140,24 +126,19 @@ protected:
         test::clickThroughWindow(*button);
     }
 
-    std::optional<QByteArray> storedKey() const
-    {
-        return keyring.secret(EncryptionService::synchronizableService, encryption->keychainAccount(uid));
-    }
+    std::optional<QByteArray> storedKey() const { return device->accountKey(uid); }
 
     const QString uid = QStringLiteral("uid-1");
     const SymmetricKey key = SymmetricKey::generate();
     QTemporaryDir folder;
-    test::FakeSecretStore keyring;
-    std::unique_ptr<EncryptionService> encryption;
-    std::unique_ptr<KeyTransfer> transfer;
+    std::unique_ptr<test::KeyTransferDevice> device;
     QList<KeyVerificationAction> actions;
     std::unique_ptr<KeySyncView> view;
 };
 
 TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerifiedStatus)
 {
-    const QString file = keyFile("account.quorellkey", keytransfer::seal(key, uid, importPassphrase, importTestCost));
+    const QString file = keyFile("account.quorellkey", keytransfer::seal(key, uid, importPassphrase, test::transferTestCost));
     clickImportKey();
     test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), file);
 
@@ -188,7 +169,7 @@ TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerif
 TEST_F(KeySyncImportTest, AFileThatCannotBeImportedIsRefusedOnTheScreenBeforeAnyPassphrase)
 {
     const QString otherAccount =
-        keyFile("other.quorellkey", keytransfer::seal(key, QStringLiteral("uid-2"), importPassphrase, importTestCost));
+        keyFile("other.quorellkey", keytransfer::seal(key, QStringLiteral("uid-2"), importPassphrase, test::transferTestCost));
     clickImportKey();
     test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), otherAccount);
     QLabel *error = nullptr;
@@ -204,7 +185,7 @@ TEST_F(KeySyncImportTest, AFileThatCannotBeImportedIsRefusedOnTheScreenBeforeAny
 
     // Another file may be chosen at once.
     const QString cut =
-        keyFile("cut.quorellkey", keytransfer::seal(key, uid, importPassphrase, importTestCost).first(90));
+        keyFile("cut.quorellkey", keytransfer::seal(key, uid, importPassphrase, test::transferTestCost).first(90));
     clickImportKey();
     test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), cut);
     ASSERT_TRUE(test::pumpUntil(
