@@ -186,6 +186,9 @@ TEST_F(HostedIdentityClientTest, SignOutForgetsTheSessionUnlessTheSecretStoreFai
 
     secrets.setFailure(SecretStoreError::Kind::accessDenied);
     EXPECT_EQ(identityFailure(client->signOut()), Code::keychainError);
+    EXPECT_EQ(IdentityError(Code::keychainError).message(),
+        QStringLiteral("Your desktop keyring couldn\u2019t forget this sign-in. If it\u2019s locked, unlock it, then try "
+                       "again."));
     EXPECT_EQ(client->currentUser(), user);
     secrets.setFailure(std::nullopt);
 
