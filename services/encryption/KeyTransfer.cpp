@@ -104,7 +104,12 @@ QCoro::Task<void> KeyTransfer::exportKey(QString path, QString passphrase)
     throwIfTransferGone(lifetime);
     encryption.requireCurrentFirebaseUser(uid);
     const ScryptCost cost = m_dependencies.cost;
-    auto sealing = [key, uid, passphrase, cost] { return keytransfer::seal(key, uid, passphrase, cost); };
+    // The job lets go of its copy before the result is handed back, so that
+    // the guard above wipes the last one.
+    auto sealing = [key, uid, passphrase, cost]() mutable {
+        const auto wipeCopy = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
+        return keytransfer::seal(key, uid, passphrase, cost);
+    };
     const QByteArray sealed = co_await onKeyTransferWorker(std::move(sealing));
     throwIfTransferGone(lifetime);
     writeKeyFile(path, sealed);
@@ -136,7 +141,10 @@ QCoro::Task<void> KeyTransfer::importKey(QString path, QString passphrase, Cance
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     const CheckedFile file = co_await checkedFile(std::move(path), token);
     throwIfTransferGone(lifetime);
-    auto opening = [bytes = file.bytes, passphrase] { return keytransfer::open(bytes, passphrase); };
+    auto opening = [bytes = file.bytes, passphrase]() mutable {
+        const auto wipeCopy = qScopeGuard([&passphrase] { wipeSecret(passphrase); });
+        return keytransfer::open(bytes, passphrase);
+    };
     const SymmetricKey key = co_await onKeyTransferWorker(std::move(opening));
     throwIfTransferGone(lifetime);
     token.throwIfCancelled();

@@ -172,18 +172,22 @@ void KeyPassphraseSheet::submit()
     if (!canSubmit())
         return;
     const QString passphrase = m_passphrase->text();
-    m_passphrase->clear();
-    if (m_repeat)
-        m_repeat->clear();
+    forgetInput();
     setError(std::nullopt);
     Q_EMIT submitted(passphrase);
 }
 
+void KeyPassphraseSheet::forgetInput()
+{
+    // Setting the text, unlike clearing it, also drops the edit history.
+    m_passphrase->setText(QString());
+    if (m_repeat)
+        m_repeat->setText(QString());
+}
+
 void KeyPassphraseSheet::done(int result)
 {
-    m_passphrase->clear();
-    if (m_repeat)
-        m_repeat->clear();
+    forgetInput();
     QDialog::done(result);
 }
 

@@ -43,6 +43,7 @@ private:
     void submit();
     void followInput();
     void fitHeight();
+    void forgetInput();
 
     Purpose m_purpose;
     QLineEdit *m_passphrase;
