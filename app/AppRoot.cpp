@@ -58,6 +58,7 @@
 #include "platform/push/InProcessRemotePush.h"
 #include "platform/runloop/RunLoopObservers.h"
 #include "platform/secrets/KeychainSecretStore.h"
+#include "platform/secrets/WatchedSecretStore.h"
 #include "platform/session/DBusSessionEvents.h"
 #include "platform/session/QtAppWindows.h"
 #include "platform/session/QtNetworkPathMonitor.h"
@@ -101,6 +102,7 @@
 #include "services/learning/LearningPersistenceController.h"
 #include "services/skills/SkillSyncManager.h"
 #include "services/encryption/KeyItemScope.h"
+#include "services/encryption/KeyTransfer.h"
 #include "services/journeys/Journeys.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
@@ -126,6 +128,7 @@
 #include "viewmodels/chat/VisibleThreadCounts.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "viewmodels/signin/SessionKeepingModel.h"
 #include "ui/attention/InAppNotificationOverlay.h"
 #include "ui/design/PaletteSystemColorScheme.h"
 #include "ui/design/ThemeApplier.h"
@@ -146,10 +149,13 @@
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/KeyExportCommand.h"
+#include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/UpdateRequiredView.h"
 #include "ui/signin/ForgotPasswordView.h"
 #include "ui/signin/OnboardingFlowView.h"
+#include "ui/signin/SessionKeepingNotice.h"
 #include "ui/signin/SignedOutView.h"
 #include "ui/tray/LocalAgentServiceState.h"
 #include "ui/tray/LocalAgentTrayIcon.h"
@@ -273,6 +279,11 @@ struct AppRoot::Objects
         , terminate(std::move(platform.terminate))
     {
         activity.followApplication();
+        // A session the keyring refused is kept as soon as the keyring works again.
+        keyring.setAfterWorking([this] {
+            if (identity.sessionKeepingFailure())
+                sessionKeepingRetries.startLater([this](CancellationToken) { return identity.keepSessionAgain(); });
+        });
         removeVoiceNotesLeftIn(folders.temporary);
         streamingCollaborators.setSendQueue(sendQueue);
         journeys.setVisibleThread([this] { return appState.visibleThreadId(); });
@@ -341,7 +352,7 @@ struct AppRoot::Objects
                         return home;
                     },
                 .makeKeySync = [this](const KeyVerificationStatus &status,
-                                   QWidget *parent) { return new KeySyncView(keySyncDependencies(), status, parent); },
+                                   QWidget *parent) { return new KeySyncView(keySyncDependencies(), chooseKeyFileToOpen, status, parent); },
                 .makeSettingUpWorkspace =
                     [this](bool failed, QWidget *parent) {
                         return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
@@ -354,6 +365,7 @@ struct AppRoot::Objects
                 QObject::connect(&workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
                 QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
             },
+            .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(sessionKeeping, parent); },
         });
     }
 
@@ -386,6 +398,10 @@ struct AppRoot::Objects
             .signOut = [this] { return auth.signOut(); },
             .supportMailLink = supportMail,
             .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
+            .checkKeyFile = [this](QString path) { return keyTransfer.checkKeyFile(std::move(path), {}); },
+            .importKey = [this](QString path, QString passphrase) {
+                return keyTransfer.importKey(std::move(path), std::move(passphrase), {});
+            },
         };
     }
 
@@ -753,6 +769,26 @@ struct AppRoot::Objects
         auto *commands = new ShellCommands(*mainWindow.menuBar());
         QMenu *file = commands->fileMenu();
         file->addSeparator();
+        new KeyExportCommand(
+            {
+                .isAvailable = [this] {
+                    return auth.firebaseSessionID().has_value()
+                        && appState.keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+                },
+                .observe = [this](const QObject *context, std::function<void()> onChange) {
+                    QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+                    QObject::connect(&appState, &AppState::changed, context, [onChange](AppState::Field field) {
+                        if (field == AppState::Field::keyVerificationStatus)
+                            onChange();
+                    });
+                },
+                .chooseFile = chooseKeyFileToSave,
+                .exportKey = [this](QString path, QString passphrase) {
+                    return keyTransfer.exportKey(std::move(path), std::move(passphrase));
+                },
+            },
+            *file, mainWindow);
+        file->addSeparator();
         QAction *openSettings = file->addAction(QObject::tr("Settings…"));
         openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         openSettings->setMenuRole(QAction::PreferencesRole);
@@ -956,8 +992,19 @@ struct AppRoot::Objects
         .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
     };
     net::HTTPTransport transport;
+    // The desktop keyring as every object of the root uses it: a write, or a
+    // read that finds a secret, shows it at work again.
+    WatchedSecretStore keyring{*secrets};
     // Restores the signed-in user once the event loop runs.
-    HostedIdentityClient identity{{.transport = transport, .secrets = *secrets, .info = *info, .clock = clock}};
+    HostedIdentityClient identity{{.transport = transport, .secrets = keyring, .info = *info, .clock = clock}};
+    // Whether the session is kept for the next start, for the notice above the window's screens.
+    SessionKeepingModel sessionKeeping{{
+        .failure = [this] { return identity.sessionKeepingFailure(); },
+        .keepAgain = [this] { return identity.keepSessionAgain(); },
+        .observe = [this](std::function<void()> onChange) { identity.setSessionKeepingObserver(std::move(onChange)); },
+    }};
+    // The session writes that the keyring's working again sets off; they end with the root.
+    TaskGroup sessionKeepingRetries;
     LogAnalyticsClient analyticsClient;
     LogCrashReportClient crashReports;
     ApplicationActivity activity;
@@ -1001,13 +1048,19 @@ struct AppRoot::Objects
     // was built for.
     APIClient api{apiDependencies([this] { return signedInFirebaseUserID(); })};
     EncryptionService encryption{{
-        .secrets = *secrets,
+        .secrets = keyring,
         .clock = clock,
         .currentFirebaseUserIdProvider = [this] { return AuthService::currentFirebaseUserID(identity); },
         .keyItemScopeProvider =
             [this] { return keyItemScope(info->value(InfoKey::identityProjectId).value_or(QString()), *info); },
         .decryptionKeyLookupOverride = {},
         .fingerprints = EncryptionService::fingerprintCalls(api),
+    }};
+    // The account key's export to a key file and its import from one.
+    KeyTransfer keyTransfer{{
+        .encryption = encryption,
+        .currentFirebaseUserId = [this] { return AuthService::currentFirebaseUserID(identity); },
+        .serverFingerprint = EncryptionService::fingerprintCalls(api).fetch,
     }};
     OAuthCredentialFlow oauthCredentials{{
         .identity = identity,
@@ -1344,7 +1397,7 @@ struct AppRoot::Objects
     const DeepLinkEnvironment deepLinkEnvironment = DeepLinkEnvironment::fromDevSlotText(info->value(InfoKey::devSlot));
     // An invitation link's token, kept until it is accepted or dismissed.
     std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens =
-        std::make_shared<KeychainStagedWyrleInviteTokenStore>(*secrets, *userDefaults);
+        std::make_shared<KeychainStagedWyrleInviteTokenStore>(keyring, *userDefaults);
     // The task each wyrle's task page should open.
     TaskOpenRequests taskOpenRequests;
     // What every screen reads: selections, the thread on screen, pending
@@ -1447,7 +1500,7 @@ struct AppRoot::Objects
         {.containerFolder = folders.appData, .devSlot = deepLinkEnvironment.devSlot}, clock)};
     // The Hermes runs relayed from here; their endpoints are kept in the
     // secret store so a relaunch takes them up again.
-    HermesLocalRunRecords hermesLocalRunRecords{*secrets};
+    HermesLocalRunRecords hermesLocalRunRecords{keyring};
     HermesLocalRuns hermesLocalRuns{HermesLocalRuns::live(api, transport, clock, hermesLocalRunRecords, localAgent,
         [this](QString turnId, QString text, qint64 toolStarts) {
             streaming.recordLocalAnswer(text, turnId, toolStarts);
@@ -1468,10 +1521,10 @@ struct AppRoot::Objects
         .hermesLocalRuns = hermesLocalRuns,
     }};
     // This computer's device identity towards OpenClaw gateways, made on first use.
-    OpenClawGatewayDeviceIdentityStore openClawIdentities{*secrets};
+    OpenClawGatewayDeviceIdentityStore openClawIdentities{keyring};
     LocalAgentToolServing localAgentTools{LocalAgentToolServing::live(transport, clock, localAgentRoutes, encryption,
         identity, localAgent, fileAccess, shellTool, learning, skills,
-        OpenClawGatewayRPCClient::Dependencies::live(*secrets, openClawIdentities, *info))};
+        OpenClawGatewayRPCClient::Dependencies::live(keyring, openClawIdentities, *info))};
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot{appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)};
     // The voice notes of the send queue and of the thread screens.

@@ -14,6 +14,9 @@ RootView::RootView(Dependencies dependencies, QWidget *parent)
 {
     setObjectName(QStringLiteral("root"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // First in the column: every screen comes below it.
+    if (m_dependencies.makeNotice)
+        m_layout->addWidget(m_dependencies.makeNotice(this));
     update();
     m_dependencies.observe(this, [this] { scheduleUpdate(); });
 }

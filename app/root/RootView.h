@@ -35,6 +35,8 @@ public:
         // Calls onChange after every change of what the content reads (the
         // route's inputs, the minimum build, the session id), until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
+        // Makes the notice above every screen, owned by parent; none: no notice.
+        std::function<QWidget *(QWidget *parent)> makeNotice{};
     };
 
     explicit RootView(Dependencies dependencies, QWidget *parent = nullptr);

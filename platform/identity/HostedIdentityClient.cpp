@@ -136,8 +136,12 @@ void HostedIdentityClient::finishRestore()
 void HostedIdentityClient::setSession(std::optional<Session> session)
 {
     const auto before = currentUser();
-    m_session = std::move(session);
-    ++m_generation;
+    changeKeeping([&] {
+        m_session = std::move(session);
+        ++m_generation;
+        // The new state's own keep decides.
+        m_unkept.reset();
+    });
     // A new sign-in of the same user is a change too: the session is new.
     // Before the restore has ended, its end tells everyone.
     if (m_restored && (before || m_session))
@@ -249,11 +253,41 @@ QCoro::Task<void> HostedIdentityClient::storeSession(quint64 generation, Cancell
 
 QCoro::Task<void> HostedIdentityClient::keepSession(quint64 generation, CancellationToken alive)
 {
+    std::optional<SecretStoreError::Kind> refused;
     try {
-        co_await storeSession(generation, std::move(alive));
+        co_await storeSession(generation, alive);
     } catch (const SecretStoreError &error) {
         qCWarning(lcIdentity) << "The session could not be kept for the next start:" << error.message();
+        refused = error.kind();
     }
+    alive.throwIfCancelled();
+    // A newer state's own keep speaks for it.
+    if (generation != m_generation)
+        co_return;
+    changeKeeping([&] { m_unkept = refused; });
+}
+
+void HostedIdentityClient::changeKeeping(const std::function<void()> &change)
+{
+    const std::optional<SecretStoreError::Kind> before = sessionKeepingFailure();
+    change();
+    if (sessionKeepingFailure() != before && m_keepingObserver)
+        guarded(m_keepingObserver)();
+}
+
+std::optional<SecretStoreError::Kind> HostedIdentityClient::sessionKeepingFailure() const
+{
+    return m_session ? m_unkept : std::nullopt;
+}
+
+QCoro::Task<void> HostedIdentityClient::keepSessionAgain()
+{
+    if (!m_unkept || m_keepingAgain)
+        co_return;
+    m_keepingAgain = true;
+    const CancellationToken alive = m_lifetime.token();
+    co_await keepSession(m_generation, alive);
+    m_keepingAgain = false;
 }
 
 } // namespace quorell

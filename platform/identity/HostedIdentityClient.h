@@ -7,6 +7,7 @@
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
 #include "platform/identity/IdentityEndpoint.h"
+#include "platform/secrets/SecretStoreError.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,10 @@ class HTTPTransport;
 // refresh token for an ID token: a refused token ends the session quietly, a
 // network failure keeps the user signed in without a token yet. Then each
 // listener hears the restored state once, later every change of user.
+//
+// A session the secret store refused to keep (the keyring locked, say) stays
+// signed in for this run: sessionKeepingFailure says why until the session
+// is kept, by keepSessionAgain or any later keep that succeeds.
 //
 // ID tokens are cached and refreshed once they expire within five minutes;
 // callers of one session share one refresh. The client logs no token, key or
@@ -69,6 +74,15 @@ public:
     // Whether the restored state has been told to the listeners.
     bool hasRestored() const { return m_restored; }
 
+    // Why the signed-in session is not kept for the next start; nothing once
+    // it is kept, and while nobody is signed in.
+    std::optional<SecretStoreError::Kind> sessionKeepingFailure() const;
+    // Called after every change of sessionKeepingFailure.
+    void setSessionKeepingObserver(std::function<void()> observer) { m_keepingObserver = std::move(observer); }
+    // Writes what could not be kept once more, unless a write is under way;
+    // its outcome shows in sessionKeepingFailure. Does nothing when all is kept.
+    QCoro::Task<void> keepSessionAgain();
+
     // Where the session is kept.
     static const QString kSecretService;
 
@@ -98,8 +112,11 @@ private:
     // Writes the session of generation (or removes it when there is none),
     // unless a newer one has taken its place by its turn.
     QCoro::Task<void> storeSession(quint64 generation, CancellationToken alive);
-    // storeSession, where a failure only costs the restore at the next start.
+    // storeSession, where a failure costs only the restore at the next start;
+    // the outcome for the current generation is kept for sessionKeepingFailure.
     QCoro::Task<void> keepSession(quint64 generation, CancellationToken alive);
+    // Runs change, then tells the observer when sessionKeepingFailure moved.
+    void changeKeeping(const std::function<void()> &change);
     QCoro::Task<std::optional<Session>> readStoredSession();
 
     // HostedIdentityAccounts.cpp: the REST calls.
@@ -124,6 +141,10 @@ private:
     bool m_restored = false;
     std::shared_ptr<Listeners> m_listeners;
     std::optional<SharedCompletion<void>> m_lastStore;
+    // The store's refusal of the current generation's state, if any.
+    std::optional<SecretStoreError::Kind> m_unkept;
+    bool m_keepingAgain = false;
+    std::function<void()> m_keepingObserver;
     KeyedSingleFlight<quint64, QString> m_refreshes;
     TaskGroup m_tasks;
 };

@@ -53,6 +53,10 @@ QString IdentityError::message() const
     case Code::userTokenExpired:
     case Code::nullUser:
         return QStringLiteral("The sign-in has ended. Please sign in again.");
+    case Code::keychainError:
+        // Only the keyring can have failed: the service was never asked.
+        return QStringLiteral("Your desktop keyring couldn\u2019t forget this sign-in. If it\u2019s locked, unlock it, "
+                              "then try again.");
     default:
         return QStringLiteral("The identity service refused the request.");
     }

@@ -11,17 +11,10 @@ namespace quorell {
 
 namespace {
 
-// A finished job is deleted from the event loop, not from inside the slot
-// that resumed us.
-struct LaterDeleter
-{
-    void operator()(QKeychain::Job *job) const { job->deleteLater(); }
-};
-
 template <typename JobType>
-std::unique_ptr<JobType, LaterDeleter> makeJob(const QString &service, const QString &account)
+std::unique_ptr<JobType, detail::LaterDeleter> makeJob(const QString &service, const QString &account)
 {
-    std::unique_ptr<JobType, LaterDeleter> job(new JobType(service));
+    std::unique_ptr<JobType, detail::LaterDeleter> job(new JobType(service));
     job->setAutoDelete(false);
     job->setInsecureFallback(false); // never a plaintext copy
     job->setKey(account);
@@ -39,13 +32,24 @@ QCoro::Task<QKeychain::Error> run(QKeychain::Job &job, QKeychain::Error accepted
     co_return error;
 }
 
+// A locked item is no missing one: the caller must not take it for absent.
+QCoro::Task<void> throwIfKeychainItemLocked(QString service, QString account)
+{
+    // Named: GCC 12 ends a task awaited inside an if's condition too early.
+    const bool locked = co_await detail::hasLockedKeychainItem(std::move(service), std::move(account));
+    if (locked)
+        throw SecretStoreError(SecretStoreError::Kind::locked);
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString service, QString account)
 {
     const auto job = makeJob<QKeychain::ReadPasswordJob>(service, account);
-    if (co_await run(*job, QKeychain::EntryNotFound) == QKeychain::EntryNotFound)
+    if (co_await run(*job, QKeychain::EntryNotFound) == QKeychain::EntryNotFound) {
+        co_await throwIfKeychainItemLocked(service, account);
         co_return std::nullopt;
+    }
     co_return job->binaryData();
 }
 
@@ -60,6 +64,8 @@ QCoro::Task<void> KeychainSecretStore::remove(QString service, QString account)
 {
     const auto job = makeJob<QKeychain::DeletePasswordJob>(service, account);
     co_await run(*job, QKeychain::EntryNotFound);
+    // A locked item is left in place, however the job ended.
+    co_await throwIfKeychainItemLocked(service, account);
 }
 
 } // namespace quorell

@@ -6,7 +6,10 @@ namespace quorell {
 
 // The desktop keyring through QtKeychain (the Secret Service API, e.g.
 // GNOME Keyring or KWallet). Its plaintext fallback is always off: without a
-// keyring every operation fails with SecretStoreError::Kind::noBackend.
+// keyring every operation fails with SecretStoreError::Kind::noBackend. A
+// locked keyring that stays locked (its unlock prompt dismissed) fails with
+// Kind::locked, reads and removals included, which QtKeychain alone would
+// report as a missing item and a done removal.
 class KeychainSecretStore final : public SecretStore
 {
 public:

@@ -12,17 +12,19 @@ QString SecretStoreError::message() const
 {
     switch (kind()) {
     case Kind::noBackend:
-        return QStringLiteral("No secure storage is available. Start your desktop\u2019s keyring "
-                              "(Secret Service) and try again.");
+        return QStringLiteral("Quorell found no desktop keyring (Secret Service) on this computer. Start or set up "
+                              "your desktop\u2019s keyring, then try again.");
+    case Kind::locked:
+        return QStringLiteral("Your desktop keyring is locked. Unlock it, then try again.");
     case Kind::accessDenied:
-        return QStringLiteral("Quorell wasn\u2019t allowed to use your keyring. Unlock it, allow "
-                              "access and try again.");
+        return QStringLiteral("Your desktop keyring refused Quorell access. Allow access when it asks, then try "
+                              "again.");
     case Kind::other:
         break;
     }
     if (m_detail.isEmpty())
-        return QStringLiteral("Quorell couldn\u2019t use your keyring. Try again.");
-    return QStringLiteral("Quorell couldn\u2019t use your keyring (%1). Try again.").arg(m_detail);
+        return QStringLiteral("Quorell couldn\u2019t use your desktop keyring. Try again.");
+    return QStringLiteral("Quorell couldn\u2019t use your desktop keyring (%1). Try again.").arg(m_detail);
 }
 
 } // namespace quorell

@@ -5,8 +5,9 @@
 namespace quorell {
 
 enum class SecretStoreErrorKind {
-    noBackend,    // no Secret Service (keyring) is running or reachable
-    accessDenied, // the keyring is locked or refused us
+    noBackend,    // no desktop keyring (Secret Service) is running, reachable or set up
+    locked,       // the keyring is locked, and was not unlocked when asked
+    accessDenied, // the keyring refused us
     other,
 };
 
@@ -22,6 +23,7 @@ public:
     Kind kind() const { return errorCase(); }
 
     QString typeName() const override { return QStringLiteral("SecretStoreError"); }
+    // What the person can do about it, in the keyring's own terms.
     QString message() const override;
 
 private:

@@ -11,8 +11,12 @@ QString EncryptionError::message() const
                           [](const EncryptionFailed &) { return QStringLiteral("The text could not be encrypted."); },
                           [](const DecryptionFailed &) { return QStringLiteral("The text could not be decrypted."); },
                           [](const KeyNotFound &) { return QStringLiteral("No encryption key is available for this account."); },
-                          [](const KeyStorageFailed &) { return QStringLiteral("The encryption key could not be read from or saved to secure storage."); },
-                          [](const SyncPending &) { return QStringLiteral("The encryption key has not arrived on this device yet."); },
+                          [](const KeyStorageFailed &failed) {
+                              if (failed.keyring)
+                                  return SecretStoreError(*failed.keyring).message();
+                              return QStringLiteral("The encryption key could not be read from or saved to your desktop keyring.");
+                          },
+                          [](const SyncPending &) { return QStringLiteral("The encryption key has not been imported to this device yet."); },
                           [](const FirebaseUserChanged &) { return QStringLiteral("The signed-in account changed."); },
                           [](const FingerprintFetchFailed &) { return QStringLiteral("The account's encryption key could not be checked with the server."); },
                       },

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/error/AreaError.h"
+#include "platform/secrets/SecretStoreError.h"
 
 #include <QtCore/QString>
 
+#include <optional>
 #include <variant>
 
 namespace quorell {
@@ -22,7 +24,12 @@ struct KeyGenerationFailed { bool operator==(const KeyGenerationFailed &) const 
 struct EncryptionFailed { bool operator==(const EncryptionFailed &) const = default; };   // a text could not be sealed
 struct DecryptionFailed { bool operator==(const DecryptionFailed &) const = default; };   // not base64, or the plaintext is not UTF-8
 struct KeyNotFound { bool operator==(const KeyNotFound &) const = default; };        // no key item, uid, scope or current user
-struct KeyStorageFailed { bool operator==(const KeyStorageFailed &) const = default; };   // the secret store refused, or holds no 32-byte key
+// The secret store refused (keyring: how), or holds no 32-byte key (keyring: none).
+struct KeyStorageFailed
+{
+    std::optional<SecretStoreErrorKind> keyring{};
+    friend bool operator==(const KeyStorageFailed &, const KeyStorageFailed &) = default;
+};
 struct SyncPending { bool operator==(const SyncPending &) const = default; };        // the key is expected from another device, not usable yet
 struct FirebaseUserChanged { bool operator==(const FirebaseUserChanged &) const = default; }; // the signed-in user is not the one the work is for
 struct FingerprintFetchFailed { bool operator==(const FingerprintFetchFailed &) const = default; };

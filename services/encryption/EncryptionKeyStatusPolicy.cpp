@@ -3,7 +3,51 @@
 #include "base/error/AreaError.h"
 #include "services/encryption/KeyVerificationStatus.h"
 
+#include <optional>
+#include <utility>
+
 namespace quorell {
+
+namespace {
+
+using UnavailableCaveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
+
+// The keyring failures the key screen words as what they are.
+constexpr std::pair<UnavailableCaveat, SecretStoreErrorKind> keyringCaveats[] = {
+    {UnavailableCaveat::keyringLocked, SecretStoreErrorKind::locked},
+    {UnavailableCaveat::keyringRefused, SecretStoreErrorKind::accessDenied},
+    {UnavailableCaveat::noKeyring, SecretStoreErrorKind::noBackend},
+};
+
+QString localKeyUnavailableBody(UnavailableCaveat caveat)
+{
+    if (const std::optional<SecretStoreErrorKind> keyring = EncryptionKeyStatusPolicy::keyringFailure(caveat))
+        return SecretStoreError(*keyring).message() + QStringLiteral(" This is not a confirmed key mismatch.");
+    return QStringLiteral("The local encryption key is unavailable on this device. This is not a confirmed key "
+                          "mismatch; check that this computer's desktop keyring (Secret Service) is running and "
+                          "unlocked before replacing the account key.");
+}
+
+} // namespace
+
+EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat EncryptionKeyStatusPolicy::keyringCaveat(
+    const std::optional<SecretStoreErrorKind> &keyring)
+{
+    for (const auto &[caveat, kind] : keyringCaveats) {
+        if (kind == keyring)
+            return caveat;
+    }
+    return UnavailableCaveat::localKeySyncUnavailable;
+}
+
+std::optional<SecretStoreErrorKind> EncryptionKeyStatusPolicy::keyringFailure(LocalKeyUnavailableCaveat caveat)
+{
+    for (const auto &[named, kind] : keyringCaveats) {
+        if (named == caveat)
+            return kind;
+    }
+    return std::nullopt;
+}
 
 EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerificationStatus &status)
 {
@@ -43,20 +87,18 @@ EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerifica
                     .severity = Severity::warning,
                     .title = QStringLiteral("Waiting for Encryption Key"),
                     .body = QStringLiteral("No encryption key is available on this device yet, but this account "
-                                           "already has a server fingerprint. Your key may still need to sync from "
-                                           "iCloud Keychain."),
+                                           "already has a server fingerprint. Your key may still need to be imported "
+                                           "from a device where you're signed in."),
                     .primaryAction = Action::waitForSync,
                     .allowsWaitingForSync = true,
                 };
             },
-            [](const LocalKeyUnavailable &) {
+            [](const LocalKeyUnavailable &unavailable) {
                 return EncryptionKeyStatusPolicy{
                     .status = Status::localKeyUnavailable,
                     .severity = Severity::warning,
                     .title = QStringLiteral("Encryption Key Unavailable"),
-                    .body = QStringLiteral("The local encryption key is unavailable on this device. This is not a "
-                                           "confirmed key mismatch; check iCloud Keychain or this device's keychain "
-                                           "availability before replacing the account key."),
+                    .body = localKeyUnavailableBody(unavailable.caveat),
                     .primaryAction = Action::retry,
                 };
             },
@@ -79,8 +121,8 @@ EncryptionKeyStatusPolicy EncryptionKeyStatusPolicy::forStatus(const KeyVerifica
                     .severity = Severity::error,
                     .title = QStringLiteral("Something Went Wrong"),
                     .body = QStringLiteral("We couldn't verify this device's encryption key. Try again, then check "
-                                           "iCloud Keychain or this device's keychain availability if the problem "
-                                           "continues."),
+                                           "that this computer's desktop keyring (Secret Service) is running and "
+                                           "unlocked if the problem continues."),
                     .primaryAction = Action::retry,
                 };
             },
@@ -112,9 +154,9 @@ std::optional<EncryptionKeyStatusPolicy::ActionPresentation> EncryptionKeyStatus
             QStringLiteral("Register this device's existing encryption key fingerprint for the account."),
             QStringLiteral("Register Key"));
     case Action::waitForSync:
-        return offered(status == Status::syncPending, QStringLiteral("Wait for iCloud Keychain"),
-            QStringLiteral("Retry after iCloud Keychain has had time to sync this account's existing encryption "
-                           "key to this device."),
+        return offered(status == Status::syncPending, QStringLiteral("Wait for the Imported Key"),
+            QStringLiteral("Check again once this account's existing encryption key has been imported into this "
+                           "computer's desktop keyring."),
             QStringLiteral("Wait for Sync"));
     case Action::useThisDeviceKey: {
         auto result = offered(status == Status::mismatch, QStringLiteral("Use This Device's Key"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/secrets/SecretStoreError.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -37,8 +39,13 @@ struct EncryptionKeyStatusPolicy
         none,
     };
 
-    // Why the local key is unavailable; carried by that status.
-    enum class LocalKeyUnavailableCaveat { localKeySyncUnavailable };
+    // Why the local key is unavailable; carried by that status. The keyring
+    // cases say what the desktop keyring did, and the body says so.
+    enum class LocalKeyUnavailableCaveat { localKeySyncUnavailable, keyringLocked, keyringRefused, noKeyring };
+    // The caveat of what the keyring did (localKeySyncUnavailable for a
+    // failure it has no words of its own for), and back.
+    static LocalKeyUnavailableCaveat keyringCaveat(const std::optional<SecretStoreErrorKind> &keyring);
+    static std::optional<SecretStoreErrorKind> keyringFailure(LocalKeyUnavailableCaveat caveat);
 
     struct ActionConfirmation
     {
@@ -75,7 +82,8 @@ struct EncryptionKeyStatusPolicy
     bool isTrueMismatch = false;
 
     // The policy of a verification status; the fingerprints of a mismatch and
-    // the message of an error are not shown. A policy for a status no
+    // the message of an error are not shown. A local key unavailable for a
+    // keyring caveat says what the keyring did and what to do about it. A policy for a status no
     // verification yields (registerLocalFingerprint) is made field by field.
     static EncryptionKeyStatusPolicy forStatus(const KeyVerificationStatus &status);
 

@@ -6,9 +6,8 @@
 #include "platform/secrets/SecretStoreError.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/SHA256.h"
+#include "services/encryption/crypto/SecretWipe.h"
 #include "services/encryption/crypto/SymmetricKey.h"
-
-#include <openssl/crypto.h>
 
 #include <memory>
 
@@ -19,29 +18,16 @@ QUORELL_LOGGING_CATEGORY(lcEncryption, "encryption")
 
 namespace {
 
-// Wipes a short-lived copy of key bytes when it goes out of scope.
-class WipedBytes
-{
-public:
-    explicit WipedBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    WipedBytes(const WipedBytes &) = delete;
-    WipedBytes &operator=(const WipedBytes &) = delete;
-    ~WipedBytes()
-    {
-        // Only a buffer of our own: a shared one still belongs to someone else.
-        if (m_bytes.isDetached())
-            OPENSSL_cleanse(m_bytes.data(), std::size_t(m_bytes.size()));
-    }
-    const QByteArray &bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
-
 template <typename Case>
 [[noreturn]] void fail()
 {
     throw EncryptionError(Case{});
+}
+
+// The store's failure, kept so that the key screens can say what to do about it.
+[[noreturn]] void failKeyStorage(SecretStoreError::Kind keyring)
+{
+    throw EncryptionError(encryptionerror::KeyStorageFailed{.keyring = keyring});
 }
 
 bool isKeyNotFound(const EncryptionError &error)
@@ -102,16 +88,16 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     std::optional<QByteArray> bytes;
-    bool storeFailed = false;
+    std::optional<SecretStoreError::Kind> storeFailure;
     try {
         bytes = co_await m_dependencies.secrets.read(
             synchronizable ? synchronizableService : localOnlyService, account);
-    } catch (const SecretStoreError &) {
-        storeFailed = true;
+    } catch (const SecretStoreError &error) {
+        storeFailure = error.kind();
     }
     throwIfServiceGone(lifetime);
-    if (storeFailed)
-        fail<encryptionerror::KeyStorageFailed>();
+    if (storeFailure)
+        failKeyStorage(*storeFailure);
     if (!bytes)
         fail<encryptionerror::KeyNotFound>();
     if (bytes->size() != SymmetricKey::byteCount) {
@@ -124,15 +110,15 @@ QCoro::Task<QByteArray> EncryptionService::readKeyItem(QString account, bool syn
 QCoro::Task<void> EncryptionService::deleteKeyItem(QString account, bool synchronizable)
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
-    bool storeFailed = false;
+    std::optional<SecretStoreError::Kind> storeFailure;
     try {
         co_await m_dependencies.secrets.remove(synchronizable ? synchronizableService : localOnlyService, account);
-    } catch (const SecretStoreError &) {
-        storeFailed = true;
+    } catch (const SecretStoreError &error) {
+        storeFailure = error.kind();
     }
     throwIfServiceGone(lifetime);
-    if (storeFailed)
-        fail<encryptionerror::KeyStorageFailed>();
+    if (storeFailure)
+        failKeyStorage(*storeFailure);
 }
 
 QCoro::Task<void> EncryptionService::writeKeyItem(
@@ -142,7 +128,7 @@ QCoro::Task<void> EncryptionService::writeKeyItem(
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     SecretStore &secrets = m_dependencies.secrets;
     const QString service = synchronizable ? synchronizableService : localOnlyService;
-    bool storeFailed = false;
+    std::optional<SecretStoreError::Kind> storeFailure;
     try {
         // The store replaces whatever is there; the queue keeps the check and
         // the write together.
@@ -153,12 +139,12 @@ QCoro::Task<void> EncryptionService::writeKeyItem(
                 fail<encryptionerror::KeyStorageFailed>();
         }
         co_await secrets.write(service, account, secret.bytes());
-    } catch (const SecretStoreError &) {
-        storeFailed = true;
+    } catch (const SecretStoreError &error) {
+        storeFailure = error.kind();
     }
     throwIfServiceGone(lifetime);
-    if (storeFailed)
-        fail<encryptionerror::KeyStorageFailed>();
+    if (storeFailure)
+        failKeyStorage(*storeFailure);
 }
 
 QCoro::Task<std::optional<SymmetricKey>> EncryptionService::storedKey(QString account, bool synchronizable)
@@ -201,7 +187,8 @@ QCoro::Task<SymmetricKey> EncryptionService::loadedKey(QString account)
         fail<encryptionerror::KeyNotFound>();
     if (keyFingerprint(*local) == reservedKeyFingerprint)
         fail<encryptionerror::SyncPending>();
-    qCInfo(lcEncryption).noquote() << "📦 Found local-only key. Migrating to iCloud Keychain...";
+    qCInfo(lcEncryption).noquote()
+        << "📦 Found local-only key. Moving it into the account key item of the desktop keyring...";
     co_await writeKeyItem(local->rawBytes(), account, true, true);
     try {
         co_await deleteKeyItem(account, false);
@@ -222,7 +209,7 @@ QCoro::Task<SymmetricKey> EncryptionService::generateAndStoreKey(QString account
     const auto turn = co_await m_queue.next();
     const SymmetricKey key = SymmetricKey::generate();
     co_await writeKeyItem(key.rawBytes(), account, true, false);
-    qCInfo(lcEncryption).noquote() << "🔐 Generated and stored new iCloud-synced encryption key";
+    qCInfo(lcEncryption).noquote() << "🔐 Generated and stored new encryption key in the desktop keyring";
     co_return SymmetricKey(key);
 }
 
@@ -244,6 +231,27 @@ QCoro::Task<QString> EncryptionService::localKeyFingerprint(QString account)
     }
     const WipedBytes raw(std::move(bytes));
     co_return sha256Hex(raw.bytes());
+}
+
+QCoro::Task<void> EncryptionService::storeTransferredKey(QString firebaseUserId, SymmetricKey key)
+{
+    requireCurrentFirebaseUser(firebaseUserId);
+    const QString account = keychainAccount(firebaseUserId);
+    const auto turn = co_await m_queue.next();
+    requireCurrentFirebaseUser(firebaseUserId);
+    const QString fingerprint = keyFingerprint(key);
+    // A key of this device's own is never replaced by one brought here.
+    for (const bool synchronizable : {true, false}) {
+        const std::optional<SymmetricKey> stored = co_await storedKey(account, synchronizable);
+        if (!stored)
+            continue;
+        const QString local = keyFingerprint(*stored);
+        if (local != fingerprint && local != reservedKeyFingerprint)
+            throw EncryptionError(encryptionerror::KeyMismatch{.serverFingerprint = fingerprint, .local = local});
+    }
+    requireCurrentFirebaseUser(firebaseUserId);
+    co_await writeKeyItem(key.rawBytes(), account, true, true);
+    qCInfo(lcEncryption).noquote() << "📥 Stored the imported key in the desktop keyring";
 }
 
 QCoro::Task<bool> EncryptionService::migrateMatchingLegacyKey(QString account, QString serverFingerprint)

@@ -114,6 +114,11 @@ public:
     // Copies the legacy key into the account item when its fingerprint is
     // serverFingerprint; the legacy item stays.
     QCoro::Task<bool> migrateMatchingLegacyKey(QString account, QString serverFingerprint);
+    // Stores a key brought from another device (KeyTransfer.h) in the uid's
+    // synchronised item, in place of a placeholder or the same key; another
+    // key already on this device is keyMismatch and stays. The caller has
+    // matched it against the backend's fingerprint.
+    QCoro::Task<void> storeTransferredKey(QString firebaseUserId, SymmetricKey key);
 
     const KeyVerificationRecord &verificationRecord() const { return m_verification; }
     // The verification against the backend records its findings here.

@@ -206,7 +206,9 @@ QCoro::Task<bool> EncryptionService::verifyAgainstServerFingerprint(QString acco
         }
     }
     // A key that appeared since the first look is compared next time.
-    qCInfo(lcEncryption).noquote() << "⏳ No local key found but server has fingerprint. iCloud sync may be pending...";
+    qCInfo(lcEncryption).noquote()
+        << "⏳ No local key found but server has fingerprint. The key may still need to be imported from another "
+           "device...";
     recordServerFingerprint(serverFingerprint, firebaseUserId);
     failVerification<encryptionerror::SyncPending>();
 }
@@ -287,7 +289,7 @@ QCoro::Task<bool> EncryptionService::waitForKeySync(QString firebaseUserId, int 
     const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
     check.guard();
     const QString account = keychainAccount(firebaseUserId);
-    qCInfo(lcEncryption).noquote() << "⏳ Waiting for iCloud Keychain sync...";
+    qCInfo(lcEncryption).noquote() << "⏳ Waiting for the key to be imported into the desktop keyring...";
     const auto recordedServerFingerprint = [this, &firebaseUserId]() -> std::optional<QString> {
         if (m_verification.serverFingerprintFirebaseUserId != firebaseUserId)
             return std::nullopt;
@@ -315,7 +317,7 @@ QCoro::Task<bool> EncryptionService::waitForKeySync(QString firebaseUserId, int 
             if (recordedServerFingerprint() == local) {
                 check.guard();
                 qCInfo(lcEncryption).noquote()
-                    << QStringLiteral("✅ iCloud sync complete! Key verified on attempt %1").arg(attempt);
+                    << QStringLiteral("✅ Imported key found! Key verified on attempt %1").arg(attempt);
                 markVerified(firebaseUserId);
                 co_return true;
             }
@@ -324,7 +326,7 @@ QCoro::Task<bool> EncryptionService::waitForKeySync(QString firebaseUserId, int 
             << QStringLiteral("   Attempt %1/%2 - still waiting...").arg(attempt).arg(maxAttempts);
         if (attempt == maxAttempts)
             qCInfo(lcEncryption).noquote()
-                << QStringLiteral("⏱️ iCloud sync timed out after %1 attempts").arg(attempt);
+                << QStringLiteral("⏱️ No imported key found after %1 attempts").arg(attempt);
     }
     co_return false;
 }

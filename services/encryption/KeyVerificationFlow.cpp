@@ -113,11 +113,14 @@ QCoro::Task<KeyVerificationStatus> KeyVerificationFlow::waitForSync(QString fire
 
 KeyVerificationStatus KeyVerificationFlow::status(const std::exception_ptr &error)
 {
+    using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
     const auto errorCase = encryptionCaseOf(error);
-    if (isEncryptionCase<encryptionerror::KeyNotFound>(errorCase)
-        || isEncryptionCase<encryptionerror::KeyStorageFailed>(errorCase))
+    if (isEncryptionCase<encryptionerror::KeyNotFound>(errorCase))
+        return keyverification::LocalKeyUnavailable{.caveat = Caveat::localKeySyncUnavailable};
+    if (isEncryptionCase<encryptionerror::KeyStorageFailed>(errorCase))
         return keyverification::LocalKeyUnavailable{
-            .caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat::localKeySyncUnavailable};
+            .caveat = EncryptionKeyStatusPolicy::keyringCaveat(
+                std::get<encryptionerror::KeyStorageFailed>(*errorCase).keyring)};
     return keyverification::Error{.message = errorMessage(error)};
 }
 

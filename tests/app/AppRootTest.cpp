@@ -107,29 +107,6 @@ struct RootProbeNotification
     int value = 0;
 };
 
-// The user's keyring, which outlives each launch of the app.
-class LastingKeyring final : public SecretStore
-{
-public:
-    explicit LastingKeyring(test::FakeSecretStore &keyring) : m_keyring(keyring) {}
-
-    QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
-    {
-        return m_keyring.read(std::move(service), std::move(account));
-    }
-    QCoro::Task<void> write(QString service, QString account, QByteArray secret) override
-    {
-        return m_keyring.write(std::move(service), std::move(account), std::move(secret));
-    }
-    QCoro::Task<void> remove(QString service, QString account) override
-    {
-        return m_keyring.remove(std::move(service), std::move(account));
-    }
-
-private:
-    test::FakeSecretStore &m_keyring;
-};
-
 QStringList idsIn(const QJsonArray &records)
 {
     QStringList ids;
@@ -385,7 +362,7 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     }
     personalThreads.sort();
     {
-        const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<LastingKeyring>(keyring));
+        const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
         root->mainWindow().show();
         signInDemoUser(*root);
         WorkspaceStore &workspace = root->workspace();
@@ -431,7 +408,7 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
     // The next launch restores the session and shows the saved workspace
     // while the bootstrap is still out, and keeps it when the bootstrap fails.
     const std::shared_ptr<fake::Gate> bootstrap = backend.on("GET", "/api/v1/auth/workspace-bootstrap").hold();
-    const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<LastingKeyring>(keyring));
+    const auto root = makeTestRoot(folder, demoKeys(backend), std::make_unique<test::LastingKeyring>(keyring));
     WorkspaceStore &workspace = root->workspace();
     ASSERT_TRUE(test::pumpUntil([&] { return workspace.isWorkspaceReady(); }));
     EXPECT_FALSE(bootstrap->isReleased());

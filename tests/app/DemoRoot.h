@@ -18,6 +18,30 @@ class FakeBackend;
 
 namespace quorell::test {
 
+// The user's keyring, which outlives each launch of the app: each root gets
+// one of these over the same store.
+class LastingKeyring final : public SecretStore
+{
+public:
+    explicit LastingKeyring(FakeSecretStore &keyring) : m_keyring(keyring) {}
+
+    QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
+    {
+        return m_keyring.read(std::move(service), std::move(account));
+    }
+    QCoro::Task<void> write(QString service, QString account, QByteArray secret) override
+    {
+        return m_keyring.write(std::move(service), std::move(account), std::move(secret));
+    }
+    QCoro::Task<void> remove(QString service, QString account) override
+    {
+        return m_keyring.remove(std::move(service), std::move(account));
+    }
+
+private:
+    FakeSecretStore &m_keyring;
+};
+
 // A root whose private folders are inside folder.
 std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString, QString> infoKeys = {},
     std::unique_ptr<SecretStore> secrets = std::make_unique<FakeSecretStore>());

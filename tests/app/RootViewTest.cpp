@@ -1,5 +1,6 @@
 #include "app/root/RootView.h"
 #include "ui/design/StonePalette.h"
+#include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/UpdateRequiredView.h"
 
 #include "tests/support/Async.h"
@@ -48,7 +49,7 @@ struct RootViewState
                 },
                 .makeMainContent = [](QWidget *parent) { return new QWidget(parent); },
                 .makeKeySync = [this](const KeyVerificationStatus &status,
-                                   QWidget *parent) { return new KeySyncView(keySync.dependencies(), status, parent); },
+                                   QWidget *parent) { return new KeySyncView(keySync.dependencies(), chooseKeyFileToOpen, status, parent); },
                 .makeSettingUpWorkspace = [this](bool failed,
                                               QWidget *parent) {
                     return new SettingUpWorkspaceView(workspace.dependencies(), failed, parent);

@@ -7,6 +7,7 @@
 #include "ui/design/AccessibleHeading.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/RoundedShapes.h"
+#include "ui/design/SheetButtonBar.h"
 #include "ui/design/StoneFill.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
@@ -165,24 +166,18 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     failureRow->addWidget(failureText, 1);
     body->addWidget(m_failure);
     column->addLayout(body);
-    column->addWidget(new StoneHairline(this));
 
-    auto *buttonBar = new StoneFill(StoneColor::selection, this);
-    buttonBar->setFixedHeight(52);
-    auto *buttons = new QHBoxLayout(buttonBar);
-    buttons->setContentsMargins(12, 0, 12, 0);
-    buttons->setSpacing(8);
+    QHBoxLayout *buttons = addSheetButtonBar(*column, *this);
     buttons->addSpacing(12);
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), buttonBar);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), buttons->parentWidget());
     m_cancel->setObjectName(QStringLiteral("answer-cancel"));
     m_cancel->setAutoDefault(false);
-    m_sendButton = new PrimaryButton(QStringLiteral("Send"), 6, buttonBar);
+    m_sendButton = new PrimaryButton(QStringLiteral("Send"), 6, buttons->parentWidget());
     m_sendButton->setObjectName(QStringLiteral("answer-send"));
     m_sendButton->setDefault(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_sendButton);
-    column->addWidget(buttonBar);
 
     connect(m_cancel, &QPushButton::clicked, this, &KeyQuestionAnswerSheet::reject);
     connect(m_sendButton, &QPushButton::clicked, this, &KeyQuestionAnswerSheet::submit);

@@ -111,8 +111,9 @@ const QStringList &EncryptionStepView::encryptionFacts()
 {
     static const QStringList facts{
         QStringLiteral("Your messages and memories are encrypted in our database."),
-        QStringLiteral("Your encryption key is made on your device and kept in iCloud Keychain. Turn on iCloud "
-                       "Keychain sync to use the same account on more than one device."),
+        QStringLiteral("Your encryption key is made on this computer and kept in its desktop keyring (Secret "
+                       "Service). To use the same account on another device, export the key with File \u2192 Export "
+                       "Encryption Key\u2026 and import it there."),
         QStringLiteral("Some things, such as thread titles, aren't encrypted. The Privacy Policy lists each one and why."),
         QStringLiteral("Our servers can and will decrypt your content while they work on a turn, an automation, a "
                        "memory search and similar tasks."),

@@ -11,9 +11,11 @@
 #include "ui/design/Typography.h"
 #include "ui/sidebar/SymbolMark.h"
 #include "ui/signin/ScreenLabel.h"
+#include "ui/shell/KeyPassphraseSheet.h"
 #include "ui/signin/SurfaceCard.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -136,9 +138,11 @@ SurfaceCard *keySyncCard(const QString &symbol, StoneColor symbolInk, Qt::Alignm
 
 } // namespace
 
-KeySyncView::KeySyncView(KeySyncModel::Dependencies dependencies, KeyVerificationStatus status, QWidget *parent)
+KeySyncView::KeySyncView(KeySyncModel::Dependencies dependencies, KeyFileChooser chooseKeyFile,
+    KeyVerificationStatus status, QWidget *parent)
     : QWidget(parent)
     , m_model(new KeySyncModel(std::move(dependencies), std::move(status), this))
+    , m_chooseKeyFile(std::move(chooseKeyFile))
     , m_column(nullptr)
     , m_headerDisc(nullptr)
 {
@@ -196,8 +200,7 @@ void KeySyncView::paintEvent(QPaintEvent *)
 
 void KeySyncView::showStatus()
 {
-    if (m_waitForSync)
-        m_waitForSync->setEnabled(!m_model->isProcessing());
+    followImport();
     const KeySyncContent content = m_model->content();
     if (content == m_shown)
         return;
@@ -210,12 +213,54 @@ void KeySyncView::showStatus()
         m_block->deleteLater();
     }
     m_waitForSync = nullptr;
+    m_importKey = nullptr;
+    m_importError = nullptr;
     m_block = makeBlock(content);
     m_column->insertWidget(1, m_block);
     // On screen at once, not on the layout's next pass.
     m_block->show();
+    followImport();
+}
+
+void KeySyncView::followImport()
+{
+    const KeySyncModel::Import &import = m_model->import();
     if (m_waitForSync)
         m_waitForSync->setEnabled(!m_model->isProcessing());
+    if (m_importKey)
+        m_importKey->setEnabled(!m_model->isProcessing() && !import.isBusy && !import.wantsPassphrase);
+    // A file refused before its passphrase says why on the screen; a refused
+    // passphrase, in the sheet.
+    if (m_importError) {
+        const bool onScreen = import.error && !import.wantsPassphrase;
+        m_importError->setText(onScreen ? *import.error : QString());
+        m_importError->setVisible(onScreen);
+    }
+    const std::optional<QString> sheetKey = import.wantsPassphrase ? std::optional(import.path) : std::nullopt;
+    m_passphraseSheet.present(
+        sheetKey,
+        [this, &import] {
+            auto *sheet =
+                new KeyPassphraseSheet(KeyPassphraseSheet::Purpose::importing, QFileInfo(import.path).fileName(), this);
+            connect(sheet, &KeyPassphraseSheet::submitted, m_model, &KeySyncModel::importWithPassphrase);
+            return sheet;
+        },
+        [model = QPointer<KeySyncModel>(m_model)] {
+            if (model)
+                model->cancelImport();
+        });
+    if (auto *sheet = qobject_cast<KeyPassphraseSheet *>(m_passphraseSheet.dialog())) {
+        sheet->setBusy(import.isBusy);
+        sheet->setError(import.error);
+    }
+}
+
+void KeySyncView::chooseKeyFile()
+{
+    m_chooseKeyFile(*this, [model = QPointer<KeySyncModel>(m_model)](QString path) {
+        if (model)
+            model->importKeyFile(std::move(path));
+    });
 }
 
 QWidget *KeySyncView::makeBlock(const KeySyncContent &content)
@@ -255,8 +300,8 @@ QWidget *KeySyncView::makeMismatchBlock(const KeySyncContent &content)
     section->addWidget(screenLabel(keySyncText("This device cannot replace the account key securely"), appHeadline(),
         StoneColor::text, Qt::AlignHCenter, cannotReplace));
     section->addWidget(screenLabel(keySyncText("Replacing it requires proof of the currently registered key. Quorell "
-                                               "offers no way to restore a lost key; if iCloud Keychain doesn't "
-                                               "restore it, contact support."),
+                                               "offers no way to restore a lost key; if no device where you're "
+                                               "signed in can export it, contact support."),
         appFootnote(), StoneColor::textTertiary, Qt::AlignHCenter, cannotReplace));
     if (m_model->offersSupportLink()) {
         auto *support = new PlainTextButton(keySyncText("Contact Support"), {.ink = StoneColor::accent}, cannotReplace);
@@ -280,9 +325,10 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
 
     auto *cards = new QVBoxLayout;
     cards->setSpacing(16);
-    cards->addWidget(keySyncCard(QStringLiteral("icloud"), StoneColor::textTertiary, Qt::AlignTop,
-        keySyncText("iCloud Keychain Sync"),
-        keySyncText("Your encryption key is stored securely in iCloud Keychain and syncs across your devices."),
+    cards->addWidget(keySyncCard(QStringLiteral("lock.shield"), StoneColor::textTertiary, Qt::AlignTop,
+        keySyncText("Desktop Keyring"),
+        keySyncText("Your encryption key is stored securely in this computer's desktop keyring (Secret Service). It "
+                    "moves between devices only when you export it from one and import it on the other."),
         appFootnote(), block));
     cards->addWidget(keySyncCard(QStringLiteral("checkmark.shield"), StoneColor::textTertiary, Qt::AlignTop,
         keySyncText("Encrypted at Rest"),
@@ -301,10 +347,30 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
         GradientButton::ButtonStyle::primary, block);
     waitButton->setObjectName(QStringLiteral("waitForSync"));
     m_waitForSync = waitButton;
-    wait->addWidget(waitButton, 0, Qt::AlignHCenter);
+    auto *importButton = new GradientButton(keySyncText("Import Key\u2026"), QStringLiteral("doc"),
+        [view = QPointer<KeySyncView>(this)] {
+            if (view)
+                view->chooseKeyFile();
+        },
+        GradientButton::ButtonStyle::secondary, block);
+    importButton->setObjectName(QStringLiteral("importKey"));
+    m_importKey = importButton;
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    actions->addStretch(1);
+    actions->addWidget(waitButton);
+    actions->addWidget(importButton);
+    actions->addStretch(1);
+    wait->addLayout(actions);
+    QLabel *importError = screenLabel(QString(), appCaption(), StoneColor::error, Qt::AlignHCenter, block);
+    importError->setObjectName(QStringLiteral("keySyncImportError"));
+    importError->hide();
+    m_importError = importError;
+    wait->addWidget(importError);
     wait->addWidget(screenLabel(keySyncText("For security, this device cannot replace an existing account key without "
                                             "proving possession of that key. Quorell offers no way to restore a lost "
-                                            "key; if iCloud Keychain doesn't restore it, contact support."),
+                                            "key; if no device where you're signed in can export it, contact "
+                                            "support."),
         appCaption(), StoneColor::textSecondary, Qt::AlignHCenter, block));
     column->addLayout(wait);
 
@@ -315,8 +381,9 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
         screenLabel(keySyncText("Tips:"), appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, tips));
     auto *bullets = new QVBoxLayout;
     bullets->setSpacing(8);
-    for (const char *item : {"Ensure iCloud Keychain is enabled in Settings",
-             "Check that you're signed into the same iCloud account", "Connect to WiFi for faster sync"}) {
+    for (const char *item : {"On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026",
+             "Bring the file to this computer and choose Import Key\u2026",
+             "Enter the passphrase you chose when you exported it"}) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(screenLabel(QStringLiteral("•"), appFootnote(), StoneColor::textTertiary, Qt::AlignLeft, tips), 0,

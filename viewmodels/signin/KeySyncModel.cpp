@@ -1,6 +1,7 @@
 #include "viewmodels/signin/KeySyncModel.h"
 
 #include "base/async/TaskHandle.h"
+#include "base/error/Error.h"
 #include "platform/info/InfoDictionary.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/appstate/AppState.h"
@@ -120,6 +121,62 @@ void KeySyncModel::signOut()
             qCInfo(lcKeySync, "sign-out from the key sync screen failed; the screen stays");
         }
     });
+}
+
+void KeySyncModel::setImport(Import import)
+{
+    if (import == m_import)
+        return;
+    m_import = std::move(import);
+    Q_EMIT changed();
+}
+
+void KeySyncModel::importKeyFile(QString path)
+{
+    if (m_import.isBusy)
+        return;
+    setImport({.path = path, .isBusy = true});
+    startTaskNow([self = QPointer<KeySyncModel>(this), check = m_dependencies.checkKeyFile,
+                     path](CancellationToken) -> QCoro::Task<void> {
+        std::optional<QString> refusal;
+        try {
+            co_await check(path);
+        } catch (...) {
+            refusal = errorMessage(std::current_exception());
+        }
+        if (self)
+            self->setImport({.path = path, .wantsPassphrase = !refusal, .error = refusal});
+    });
+}
+
+void KeySyncModel::importWithPassphrase(QString passphrase)
+{
+    if (m_import.isBusy || !m_import.wantsPassphrase)
+        return;
+    const QString path = m_import.path;
+    setImport({.path = path, .wantsPassphrase = true, .isBusy = true});
+    startTaskNow([self = QPointer<KeySyncModel>(this), import = m_dependencies.importKey, path,
+                     passphrase = std::move(passphrase)](CancellationToken) mutable -> QCoro::Task<void> {
+        std::optional<QString> refusal;
+        try {
+            co_await import(path, std::exchange(passphrase, QString()));
+        } catch (...) {
+            refusal = errorMessage(std::current_exception());
+        }
+        if (!self)
+            co_return;
+        self->setImport({.path = path, .wantsPassphrase = refusal.has_value(), .error = refusal});
+        // The key is stored: the wait finds it, as it would a synced one.
+        if (!refusal)
+            self->waitForSync();
+    });
+}
+
+void KeySyncModel::cancelImport()
+{
+    if (m_import.isBusy)
+        return;
+    setImport({});
 }
 
 void KeySyncModel::contactSupport()

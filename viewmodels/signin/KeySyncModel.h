@@ -54,8 +54,10 @@ std::optional<QUrl> supportMailLink(const InfoDictionary &info);
 
 // The key sync screen's state and actions. The status comes from the root
 // route and is only shown; the buttons' tasks are not the screen's: they
-// finish after it has gone, and only "Wait for Sync" writes back, into a
-// model that still exists. Main thread only.
+// finish after it has gone, and only "Wait for Sync" and the import write
+// back, into a model that still exists. The import ("Import Key…") checks
+// the chosen file, asks for its passphrase, stores the key and then runs the
+// same verification as "Wait for Sync". Main thread only.
 class KeySyncModel final : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,25 @@ public:
         // None: the screen offers no support link.
         std::optional<QUrl> supportMailLink;
         std::function<void(const QUrl &url)> openURL;
+        // Refuses a key file that cannot be imported, before a passphrase is
+        // asked for (KeyTransfer::checkKeyFile).
+        std::function<QCoro::Task<void>(QString path)> checkKeyFile;
+        // Opens the key file with the passphrase and stores its key (KeyTransfer::importKey).
+        std::function<QCoro::Task<void>(QString path, QString passphrase)> importKey;
+    };
+
+    // Where an import is.
+    struct Import
+    {
+        // The chosen file; empty before one is chosen.
+        QString path{};
+        // The passphrase sheet is up.
+        bool wantsPassphrase = false;
+        // A check or an import runs.
+        bool isBusy = false;
+        // Why the last check or import was refused, in its own words.
+        std::optional<QString> error{};
+        friend bool operator==(const Import &, const Import &) = default;
     };
 
     KeySyncModel(Dependencies dependencies, KeyVerificationStatus status, QObject *parent = nullptr);
@@ -78,6 +99,7 @@ public:
     // A "Wait for Sync" request runs.
     bool isProcessing() const { return m_isProcessing; }
     bool offersSupportLink() const { return m_dependencies.supportMailLink.has_value(); }
+    const Import &import() const { return m_import; }
 
     // Refused while one runs.
     void waitForSync();
@@ -86,15 +108,26 @@ public:
     void signOut();
     void contactSupport();
 
+    // The person chose the key file at path: it is checked, then the
+    // passphrase is asked for. Refused while an import runs.
+    void importKeyFile(QString path);
+    // The passphrase for the chosen file: on success the sheet goes and the
+    // wait runs; a refusal keeps the sheet up with its reason.
+    void importWithPassphrase(QString passphrase);
+    // The person closed the sheet; ignored while the import runs.
+    void cancelImport();
+
 Q_SIGNALS:
     void changed();
 
 private:
     void setProcessing(bool processing);
+    void setImport(Import import);
 
     Dependencies m_dependencies;
     KeyVerificationStatus m_status;
     bool m_isProcessing = false;
+    Import m_import;
 };
 
 } // namespace quorell

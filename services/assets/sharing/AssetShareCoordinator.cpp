@@ -2,6 +2,7 @@
 
 #include "models/assets/AssetExternalShare.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
+#include "services/encryption/crypto/SecretWipe.h"
 
 #include <QtCore/QPointer>
 

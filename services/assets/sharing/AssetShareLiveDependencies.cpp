@@ -8,6 +8,7 @@
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
 #include "services/auth/AuthService.h"
+#include "services/encryption/crypto/SecretWipe.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QScopeGuard>

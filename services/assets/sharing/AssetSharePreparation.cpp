@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "services/assets/sharing/ExternalShareSealing.h"
 #include "services/assets/sharing/ShareError.h"
+#include "services/encryption/crypto/SecretWipe.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>

@@ -4,8 +4,8 @@
 #include "models/assets/AssetFile.h"
 #include "services/encryption/crypto/AESGCM.h"
 #include "services/encryption/crypto/SHA256.h"
+#include "services/encryption/crypto/SecretWipe.h"
 
-#include <openssl/crypto.h>
 
 namespace quorell {
 
@@ -42,20 +42,6 @@ QString base64URLText(const SymmetricKey &key)
     const QString text = unpaddedBase64URL(raw);
     wipeSecret(raw);
     return text;
-}
-
-void wipeSecret(QString &text)
-{
-    if (text.isDetached())
-        OPENSSL_cleanse(text.data(), std::size_t(text.size()) * sizeof(QChar));
-    text = QString();
-}
-
-void wipeSecret(QByteArray &bytes)
-{
-    if (bytes.isDetached())
-        OPENSSL_cleanse(bytes.data(), std::size_t(bytes.size()));
-    bytes = QByteArray();
 }
 
 ExternalShareSealer::ExternalShareSealer(SymmetricKey key)

@@ -36,11 +36,6 @@ bool matchesListedChecksum(const AssetFile &file, QByteArrayView plaintext);
 // copy made on the way is wiped.
 QString base64URLText(const SymmetricKey &key);
 
-// Wipes a secret held in text or bytes, then empties it. A buffer another
-// holder still shares is only let go, never changed under that holder.
-void wipeSecret(QString &text);
-void wipeSecret(QByteArray &bytes);
-
 // The encrypted copy of one share's chosen files, built one file at a time in
 // position order. Pure: no network, no clock.
 class ExternalShareSealer

@@ -186,6 +186,9 @@ TEST_F(HostedIdentityClientTest, SignOutForgetsTheSessionUnlessTheSecretStoreFai
 
     secrets.setFailure(SecretStoreError::Kind::accessDenied);
     EXPECT_EQ(identityFailure(client->signOut()), Code::keychainError);
+    EXPECT_EQ(IdentityError(Code::keychainError).message(),
+        QStringLiteral("Your desktop keyring couldn\u2019t forget this sign-in. If it\u2019s locked, unlock it, then try "
+                       "again."));
     EXPECT_EQ(client->currentUser(), user);
     secrets.setFailure(std::nullopt);
 
@@ -194,6 +197,60 @@ TEST_F(HostedIdentityClientTest, SignOutForgetsTheSessionUnlessTheSecretStoreFai
     EXPECT_FALSE(storedSession().has_value());
     EXPECT_EQ(heard, (QList<std::optional<IdentityUser>>{std::nullopt, user, std::nullopt}));
     EXPECT_EQ(identityFailure(client->idToken(user.uid)), Code::nullUser);
+}
+
+TEST_F(HostedIdentityClientTest, ASessionTheKeyringRefusedIsSaidAndKeptByTryingAgain)
+{
+    const auto account = *identity->addUser(kEmail, kPassword);
+    start();
+    int told = 0;
+    client->setSessionKeepingObserver([&told] { ++told; });
+
+    // Signed in all the same, but not there at the next start.
+    secrets.setFailure(SecretStoreError::Kind::locked);
+    const IdentityUser user = runTask(client->signIn(kEmail, kPassword));
+    EXPECT_EQ(client->currentUser(), user);
+    EXPECT_EQ(client->sessionKeepingFailure(), SecretStoreError::Kind::locked);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(storedSession().has_value());
+
+    // Trying while the keyring still refuses changes nothing.
+    runTask(client->keepSessionAgain());
+    EXPECT_EQ(client->sessionKeepingFailure(), SecretStoreError::Kind::locked);
+    EXPECT_EQ(told, 1);
+
+    secrets.setFailure(std::nullopt);
+    runTask(client->keepSessionAgain());
+    EXPECT_EQ(client->sessionKeepingFailure(), std::nullopt);
+    EXPECT_EQ(told, 2);
+    ASSERT_TRUE(storedSession().has_value());
+    // Nothing left to keep: no write.
+    const int operations = secrets.operationCount();
+    runTask(client->keepSessionAgain());
+    EXPECT_EQ(secrets.operationCount(), operations);
+
+    // The next start is still signed in.
+    client.reset();
+    heard.clear();
+    start();
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0]->uid, account.uid);
+}
+
+TEST_F(HostedIdentityClientTest, ANewSessionOrASignOutLeavesNoRefusalOfTheOldOneBehind)
+{
+    identity->addUser(kEmail, kPassword);
+    start();
+    secrets.setFailure(SecretStoreError::Kind::accessDenied);
+    runTask(client->signIn(kEmail, kPassword));
+    EXPECT_EQ(client->sessionKeepingFailure(), SecretStoreError::Kind::accessDenied);
+    secrets.setFailure(std::nullopt);
+    runTask(client->signOut());
+    EXPECT_EQ(client->sessionKeepingFailure(), std::nullopt);
+
+    runTask(client->signIn(kEmail, kPassword));
+    EXPECT_EQ(client->sessionKeepingFailure(), std::nullopt);
+    EXPECT_TRUE(storedSession().has_value());
 }
 
 TEST_F(HostedIdentityClientTest, RestoresTheStoredSessionAndTellsEachListenerOnce)

@@ -45,15 +45,15 @@ TEST(EncryptionKeyStatusPolicy, everyVerificationStatusHasItsPolicy)
             {.status = Status::syncPending, .severity = Severity::warning,
                 .title = QStringLiteral("Waiting for Encryption Key"),
                 .body = QStringLiteral("No encryption key is available on this device yet, but this account already "
-                                       "has a server fingerprint. Your key may still need to sync from iCloud "
-                                       "Keychain."),
+                                       "has a server fingerprint. Your key may still need to be imported from a "
+                                       "device where you're signed in."),
                 .primaryAction = Action::waitForSync, .allowsWaitingForSync = true}},
         {keyverification::LocalKeyUnavailable{},
             {.status = Status::localKeyUnavailable, .severity = Severity::warning,
                 .title = QStringLiteral("Encryption Key Unavailable"),
                 .body = QStringLiteral("The local encryption key is unavailable on this device. This is not a "
-                                       "confirmed key mismatch; check iCloud Keychain or this device's keychain "
-                                       "availability before replacing the account key."),
+                                       "confirmed key mismatch; check that this computer's desktop keyring "
+                                       "(Secret Service) is running and unlocked before replacing the account key."),
                 .primaryAction = Action::retry}},
         {keyverification::Mismatch{.serverFingerprint = QStringLiteral("aa"), .local = QStringLiteral("bb")},
             {.status = Status::mismatch, .severity = Severity::critical,
@@ -66,8 +66,8 @@ TEST(EncryptionKeyStatusPolicy, everyVerificationStatusHasItsPolicy)
             {.status = Status::error, .severity = Severity::error,
                 .title = QStringLiteral("Something Went Wrong"),
                 .body = QStringLiteral("We couldn't verify this device's encryption key. Try again, then check "
-                                       "iCloud Keychain or this device's keychain availability if the problem "
-                                       "continues."),
+                                       "that this computer's desktop keyring (Secret Service) is running and "
+                                       "unlocked if the problem continues."),
                 .primaryAction = Action::retry}},
     };
     for (const PolicyRow &row : rows) {
@@ -87,6 +87,32 @@ TEST(EncryptionKeyStatusPolicy, carriedFingerprintsAndMessagesAreNotShown)
     // The statuses themselves still differ by what they carry.
     EXPECT_NE(KeyVerificationStatus(keyverification::Error{QStringLiteral("one")}),
         KeyVerificationStatus(keyverification::Error{QStringLiteral("two")}));
+}
+
+TEST(EncryptionKeyStatusPolicy, anUnavailableKeySaysWhatTheKeyringDidAndStillOffersTryAgain)
+{
+    using Caveat = Policy::LocalKeyUnavailableCaveat;
+    const struct
+    {
+        Caveat caveat;
+        QString body;
+    } cases[] = {
+        {Caveat::keyringLocked,
+            QStringLiteral("Your desktop keyring is locked. Unlock it, then try again. This is not a confirmed key "
+                           "mismatch.")},
+        {Caveat::keyringRefused,
+            QStringLiteral("Your desktop keyring refused Quorell access. Allow access when it asks, then try again. "
+                           "This is not a confirmed key mismatch.")},
+        {Caveat::noKeyring,
+            QStringLiteral("Quorell found no desktop keyring (Secret Service) on this computer. Start or set up your "
+                           "desktop\u2019s keyring, then try again. This is not a confirmed key mismatch.")},
+    };
+    for (const auto &c : cases) {
+        const Policy policy = Policy::forStatus(keyverification::LocalKeyUnavailable{.caveat = c.caveat});
+        EXPECT_EQ(policy.body, c.body);
+        EXPECT_EQ(policy.title, QStringLiteral("Encryption Key Unavailable"));
+        EXPECT_EQ(policy.presentation(policy.primaryAction)->buttonTitle, QStringLiteral("Try Again"));
+    }
 }
 
 TEST(EncryptionKeyStatusPolicy, anActionIsPresentedOnlyForTheStatusesItFits)
@@ -134,9 +160,9 @@ TEST(EncryptionKeyStatusPolicy, presentationTexts)
                     QStringLiteral("Register this device's existing encryption key fingerprint for the account."),
                 .buttonTitle = QStringLiteral("Register Key")}},
         {Status::syncPending,
-            {.action = Action::waitForSync, .title = QStringLiteral("Wait for iCloud Keychain"),
-                .description = QStringLiteral("Retry after iCloud Keychain has had time to sync this account's "
-                                              "existing encryption key to this device."),
+            {.action = Action::waitForSync, .title = QStringLiteral("Wait for the Imported Key"),
+                .description = QStringLiteral("Check again once this account's existing encryption key has been "
+                                              "imported into this computer's desktop keyring."),
                 .buttonTitle = QStringLiteral("Wait for Sync")}},
         {Status::mismatch,
             {.action = Action::useThisDeviceKey, .title = QStringLiteral("Use This Device's Key"),

@@ -83,8 +83,13 @@ TEST_F(EncryptionServiceTest, loadKeyFailures)
     EXPECT_EQ(failureOf(service.loadKey(account())), encryptionerror::Case(KeyStorageFailed{}));
     EXPECT_EQ(failureOf(service.hasStoredKey(account())), encryptionerror::Case(KeyStorageFailed{}));
 
+    // A refusing keyring is named, so that the key screens can say so.
     store.setFailure(SecretStoreError::Kind::accessDenied);
-    EXPECT_EQ(failureOf(service.readStoredKey(account(), true)), encryptionerror::Case(KeyStorageFailed{}));
+    EXPECT_EQ(failureOf(service.readStoredKey(account(), true)),
+        encryptionerror::Case(KeyStorageFailed{.keyring = SecretStoreError::Kind::accessDenied}));
+    store.setFailure(SecretStoreError::Kind::locked);
+    EXPECT_EQ(failureOf(service.hasStoredKey(account())),
+        encryptionerror::Case(KeyStorageFailed{.keyring = SecretStoreError::Kind::locked}));
 }
 
 // Reads from the fixture's store and refuses every write.
@@ -120,7 +125,8 @@ TEST_F(EncryptionServiceTest, aFailedMoveKeepsTheLocalOnlyItem)
         .currentFirebaseUserIdProvider = refused.currentFirebaseUserIdProvider,
         .keyItemScopeProvider = refused.keyItemScopeProvider,
         .decryptionKeyLookupOverride = {}});
-    EXPECT_EQ(failureOf(refusingService.loadKey(account())), encryptionerror::Case(KeyStorageFailed{}));
+    EXPECT_EQ(failureOf(refusingService.loadKey(account())),
+        encryptionerror::Case(KeyStorageFailed{.keyring = SecretStoreError::Kind::accessDenied}));
     EXPECT_EQ(storedItem(false), keyBytes);
     EXPECT_FALSE(storedItem(true).has_value());
 }
@@ -182,9 +188,10 @@ TEST_F(EncryptionServiceTest, notesAreTheServicesOneLinersWithoutKeyBytes)
     test::runTask(service.generateAndStoreKey(service.keychainAccount(QStringLiteral("user-2"))));
 
     EXPECT_EQ(notes.lines(),
-        (QStringList{QStringLiteral("📦 Found local-only key. Migrating to iCloud Keychain..."),
+        (QStringList{
+            QStringLiteral("📦 Found local-only key. Moving it into the account key item of the desktop keyring..."),
             QStringLiteral("📦 Copied the matching legacy key into this account's key item"),
-            QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key")}));
+            QStringLiteral("🔐 Generated and stored new encryption key in the desktop keyring")}));
 }
 
 // The app's root may go while key operations wait: the one at the store and

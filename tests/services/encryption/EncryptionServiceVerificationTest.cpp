@@ -3,6 +3,8 @@
 #include "api/client/APIError.h"
 #include "platform/secrets/SecretStore.h"
 #include "services/encryption/EncryptionError.h"
+#include "services/encryption/EncryptionKeyStatusPolicy.h"
+#include "services/encryption/KeyVerificationFlow.h"
 #include "services/encryption/crypto/SHA256.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tests/services/encryption/EncryptionTestFixture.h"
@@ -149,6 +151,25 @@ TEST_F(EncryptionServiceVerification, concurrentCallersShareOneRequestAndItsOutc
     EXPECT_EQ(fetches(), 2);
 }
 
+TEST_F(EncryptionServiceVerification, aLockedKeyringIsSaidAsSuchAndTheNextTryAfterUnlockingVerifies)
+{
+    serverHolds(keyHash);
+    storeKey(keyBytes);
+    const KeyVerificationFlow flow(*service);
+    using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
+    for (const auto &[keyring, caveat] : {std::pair{SecretStoreError::Kind::locked, Caveat::keyringLocked},
+             std::pair{SecretStoreError::Kind::accessDenied, Caveat::keyringRefused}}) {
+        store.setFailure(keyring);
+        const KeyVerificationStatus status = test::runTask(flow.verify(uid));
+        EXPECT_TRUE(status == KeyVerificationStatus(keyverification::LocalKeyUnavailable{.caveat = caveat}));
+        EXPECT_TRUE(EncryptionKeyStatusPolicy::forStatus(status).body.startsWith(SecretStoreError(keyring).message()));
+    }
+    EXPECT_EQ(syncedItem(), keyBytes) << "nothing was replaced while the keyring refused";
+
+    store.setFailure(std::nullopt);
+    EXPECT_TRUE(test::runTask(flow.verify(uid)) == KeyVerificationStatus(keyverification::Verified{}));
+}
+
 TEST_F(EncryptionServiceVerification, aVerifiedUserIsNotAskedAboutAgainUntilReset)
 {
     const test::EncryptionNotes notes;
@@ -204,7 +225,7 @@ TEST_F(EncryptionServiceVerification, withoutAServerFingerprintANewKeyIsMadeAndR
         (QJsonObject{{QStringLiteral("fingerprint"), sha256Hex(*made)}}));
     EXPECT_TRUE(keyAsked.isEmpty()); // the registration carries its own key
     EXPECT_EQ(notes.lines(),
-        (QStringList{QStringLiteral("🔐 Generated and stored new iCloud-synced encryption key"),
+        (QStringList{QStringLiteral("🔐 Generated and stored new encryption key in the desktop keyring"),
             QStringLiteral("📝 Registered key fingerprint with server")}));
     EXPECT_EQ(service->verificationRecord().fingerprintVerifiedFirebaseUserId, uid);
 }
@@ -265,7 +286,8 @@ TEST_F(EncryptionServiceVerification, aMatchingLegacyKeyIsCopiedAndOtherwiseTheK
         EXPECT_EQ(failureOf(service->verifyKey(uid, {})), encryptionerror::Case(SyncPending{}));
         EXPECT_EQ(notes.lines(),
             QStringList{
-                QStringLiteral("⏳ No local key found but server has fingerprint. iCloud sync may be pending...")});
+                QStringLiteral("⏳ No local key found but server has fingerprint. The key may still need to be "
+                               "imported from another device...")});
         EXPECT_EQ(service->verificationRecord().serverFingerprint, keyHash);
         EXPECT_TRUE(std::holds_alternative<keylookup::MissingAwaitingSync>(
             test::runTask(service->lookUpDecryptionKey())));
@@ -407,9 +429,9 @@ TEST_F(EncryptionServiceKeySync, theSyncedKeyEndsTheWaitOnTheCheckAfterItArrives
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.value, true);
     EXPECT_EQ(notes.lines(),
-        (QStringList{QStringLiteral("⏳ Waiting for iCloud Keychain sync..."),
+        (QStringList{QStringLiteral("⏳ Waiting for the key to be imported into the desktop keyring..."),
             QStringLiteral("   Attempt 1/5 - still waiting..."), QStringLiteral("   Attempt 2/5 - still waiting..."),
-            QStringLiteral("✅ iCloud sync complete! Key verified on attempt 3")}));
+            QStringLiteral("✅ Imported key found! Key verified on attempt 3")}));
     EXPECT_EQ(service->verificationRecord(), (KeyVerificationRecord{.fingerprintVerifiedFirebaseUserId = uid}));
 }
 
@@ -427,7 +449,7 @@ TEST_F(EncryptionServiceKeySync, aKeyThatNeverSyncsTimesOut)
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.value, false);
     EXPECT_EQ(notes.lines().size(), 7);
-    EXPECT_EQ(notes.lines().last(), QStringLiteral("⏱️ iCloud sync timed out after 5 attempts"));
+    EXPECT_EQ(notes.lines().last(), QStringLiteral("⏱️ No imported key found after 5 attempts"));
 }
 
 TEST_F(EncryptionServiceKeySync, aMatchingLegacyKeyIsCopiedWhileWaiting)

@@ -224,6 +224,15 @@ TEST(KeyVerificationFlow, statusForAnError)
     const KeyVerificationStatus unavailable = keyverification::LocalKeyUnavailable{};
     EXPECT_TRUE(KeyVerificationFlow::status(keyFlowFailure<KeyNotFound>()) == unavailable);
     EXPECT_TRUE(KeyVerificationFlow::status(keyFlowFailure<KeyStorageFailed>()) == unavailable);
+    // What the keyring did travels to the key screen as the caveat it words.
+    using Caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat;
+    using Keyring = SecretStoreError::Kind;
+    for (const auto &[keyring, caveat] : {std::pair{Keyring::locked, Caveat::keyringLocked},
+             std::pair{Keyring::accessDenied, Caveat::keyringRefused}, std::pair{Keyring::noBackend, Caveat::noKeyring},
+             std::pair{Keyring::other, Caveat::localKeySyncUnavailable}}) {
+        EXPECT_TRUE(KeyVerificationFlow::status(keyFlowFailure(KeyStorageFailed{.keyring = keyring}))
+            == KeyVerificationStatus(keyverification::LocalKeyUnavailable{.caveat = caveat}));
+    }
     const auto generation = keyFlowFailure<KeyGenerationFailed>();
     EXPECT_TRUE(KeyVerificationFlow::status(generation) == KeyVerificationStatus(keyverification::Error{errorMessage(generation)}));
     EXPECT_TRUE(KeyVerificationFlow::status(keyFlowForeignFailure)

@@ -67,6 +67,11 @@ TEST_F(EncryptionStepViewTest, ContinueWaitsForTheAcknowledgementWhichTheWrapped
     ASSERT_EQ(facts.size(), 4);
     EXPECT_EQ(facts[0]->text(), EncryptionStepView::encryptionFacts()[0]);
     EXPECT_EQ(facts[3]->textFormat(), Qt::PlainText);
+    // The key stays in this computer's keyring; nothing syncs it.
+    EXPECT_EQ(facts[1]->text(),
+        u"Your encryption key is made on this computer and kept in its desktop keyring (Secret Service). To use the "
+        u"same account on another device, export the key with File \u2192 Export Encryption Key\u2026 and import it "
+        u"there."_s);
 
     // The acknowledgement's text is a label beside the box; a click on it toggles.
     auto *box = child<QCheckBox>("encryptionAcceptance");

@@ -23,7 +23,7 @@ class KeySyncViewTest : public ::testing::Test
 protected:
     KeySyncView &show(KeyVerificationStatus status, std::optional<QUrl> support = QUrl(QStringLiteral("mailto:help@example.com")))
     {
-        view = std::make_unique<KeySyncView>(calls.dependencies(std::move(support)), std::move(status));
+        view = std::make_unique<KeySyncView>(calls.dependencies(std::move(support)), chooseKeyFileToOpen, std::move(status));
         view->resize(760, 900);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -72,11 +72,15 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
     } cases[] = {
         // No wait, no retry, no replacement: only support and sign-out.
         {"Mismatch", kvs::Mismatch{}, "mismatch", {QStringLiteral("contactSupport"), QStringLiteral("signOut")}},
-        {"SyncPending", kvs::SyncPending{}, "syncPending", {QStringLiteral("signOut"), QStringLiteral("waitForSync")}},
+        {"SyncPending", kvs::SyncPending{}, "syncPending",
+            {QStringLiteral("importKey"), QStringLiteral("signOut"), QStringLiteral("waitForSync")}},
         {"Error", kvs::Error{QStringLiteral("raw failure")}, "retry",
             {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
         {"LocalKeyUnavailable", kvs::LocalKeyUnavailable{}, "retry",
             {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
+        {"KeyringLocked",
+            kvs::LocalKeyUnavailable{.caveat = EncryptionKeyStatusPolicy::LocalKeyUnavailableCaveat::keyringLocked},
+            "retry", {QStringLiteral("keySyncRetry"), QStringLiteral("signOut")}},
         {"Checking", kvs::Checking{}, "checking", {QStringLiteral("signOut")}},
         {"Verified", kvs::Verified{}, "none", {QStringLiteral("signOut")}},
     };
@@ -91,6 +95,33 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
         }
         test::saveGrab(shown, QStringLiteral("KeySyncView-") + QLatin1String(c.name));
     }
+}
+
+TEST_F(KeySyncViewTest, TheKeysWordsSayWhereItLivesHereAndHowItReachesThisComputer)
+{
+    for (const KeyVerificationStatus &status : {KeyVerificationStatus(kvs::SyncPending{}),
+             KeyVerificationStatus(kvs::Mismatch{}), KeyVerificationStatus(kvs::LocalKeyUnavailable{}),
+             KeyVerificationStatus(kvs::Error{})}) {
+        KeySyncView &shown = show(status);
+        SCOPED_TRACE(qPrintable(block()));
+        for (const QLabel *label : shown.findChildren<QLabel *>()) {
+            for (const char *word : {"iCloud", "Keychain", "Settings", "WiFi", "Mac"})
+                EXPECT_FALSE(label->text().contains(QLatin1String(word))) << label->text().toStdString();
+        }
+    }
+
+    show(kvs::SyncPending{});
+    const auto *tips = view->findChild<QWidget *>(QStringLiteral("keySyncTips"));
+    ASSERT_TRUE(tips);
+    QStringList lines;
+    for (const QLabel *label : tips->findChildren<QLabel *>())
+        if (label->text() != QStringLiteral("Tips:") && label->text() != QStringLiteral("•"))
+            lines.append(label->text());
+    EXPECT_EQ(lines, (QStringList{
+        QStringLiteral("On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026"),
+        QStringLiteral("Bring the file to this computer and choose Import Key\u2026"),
+        QStringLiteral("Enter the passphrase you chose when you exported it"),
+    }));
 }
 
 TEST_F(KeySyncViewTest, OnlyWaitingForTheKeyUsesTheCloudHeader)

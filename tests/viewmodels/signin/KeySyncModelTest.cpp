@@ -62,8 +62,9 @@ TEST(KeySyncContent, EachStatusShowsItsOwnBlock)
 TEST(KeySyncContent, TheErrorBodyIsThePoliciesFixedText)
 {
     EXPECT_EQ(KeySyncContent::of(kvs::Error{QStringLiteral("x")}).body,
-        QStringLiteral("We couldn't verify this device's encryption key. Try again, then check iCloud Keychain or "
-                       "this device's keychain availability if the problem continues."));
+        QStringLiteral("We couldn't verify this device's encryption key. Try again, then check that this "
+                       "computer's desktop keyring (Secret Service) is running and unlocked if the problem "
+                       "continues."));
 }
 
 TEST(KeySyncSupportLink, OnlyAPlainAddressMakesAMailLink)

@@ -27,6 +27,10 @@ struct KeySyncCalls
     QList<SharedCompletion<void>> verifications;
     QList<SharedCompletion<void>> signOuts;
     QList<QUrl> opened;
+    // What the import's calls do; by default they accept.
+    std::function<QCoro::Task<void>(QString path)> checkKeyFile = [](QString) -> QCoro::Task<void> { co_return; };
+    std::function<QCoro::Task<void>(QString path, QString passphrase)> importKey =
+        [](QString, QString) -> QCoro::Task<void> { co_return; };
 
     static QCoro::Task<void> waitFor(SharedCompletion<void> completion) { co_await completion.wait(); }
 
@@ -44,6 +48,10 @@ struct KeySyncCalls
             },
             .supportMailLink = std::move(support),
             .openURL = [this](const QUrl &url) { opened.append(url); },
+            .checkKeyFile = [this](QString path) { return checkKeyFile(std::move(path)); },
+            .importKey = [this](QString path, QString passphrase) {
+                return importKey(std::move(path), std::move(passphrase));
+            },
         };
     }
 

@@ -203,23 +203,3 @@ TEST(ExternalShareSealing, EverySealTakesAFreshNonce)
     EXPECT_NE(first.sealedFiles()[0], second.sealedFiles()[0]);
 }
 
-TEST(ExternalShareSealing, WipingASharedSecretLeavesTheOtherHoldersCopy)
-{
-    QByteArray bytes = QByteArrayLiteral("secret bytes").toLower();
-    const QByteArray otherBytes = bytes;
-    wipeSecret(bytes);
-    EXPECT_TRUE(bytes.isEmpty());
-    EXPECT_EQ(otherBytes, QByteArrayLiteral("secret bytes"));
-
-    QString text = u8("secret text");
-    text.detach();
-    const QString otherText = text;
-    wipeSecret(text);
-    EXPECT_TRUE(text.isEmpty());
-    EXPECT_EQ(otherText, u8("secret text"));
-
-    QString own = u8("own");
-    own.detach();
-    wipeSecret(own);
-    EXPECT_TRUE(own.isNull());
-}
