@@ -159,8 +159,17 @@ QList<QPointer<QWidget>> ShellContentView::makeToolbarItems(const ShellPaneChoic
 
 void ShellContentView::setToolbarItems(QList<QPointer<QWidget>> items)
 {
-    for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems))
-        delete item;
+    // An item may be what is handling the event that replaces it: a tool
+    // button runs its menu's loop inside its press, and an action chosen
+    // there (archiving the thread) changes the pane. It leaves the toolbar at
+    // once and goes once that loop is over; deleted now, the button would be
+    // written to after its menu returns.
+    for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems)) {
+        if (item) {
+            item->hide();
+            item->deleteLater();
+        }
+    }
     m_toolbarItems = std::move(items);
     // Hidden until the window's toolbar takes them.
     for (const QPointer<QWidget> &item : std::as_const(m_toolbarItems))

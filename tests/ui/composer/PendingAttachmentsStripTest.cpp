@@ -138,7 +138,7 @@ TEST(PendingAttachmentsStrip, RemoveButtonsLieInsideTheirCardsOnTheComposersSurf
 
     const QColor surface = stoneColor(StoneColor::surface, ColorScheme::light);
     const QRect viewport(strip->viewport()->mapTo(&window, QPoint()), strip->viewport()->size());
-    for (const QString id : {QStringLiteral("a1"), QStringLiteral("a2")}) {
+    for (const QString &id : {QStringLiteral("a1"), QStringLiteral("a2")}) {
         SCOPED_TRACE(id.toStdString());
         auto *button = strip->findChild<QAbstractButton *>(QStringLiteral("attachment-remove-") + id);
         ASSERT_TRUE(button);

@@ -381,8 +381,9 @@ TEST_F(DesktopLayoutTest, TheContentKeepsItsLeastWidthWhenTheInspectorOpens)
         EXPECT_EQ(layout->sidebarColumn()->isVisible(), c.sidebarShown);
         EXPECT_GE(layout->content()->width(), c.contentWidth);
         EXPECT_GE(layout->inspector()->width(), DesktopInspector::minimumWidth);
-        if (c.sidebarShown)
+        if (c.sidebarShown) {
             EXPECT_GE(layout->sidebarColumn()->width(), DesktopLayout::sidebarMinimumWidth);
+        }
 
         QTest::mouseClick(layout->detailsButton(), Qt::LeftButton);
         test::pumpEvents();

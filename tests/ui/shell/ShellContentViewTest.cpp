@@ -13,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -165,6 +166,36 @@ TEST_F(ShellContentViewTest, ThreadActionsMenuFollowsTheWyrleAndTheThread)
         }
         navigator->openOverview();
     }
+}
+
+TEST_F(ShellContentViewTest, AToolbarButtonWhoseMenuChangesThePaneOutlivesItsMenu)
+{
+    navigator->openPlace(navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t1"), navW1))), navW1);
+    const QPointer<QToolButton> button = threadActionsButton();
+    ASSERT_TRUE(button);
+    // Where the window's toolbar would show it.
+    button->setParent(window.get());
+    button->move(8, 8);
+    button->show();
+    // Chosen from the menu, which runs its own loop inside the button's
+    // press: the pane changes while the button is still in that press.
+    bool stillThere = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        chooser.stop();
+        navigator->openOverview();
+        stillThere = !button.isNull();
+        EXPECT_FALSE(threadActionsButton()) << "the overview has no thread actions";
+        menu->close();
+    });
+    chooser.start(10);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(window.get(), button->rect().center()));
+    EXPECT_TRUE(stillThere) << "deleted while its menu ran";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(button.isNull()) << "kept after its menu returned";
 }
 
 TEST_F(ShellContentViewTest, ThreadPanePublishesItsCommandsButNoCopyWhileNothingIsReadable)
