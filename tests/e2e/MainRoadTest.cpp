@@ -260,6 +260,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Launch announcement")); },
         QStringLiteral("the archived thread gone from the list")));
     person.look(QStringLiteral("archived"));
+
+    // Activity: what waits for the person, answered where it is listed.
+    ASSERT_TRUE(person.click(QStringLiteral("Activity")));
+    person.look(QStringLiteral("activity"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),
