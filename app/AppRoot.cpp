@@ -535,7 +535,8 @@ struct AppRoot::Objects
                 .accountBubbles = [this]() -> const MessageBubbleServices * { return accountBubbles; },
                 .uploadFile = accountUploadFile()},
             .sidebar = {.streaming = streaming, .sendQueue = sendQueue, .auth = auth, .api = api,
-                .accountThreads = [this] { return accountThreads; }, .activityBadges = activityBadges},
+                .accountThreads = [this] { return accountThreads; }, .activityBadges = activityBadges,
+                .sharedProposals = sharedProposals},
             .activity = activityPaneServices(),
         };
     }

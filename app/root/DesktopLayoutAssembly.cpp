@@ -3,6 +3,7 @@
 #include "app/root/AppRootReactions.h"
 #include "localagent/service/LocalAgentService.h"
 #include "services/activity/ActivityBadgeStore.h"
+#include "services/proposals/SharedProposalStore.h"
 #include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopLayoutFactory.h"
@@ -74,8 +75,9 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
                 return home.loadRoles(std::move(wyrleId), std::move(token));
             },
             .loadMemoryPages = [&home](CancellationToken token) { return home.loadMemoryPages(std::move(token)); },
-            // Stand-in until the shared proposals exist.
-            .proposalTitle = [](const QString &) { return std::optional<QString>(); },
+            .proposalTitle = [&proposals = collaborators.sidebar.sharedProposals](const QString &threadId) {
+                return proposals.proposalTitle(threadId);
+            },
             .setHasUnreadActivity = [&badges](bool unread) { badges.setHasUnreadActivity(unread); },
             .latestSignature = [&badges] { return badges.latestSignature(); },
             .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },

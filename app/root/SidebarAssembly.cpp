@@ -2,6 +2,7 @@
 
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/auth/AuthService.h"
+#include "services/proposals/SharedProposalStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
@@ -26,6 +27,7 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
     SendQueue &sendQueue = services.sendQueue;
     AuthService &auth = services.auth;
     ActivityBadgeStore &badges = services.activityBadges;
+    SharedProposalStore &proposals = services.sharedProposals;
     DesktopLayoutModel &layout = context.model;
     return new ShellSidebarModel({
         .home = context.state,
@@ -70,6 +72,10 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .setHasUnreadActivity = [&badges](bool unread) { badges.setHasUnreadActivity(unread); },
         .latestSignature = [&badges] { return badges.latestSignature(); },
         .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },
+        .proposalTitle = [&proposals](const QString &threadId) { return proposals.proposalTitle(threadId); },
+        .refreshWyrleCards = [&proposals](QString wyrleId, CancellationToken token) -> QCoro::Task<void> {
+            co_await proposals.refreshWyrleCards(std::move(wyrleId), std::move(token));
+        },
         .printLine = {},
         .currentUser = [&auth] { return auth.currentUser(); },
         .unreadReplyWyrleIds = [&badges] {
@@ -110,6 +116,8 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
             [model, &layout] { model->setWyrles(layout.displayedWyrles()); });
         QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.auth, &AuthService::currentUserChanged, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(&services.sharedProposals, &SharedProposalStore::changed, model,
+            &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&badges, &ActivityBadgeStore::changed, model, [model](ActivityBadgeStore::Field field) {
             using Field = ActivityBadgeStore::Field;
             if (field == Field::hasUnreadActivity || field == Field::unreadReplies)

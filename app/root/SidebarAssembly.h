@@ -12,6 +12,7 @@ class AuthService;
 class ChatStreamingManager;
 class HomeController;
 class SendQueue;
+class SharedProposalStore;
 class ThreadService;
 
 // What the sidebar reaches of the root beyond the session's controller; all
@@ -28,13 +29,14 @@ struct SidebarServices
     // The Activity badge: its dot, the threads of unread replies, and where
     // opening Activity marks it seen. The layout's Activity tab uses it too.
     ActivityBadgeStore &activityBadges;
+    // A thread that discusses a shared proposal is named by the proposal.
+    SharedProposalStore &sharedProposals;
 };
 
 // The desktop layout's sidebar column: a ShellSidebar over a
 // ShellSidebarModel of the session's state, fed the live streaming sessions,
-// the signed-in user, the application's activation and the activity badge.
-// The shared proposals are stand-ins that report nothing until they exist.
-// Without a signed-in account the column stays empty.
+// the signed-in user, the application's activation, the activity badge and
+// the shared proposals. Without a signed-in account the column stays empty.
 DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServices services);
 
 } // namespace quorell

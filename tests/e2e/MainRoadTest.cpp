@@ -216,7 +216,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(person.click(QStringLiteral("Wyrle: Personal")));
     person.look(QStringLiteral("wyrle-switcher"));
     ASSERT_TRUE(person.click(QStringLiteral("Studio")));
-    EXPECT_TRUE(person.waitToSee(QStringLiteral("Launch checklist")));
+    // The wyrle's thread that discusses a shared proposal goes by the
+    // proposal's title, in the sidebar as on the Activity page.
+    EXPECT_TRUE(person.waitToSee(QStringLiteral("Move the Studio launch to Thursday")));
     person.look(QStringLiteral("studio"));
 
     // A new thread, from the toolbar.
@@ -263,7 +265,25 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Activity: what waits for the person, answered where it is listed.
     ASSERT_TRUE(person.click(QStringLiteral("Activity")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Waiting for you")));
     person.look(QStringLiteral("activity"));
+    // The memory proposal waiting there is answered on the page itself.
+    QPointer<QWidget> proposal;
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            for (QWidget *question : person.seenWithText(QStringLiteral("Remember this for the wyrle?"))) {
+                if (QWidget *block = Person::around(question, QStringLiteral("ApprovalBlock")))
+                    proposal = block;
+            }
+            return proposal && person.seesFully(*proposal);
+        },
+        QStringLiteral("the memory proposal on the Activity page")));
+    const QList<QWidget *> approveProposal = person.seenWithTextInside(*proposal, QStringLiteral("Approve"));
+    ASSERT_EQ(approveProposal.size(), 1);
+    ASSERT_TRUE(person.click(approveProposal.first()));
+    EXPECT_TRUE(person.waitUntil([&] { return proposal && !person.seenWithTextInside(*proposal, QStringLiteral("Approved")).isEmpty(); },
+        QStringLiteral("the proposal's answer shown where it was asked")));
+    person.look(QStringLiteral("activity-answered"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

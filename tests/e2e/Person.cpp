@@ -242,10 +242,11 @@ bool Person::seesFrameOf(const QWidget &widget)
     return false;
 }
 
-QWidget *Person::around(QWidget *inner, const QString &objectName)
+QWidget *Person::around(QWidget *inner, const QString &name)
 {
     for (QWidget *up = inner; up; up = up->parentWidget()) {
-        if (up->objectName() == objectName)
+        const QString className = QString::fromLatin1(up->metaObject()->className());
+        if (up->objectName() == name || className == name || className.endsWith(QStringLiteral("::") + name))
             return up;
     }
     return nullptr;

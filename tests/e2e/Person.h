@@ -65,9 +65,9 @@ public:
     bool seesFrameOf(const QWidget &widget);
     // The texts seen that lie under the overlay (covered by it), outside it.
     QStringList textsCoveredBy(const QWidget &overlay) const;
-    // The nearest widget around inner with that object name: "the card" a
-    // text stands on.
-    static QWidget *around(QWidget *inner, const QString &objectName);
+    // The nearest widget around inner with that object or class name: "the
+    // card" a text stands on.
+    static QWidget *around(QWidget *inner, const QString &name);
     // The seen widget whose tooltip or accessible name is name (icon buttons).
     QList<QWidget *> seenNamed(const QString &name) const;
     // Every text seen, in reading order (top to bottom, then left to right).
