@@ -4,6 +4,7 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,23 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil([&] { return proposal && !person.seenWithTextInside(*proposal, QStringLiteral("Approved")).isEmpty(); },
         QStringLiteral("the proposal's answer shown where it was asked")));
     person.look(QStringLiteral("activity-answered"));
+
+    // Settings opens from its shortcut, in a window titled so, and closes with
+    // Escape, then with Ctrl+W.
+    const auto settingsShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+            return w->isVisible() && w->windowTitle() == QStringLiteral("Settings");
+        });
+    };
+    for (const QKeySequence &close : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+        person.press(QKeySequence(QStringLiteral("Ctrl+,")));
+        ASSERT_TRUE(person.waitUntil(settingsShown, QStringLiteral("the Settings window")));
+        person.look(QStringLiteral("settings"));
+        person.press(close);
+        EXPECT_TRUE(person.waitUntil([&] { return !settingsShown(); },
+            QStringLiteral("Settings closed by ") + close.toString()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

@@ -547,10 +547,26 @@ testing::AssertionResult Person::scrollUntil(QWidget *over, int direction, const
     return testing::AssertionFailure() << "scrolled as far as it goes without " << what.toStdString();
 }
 
+QWindow *Person::keyboardWindow() const
+{
+    QWindow *focused = QGuiApplication::focusWindow();
+    if (focused && focused->isVisible())
+        return focused;
+    // What the desktop's window manager does once the focused window went
+    // (a closed sheet or menu): the window left in front has the keyboard.
+    QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window.data();
+    if (!front || !front->isVisible())
+        return nullptr;
+    front->activateWindow();
+    if (!QTest::qWaitForWindowActive(front))
+        return nullptr;
+    return QGuiApplication::focusWindow();
+}
+
 void Person::type(const QString &text)
 {
     for (const QChar ch : text) {
-        QWindow *window = QGuiApplication::focusWindow();
+        QWindow *window = keyboardWindow();
         if (!window) {
             ADD_FAILURE() << "no window has the focus to type \"" << text.toStdString() << "\" into";
             return;
@@ -564,7 +580,7 @@ void Person::type(const QString &text)
 
 void Person::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWindow *window = QGuiApplication::focusWindow();
+    QWindow *window = keyboardWindow();
     if (!window) {
         ADD_FAILURE() << "no window has the focus for a key press";
         return;
@@ -575,7 +591,7 @@ void Person::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void Person::press(const QKeySequence &keys)
 {
-    QWindow *window = QGuiApplication::focusWindow();
+    QWindow *window = keyboardWindow();
     if (!window) {
         ADD_FAILURE() << "no window has the focus for " << keys.toString().toStdString();
         return;

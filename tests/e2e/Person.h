@@ -7,6 +7,8 @@
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QWidget>
 
+class QWindow;
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,6 +125,8 @@ public:
 
 private:
     testing::AssertionResult reachable(QWidget *target, QPoint &at) const;
+    // The window the keys go to.
+    QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
 
     QPointer<QWidget> m_window;
