@@ -795,7 +795,8 @@ struct AppRoot::Objects
         openSettings->setMenuRole(QAction::PreferencesRole);
         QObject::connect(openSettings, &QAction::triggered, &settings, [this] { showSettingsWindow(); });
         QAction *quit = file->addAction(QObject::tr("Quit Quorell"));
-        quit->setShortcut(QKeySequence::Quit);
+        // Spelled out: the standard key is empty where the desktop names no keyboard scheme.
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         quit->setMenuRole(QAction::QuitRole);
         QObject::connect(quit, &QAction::triggered, &quitCoordinator, [this] { quitCoordinator.requestQuit(); });
         if (currentAppEnvironment(*info) == AppEnvironment::development) {

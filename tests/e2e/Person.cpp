@@ -518,6 +518,9 @@ testing::AssertionResult Person::scroll(QWidget *over, int notches)
     for (QWidget *receiver = hit ? hit : top; receiver; receiver = receiver->isWindow() ? nullptr : receiver->parentWidget()) {
         QWheelEvent wheel(receiver->mapFrom(top, at), top->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Ignored before each delivery, as Qt does: a scroll view leaves the
+        // flag alone when its viewport did not take the turn.
+        wheel.ignore();
         QCoreApplication::sendEvent(receiver, &wheel);
         if (wheel.isAccepted())
             break;
@@ -529,16 +532,23 @@ testing::AssertionResult Person::scroll(QWidget *over, int notches)
 testing::AssertionResult Person::scrollUntil(QWidget *over, int direction, const std::function<bool()> &condition,
     const QString &what)
 {
-    const QAbstractScrollArea *area = nullptr;
+    // Any scroll view around over may be the one the wheel moves.
+    QList<QPointer<QAbstractScrollArea>> areas;
     for (QWidget *up = over; up; up = up->parentWidget()) {
         if (auto *found = qobject_cast<QAbstractScrollArea *>(up))
-            area = found;
+            areas.append(found);
     }
+    const auto positions = [&areas] {
+        QList<int> values;
+        for (const QPointer<QAbstractScrollArea> &area : std::as_const(areas))
+            values.append(area ? area->verticalScrollBar()->value() : -1);
+        return values;
+    };
     for (int turn = 0; turn < 200 && !condition(); ++turn) {
-        const int before = area ? area->verticalScrollBar()->value() : 0;
+        const QList<int> before = positions();
         if (auto result = scroll(over, direction); !result)
             return result;
-        if (area && area->verticalScrollBar()->value() == before)
+        if (positions() == before)
             break;
     }
     if (condition())
