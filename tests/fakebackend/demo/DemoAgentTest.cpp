@@ -249,6 +249,50 @@ TEST(DemoAgent, AWaitingTurnStopsUntilLetGoOnAndPlaysTheRestThatMuchLater)
     }
 }
 
+// The types of the thread's events that name the turn, in order.
+QStringList agentTurnEventTypes(const DemoStore &store, const QString &turnId)
+{
+    QStringList types;
+    for (const QJsonValue &event : store.threadEvents(agentThread)) {
+        if (event[QStringLiteral("turn_id")].toString() == turnId)
+            types << event[QStringLiteral("event_type")].toString();
+    }
+    return types;
+}
+
+// The wait goes into the thread's events once: when it falls due, or, when
+// that was not recorded yet, as the user answers; then the end falls due.
+TEST(DemoAgent, RecordsItsWaitOnceWhenItFallsDueOrWhenTheUserAnswers)
+{
+    for (const bool recordedWhenDue : {true, false}) {
+        const AgentOnClock fixture;
+        DemoAgent &agent = *fixture.agent;
+        const DemoAgent::Clock::time_point start = fixture.start;
+        const QString turnId = agent.startTurn(agentThread, QStringLiteral("approve"), std::nullopt, start);
+        EXPECT_EQ(agent.nextRecordAt(turnId), start + 100ms) << recordedWhenDue;
+        agent.recordDue(turnId, start + 99ms);
+        if (recordedWhenDue) {
+            agent.recordDue(turnId, start + 100ms);
+            EXPECT_EQ(agent.nextRecordAt(turnId), std::nullopt) << "nothing falls due while it waits";
+        }
+        EXPECT_EQ(agentTurnEventTypes(*fixture.store, turnId).count(QStringLiteral("turn.awaiting_user")),
+            recordedWhenDue ? 1 : 0);
+
+        ASSERT_TRUE(agent.release(turnId, Release{.approved = true, .approvalAnsweredOn = QStringLiteral("ipad")}, start + 5s));
+        const std::optional<DemoAgent::Clock::time_point> finish = agent.finishAt(turnId);
+        ASSERT_TRUE(finish);
+        EXPECT_EQ(agent.nextRecordAt(turnId), finish) << recordedWhenDue;
+        agent.recordDue(turnId, *finish);
+        EXPECT_EQ(agent.nextRecordAt(turnId), std::nullopt) << recordedWhenDue;
+        EXPECT_EQ(agentTurnEventTypes(*fixture.store, turnId),
+            QStringList({QStringLiteral("message.created"), QStringLiteral("turn.started"), QStringLiteral("turn.awaiting_user"),
+                QStringLiteral("approval.resolved"), QStringLiteral("message.created"), QStringLiteral("turn.completed")}))
+            << recordedWhenDue;
+        const QJsonObject answered = fixture.store->threadEvents(agentThread)[fixture.store->threadEvents(agentThread).size() - 3].toObject();
+        EXPECT_EQ(answered[QStringLiteral("payload")][QStringLiteral("platform")].toString(), QStringLiteral("ipad"));
+    }
+}
+
 // What a waiting turn shows, in its state and in the lists of running and
 // waiting turns, before and after the user's word.
 TEST(DemoAgent, AWaitingTurnShowsWhatItWaitsForUntilAnswered)
@@ -351,7 +395,9 @@ TEST(DemoAgent, AQuietStreamSendsAHeartbeat)
 
 // A stop ends a running or a waiting turn at once: a "cancelled" terminal
 // fact after what was out, no reply, and an open stream ends with it.
-TEST(DemoAgent, ACancelledTurnEndsAtOnceWithoutAReply)
+// A cancelled turn's reply is what it had written by then, marked as the
+// reply of a cancelled turn.
+TEST(DemoAgent, ACancelledTurnEndsAtOnceWithWhatItHadWritten)
 {
     const struct
     {
@@ -359,9 +405,12 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithoutAReply)
         QString message;
         std::chrono::milliseconds at;
         qint64 factsBefore;
+        QString written;
     } cases[] = {
-        {"running", QStringLiteral("Hello"), 250ms, 2},
-        {"waiting", QStringLiteral("approve"), 5s, 1},
+        {"running", QStringLiteral("Hello"), 450ms, 4,
+            QStringLiteral("This reply comes from the demo agent: it searched your notes for this week, "
+                           "weighed the deadlines it found against the time you have, ")},
+        {"waiting", QStringLiteral("approve"), 5s, 1, QString()},
     };
     for (const auto &c : cases) {
         const AgentOnClock fixture;
@@ -369,9 +418,16 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithoutAReply)
         const DemoAgent::Clock::time_point start = fixture.start;
         const QString turnId = agent.startTurn(agentThread, c.message, std::nullopt, start);
         const Reply stream = agent.events(turnId, 0, start);
-        const qsizetype messages = fixture.store->messages(agentThread).size();
 
         agent.cancel(turnId, start + c.at);
+        const QJsonObject reply = fixture.store->messages(agentThread).last().toObject();
+        EXPECT_EQ(reply[QStringLiteral("role")].toString(), QStringLiteral("assistant")) << c.what;
+        EXPECT_EQ(reply[QStringLiteral("content")].toString(), c.written) << c.what;
+        EXPECT_EQ(reply[QStringLiteral("metadata")].toObject(),
+            QJsonObject({{QStringLiteral("turn_id"), turnId}, {QStringLiteral("turn_outcome"), QStringLiteral("cancelled")},
+                {QStringLiteral("role_id"), fixture.store->personalOmbryId()}}))
+            << c.what;
+        const qsizetype messages = fixture.store->messages(agentThread).size();
         const QJsonObject cancelled = agent.snapshot(turnId, start + c.at);
         EXPECT_EQ(cancelled[QStringLiteral("status")].toString(), QStringLiteral("cancelled")) << c.what;
         EXPECT_EQ(cancelled[QStringLiteral("version")].toInteger(), c.factsBefore + 1) << c.what;
@@ -384,7 +440,7 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithoutAReply)
         EXPECT_EQ(terminal[QStringLiteral("kind")].toString(), QStringLiteral("terminal")) << c.what;
         EXPECT_EQ(terminal[QStringLiteral("payload")].toObject(), QJsonObject({{QStringLiteral("outcome"), QStringLiteral("cancelled")}})) << c.what;
 
-        // Nothing brings it back or saves a reply.
+        // Nothing brings it back or saves another reply.
         agent.cancel(turnId, start + 10s);
         agent.complete(turnId);
         EXPECT_FALSE(agent.release(turnId, Release{.approved = true}, start + 10s)) << c.what;
@@ -696,7 +752,7 @@ TEST_F(DemoAgentRoutesTest, ResumeLetsAWaitingTurnGoOnWithoutTheUsersWord)
     EXPECT_EQ(lastReply(), DemoAgent::replyText());
 }
 
-TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithoutAReply)
+TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCancelled)
 {
     for (const QString &message : {QStringLiteral("Hi"), QStringLiteral("approve")}) {
         const qsizetype before =
@@ -724,8 +780,9 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithoutAReply)
         EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("cancelled"));
         EXPECT_FALSE(terminal[QStringLiteral("payload")].toObject().contains(QStringLiteral("message_id")));
 
-        // Past the time it would have completed: still cancelled, no reply,
-        // listed nowhere; a second stop or a resume changes nothing.
+        // Past the time it would have completed: still cancelled, with no
+        // other reply, listed nowhere; a second stop or a resume changes
+        // nothing.
         QEventLoop loop;
         QTimer::singleShot(300ms, &loop, &QEventLoop::quit);
         loop.exec();
@@ -735,9 +792,90 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithoutAReply)
         EXPECT_EQ(QJsonDocument::fromJson(call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(turnId)).body).object(), state);
         const QJsonArray messages =
             QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array();
-        EXPECT_EQ(messages.size(), before + 1) << message.toStdString();
+        ASSERT_EQ(messages.size(), before + 2) << message.toStdString();
+        EXPECT_EQ(messages.last()[QStringLiteral("metadata")][QStringLiteral("turn_outcome")].toString(), QStringLiteral("cancelled"));
+        EXPECT_EQ(messages.last()[QStringLiteral("metadata")][QStringLiteral("turn_id")].toString(), turnId);
         EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active")), turnId).isEmpty());
         EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId).isEmpty());
+    }
+}
+
+
+// A turn's life goes into its thread's events, each naming the turn (and,
+// but for the messages, its run): the user's message, the start, the wait,
+// the user's answer or stop, the reply and the end.
+TEST_F(DemoAgentRoutesTest, ATurnsLifeGoesIntoItsThreadsEvents)
+{
+    enum class UserAct { none, approve, stop };
+    const struct
+    {
+        const char *what;
+        QString message;
+        UserAct act;
+        QString end;
+        QStringList events;
+    } cases[] = {
+        {"a turn that runs through", QStringLiteral("Hi"), UserAct::none, QStringLiteral("completed"),
+            {QStringLiteral("message.created user"), QStringLiteral("turn.started"), QStringLiteral("message.created agent"),
+                QStringLiteral("turn.completed")}},
+        {"an approved turn", QStringLiteral("Please approve the search"), UserAct::approve, QStringLiteral("completed"),
+            {QStringLiteral("message.created user"), QStringLiteral("turn.started"), QStringLiteral("turn.awaiting_user"),
+                QStringLiteral("approval.resolved by the user"), QStringLiteral("message.created agent"),
+                QStringLiteral("turn.completed")}},
+        {"a question stopped", QStringLiteral("Ask me first"), UserAct::stop, QStringLiteral("cancelled"),
+            {QStringLiteral("message.created user"), QStringLiteral("turn.started"), QStringLiteral("turn.awaiting_user"),
+                QStringLiteral("turn.stop_requested by the user"), QStringLiteral("message.created agent"),
+                QStringLiteral("turn.cancelled")}},
+    };
+    const QString user = fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString();
+    const QString assistant = fixture(QStringLiteral("demo/roles.json"))[QStringLiteral("personal_ombry_id")].toString();
+    for (const auto &c : cases) {
+        const QString turnId = startWith(c.message);
+        QJsonObject approvalRequest;
+        if (c.act != UserAct::none) {
+            const QJsonObject waiting = awaitStatus(turnId, QStringLiteral("awaiting_user"));
+            approvalRequest = waiting[QStringLiteral("state")][QStringLiteral("approval_request")].toObject();
+            const net::HTTPResponse acted = c.act == UserAct::approve
+                ? post(turnId, QStringLiteral("approval"),
+                      approvalBody(QStringLiteral("once"), 1, approvalRequest[QStringLiteral("run_id")].toString()))
+                : post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
+            ASSERT_EQ(acted.status, 200) << c.what;
+        }
+        const QString runId = awaitStatus(turnId, c.end)[QStringLiteral("agent_run_id")].toString();
+
+        const QJsonArray all = QJsonDocument::fromJson(
+            call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread)).body)[QStringLiteral("events")]
+                                   .toArray();
+        QStringList lines;
+        QJsonObject resolved;
+        for (const QJsonValue &event : all) {
+            if (event[QStringLiteral("turn_id")].toString() != turnId)
+                continue;
+            const QString type = event[QStringLiteral("event_type")].toString();
+            if (type == QLatin1String("message.created")) {
+                lines << type + u' ' + event[QStringLiteral("author_type")].toString();
+                continue;
+            }
+            EXPECT_EQ(event[QStringLiteral("agent_run_id")].toString(), runId) << c.what << ": " << type.toStdString();
+            lines << type + (event[QStringLiteral("actor_user_id")].toString() == user ? QStringLiteral(" by the user") : QString());
+            if (type == QLatin1String("approval.resolved"))
+                resolved = event[QStringLiteral("payload")].toObject();
+        }
+        EXPECT_EQ(lines, c.events) << c.what;
+        if (c.act == UserAct::approve) {
+            EXPECT_EQ(resolved, QJsonObject({{QStringLiteral("approval_id"), approvalRequest[QStringLiteral("approval_id")]},
+                                    {QStringLiteral("subject"), approvalRequest[QStringLiteral("description")]},
+                                    {QStringLiteral("approved"), true}, {QStringLiteral("evidence_version"), 1},
+                                    {QStringLiteral("platform"), QStringLiteral("mac")}}));
+        }
+        // The agent that answered names itself in its reply: the personal
+        // assistant, in a thread of no agent of its own.
+        const QJsonObject reply =
+            QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body)
+                .array()
+                .last()
+                .toObject();
+        EXPECT_EQ(reply[QStringLiteral("metadata")][QStringLiteral("role_id")].toString(), assistant) << c.what;
     }
 }
 

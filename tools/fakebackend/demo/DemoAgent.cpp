@@ -37,14 +37,20 @@ QString DemoAgent::replyText()
 }
 
 QString DemoAgent::startTurn(const QString &threadId, const QString &message,
-    const std::optional<QString> &clientMessageId, Clock::time_point now)
+    const std::optional<QString> &clientMessageId, Clock::time_point now, const std::optional<QString> &roleId)
 {
+    const QString threadAgent =
+        m_store->thread(threadId).value_or(QJsonObject()).value(QStringLiteral("agent_id")).toString();
+    const QString turnId = newId();
     Turn turn{
-        .turnId = newId(),
+        .turnId = turnId,
         .threadId = threadId,
         .replyId = newId(),
-        .runId = newId(),
+        // A run is known by the turn that started it, as the events of the
+        // user's message name it.
+        .runId = turnId,
         .approvalId = newId(),
+        .roleId = roleId.value_or(threadAgent.isEmpty() ? m_store->personalOmbryId() : threadAgent),
         .hold = script::holdAskedBy(message),
         .opensPullRequest = script::opensPullRequestAskedBy(message),
         .startedAt = now,
@@ -64,9 +70,11 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
             {QStringLiteral("author_id"), userId},
             {QStringLiteral("author_type"), QStringLiteral("user")},
             {QStringLiteral("created_at"), wallText(turn, now)},
-        });
+        }, turn.turnId);
     }
     m_turns.append(turn);
+    recordEvent(turn, QStringLiteral("turn.started"), now, {{QStringLiteral("status"), QStringLiteral("running")}},
+        false);
     return turn.turnId;
 }
 
@@ -100,16 +108,28 @@ void DemoAgent::complete(const QString &turnId)
         return;
     // Saved before the terminal fact that names it goes out.
     const QList<ScriptFact> facts = script(*turn);
-    m_store->appendMessage(QJsonObject{
-        {QStringLiteral("id"), turn->replyId},
-        {QStringLiteral("thread_id"), turn->threadId},
-        {QStringLiteral("role"), QStringLiteral("assistant")},
-        {QStringLiteral("content"), script::replyText(facts)},
-        {QStringLiteral("metadata"), QJsonObject{{QStringLiteral("turn_id"), turn->turnId}}},
-        {QStringLiteral("author_type"), QStringLiteral("agent")},
-        {QStringLiteral("created_at"), wallText(*turn, dueAt(*turn, facts.size()))},
-    });
+    recordEnd(*turn, script::replyText(facts), dueAt(*turn, facts.size()), false);
     turn->completed = true;
+}
+
+std::optional<DemoAgent::Clock::time_point> DemoAgent::nextRecordAt(const QString &turnId) const
+{
+    const Turn *turn = find(turnId);
+    if (!turn || turn->completed || turn->cancelledAt)
+        return std::nullopt;
+    if (turn->hold != Hold::none && !turn->waitRecorded && !turn->release)
+        return holdAt(*turn);
+    return finishAt(turnId);
+}
+
+void DemoAgent::recordDue(const QString &turnId, Clock::time_point now)
+{
+    Turn *turn = find(turnId);
+    if (!turn)
+        return;
+    recordWaitIfDue(*turn, now);
+    if (const std::optional<Clock::time_point> finish = finishAt(turnId); finish && *finish <= now)
+        complete(turnId);
 }
 
 Hold DemoAgent::waitingFor(const QString &turnId, Clock::time_point now) const
@@ -123,8 +143,11 @@ bool DemoAgent::release(const QString &turnId, const Release &release, Clock::ti
     Turn *turn = find(turnId);
     if (!turn || waitingAt(*turn, now) == Hold::none)
         return false;
+    recordWaitIfDue(*turn, now);
     turn->release = release;
     turn->releasedAt = now;
+    if (turn->hold == Hold::approval && release.approvalAnsweredOn)
+        recordApprovalAnswer(*turn, release, now);
     return true;
 }
 
@@ -133,8 +156,11 @@ void DemoAgent::cancel(const QString &turnId, Clock::time_point now)
     Turn *turn = find(turnId);
     if (!turn || turn->completed || turn->cancelledAt)
         return;
+    recordWaitIfDue(*turn, now);
+    recordEvent(*turn, QStringLiteral("turn.stop_requested"), now, {}, true);
     turn->factsBeforeCancel = publishedAt(*turn, now);
     turn->cancelledAt = now;
+    recordEnd(*turn, script::replyText(script(*turn)), now, true);
 }
 
 QString DemoAgent::runId(const QString &turnId) const

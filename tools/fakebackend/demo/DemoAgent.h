@@ -28,9 +28,16 @@ class DemoStore;
 // later facts fall due that much later. A turn completes when its terminal
 // fact falls due, which is the owner's to call (complete): then the reply
 // joins the thread's messages. A cancelled turn ends at once with a
-// "cancelled" terminal fact and no reply. Everything else is read off the
+// "cancelled" terminal fact, and its reply is what it had written by then,
+// marked as the reply of a cancelled turn. Everything else is read off the
 // clock, so a stream or a snapshot shows what a real agent would have done
 // by then.
+//
+// The turn's life goes into its thread's events as the backend records it:
+// "turn.started", "turn.awaiting_user" once it waits (the owner's to call
+// when that falls due: recordDue), "approval.resolved" for the user's
+// answer, and "turn.completed", or "turn.stop_requested" and
+// "turn.cancelled"; each names the turn and its run.
 class DemoAgent : public std::enable_shared_from_this<DemoAgent>
 {
 public:
@@ -42,15 +49,23 @@ public:
     Clock::time_point now() const { return m_clock(); }
 
     // Records a turn on the thread, running from `now` (the user's message,
-    // when there is one, joins its messages); its id.
+    // when there is one, joins its messages); its id. The agent that answers
+    // is roleId, else the thread's agent, else the personal assistant.
     QString startTurn(const QString &threadId, const QString &message, const std::optional<QString> &clientMessageId,
-        Clock::time_point now);
+        Clock::time_point now, const std::optional<QString> &roleId = std::nullopt);
     bool hasTurn(const QString &turnId) const { return find(turnId) != nullptr; }
     // When the turn's terminal fact falls due: none while that is not known
     // yet (it waits) and once the turn ended.
     std::optional<Clock::time_point> finishAt(const QString &turnId) const;
     // Saves the reply and ends the turn; once only, never after a cancel.
     void complete(const QString &turnId);
+    // When the turn next records something by itself: the start of its wait,
+    // then its end; none once nothing is left to fall due or that is not
+    // known yet.
+    std::optional<Clock::time_point> nextRecordAt(const QString &turnId) const;
+    // Records what fell due by `now`: that the turn waits, and its end
+    // (complete) once its terminal fact is due.
+    void recordDue(const QString &turnId, Clock::time_point now);
 
     // What the turn waits for at `now`; Hold::none when it does not wait.
     Hold waitingFor(const QString &turnId, Clock::time_point now) const;
@@ -93,6 +108,7 @@ private:
         QString replyId;
         QString runId;
         QString approvalId;
+        QString roleId;
         Hold hold = Hold::none;
         // Reports the demo pull request once its first fact is out.
         bool opensPullRequest = false;
@@ -105,6 +121,8 @@ private:
         std::optional<Clock::time_point> cancelledAt{};
         qsizetype factsBeforeCancel = 0;
         bool completed = false;
+        // "turn.awaiting_user" is in the thread's events.
+        bool waitRecorded = false;
     };
     // What one stream has sent so far.
     struct StreamState;
@@ -131,6 +149,17 @@ private:
     static bool endsTurn(const QString &status);
     // The wall time of that moment, as the backend writes times.
     QString wallText(const Turn &turn, Clock::time_point at) const;
+
+    // The turn's records in its thread (DemoAgentRecords.cpp).
+    // A "turn." or "approval." event of the turn at `at`; one the user's
+    // action caused names the user as its actor.
+    void recordEvent(const Turn &turn, const QString &type, Clock::time_point at, const QJsonObject &payload,
+        bool byUser);
+    // "turn.awaiting_user", once, when the turn waits by `now`.
+    void recordWaitIfDue(Turn &turn, Clock::time_point now);
+    void recordApprovalAnswer(const Turn &turn, const Release &release, Clock::time_point now);
+    // The reply of a completed or cancelled turn, and the event of its end.
+    void recordEnd(const Turn &turn, const QString &content, Clock::time_point at, bool cancelled);
 
     std::shared_ptr<DemoStore> m_store;
     std::chrono::milliseconds m_pause;

@@ -130,13 +130,17 @@ QJsonObject approvalRequest(const QString &approvalId, const QString &runId, boo
         {QStringLiteral("run_id"), runId},
         {QStringLiteral("evidence_version"), 1},
         {QStringLiteral("title"), QStringLiteral("Search your notes?")},
-        {QStringLiteral("description"), QStringLiteral("The demo agent wants to run ") + agentTool
-                + QStringLiteral(" over your notes.")},
+        {QStringLiteral("description"), approvalSubject()},
         {QStringLiteral("tool_name"), agentTool},
         {QStringLiteral("details_missing"), false},
         {QStringLiteral("actions"), QJsonArray{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("deny")}},
         {QStringLiteral("consumed"), consumed},
     };
+}
+
+QString approvalSubject()
+{
+    return QStringLiteral("The demo agent wants to run ") + agentTool + QStringLiteral(" over your notes.");
 }
 
 QString question()

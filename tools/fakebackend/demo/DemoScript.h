@@ -14,11 +14,14 @@ namespace quorell::fake::demo {
 enum class Hold { none, approval, question };
 
 // How the user let a waiting turn go on: whether the tool was approved, and
-// the answer when one was given.
+// the answer when one was given. An approval the user answered names the
+// platform it was answered on, as the request does ("mac"); a resume answers
+// nothing.
 struct Release
 {
     bool approved = false;
     std::optional<QString> answer{};
+    std::optional<QString> approvalAnsweredOn{};
 };
 
 // One fact of the script: its "kind" and "payload", before it gets a turn,
@@ -60,6 +63,9 @@ ScriptFact terminal(const QString &outcome, const std::optional<QString> &replyI
 // The "approval_request" a turn that waits for an approval shows; consumed
 // once answered.
 QJsonObject approvalRequest(const QString &approvalId, const QString &runId, bool consumed);
+// What that approval asks to do: its description, and the subject of the
+// record of its answer.
+QString approvalSubject();
 // The question a turn that waits for an answer asks.
 QString question();
 

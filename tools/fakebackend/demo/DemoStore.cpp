@@ -24,7 +24,7 @@ QDateTime threadCreatedAt(const QJsonValue &thread)
 }
 
 // The event the backend records as a message joins its thread.
-QJsonObject messageCreatedEvent(const QJsonObject &message)
+QJsonObject messageCreatedEvent(const QJsonObject &message, const std::optional<QString> &turnId)
 {
     QJsonObject event{
         {QStringLiteral("event_id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
@@ -38,6 +38,12 @@ QJsonObject messageCreatedEvent(const QJsonObject &message)
     for (const QString &key : {QStringLiteral("turn_id"), QStringLiteral("client_message_id")}) {
         if (metadata[key].isString())
             event.insert(key, metadata[key]);
+    }
+    if (turnId)
+        event.insert(QStringLiteral("turn_id"), *turnId);
+    for (const QString &key : {QStringLiteral("author_id"), QStringLiteral("author_type")}) {
+        if (message[key].isString())
+            event.insert(key, message[key]);
     }
     if (message[QStringLiteral("role")].toString() == QLatin1String("user"))
         event.insert(QStringLiteral("actor_user_id"), message[QStringLiteral("author_id")]);
@@ -74,7 +80,7 @@ DemoStore DemoStore::seeded()
     for (auto it = store.m_messagesByThread.cbegin(); it != store.m_messagesByThread.cend(); ++it) {
         for (const QJsonValue &message : it.value()) {
             if (!hasCreatedEvent(store.m_eventsByThread.value(it.key()), message[kId]))
-                store.appendThreadEvent(messageCreatedEvent(message.toObject()));
+                store.appendThreadEvent(messageCreatedEvent(message.toObject(), std::nullopt));
         }
     }
     store.m_activeTurns = fixture(QStringLiteral("demo/active_turns.json")).array();
@@ -207,11 +213,11 @@ std::optional<QJsonObject> DemoStore::wyrle(const QString &wyrleId) const
     return std::nullopt;
 }
 
-void DemoStore::appendMessage(const QJsonObject &message)
+void DemoStore::appendMessage(const QJsonObject &message, const std::optional<QString> &turnId)
 {
     const QString threadId = message[QStringLiteral("thread_id")].toString();
     m_messagesByThread[threadId].append(message);
-    appendThreadEvent(messageCreatedEvent(message));
+    appendThreadEvent(messageCreatedEvent(message, turnId));
     // The thread's activity follows its messages, as the backend keeps it.
     std::optional<QJsonObject> thread = this->thread(threadId);
     if (!thread)

@@ -71,9 +71,11 @@ public:
     // Of one thread, oldest first.
     QJsonArray messages(const QString &threadId) const { return m_messagesByThread.value(threadId); }
     // Appends a message to the thread its "thread_id" names, with the
-    // "message.created" event that records it there; the thread's message
+    // "message.created" event that records it there, naming its author and
+    // its turn: turnId, else the metadata's "turn_id" (the user's message
+    // names the turn it starts only in the event). The thread's message
     // count, "last_message_at" and "updated_at" follow it.
-    void appendMessage(const QJsonObject &message);
+    void appendMessage(const QJsonObject &message, const std::optional<QString> &turnId = std::nullopt);
     // Keyed by thread id, only threads with messages.
     QJsonObject messagesByThread() const;
     // Of one thread, by server sequence.

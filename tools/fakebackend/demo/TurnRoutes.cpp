@@ -50,17 +50,23 @@ Reply listTurnActivity(const DemoStore &store, const Request &request)
     return Reply::json(QJsonObject{{QStringLiteral("events"), page.records}, {QStringLiteral("next_after_id"), page.next}});
 }
 
-// Completes the agent's turn when its terminal fact falls due, once that is
-// known. Precise: the stream sends the terminal fact a millisecond after
-// this is due, and the fact must find the reply it names saved.
-void completeWhenDue(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId)
+// Records what the agent's turn does next by itself when it falls due, once
+// that is known: that it waits for the user, then its end (the reply saved,
+// the turn no longer running), and so on while there is more. Precise: the
+// stream sends the terminal fact a millisecond after the end is due, and
+// the fact must find the reply it names saved.
+void recordWhenDue(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, const QString &turnId)
 {
-    const std::optional<DemoAgent::Clock::time_point> finish = agent->finishAt(turnId);
-    if (!finish)
+    const std::optional<DemoAgent::Clock::time_point> due = agent->nextRecordAt(turnId);
+    if (!due)
         return;
-    const auto wait = std::max(std::chrono::ceil<std::chrono::milliseconds>(*finish - agent->now()),
+    const auto wait = std::max(std::chrono::ceil<std::chrono::milliseconds>(*due - agent->now()),
         std::chrono::milliseconds(0));
-    QTimer::singleShot(wait, Qt::PreciseTimer, &backend, [agent, turnId] { agent->complete(turnId); });
+    QTimer::singleShot(wait, Qt::PreciseTimer, &backend, [&backend, agent, turnId, due = *due] {
+        // A timer that fires early still records what falls due at its time.
+        agent->recordDue(turnId, std::max(due, agent->now()));
+        recordWhenDue(backend, agent, turnId);
+    });
 }
 
 // A turn of the agent for the user's message in the thread; it completes by
@@ -73,6 +79,7 @@ Reply startAgentTurn(FakeBackend &backend, const DemoStore &store, const std::sh
     const QJsonValue message = body[QStringLiteral("message")];
     const QJsonValue clientMessageId = body[QStringLiteral("client_message_id")];
     const QJsonValue requestMessageId = body[QStringLiteral("request_message_id")];
+    const QJsonValue roleId = body[QStringLiteral("role_id")];
     const bool answersHeldMessage = requestMessageId.isString() && !requestMessageId.toString().isEmpty();
     if (!body.isObject() || !threadId.isString() || !message.isString()
         || !(clientMessageId.isUndefined() || clientMessageId.isString())
@@ -83,8 +90,10 @@ Reply startAgentTurn(FakeBackend &backend, const DemoStore &store, const std::sh
 
     const std::optional<QString> clientId =
         clientMessageId.isString() ? std::optional<QString>(clientMessageId.toString()) : std::nullopt;
-    const QString turnId = agent->startTurn(threadId.toString(), message.toString(), clientId, agent->now());
-    completeWhenDue(backend, agent, turnId);
+    const std::optional<QString> askedRole =
+        roleId.isString() && !roleId.toString().isEmpty() ? std::optional<QString>(roleId.toString()) : std::nullopt;
+    const QString turnId = agent->startTurn(threadId.toString(), message.toString(), clientId, agent->now(), askedRole);
+    recordWhenDue(backend, agent, turnId);
     return Reply::json(QJsonObject{{QStringLiteral("turn_id"), turnId}, {QStringLiteral("thread_id"), threadId},
         {QStringLiteral("status"), QStringLiteral("running")}});
 }
@@ -118,8 +127,8 @@ Reply resolveApproval(FakeBackend &backend, const std::shared_ptr<DemoAgent> &ag
         return detail(QStringLiteral("The approval has changed"), 409);
     if (runId.isString() && runId.toString() != agent->runId(turnId))
         return detail(QStringLiteral("The approval belongs to another run"), 409);
-    agent->release(turnId, Release{.approved = approved}, now);
-    completeWhenDue(backend, agent, turnId);
+    agent->release(turnId, Release{.approved = approved, .approvalAnsweredOn = platform.toString()}, now);
+    recordWhenDue(backend, agent, turnId);
     return Reply::json(QJsonObject{{QStringLiteral("run_id"), agent->runId(turnId)},
         {QStringLiteral("status"), QStringLiteral("resolved")}, {QStringLiteral("resolved"), true}});
 }
@@ -136,7 +145,7 @@ Reply answerQuestion(FakeBackend &backend, const std::shared_ptr<DemoAgent> &age
     if (agent->waitingFor(turnId, now) != Hold::question)
         return detail(QStringLiteral("No question is pending for this turn"), 409);
     agent->release(turnId, Release{.answer = answer.toString()}, now);
-    completeWhenDue(backend, agent, turnId);
+    recordWhenDue(backend, agent, turnId);
     return Reply::json(agent->snapshot(turnId, now));
 }
 
@@ -147,7 +156,7 @@ Reply resumeTurn(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent, 
 {
     const DemoAgent::Clock::time_point now = agent->now();
     if (agent->release(turnId, Release{}, now))
-        completeWhenDue(backend, agent, turnId);
+        recordWhenDue(backend, agent, turnId);
     return Reply::json(agent->snapshot(turnId, now));
 }
 
