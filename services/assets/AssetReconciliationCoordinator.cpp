@@ -124,6 +124,9 @@ void AssetReconciliationCoordinator::startRequest(const QString &userId)
 QCoro::Task<void> AssetReconciliationCoordinator::run(QPointer<AssetReconciliationCoordinator> self,
     Operation operation, QUuid runId, QString userId, CancellationToken token)
 {
+    // Queued when the coordinator went: what the request calls went with it.
+    if (!self)
+        co_return;
     std::optional<AssetReconciliationResult> result;
     std::exception_ptr failure;
     try {

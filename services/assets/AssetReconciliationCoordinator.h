@@ -60,6 +60,7 @@ public:
 
     explicit AssetReconciliationCoordinator(Dependencies dependencies, QObject *parent = nullptr);
     // Lets a run in flight go on; it finds no coordinator and changes nothing.
+    // A run still queued never starts.
     ~AssetReconciliationCoordinator() override;
 
     // Starts a run for userId when it is the signed-in user and no run of

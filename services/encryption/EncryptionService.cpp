@@ -55,6 +55,11 @@ const QString EncryptionService::reservedKeyFingerprint =
 
 EncryptionService::EncryptionService(Dependencies dependencies) : m_dependencies(std::move(dependencies)) {}
 
+EncryptionService::~EncryptionService()
+{
+    m_ending.cancel();
+}
+
 void EncryptionService::requireCurrentFirebaseUser(const QString &firebaseUserId) const
 {
     const std::optional<QString> current = m_dependencies.currentFirebaseUserIdProvider();

@@ -91,6 +91,10 @@ public:
     static const QString reservedKeyFingerprint;
 
     explicit EncryptionService(Dependencies dependencies);
+    EncryptionService(const EncryptionService &) = delete;
+    EncryptionService &operator=(const EncryptionService &) = delete;
+    // Ends the waits for a synced key still sleeping.
+    ~EncryptionService();
 
     // Fails with firebaseUserChanged unless uid is the signed-in user's, not empty.
     void requireCurrentFirebaseUser(const QString &firebaseUserId) const;
@@ -188,6 +192,9 @@ private:
     OperationQueue m_queue;
     // One check per uid at a time; destroying it cancels the checks in flight.
     KeyedSingleFlight<QString, bool> m_verifications;
+    // Fired when the service goes: a wait for a synced key sleeps between
+    // its looks, and nothing else would ever wake it.
+    CancellationSource m_ending;
     // Expires first when the service goes: a check in flight outlives its
     // callers, and a store operation may answer later; neither may touch the
     // service after that.

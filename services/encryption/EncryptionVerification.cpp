@@ -295,8 +295,10 @@ QCoro::Task<bool> EncryptionService::waitForKeySync(QString firebaseUserId, int 
             return std::nullopt;
         return m_verification.serverFingerprint;
     };
+    CancellationSource wait(token);
+    const CancellationRegistration ending = m_ending.token().onCancel([&wait] { wait.cancel(); });
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-        co_await m_dependencies.clock.sleep(interval, token);
+        co_await m_dependencies.clock.sleep(interval, wait.token());
         check.guard();
         const bool hasKey = co_await hasStoredKey(account);
         check.alive();

@@ -4,6 +4,7 @@
 #include "app/LaunchHandOver.h"
 #include "app/LaunchedApp.h"
 #include "app/MainWindow.h"
+#include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 
@@ -80,11 +81,9 @@ void AppUnderTest::end()
         return;
     m_person.reset();
     m_app.reset();
-    // The program ends here: what was still queued for the event loop (work
-    // resumed by the objects' ends) is dropped with the application, never
-    // run. Deletions later were of the app's own objects.
-    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the objects' ends cancelled resumes on the next turns and ends
+    // there, before the next launch.
+    test::pumpEvents();
 }
 
 AppRoot &AppUnderTest::root()

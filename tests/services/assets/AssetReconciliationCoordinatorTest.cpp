@@ -283,6 +283,14 @@ TEST_F(AssetReconciliationCoordinatorTest, AResultAfterTheCoordinatorWentChanges
     answer(0, reconciliationCounts(3, 0, 2));
     EXPECT_TRUE(completions.isEmpty());
     EXPECT_EQ(calls.size(), 1);
+
+    // A run asked for just before the coordinator went never starts: what
+    // its request calls may have gone too.
+    make();
+    coordinator->reconcile(u8("uid-1"));
+    coordinator.reset();
+    settle();
+    EXPECT_EQ(calls.size(), 1);
 }
 
 namespace {

@@ -465,7 +465,7 @@ TEST_F(EncryptionServiceKeySync, aMatchingLegacyKeyIsCopiedWhileWaiting)
     EXPECT_EQ(syncedItem(), keyBytes);
 }
 
-TEST_F(EncryptionServiceKeySync, cancellingOrSigningOutEndsTheWait)
+TEST_F(EncryptionServiceKeySync, cancellingSigningOutOrTheServicesEndEndsTheWait)
 {
     CancellationSource waiting;
     WatchedVerification cancelled;
@@ -481,6 +481,15 @@ TEST_F(EncryptionServiceKeySync, cancellingOrSigningOutEndsTheWait)
     advanceSeconds(2, signedOut);
     ASSERT_TRUE(test::pumpUntil([&] { return signedOut.done; }));
     EXPECT_EQ(signedOut.failure, encryptionerror::Case(FirebaseUserChanged{}));
+
+    signedIn = uid;
+    WatchedVerification serviceGone;
+    watchVerification(service->waitForKeySync(uid, 5, 2s, {}), serviceGone);
+    advanceSeconds(1, serviceGone);
+    service.reset();
+    ASSERT_TRUE(test::pumpUntil([&] { return serviceGone.done; }));
+    EXPECT_EQ(serviceGone.errorType, QStringLiteral("CancellationError"));
+    EXPECT_EQ(clock.pendingSleepers(), 0);
 }
 
 TEST_F(EncryptionServiceVerification, theKeySourceVerifiesTheExpectedUserFirst)
