@@ -4,9 +4,12 @@
 #include "tools/fakebackend/demo/DemoAgent.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quorell::e2e {
 namespace {
@@ -23,6 +26,8 @@ struct StreamWatch
     QList<qsizetype> partialLengths;
     bool sawStatusLine = false;
     bool completed = false;
+    // Where the thread's row in the sidebar stood, each place once.
+    QList<int> rowTops;
 };
 
 // The demo agent's reply, and the words it opens with.
@@ -66,8 +71,9 @@ Sent sendMessage(Person &person, const QString &text)
 }
 
 // Watches the agent's reply to what was sent, until the whole of it is
-// seen and the turn's status line has gone.
-StreamWatch watchReply(Person &person, const Sent &sent)
+// seen and the turn's status line has gone, and the thread's sidebar row
+// meanwhile when there is one to watch.
+StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget> &row = {})
 {
     StreamWatch watch;
     const QString whole = demoReply().simplified();
@@ -75,6 +81,8 @@ StreamWatch watchReply(Person &person, const Sent &sent)
     const auto running = [&] { return person.seesText(QStringLiteral("Stop")); };
     const auto finished = person.waitUntil(
         [&] {
+            if (row && !watch.rowTops.contains(person.seenRect(*row).top()))
+                watch.rowTops.append(person.seenRect(*row).top());
             if (person.seesTextContaining(QStringLiteral(" is writing"))
                 || person.seesTextContaining(QStringLiteral(" is thinking")))
                 watch.sawStatusLine = true;
@@ -97,6 +105,30 @@ StreamWatch watchReply(Person &person, const Sent &sent)
     return watch;
 }
 
+// The sidebar row of the thread titled so.
+QPointer<QWidget> sidebarRow(Person &person, const QString &title)
+{
+    for (QWidget *seen : person.seenWithText(title)) {
+        if (QWidget *row = Person::around(seen, QStringLiteral("ShellSidebarThreadRow")))
+            return row;
+    }
+    return nullptr;
+}
+
+// The date a thread's row paints beside its title, as it tells a screen
+// reader.
+QString rowDate(const QWidget &row)
+{
+    return row.accessibleDescription().section(QStringLiteral(", "), 0, 0);
+}
+
+// A time of today as a row shows it: hours and minutes.
+bool isTimeOfDay(const QString &text)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d{2}( ?[AP]M)?$"));
+    return time.match(text).hasMatch();
+}
+
 TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 {
     AppUnderTest app(GetParam(), QStringLiteral("main-road"));
@@ -117,6 +149,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // The workspace loads.
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Weekly planning")));
     person.look(QStringLiteral("workspace"));
+    // Its texts take the sizes the layout around them was made for.
+    const QPointer<QWidget> user = person.waitToSee(QStringLiteral("Demo User"));
+    ASSERT_TRUE(user);
+    EXPECT_LT(person.inkHeightOf(*user), 2 * user->fontMetrics().lineSpacing()) << "\"Demo User\" wraps";
 
     // A thread opens at its newest message: the end of the plan is in view.
     ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
@@ -134,11 +170,27 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     person.look(QStringLiteral("sent"));
-    const StreamWatch reply = watchReply(person, question);
+    const QPointer<QWidget> planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
+    ASSERT_TRUE(planningRow);
+    const StreamWatch reply = watchReply(person, question, planningRow);
     person.look(QStringLiteral("replied"));
     EXPECT_GE(reply.partialLengths.size(), 3) << "the reply did not visibly grow while it streamed";
     EXPECT_TRUE(reply.sawStatusLine) << "no status line while the reply streamed";
     EXPECT_TRUE(reply.completed) << "the whole reply was never seen";
+    // The file the agent made before (its card comes once the file is
+    // fetched) stays where it was made, above what was said since.
+    EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(QStringLiteral("Planning board layout")) > 0; },
+        QStringLiteral("the card of the file made before")));
+    const QWidget *madeBefore = person.lowestShowing(QStringLiteral("Planning board layout"));
+    const QWidget *askedSince = person.lowestShowing(QStringLiteral("What matters most this week?"));
+    ASSERT_TRUE(madeBefore && askedSince);
+    EXPECT_LT(madeBefore->mapTo(&person.window(), QPoint()).y(), askedSince->mapTo(&person.window(), QPoint()).y())
+        << "the earlier file's card sits below the newer message";
+    // Its sidebar row stayed put while the turn ran, and tells of today's
+    // message by its time.
+    EXPECT_EQ(reply.rowTops.size(), 1) << "the thread's row moved while the turn ran";
+    ASSERT_TRUE(planningRow);
+    EXPECT_TRUE(isTimeOfDay(rowDate(*planningRow))) << "the row's date reads " << rowDate(*planningRow).toStdString();
 
     // "approve": the agent asks before it runs its tool.
     const Sent approveIt = sendMessage(person, QStringLiteral("Please approve a search of my notes"));
@@ -208,7 +260,6 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // Stopping a running turn.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop"), 5s));
-    person.look(QStringLiteral("running"));
     ASSERT_TRUE(person.click(QStringLiteral("Stop")));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
     person.look(QStringLiteral("stopped"));
@@ -230,13 +281,21 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(watchReply(person, firstMessage).completed);
     person.look(QStringLiteral("new-thread-answered"));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Draft the launch announce")));
+    // A thread made today tells its time in hours and minutes.
+    const QPointer<QWidget> newRow = sidebarRow(person, QStringLiteral("Draft the launch announcement"));
+    ASSERT_TRUE(newRow);
+    EXPECT_TRUE(isTimeOfDay(rowDate(*newRow))) << "the new thread's date reads " << rowDate(*newRow).toStdString();
 
     // Searching the wyrle's threads: the result shows where its words are.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Search threads")));
     person.type(QStringLiteral("subscribers"));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Draft the launch announcement and send it"), 8s));
+    const QPointer<QWidget> excerpt =
+        person.waitToSeeContaining(QStringLiteral("Draft the launch announcement and send it"), 8s);
+    ASSERT_TRUE(excerpt);
     EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce"))) << "a thread without the words is listed";
     person.look(QStringLiteral("search"));
+    // The open thread's row is selected; its excerpt still reads clearly.
+    EXPECT_GE(person.contrastOf(*excerpt), 4.5) << Person::describe(excerpt).toStdString();
     person.press(Qt::Key_Escape);
     EXPECT_TRUE(person.waitUntil(
         [&] { return !person.seesTextContaining(QStringLiteral("Draft the launch announcement and send it")); },
@@ -302,6 +361,34 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         EXPECT_TRUE(person.waitUntil([&] { return !settingsShown(); },
             QStringLiteral("Settings closed by ") + close.toString()));
     }
+
+    // Quitting, then starting again: still signed in, and the thread shows
+    // what came of its turns as it did before.
+    person.press(QKeySequence(QStringLiteral("Ctrl+Q")));
+    ASSERT_TRUE(person.waitUntil([&] { return app.hasEnded(); }, QStringLiteral("the app to quit")));
+    app.end();
+    ASSERT_TRUE(app.launch());
+    Person &again = app.person();
+    ASSERT_TRUE(again.waitToSee(QStringLiteral("Wyrle: Studio"), 10s)) << "not signed in after the relaunch";
+    EXPECT_FALSE(again.seesText(QStringLiteral("Continue with Email")));
+    again.look(QStringLiteral("relaunched"));
+    ASSERT_TRUE(again.click(QStringLiteral("Wyrle: Studio")));
+    ASSERT_TRUE(again.click(QStringLiteral("Personal")));
+    ASSERT_TRUE(again.click(again.waitToSee(QStringLiteral("Weekly planning"))));
+    // The thread opens at its end, where the stop line comes back once its
+    // history has loaded; the earlier outcomes are above it.
+    const QPointer<QWidget> stopLine = again.waitToSeeContaining(QStringLiteral("You stopped this"), 10s);
+    EXPECT_TRUE(stopLine) << "after the relaunch the thread no longer shows its stop line";
+    again.look(QStringLiteral("relaunched-thread-end"));
+    const QPointer<QWidget> timeline =
+        Person::around(again.lowestSeenContaining(QStringLiteral("Summarise the reading list for me")),
+            QStringLiteral("ThreadTimeline"));
+    ASSERT_TRUE(timeline) << "the thread did not open at its end";
+    for (const QString &outcome : {QStringLiteral("You answered: The planning notes."), QStringLiteral("You approved")}) {
+        EXPECT_TRUE(again.scrollUntil(timeline, 1, [&] { return again.seesTextContaining(outcome); }, outcome))
+            << "after the relaunch the thread no longer shows " << outcome.toStdString();
+    }
+    again.look(QStringLiteral("relaunched-thread"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),

@@ -1,10 +1,12 @@
 #include "tests/e2e/Person.h"
 
+#include "tests/e2e/LinuxWords.h"
 #include "tests/e2e/ShownText.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -18,6 +20,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorell::e2e {
 
@@ -280,9 +283,85 @@ QStringList Person::seenTexts() const
         return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
     });
     QStringList texts;
-    for (const QWidget *w : shown)
+    for (const QWidget *w : std::as_const(shown))
         texts.append(shownText(*w));
     return texts;
+}
+
+namespace {
+
+// The colours of a picture, with how many pixels show each.
+QHash<QRgb, int> colourCounts(const QImage &picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    return counts;
+}
+
+// What most of the picture shows: the ground its ink is drawn on.
+QRgb groundOf(const QHash<QRgb, int> &counts)
+{
+    return std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key();
+}
+
+qreal luminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const qreal c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+} // namespace
+
+QImage Person::pictureOf(const QWidget &widget) const
+{
+    const QRect seen = seenRect(widget);
+    return seen.isEmpty() ? QImage() : widget.window()->grab(seen).toImage();
+}
+
+qreal Person::contrastOf(const QWidget &text) const
+{
+    const QHash<QRgb, int> counts = colourCounts(pictureOf(text));
+    if (counts.isEmpty())
+        return 1.0;
+    // The ink is the colour furthest from the ground in lightness.
+    const qreal ground = luminance(groundOf(counts));
+    qreal ink = ground;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (std::abs(luminance(it.key()) - ground) > std::abs(ink - ground))
+            ink = luminance(it.key());
+    }
+    return (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+}
+
+int Person::inkHeightOf(const QWidget &widget) const
+{
+    const QImage picture = pictureOf(widget);
+    const QHash<QRgb, int> counts = colourCounts(picture);
+    if (counts.isEmpty())
+        return 0;
+    const QRgb ground = groundOf(counts);
+    const auto isInk = [ground](QRgb rgb) {
+        return std::abs(qRed(rgb) - qRed(ground)) + std::abs(qGreen(rgb) - qGreen(ground))
+            + std::abs(qBlue(rgb) - qBlue(ground)) > 96;
+    };
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (isInk(picture.pixel(x, y))) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : int((bottom - top + 1) / picture.devicePixelRatio());
 }
 
 testing::AssertionResult Person::waitUntil(const std::function<bool()> &condition, const QString &what,
@@ -637,6 +716,9 @@ void Person::look(const QString &name)
     const QString file =
         QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name);
     EXPECT_TRUE(picture.save(QDir(m_shotsFolder).filePath(file))) << file.toStdString();
+    const QStringList untrue = wordsUntrueOnLinux(seenTexts());
+    EXPECT_TRUE(untrue.isEmpty()) << file.toStdString() << " reads what is untrue here: "
+                                  << untrue.join(QStringLiteral(" | ")).toStdString();
 }
 
 QString Person::describe(const QWidget *widget)

@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QWidget>
 
@@ -74,6 +75,12 @@ public:
     QList<QWidget *> seenNamed(const QString &name) const;
     // Every text seen, in reading order (top to bottom, then left to right).
     QStringList seenTexts() const;
+    // How well the text stands out from what it is drawn on, as painted in
+    // the window: the contrast ratio of its ink to its ground (1 to 21).
+    qreal contrastOf(const QWidget &text) const;
+    // How tall what the widget draws stands, in logical pixels: from its
+    // topmost to its lowest ink (a line of text, or two when it wraps).
+    int inkHeightOf(const QWidget &widget) const;
     bool seesText(const QString &text) const { return !seenWithText(text).isEmpty(); }
     bool seesTextContaining(const QString &part) const { return !seenContaining(part).isEmpty(); }
 
@@ -102,8 +109,8 @@ public:
     // Turns the mouse wheel over the middle of what is seen of the widget,
     // by whole notches (positive: towards the top).
     testing::AssertionResult scroll(QWidget *over, int notches);
-    // Turns the wheel a notch at a time until the condition holds or the
-    // scroll view around over can go no further.
+    // Turns the wheel a notch at a time until the condition holds or no
+    // scroll view around over moves any further.
     testing::AssertionResult scrollUntil(QWidget *over, int direction, const std::function<bool()> &condition,
         const QString &what);
 
@@ -117,7 +124,9 @@ public:
     // The widget, or a widget inside it, has the keyboard focus.
     bool hasFocusIn(const QWidget &widget) const;
 
-    // Saves what the window shows now as "<number>-<name>.png".
+    // Saves what the window shows now as "<number>-<name>.png", and fails
+    // the test when what it reads is untrue on this computer (another
+    // system's keys or services).
     void look(const QString &name);
 
     // What a failed check says of a widget: its class, name and text.
@@ -128,6 +137,8 @@ private:
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
+    // What is painted of the widget where it is seen.
+    QImage pictureOf(const QWidget &widget) const;
 
     QPointer<QWidget> m_window;
     QString m_shotsFolder;
