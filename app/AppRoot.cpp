@@ -999,9 +999,12 @@ struct AppRoot::Objects
     WatchedSecretStore keyring{*secrets};
     // Restores the signed-in user once the event loop runs.
     HostedIdentityClient identity{{.transport = transport, .secrets = keyring, .info = *info, .clock = clock}};
-    // Whether the session is kept for the next start, for the notice above the window's screens.
+    // Whether the stored session is read at the start and the session kept
+    // for the next one, for the notice above the window's screens.
     SessionKeepingModel sessionKeeping{{
-        .failure = [this] { return identity.sessionKeepingFailure(); },
+        .readingFailure = [this] { return identity.sessionReadingFailure(); },
+        .readAgain = [this] { return identity.readSessionAgain(); },
+        .keepingFailure = [this] { return identity.sessionKeepingFailure(); },
         .keepAgain = [this] { return identity.keepSessionAgain(); },
         .observe = [this](std::function<void()> onChange) { identity.setSessionKeepingObserver(std::move(onChange)); },
     }};

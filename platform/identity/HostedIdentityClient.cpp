@@ -141,6 +141,10 @@ void HostedIdentityClient::setSession(std::optional<Session> session)
         ++m_generation;
         // The new state's own keep decides.
         m_unkept.reset();
+        // A session made while the restore waited for the keyring is newer
+        // than anything stored: the wait is over.
+        if (std::exchange(m_unread, std::nullopt))
+            m_restored = true;
     });
     // A new sign-in of the same user is a change too: the session is new.
     // Before the restore has ended, its end tells everyone.
@@ -152,16 +156,26 @@ QCoro::Task<void> HostedIdentityClient::restore(CancellationToken alive)
 {
     const quint64 generation = m_generation;
     std::optional<Session> stored;
+    std::optional<SecretStoreError::Kind> unread;
     if (m_endpoint) {
         try {
             stored = co_await readStoredSession();
         } catch (const SecretStoreError &error) {
             qCWarning(lcIdentity) << "The stored session could not be read:" << error.message();
+            // The person can unlock the keyring; nothing else they could do
+            // would let the session be read later.
+            if (error.kind() == SecretStoreError::Kind::locked)
+                unread = error.kind();
         }
         alive.throwIfCancelled();
     }
-    // A sign-in meanwhile is newer than anything stored.
-    if (stored && generation == m_generation) {
+    // A sign-in meanwhile is newer than anything stored (and has ended any wait).
+    const bool current = generation == m_generation;
+    if (current)
+        changeKeeping([&] { m_unread = unread; });
+    if (m_unread)
+        co_return;
+    if (stored && current) {
         m_session = std::move(stored);
         const quint64 restored = ++m_generation;
         const auto refresh = [this, restored](CancellationToken token) { return refreshIdToken(restored, std::move(token)); };
@@ -269,15 +283,24 @@ QCoro::Task<void> HostedIdentityClient::keepSession(quint64 generation, Cancella
 
 void HostedIdentityClient::changeKeeping(const std::function<void()> &change)
 {
-    const std::optional<SecretStoreError::Kind> before = sessionKeepingFailure();
+    const auto before = std::pair(sessionKeepingFailure(), m_unread);
     change();
-    if (sessionKeepingFailure() != before && m_keepingObserver)
+    if (std::pair(sessionKeepingFailure(), m_unread) != before && m_keepingObserver)
         guarded(m_keepingObserver)();
 }
 
 std::optional<SecretStoreError::Kind> HostedIdentityClient::sessionKeepingFailure() const
 {
     return m_session ? m_unkept : std::nullopt;
+}
+
+QCoro::Task<void> HostedIdentityClient::readSessionAgain()
+{
+    if (!m_unread || m_readingAgain)
+        co_return;
+    m_readingAgain = true;
+    co_await restore(m_lifetime.token());
+    m_readingAgain = false;
 }
 
 QCoro::Task<void> HostedIdentityClient::keepSessionAgain()

@@ -31,7 +31,10 @@ class HTTPTransport;
 // ("default" without one). At start the client reads it and exchanges the
 // refresh token for an ID token: a refused token ends the session quietly, a
 // network failure keeps the user signed in without a token yet. Then each
-// listener hears the restored state once, later every change of user.
+// listener hears the restored state once, later every change of user. A
+// locked keyring holds the start instead of ending it signed out: the
+// restore waits, saying so in sessionReadingFailure, until readSessionAgain
+// reads the session (or a sign-in makes a new one).
 //
 // A session the secret store refused to keep (the keyring locked, say) stays
 // signed in for this run: sessionKeepingFailure says why until the session
@@ -77,11 +80,19 @@ public:
     // Why the signed-in session is not kept for the next start; nothing once
     // it is kept, and while nobody is signed in.
     std::optional<SecretStoreError::Kind> sessionKeepingFailure() const;
-    // Called after every change of sessionKeepingFailure.
+    // Why the session stored at the last start cannot be read while the
+    // restore waits for it: only a locked keyring holds the start, which any
+    // other failure ends signed out.
+    std::optional<SecretStoreError::Kind> sessionReadingFailure() const { return m_unread; }
+    // Called after every change of sessionKeepingFailure or sessionReadingFailure.
     void setSessionKeepingObserver(std::function<void()> observer) { m_keepingObserver = std::move(observer); }
     // Writes what could not be kept once more, unless a write is under way;
     // its outcome shows in sessionKeepingFailure. Does nothing when all is kept.
     QCoro::Task<void> keepSessionAgain();
+    // Reads the stored session once more and goes on with the restore,
+    // unless a read is under way; its outcome shows in sessionReadingFailure.
+    // Does nothing while the restore waits for nothing.
+    QCoro::Task<void> readSessionAgain();
 
     // Where the session is kept.
     static const QString kSecretService;
@@ -97,6 +108,8 @@ private:
     struct Listeners;
 
     // HostedIdentityClient.cpp: state, listeners, the stored session, restore.
+    // Reads the stored session and renews it, then tells the listeners,
+    // unless the keyring is locked.
     QCoro::Task<void> restore(CancellationToken alive);
     void finishRestore();
     // Tells a listener the current user, unless it was told once already.
@@ -115,7 +128,8 @@ private:
     // storeSession, where a failure costs only the restore at the next start;
     // the outcome for the current generation is kept for sessionKeepingFailure.
     QCoro::Task<void> keepSession(quint64 generation, CancellationToken alive);
-    // Runs change, then tells the observer when sessionKeepingFailure moved.
+    // Runs change, then tells the observer when sessionKeepingFailure or
+    // sessionReadingFailure moved.
     void changeKeeping(const std::function<void()> &change);
     QCoro::Task<std::optional<Session>> readStoredSession();
 
@@ -144,6 +158,9 @@ private:
     // The store's refusal of the current generation's state, if any.
     std::optional<SecretStoreError::Kind> m_unkept;
     bool m_keepingAgain = false;
+    // The locked keyring's refusal of the restore's read while the restore waits.
+    std::optional<SecretStoreError::Kind> m_unread;
+    bool m_readingAgain = false;
     std::function<void()> m_keepingObserver;
     KeyedSingleFlight<quint64, QString> m_refreshes;
     TaskGroup m_tasks;

@@ -66,6 +66,14 @@ protected:
         return found && found->isVisibleTo(&root.mainWindow()) ? found : nullptr;
     }
 
+    // Locks the keyring once the start found nothing stored: a start over a
+    // locked keyring waits for the session it may hold.
+    void lockAfterTheStart(AppRoot &root)
+    {
+        ASSERT_TRUE(test::pumpUntil([&] { return !root.auth().isRestoringSession(); }));
+        keyring.setFailure(SecretKind::locked);
+    }
+
     bool sessionKept() const
     {
         return keyring.secret(HostedIdentityClient::kSecretService, QStringLiteral("quorell-demo")).has_value();
@@ -80,7 +88,7 @@ TEST_F(AppRootKeyringTest, ASessionTheLockedKeyringRefusedIsNoticedAndTryAgainKe
 {
     {
         const auto root = launch();
-        keyring.setFailure(SecretKind::locked);
+        lockAfterTheStart(*root);
         test::signInDemoUser(*root);
         ASSERT_TRUE(test::pumpUntil([&] { return notice(*root) != nullptr; }));
         const auto *message = notice(*root)->findChild<QLabel *>(QStringLiteral("sessionKeepingMessage"));
@@ -115,10 +123,50 @@ TEST_F(AppRootKeyringTest, ASessionTheLockedKeyringRefusedIsNoticedAndTryAgainKe
     EXPECT_FALSE(notice(*next));
 }
 
+TEST_F(AppRootKeyringTest, AStartTheLockedKeyringHoldsOffersTryAgainInPlaceOfTheSignInScreen)
+{
+    {
+        const auto root = launch();
+        test::signInDemoUser(*root);
+        ASSERT_TRUE(test::pumpUntil([&] { return sessionKept(); }));
+    }
+
+    keyring.setFailure(SecretKind::locked);
+    const auto next = launch();
+    ASSERT_TRUE(test::pumpUntil([&] { return notice(*next) != nullptr; }));
+    const auto *heading = notice(*next)->findChild<QLabel *>(QStringLiteral("sessionKeepingHeading"));
+    const auto *message = notice(*next)->findChild<QLabel *>(QStringLiteral("sessionKeepingMessage"));
+    ASSERT_TRUE(heading && message);
+    EXPECT_EQ(heading->text(), QStringLiteral("Quorell can\u2019t open your saved sign-in yet"));
+    EXPECT_EQ(message->text(), QStringLiteral("Your desktop keyring is locked. Unlock it, then try again."));
+    const auto signInShown = [&] {
+        const auto *signedOut = next->mainWindow().findChild<QWidget *>(QStringLiteral("SignedOutView"));
+        return signedOut && signedOut->isVisibleTo(&next->mainWindow());
+    };
+    test::pumpEvents();
+    EXPECT_FALSE(signInShown()) << "the stored session was taken for none";
+    EXPECT_TRUE(next->auth().isRestoringSession());
+    test::saveGrab(next->mainWindow(), QStringLiteral("AppRootKeyring-StartHeldByTheLockedKeyring"));
+
+    auto *tryAgain = notice(*next)->findChild<QAbstractButton *>(QStringLiteral("sessionKeepingTryAgain"));
+    ASSERT_TRUE(tryAgain);
+    test::clickThroughWindow(*tryAgain);
+    ASSERT_TRUE(test::pumpUntil([&] { return tryAgain->isEnabled(); }));
+    EXPECT_TRUE(notice(*next)) << "still locked";
+    EXPECT_TRUE(next->auth().isRestoringSession());
+
+    keyring.setFailure(std::nullopt);
+    test::clickThroughWindow(*tryAgain);
+    ASSERT_TRUE(test::pumpUntil([&] { return !next->auth().isRestoringSession(); }));
+    EXPECT_TRUE(next->auth().firebaseSessionID().has_value()) << "the stored session was not restored";
+    EXPECT_FALSE(notice(*next));
+    EXPECT_FALSE(signInShown());
+}
+
 TEST_F(AppRootKeyringTest, TheNextKeyringOperationThatWorksKeepsTheSessionTooAndTheKeyScreenSaysWhatHappened)
 {
     const auto root = launch();
-    keyring.setFailure(SecretKind::locked);
+    lockAfterTheStart(*root);
     test::signInDemoUser(*root);
     // The account key cannot be read either: the key screen says why.
     ASSERT_TRUE(test::pumpUntil([&] {

@@ -17,6 +17,7 @@
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -128,7 +129,8 @@ QList<QWidget *> Person::seenWhere(const std::function<bool(const QWidget &)> &m
         if (matches(*top) && sees(*top))
             found.append(top);
         for (QWidget *child : top->findChildren<QWidget *>()) {
-            if (child->isWindow() || !sees(*child))
+            // A dialog's widgets are its window's, not those of the window it stands over.
+            if (child->window() != top || !sees(*child))
                 continue;
             if (matches(*child))
                 found.append(child);
@@ -473,6 +475,26 @@ QAction *openMenuItem(const QString &text)
     return nullptr;
 }
 
+// The title of that text in the window's own menu bar, where it shows one.
+struct MenuBarTitle
+{
+    QMenuBar *bar = nullptr;
+    QAction *action = nullptr;
+};
+
+MenuBarTitle menuBarTitle(QWidget &window, const QString &text)
+{
+    for (QMenuBar *bar : window.findChildren<QMenuBar *>()) {
+        if (bar->window() != &window || !bar->isVisible())
+            continue;
+        for (QAction *action : bar->actions()) {
+            if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')) == text)
+                return {bar, action};
+        }
+    }
+    return {};
+}
+
 void clickMenuItem(QAction &action)
 {
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -485,10 +507,17 @@ void clickMenuItem(QAction &action)
 
 testing::AssertionResult Person::choose(const QString &button, const QString &item)
 {
-    QWidget *target = waitToSee(button);
+    // A title of the window's menu bar is drawn by the bar, not a widget of its own.
+    const MenuBarTitle title = menuBarTitle(*m_window, button);
+    QWidget *target = title.bar ? title.bar : waitToSee(button).data();
     QPoint at;
     if (auto result = reachable(target, at); !result)
         return result;
+    if (title.bar) {
+        at = title.bar->mapTo(m_window, title.bar->actionGeometry(title.action).center());
+        if (!seenRect(*title.bar).contains(at))
+            return testing::AssertionFailure() << "the menu bar's \"" << button.toStdString() << "\" is not seen";
+    }
     // The menu may run its own loop inside the press: the choice is made from
     // a timer, which runs in that loop as in ours.
     enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;

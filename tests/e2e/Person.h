@@ -100,8 +100,9 @@ public:
     // The same for the one widget seen with that text, waiting for it.
     testing::AssertionResult click(const QString &text);
     testing::AssertionResult clickNamed(const QString &name);
-    // Opens the menu of the control showing button and chooses item from
-    // it, whether the menu runs a loop of its own (a tool button's) or not.
+    // Opens the menu of the control showing button (a title of the window's
+    // menu bar too) and chooses item from it, whether the menu runs a loop
+    // of its own (a tool button's) or not.
     testing::AssertionResult choose(const QString &button, const QString &item);
     testing::AssertionResult doubleClick(QWidget *target);
     testing::AssertionResult rightClick(QWidget *target);

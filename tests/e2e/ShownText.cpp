@@ -17,6 +17,20 @@ QString folded(const QString &text)
     return text.simplified();
 }
 
+// What a button with a mnemonic draws: its marker ampersand hidden, a
+// doubled one shown once.
+QString withoutMnemonic(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
 QString labelText(const QLabel &label)
 {
     const bool rich = label.textFormat() == Qt::RichText
@@ -49,7 +63,7 @@ QString shownText(const QWidget &widget)
     if (const auto *label = qobject_cast<const QLabel *>(&widget))
         return folded(labelText(*label));
     if (const auto *button = qobject_cast<const QAbstractButton *>(&widget); button && !button->text().isEmpty())
-        return folded(button->text());
+        return folded(withoutMnemonic(button->text()));
     if (const auto *field = qobject_cast<const QLineEdit *>(&widget))
         return folded(fieldText(*field));
     if (const auto *text = qobject_cast<const QTextEdit *>(&widget)) {

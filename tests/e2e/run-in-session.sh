@@ -51,7 +51,11 @@ BUS
         done
         DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$session/bus.address")
         export DBUS_SESSION_BUS_ADDRESS
-        head -c 24 /dev/urandom | base64 | XDG_DATA_HOME=$session/keyring \
+        # Random for every session; the test may lock the keyring and unlock
+        # it again with it, as the person would with theirs.
+        QUORELL_E2E_KEYRING_PASSWORD=$(head -c 24 /dev/urandom | base64)
+        export QUORELL_E2E_KEYRING_PASSWORD
+        printf '%s' "$QUORELL_E2E_KEYRING_PASSWORD" | XDG_DATA_HOME=$session/keyring \
             gnome-keyring-daemon --foreground --unlock --components=secrets >"$session/keyring.log" 2>&1 &
         keyring=$!
         up=false

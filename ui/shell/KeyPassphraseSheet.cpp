@@ -16,6 +16,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <utility>
+
 namespace quorell {
 
 namespace {
@@ -160,11 +162,15 @@ void KeyPassphraseSheet::setError(const std::optional<QString> &error)
 
 void KeyPassphraseSheet::setBusy(bool busy)
 {
-    m_busy = busy;
+    const bool wasBusy = std::exchange(m_busy, busy);
     m_passphrase->setEnabled(!busy);
     if (m_repeat)
         m_repeat->setEnabled(!busy);
     followInput();
+    // Disabled, the field gave the focus to the next control (Cancel, whose
+    // space bar would close the sheet): the next try is typed where it began.
+    if (wasBusy && !busy)
+        m_passphrase->setFocus(Qt::OtherFocusReason);
 }
 
 void KeyPassphraseSheet::submit()

@@ -32,9 +32,9 @@ SessionKeepingNotice::SessionKeepingNotice(SessionKeepingModel &model, QWidget *
         Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(screenLabel(QCoreApplication::translate("SessionKeepingNotice",
-                                     "You\u2019ll have to sign in again the next time you open Quorell"),
-        appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, card));
+    m_heading = screenLabel(QString(), appSubheadlineMedium(), StoneColor::text, Qt::AlignLeft, card);
+    m_heading->setObjectName(QStringLiteral("sessionKeepingHeading"));
+    texts->addWidget(m_heading);
     m_message = screenLabel(QString(), appFootnote(), StoneColor::textSecondary, Qt::AlignLeft, card);
     m_message->setObjectName(QStringLiteral("sessionKeepingMessage"));
     texts->addWidget(m_message);
@@ -51,10 +51,11 @@ SessionKeepingNotice::SessionKeepingNotice(SessionKeepingModel &model, QWidget *
 
 void SessionKeepingNotice::follow()
 {
-    const std::optional<QString> message = m_model.message();
-    m_message->setText(message.value_or(QString()));
+    const std::optional<SessionKeepingModel::Notice> notice = m_model.notice();
+    m_heading->setText(notice ? notice->heading : QString());
+    m_message->setText(notice ? notice->message : QString());
     m_tryAgain->setEnabled(!m_model.isRetrying());
-    setVisible(message.has_value());
+    setVisible(notice.has_value());
 }
 
 } // namespace quorell

@@ -9,9 +9,10 @@ namespace quorell {
 class SecondaryButton;
 class SessionKeepingModel;
 
-// The signed-in window's notice, above its content, that the session will not
-// be there at the next start: why (the keyring's sentence) and "Try Again".
-// Hidden while the model has nothing to say.
+// The window's notice, above its content, that the keyring refused the
+// session (the stored one cannot be read yet, or this one will not be there
+// at the next start): what that means, why (the keyring's sentence) and
+// "Try Again". Hidden while the model has nothing to say.
 class SessionKeepingNotice final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ private:
     void follow();
 
     SessionKeepingModel &m_model;
+    QLabel *m_heading;
     QLabel *m_message;
     SecondaryButton *m_tryAgain;
 };

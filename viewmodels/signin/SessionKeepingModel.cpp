@@ -2,6 +2,7 @@
 
 #include "base/async/TaskHandle.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
 #include <utility>
@@ -18,12 +19,22 @@ SessionKeepingModel::SessionKeepingModel(Dependencies dependencies, QObject *par
     });
 }
 
-std::optional<QString> SessionKeepingModel::message() const
+std::optional<SessionKeepingModel::Notice> SessionKeepingModel::notice() const
 {
-    const std::optional<SecretStoreErrorKind> failure = m_dependencies.failure();
-    if (!failure)
-        return std::nullopt;
-    return SecretStoreError(*failure).message();
+    if (const std::optional<SecretStoreErrorKind> failure = m_dependencies.readingFailure()) {
+        return Notice{
+            .heading = QCoreApplication::translate("SessionKeepingModel", "Quorell can\u2019t open your saved sign-in yet"),
+            .message = SecretStoreError(*failure).message(),
+        };
+    }
+    if (const std::optional<SecretStoreErrorKind> failure = m_dependencies.keepingFailure()) {
+        return Notice{
+            .heading = QCoreApplication::translate("SessionKeepingModel",
+                "You\u2019ll have to sign in again the next time you open Quorell"),
+            .message = SecretStoreError(*failure).message(),
+        };
+    }
+    return std::nullopt;
 }
 
 void SessionKeepingModel::setRetrying(bool retrying)
@@ -39,10 +50,13 @@ void SessionKeepingModel::tryAgain()
     if (m_isRetrying)
         return;
     setRetrying(true);
-    startTaskNow([self = QPointer<SessionKeepingModel>(this), keepAgain = m_dependencies.keepAgain](
+    // The stored session first: nothing is kept before it is read.
+    std::function<QCoro::Task<void>()> again =
+        m_dependencies.readingFailure() ? m_dependencies.readAgain : m_dependencies.keepAgain;
+    startTaskNow([self = QPointer<SessionKeepingModel>(this), again = std::move(again)](
                      CancellationToken) -> QCoro::Task<void> {
         try {
-            co_await keepAgain();
+            co_await again();
         } catch (...) {
             // The outcome shows in the failure; the button must come back however it ended.
         }

@@ -11,10 +11,12 @@
 
 namespace quorell {
 
-// The signed-in window's notice that the session could not be kept for the
-// next start, because the desktop keyring refused it: the keyring's own
-// sentence, and Try Again, which writes the session once more. Made once by
-// the root; the notices inside the window follow it. Main thread only.
+// The window's notice that the desktop keyring refused the session: at the
+// start, the session stored at the last one could not be read, and the start
+// waits for it; later, the signed-in session could not be kept for the next
+// start. It says which, gives the keyring's own sentence, and offers Try
+// Again, which reads or writes the session once more. Made once by the root;
+// the notices inside the window follow it. Main thread only.
 class SessionKeepingModel final : public QObject
 {
     Q_OBJECT
@@ -22,18 +24,31 @@ class SessionKeepingModel final : public QObject
 public:
     struct Dependencies
     {
+        // Why the stored session cannot be read while the start waits for it;
+        // none when the start waits for nothing.
+        std::function<std::optional<SecretStoreErrorKind>()> readingFailure;
+        // Reads it once more; the outcome shows in readingFailure.
+        std::function<QCoro::Task<void>()> readAgain;
         // Why the signed-in session is not kept; none when it is, or nobody is signed in.
-        std::function<std::optional<SecretStoreErrorKind>()> failure;
-        // Writes the session once more; the outcome shows in failure.
+        std::function<std::optional<SecretStoreErrorKind>()> keepingFailure;
+        // Writes the session once more; the outcome shows in keepingFailure.
         std::function<QCoro::Task<void>()> keepAgain;
-        // Registers the one call after every change of failure.
+        // Registers the one call after every change of either failure.
         std::function<void(std::function<void()> onChange)> observe;
+    };
+
+    struct Notice
+    {
+        // What the keyring's refusal means for the person.
+        QString heading;
+        // What the keyring did and what to do about it.
+        QString message;
     };
 
     explicit SessionKeepingModel(Dependencies dependencies, QObject *parent = nullptr);
 
-    // What the keyring did and what to do about it; none: no notice.
-    std::optional<QString> message() const;
+    // None: no notice.
+    std::optional<Notice> notice() const;
     bool isRetrying() const { return m_isRetrying; }
 
     // Refused while one runs.

@@ -59,10 +59,15 @@ protected:
     // A client whose restore has ended, with a listener that records what it hears.
     void start()
     {
+        launch();
+        ASSERT_TRUE(test::pumpUntil([this] { return client->hasRestored(); }));
+    }
+    // The same, its restore just begun.
+    void launch()
+    {
         client = std::make_unique<HostedIdentityClient>(
             HostedIdentityClient::Dependencies{.transport = transport, .secrets = secrets, .info = info, .clock = clock});
         listening = client->addStateListener([this](std::optional<IdentityUser> user) { heard.append(user); });
-        ASSERT_TRUE(test::pumpUntil([this] { return client->hasRestored(); }));
     }
 
     std::optional<QByteArray> storedSession() const
@@ -275,6 +280,80 @@ TEST_F(HostedIdentityClientTest, RestoresTheStoredSessionAndTellsEachListenerOnc
     test::pumpEvents();
     EXPECT_EQ(late, QList<std::optional<IdentityUser>>{restored});
     EXPECT_EQ(heard.size(), 1);
+}
+
+TEST_F(HostedIdentityClientTest, ALockedKeyringHoldsTheStartUntilReadingAgainRestoresTheSession)
+{
+    const auto account = *identity->addUser(kEmail, kPassword);
+    storeSession(account.uid, identity->issueTokens(account.uid).refreshToken);
+    secrets.setFailure(SecretStoreError::Kind::locked);
+    launch();
+    int told = 0;
+    client->setSessionKeepingObserver([&told] { ++told; });
+    ASSERT_TRUE(test::pumpUntil([this] { return client->sessionReadingFailure().has_value(); }));
+    EXPECT_EQ(client->sessionReadingFailure(), SecretStoreError::Kind::locked);
+    EXPECT_EQ(told, 1);
+    // Nobody hears "signed out": the start is not over.
+    test::pumpEvents();
+    EXPECT_FALSE(client->hasRestored());
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(client->sessionKeepingFailure(), std::nullopt) << "nothing to keep yet";
+
+    // Still locked: still waiting.
+    runTask(client->readSessionAgain());
+    EXPECT_EQ(client->sessionReadingFailure(), SecretStoreError::Kind::locked);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(heard.isEmpty());
+
+    secrets.setFailure(std::nullopt);
+    runTask(client->readSessionAgain());
+    EXPECT_EQ(client->sessionReadingFailure(), std::nullopt);
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(client->hasRestored());
+    ASSERT_EQ(heard.size(), 1);
+    ASSERT_TRUE(heard[0]);
+    EXPECT_EQ(heard[0]->uid, account.uid);
+    EXPECT_EQ(refreshes(), 1);
+    // Over: reading again reads nothing.
+    const int operations = secrets.operationCount();
+    runTask(client->readSessionAgain());
+    EXPECT_EQ(secrets.operationCount(), operations);
+}
+
+TEST_F(HostedIdentityClientTest, AnyOtherKeyringFailureStartsSignedOutAndLeavesTheStoredSession)
+{
+    const auto account = *identity->addUser(kEmail, kPassword);
+    storeSession(account.uid, identity->issueTokens(account.uid).refreshToken);
+    for (const auto kind :
+        {SecretStoreError::Kind::noBackend, SecretStoreError::Kind::accessDenied, SecretStoreError::Kind::other}) {
+        SCOPED_TRACE(int(kind));
+        secrets.setFailure(kind);
+        heard.clear();
+        start();
+        EXPECT_EQ(heard, QList<std::optional<IdentityUser>>{std::nullopt});
+        EXPECT_EQ(client->sessionReadingFailure(), std::nullopt);
+        secrets.setFailure(std::nullopt);
+        EXPECT_TRUE(storedSession().has_value());
+    }
+}
+
+TEST_F(HostedIdentityClientTest, ASignInWhileTheStartWaitsForTheKeyringEndsTheWait)
+{
+    const auto account = *identity->addUser(kEmail, kPassword);
+    storeSession(account.uid, identity->issueTokens(account.uid).refreshToken);
+    secrets.setFailure(SecretStoreError::Kind::locked);
+    launch();
+    ASSERT_TRUE(test::pumpUntil([this] { return client->sessionReadingFailure().has_value(); }));
+
+    secrets.setFailure(std::nullopt);
+    const IdentityUser user = runTask(client->signIn(kEmail, kPassword));
+    EXPECT_EQ(client->sessionReadingFailure(), std::nullopt);
+    EXPECT_TRUE(client->hasRestored());
+    EXPECT_EQ(heard, QList<std::optional<IdentityUser>>{user});
+    // The old session is not read over the new one.
+    runTask(client->readSessionAgain());
+    EXPECT_EQ(heard.size(), 1);
+    EXPECT_EQ(client->currentUser(), user);
 }
 
 TEST_F(HostedIdentityClientTest, ARefusedStoredSessionEndsQuietlyAtStart)

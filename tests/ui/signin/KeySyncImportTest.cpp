@@ -150,7 +150,10 @@ TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerif
     }));
     EXPECT_EQ(sheet()->findChild<QLabel *>(QStringLiteral("keyPassphraseError"))->text(),
         KeyTransferError(KeyTransferError::Kind::wrongPassphrase).message());
-    EXPECT_TRUE(sheet()->findChild<QLineEdit *>(QStringLiteral("keyPassphrase"))->text().isEmpty());
+    auto *field = sheet()->findChild<QLineEdit *>(QStringLiteral("keyPassphrase"));
+    EXPECT_TRUE(field->text().isEmpty());
+    // Typed again at once, the next try goes into the field, not to Cancel.
+    EXPECT_EQ(sheet()->focusWidget(), field) << "the focus is on " << sheet()->focusWidget()->objectName().toStdString();
     test::saveGrab(*sheet(), QStringLiteral("KeySyncImport-WrongPassphrase"));
     EXPECT_FALSE(storedKey().has_value());
 
