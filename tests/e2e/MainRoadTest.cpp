@@ -257,9 +257,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("search notes")); },
         QStringLiteral("the inspector closed")));
 
-    // Stopping a running turn.
-    ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Stop"), 5s));
+    // Stopping a running turn: one that waits for the person, so that the
+    // click lands before it ends however slow the machine is.
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me, but ask me first")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
     ASSERT_TRUE(person.click(QStringLiteral("Stop")));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
     person.look(QStringLiteral("stopped"));
@@ -381,7 +382,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(stopLine) << "after the relaunch the thread no longer shows its stop line";
     again.look(QStringLiteral("relaunched-thread-end"));
     const QPointer<QWidget> timeline =
-        Person::around(again.lowestSeenContaining(QStringLiteral("Summarise the reading list for me")),
+        Person::around(again.lowestSeenContaining(QStringLiteral("Summarise the reading list for me, but ask me first")),
             QStringLiteral("ThreadTimeline"));
     ASSERT_TRUE(timeline) << "the thread did not open at its end";
     for (const QString &outcome : {QStringLiteral("You answered: The planning notes."), QStringLiteral("You approved")}) {
