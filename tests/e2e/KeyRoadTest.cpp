@@ -1,5 +1,6 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
 #include "tests/e2e/SessionKeyring.h"
 #include "tests/e2e/ShownText.h"
 
@@ -24,42 +25,16 @@ const QString keyRoadProbe = QStringLiteral("Sealed on the first computer");
 const QString keyringLockedSentence = QStringLiteral("Your desktop keyring is locked. Unlock it, then try again.");
 const QString sessionNotKeptHeading = QStringLiteral("You\u2019ll have to sign in again the next time you open Quorell");
 
-// Signs the demo user in from the signed-out screen, as a person does.
-testing::AssertionResult keyRoadSignIn(Person &person)
-{
-    if (!person.waitToSee(QStringLiteral("Continue with Email")))
-        return testing::AssertionFailure() << "no sign-in screen";
-    if (auto clicked = person.click(QStringLiteral("Continue with Email")); !clicked)
-        return clicked;
-    if (auto clicked = person.click(QStringLiteral("Email")); !clicked)
-        return clicked;
-    person.type(QStringLiteral("demo@example.com"));
-    if (auto clicked = person.click(QStringLiteral("Password")); !clicked)
-        return clicked;
-    person.type(QStringLiteral("quorell-demo"));
-    person.press(Qt::Key_Return);
-    return testing::AssertionSuccess();
-}
-
-// Quits through the keyboard and takes the app down, as the program's end does.
-testing::AssertionResult keyRoadQuit(AppUnderTest &app)
-{
-    app.person().press(QKeySequence(QStringLiteral("Ctrl+Q")));
-    auto ended = app.person().waitUntil([&] { return app.hasEnded(); }, QStringLiteral("the app to quit"));
-    app.end();
-    return ended;
-}
-
 TEST(KeyRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceItIsUnlocked)
 {
     AppUnderTest app(keyRoadLargeWindow, QStringLiteral("key-road-locked"));
     ASSERT_TRUE(app.launch());
-    ASSERT_TRUE(keyRoadSignIn(app.person()));
+    ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
     ASSERT_TRUE(app.person().waitToSee(QStringLiteral("Weekly planning"), 10s));
     app.person().look(QStringLiteral("signed-in"));
 
     // The desktop locks the keyring while the app is closed.
-    ASSERT_TRUE(keyRoadQuit(app));
+    ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(sessionkeyring::lock());
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
@@ -96,7 +71,7 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
     AppUnderTest app(keyRoadLargeWindow, QStringLiteral("key-road-locked-sign-in"));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
-    ASSERT_TRUE(keyRoadSignIn(person));
+    ASSERT_TRUE(enterDemoUsersSignIn(person));
     ASSERT_TRUE(person.waitToSee(sessionNotKeptHeading, 10s));
     // The account's new key cannot be kept either: the key screen says why.
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Encryption Key Unavailable"), 10s));
@@ -113,7 +88,7 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
         QStringLiteral("the notice gone")));
     person.look(QStringLiteral("kept"));
 
-    ASSERT_TRUE(keyRoadQuit(app));
+    ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
     EXPECT_TRUE(app.person().waitToSee(QStringLiteral("Weekly planning"), 10s)) << "not signed in at the next start";
     app.person().look(QStringLiteral("next-start"));
@@ -141,7 +116,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     const QString keyFile = QDir::home().filePath(QStringLiteral("Quorell encryption key.quorellkey"));
     QString planText;
     ASSERT_TRUE(app.launch());
-    ASSERT_TRUE(keyRoadSignIn(app.person()));
+    ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
     {
         Person &person = app.person();
         ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Weekly planning"), 10s)));
@@ -183,13 +158,13 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     const QString keyAccount = app.root().encryption().keychainAccount(QStringLiteral("demo-identity-uid-1"));
 
     // The second computer: the same account, without its key.
-    ASSERT_TRUE(keyRoadQuit(app));
+    ASSERT_TRUE(quitWithTheKeyboard(app));
     test::runTask(KeychainSecretStore().remove(EncryptionService::synchronizableService, keyAccount));
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     // Still signed in from before: signing out, as nobody is on a new computer.
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Sign Out"), 10s)));
-    ASSERT_TRUE(keyRoadSignIn(person));
+    ASSERT_TRUE(enterDemoUsersSignIn(person));
     const QPointer<QWidget> title = person.waitToSee(QStringLiteral("Waiting for Encryption Key"), 10s);
     ASSERT_TRUE(title);
     person.look(QStringLiteral("second-computer"));
@@ -238,10 +213,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     EXPECT_EQ(test::runTask(app.root().encryption().decryptString(sealed, {})), keyRoadProbe);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, SecondComputerKeyRoad, testing::Values(QSize(820, 620), keyRoadLargeWindow),
-    [](const testing::TestParamInfo<QSize> &info) {
-        return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-    });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SecondComputerKeyRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace
 } // namespace quorell::e2e

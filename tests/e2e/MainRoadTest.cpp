@@ -1,5 +1,6 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/Person.h"
+#include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
@@ -135,28 +136,15 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
 
-    // Signing in.
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
-    person.look(QStringLiteral("signed-out"));
-    ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
-    ASSERT_TRUE(person.click(QStringLiteral("Email")));
-    person.type(QStringLiteral("demo@example.com"));
-    ASSERT_TRUE(person.click(QStringLiteral("Password")));
-    person.type(QStringLiteral("quorell-demo"));
-    person.look(QStringLiteral("sign-in-filled"));
-    person.press(Qt::Key_Return);
-
-    // The workspace loads.
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Weekly planning")));
-    person.look(QStringLiteral("workspace"));
+    // Signing in; the workspace loads.
+    ASSERT_TRUE(signInAsDemoUser(person));
     // Its texts take the sizes the layout around them was made for.
     const QPointer<QWidget> user = person.waitToSee(QStringLiteral("Demo User"));
     ASSERT_TRUE(user);
     EXPECT_LT(person.inkHeightOf(*user), 2 * user->fontMetrics().lineSpacing()) << "\"Demo User\" wraps";
 
     // A thread opens at its newest message: the end of the plan is in view.
-    ASSERT_TRUE(person.click(QStringLiteral("Weekly planning")));
-    const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+    const QPointer<QWidget> plan = openWeeklyPlanning(person);
     ASSERT_TRUE(plan);
     person.look(QStringLiteral("thread-open"));
     EXPECT_TRUE(person.waitUntil([&] { return person.seesEndOf(*plan) && person.seesEndOfScrollAround(*plan); },
@@ -365,9 +353,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Quitting, then starting again: still signed in, and the thread shows
     // what came of its turns as it did before.
-    person.press(QKeySequence(QStringLiteral("Ctrl+Q")));
-    ASSERT_TRUE(person.waitUntil([&] { return app.hasEnded(); }, QStringLiteral("the app to quit")));
-    app.end();
+    ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
     Person &again = app.person();
     ASSERT_TRUE(again.waitToSee(QStringLiteral("Wyrle: Studio"), 10s)) << "not signed in after the relaunch";
@@ -392,10 +378,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     again.look(QStringLiteral("relaunched-thread"));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, testing::Values(QSize(820, 620), QSize(1440, 900)),
-    [](const testing::TestParamInfo<QSize> &info) {
-        return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-    });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MainRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace
 } // namespace quorell::e2e

@@ -128,8 +128,9 @@ QList<QWidget *> Person::seenWhere(const std::function<bool(const QWidget &)> &m
     for (QWidget *top : shownWindows()) {
         if (matches(*top) && sees(*top))
             found.append(top);
+        // A dialog's widgets are its own window's, though the dialog is
+        // the child of another.
         for (QWidget *child : top->findChildren<QWidget *>()) {
-            // A dialog's widgets are its window's, not those of the window it stands over.
             if (child->window() != top || !sees(*child))
                 continue;
             if (matches(*child))
@@ -665,8 +666,19 @@ testing::AssertionResult Person::scrollUntil(QWidget *over, int direction, const
     return testing::AssertionFailure() << "scrolled as far as it goes without " << what.toStdString();
 }
 
+void Person::resizeWindow(QSize size)
+{
+    QWindow *handle = m_window->windowHandle();
+    handle->resize(size.expandedTo(handle->minimumSize()).boundedTo(handle->maximumSize()));
+    settle();
+}
+
 QWindow *Person::keyboardWindow() const
 {
+    // An open popup (a menu, a field's list of suggestions) has the keyboard
+    // and hands on what it does not take.
+    if (const QWidget *popup = QApplication::activePopupWidget(); popup && popup->windowHandle())
+        return popup->windowHandle();
     QWindow *focused = QGuiApplication::focusWindow();
     if (focused && focused->isVisible())
         return focused;

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtGui/QKeySequence>
@@ -114,6 +115,11 @@ public:
     // scroll view around over moves any further.
     testing::AssertionResult scrollUntil(QWidget *over, int direction, const std::function<bool()> &condition,
         const QString &what);
+
+    // Drags the window's edge until it is the size asked, as far as the
+    // window manager lets it: within the least and greatest size the window
+    // gives it, through the window's own handle.
+    void resizeWindow(QSize size);
 
     // Types text into whatever has the focus, key by key.
     void type(const QString &text);

@@ -17,16 +17,15 @@ QString folded(const QString &text)
     return text.simplified();
 }
 
-// What a button with a mnemonic draws: its marker ampersand hidden, a
-// doubled one shown once.
-QString withoutMnemonic(const QString &text)
+// A text as drawn where "&" marks the key of a shortcut: the marks are not
+// shown, and "&&" shows one "&".
+QString withoutMnemonics(const QString &text)
 {
     QString shown;
-    shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+        if (text.at(i) == u'&' && i + 1 < text.size())
             ++i;
-        shown.append(text[i]);
+        shown.append(text.at(i));
     }
     return shown;
 }
@@ -35,7 +34,10 @@ QString labelText(const QLabel &label)
 {
     const bool rich = label.textFormat() == Qt::RichText
         || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    return rich ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+    if (rich)
+        return QTextDocumentFragment::fromHtml(label.text()).toPlainText();
+    // Only a label with a buddy takes its "&" for a shortcut's mark.
+    return label.buddy() ? withoutMnemonics(label.text()) : label.text();
 }
 
 QString fieldText(const QLineEdit &field)
@@ -63,7 +65,7 @@ QString shownText(const QWidget &widget)
     if (const auto *label = qobject_cast<const QLabel *>(&widget))
         return folded(labelText(*label));
     if (const auto *button = qobject_cast<const QAbstractButton *>(&widget); button && !button->text().isEmpty())
-        return folded(withoutMnemonic(button->text()));
+        return folded(withoutMnemonics(button->text()));
     if (const auto *field = qobject_cast<const QLineEdit *>(&widget))
         return folded(fieldText(*field));
     if (const auto *text = qobject_cast<const QTextEdit *>(&widget)) {

@@ -1,0 +1,53 @@
+#include "tests/e2e/Roads.h"
+
+namespace quorell::e2e {
+
+std::string windowSizeName(const testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+testing::AssertionResult enterDemoUsersSignIn(Person &person)
+{
+    if (!person.waitToSee(QStringLiteral("Continue with Email")))
+        return testing::AssertionFailure() << "no way to sign in by email";
+    person.look(QStringLiteral("signed-out"));
+    if (auto done = person.click(QStringLiteral("Continue with Email")); !done)
+        return done;
+    if (auto done = person.click(QStringLiteral("Email")); !done)
+        return done;
+    person.type(QStringLiteral("demo@example.com"));
+    if (auto done = person.click(QStringLiteral("Password")); !done)
+        return done;
+    person.type(QStringLiteral("quorell-demo"));
+    person.look(QStringLiteral("sign-in-filled"));
+    person.press(Qt::Key_Return);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult signInAsDemoUser(Person &person)
+{
+    if (auto entered = enterDemoUsersSignIn(person); !entered)
+        return entered;
+    if (!person.waitToSee(QStringLiteral("Weekly planning")))
+        return testing::AssertionFailure() << "the workspace did not load after signing in";
+    person.look(QStringLiteral("workspace"));
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app)
+{
+    app.person().press(QKeySequence(QStringLiteral("Ctrl+Q")));
+    auto ended = app.person().waitUntil([&] { return app.hasEnded(); }, QStringLiteral("the app to quit"));
+    app.end();
+    return ended;
+}
+
+QPointer<QWidget> openWeeklyPlanning(Person &person)
+{
+    if (!person.click(QStringLiteral("Weekly planning")))
+        return nullptr;
+    return person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+}
+
+} // namespace quorell::e2e

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/Person.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSize>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorell::e2e {
+
+// The window sizes a road is walked at: the default and a large one.
+inline auto roadWindowSizes()
+{
+    return testing::Values(QSize(820, 620), QSize(1440, 900));
+}
+
+// A window size as the name of a road's case, "820x620".
+std::string windowSizeName(const testing::TestParamInfo<QSize> &info);
+
+// Signs in from the signed-out screen as the demo's user, by email and
+// password, up to pressing Return; looks at the way there ("signed-out",
+// "sign-in-filled").
+testing::AssertionResult enterDemoUsersSignIn(Person &person);
+// The same, then waits for the workspace to list the demo's threads and
+// looks at it ("workspace").
+testing::AssertionResult signInAsDemoUser(Person &person);
+
+// Quits with Ctrl+Q and takes the app down once its quit went through, as
+// the program's end does.
+testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app);
+
+// Opens the demo's planning thread from the sidebar and waits to see its
+// newest message, a long plan; that message's text.
+QPointer<QWidget> openWeeklyPlanning(Person &person);
+
+} // namespace quorell::e2e
