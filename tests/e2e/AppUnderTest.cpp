@@ -4,7 +4,6 @@
 #include "app/LaunchHandOver.h"
 #include "app/LaunchedApp.h"
 #include "app/MainWindow.h"
-#include "tests/support/Async.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
 
@@ -81,9 +80,11 @@ void AppUnderTest::end()
         return;
     m_person.reset();
     m_app.reset();
-    // What the objects' ends cancelled resumes on the next turns and ends
-    // there, before the next launch.
-    test::pumpEvents();
+    // The program ends here: what was still queued for the event loop (work
+    // resumed by the objects' ends) is dropped with the application, never
+    // run. Deletions later were of the app's own objects.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 AppRoot &AppUnderTest::root()

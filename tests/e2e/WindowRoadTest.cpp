@@ -28,6 +28,9 @@
 namespace quorell::e2e {
 namespace {
 
+// How the demo agent's reply begins.
+const QString demoReplyOpening = QStringLiteral("This reply comes from the demo agent");
+
 class WindowRoad : public testing::TestWithParam<QSize>
 {
 };
@@ -243,6 +246,7 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
     const QString text = QStringLiteral("Here is the offsite plan");
     person.type(text);
     person.look(QStringLiteral("attached-again"));
+    const int repliesBefore = person.countShowing(demoReplyOpening);
     person.press(Qt::Key_Return);
     QPointer<QWidget> picture;
     const auto pictureInBubble = [&] {
@@ -264,8 +268,14 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
     ASSERT_EQ(uploads.size(), 2) << "one upload per attach";
     EXPECT_TRUE(uploads.last().body.contains(bytes)) << "the upload holds other bytes";
     EXPECT_TRUE(uploads.last().body.contains("filename=\"" + fileName.toUtf8() + '"'));
-    const QList<fake::Request> turns = app.backend().requests("POST", "/api/v1/chat/turns");
-    ASSERT_FALSE(turns.isEmpty());
+    // The bubble shows before the turn's start has reached the backend.
+    QList<fake::Request> turns;
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            turns = app.backend().requests("POST", "/api/v1/chat/turns");
+            return !turns.isEmpty();
+        },
+        QStringLiteral("the turn started with the message")));
     const QJsonObject turn = turns.last().json().object();
     EXPECT_EQ(turn.value(QStringLiteral("message")).toString(), text);
     const QJsonArray ids = turn.value(QStringLiteral("file_attachment_ids")).toArray();
@@ -275,8 +285,11 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
         << "the bubble's picture did not come from the sent file";
 
     // Once the agent has answered, the message still shows its file.
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
-        QStringLiteral("the agent's turn over"), 20s));
+    // Its reply in, the turn's end is over: nothing of it runs on when the
+    // app ends.
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return !person.seesText(QStringLiteral("Stop")) && person.countShowing(demoReplyOpening) > repliesBefore; },
+        QStringLiteral("the agent's turn over, its reply in"), 20s));
     EXPECT_TRUE(person.waitUntil(pictureInBubble, QStringLiteral("the picture in the bubble after the turn")));
     person.look(QStringLiteral("answered-with-attachment"));
 }

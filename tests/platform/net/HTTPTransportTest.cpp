@@ -433,9 +433,14 @@ TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
         CancellationSource source;
         std::unique_ptr<HTTPStream> cut = runTask(transport.open(request("GET", "/api/v1/turns/t1/events"), source.token()));
         EXPECT_EQ(runTask(cut->next()), QByteArray("data: 1\n\n"));
-        auto waiting = cut->next();
-        QTimer::singleShot(5ms, [&source] { source.cancel(); });
-        EXPECT_ANY_THROW(runTask(std::move(waiting)));
+        // Bound to the round: a cancel left over must not reach the next one.
+        const QObject round;
+        QTimer::singleShot(5ms, &round, [&source] { source.cancel(); });
+        // Ended by the cut or the cancel, whichever comes first on this machine.
+        EXPECT_ANY_THROW({
+            for (int read = 0; read < 3; ++read)
+                runTask(cut->next());
+        });
         cut.reset();
     }
     EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
