@@ -6,6 +6,8 @@
 # Ctrl-C or closing the window ends it; that is not a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/private-session.sh
+source scripts/private-session.sh
 
 trap 'echo "error: the run command failed at line $LINENO" >&2' ERR
 
@@ -61,12 +63,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
     # unlocked keyring, so the demo neither prompts for a keyring password nor
     # writes into the person's own keyring. Both end with this command.
     mkdir -m 700 "$work/keyring"
-    cat >"$work/bus.conf" <<BUS
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:path=$work/bus</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>
-BUS
+    write_private_bus_config "$work"
     dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=1 >"$work/bus.address" 2>"$work/bus.log" &
     pids+=($!)
     if ! DBUS_SESSION_BUS_ADDRESS=$(await_line "$work/bus.address" '^unix:' "${pids[-1]}"); then
@@ -78,17 +75,7 @@ BUS
     head -c 24 /dev/urandom | base64 | HOME="$work/keyring" XDG_DATA_HOME="$work/keyring" \
         gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
     pids+=($!)
-    keyring_up=false
-    for _ in $(seq 50); do
-        if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-            string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
-            keyring_up=true
-            break
-        fi
-        kill -0 "${pids[-1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    if ! $keyring_up; then
+    if ! await_secret_service "${pids[-1]}"; then
         echo "error: the throwaway keyring (gnome-keyring-daemon) did not start:" >&2
         cat "$work/keyring.log" >&2
         exit 1

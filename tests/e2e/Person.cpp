@@ -384,34 +384,32 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
     return testing::AssertionSuccess();
 }
 
-QPointer<QWidget> Person::waitToSee(const QString &text, std::chrono::milliseconds deadline)
+QPointer<QWidget> Person::waitToSeeAmong(const std::function<QList<QWidget *>()> &seen, const QString &what,
+    std::chrono::milliseconds deadline)
 {
     QWidget *found = nullptr;
     const auto result = waitUntil(
         [&] {
-            const QList<QWidget *> seen = seenWithText(text);
-            found = seen.isEmpty() ? nullptr : seen.first();
+            const QList<QWidget *> now = seen();
+            found = now.isEmpty() ? nullptr : now.first();
             return found != nullptr && seesFully(*found);
         },
-        QStringLiteral("to see \"") + text + QLatin1Char('"'), deadline);
+        what, deadline);
     if (!result)
         ADD_FAILURE() << result.message();
     return found;
 }
 
+QPointer<QWidget> Person::waitToSee(const QString &text, std::chrono::milliseconds deadline)
+{
+    return waitToSeeAmong([&] { return seenWithText(text); }, QStringLiteral("to see \"") + text + QLatin1Char('"'),
+        deadline);
+}
+
 QPointer<QWidget> Person::waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline)
 {
-    QWidget *found = nullptr;
-    const auto result = waitUntil(
-        [&] {
-            const QList<QWidget *> seen = seenContaining(part);
-            found = seen.isEmpty() ? nullptr : seen.first();
-            return found != nullptr && seesFully(*found);
-        },
+    return waitToSeeAmong([&] { return seenContaining(part); },
         QStringLiteral("to see a text holding \"") + part + QLatin1Char('"'), deadline);
-    if (!result)
-        ADD_FAILURE() << result.message();
-    return found;
 }
 
 testing::AssertionResult Person::reachable(QWidget *target, QPoint &at) const

@@ -144,6 +144,9 @@ private:
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
+    // Waits until the first of what seen() lists is seen fully drawn.
+    QPointer<QWidget> waitToSeeAmong(const std::function<QList<QWidget *>()> &seen, const QString &what,
+        std::chrono::milliseconds deadline);
     // What is painted of the widget where it is seen.
     QImage pictureOf(const QWidget &widget) const;
 

@@ -14,6 +14,8 @@ binary=$1
 shard=$2
 shards=$3
 shift 3
+# shellcheck source=scripts/private-session.sh
+source "$(dirname "$0")/../../scripts/private-session.sh"
 
 for tool in dbus-daemon dbus-send gnome-keyring-daemon; do
     if ! command -v "$tool" >/dev/null; then
@@ -32,12 +34,7 @@ run_one() {
     local test=$1 status session
     session=$(mktemp -d)
     mkdir -m 700 "$session/home" "$session/runtime" "$session/keyring"
-    cat >"$session/bus.conf" <<BUS
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:path=$session/bus</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>
-BUS
+    write_private_bus_config "$session"
     (
         export HOME=$session/home XDG_RUNTIME_DIR=$session/runtime
         export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
@@ -58,16 +55,7 @@ BUS
         printf '%s' "$QUORELL_E2E_KEYRING_PASSWORD" | XDG_DATA_HOME=$session/keyring \
             gnome-keyring-daemon --foreground --unlock --components=secrets >"$session/keyring.log" 2>&1 &
         keyring=$!
-        up=false
-        for _ in $(seq 100); do
-            if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-                string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
-                up=true
-                break
-            fi
-            sleep 0.05
-        done
-        if ! $up; then
+        if ! await_secret_service "$keyring"; then
             echo "error: the throwaway keyring did not start:" >&2
             cat "$session/keyring.log" >&2
             kill "$keyring" "$bus" 2>/dev/null
