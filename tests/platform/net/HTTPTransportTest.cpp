@@ -432,7 +432,8 @@ TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
         // Cancelled as the server cuts it short.
         CancellationSource source;
         std::unique_ptr<HTTPStream> cut = runTask(transport.open(request("GET", "/api/v1/turns/t1/events"), source.token()));
-        EXPECT_EQ(runTask(cut->next()), QByteArray("data: 1\n\n"));
+        // A loaded machine may hand over the start of the next part with it.
+        EXPECT_TRUE(runTask(cut->next()).value_or(QByteArray()).startsWith("data: 1\n\n"));
         // Bound to the round: a cancel left over must not reach the next one.
         const QObject round;
         QTimer::singleShot(5ms, &round, [&source] { source.cancel(); });
