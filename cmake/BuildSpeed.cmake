@@ -1,5 +1,6 @@
-# What keeps a clean build fast: lld links, Debug keeps line tables only
-# (-g1: backtraces and breakpoints by line, no locals), and unity batches.
+# What keeps a clean build fast and small: lld links, Debug keeps line tables
+# only (-g1: backtraces and breakpoints by line, no locals), unity batches,
+# shared layers outside Release and job pools sized from memory.
 option(QUORELL_UNITY "Unity builds in batches" ON)
 set(QUORELL_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
 option(QUORELL_FULL_DEBUG_INFO "Full debug information (-g) in Debug builds" OFF)
@@ -15,3 +16,33 @@ if(QUORELL_UNITY)
     # A lambda from one unity member instantiating a template of another is not a fault.
     add_compile_options(-Wno-subobject-linkage)
 endif()
+
+# Outside Release the layers are shared libraries: a test binary then holds
+# its own tests only, not a copy of the whole app (about 1 GB each under the
+# sanitizers, nine of them), and links in seconds. Release stays static.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    option(BUILD_SHARED_LIBS "Build the layers as shared libraries" OFF)
+else()
+    option(BUILD_SHARED_LIBS "Build the layers as shared libraries" ON)
+endif()
+
+# Ninja would start cores + 2 jobs whatever the memory. A unity batch under
+# the sanitizers peaks near 1.2 GB and a link of the app near 3 GB, so the
+# pools keep the build within the machine's physical memory.
+cmake_host_system_information(RESULT quorell_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+cmake_host_system_information(RESULT quorell_cores QUERY NUMBER_OF_LOGICAL_CORES)
+function(quorell_pool_size out per_job_mib)
+    math(EXPR size "${quorell_memory_mib} / ${per_job_mib}")
+    if(size GREATER quorell_cores)
+        set(size ${quorell_cores})
+    endif()
+    if(size LESS 1)
+        set(size 1)
+    endif()
+    set(${out} ${size} PARENT_SCOPE)
+endfunction()
+quorell_pool_size(quorell_compile_jobs 1536)
+quorell_pool_size(quorell_link_jobs 3072)
+set_property(GLOBAL PROPERTY JOB_POOLS quorell_compile=${quorell_compile_jobs} quorell_link=${quorell_link_jobs})
+set(CMAKE_JOB_POOL_COMPILE quorell_compile)
+set(CMAKE_JOB_POOL_LINK quorell_link)

@@ -1,6 +1,6 @@
 # quorell_layer(<name> [QT <components>] [LIBS <targets>])
 #
-# One static library per source folder. Sources are the folder's .cpp and .h
+# One library per source folder (shared or static, see BuildSpeed.cmake). Sources are the folder's .cpp and .h
 # files (recursively); new files are picked up at the next build.
 function(quorell_layer name)
     cmake_parse_arguments(ARG "" "" "QT;LIBS" ${ARGN})
@@ -15,7 +15,7 @@ function(quorell_layer name)
     set(cpp_sources ${sources})
     list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
     if(cpp_sources)
-        add_library(${target} STATIC ${sources})
+        add_library(${target} ${sources})
         target_link_libraries(${target} PUBLIC ${qt_targets} ${ARG_LIBS})
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
         quorell_build_defaults(${target})
