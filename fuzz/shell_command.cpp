@@ -2,7 +2,8 @@
 // and words that stay within the input: never more words than characters,
 // no word longer than the text, a value never longer than its source, a name
 // that ends its source, embedded texts that are short, distinct and never
-// empty or the source itself. The first byte picks how the rest reads: odd as
+// empty or the source itself, name patterns only on command words without
+// a value. The first byte picks how the rest reads: odd as
 // raw UTF-16 (lone surrogates included), even as UTF-8, where mutations find
 // the shell's ASCII operators far more often. One input in 128 is also
 // repeated into a long text, which must not take much more than eight times
@@ -39,6 +40,10 @@ void checkShellWord(const shell::Word &word, const QString &input)
         fuzz::require(embedded.size() <= word.raw.size(), "an embedded text longer than its source", input);
         fuzz::require(!seen.contains(embedded), "an embedded text twice", input);
         seen.insert(embedded);
+    }
+    if (word.namePattern) {
+        fuzz::require(!word.resolved && word.isCommandPosition, "a name pattern on a word that needs none", input);
+        word.namePattern->mayBe(u"sudo");
     }
     if (word.heredocBody) {
         fuzz::require(!word.heredocBody->isEmpty(), "an empty here-document body", input);

@@ -31,9 +31,7 @@ namespace payloads = LocalAgentShellHelper::detail;
 std::optional<QJsonObject> vettingRefusal(const QString &command, const QMap<QString, QString> &environment,
                                           const QString &requestedDirectory)
 {
-    // The system cuts an argument at a NUL: the shell would run less than
-    // what was vetted.
-    if (command.contains(QChar(u'\0')))
+    if (LocalAgentShellHelper::commandHoldsNul(command))
         return payloads::refusedPayload(command, requestedDirectory,
                                         QStringLiteral("Command contains a NUL character"));
     if (const std::optional<QString> pattern = LocalAgentShellHelper::blockedCommandPattern(command))
