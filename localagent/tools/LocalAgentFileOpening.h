@@ -11,20 +11,13 @@
 #include <variant>
 
 // How the file tools reach what they checked: the bounding folder is opened
-// once for the call, and every folder below it and the target itself are
-// opened from the one above by the kernel's openat2 with RESOLVE_BENEATH and
-// RESOLVE_NO_MAGICLINKS, so a folder on the way that another process swapped
-// for a link since the check cannot lead out of it. Where the kernel has no
-// openat2 the same walk goes a component at a time without following any
-// link. Private to this folder; safe on any thread.
+// once for the call without following a link, and every folder below it
+// and the target itself are opened from the one above beneath it
+// (fileaccess::openBeneath: openat2 with RESOLVE_BENEATH and
+// RESOLVE_NO_MAGICLINKS), so a folder on the way that another process
+// swapped for a link since the check cannot lead out of it. Private to this
+// folder; safe on any thread.
 namespace quorell::LocalAgentFileTools::detail {
-
-// "relative" opened from the folder descriptor as openat2 would with
-// RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS, a race the kernel reports retried;
-// -1 with errno set on failure (EXDEV for a way out of the folder).
-int openBeneath(int folder, const QByteArray &relative, int flags, mode_t mode = 0);
-// The walk without openat2: no component may be a link (ELOOP).
-int openBeneathStepwise(int folder, const QByteArray &relative, int flags, mode_t mode = 0);
 
 // The folder that holds a tool's target, opened from the bounding folder.
 struct TargetFolder

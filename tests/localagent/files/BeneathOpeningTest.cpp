@@ -1,8 +1,10 @@
 // Opening beneath a folder, with the kernel's openat2 and with the walk a
 // component at a time that stands in where the kernel has none: what stays
-// in the folder opens, a way out of it never does.
+// in the folder opens, a way out of it never does; and real paths that open
+// only while no link is on their way.
 
-#include "localagent/tools/LocalAgentFileOpening.h"
+#include "localagent/files/BeneathOpening.h"
+#include "localagent/files/UniqueFileDescriptor.h"
 #include "tests/localagent/LocalToolsFolderTree.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,8 @@
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
-namespace detail = quorell::LocalAgentFileTools::detail;
 
-namespace quorell::localagentfileopeningtest {
+namespace quorell::beneathopeningtest {
 namespace {
 
 bool kernelHasOpenat2()
@@ -44,7 +45,7 @@ QByteArray outcome(int fd)
     return count < 0 ? "unreadable" : QByteArray(buffer, count);
 }
 
-TEST(LocalAgentFileOpening, OnlyWhatStaysInTheFolderOpens)
+TEST(BeneathOpening, OnlyWhatStaysInTheFolderOpens)
 {
     test::LocalToolsFolderTree tree;
     tree.makeFile(u"grant/a/b/f"_s, "inside");
@@ -83,13 +84,24 @@ TEST(LocalAgentFileOpening, OnlyWhatStaysInTheFolderOpens)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.relative);
         if (openat2) {
-            EXPECT_EQ(outcome(detail::openBeneath(folder.get(), c.relative, O_RDONLY)), c.withOpenat2);
+            EXPECT_EQ(outcome(fileaccess::openBeneath(folder.get(), c.relative, O_RDONLY)), c.withOpenat2);
         }
-        EXPECT_EQ(outcome(detail::openBeneathStepwise(folder.get(), c.relative, O_RDONLY)), c.stepwise);
+        EXPECT_EQ(outcome(fileaccess::openBeneathStepwise(folder.get(), c.relative, O_RDONLY)), c.stepwise);
     }
     if (!openat2)
         GTEST_SKIP() << "this kernel has no openat2: the file tools open a component at a time";
 }
 
+TEST(BeneathOpening, ARealPathOpensOnlyWithNoLinkOnItsWay)
+{
+    test::LocalToolsFolderTree tree;
+    tree.makeFile(u"a/b/f"_s, "inside");
+    tree.makeLink(u"a/in"_s, u"b"_s);
+    tree.makeLink(u"a/to-file"_s, u"b/f"_s);
+    EXPECT_EQ(outcome(fileaccess::openRealPath(tree.path(u"a/b/f"_s), O_RDONLY)), "inside");
+    EXPECT_EQ(outcome(fileaccess::openRealPath(tree.path(u"a/in/f"_s), O_RDONLY)).left(6), "errno ");
+    EXPECT_EQ(outcome(fileaccess::openRealPath(tree.path(u"a/to-file"_s), O_RDONLY)).left(6), "errno ");
+}
+
 } // namespace
-} // namespace quorell::localagentfileopeningtest
+} // namespace quorell::beneathopeningtest
