@@ -2,22 +2,29 @@
 
 #include "localagent/files/SystemErrorText.h"
 #include "localagent/files/UniqueFileDescriptor.h"
+#include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellOutput.h"
+#include "platform/files/ProtectedFiles.h"
+#include "platform/files/ProtectedFileError.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayList>
 #include <QtCore/QFile>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <variant>
 #include <vector>
 
 namespace quorell::LocalAgentShellHelper {
@@ -29,24 +36,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds runningCheck{50};
 constexpr milliseconds endingCheck{10};
-
-struct SpawnActions
-{
-    posix_spawn_file_actions_t value{};
-    SpawnActions() { ::posix_spawn_file_actions_init(&value); }
-    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&value); }
-    SpawnActions(const SpawnActions &) = delete;
-    SpawnActions &operator=(const SpawnActions &) = delete;
-};
-
-struct SpawnAttributes
-{
-    posix_spawnattr_t value{};
-    SpawnAttributes() { ::posix_spawnattr_init(&value); }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&value); }
-    SpawnAttributes(const SpawnAttributes &) = delete;
-    SpawnAttributes &operator=(const SpawnAttributes &) = delete;
-};
 
 // A NULL-terminated array of C strings over texts that outlive it.
 std::vector<char *> cStrings(QByteArrayList &texts)
@@ -187,52 +176,207 @@ QString startFailure(const QString &workingDirectory, int error)
     return QStringLiteral("Could not start the shell in \"%1\": %2").arg(workingDirectory, systemErrorText(error));
 }
 
-} // namespace
-
-ShellRunResult runShellCommand(const QString &command, const QString &workingDirectory,
-                               const QStringList &environment, milliseconds timeLimit, std::stop_token stop)
+QString confinementFailure(int error)
 {
-    auto standardOutput = makePipe();
-    auto standardError = makePipe();
-    const UniqueFileDescriptor noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (!standardOutput || !standardError || !noInput.isOpen())
-        return ShellRunResult{.startError = startFailure(workingDirectory, errno)};
+    return QStringLiteral("Could not confine the shell to its folders: ") + systemErrorText(error);
+}
 
-    SpawnActions actions;
-    ::posix_spawn_file_actions_adddup2(&actions.value, noInput.get(), STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions.value, (*standardOutput)[1].get(), STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions.value, (*standardError)[1].get(), STDERR_FILENO);
-    const QByteArray directory = QFile::encodeName(workingDirectory);
-    ::posix_spawn_file_actions_addchdir_np(&actions.value, directory.constData());
-    // Nothing of this process beyond the three streams reaches the shell.
-    ::posix_spawn_file_actions_addclosefrom_np(&actions.value, STDERR_FILENO + 1);
+// A folder of the command's own in the app's private temporary folder
+// (0700), removed with all it holds, without following a link, when the run
+// is over.
+class PrivateTemporaryFolder
+{
+public:
+    explicit PrivateTemporaryFolder(const QString &parent)
+    {
+        QByteArray name = QFile::encodeName(parent + QStringLiteral("/shell-XXXXXX"));
+        if (::mkdtemp(name.data()) == nullptr) {
+            m_error = errno;
+            return;
+        }
+        // The boundary grants real paths.
+        char real[PATH_MAX];
+        m_path = QFile::decodeName(::realpath(name.constData(), real) ? real : name.constData());
+    }
+    ~PrivateTemporaryFolder()
+    {
+        if (m_path.isEmpty())
+            return;
+        try {
+            ProtectedFiles::removeTree(m_path);
+        } catch (const ProtectedFileError &) {
+            // A child left running may still change it; what stays is private.
+        }
+    }
+    PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
+    PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
 
-    // Its own session and group, so that the time limit reaches every child;
-    // default signal handling and an empty mask, whatever this process set.
-    SpawnAttributes attributes;
-    sigset_t defaults;
-    ::sigemptyset(&defaults);
+    // Empty when the folder could not be made.
+    const QString &path() const { return m_path; }
+    int error() const { return m_error; }
+
+private:
+    QString m_path{};
+    int m_error{0};
+};
+
+enum class StartStage : int { folder, confinement, shell };
+
+struct StartReport
+{
+    StartStage stage;
+    int error;
+};
+
+// What the child needs, all made before the fork: after it, the child may
+// only make async-signal-safe calls.
+struct ChildPlan
+{
+    int input;
+    int output;
+    int error;
+    // The writing end of the pipe that tells the parent why the start failed.
+    int report;
+    int descriptorLimit;
+    const char *directory;
+    char *const *argv;
+    char *const *envp;
+    const ShellConfinement *confinement;
+};
+
+[[noreturn]] void reportFailedStart(int report, StartStage stage, int error) noexcept
+{
+    const StartReport failure{stage, error};
+    if (::write(report, &failure, sizeof failure) < 0) {
+        // The parent then sees the shell end with 127.
+    }
+    ::_exit(127);
+}
+
+// Every descriptor from 3 on but keep.
+void closeDescriptorsBut(int keep, int limit) noexcept
+{
+    if ((keep == 3 || ::close_range(3, unsigned(keep - 1), 0) == 0) && ::close_range(unsigned(keep + 1), ~0U, 0) == 0)
+        return;
+    for (int fd = 3; fd < limit; ++fd) {
+        if (fd != keep)
+            ::close(fd);
+    }
+}
+
+// The child between fork and exec: a session of its own, default signal
+// handling and an empty mask, the three streams, the working folder, the
+// boundary, then zsh.
+[[noreturn]] void becomeShell(const ChildPlan &plan) noexcept
+{
+    struct sigaction defaults{};
+    defaults.sa_handler = SIG_DFL;
+    ::sigemptyset(&defaults.sa_mask);
     for (int signal = 1; signal < NSIG; ++signal) {
         if (signal != SIGKILL && signal != SIGSTOP)
-            ::sigaddset(&defaults, signal);
+            ::sigaction(signal, &defaults, nullptr);
     }
-    sigset_t noMask;
-    ::sigemptyset(&noMask);
-    ::posix_spawnattr_setsigdefault(&attributes.value, &defaults);
-    ::posix_spawnattr_setsigmask(&attributes.value, &noMask);
-    ::posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    ::setsid();
+    if (::dup2(plan.input, STDIN_FILENO) < 0 || ::dup2(plan.output, STDOUT_FILENO) < 0
+        || ::dup2(plan.error, STDERR_FILENO) < 0)
+        reportFailedStart(plan.report, StartStage::shell, errno);
+    if (::chdir(plan.directory) != 0)
+        reportFailedStart(plan.report, StartStage::folder, errno);
+    if (const int error = plan.confinement->enter())
+        reportFailedStart(plan.report, StartStage::confinement, error);
+    // Nothing of this process beyond the three streams reaches the shell.
+    closeDescriptorsBut(plan.report, plan.descriptorLimit);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(shellPath, plan.argv, plan.envp);
+    reportFailedStart(plan.report, StartStage::shell, errno);
+}
+
+// Forks the child with every signal blocked, so that no handler of this
+// process runs in it; the child's pid, or why it did not start.
+std::variant<pid_t, QString> startShell(const ChildPlan &plan, UniqueFileDescriptor reportReading,
+                                        UniqueFileDescriptor reportWriting, const QString &workingDirectory)
+{
+    sigset_t all;
+    sigset_t previous;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        becomeShell(plan);
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid < 0)
+        return startFailure(workingDirectory, forkError);
+    reportWriting.reset();
+
+    StartReport failure{};
+    ssize_t count = 0;
+    do {
+        count = ::read(reportReading.get(), &failure, sizeof failure);
+    } while (count < 0 && errno == EINTR);
+    if (count != ssize_t(sizeof failure))
+        return pid; // the exec closed the pipe
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return failure.stage == StartStage::confinement ? confinementFailure(failure.error)
+                                                     : startFailure(workingDirectory, failure.error);
+}
+
+} // namespace
+
+ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
+                               milliseconds timeLimit, std::stop_token stop)
+{
+    const QString &workingDirectory = places.workingDirectory;
+    const PrivateTemporaryFolder temporary(places.temporaryParent);
+    if (temporary.path().isEmpty()) {
+        return ShellRunResult{.startError = QStringLiteral("Could not make the shell's temporary folder: ")
+                                  + systemErrorText(temporary.error())};
+    }
+    environment.removeIf([](const QString &entry) { return entry.startsWith(u"TMPDIR="); });
+    environment.append(QStringLiteral("TMPDIR=") + temporary.path());
+    const ShellBoundaryFolders reach{
+        .folders = places.grantedFolders + QStringList{workingDirectory, temporary.path()},
+        .homeDirectory = places.homeDirectory,
+    };
+    std::variant<ShellConfinement, int> confinement = ShellConfinement::prepare(reach, shellBoundaryStatus());
+    if (const int *error = std::get_if<int>(&confinement))
+        return ShellRunResult{.startError = confinementFailure(*error)};
+
+    auto standardOutput = makePipe();
+    auto standardError = makePipe();
+    auto report = makePipe();
+    const UniqueFileDescriptor noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!standardOutput || !standardError || !report || !noInput.isOpen())
+        return ShellRunResult{.startError = startFailure(workingDirectory, errno)};
 
     QByteArrayList arguments{QByteArray(shellPath), QByteArray("-lc"), command.toUtf8()};
     QByteArrayList entries;
-    for (const QString &entry : environment)
+    for (const QString &entry : std::as_const(environment))
         entries.append(entry.toUtf8());
     std::vector<char *> argv = cStrings(arguments);
     std::vector<char *> envp = cStrings(entries);
-
-    pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, shellPath, &actions.value, &attributes.value, argv.data(), envp.data());
-    if (failed != 0)
-        return ShellRunResult{.startError = startFailure(workingDirectory, failed)};
+    const QByteArray directory = QFile::encodeName(workingDirectory);
+    rlimit descriptors{};
+    ::getrlimit(RLIMIT_NOFILE, &descriptors);
+    const ChildPlan plan{
+        .input = noInput.get(),
+        .output = (*standardOutput)[1].get(),
+        .error = (*standardError)[1].get(),
+        .report = (*report)[1].get(),
+        .descriptorLimit = int(std::min<rlim_t>(descriptors.rlim_cur, 65536)),
+        .directory = directory.constData(),
+        .argv = argv.data(),
+        .envp = envp.data(),
+        .confinement = &std::get<ShellConfinement>(confinement),
+    };
+    const std::variant<pid_t, QString> started =
+        startShell(plan, std::move((*report)[0]), std::move((*report)[1]), workingDirectory);
+    if (const QString *failure = std::get_if<QString>(&started))
+        return ShellRunResult{.startError = *failure};
+    const pid_t pid = std::get<pid_t>(started);
     const auto deadline = SteadyClock::now() + timeLimit;
     (*standardOutput)[1].reset();
     (*standardError)[1].reset();

@@ -49,6 +49,7 @@ protected:
     AllowedFolderAccess access{{allowed}, home, true};
     std::unique_ptr<LocalAgentShellTool> tool = std::make_unique<LocalAgentShellTool>(LocalAgentShellTool::Dependencies{
         .access = [this] { return access; },
+        .temporaryFolder = tree.makeFolder(u"tmp"_s),
         .timeLimit = 3s,
     });
 };
