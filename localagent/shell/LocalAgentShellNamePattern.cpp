@@ -154,12 +154,17 @@ bool NamePattern::mayBe(QStringView name) const
             frames.append(Frame{reached, 0});
             break;
         case Kind::alternative:
-            frames.last().ended |= reached;
-            reached = frames.last().start;
+            // A finished pattern has no piece of a brace outside one.
+            if (!frames.isEmpty()) {
+                frames.last().ended |= reached;
+                reached = frames.last().start;
+            }
             break;
         case Kind::close:
-            reached |= frames.last().ended;
-            frames.removeLast();
+            if (!frames.isEmpty()) {
+                reached |= frames.last().ended;
+                frames.removeLast();
+            }
             break;
         }
     }

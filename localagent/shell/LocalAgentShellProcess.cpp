@@ -4,6 +4,7 @@
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellOutput.h"
+#include "localagent/shell/LocalAgentShellStart.h"
 #include "platform/files/ProtectedFiles.h"
 #include "platform/files/ProtectedFileError.h"
 
@@ -14,7 +15,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -171,16 +171,6 @@ std::optional<std::array<UniqueFileDescriptor, 2>> makePipe()
     return std::array{UniqueFileDescriptor(fds[0]), UniqueFileDescriptor(fds[1])};
 }
 
-QString startFailure(const QString &workingDirectory, int error)
-{
-    return QStringLiteral("Could not start the shell in \"%1\": %2").arg(workingDirectory, systemErrorText(error));
-}
-
-QString confinementFailure(int error)
-{
-    return QStringLiteral("Could not confine the shell to its folders: ") + systemErrorText(error);
-}
-
 // A folder of the command's own in the app's private temporary folder
 // (0700), removed with all it holds, without following a link, when the run
 // is over.
@@ -220,110 +210,6 @@ private:
     int m_error{0};
 };
 
-enum class StartStage : int { folder, confinement, shell };
-
-struct StartReport
-{
-    StartStage stage;
-    int error;
-};
-
-// What the child needs, all made before the fork: after it, the child may
-// only make async-signal-safe calls.
-struct ChildPlan
-{
-    int input;
-    int output;
-    int error;
-    // The writing end of the pipe that tells the parent why the start failed.
-    int report;
-    int descriptorLimit;
-    const char *directory;
-    char *const *argv;
-    char *const *envp;
-    const ShellConfinement *confinement;
-};
-
-[[noreturn]] void reportFailedStart(int report, StartStage stage, int error) noexcept
-{
-    const StartReport failure{stage, error};
-    if (::write(report, &failure, sizeof failure) < 0) {
-        // The parent then sees the shell end with 127.
-    }
-    ::_exit(127);
-}
-
-// Every descriptor from 3 on but keep.
-void closeDescriptorsBut(int keep, int limit) noexcept
-{
-    if ((keep == 3 || ::close_range(3, unsigned(keep - 1), 0) == 0) && ::close_range(unsigned(keep + 1), ~0U, 0) == 0)
-        return;
-    for (int fd = 3; fd < limit; ++fd) {
-        if (fd != keep)
-            ::close(fd);
-    }
-}
-
-// The child between fork and exec: a session of its own, default signal
-// handling and an empty mask, the three streams, the working folder, the
-// boundary, then zsh.
-[[noreturn]] void becomeShell(const ChildPlan &plan) noexcept
-{
-    struct sigaction defaults{};
-    defaults.sa_handler = SIG_DFL;
-    ::sigemptyset(&defaults.sa_mask);
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP)
-            ::sigaction(signal, &defaults, nullptr);
-    }
-    ::setsid();
-    if (::dup2(plan.input, STDIN_FILENO) < 0 || ::dup2(plan.output, STDOUT_FILENO) < 0
-        || ::dup2(plan.error, STDERR_FILENO) < 0)
-        reportFailedStart(plan.report, StartStage::shell, errno);
-    if (::chdir(plan.directory) != 0)
-        reportFailedStart(plan.report, StartStage::folder, errno);
-    if (const int error = plan.confinement->enter())
-        reportFailedStart(plan.report, StartStage::confinement, error);
-    // Nothing of this process beyond the three streams reaches the shell.
-    closeDescriptorsBut(plan.report, plan.descriptorLimit);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(shellPath, plan.argv, plan.envp);
-    reportFailedStart(plan.report, StartStage::shell, errno);
-}
-
-// Forks the child with every signal blocked, so that no handler of this
-// process runs in it; the child's pid, or why it did not start.
-std::variant<pid_t, QString> startShell(const ChildPlan &plan, UniqueFileDescriptor reportReading,
-                                        UniqueFileDescriptor reportWriting, const QString &workingDirectory)
-{
-    sigset_t all;
-    sigset_t previous;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        becomeShell(plan);
-    const int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (pid < 0)
-        return startFailure(workingDirectory, forkError);
-    reportWriting.reset();
-
-    StartReport failure{};
-    ssize_t count = 0;
-    do {
-        count = ::read(reportReading.get(), &failure, sizeof failure);
-    } while (count < 0 && errno == EINTR);
-    if (count != ssize_t(sizeof failure))
-        return pid; // the exec closed the pipe
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    return failure.stage == StartStage::confinement ? confinementFailure(failure.error)
-                                                     : startFailure(workingDirectory, failure.error);
-}
-
 } // namespace
 
 ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
@@ -343,14 +229,14 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
     };
     std::variant<ShellConfinement, int> confinement = ShellConfinement::prepare(reach, shellBoundaryStatus());
     if (const int *error = std::get_if<int>(&confinement))
-        return ShellRunResult{.startError = confinementFailure(*error)};
+        return ShellRunResult{.startError = detail::confinementFailure(*error)};
 
     auto standardOutput = makePipe();
     auto standardError = makePipe();
     auto report = makePipe();
     const UniqueFileDescriptor noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (!standardOutput || !standardError || !report || !noInput.isOpen())
-        return ShellRunResult{.startError = startFailure(workingDirectory, errno)};
+        return ShellRunResult{.startError = detail::startFailure(workingDirectory, errno)};
 
     QByteArrayList arguments{QByteArray(shellPath), QByteArray("-lc"), command.toUtf8()};
     QByteArrayList entries;
@@ -361,7 +247,7 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
     const QByteArray directory = QFile::encodeName(workingDirectory);
     rlimit descriptors{};
     ::getrlimit(RLIMIT_NOFILE, &descriptors);
-    const ChildPlan plan{
+    const detail::ChildPlan plan{
         .input = noInput.get(),
         .output = (*standardOutput)[1].get(),
         .error = (*standardError)[1].get(),
@@ -373,7 +259,7 @@ ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places
         .confinement = &std::get<ShellConfinement>(confinement),
     };
     const std::variant<pid_t, QString> started =
-        startShell(plan, std::move((*report)[0]), std::move((*report)[1]), workingDirectory);
+        detail::startShell(plan, std::move((*report)[0]), std::move((*report)[1]), workingDirectory);
     if (const QString *failure = std::get_if<QString>(&started))
         return ShellRunResult{.startError = *failure};
     const pid_t pid = std::get<pid_t>(started);
