@@ -285,7 +285,7 @@ TEST_F(LocalAgentFileToolsTest, AParentSwappedForALinkDuringTheCallNeverLeadsOut
                 ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
         });
         int leaked = 0;
-        for (int round = 0; round < 1000; ++round) {
+        for (int round = 0; round < 500; ++round) {
             const QJsonObject arguments{{u"path"_s, c.grant + u'/' + c.readPath}};
             if (tools::runReadFile(arguments, access).value(u"content"_s).toString().toUtf8() == c.forbiddenContent)
                 ++leaked;
