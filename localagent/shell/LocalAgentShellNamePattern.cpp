@@ -58,6 +58,10 @@ void NamePattern::appendUnquoted(QChar character)
             return;
         }
         break;
+    case u'.':
+        if (!m_groups.isEmpty() && !m_pieces.isEmpty() && m_pieces.last() == Piece{Kind::character, u'.'})
+            m_groups.last().isRange = true;
+        break;
     default:
         break;
     }
@@ -192,13 +196,10 @@ void NamePattern::closeGroup()
 {
     const Group group = m_groups.takeLast();
     // "{a..z}" and "{1..9}" are ranges: any text stands for what they give.
-    for (qsizetype at = group.start + 1; at + 1 < m_pieces.size(); ++at) {
-        const Piece &piece = m_pieces.at(at);
-        if (piece.kind == Kind::character && piece.character == u'.' && m_pieces.at(at + 1) == piece) {
-            m_pieces.resize(group.start);
-            appendAnyText();
-            return;
-        }
+    if (group.isRange) {
+        m_pieces.resize(group.start);
+        appendAnyText();
+        return;
     }
     add(Kind::close);
 }

@@ -50,6 +50,8 @@ private:
     {
         qsizetype start{0};
         qsizetype alternativeStart{0};
+        // An unquoted ".." stands in it.
+        bool isRange{false};
         bool operator==(const Group &) const = default;
     };
 

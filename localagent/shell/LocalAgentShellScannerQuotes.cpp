@@ -388,14 +388,16 @@ void Scanner::scanDollar(PendingWord &word, bool insideDoubleQuotes)
         if (m_failure)
             return;
         // The text is evaluated: "$[$(cmd)]" and "${(e):-...}" run commands.
+        // The words of a "${...}" that holds a command substitution join
+        // the list ("${x:-$(cmd)}" runs cmd); its text is read again only
+        // when they do not.
         const QStringView inside = source.sliced(2, source.size() - 3);
-        word.embedded.append(inside.toString());
-        if (after == u'{') {
-            // "${x:-$(cmd)}" runs cmd.
-            if (inside.contains(u"$(") || inside.contains(u'`'))
-                parseNested(inside.toString());
+        if (after == u'{' && (inside.contains(u"$(") || inside.contains(u'`')))
+            parseNested(inside.toString());
+        else
+            word.embedded.append(inside.toString());
+        if (after == u'{')
             appendDefaultValuePattern(word.pattern, inside);
-        }
         return;
     }
     const Scalar first = scalarAt(m_text, next);

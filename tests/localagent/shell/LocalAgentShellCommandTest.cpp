@@ -258,8 +258,8 @@ TEST(LocalAgentShellCommand, NestedCommandsJoinTheFlatListBeforeTheirWord)
 {
     expectDescriptions({
         {u"echo `ls`", u"^echo · ^ls · `ls` (dyn)"},
-        {u"echo ${x:-$(id)}", u"^echo · ^id · ^x:-$(id) (dyn) · ${x:-$(id)} (dyn) {x:-$(id)}"},
-        {u"echo ${x:-`id`}", u"^echo · ^id · ^x:-`id` (dyn) · ${x:-`id`} (dyn) {x:-`id`}"},
+        {u"echo ${x:-$(id)}", u"^echo · ^id · ^x:-$(id) (dyn) · ${x:-$(id)} (dyn)"},
+        {u"echo ${x:-`id`}", u"^echo · ^id · ^x:-`id` (dyn) · ${x:-`id`} (dyn)"},
         {u"echo \"$(echo \"a b\")\"", u"^echo · ^echo · \"a b\" => a b {a b} · \"$(echo \"a b\")\" (dyn)"},
         {u"echo $(echo \")\")", u"^echo · ^echo · \")\" => ) {)} · $(echo \")\") (dyn)"},
         {u"echo \"`sudo id`\"", u"^echo · ^sudo · id · \"`sudo id`\" (dyn)"},

@@ -212,6 +212,10 @@ TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedQuickly)
         u"\"'a b' c\" "_s.repeated(5000),
         u"-c=--x=$(a=\"b=c\") "_s.repeated(5000),
         u"\"'a b' c\" "_s.repeated(5000) + u"'"_s,
+        // Read again at each level, each "${...}" text would carry the rest;
+        // and closing each brace would look back over all it holds.
+        u"echo "_s + u"${x:-"_s.repeated(15) + u"a "_s.repeated(50000) + u"$(ls)"_s + u"}"_s.repeated(15),
+        u"s{"_s.repeated(20000) + u"}"_s.repeated(20000),
     };
     for (const QString &command : cases) {
         SCOPED_TRACE(command.left(24).toStdString());
