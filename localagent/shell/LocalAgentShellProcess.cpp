@@ -179,6 +179,11 @@ class PrivateTemporaryFolder
 public:
     explicit PrivateTemporaryFolder(const QString &parent)
     {
+        // No folder given is none to make one in (not "/").
+        if (parent.isEmpty()) {
+            m_error = ENOENT;
+            return;
+        }
         QByteArray name = QFile::encodeName(parent + QStringLiteral("/shell-XXXXXX"));
         if (::mkdtemp(name.data()) == nullptr) {
             m_error = errno;
