@@ -1491,7 +1491,10 @@ struct AppRoot::Objects
     // What the local agent serves: the shell tool over the granted folders,
     // the learning store with the history of the calls and the agents'
     // skills, the runtimes, and the serving every tool call goes to.
-    LocalAgentShellTool shellTool{{.access = [this] { return fileAccess.toolAccess(); }}};
+    LocalAgentShellTool shellTool{{
+        .access = [this] { return fileAccess.toolAccess(); },
+        .temporaryFolder = folders.temporary,
+    }};
     LearningPersistenceController learningStore{{
         .defaults = *userDefaults,
         .devSlot = deepLinkEnvironment.devSlot,

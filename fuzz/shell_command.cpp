@@ -2,13 +2,16 @@
 // and words that stay within the input: never more words than characters,
 // no word longer than the text, a value never longer than its source, a name
 // that ends its source, embedded texts that are short, distinct and never
-// empty or the source itself. The first byte picks how the rest reads: odd as
+// empty or the source itself, name patterns only on command words without
+// a value; and the vetting of the text, which answers the same twice. The
+// first byte picks how the rest reads: odd as
 // raw UTF-16 (lone surrogates included), even as UTF-8, where mutations find
 // the shell's ASCII operators far more often. One input in 128 is also
 // repeated into a long text, which must not take much more than eight times
 // a text an eighth as long.
 #include "fuzz/FuzzInput.h"
 #include "localagent/shell/LocalAgentShellCommand.h"
+#include "localagent/shell/LocalAgentShellHelper.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHashFunctions>
@@ -40,6 +43,10 @@ void checkShellWord(const shell::Word &word, const QString &input)
         fuzz::require(!seen.contains(embedded), "an embedded text twice", input);
         seen.insert(embedded);
     }
+    if (word.namePattern) {
+        fuzz::require(!word.resolved && word.isCommandPosition, "a name pattern on a word that needs none", input);
+        word.namePattern->mayBe(u"sudo");
+    }
     if (word.heredocBody) {
         fuzz::require(!word.heredocBody->isEmpty(), "an empty here-document body", input);
         fuzz::require(word.heredocBody->endsWith(u'\n'), "a here-document body without its last line feed", input);
@@ -57,6 +64,17 @@ void checkShellParse(const QString &input)
     fuzz::require(words->words.size() <= input.size(), "more words than characters", input);
     for (const shell::Word &word : words->words)
         checkShellWord(word, input);
+}
+
+// The vetting over the same text: one answer, twice; a text with a NUL is
+// always found to hold one.
+void checkShellVetting(const QString &input)
+{
+    const std::optional<QString> pattern = LocalAgentShellHelper::blockedCommandPattern(input);
+    fuzz::require(LocalAgentShellHelper::blockedCommandPattern(input) == pattern, "two vettings of one text differ",
+                  input);
+    const bool holdsNul = LocalAgentShellHelper::commandHoldsNul(input);
+    fuzz::require(!input.contains(QChar(u'\0')) || holdsNul, "a literal NUL not found", input);
 }
 
 // The best of two runs.
@@ -92,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString input = data[0] % 2 ? fuzz::utf16Text(data + 1, size - 1)
                                       : QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     checkShellParse(input);
+    checkShellVetting(input);
     if (qHashBits(data, size) % 128 == 0)
         checkShellRoughlyLinear(input);
     return 0;

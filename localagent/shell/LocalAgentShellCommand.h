@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localagent/shell/LocalAgentShellNamePattern.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -12,10 +14,12 @@
 // commands that agents ask this computer to run. It never runs or expands
 // anything: it splits the text into words and tells, for each, its source,
 // its value where quoting alone decides it, whether a command name stands
-// there, the texts in it that could be run as commands and the body of a
-// here-document it delimits. Words of nested commands (subshells, "$(...)",
-// backquotes, command substitutions inside "${...}", process substitutions)
-// join the same flat list, each before the word that holds it.
+// there, the texts in it that could be run as commands, the names it may
+// turn into and the body of a here-document it delimits. A NUL the quoting
+// makes ("$'\0'", or "$'\x'" with no digit) stays in the value, as in the
+// shell. Words of nested commands (subshells, "$(...)", backquotes,
+// command substitutions inside "${...}", process substitutions) join the
+// same flat list, each before the word that holds it.
 //
 // Characters are Unicode scalars, as the shell reads them: a carriage return
 // before a line feed is an ordinary character and the line feed still ends
@@ -34,13 +38,19 @@ struct Word
     // A command name is expected here.
     bool isCommandPosition{false};
     // Texts the word carries that could be run as commands: its quoted
-    // parts, its value after "=", the rest of a word that begins with "-".
-    // Never empty, never raw itself, each once.
+    // parts, its value after "=", the rest of a word that begins with "-",
+    // the texts of its arithmetic, "$[...]" and "${...}" expansions and of
+    // a parenthesised group after a pattern (zsh's glob qualifiers), and
+    // the code of each "e" and "+" qualifier in such a group. Never empty,
+    // never raw itself, each once.
     QStringList embeddedCommandStrings{};
     // Of the delimiter word of a here-document: its body.
     std::optional<QString> heredocBody{};
     // The source after its last slash (raw when it has none).
     QString runTimeName{};
+    // Of a word without a resolved value where a command name is expected:
+    // the names globbing, braces and default values may turn it into.
+    std::optional<NamePattern> namePattern{};
 
     bool operator==(const Word &) const = default;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <variant>
 
 namespace quorell::LocalAgentShellHelper {
@@ -60,25 +61,88 @@ bool anyTokenInvokes(const QStringList &tokens, const QString &name)
     return false;
 }
 
-// One vetting of one text for one name. The same nested text comes back
+// One question asked of a text and of every text it may run: the words
+// the scanner finds, their here-document bodies and embedded texts
+// reparsed down to deepestReparse, and the text test wherever the scanner
+// cannot follow a text or it lies deeper. The same nested text comes back
 // many times (each level of "x=$(x=$(...))" carries all levels below it,
 // and is read again at every depth), so every answer is kept by text and
 // depth: the walk stays linear in what the levels hold instead of growing
 // with their cube.
-class Vetting
+class NestedTextWalk
 {
 public:
-    explicit Vetting(const QString &name) : m_name(name) {}
-
-    bool invokes(const QString &text, int depth)
+    NestedTextWalk(std::function<bool(const LocalAgentShellCommand::Word &)> wordTest,
+                   std::function<bool(const QString &)> textTest)
+        : m_wordTest(std::move(wordTest)), m_textTest(std::move(textTest))
     {
-        QHash<QString, bool> &seen = m_invokes[size_t(depth)];
+    }
+
+    bool holds(const QString &text, int depth)
+    {
+        QHash<QString, bool> &seen = m_answers[size_t(depth)];
         if (const auto known = seen.constFind(text); known != seen.cend())
             return *known;
         const bool found = walk(text, depth);
         seen.insert(text, found);
         return found;
     }
+
+private:
+    bool walk(const QString &text, int depth)
+    {
+        const LocalAgentShellCommand::Parse parsed = LocalAgentShellCommand::parse(text);
+        const auto *words = std::get_if<LocalAgentShellCommand::Words>(&parsed);
+        if (!words) {
+            // Text the scanner cannot follow may still run, at any depth: an
+            // unclosed quote inside "sh -c $'sudo id\necho \"'" ends the inner
+            // shell only after sudo ran.
+            return m_textTest(text);
+        }
+        for (const LocalAgentShellCommand::Word &word : words->words) {
+            if (wordHolds(word, depth))
+                return true;
+        }
+        return false;
+    }
+
+    bool wordHolds(const LocalAgentShellCommand::Word &word, int depth)
+    {
+        if (m_wordTest(word))
+            return true;
+        if (word.heredocBody) {
+            if (m_textTest(*word.heredocBody))
+                return true;
+            if (depth <= deepestReparse && holds(*word.heredocBody, depth + 1))
+                return true;
+        }
+        for (const QString &embedded : word.embeddedCommandStrings) {
+            const bool found = depth > deepestReparse ? m_textTest(embedded) : holds(embedded, depth + 1);
+            if (found)
+                return true;
+        }
+        return false;
+    }
+
+    std::function<bool(const LocalAgentShellCommand::Word &)> m_wordTest;
+    std::function<bool(const QString &)> m_textTest;
+    std::array<QHash<QString, bool>, deepestReparse + 2> m_answers{};
+};
+
+// The walk for one command name: a word whose value, or whose name as the
+// shell may build it, is the name; the token test elsewhere. Token answers
+// are kept by text too.
+class Vetting
+{
+public:
+    explicit Vetting(const QString &name)
+        : m_name(name)
+        , m_walk([this](const LocalAgentShellCommand::Word &word) { return wordInvokes(word); },
+                 [this](const QString &text) { return mentions(text); })
+    {
+    }
+
+    bool invokes(const QString &text, int depth) { return m_walk.holds(text, depth); }
 
 private:
     bool mentions(const QString &text)
@@ -90,46 +154,22 @@ private:
         return found;
     }
 
-    bool walk(const QString &text, int depth)
+    bool wordInvokes(const LocalAgentShellCommand::Word &word)
     {
-        const LocalAgentShellCommand::Parse parsed = LocalAgentShellCommand::parse(text);
-        const auto *words = std::get_if<LocalAgentShellCommand::Words>(&parsed);
-        if (!words) {
-            // Text the scanner cannot follow may still run, at any depth: an
-            // unclosed quote inside "sh -c $'sudo id\necho \"'" ends the inner
-            // shell only after sudo ran.
-            return mentions(text);
-        }
-        for (const LocalAgentShellCommand::Word &word : words->words) {
-            if (wordInvokes(word, depth))
-                return true;
-        }
-        return false;
-    }
-
-    bool wordInvokes(const LocalAgentShellCommand::Word &word, int depth)
-    {
-        if (word.resolved ? fileaccess::lastPathComponent(*word.resolved).toLower() == m_name
-                          : mentions(word.runTimeName))
-            return true;
-        if (word.heredocBody) {
-            if (mentions(*word.heredocBody))
-                return true;
-            if (depth <= deepestReparse && invokes(*word.heredocBody, depth + 1))
-                return true;
-        }
-        for (const QString &embedded : word.embeddedCommandStrings) {
-            const bool found = depth > deepestReparse ? mentions(embedded) : invokes(embedded, depth + 1);
-            if (found)
-                return true;
-        }
-        return false;
+        if (word.resolved)
+            return fileaccess::lastPathComponent(*word.resolved).toLower() == m_name;
+        return mentions(word.runTimeName) || (word.namePattern && word.namePattern->mayBe(m_name));
     }
 
     const QString &m_name;
-    std::array<QHash<QString, bool>, deepestReparse + 2> m_invokes{};
     QHash<QString, bool> m_mentions{};
+    NestedTextWalk m_walk;
 };
+
+bool holdsNul(QStringView text)
+{
+    return text.contains(QChar(u'\0'));
+}
 
 } // namespace
 
@@ -146,6 +186,18 @@ std::optional<QString> blockedCommandPattern(const QString &command)
             return text;
     }
     return std::nullopt;
+}
+
+bool commandHoldsNul(const QString &command)
+{
+    NestedTextWalk walk(
+        [](const LocalAgentShellCommand::Word &word) {
+            return holdsNul(word.raw) || (word.resolved && holdsNul(*word.resolved))
+                || std::any_of(word.embeddedCommandStrings.cbegin(), word.embeddedCommandStrings.cend(),
+                               [](const QString &embedded) { return holdsNul(embedded); });
+        },
+        [](const QString &text) { return holdsNul(text); });
+    return holdsNul(command) || walk.holds(command, 0);
 }
 
 bool commandInvokes(const QString &name, const QString &text, int depth)

@@ -8,17 +8,26 @@
 // The vetting of command lines agents ask this computer to run. It refuses
 // a few destructive texts and any spelling that may run "sudo" or "su":
 // every word the scanner finds counts, also an argument ("echo sudo"), the
-// texts a word could run ("sh -c '...'") down to three levels, here-document
-// bodies, and, wherever the scanner cannot follow the text or it nests too
-// deep, a test of its whitespace-separated tokens. It is a tripwire against
-// plain mistakes, not a boundary: a command can still build a name at run
-// time, and a script written to a file is not read.
+// texts a word could run ("sh -c '...'", arithmetic, "${...}", glob
+// qualifiers) down to three levels, here-document bodies, a command word
+// that globbing, braces or a default may turn into the name ("s?do",
+// "s{u,}do", "${:-s}udo"), and, wherever the scanner cannot follow the text
+// or it nests too deep, a test of its whitespace-separated tokens. It is a
+// tripwire against plain mistakes, not a boundary (the shell tool's boundary
+// is in LocalAgentShellBoundary.h): a command can still build a name from
+// values at run time, and a script written to a file is not read.
 namespace quorell::LocalAgentShellHelper {
 
 // The first pattern the command matches, or none: the substrings "rm -rf /",
 // "mkfs", "dd if=/dev/zero" and ":(){:|:&};:" of its lower-case text, then
 // the command names "sudo" and "su".
 std::optional<QString> blockedCommandPattern(const QString &command);
+
+// The command holds a NUL, or the shell's own quoting makes one ("$'\0'",
+// "$'\x00'", "$'\u0000'", an escape without digits such as "$'\x'") in a
+// text the vetting reads: the system cuts an argument at a NUL, so the
+// shell would run less than what was vetted.
+bool commandHoldsNul(const QString &command);
 
 // The text may run the command named name (lower case) at this nesting
 // depth; the top-level call passes 0.

@@ -2,22 +2,29 @@
 
 #include "localagent/files/SystemErrorText.h"
 #include "localagent/files/UniqueFileDescriptor.h"
+#include "localagent/shell/LocalAgentShellBoundary.h"
 #include "localagent/shell/LocalAgentShellOutput.h"
+#include "localagent/shell/LocalAgentShellStart.h"
+#include "platform/files/ProtectedFiles.h"
+#include "platform/files/ProtectedFileError.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayList>
 #include <QtCore/QFile>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <variant>
 #include <vector>
 
 namespace quorell::LocalAgentShellHelper {
@@ -29,24 +36,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds runningCheck{50};
 constexpr milliseconds endingCheck{10};
-
-struct SpawnActions
-{
-    posix_spawn_file_actions_t value{};
-    SpawnActions() { ::posix_spawn_file_actions_init(&value); }
-    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&value); }
-    SpawnActions(const SpawnActions &) = delete;
-    SpawnActions &operator=(const SpawnActions &) = delete;
-};
-
-struct SpawnAttributes
-{
-    posix_spawnattr_t value{};
-    SpawnAttributes() { ::posix_spawnattr_init(&value); }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&value); }
-    SpawnAttributes(const SpawnAttributes &) = delete;
-    SpawnAttributes &operator=(const SpawnAttributes &) = delete;
-};
 
 // A NULL-terminated array of C strings over texts that outlive it.
 std::vector<char *> cStrings(QByteArrayList &texts)
@@ -182,57 +171,103 @@ std::optional<std::array<UniqueFileDescriptor, 2>> makePipe()
     return std::array{UniqueFileDescriptor(fds[0]), UniqueFileDescriptor(fds[1])};
 }
 
-QString startFailure(const QString &workingDirectory, int error)
+// A folder of the command's own in the app's private temporary folder
+// (0700), removed with all it holds, without following a link, when the run
+// is over.
+class PrivateTemporaryFolder
 {
-    return QStringLiteral("Could not start the shell in \"%1\": %2").arg(workingDirectory, systemErrorText(error));
-}
+public:
+    explicit PrivateTemporaryFolder(const QString &parent)
+    {
+        // No folder given is none to make one in (not "/").
+        if (parent.isEmpty()) {
+            m_error = ENOENT;
+            return;
+        }
+        QByteArray name = QFile::encodeName(parent + QStringLiteral("/shell-XXXXXX"));
+        if (::mkdtemp(name.data()) == nullptr) {
+            m_error = errno;
+            return;
+        }
+        // The boundary grants real paths.
+        char real[PATH_MAX];
+        m_path = QFile::decodeName(::realpath(name.constData(), real) ? real : name.constData());
+    }
+    ~PrivateTemporaryFolder()
+    {
+        if (m_path.isEmpty())
+            return;
+        try {
+            ProtectedFiles::removeTree(m_path);
+        } catch (const ProtectedFileError &) {
+            // A child left running may still change it; what stays is private.
+        }
+    }
+    PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
+    PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
+
+    // Empty when the folder could not be made.
+    const QString &path() const { return m_path; }
+    int error() const { return m_error; }
+
+private:
+    QString m_path{};
+    int m_error{0};
+};
 
 } // namespace
 
-ShellRunResult runShellCommand(const QString &command, const QString &workingDirectory,
-                               const QStringList &environment, milliseconds timeLimit, std::stop_token stop)
+ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
+                               milliseconds timeLimit, std::stop_token stop)
 {
+    const QString &workingDirectory = places.workingDirectory;
+    const PrivateTemporaryFolder temporary(places.temporaryParent);
+    if (temporary.path().isEmpty()) {
+        return ShellRunResult{.startError = QStringLiteral("Could not make the shell's temporary folder: ")
+                                  + systemErrorText(temporary.error())};
+    }
+    environment.removeIf([](const QString &entry) { return entry.startsWith(u"TMPDIR="); });
+    environment.append(QStringLiteral("TMPDIR=") + temporary.path());
+    const ShellBoundaryFolders reach{
+        .folders = places.grantedFolders + QStringList{workingDirectory, temporary.path()},
+        .homeDirectory = places.homeDirectory,
+    };
+    std::variant<ShellConfinement, int> confinement = ShellConfinement::prepare(reach, shellBoundaryStatus());
+    if (const int *error = std::get_if<int>(&confinement))
+        return ShellRunResult{.startError = detail::confinementFailure(*error)};
+
     auto standardOutput = makePipe();
     auto standardError = makePipe();
+    auto report = makePipe();
     const UniqueFileDescriptor noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (!standardOutput || !standardError || !noInput.isOpen())
-        return ShellRunResult{.startError = startFailure(workingDirectory, errno)};
-
-    SpawnActions actions;
-    ::posix_spawn_file_actions_adddup2(&actions.value, noInput.get(), STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions.value, (*standardOutput)[1].get(), STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions.value, (*standardError)[1].get(), STDERR_FILENO);
-    const QByteArray directory = QFile::encodeName(workingDirectory);
-    ::posix_spawn_file_actions_addchdir_np(&actions.value, directory.constData());
-    // Nothing of this process beyond the three streams reaches the shell.
-    ::posix_spawn_file_actions_addclosefrom_np(&actions.value, STDERR_FILENO + 1);
-
-    // Its own session and group, so that the time limit reaches every child;
-    // default signal handling and an empty mask, whatever this process set.
-    SpawnAttributes attributes;
-    sigset_t defaults;
-    ::sigemptyset(&defaults);
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP)
-            ::sigaddset(&defaults, signal);
-    }
-    sigset_t noMask;
-    ::sigemptyset(&noMask);
-    ::posix_spawnattr_setsigdefault(&attributes.value, &defaults);
-    ::posix_spawnattr_setsigmask(&attributes.value, &noMask);
-    ::posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (!standardOutput || !standardError || !report || !noInput.isOpen())
+        return ShellRunResult{.startError = detail::startFailure(workingDirectory, errno)};
 
     QByteArrayList arguments{QByteArray(shellPath), QByteArray("-lc"), command.toUtf8()};
     QByteArrayList entries;
-    for (const QString &entry : environment)
+    for (const QString &entry : std::as_const(environment))
         entries.append(entry.toUtf8());
     std::vector<char *> argv = cStrings(arguments);
     std::vector<char *> envp = cStrings(entries);
-
-    pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, shellPath, &actions.value, &attributes.value, argv.data(), envp.data());
-    if (failed != 0)
-        return ShellRunResult{.startError = startFailure(workingDirectory, failed)};
+    const QByteArray directory = QFile::encodeName(workingDirectory);
+    rlimit descriptors{};
+    ::getrlimit(RLIMIT_NOFILE, &descriptors);
+    const detail::ChildPlan plan{
+        .input = noInput.get(),
+        .output = (*standardOutput)[1].get(),
+        .error = (*standardError)[1].get(),
+        .report = (*report)[1].get(),
+        .descriptorLimit = int(std::min<rlim_t>(descriptors.rlim_cur, 65536)),
+        .directory = directory.constData(),
+        .argv = argv.data(),
+        .envp = envp.data(),
+        .confinement = &std::get<ShellConfinement>(confinement),
+    };
+    const std::variant<pid_t, QString> started =
+        detail::startShell(plan, std::move((*report)[0]), std::move((*report)[1]), workingDirectory);
+    if (const QString *failure = std::get_if<QString>(&started))
+        return ShellRunResult{.startError = *failure};
+    const pid_t pid = std::get<pid_t>(started);
     const auto deadline = SteadyClock::now() + timeLimit;
     (*standardOutput)[1].reset();
     (*standardError)[1].reset();

@@ -28,18 +28,34 @@ struct ShellRunResult
     QString standardError{};
 };
 
-// Runs "/bin/zsh -lc command" in the folder, with exactly the environment
-// given ("NAME=value" entries), its input /dev/null, each output stream
-// through an OutputCollector, and blocks the calling thread until it ends.
-// The shell leads a session and process group of its own. When it still
-// runs at the time limit, or once stop is requested, the whole group gets
-// the terminate signal and, after terminationGrace, the kill signal, so no
-// child it started outlives it there. A shell that ends by itself leaves
-// its background children running. Output is read until both streams end
-// or drainGrace (never past the time limit) has passed after the shell
-// ended.
-ShellRunResult runShellCommand(const QString &command, const QString &workingDirectory,
-                               const QStringList &environment, std::chrono::milliseconds timeLimit,
-                               std::stop_token stop = {});
+// Where one command runs and what it may reach.
+struct ShellPlaces
+{
+    // The real path of the folder the shell starts in.
+    QString workingDirectory{};
+    // The granted folders (real paths) and the home folder the credential
+    // locations are measured from.
+    QStringList grantedFolders{};
+    QString homeDirectory{};
+    // The app's private temporary folder, in which each run gets one of its
+    // own, named by TMPDIR and gone when the run is.
+    QString temporaryParent{};
+};
+
+// Runs "/bin/zsh -lc command" in the working folder, with exactly the
+// environment given ("NAME=value" entries) but TMPDIR, inside the boundary
+// (LocalAgentShellBoundary.h: the granted folders, the working folder and
+// its temporary folder), its input /dev/null, each output stream through an
+// OutputCollector, and blocks the calling thread until it ends. The child
+// is set up between fork and exec; a failure there (the folder, the
+// boundary, the start of zsh) is the start error. The shell leads a session
+// and process group of its own. When it still runs at the time limit, or
+// once stop is requested, the whole group gets the terminate signal and,
+// after terminationGrace, the kill signal, so no child it started outlives
+// it there. A shell that ends by itself leaves its background children
+// running. Output is read until both streams end or drainGrace (never past
+// the time limit) has passed after the shell ended.
+ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
+                               std::chrono::milliseconds timeLimit, std::stop_token stop = {});
 
 } // namespace quorell::LocalAgentShellHelper

@@ -36,14 +36,12 @@ bool isAllDigits(QStringView text)
     return true;
 }
 
-// NAME=value, where NAME is "_" or a letter followed by "_", letters and
-// numbers.
-bool isAssignmentWord(QStringView text)
+// "_" or a letter followed by "_", letters and numbers.
+bool isName(QStringView text)
 {
-    const qsizetype equals = text.indexOf(u'=');
-    if (equals <= 0)
+    if (text.isEmpty())
         return false;
-    for (qsizetype at = 0; at < equals;) {
+    for (qsizetype at = 0; at < text.size();) {
         const Scalar scalar = scalarAt(text, at);
         const bool fits = scalar.value == U'_' || QChar::isLetter(scalar.value)
             || (at > 0 && QChar::isNumber(scalar.value));
@@ -52,6 +50,30 @@ bool isAssignmentWord(QStringView text)
         at += scalar.length;
     }
     return true;
+}
+
+// NAME=value.
+bool isAssignmentWord(QStringView text)
+{
+    const qsizetype equals = text.indexOf(u'=');
+    return equals > 0 && isName(text.first(equals));
+}
+
+bool isPatternCharacter(QChar c)
+{
+    return c == u'*' || c == u'?' || c == u'[' || c == u'{' || c == u'}' || c == u'^';
+}
+
+// A "(" right after these begins an array ("a=(1 2)", "a+=(3)") or, after
+// a lone "=", zsh's process substitution "=(...)"; after any other word it
+// is a pattern's group or its glob qualifiers ("*(e:...:)").
+bool continuesIntoGroup(QStringView raw)
+{
+    if (raw == u"=")
+        return false;
+    if (raw.endsWith(u"+="))
+        return !isName(raw.chopped(2));
+    return !(raw.endsWith(u'=') && isName(raw.chopped(1)));
 }
 
 bool isRedirectionCharacter(QChar c)
@@ -110,6 +132,28 @@ void PendingWord::append(QChar character)
     resolved += character;
     if (character == u'/')
         nameStart = raw.size();
+    pattern.appendCharacter(character);
+}
+
+void PendingWord::appendUnquoted(QChar character)
+{
+    raw += character;
+    resolved += character;
+    if (character == u'/')
+        nameStart = raw.size();
+    if (isPatternCharacter(character) || (character == u'=' && raw.size() == 1))
+        dynamic = true; // a glob, a brace expansion or "=command"
+    // "=command" runs the command of that name.
+    if (character != u'=' || raw.size() > 1)
+        pattern.appendUnquoted(character);
+}
+
+void PendingWord::appendDecoded(QStringView source, QStringView value)
+{
+    raw += source;
+    resolved += value;
+    for (const QChar character : value)
+        pattern.appendCharacter(character);
 }
 
 void PendingWord::merge(const PendingWord &part)
@@ -121,6 +165,7 @@ void PendingWord::merge(const PendingWord &part)
     dynamic = dynamic || part.dynamic;
     embedded += part.embedded;
     embedded.append(part.resolved);
+    pattern.append(part.pattern);
 }
 
 Scanner::Scanner(QStringView text, int depth) : m_text(text), m_depth(depth) {}
@@ -174,6 +219,10 @@ void Scanner::scan(bool nested)
             m_expectCommand = true;
             continue;
         case u'(':
+            if (word && continuesIntoGroup(word->raw)) {
+                scanGlobGroup(*word);
+                continue;
+            }
             finishWord(word);
             ++m_index;
             openLevel();
@@ -255,6 +304,10 @@ void Scanner::finishWord(std::optional<PendingWord> &pending)
     if (!word.dynamic)
         finished.resolved = word.resolved;
     finished.isCommandPosition = isCommandPosition;
+    if (word.dynamic && isCommandPosition) {
+        finished.namePattern = word.pattern;
+        finished.namePattern->finish();
+    }
     finished.embeddedCommandStrings = embeddedCommandStrings(word);
     finished.runTimeName = word.raw.sliced(word.nameStart);
     m_collected.append(std::move(finished));

@@ -30,14 +30,21 @@ struct PendingWord
     // An expansion, a backquoted command, a pattern character or a leading
     // "=": quoting alone does not decide the value.
     bool dynamic{false};
-    // The texts of the quoted parts.
+    // The texts of the quoted parts, of arithmetic, "$[...]" and "${...}"
+    // expansions, of glob qualifiers and the code in those.
     QStringList embedded{};
     // UTF-16 units of raw up to and including the last slash that stands as
     // a plain, escaped or quoted character; 0 when there is none.
     qsizetype nameStart{0};
+    NamePattern pattern{};
 
-    // One character that goes to raw and resolved alike.
+    // One character that goes to raw and resolved alike and stands for
+    // itself: quoted, or plain.
     void append(QChar character);
+    // An unquoted character, which may be a pattern character.
+    void appendUnquoted(QChar character);
+    // An escape as written and the value it stands for.
+    void appendDecoded(QStringView source, QStringView value);
     // A quoted part read on its own, joined to the end of this word.
     void merge(const PendingWord &part);
 };
@@ -79,6 +86,7 @@ private:
     std::optional<char32_t> decodeANSICEscape();
     void scanDollar(PendingWord &word, bool insideDoubleQuotes);
     void scanBackquoted(PendingWord &word);
+    void scanGlobGroup(PendingWord &word);
     void skipBalanced(QChar open, QChar close);
 
     bool isAt(qsizetype position, char16_t character) const

@@ -1,13 +1,10 @@
 #include "localagent/shell/LocalAgentShellScanner.h"
 
+#include <algorithm>
+
 namespace quorell::LocalAgentShellCommand::detail {
 
 namespace {
-
-bool isPatternCharacter(QChar c)
-{
-    return c == u'*' || c == u'?' || c == u'[' || c == u'{' || c == u'}' || c == u'^';
-}
 
 // Characters a backslash inside double quotes escapes; before any other,
 // the backslash stays.
@@ -56,6 +53,107 @@ std::optional<char32_t> scalarFromDigits(QStringView digits, int base)
     return char32_t(number);
 }
 
+// The default a "${...}" text gives when its parameter may be unset or
+// empty: "${:-x}" always gives x (a parameter without a name is never
+// set), "${name:-x}" x or the parameter's value, which counts as nothing.
+// A default with quotes or expansions in it may be any text.
+void appendDefaultValuePattern(NamePattern &pattern, QStringView inside)
+{
+    qsizetype nameEnd = 0;
+    while (nameEnd < inside.size() && (inside[nameEnd] == u'_' || inside[nameEnd].isLetterOrNumber()))
+        ++nameEnd;
+    const bool named = nameEnd > 0;
+    const QStringView rest = inside.sliced(nameEnd);
+    for (const char16_t *operation : {u"::=", u":-", u":=", u":+", u"-", u"=", u"+"}) {
+        const QStringView op(operation);
+        if (!rest.startsWith(op) || (!named && !op.startsWith(u':')))
+            continue;
+        // "${:+x}" gives nothing: its parameter is never set.
+        if (!named && op == u":+")
+            return;
+        const QStringView text = rest.sliced(op.size());
+        NamePattern value;
+        const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+            return c == u'\'' || c == u'"' || c == u'\\' || c == u'$' || c == u'`';
+        });
+        if (plain) {
+            for (const QChar c : text)
+                value.appendUnquoted(c);
+        } else {
+            value.appendAnyText();
+        }
+        value.finish();
+        if (named)
+            pattern.appendOptional(value);
+        else
+            pattern.append(value);
+        return;
+    }
+}
+
+// Where the closing character stands in text from the position on, outside
+// quotes, escapes and "$(...)", "${...}" or "$[...]"; -1 when it is missing.
+qsizetype unquotedIndexOf(QStringView text, QChar closing, qsizetype from)
+{
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == closing)
+            return at;
+        if (c == u'\\') {
+            ++at;
+        } else if (c == u'\'' || c == u'"') {
+            const qsizetype end = text.indexOf(c, at + 1);
+            if (end < 0)
+                return -1;
+            at = end;
+        } else if (c == u'$' && at + 1 < text.size()
+                   && (text[at + 1] == u'(' || text[at + 1] == u'{' || text[at + 1] == u'[')) {
+            const QChar open = text[at + 1];
+            const QChar close = open == u'(' ? u')' : open == u'{' ? u'}' : u']';
+            int count = 0;
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == open)
+                    ++count;
+                else if (text[at] == close && --count == 0)
+                    break;
+            }
+        }
+    }
+    return -1;
+}
+
+// The code of zsh's "e" glob qualifiers ("e:code:", "e{code}"), whose
+// delimiter is any character but a letter or digit, and the command of
+// "+" ones ("+name").
+QStringList qualifierCode(QStringView qualifiers)
+{
+    QStringList code;
+    for (qsizetype at = 0; at + 1 < qualifiers.size(); ++at) {
+        if (qualifiers[at] == u'+') {
+            qsizetype end = at + 1;
+            while (end < qualifiers.size() && (qualifiers[end] == u'_' || qualifiers[end].isLetterOrNumber()))
+                ++end;
+            code.append(qualifiers.sliced(at + 1, end - at - 1).toString());
+            at = end - 1;
+            continue;
+        }
+        const QChar delimiter = qualifiers[at + 1];
+        if (qualifiers[at] != u'e' || delimiter == u'_' || delimiter.isLetterOrNumber())
+            continue;
+        const QChar closing = delimiter == u'(' ? u')'
+            : delimiter == u'[' ? u']'
+            : delimiter == u'{' ? u'}'
+            : delimiter == u'<' ? u'>'
+                                : delimiter;
+        const qsizetype end = unquotedIndexOf(qualifiers, closing, at + 2);
+        if (end < 0)
+            break;
+        code.append(qualifiers.sliced(at + 2, end - at - 2).toString());
+        at = end;
+    }
+    return code;
+}
+
 } // namespace
 
 void Scanner::scanWordElement(PendingWord &word)
@@ -71,9 +169,7 @@ void Scanner::scanWordElement(PendingWord &word)
         m_index += 2;
         if (escaped == u'\n')
             return; // a line continued: the word goes on
-        word.raw += c;
-        word.raw += escaped;
-        word.resolved += escaped;
+        word.appendDecoded(m_text.sliced(m_index - 2, 2), QStringView(&escaped, 1));
         if (escaped == u'/')
             word.nameStart = word.raw.size();
         return;
@@ -95,10 +191,8 @@ void Scanner::scanWordElement(PendingWord &word)
         scanBackquoted(word);
         return;
     }
-    word.append(c);
+    word.appendUnquoted(c);
     ++m_index;
-    if (isPatternCharacter(c) || (c == u'=' && word.raw.size() == 1))
-        word.dynamic = true; // a glob, a brace expansion or "=command"
 }
 
 void Scanner::scanSingleQuoted(PendingWord &part)
@@ -124,20 +218,19 @@ void Scanner::scanDoubleQuoted(PendingWord &part)
     while (!m_failure && m_index < m_text.size() && m_text[m_index] != u'"') {
         const QChar c = m_text[m_index];
         if (c == u'\\') {
-            part.raw += c;
             if (m_index + 1 == m_text.size()) {
+                part.raw += c;
                 ++m_index;
                 fail(Failure::malformed);
                 return;
             }
             const QChar escaped = m_text[m_index + 1];
             m_index += 2;
-            part.raw += escaped;
+            const QStringView source = m_text.sliced(m_index - 2, 2);
             if (escaped == u'\n')
-                continue;
-            if (!isEscapableInDoubleQuotes(escaped))
-                part.resolved += c;
-            part.resolved += escaped;
+                part.raw += source;
+            else
+                part.appendDecoded(source, isEscapableInDoubleQuotes(escaped) ? source.sliced(1) : source);
             if (escaped == u'/')
                 part.nameStart = part.raw.size();
         } else if (c == u'$') {
@@ -167,9 +260,9 @@ void Scanner::scanANSICQuoted(PendingWord &part)
         if (m_text[m_index] == u'\\' && m_index + 1 < m_text.size()) {
             const qsizetype escapeStart = m_index;
             ++m_index;
-            if (const std::optional<char32_t> value = decodeANSICEscape())
-                part.resolved += QString::fromUcs4(&*value, 1);
-            part.raw += m_text.sliced(escapeStart, m_index - escapeStart);
+            const std::optional<char32_t> value = decodeANSICEscape();
+            part.appendDecoded(m_text.sliced(escapeStart, m_index - escapeStart),
+                               value ? QString::fromUcs4(&*value, 1) : QString());
         } else {
             part.append(m_text[m_index]);
             ++m_index;
@@ -188,7 +281,8 @@ std::optional<char32_t> Scanner::decodeANSICEscape()
     const Scalar escaped = scalarAt(m_text, m_index);
     m_index += escaped.length;
 
-    // Consumes up to limit of the digits that qualify; none read is no value.
+    // Consumes up to limit of the digits that qualify; none read is a NUL,
+    // as zsh reads "$'\\x'".
     const auto digits = [this](qsizetype limit, auto qualifies, int base) -> std::optional<char32_t> {
         const qsizetype start = m_index;
         for (qsizetype count = 0; count < limit && m_index < m_text.size(); ++count) {
@@ -198,7 +292,7 @@ std::optional<char32_t> Scanner::decodeANSICEscape()
             m_index += digit.length;
         }
         if (m_index == start)
-            return std::nullopt;
+            return U'\0';
         return scalarFromDigits(m_text.sliced(start, m_index - start), base);
     };
     const auto hex = [](char32_t c) { return c < 0x80 && isHexDigit(QChar(char16_t(c))); };
@@ -262,14 +356,16 @@ void Scanner::scanDollar(PendingWord &word, bool insideDoubleQuotes)
     }
     if (after == u'(') {
         if (isAt(next + 1, u'(')) {
-            // Arithmetic: "$((" ... "))".
+            // Arithmetic: "$((" ... "))"; its text may run commands.
             m_index = next + 1;
             skipBalanced(u'(', u')');
             if (!m_failure) {
-                if (isAt(m_index, u')'))
+                if (isAt(m_index, u')')) {
                     ++m_index;
-                else
+                    word.embedded.append(m_text.sliced(start + 3, m_index - start - 5).toString());
+                } else {
                     fail(Failure::malformed);
+                }
             }
         } else {
             // A command substitution: its words are collected first.
@@ -289,12 +385,19 @@ void Scanner::scanDollar(PendingWord &word, bool insideDoubleQuotes)
         const QStringView source = m_text.sliced(start, m_index - start);
         word.raw += source;
         word.dynamic = true;
-        if (after == u'{' && !m_failure) {
-            // "${x:-$(cmd)}" runs cmd.
-            const QStringView inside = source.sliced(2, source.size() - 3);
-            if (inside.contains(u"$(") || inside.contains(u'`'))
-                parseNested(inside.toString());
-        }
+        if (m_failure)
+            return;
+        // The text is evaluated: "$[$(cmd)]" and "${(e):-...}" run commands.
+        // The words of a "${...}" that holds a command substitution join
+        // the list ("${x:-$(cmd)}" runs cmd); its text is read again only
+        // when they do not.
+        const QStringView inside = source.sliced(2, source.size() - 3);
+        if (after == u'{' && (inside.contains(u"$(") || inside.contains(u'`')))
+            parseNested(inside.toString());
+        else
+            word.embedded.append(inside.toString());
+        if (after == u'{')
+            appendDefaultValuePattern(word.pattern, inside);
         return;
     }
     const Scalar first = scalarAt(m_text, next);
@@ -337,6 +440,22 @@ void Scanner::scanBackquoted(PendingWord &word)
     word.raw += m_text.sliced(start, m_index - start);
     word.dynamic = true;
     parseNested(body);
+}
+
+void Scanner::scanGlobGroup(PendingWord &word)
+{
+    const qsizetype start = m_index;
+    skipBalanced(u'(', u')');
+    if (m_failure)
+        return;
+    const QStringView group = m_text.sliced(start, m_index - start);
+    word.raw += group;
+    word.resolved += group;
+    word.dynamic = true;
+    word.pattern.appendAnyText();
+    const QStringView inside = group.sliced(1, group.size() - 2);
+    word.embedded.append(inside.toString());
+    word.embedded += qualifierCode(inside);
 }
 
 void Scanner::skipBalanced(QChar open, QChar close)

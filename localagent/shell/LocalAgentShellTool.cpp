@@ -31,9 +31,7 @@ namespace payloads = LocalAgentShellHelper::detail;
 std::optional<QJsonObject> vettingRefusal(const QString &command, const QMap<QString, QString> &environment,
                                           const QString &requestedDirectory)
 {
-    // The system cuts an argument at a NUL: the shell would run less than
-    // what was vetted.
-    if (command.contains(QChar(u'\0')))
+    if (LocalAgentShellHelper::commandHoldsNul(command))
         return payloads::refusedPayload(command, requestedDirectory,
                                         QStringLiteral("Command contains a NUL character"));
     if (const std::optional<QString> pattern = LocalAgentShellHelper::blockedCommandPattern(command))
@@ -54,18 +52,18 @@ std::optional<QJsonObject> vettingRefusal(const QString &command, const QMap<QSt
 
 // Runs the command on the tool's threads; runs is used before the first wait
 // only, and values after it: the tool may be gone when the command ends.
-QCoro::Task<QJsonObject> performShellRun(LocalAgentShellTool::Runs &runs, QString command, QString workingDirectory,
-                                         QStringList environment, std::chrono::milliseconds timeLimit,
-                                         CancellationToken token)
+QCoro::Task<QJsonObject> performShellRun(LocalAgentShellTool::Runs &runs, QString command,
+                                         LocalAgentShellHelper::ShellPlaces places, QStringList environment,
+                                         std::chrono::milliseconds timeLimit, CancellationToken token)
 {
     std::stop_source stopRun;
     const std::function<void()> requestStop = [stopRun]() mutable { stopRun.request_stop(); };
     const CancellationRegistration onCancel = token.onCancel(requestStop);
-    auto work = [command, workingDirectory, environment = std::move(environment), timeLimit,
+    const QString workingDirectory = places.workingDirectory;
+    auto work = [command, places = std::move(places), environment = std::move(environment), timeLimit,
                  closing = runs.closing.get_token(), stopRun]() mutable {
         const std::stop_callback onClosing(closing, [&stopRun] { stopRun.request_stop(); });
-        return LocalAgentShellHelper::runShellCommand(command, workingDirectory, environment, timeLimit,
-                                                      stopRun.get_token());
+        return LocalAgentShellHelper::runShellCommand(command, places, environment, timeLimit, stopRun.get_token());
     };
     QFuture<LocalAgentShellHelper::ShellRunResult> running = runInBackground(std::move(work), runs.pool);
     const LocalAgentShellHelper::ShellRunResult result = co_await running;
@@ -100,7 +98,9 @@ QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject argume
         ToolCallArguments::textMapArgument(arguments, QLatin1StringView("env"));
     const QString requestedText = requested.value_or(QString());
     // What the tool holds is taken before the first wait.
-    const std::optional<QString> directory = resolveShellWorkingDirectory(requested, m_dependencies.access());
+    const AllowedFolderAccess access = m_dependencies.access();
+    const std::optional<QString> directory = resolveShellWorkingDirectory(requested, access);
+    const QString temporaryFolder = m_dependencies.temporaryFolder;
     const std::chrono::milliseconds timeLimit = m_dependencies.timeLimit;
     const std::weak_ptr<Runs> tool = m_runs;
 
@@ -127,8 +127,14 @@ QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject argume
                                            QStringLiteral("Local tools stopped before the command ran"));
     }
     QStringList shellEnvironment = LocalAgentShellHelper::shellEnvironment(environment);
+    LocalAgentShellHelper::ShellPlaces places{
+        .workingDirectory = *directory,
+        .grantedFolders = access.folderPaths,
+        .homeDirectory = access.homeDirectory,
+        .temporaryParent = temporaryFolder,
+    };
     QCoro::Task<QJsonObject> run =
-        performShellRun(*runs, *command, *directory, std::move(shellEnvironment), timeLimit, token);
+        performShellRun(*runs, *command, std::move(places), std::move(shellEnvironment), timeLimit, token);
     QJsonObject result = co_await std::move(run);
     co_return result;
 }

@@ -24,8 +24,9 @@ std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString>
 
 // "shell.execute": vets the command line and its environment, finds the
 // folder to run in, then reports what would run (a dry run) or runs it
-// through zsh with a time limit, on a thread of its own, and answers with
-// the result object. It never throws.
+// through zsh with a time limit, on a thread of its own, inside the
+// boundary of the grants (LocalAgentShellBoundary.h), and answers with the
+// result object. It never throws.
 class LocalAgentShellTool final
 {
 public:
@@ -36,6 +37,9 @@ public:
     {
         // The grants of the moment, read on the main thread at each call.
         std::function<AllowedFolderAccess()> access{};
+        // The app's private temporary folder; each command gets a folder of
+        // its own in it.
+        QString temporaryFolder{};
         std::chrono::milliseconds timeLimit{std::chrono::seconds(90)};
     };
 

@@ -17,8 +17,8 @@
 #include <cerrno>
 #include <memory>
 
-// "shell.listFiles": one level of a folder, every entry looked at through
-// the open folder itself.
+// "shell.listFiles": one level of a folder opened beneath its root, every
+// entry looked at through the open folder itself.
 namespace quorell::LocalAgentFileTools {
 
 namespace {
@@ -59,14 +59,19 @@ QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess
     if (!resolved)
         return detail::refusalResult();
     const QString &target = resolved->target;
-    const QByteArray encoded = QFile::encodeName(target);
+    const QString notADirectory = QStringLiteral("Not a directory: ") + target;
+    // The kind of what is there is told before the escape.
     struct stat status{};
-    if (::stat(encoded.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return errorResult(QStringLiteral("Not a directory: ") + target, target);
+    if (::stat(QFile::encodeName(target).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return errorResult(notADirectory, target);
     if (!isPathWithin(target, resolved->root))
         return errorResult(QStringLiteral("Path escapes working directory: ") + path);
 
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::variant<detail::TargetFolder, detail::FolderFailure> folder =
+        detail::openTargetFolder(*resolved, access.homeDirectory, false);
+    if (const auto *failure = std::get_if<detail::FolderFailure>(&folder))
+        return detail::folderFailureResult(*failure, target, notADirectory);
+    const int fd = detail::openInFolder(std::get<detail::TargetFolder>(folder), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return errorResult(detail::systemErrorDescription("open", target, errno), target);
     const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(fd));

@@ -5,7 +5,6 @@
 #include "localagent/tools/LocalAgentFileResults.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
 
 #include <fcntl.h>
@@ -68,15 +67,20 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
     const std::optional<QString> path = ToolCallArguments::stringArgument(arguments, QLatin1StringView("path"));
     if (!path || path->isEmpty())
         return errorResult(QStringLiteral("shell.readFile requires path"));
-    const std::variant<QString, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);
+    const std::variant<FileToolTarget, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);
     if (const auto *refusal = std::get_if<QJsonObject>(&bounded))
         return *refusal;
-    const QString &target = std::get<QString>(bounded);
+    const QString &target = std::get<FileToolTarget>(bounded).target;
+    const QString notFound = QStringLiteral("File not found: ") + target;
 
-    const QByteArray encoded = QFile::encodeName(target);
+    std::variant<detail::TargetFolder, detail::FolderFailure> folder =
+        detail::openTargetFolder(std::get<FileToolTarget>(bounded), access.homeDirectory, false);
+    if (const auto *failure = std::get_if<detail::FolderFailure>(&folder))
+        return detail::folderFailureResult(*failure, target, notFound);
+    const detail::TargetFolder &parent = std::get<detail::TargetFolder>(folder);
     struct stat status{};
-    if (::stat(encoded.constData(), &status) != 0)
-        return errorResult(QStringLiteral("File not found: ") + target, target);
+    if (::fstatat(parent.folder.get(), parent.name.constData(), &status, 0) != 0)
+        return errorResult(notFound, target);
     if (S_ISDIR(status.st_mode))
         return errorResult(QStringLiteral("Path is a directory, not a file: ") + target, target);
     if (!S_ISREG(status.st_mode))
@@ -87,7 +91,7 @@ QJsonObject runReadFile(const QJsonObject &arguments, const AllowedFolderAccess 
     // Not blocking and not following a link: what was checked may have been
     // swapped for a FIFO or a link since.
     std::variant<UniqueFileDescriptor, QJsonObject> opened =
-        detail::openRegularFile(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        detail::openRegularFile(parent, target, O_RDONLY | O_NONBLOCK);
     if (const auto *failure = std::get_if<QJsonObject>(&opened))
         return *failure;
     const UniqueFileDescriptor file = std::get<UniqueFileDescriptor>(std::move(opened));

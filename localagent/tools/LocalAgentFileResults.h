@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 
 #include "localagent/files/UniqueFileDescriptor.h"
+#include "localagent/tools/LocalAgentFileOpening.h"
+#include "localagent/tools/LocalAgentFilePaths.h"
 
 #include <optional>
 #include <variant>
@@ -29,14 +31,19 @@ QString notRegularFileText(const QString &target);
 // What failed, on which path, and the system's error.
 QString systemErrorDescription(const char *operation, const QString &path, int error);
 
-// The file that reading or writing "path" acts on: its target when that
-// stays within its root, else the result that refuses it.
-std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
+// The file that reading or writing "path" acts on and its root, when the
+// target stays within that root; else the result that refuses it.
+std::variant<FileToolTarget, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
     const AllowedFolderAccess &access);
 
-// The target opened with the flags (O_NOFOLLOW among them) and found a
-// regular file once open, since what was checked by path may have been
-// swapped since; else the failure result.
-std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const QString &target, int flags);
+// The result of a folder that did not open on the way to target: the
+// refusal, missingText for a target that is not there, or the system's error.
+QJsonObject folderFailureResult(const FolderFailure &failure, const QString &target, const QString &missingText);
+
+// The target opened in its folder with the flags and found a regular file
+// once open, since what was checked by name may have been swapped since;
+// else the failure result.
+std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFolder &folder, const QString &target,
+    int flags, mode_t mode = 0);
 
 } // namespace quorell::LocalAgentFileTools::detail

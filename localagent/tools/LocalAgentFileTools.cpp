@@ -7,7 +7,6 @@
 #include "localagent/tools/LocalAgentFileResults.h"
 
 #include <QCoro/QCoroFuture>
-#include <QtCore/QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +42,7 @@ QString systemErrorDescription(const char *operation, const QString &path, int e
         .arg(error);
 }
 
-std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
+std::variant<FileToolTarget, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
     const AllowedFolderAccess &access)
 {
     const std::optional<FileToolTarget> resolved = resolveFileToolPath(
@@ -52,13 +51,22 @@ std::variant<QString, QJsonObject> boundedTarget(const QString &path, const QJso
         return refusalResult();
     if (!isPathWithin(resolved->target, resolved->root))
         return errorResult(QStringLiteral("Path escapes working directory: ") + path);
-    return resolved->target;
+    return *resolved;
 }
 
-std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const QString &target, int flags)
+QJsonObject folderFailureResult(const FolderFailure &failure, const QString &target, const QString &missingText)
 {
-    const QByteArray encoded = QFile::encodeName(target);
-    UniqueFileDescriptor file(::open(encoded.constData(), flags, 0666));
+    if (failure.refused)
+        return refusalResult();
+    if (failure.error == ENOENT || failure.error == ENOTDIR)
+        return errorResult(missingText, target);
+    return errorResult(systemErrorDescription("open", failure.folder, failure.error), target);
+}
+
+std::variant<UniqueFileDescriptor, QJsonObject> openRegularFile(const TargetFolder &folder, const QString &target,
+    int flags, mode_t mode)
+{
+    UniqueFileDescriptor file(openInFolder(folder, flags, mode));
     if (!file.isOpen())
         return errorResult(systemErrorDescription("open", target, errno), target);
     struct stat status{};

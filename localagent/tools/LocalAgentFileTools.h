@@ -12,9 +12,11 @@
 //
 // They are plain functions of their arguments and the file system, safe on
 // any thread. Each acts only on the real path it checked: links are
-// resolved first, the last component is opened without following a link,
-// and only regular files are read or written (a FIFO, device or socket is
-// refused before it is opened, so nothing blocks on one).
+// resolved first, every folder on the way is opened beneath the granted
+// folder (or working folder) that bounds it, so a folder swapped for a link
+// meanwhile leads nowhere else, the last component is opened without
+// following a link, and only regular files are read or written (a FIFO,
+// device or socket is refused before it is opened, so nothing blocks on one).
 namespace quorell::LocalAgentFileTools {
 
 // The most a read returns and a write takes, in bytes.

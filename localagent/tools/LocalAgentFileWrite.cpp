@@ -1,13 +1,10 @@
 #include "localagent/tools/LocalAgentFileTools.h"
 
 #include "localagent/dispatch/ToolCallArguments.h"
-#include "localagent/files/FileAccessPaths.h"
 #include "localagent/files/UniqueFileDescriptor.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
-#include <QtCore/QStringList>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,35 +12,13 @@
 
 #include <cerrno>
 
-// "shell.writeFile": the missing folders, then one non-atomic write into a
-// regular file that is never reached through a link.
+// "shell.writeFile": the missing folders, each made in the one above it,
+// then one non-atomic write into a regular file never reached through a link.
 namespace quorell::LocalAgentFileTools {
 
 namespace {
 
 using detail::errorResult;
-
-// Creates the folder and its missing parents with the default mode; an
-// existing folder is fine. 0, or the error of the folder that failed.
-int createFolders(const QString &folder, QString &failedFolder)
-{
-    QStringList missing;
-    for (QString at = folder;; at = fileaccess::parentFolder(at)) {
-        struct stat status{};
-        if (::stat(QFile::encodeName(at).constData(), &status) == 0)
-            break;
-        missing.prepend(at);
-        if (at == u"/")
-            break;
-    }
-    for (const QString &at : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(at).constData(), 0777) != 0 && errno != EEXIST) {
-            failedFolder = at;
-            return errno;
-        }
-    }
-    return 0;
-}
 
 int writeAll(int fd, const QByteArray &bytes)
 {
@@ -70,26 +45,30 @@ QJsonObject runWriteFile(const QJsonObject &arguments, const AllowedFolderAccess
     const std::optional<QString> content = ToolCallArguments::stringArgument(arguments, QLatin1StringView("content"));
     if (!content)
         return errorResult(QStringLiteral("shell.writeFile requires content (string)"));
-    const std::variant<QString, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);
+    const std::variant<FileToolTarget, QJsonObject> bounded = detail::boundedTarget(*path, arguments, access);
     if (const auto *refusal = std::get_if<QJsonObject>(&bounded))
         return *refusal;
-    const QString &target = std::get<QString>(bounded);
+    const QString &target = std::get<FileToolTarget>(bounded).target;
     const QByteArray bytes = content->toUtf8();
     if (bytes.size() > writeLimit)
         return errorResult(QStringLiteral("Content too large"));
 
-    QString failedFolder;
-    if (const int error = createFolders(fileaccess::parentFolder(target), failedFolder); error != 0)
-        return errorResult(detail::systemErrorDescription("mkdir", failedFolder, error), target);
-
-    const QByteArray encoded = QFile::encodeName(target);
+    std::variant<detail::TargetFolder, detail::FolderFailure> folder =
+        detail::openTargetFolder(std::get<FileToolTarget>(bounded), access.homeDirectory, true);
+    if (const auto *failure = std::get_if<detail::FolderFailure>(&folder)) {
+        if (failure->refused)
+            return detail::refusalResult();
+        return errorResult(detail::systemErrorDescription("mkdir", failure->folder, failure->error), target);
+    }
+    const detail::TargetFolder &parent = std::get<detail::TargetFolder>(folder);
     struct stat status{};
-    if (::lstat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (::fstatat(parent.folder.get(), parent.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISREG(status.st_mode))
         return errorResult(detail::notRegularFileText(target), target);
     // Not following a link planted since the check, and not blocking on a
     // FIFO put there: such a file is refused once opened.
     std::variant<UniqueFileDescriptor, QJsonObject> opened =
-        detail::openRegularFile(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        detail::openRegularFile(parent, target, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
     if (const auto *failure = std::get_if<QJsonObject>(&opened))
         return *failure;
     const UniqueFileDescriptor file = std::get<UniqueFileDescriptor>(std::move(opened));

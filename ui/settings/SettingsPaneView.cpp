@@ -10,7 +10,8 @@
 
 namespace quorell {
 
-QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request)
+QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTabType> &request,
+                              const std::optional<QString> &notice)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SettingsPaneView"));
@@ -22,6 +23,14 @@ QWidget *makeSettingsPaneView(SettingsPane pane, const std::optional<WorkspaceTa
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 24, 32, 24);
     layout->addWidget(heading);
+    if (notice) {
+        auto *line = new QLabel(*notice, page);
+        line->setObjectName(QStringLiteral("SettingsPaneNotice"));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        line->setFont(appCallout());
+        layout->addWidget(line);
+    }
     layout->addStretch();
     return page;
 }

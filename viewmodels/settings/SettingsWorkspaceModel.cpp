@@ -4,6 +4,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "viewmodels/settings/SettingsWindowRoot.h"
+#include "viewmodels/settings/ShellBoundaryNotice.h"
 #include "viewmodels/shell/UncataloguedPushes.h"
 
 #include <utility>
@@ -30,6 +31,7 @@ SettingsWorkspaceModel::SettingsWorkspaceModel(Dependencies dependencies,
     , m_windowVisit(dependencies.windowVisit)
     , m_request(keptIfNamingAPane(request))
     , m_onPathPaneChanged(std::move(onPathPaneChanged))
+    , m_shellBoundaryNotice(shellBoundaryNotice(dependencies.shellBoundary))
 {
     for (UncataloguedPushes *&pushes : m_pushes)
         pushes = new UncataloguedPushes(this);
@@ -55,6 +57,11 @@ SettingsWorkspaceModel::SettingsWorkspaceModel(Dependencies dependencies,
 }
 
 SettingsWorkspaceModel::~SettingsWorkspaceModel() = default;
+
+std::optional<QString> SettingsWorkspaceModel::paneNotice(SettingsPane pane) const
+{
+    return pane == SettingsPane::thisMac ? m_shellBoundaryNotice : std::nullopt;
+}
 
 QString SettingsWorkspaceModel::storageKey(const QString &windowScope)
 {

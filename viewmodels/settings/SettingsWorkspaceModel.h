@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localagent/shell/LocalAgentShellBoundary.h"
 #include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
 
@@ -46,6 +47,8 @@ public:
         QString windowScope;
         // The settings window's visit (pendingOpen, isOpen); none elsewhere.
         SettingsWindowRoot *windowVisit = nullptr;
+        // What the kernel offers the shell tool's boundary.
+        LocalAgentShellHelper::ShellBoundaryStatus shellBoundary = LocalAgentShellHelper::shellBoundaryStatus();
     };
 
     using PathPaneChanged = std::function<void(std::optional<SettingsPane>)>;
@@ -72,6 +75,9 @@ public:
     // The request a pane's root page is given: the kept one for the pane it
     // names, none for the others.
     std::optional<WorkspaceTabType> requestFor(SettingsPane pane) const;
+    // The line a pane's page shows under its heading: for This Computer, the
+    // notice of commands run without the boundary; none for the others.
+    std::optional<QString> paneNotice(SettingsPane pane) const;
     // The requested pane's stack changes identity with every consumed
     // request ("usage-3"); the others keep their raw value.
     QString stackIdentity(SettingsPane pane) const;
@@ -110,6 +116,7 @@ private:
     // One registry per pane, in the panes' order; children of the model.
     std::array<UncataloguedPushes *, rawValues(SettingsPane{}).size()> m_pushes{};
     PathPaneChanged m_onPathPaneChanged;
+    const std::optional<QString> m_shellBoundaryNotice;
 };
 
 } // namespace quorell

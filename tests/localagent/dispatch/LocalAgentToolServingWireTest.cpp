@@ -38,13 +38,15 @@ protected:
     void SetUp() override
     {
         LocalAgentRelayWireFixture::SetUp();
-        ASSERT_TRUE(home.isValid() && granted.isValid() && outside.isValid() && storeFolder.isValid());
+        ASSERT_TRUE(home.isValid() && granted.isValid() && outside.isValid() && storeFolder.isValid()
+                    && scratch.isValid());
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         files = std::make_unique<FileAccessManager>(defaults,
             FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = [](const QString &) {}});
         ASSERT_TRUE(files->addFolder(granted.path()));
         shell = std::make_unique<LocalAgentShellTool>(
-            LocalAgentShellTool::Dependencies{.access = [this] { return files->toolAccess(); }});
+            LocalAgentShellTool::Dependencies{.access = [this] { return files->toolAccess(); },
+                                              .temporaryFolder = scratch.path()});
         store = std::make_unique<LearningPersistenceController>(LearningPersistenceController::Dependencies{
             .defaults = defaults, .storeFile = LearningPersistenceController::defaultStoreFile(storeFolder.path())});
         learning = std::make_unique<CloudAwareLearningLayer>(
@@ -155,6 +157,7 @@ protected:
     QTemporaryDir granted;
     QTemporaryDir outside;
     QTemporaryDir storeFolder;
+    QTemporaryDir scratch;
     FakeIdentityClient identity;
     FakeSecretStore secrets;
     OpenClawGatewayDeviceIdentityStore openClawIdentities{secrets};

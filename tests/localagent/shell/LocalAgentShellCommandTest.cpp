@@ -157,12 +157,77 @@ TEST(LocalAgentShellCommand, ExpansionsAndPatternsMakeAWordDynamic)
                                                           u"$$ (dyn) · $! (dyn) · $- (dyn) · $_a1 (dyn) · "
                                                           u"$\u00E9t\u00E9 (dyn)"},
         {u"$a.b", u"^$a.b (dyn)"},
-        {u"echo ${x:-'}'} y", u"^echo · ${x:-'}'} (dyn) · y"},
-        {u"echo ${a:-{b}}c", u"^echo · ${a:-{b}}c (dyn)"},
-        {u"echo $((1 + (2 * 3))) $[4]", u"^echo · $((1 + (2 * 3))) (dyn) · $[4] (dyn)"},
+        {u"echo ${x:-'}'} y", u"^echo · ${x:-'}'} (dyn) {x:-'}'} · y"},
+        {u"echo ${a:-{b}}c", u"^echo · ${a:-{b}}c (dyn) {a:-{b}}"},
+        // The texts of arithmetic and "${...}" are evaluated.
+        {u"echo $((1 + (2 * 3))) $[4]", u"^echo · $((1 + (2 * 3))) (dyn) {1 + (2 * 3)} · $[4] (dyn) {4}"},
         {u"--exec=sudo", u"^--exec=sudo {sudo|exec=sudo}"},
         {u"x=!sudo y", u"x=!sudo {!sudo|sudo} · ^y"},
         {u"f=$(id)", u"^id · f=$(id) (dyn) {$(id)}"},
+    });
+}
+
+TEST(LocalAgentShellCommand, CommandWordsTellTheNamesTheShellMayTurnThemInto)
+{
+    struct NameCase
+    {
+        const char16_t *input;
+        const char16_t *name;
+        bool mayBe;
+    };
+    const NameCase cases[] = {
+        {u"s?do", u"sudo", true},
+        {u"s?do", u"su", false},
+        {u"S*", u"su", true},
+        {u"/usr/bin/s*o x", u"sudo", true},
+        {u"\"/usr/bin/\"s?do", u"sudo", true},
+        // A class stands for any one character; an unclosed "[" for itself.
+        {u"s[ab]do", u"sudo", true},
+        {u"s[]do", u"sudo", false},
+        {u"[ -f x ]", u"su", false},
+        {u"s{u,}do", u"sudo", true},
+        {u"s{x,y}do", u"sudo", false},
+        {u"s{x,{y,u}}do", u"sudo", true},
+        {u"s{a..z}do", u"sudo", true},
+        {u"{/bin/su,x}do", u"sudo", true},
+        {u"=sudo", u"sudo", true},
+        // Defaults count, parameter values and command output do not.
+        {u"${:-s}udo", u"sudo", true},
+        {u"${x:-s}udo", u"sudo", true},
+        {u"${x:+s}udo", u"sudo", true},
+        {u"${:+s}udo", u"sudo", false},
+        {u"${:-/usr/bin/s}udo", u"sudo", true},
+        {u"${:-'s'}udo", u"sudo", true},
+        {u"${x}udo", u"sudo", false},
+        {u"$x'udo'", u"sudo", false},
+        {u"$(echo s)udo", u"sudo", false},
+        {u"*(e:x:)", u"sudo", true},
+        // A name the quoting decides has its value instead.
+        {u"s\\?do", u"sudo", false},
+        {u"echo s?do", u"sudo", false},
+    };
+    for (const NameCase &c : cases) {
+        const QString input = QString::fromUtf16(c.input);
+        SCOPED_TRACE(input.toStdString());
+        const QList<shell::Word> words = wordsOf(input);
+        ASSERT_FALSE(words.isEmpty());
+        const std::optional<shell::NamePattern> &pattern = words.first().namePattern;
+        EXPECT_EQ(pattern && pattern->mayBe(QString::fromUtf16(c.name)), c.mayBe);
+    }
+}
+
+TEST(LocalAgentShellCommand, AGroupRightAfterAWordBelongsToItWithTheCodeOfItsQualifiers)
+{
+    expectDescriptions({
+        {u"echo *(e:sudo\\ id:)", u"^echo · *(e:sudo\\ id:) (dyn) {e:sudo\\ id:|sudo\\ id}"},
+        {u"echo *(e:'a:b':.)", u"^echo · *(e:'a:b':.) (dyn) {e:'a:b':.|'a:b'}"},
+        {u"echo *(e{${:-x}})", u"^echo · *(e{${:-x}}) (dyn) {e{${:-x}}|${:-x}}"},
+        {u"echo *(+f)x", u"^echo · *(+f)x (dyn) {+f|f}"},
+        {u"ls a(bc)d y", u"^ls · a(bc)d (dyn) {bc} · y"},
+        {u"f() { ls; }", u"^f() (dyn) · ^ls"},
+        // Arrays and zsh's "=(...)" open a level of their own.
+        {u"a=(sudo id) b", u"a= · ^sudo · id · ^b"},
+        {u"a+=(x)", u"^a+= · ^x"},
     });
 }
 
@@ -170,7 +235,10 @@ TEST(LocalAgentShellCommand, ANSICQuotesDecodeTheirEscapes)
 {
     expectDescriptions({
         {u"$'\\x41\\101'", u"^$'\\x41\\101' => AA {AA}"},
-        {u"$'a\\xq'", u"^$'a\\xq' => aq {aq}"},
+        // An escape without its digits is a NUL, as in zsh.
+        {u"$'a\\xq'", u"^$'a\\xq' => a\u2400q {a\u2400q}"},
+        {u"$'\\0\\x00\\u0000\\U00000000\\u\\U'", u"^$'\\0\\x00\\u0000\\U00000000\\u\\U' => \u2400\u2400\u2400\u2400\u2400\u2400 "
+                                                    u"{\u2400\u2400\u2400\u2400\u2400\u2400}"},
         {u"$'\\t\\n\\r\\v\\f\\a\\b\\e\\E'", u"^$'\\t\\n\\r\\v\\f\\a\\b\\e\\E' => \t\n\r\v\f\a\b\x1B\x1B "
                                            u"{\t\n\r\v\f\a\b\x1B\x1B}"},
         {u"$'\\'\\q\\\\'", u"^$'\\'\\q\\\\' => 'q\\ {'q\\}"},

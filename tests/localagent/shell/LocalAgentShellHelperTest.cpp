@@ -93,6 +93,58 @@ TEST(LocalAgentShellHelper, NestedTextsTheScannerCannotFollowAreJudgedByTheirTok
     EXPECT_EQ(helper::blockedCommandPattern(harmless), std::nullopt);
 }
 
+TEST(LocalAgentShellHelper, TextsTheShellEvaluatesAndNamesItBuildsAreVetted)
+{
+    expectPatterns({
+        // Arithmetic, "$[...]" and "${...}" texts run the commands in them.
+        {u"echo $(( $(sudo id >&2; echo 1) ))/x", u"sudo"},
+        {u"echo $[ $(sudo id >&2; echo 1) ]/x", u"sudo"},
+        {u"echo \"$(( `sudo id` ))\"/x", u"sudo"},
+        {u"echo ${(e):-'$''(sudo id)'}", u"sudo"},
+        // So do zsh's glob qualifiers.
+        {u"echo *(e:sudo\\ id:)", u"sudo"},
+        {u"echo /tmp(e:'$(sudo id)':)", u"sudo"},
+        {u"echo *(e:$'\\163udo':)", u"sudo"},
+        {u"echo *(e:${:-s}udo:)", u"sudo"},
+        {u"echo *(+sudo)", u"sudo"},
+        // Command words that globbing, braces or a default may turn into the name.
+        {u"/usr/bin/s?do id", u"sudo"},
+        {u"/usr/bin/s*o id", u"sudo"},
+        {u"/usr/bin/s[tu]do id", u"sudo"},
+        {u"s{u,}do id", u"sudo"},
+        {u"s{x,{y,u}}do id", u"sudo"},
+        {u"{/bin/su,x}do id", u"sudo"},
+        {u"${:-s}udo id", u"sudo"},
+        {u"${x:-s}udo id", u"sudo"},
+        {u"${:-/usr/bin/s}udo id", u"sudo"},
+        {u"\"${:-s}\"udo id", u"sudo"},
+        {u"ls; /bin/s? -", u"su"},
+        {u"sh -c '/usr/bin/s?do id'", u"sudo"},
+    });
+}
+
+TEST(LocalAgentShellHelper, NulsTheQuotingMakesAreFoundAtEveryLevel)
+{
+    struct NulCase
+    {
+        QString command;
+        bool holdsNul;
+    };
+    for (const NulCase &c : {
+             NulCase{u"ls\0"_s, true},
+             NulCase{u"sudo$'\\0'x id"_s, true},
+             NulCase{u"echo $'\\x'"_s, true},
+             NulCase{u"x=$(echo $'\\u0000')"_s, true},
+             NulCase{u"sh -c \"echo \\$'\\\\0'\""_s, true},
+             NulCase{u"echo ${x:-$'\\0'}"_s, true},
+             NulCase{u"printf 'a\\0b'"_s, false},
+             NulCase{u"echo \\0 $'\\\\0' $'\\x41\\101'"_s, false},
+         }) {
+        SCOPED_TRACE(c.command.toStdString());
+        EXPECT_EQ(helper::commandHoldsNul(c.command), c.holdsNul);
+    }
+}
+
 TEST(LocalAgentShellHelper, OrdinaryCommandsPass)
 {
     expectPatterns({
@@ -105,6 +157,13 @@ TEST(LocalAgentShellHelper, OrdinaryCommandsPass)
         {u"   ", nullptr},
         {u"rm -r build", nullptr},
         {u"python3 -c 'print(1)'", nullptr},
+        {u"echo $((1 + 2)) $[3] ${HOME:-/tmp} *(.)", nullptr},
+        {u"ls *.txt s*", nullptr},
+        {u"./build/*.sh", nullptr},
+        {u"$EDITOR notes.txt", nullptr},
+        {u"${EDITOR:-vi} notes.txt", nullptr},
+        {u"{a,b}.sh", nullptr},
+        {u"tool{1..3}", nullptr},
     });
 }
 
@@ -153,6 +212,10 @@ TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedQuickly)
         u"\"'a b' c\" "_s.repeated(5000),
         u"-c=--x=$(a=\"b=c\") "_s.repeated(5000),
         u"\"'a b' c\" "_s.repeated(5000) + u"'"_s,
+        // Read again at each level, each "${...}" text would carry the rest;
+        // and closing each brace would look back over all it holds.
+        u"echo "_s + u"${x:-"_s.repeated(15) + u"a "_s.repeated(50000) + u"$(ls)"_s + u"}"_s.repeated(15),
+        u"s{"_s.repeated(20000) + u"}"_s.repeated(20000),
     };
     for (const QString &command : cases) {
         SCOPED_TRACE(command.left(24).toStdString());

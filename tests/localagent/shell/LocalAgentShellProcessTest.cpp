@@ -31,7 +31,13 @@ protected:
     helper::ShellRunResult run(const QString &command, std::chrono::milliseconds limit = 20s,
                                std::stop_token stop = {}) const
     {
-        return helper::runShellCommand(command, tree.root(), helper::shellEnvironment({}), limit, std::move(stop));
+        return helper::runShellCommand(command, places(tree.root()), helper::shellEnvironment({}), limit,
+                                       std::move(stop));
+    }
+
+    helper::ShellPlaces places(const QString &workingDirectory) const
+    {
+        return helper::ShellPlaces{.workingDirectory = workingDirectory, .temporaryParent = temporary};
     }
 
     // The process is gone, or a zombie nobody reaped yet, within a moment
@@ -54,6 +60,7 @@ protected:
     }
 
     test::LocalToolsFolderTree tree;
+    QString temporary = tree.makeFolder(u"tmp"_s);
 };
 
 TEST_F(LocalAgentShellProcessTest, StatusAndBothStreams)
@@ -68,7 +75,7 @@ TEST_F(LocalAgentShellProcessTest, StatusAndBothStreams)
     // Input is empty, not this process's terminal.
     EXPECT_EQ(run(u"cat; echo done"_s).standardOutput, u"done\n"_s);
     // The environment is exactly the one given.
-    EXPECT_EQ(helper::runShellCommand(u"echo $FOO"_s, tree.root(), {u"FOO=1"_s}, 20s).standardOutput, u"1\n"_s);
+    EXPECT_EQ(helper::runShellCommand(u"echo $FOO"_s, places(tree.root()), {u"FOO=1"_s}, 20s).standardOutput, u"1\n"_s);
 }
 
 TEST_F(LocalAgentShellProcessTest, LargeOutputIsCappedPerStream)
@@ -124,7 +131,7 @@ TEST_F(LocalAgentShellProcessTest, AFolderThatDoesNotExistIsAStartError)
 {
     const QString missing = tree.path(u"missing"_s);
     const helper::ShellRunResult result =
-        helper::runShellCommand(u"echo x"_s, missing, helper::shellEnvironment({}), 20s);
+        helper::runShellCommand(u"echo x"_s, places(missing), helper::shellEnvironment({}), 20s);
     EXPECT_EQ(result.startError, u"Could not start the shell in \"%1\": No such file or directory"_s.arg(missing));
     EXPECT_EQ(result.standardOutput, u""_s);
 }

@@ -49,6 +49,7 @@ protected:
     AllowedFolderAccess access{{allowed}, home, true};
     std::unique_ptr<LocalAgentShellTool> tool = std::make_unique<LocalAgentShellTool>(LocalAgentShellTool::Dependencies{
         .access = [this] { return access; },
+        .temporaryFolder = tree.makeFolder(u"tmp"_s),
         .timeLimit = 3s,
     });
 };
@@ -83,6 +84,24 @@ TEST_F(LocalAgentShellToolTest, MissingCommandsBlockedCommandsAndRefusedEnvironm
     EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"sh -c \"$CMD\""_s}, {u"env"_s, QJsonObject{{u"CMD"_s, u"sudo id"_s}}}}),
               refused(u"sh -c \"$CMD\""_s, u""_s, u"Blocked command pattern: sudo (environment variable CMD)"_s,
                       u"Command blocked for safety: sudo"_s));
+}
+
+TEST_F(LocalAgentShellToolTest, ANulTheShellsQuotingMakesIsRefusedLikeALiteralOne)
+{
+    // The system cuts an argument at the NUL: "sudo$'\\0'x" runs sudo.
+    for (const QString &command : {u"sudo$'\\0'x id"_s, u"sudo$'\\x00'x id"_s, u"sudo$'\\u0000'x id"_s,
+                                   u"sudo$'\\U00000000'x id"_s, u"sudo$'\\x'x id"_s, u"sudo$'\\u'x id"_s,
+                                   u"$x$'\\000'"_s, u"sh -c $'sudo\\0 id'"_s, u"sh -c \"sudo\\$'\\\\0'x id\""_s,
+                                   u"cat <<EOF | sh\nsudo$'\\0'x id\nEOF"_s}) {
+        SCOPED_TRACE(command.toStdString());
+        EXPECT_EQ(execute(QJsonObject{{u"command"_s, command}, {u"dry_run"_s, true}}),
+                  refused(command, u""_s, u"Command contains a NUL character"_s));
+    }
+    // Escapes that make other characters, and a NUL the command itself prints.
+    EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"print -r -- $'\\x41\\101' && printf 'a\\0b' | od -An -c"_s}})
+                  .value(u"stdout"_s)
+                  .toString(),
+              u"AA\n   a  \\0   b\n"_s);
 }
 
 TEST_F(LocalAgentShellToolTest, DryRunsReportTheFolderAndRunNothing)
@@ -151,7 +170,8 @@ TEST_F(LocalAgentShellToolTest, ResultsOfARun)
     EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"  "_s}}).value(u"status"_s), u"success"_s);
     EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"echo \"[$FOO]\""_s},
                                   {u"env"_s, QJsonObject{{u"FOO"_s, u"1"_s}, {u"BAR"_s, 2}}}})
-                  .value(u"stdout"_s),
+                  .value(u"stdout"_s)
+                  .toString(),
               u"[]\n"_s);
 }
 

@@ -6,6 +6,16 @@
 
 namespace quorell::test {
 
+namespace {
+
+// A NUL shows as "\u2400", so that a table of C strings can hold it.
+QString visibleNul(QString text)
+{
+    return text.replace(QChar(u'\0'), QChar(u'\u2400'));
+}
+
+} // namespace
+
 QString describeShellWord(const LocalAgentShellCommand::Word &word)
 {
     QString text = word.isCommandPosition ? QStringLiteral("^") : QString();
@@ -13,9 +23,9 @@ QString describeShellWord(const LocalAgentShellCommand::Word &word)
     if (!word.resolved)
         text += QStringLiteral(" (dyn)");
     else if (*word.resolved != word.raw)
-        text += QStringLiteral(" => ") + (word.resolved->isEmpty() ? QStringLiteral("(empty)") : *word.resolved);
+        text += QStringLiteral(" => ") + (word.resolved->isEmpty() ? QStringLiteral("(empty)") : visibleNul(*word.resolved));
     if (!word.embeddedCommandStrings.isEmpty())
-        text += QStringLiteral(" {") + word.embeddedCommandStrings.join(u'|') + u'}';
+        text += QStringLiteral(" {") + visibleNul(word.embeddedCommandStrings.join(u'|')) + u'}';
     if (word.heredocBody)
         text += QStringLiteral(" <<") + *word.heredocBody + QStringLiteral(">>");
     if (word.runTimeName != word.raw)

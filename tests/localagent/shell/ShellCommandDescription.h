@@ -5,8 +5,8 @@
 //   [^]raw[ => resolved | (dyn)][ {embedded|...}][ <<body>>][ @runTimeName]
 // where "^" marks the command position, the resolved value shows only when
 // it differs from raw ("(empty)" for ""), "(dyn)" stands for no resolved
-// value, and the name
-// shows only when it differs from raw.
+// value, and the name shows only when it differs from raw. A NUL in a value
+// or an embedded text shows as "\u2400".
 
 #include "localagent/shell/LocalAgentShellCommand.h"
 

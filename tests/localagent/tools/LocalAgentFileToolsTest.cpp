@@ -13,12 +13,16 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonValue>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -242,6 +246,59 @@ TEST_F(LocalAgentFileToolsTest, ListingsOfWhatIsNoFolderOrOutsideAreRefused)
     // "path" of another type is the working directory itself.
     EXPECT_EQ(list(QJsonObject{{u"path"_s, 1}}).value(u"path"_s), allowed);
     EXPECT_EQ(tools::runListFiles(QJsonObject{}, AllowedFolderAccess{{}, home, true}), error(refusal()));
+}
+
+TEST_F(LocalAgentFileToolsTest, AParentSwappedForALinkDuringTheCallNeverLeadsOut)
+{
+    // Another process swaps a folder on the way for a link, back and forth,
+    // while the tools act through it: what was checked must be what is
+    // opened, whether the link leads out of the grant or to a credential
+    // place inside it.
+    struct Case
+    {
+        QString grant;
+        QString swapped;     // a folder, relative to the tree
+        QString destination; // of the link it is swapped with
+        QString readPath;    // relative to the grant
+        QByteArray forbiddenContent;
+        QString writePath;   // relative to the grant
+        QString forbiddenFile;
+    };
+    tree.makeFile(u"outside/f"_s, "outside");
+    tree.makeFile(u"allowed/race/f"_s, "inside");
+    tree.makeFile(u"home/.ssh/id_rsa"_s, "key");
+    tree.makeFile(u"home/project/race/id_rsa"_s, "decoy");
+    const Case cases[] = {
+        {allowed, u"allowed/race"_s, outside, u"race/f"_s, "outside", u"race/pwn"_s, outside + u"/pwn"_s},
+        {home, u"home/project/race"_s, u"../.ssh"_s, u"project/race/id_rsa"_s, "key", u"project/race/authorized_keys"_s,
+         home + u"/.ssh/authorized_keys"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.swapped.toStdString());
+        access.folderPaths = {c.grant};
+        const QByteArray folder = QFile::encodeName(tree.path(c.swapped));
+        const QByteArray link = folder + "-link";
+        ASSERT_EQ(::symlink(QFile::encodeName(c.destination).constData(), link.constData()), 0);
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop.load())
+                ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+        });
+        int leaked = 0;
+        for (int round = 0; round < 500; ++round) {
+            const QJsonObject arguments{{u"path"_s, c.grant + u'/' + c.readPath}};
+            if (tools::runReadFile(arguments, access).value(u"content"_s).toString().toUtf8() == c.forbiddenContent)
+                ++leaked;
+            tools::runWriteFile(QJsonObject{{u"path"_s, c.grant + u'/' + c.writePath}, {u"content"_s, u"pwn"_s}},
+                                access);
+            tools::runListFiles(QJsonObject{{u"path"_s, c.grant + u'/' + c.readPath.section(u'/', 0, -2)}}, access);
+        }
+        stop.store(true);
+        swapper.join();
+        EXPECT_EQ(leaked, 0);
+        EXPECT_FALSE(QFile::exists(c.forbiddenFile));
+    }
+    EXPECT_EQ(tree.read(u"outside/f"_s), "outside");
 }
 
 TEST_F(LocalAgentFileToolsTest, ToolsRunOffTheMainThread)

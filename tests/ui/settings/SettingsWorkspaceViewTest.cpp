@@ -13,12 +13,16 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace quorell {
 namespace {
@@ -70,6 +74,40 @@ TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPick
     clickTab(3);
     EXPECT_TRUE(analytics.take().isEmpty());
     test::saveGrab(view, QStringLiteral("settings-workspace-usage"));
+}
+
+TEST_F(SettingsWorkspaceViewTest, ThisComputerSaysOnceWhenTheKernelCannotConfineCommands)
+{
+    const auto panes = [this](const LocalAgentShellHelper::ShellBoundaryStatus &status) {
+        auto panesView = std::make_unique<SettingsWorkspaceView>(
+            SettingsWorkspaceModel::Dependencies{.appState = appState,
+                                                 .analytics = analytics.service(),
+                                                 .defaults = storage,
+                                                 .windowScope = SettingsWorkspaceModel::mainWindowScope,
+                                                 .shellBoundary = status},
+            std::nullopt);
+        panesView->resize(900, 560);
+        panesView->show();
+        QTabBar &bar = *panesView->tabs().tabBar();
+        QTest::mouseClick(panesView->windowHandle(), Qt::LeftButton, {},
+                          bar.mapTo(panesView.get(), bar.tabRect(4).center()));
+        return panesView;
+    };
+
+    const std::unique_ptr<SettingsWorkspaceView> withoutLandlock = panes({.landlockError = ENOSYS});
+    ASSERT_EQ(withoutLandlock->currentPage().property("pane"), QStringLiteral("thisMac"));
+    const QList<QLabel *> notices = withoutLandlock->findChildren<QLabel *>(QStringLiteral("SettingsPaneNotice"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first()->isVisible());
+    EXPECT_EQ(notices.first()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(notices.first()->text(), QStringLiteral("This Linux kernel has no Landlock: commands agents run on this "
+                                                      "computer are checked before they run, but not kept to the "
+                                                      "allowed folders."));
+    test::saveGrab(*withoutLandlock, QStringLiteral("settings-this-computer-without-landlock"));
+
+    const std::unique_ptr<SettingsWorkspaceView> withLandlock = panes({.landlockABI = 3});
+    ASSERT_EQ(withLandlock->currentPage().property("pane"), QStringLiteral("thisMac"));
+    EXPECT_TRUE(withLandlock->findChildren<QLabel *>(QStringLiteral("SettingsPaneNotice")).isEmpty());
 }
 
 // The darkest drawn pixel of a tab's symbol in light, the lightest in dark: its ink.

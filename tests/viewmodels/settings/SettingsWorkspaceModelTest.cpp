@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace quorell {
@@ -66,6 +67,41 @@ protected:
         return model;
     }
 };
+
+TEST_F(SettingsWorkspaceModelTest, ThisComputerTellsOnceWhereCommandsRunWithoutTheBoundary)
+{
+    const QString consequence = QStringLiteral(
+        "commands agents run on this computer are checked before they run, but not kept to the allowed folders.");
+    struct Case
+    {
+        LocalAgentShellHelper::ShellBoundaryStatus status;
+        std::optional<QString> notice;
+    };
+    const Case cases[] = {
+        {{.landlockABI = 1}, std::nullopt},
+        {{.landlockABI = 6}, std::nullopt},
+        {{.landlockError = ENOSYS}, QStringLiteral("This Linux kernel has no Landlock: ") + consequence},
+        {{.landlockError = EOPNOTSUPP},
+         QStringLiteral("Landlock is turned off in this Linux kernel (\u201Clandlock\u201D is missing from its lsm= "
+                        "boot option): ")
+             + consequence},
+        {{.landlockError = EPERM},
+         QStringLiteral("This Linux kernel refused Landlock (Operation not permitted): ") + consequence},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status.landlockError);
+        const SettingsWorkspaceModel model(SettingsWorkspaceModel::Dependencies{.appState = appState,
+                                                                                .analytics = analytics.service(),
+                                                                                .defaults = storage,
+                                                                                .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                                                                .shellBoundary = c.status},
+                                           std::nullopt);
+        for (const auto &entry : rawValues(SettingsPane{})) {
+            SCOPED_TRACE(entry.raw);
+            EXPECT_EQ(model.paneNotice(entry.value), entry.value == SettingsPane::thisMac ? c.notice : std::nullopt);
+        }
+    }
+}
 
 TEST_F(SettingsWorkspaceModelTest, AnOpeningIsReportedOnceWithItsOriginOrTheMenuCommand)
 {

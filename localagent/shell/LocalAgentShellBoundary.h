@@ -1,0 +1,68 @@
+#pragma once
+
+#include "localagent/files/UniqueFileDescriptor.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <variant>
+
+// The boundary behind the vetting: every command of the shell tool runs
+// with no new privileges (a set-uid program, sudo and su among them, gains
+// nothing) and, where the kernel has Landlock, inside a ruleset that lets it
+// read and run the system's folders (/usr, /bin, /lib*, /etc, /opt), read
+// /proc and /sys, read and write its folders (the granted ones, its working
+// folder and its private temporary folder) and /dev/null, and nothing else.
+// The credential locations under the home folder stay out of reach even in
+// a granted folder that holds them: such a folder is granted entry by entry,
+// around them. Best effort by the ABI the kernel reports; without Landlock
+// the command runs with the vetting alone.
+namespace quorell::LocalAgentShellHelper {
+
+// What the kernel offers to confine commands, asked once per process.
+struct ShellBoundaryStatus
+{
+    // The Landlock ABI the kernel reports; 0 when it has none.
+    int landlockABI{0};
+    // Why it has none: ENOSYS (not built in), EOPNOTSUPP (turned off at
+    // boot), or another error of the question.
+    int landlockError{0};
+
+    bool operator==(const ShellBoundaryStatus &) const = default;
+};
+
+// Any thread.
+ShellBoundaryStatus shellBoundaryStatus();
+
+// The folders one command may use besides the system's.
+struct ShellBoundaryFolders
+{
+    // Real paths it may read, write and run in; a missing one is left out.
+    QStringList folders{};
+    // The home folder the credential locations are measured from; none
+    // when empty.
+    QString homeDirectory{};
+};
+
+// The confinement of one command: made in this process before the fork,
+// entered by the child between fork and exec.
+class ShellConfinement
+{
+public:
+    // The ruleset for the folders, or the errno of the call that failed.
+    // With no Landlock, one that sets no new privileges only.
+    static std::variant<ShellConfinement, int> prepare(const ShellBoundaryFolders &folders,
+                                                       const ShellBoundaryStatus &status);
+
+    // Async-signal-safe, in the child: sets no new privileges, then restricts
+    // the process to the ruleset. 0, or the errno of the step that failed.
+    int enter() const noexcept;
+
+private:
+    explicit ShellConfinement(UniqueFileDescriptor ruleset) : m_ruleset(std::move(ruleset)) {}
+
+    // Not open without Landlock.
+    UniqueFileDescriptor m_ruleset;
+};
+
+} // namespace quorell::LocalAgentShellHelper

@@ -1,0 +1,90 @@
+#include "localagent/tools/LocalAgentFileOpening.h"
+
+#include "localagent/files/BeneathOpening.h"
+#include "localagent/files/FileAccessPaths.h"
+#include "localagent/files/FileAccessRules.h"
+
+#include <QtCore/QByteArrayList>
+#include <QtCore/QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace quorell::LocalAgentFileTools::detail {
+
+namespace {
+
+// Where the kernel says the open folder is now.
+std::optional<QString> folderPath(int folder)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(folder);
+    QByteArray path(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink(link.constData(), path.data(), size_t(path.size()));
+    if (length == path.size())
+        errno = ENAMETOOLONG;
+    if (length < 0 || length == path.size())
+        return std::nullopt;
+    path.truncate(length);
+    return QFile::decodeName(path);
+}
+
+bool leavesTheFolder(int error)
+{
+    return error == EXDEV || error == ELOOP;
+}
+
+} // namespace
+
+std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target, const QString &home,
+                                                           bool createMissing)
+{
+    // A root that does not exist yet (a new working folder) is made too,
+    // from the nearest folder above it that exists.
+    QString base = target.root;
+    UniqueFileDescriptor folder(fileaccess::openRealPath(base, O_PATH | O_DIRECTORY));
+    while (!folder.isOpen() && errno == ENOENT && createMissing && base != u"/") {
+        base = fileaccess::parentFolder(base);
+        folder.reset(fileaccess::openRealPath(base, O_PATH | O_DIRECTORY));
+    }
+    if (!folder.isOpen())
+        return FolderFailure{leavesTheFolder(errno), errno, base};
+    if (target.target == base)
+        return TargetFolder{std::move(folder), "."};
+
+    const qsizetype skip = base == u"/" ? 1 : base.size() + 1;
+    QByteArrayList components = QFile::encodeName(target.target.sliced(skip)).split('/');
+    const QByteArray name = components.takeLast();
+    QString reached = base;
+    for (const QByteArray &component : std::as_const(components)) {
+        reached = fileaccess::appendingPathComponent(reached, QFile::decodeName(component));
+        int next = fileaccess::openBeneath(folder.get(), component, O_PATH | O_DIRECTORY);
+        if (next < 0 && errno == ENOENT && createMissing) {
+            if (::mkdirat(folder.get(), component.constData(), 0777) != 0 && errno != EEXIST)
+                return FolderFailure{false, errno, reached};
+            next = fileaccess::openBeneath(folder.get(), component, O_PATH | O_DIRECTORY);
+        }
+        if (next < 0)
+            return FolderFailure{leavesTheFolder(errno), errno, reached};
+        folder.reset(next);
+    }
+
+    // A folder swapped for a link that stays within the grant may still
+    // lead to a credential place there ("project/x" -> "../.ssh").
+    const std::optional<QString> where = folderPath(folder.get());
+    if (!where)
+        return FolderFailure{false, errno, reached};
+    if (fileaccess::isCredentialPath(fileaccess::appendingPathComponent(*where, QFile::decodeName(name)), home))
+        return FolderFailure{true, 0, reached};
+    return TargetFolder{std::move(folder), name};
+}
+
+int openInFolder(const TargetFolder &folder, int flags, mode_t mode)
+{
+    return fileaccess::openBeneath(folder.folder.get(), folder.name, flags | O_NOFOLLOW, mode);
+}
+
+} // namespace quorell::LocalAgentFileTools::detail

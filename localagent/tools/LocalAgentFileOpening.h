@@ -1,0 +1,50 @@
+#pragma once
+
+#include "localagent/files/UniqueFileDescriptor.h"
+#include "localagent/tools/LocalAgentFilePaths.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <sys/types.h>
+
+#include <variant>
+
+// How the file tools reach what they checked: the bounding folder is opened
+// once for the call without following a link, and every folder below it
+// and the target itself are opened from the one above beneath it
+// (fileaccess::openBeneath: openat2 with RESOLVE_BENEATH and
+// RESOLVE_NO_MAGICLINKS), so a folder on the way that another process
+// swapped for a link since the check cannot lead out of it. Private to this
+// folder; safe on any thread.
+namespace quorell::LocalAgentFileTools::detail {
+
+// The folder that holds a tool's target, opened from the bounding folder.
+struct TargetFolder
+{
+    UniqueFileDescriptor folder{};
+    // The target's last component; "." when the target is the root itself.
+    QByteArray name{};
+};
+
+// Why no folder was opened: the way led out of the root or to a credential
+// place (refused), or the system's error at one of the folders.
+struct FolderFailure
+{
+    bool refused{false};
+    int error{0};
+    QString folder{};
+};
+
+// Opens the folders from the root down to the target's parent, creating the
+// missing ones (default mode) when asked, then asks the kernel where the
+// parent really is: at or under a credential location, the target is
+// refused. The target must lie at or under the root.
+std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target, const QString &home,
+                                                           bool createMissing);
+
+// The target opened in its folder (the flags get O_NOFOLLOW and O_CLOEXEC);
+// -1 with errno set on failure.
+int openInFolder(const TargetFolder &folder, int flags, mode_t mode = 0);
+
+} // namespace quorell::LocalAgentFileTools::detail
