@@ -606,6 +606,84 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
     EXPECT_EQ(runTask(transport.send(raw)).body, gzip);
 }
 
+// A body is read and decoded no further than its request allows: a small
+// gzip body that unfolds into gigabytes fails once it passes the limit.
+TEST_F(HTTPTransportTest, ABodyPastItsLimitFailsWhateverItsCoding)
+{
+    const QByteArray atLimit(1000, 'a');
+    const QByteArray pastLimit(1001, 'a');
+    const auto inChunks = [](const QByteArray &body) {
+        Reply reply;
+        reply.framing = Reply::Framing::chunked;
+        for (qsizetype at = 0; at < body.size(); at += 300)
+            reply.parts.append({0ms, body.mid(at, 300)});
+        return reply;
+    };
+    const auto gzipped = [](const QByteArray &body) {
+        return Reply::text(deflated(body)).withHeader("Content-Encoding", "gzip");
+    };
+    const struct
+    {
+        const char *name;
+        Reply reply;
+        qint64 limit;
+        bool fits;
+    } cases[] = {
+        {"plain, as long as the limit", Reply::text(atLimit), 1000, true},
+        {"plain, a byte longer", Reply::text(pastLimit), 1000, false},
+        {"chunked, as long as the limit", inChunks(atLimit), 1000, true},
+        {"chunked, a byte longer", inChunks(pastLimit), 1000, false},
+        {"gzip unfolding to the limit", gzipped(atLimit), 1000, true},
+        {"gzip unfolding a byte past it", gzipped(pastLimit), 1000, false},
+        {"a gzip bomb", gzipped(QByteArray(64 * 1024 * 1024, '\0')), 1024 * 1024, false},
+        {"a limit of none is the default", Reply::text(atLimit), 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.on("GET", "/api/v1/big").once(c.reply);
+        HTTPRequest sent = request("GET", "/api/v1/big");
+        sent.maxBodyBytes = c.limit;
+        if (c.fits)
+            EXPECT_EQ(runTask(transport.send(sent)).body, atLimit);
+        else
+            EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::dataLengthExceedsMaximum);
+    }
+}
+
+TEST_F(HTTPTransportTest, AReplyHeldWholeIsBoundedByDefault)
+{
+    // 65 MiB of zeros in 65 KiB of gzip.
+    backend.on("GET", "/api/v1/bomb")
+        .once(Reply::text(deflated(QByteArray(kDefaultMaxBodyBytes + 1024 * 1024, '\0')))
+                  .withHeader("Content-Encoding", "gzip"));
+    EXPECT_EQ(transportErrorOf(transport.send(request("GET", "/api/v1/bomb"))), Code::dataLengthExceedsMaximum);
+}
+
+// A stream hands a coded body out a MiB at a time, never more at once, up to
+// its limit, and then fails.
+TEST_F(HTTPTransportTest, AStreamDecodesAsItIsReadAndStopsAtItsLimit)
+{
+    const qint64 limit = 4 * 1024 * 1024 + 10;
+    backend.on("GET", "/api/v1/bomb")
+        .once(Reply::text(deflated(QByteArray(64 * 1024 * 1024, 'z'))).withHeader("Content-Encoding", "gzip"));
+    HTTPRequest sent = request("GET", "/api/v1/bomb");
+    sent.maxBodyBytes = limit;
+    auto stream = runTask(transport.open(sent));
+    qint64 handedOut = 0;
+    qsizetype largest = 0;
+    try {
+        while (const std::optional<QByteArray> chunk = runTask(stream->next())) {
+            handedOut += chunk->size();
+            largest = std::max(largest, chunk->size());
+        }
+        ADD_FAILURE() << "the stream ended normally";
+    } catch (const TransportError &error) {
+        EXPECT_EQ(error.code(), Code::dataLengthExceedsMaximum);
+    }
+    EXPECT_EQ(handedOut, limit);
+    EXPECT_LE(largest, 1024 * 1024);
+}
+
 TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
 {
     // A byte every 20 ms keeps a 200 ms transfer timeout from ever firing;
