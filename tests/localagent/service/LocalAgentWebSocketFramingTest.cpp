@@ -4,6 +4,7 @@
 
 #include "base/websocket/WebSocketFrame.h"
 #include "platform/net/TransportError.h"
+#include "tests/localagent/service/RelayReceiveFailure.h"
 #include "tests/support/Async.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/WebSocketRoute.h"
@@ -44,19 +45,6 @@ protected:
         EXPECT_TRUE(pumpUntil([this] { return route->lastSession() != session && route->lastSession(); }));
         session = route->lastSession();
         return socket;
-    }
-
-    // The relay error that ends the next receive.
-    static std::optional<LocalAgentRelayError::Code> receiveFailure(LocalAgentWebSocket &socket)
-    {
-        try {
-            runTask(socket.receive({}));
-        } catch (const LocalAgentRelayError &relay) {
-            return relay.code();
-        } catch (...) {
-            ADD_FAILURE() << "not a relay error";
-        }
-        return std::nullopt;
     }
 
     fake::FakeBackend backend;
@@ -105,7 +93,7 @@ TEST_F(LocalAgentWebSocketFramingTest, AFrameThatBreaksTheProtocolClosesTheSocke
         session->sendRaw(c.frames + webSocketServerFrame(WebSocketOpcode::text, "after"));
 
         EXPECT_EQ(std::get<QString>(runTask(socket->receive({}))), QStringLiteral("before"));
-        EXPECT_EQ(receiveFailure(*socket), LocalAgentRelayError::Code::protocolError);
+        EXPECT_EQ(relayReceiveFailure(*socket), LocalAgentRelayError::Code::protocolError);
         ASSERT_TRUE(pumpUntil([this] { return session->clientCloseCode().has_value(); }));
         EXPECT_EQ(session->clientCloseCode(), c.code);
         EXPECT_THROW(socket->sendText(QStringLiteral("late")), LocalAgentRelayError);
@@ -125,7 +113,7 @@ TEST_F(LocalAgentWebSocketFramingTest, FragmentsAndControlFramesBetweenThemMakeO
 
     // The backend's close is answered with its code.
     session->close(4000);
-    EXPECT_EQ(receiveFailure(*socket), LocalAgentRelayError::Code::closed);
+    EXPECT_EQ(relayReceiveFailure(*socket), LocalAgentRelayError::Code::closed);
     ASSERT_TRUE(pumpUntil([this] { return session->clientCloseCode().has_value(); }));
     EXPECT_EQ(session->clientCloseCode(), 4000);
 }

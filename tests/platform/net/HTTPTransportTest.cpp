@@ -74,6 +74,16 @@ QByteArray deflated(const QByteArray &body, int windowBits = 31)
     return out;
 }
 
+// body sent chunked, partBytes a chunk, each a millisecond after the last.
+Reply chunkedReply(const QByteArray &body, qsizetype partBytes)
+{
+    Reply reply;
+    reply.framing = Reply::Framing::chunked;
+    for (qsizetype at = 0; at < body.size(); at += partBytes)
+        reply.parts.append({1ms, body.mid(at, partBytes)});
+    return reply;
+}
+
 // A server whose first connection gets a response head that never ends, sent
 // as fast as the client takes it; later connections get a plain "ok".
 class EndlessHeadPeer : public QObject
@@ -557,13 +567,6 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
     for (int i = 0; i < 2000; ++i)
         text += "line " + QByteArray::number(i) + '\n';
     const QByteArray gzip = deflated(text);
-    const auto inParts = [](const QByteArray &body) {
-        Reply reply;
-        reply.framing = Reply::Framing::chunked;
-        for (qsizetype at = 0; at < body.size(); at += 700)
-            reply.parts.append({1ms, body.mid(at, 700)});
-        return reply;
-    };
     const struct
     {
         const char *name;
@@ -572,7 +575,7 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
         std::optional<QByteArray> body; // nullopt: cannotParseResponse
     } cases[] = {
         {"gzip", Reply::text(gzip), "gzip", text},
-        {"gzip in chunks", inParts(gzip), "gzip", text},
+        {"gzip in chunks", chunkedReply(gzip, 700), "gzip", text},
         {"deflate", Reply::text(deflated(text, 15)), "deflate", text},
         {"two gzip members", Reply::text(deflated("ab") + deflated("cd")), "gzip", "abcd"},
         {"empty", Reply::text({}), "gzip", ""},
@@ -612,13 +615,6 @@ TEST_F(HTTPTransportTest, ABodyPastItsLimitFailsWhateverItsCoding)
 {
     const QByteArray atLimit(1000, 'a');
     const QByteArray pastLimit(1001, 'a');
-    const auto inChunks = [](const QByteArray &body) {
-        Reply reply;
-        reply.framing = Reply::Framing::chunked;
-        for (qsizetype at = 0; at < body.size(); at += 300)
-            reply.parts.append({0ms, body.mid(at, 300)});
-        return reply;
-    };
     const auto gzipped = [](const QByteArray &body) {
         return Reply::text(deflated(body)).withHeader("Content-Encoding", "gzip");
     };
@@ -631,8 +627,8 @@ TEST_F(HTTPTransportTest, ABodyPastItsLimitFailsWhateverItsCoding)
     } cases[] = {
         {"plain, as long as the limit", Reply::text(atLimit), 1000, true},
         {"plain, a byte longer", Reply::text(pastLimit), 1000, false},
-        {"chunked, as long as the limit", inChunks(atLimit), 1000, true},
-        {"chunked, a byte longer", inChunks(pastLimit), 1000, false},
+        {"chunked, as long as the limit", chunkedReply(atLimit, 300), 1000, true},
+        {"chunked, a byte longer", chunkedReply(pastLimit, 300), 1000, false},
         {"gzip unfolding to the limit", gzipped(atLimit), 1000, true},
         {"gzip unfolding a byte past it", gzipped(pastLimit), 1000, false},
         {"a gzip bomb", gzipped(QByteArray(64 * 1024 * 1024, '\0')), 1024 * 1024, false},
