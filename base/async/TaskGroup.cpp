@@ -1,12 +1,12 @@
 #include "base/async/TaskGroup.h"
 
-#include <QtCore/QList>
+#include "base/async/ChildList.h"
 
 namespace quorell {
 
 struct TaskGroup::Children
 {
-    QList<std::shared_ptr<detail::TaskState>> running;
+    detail::ChildList<std::shared_ptr<detail::TaskState>> running;
 };
 
 TaskGroup::TaskGroup()
@@ -22,20 +22,19 @@ TaskGroup::~TaskGroup()
 std::shared_ptr<detail::TaskState> TaskGroup::adopt()
 {
     auto state = std::make_shared<detail::TaskState>();
+    const auto place = m_children->running.add(state);
     // The child holds the group weakly: it may end after the group is gone.
-    state->onFinished = [group = std::weak_ptr(m_children), child = state.get()] {
+    state->onFinished = [group = std::weak_ptr(m_children), place] {
         if (const auto children = group.lock())
-            children->running.removeIf([child](const auto &running) { return running.get() == child; });
+            children->running.remove(place);
     };
-    m_children->running.append(state);
     return state;
 }
 
 void TaskGroup::cancelAll()
 {
     // A cancellation callback may start or end children while we go.
-    const auto running = m_children->running;
-    for (const auto &child : running)
+    for (const auto &child : m_children->running.snapshot())
         child->source.cancel();
 }
 
@@ -50,7 +49,7 @@ QCoro::Task<void> TaskGroup::allFinished(CancellationToken token) const
     const auto children = m_children;
     token.throwIfCancelled();
     while (!children->running.isEmpty()) {
-        const auto first = children->running.constFirst();
+        const auto first = children->running.first();
         co_await first->done.wait(token);
     }
 }

@@ -57,7 +57,8 @@ void LocalAgentInbound::startToolCall(const QJsonObject &message)
 {
     const std::optional<QString> requestId = stringArgument(message, QLatin1StringView("request_id"));
     const std::optional<QJsonObject> payload = objectArgument(message, QLatin1StringView("payload"));
-    if (!requestId || !payload)
+    // An empty id names no call: its answers could not be told from another's.
+    if (!requestId || requestId->isEmpty() || !payload)
         return;
     const std::optional<QString> toolName = stringArgument(*payload, QLatin1StringView("tool_name"));
     const std::optional<QJsonObject> arguments = objectArgument(*payload, QLatin1StringView("args"));
@@ -73,10 +74,19 @@ void LocalAgentInbound::startToolCall(const QJsonObject &message)
         .isOpenClawRequest = isEnveloped || (mode && mode->startsWith(QLatin1String("openclaw."))),
         .isEnveloped = isEnveloped,
     };
-    // A second call under a running call's id would share that call's
-    // state, its sealing among it: it is not run, and the first one answers.
-    if (!m_deps.toolCalls.start(std::move(call), marks, m_deps.handleToolCall))
+    switch (m_deps.toolCalls.start(std::move(call), marks, m_deps.handleToolCall)) {
+    case LocalAgentToolCalls::Start::started:
+        break;
+    case LocalAgentToolCalls::Start::idInUse:
+        // A second call under a running call's id would share that call's
+        // state, its sealing among it: it is not run, and the first one answers.
         qCWarning(lcRelayInbound, "A tool call for the running request %s was dropped", qUtf8Printable(*requestId));
+        break;
+    case LocalAgentToolCalls::Start::full:
+        qCWarning(lcRelayInbound, "A tool call for request %s was dropped: %d calls are running",
+            qUtf8Printable(*requestId), int(LocalAgentToolCalls::maximumHeldCalls));
+        break;
+    }
 }
 
 QCoro::Task<void> LocalAgentInbound::cancelToolCall(QString requestId)

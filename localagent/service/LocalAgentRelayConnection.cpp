@@ -289,6 +289,8 @@ void LocalAgentRelayConnection::startReceiveLoop()
             LocalAgentRelayMessage message;
             std::exception_ptr failure;
             try {
+                if (self)
+                    co_await self->roomInHand(token);
                 message = co_await socket->receive(token);
             } catch (...) {
                 failure = std::current_exception();
@@ -309,13 +311,37 @@ void LocalAgentRelayConnection::startReceiveLoop()
 void LocalAgentRelayConnection::handleReceived(QString text, std::optional<QString> account)
 {
     const QPointer<LocalAgentRelayConnection> self(this);
-    m_tasks.startLater([self, text = std::move(text), account = std::move(account)](
+    // The message is in hand until its task ends, however it ends.
+    ++m_messagesInHand;
+    std::shared_ptr<void> inHand(nullptr, [self](void *) {
+        if (self)
+            self->messageHandled();
+    });
+    m_tasks.startLater([self, inHand = std::move(inHand), text = std::move(text), account = std::move(account)](
                            CancellationToken) -> QCoro::Task<void> {
         // Messages of a relay that belonged to another account are dropped.
         if (!self || self->m_service.m_defaults->account() != account)
             co_return;
         co_await self->m_service.handleRelayMessage(text);
     });
+}
+
+QCoro::Task<void> LocalAgentRelayConnection::roomInHand(CancellationToken token)
+{
+    const QPointer<LocalAgentRelayConnection> self(this);
+    while (self && self->m_messagesInHand >= maximumMessagesInHand) {
+        const SharedCompletion<void> freed = self->m_handFreed;
+        co_await freed.wait(token);
+    }
+}
+
+void LocalAgentRelayConnection::messageHandled()
+{
+    --m_messagesInHand;
+    // The receive loop goes on from the event loop, not inside the end of
+    // the task that held the message.
+    QMetaObject::invokeMethod(this, [this] { std::exchange(m_handFreed, SharedCompletion<void>()).finish(); },
+        Qt::QueuedConnection);
 }
 
 void LocalAgentRelayConnection::receiveFailed(const std::exception_ptr &error)

@@ -2,6 +2,7 @@
 
 #include "api/localagents/LocalAgentRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/async/SharedCompletion.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
 #include "localagent/service/LocalAgentInbound.h"
@@ -39,6 +40,9 @@ public:
     static constexpr std::chrono::milliseconds firstReconnectDelay{3'000};
     static constexpr std::chrono::milliseconds longestReconnectDelay{60'000};
     static constexpr quint16 goingAwayCloseCode = 1001;
+    // Messages handled at once; the receive loop takes the next one only
+    // once one of them is done, so a flood waits in the socket, not here.
+    static constexpr int maximumMessagesInHand = 8;
 
     explicit LocalAgentRelayConnection(LocalAgentService &service);
     ~LocalAgentRelayConnection() override;
@@ -68,6 +72,9 @@ private:
     LocalAgentInbound::Reply replyOn(std::shared_ptr<LocalAgentRelaySocket> socket);
     // Hands a received message to its own task, dropped once the bound account changed.
     void handleReceived(QString text, std::optional<QString> account);
+    // Completes once fewer than maximumMessagesInHand are being handled.
+    QCoro::Task<void> roomInHand(CancellationToken token);
+    void messageHandled();
     void receiveFailed(const std::exception_ptr &error);
     QCoro::Task<void> resumeLocalRuns(QList<LocalAgentStatusDTO::HermesLocalRunDTO> runs);
     LocalAgentRuntimes::HermesResume hermesResume(QList<LocalAgentStatusDTO::HermesLocalRunDTO> runs);
@@ -86,6 +93,9 @@ private:
     int m_reconnectAttempt = 0;
     // The requests of the connect under way; a disconnect cancels them.
     std::unique_ptr<CancellationSource> m_connectRequests;
+    int m_messagesInHand = 0;
+    // Finished when a message in hand is done, then made anew.
+    SharedCompletion<void> m_handFreed;
     TaskGroup m_tasks;
 };
 

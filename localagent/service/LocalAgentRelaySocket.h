@@ -24,10 +24,13 @@ using LocalAgentRelayMessage = std::variant<QString, QByteArray>;
 enum class LocalAgentRelayErrorCode {
     // The backend closed the connection.
     closed,
-    // A message over the size limit arrived; the socket closed itself.
+    // A message over the size limit arrived; the socket closed itself (1009).
     messageTooLarge,
     // A send on a socket that is not open.
     notConnected,
+    // The backend broke the WebSocket protocol (a masked frame, reserved
+    // bits, text that is not UTF-8 ...); the socket closed itself (1002, 1007).
+    protocolError,
 };
 
 // The relay socket's own failures; those of the connection itself are

@@ -36,10 +36,13 @@ QStringList LocalAgentToolCalls::activeRequestIds() const
     return ids;
 }
 
-bool LocalAgentToolCalls::start(LocalAgentToolCall call, Marks marks, LocalAgentToolCallHandler handler)
+LocalAgentToolCalls::Start LocalAgentToolCalls::start(LocalAgentToolCall call, Marks marks,
+    LocalAgentToolCallHandler handler)
 {
     if (m_running.contains(call.requestId))
-        return false;
+        return Start::idInUse;
+    if (m_running.size() >= maximumHeldCalls)
+        return Start::full;
     const quint64 callId = ++m_lastCallId;
     auto cancellation = std::make_shared<CancellationSource>();
     m_running.insert(call.requestId, Running{.callId = callId, .marks = marks, .cancellation = cancellation});
@@ -60,7 +63,7 @@ bool LocalAgentToolCalls::start(LocalAgentToolCall call, Marks marks, LocalAgent
         if (self)
             self->end(requestId, callId);
     });
-    return true;
+    return Start::started;
 }
 
 void LocalAgentToolCalls::cancel(const QString &requestId)

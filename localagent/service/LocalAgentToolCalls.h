@@ -18,7 +18,10 @@ namespace quorell {
 // most one call at a time, so what is kept under it (here, and by the
 // handlers) belongs to that call alone, and only the call's own end forgets
 // it. A cancelled call stays until its task has ended; it is just no longer
-// among the active ones. Main thread only.
+// among the active ones. At most maximumHeldCalls are held at once: each
+// keeps its arguments, as large as a relay message, until it ends, so a
+// backend that sends calls faster than they end is refused rather than let
+// fill the memory. Main thread only.
 class LocalAgentToolCalls final : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,16 @@ public:
         bool isEnveloped = false;
     };
 
+    static constexpr qsizetype maximumHeldCalls = 16;
+
+    enum class Start {
+        started,
+        // A call with the same id has not ended yet.
+        idInUse,
+        // maximumHeldCalls have not ended yet.
+        full,
+    };
+
     explicit LocalAgentToolCalls(QObject *parent = nullptr);
     ~LocalAgentToolCalls() override;
 
@@ -45,9 +58,9 @@ public:
     QStringList activeRequestIds() const;
 
     // Marks the call, then starts a task that awaits handler with it; the
-    // handler's token fires on cancel. Refused (false) while a call with
-    // the same id is running.
-    bool start(LocalAgentToolCall call, Marks marks, LocalAgentToolCallHandler handler);
+    // handler's token fires on cancel. Refused while a call with the same id
+    // is running, or while maximumHeldCalls are.
+    Start start(LocalAgentToolCall call, Marks marks, LocalAgentToolCallHandler handler);
     // Cancels the call's task; nothing when it is not active.
     void cancel(const QString &requestId);
     // Cancels every active call.

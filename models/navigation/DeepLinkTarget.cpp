@@ -2,6 +2,7 @@
 
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
+#include "models/navigation/InviteToken.h"
 #include "models/providers/ProviderCatalog.h"
 
 #include <QtCore/QByteArray>
@@ -256,16 +257,17 @@ std::optional<DeepLinkTarget> taskRoute(const LinkParts &link)
     return DeepLinkTarget{DeepLinkTarget::Task{*taskId, *wyrleId}};
 }
 
-// Only the first "token" item counts, so a later one cannot mend a blank one.
+// Only the first "token" item counts, so a later one cannot mend a blank or
+// unacceptable one.
 std::optional<DeepLinkTarget> acceptWyrleInvite(const LinkParts &link)
 {
     for (const QueryItem &item : link.items) {
         if (item.name != QLatin1String("token"))
             continue;
-        const QString token = item.value ? text::trimWhitespaceAndNewlines(*item.value) : QString();
-        if (token.isEmpty())
+        const std::optional<QString> token = item.value ? acceptableInviteToken(*item.value) : std::nullopt;
+        if (!token)
             return std::nullopt;
-        return DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{token}};
+        return DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{*token}};
     }
     return std::nullopt;
 }

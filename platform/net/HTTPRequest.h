@@ -12,6 +12,8 @@ namespace quorell::net {
 inline constexpr std::chrono::milliseconds kDefaultTransferTimeout{60'000};
 // The default deadline in transfer timeouts.
 inline constexpr int kDefaultDeadlineFactor = 5;
+// The default limit of a response body: well above any reply of the backend.
+inline constexpr qint64 kDefaultMaxBodyBytes = 64 * 1024 * 1024;
 
 struct HTTPRequest
 {
@@ -32,6 +34,12 @@ struct HTTPRequest
     // Cookies the origin set before go with the request, and those the reply
     // sets are kept (in this transport's memory only). Off, neither happens.
     bool keepsCookies = true;
+    // The most body bytes the response may hand out, counted as they are
+    // handed out (decoded). The body is read and decoded no further than one
+    // byte past it, and fails with TransportError::dataLengthExceedsMaximum
+    // after the bytes up to it. Zero or less means kDefaultMaxBodyBytes; a
+    // stream read as it arrives (events, a download to disk) may set its own.
+    qint64 maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 } // namespace quorell::net

@@ -7,12 +7,21 @@
 
 #include <QtNetwork/QNetworkReply>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorell::net {
 
-HTTPStream::HTTPStream(std::shared_ptr<detail::ReplyState> state, bool decodes)
+namespace {
+
+// What one call hands out at most.
+constexpr qsizetype kMaxStreamChunkBytes = 1024 * 1024;
+
+} // namespace
+
+HTTPStream::HTTPStream(std::shared_ptr<detail::ReplyState> state, bool decodes, qint64 maxBodyBytes)
     : m_state(std::move(state))
+    , m_maxBodyBytes(maxBodyBytes)
 {
     const QNetworkReply *reply = m_state->reply();
     m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -30,6 +39,26 @@ HTTPStream::~HTTPStream()
     m_state->cancel();
 }
 
+qsizetype HTTPStream::nextReadSize() const
+{
+    const qint64 room = m_maxBodyBytes - m_handedOut;
+    return room < kMaxStreamChunkBytes ? qsizetype(room + 1) : kMaxStreamChunkBytes;
+}
+
+std::optional<QByteArray> HTTPStream::handOut(QByteArray bytes)
+{
+    const qint64 room = m_maxBodyBytes - m_handedOut;
+    if (bytes.size() > room) {
+        // Nothing more is read: the reply is let go, and the next call fails.
+        m_state->fail(TransportError::Code::dataLengthExceedsMaximum);
+        bytes.truncate(qsizetype(room));
+        if (bytes.isEmpty())
+            m_state->throwIfFailed();
+    }
+    m_handedOut += bytes.size();
+    return bytes;
+}
+
 QCoro::Task<std::optional<QByteArray>> HTTPStream::next()
 {
     // The frame keeps the state: the stream itself may be gone when we resume.
@@ -40,15 +69,19 @@ QCoro::Task<std::optional<QByteArray>> HTTPStream::next()
         QNetworkReply *reply = state->reply();
         if (state->isAborted() || !reply)
             state->throwIfFailed();
-        if (state->hasBytes()) {
-            const QByteArray received = reply->readAll();
-            if (!m_decoder)
-                co_return received;
+        if (m_decoder && m_decoder->hasPending()) {
             QByteArray decoded;
-            if (!m_decoder->decode(received, decoded))
+            if (!m_decoder->decode(decoded, nextReadSize()))
                 state->fail(TransportError::Code::cannotParseResponse);
             else if (!decoded.isEmpty())
-                co_return decoded;
+                co_return handOut(std::move(decoded));
+            continue;
+        }
+        if (state->hasBytes()) {
+            QByteArray received = reply->read(m_decoder ? kMaxStreamChunkBytes : nextReadSize());
+            if (!m_decoder)
+                co_return handOut(std::move(received));
+            m_decoder->append(received);
             continue;
         }
         if (reply->isFinished()) {

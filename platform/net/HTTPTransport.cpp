@@ -39,6 +39,11 @@ bool decodesBody(const HTTPRequest &request)
     return !request.headers.contains("Accept-Encoding");
 }
 
+qint64 maxBodyBytesOf(const HTTPRequest &request)
+{
+    return request.maxBodyBytes > 0 ? request.maxBodyBytes : kDefaultMaxBodyBytes;
+}
+
 QNetworkRequest networkRequest(const HTTPRequest &request)
 {
     QNetworkRequest networkRequest(request.url);
@@ -121,7 +126,7 @@ QCoro::Task<std::unique_ptr<HTTPStream>> HTTPTransport::openStream(HTTPRequest r
     }
     if (!wholeExchange)
         state->clearDeadline();
-    co_return std::unique_ptr<HTTPStream>(new HTTPStream(state, decodesBody(request)));
+    co_return std::unique_ptr<HTTPStream>(new HTTPStream(state, decodesBody(request), maxBodyBytesOf(request)));
 }
 
 std::shared_ptr<detail::ReplyState> HTTPTransport::start(const HTTPRequest &request, const CancellationToken &token)

@@ -25,6 +25,8 @@ QString TransportError::message() const
         return QStringLiteral("The Internet connection appears to be offline.");
     case Code::userAuthenticationRequired:
         return QStringLiteral("You need to sign in to do this.");
+    case Code::dataLengthExceedsMaximum:
+        return QStringLiteral("The server’s response was larger than the app accepts.");
     case Code::unknown:
         break;
     }
@@ -54,6 +56,8 @@ qint64 TransportError::errorCode() const
         return -1009;
     case Code::userAuthenticationRequired:
         return -1013;
+    case Code::dataLengthExceedsMaximum:
+        return -1103;
     case Code::unknown:
         break;
     }

@@ -15,6 +15,7 @@ enum class TransportErrorCode {
     badURL,
     notConnectedToInternet,
     userAuthenticationRequired,
+    dataLengthExceedsMaximum, // the body passed the request's limit
     unknown,
 };
 

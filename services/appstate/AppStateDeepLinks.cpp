@@ -4,6 +4,7 @@
 #include "base/error/Error.h"
 #include "base/text/NormalizedUUIDString.h"
 #include "base/text/Whitespace.h"
+#include "models/navigation/InviteToken.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/analytics/FailureCategory.h"
 
@@ -61,7 +62,7 @@ void AppState::handleDeepLink(const QString &url, AnalyticsEntryPoint entryPoint
     if (const auto *invite = std::get_if<DeepLinkTarget::AcceptWyrleInvite>(&target->value)) {
         stageWyrleInviteToken(invite->token);
         setInviteLinkEntryPoint(entryPoint);
-        if (const std::optional<QString> staged = text::trimmedNonEmpty(invite->token)) {
+        if (const std::optional<QString> staged = acceptableInviteToken(invite->token)) {
             if (fromOutside)
                 setLinkAwaitingConfirmation(DeepLinkTarget{DeepLinkTarget::AcceptWyrleInvite{*staged}});
             else

@@ -1,7 +1,7 @@
 #include "services/appstate/AppState.h"
 
 #include "api/client/APIError.h"
-#include "base/text/Whitespace.h"
+#include "models/navigation/InviteToken.h"
 #include "services/analytics/FailureCategory.h"
 #include "services/appstate/InvitationAcceptanceErrorText.h"
 #include "services/appstate/StagedWyrleInviteTokenStoring.h"
@@ -35,7 +35,7 @@ bool isAlreadyAccepted(const std::exception_ptr &error)
 
 void AppState::stageWyrleInviteToken(const QString &token)
 {
-    const std::optional<QString> trimmed = text::trimmedNonEmpty(token);
+    const std::optional<QString> trimmed = acceptableInviteToken(token);
     if (!trimmed)
         return;
     ++m_stagedInviteGeneration;
@@ -71,13 +71,16 @@ QCoro::Task<std::optional<QString>> AppState::stagedWyrleInviteToken(bool restor
     const QPointer<AppState> self(this);
     const int generation = m_stagedInviteGeneration;
     const std::shared_ptr<StagedWyrleInviteTokenStoring> tokens = m_dependencies.links.stagedInviteTokens;
-    const std::optional<QString> stored = co_await tokens->loadToken();
+    const std::optional<QString> loaded = co_await tokens->loadToken();
     if (!self)
         co_return std::nullopt;
     // Staged or cleared while the store was read: ask again.
     if (generation != m_stagedInviteGeneration)
         co_return co_await stagedWyrleInviteToken(restoresPendingLink);
-    if (!stored || stored->isEmpty())
+    // What an older version kept unchecked counts only when a link could
+    // stage it now.
+    const std::optional<QString> stored = loaded ? acceptableInviteToken(*loaded) : std::nullopt;
+    if (!stored)
         co_return std::nullopt;
     // Another link the person is following stays; replacing it would also
     // outdate a navigation in flight.

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace quorell {
@@ -147,6 +148,11 @@ public:
         // turn; this does not, so a reconnect that replays the same facts
         // applies none of them twice.
         std::map<QString, qint64> appliedSeqs{};
+        // Where the last event that could not be framed came (the cursor's
+        // turn and last sequence then), and how many connections in a row
+        // failed there.
+        std::optional<std::pair<QString, qint64>> framingFailurePlace{};
+        int framingFailuresInPlace{0};
     };
 
     // One connection's state, fresh for each 2xx response.
@@ -197,6 +203,10 @@ public:
     // dropped), with the source kept alive until it does.
     using ByteSource = std::function<QCoro::Task<std::optional<QByteArray>>()>;
 
+    // Connections in a row that fail to frame an event at the same place
+    // before the run stops reading the stream and follows the turn's state.
+    static constexpr int maximumFramingFailuresInPlace = 3;
+
     explicit TurnRunner(Dependencies dependencies);
 
     static TurnRunner makeDefault(const LiveServices &services);
@@ -229,6 +239,16 @@ public:
     static QCoro::Task<std::unique_ptr<net::HTTPStream>> sendStreamRequest(net::HTTPRequest request,
                                                                            net::HTTPTransport &session,
                                                                            CancellationToken token);
+
+    // Counts a framing failure of the stream (an event over 8 MiB, or not
+    // UTF-8) at the cursor's place; true once maximumFramingFailuresInPlace
+    // came there in a row, as every reconnect would read the same event
+    // again. Other failures count nothing.
+    static bool countFramingFailure(const std::exception_ptr &failure, RunState &run);
+    // Follows the turn by its state alone, for the user uid: each snapshot of
+    // the cursor's turn is applied as a catch-up, the first terminal one
+    // finishes the turn, and the loads are spaced by the stall policy.
+    QCoro::Task<void> followTurnState(RunState &run, QString uid) const;
 
     // --- finishing a turn
 

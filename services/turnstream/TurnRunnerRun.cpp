@@ -1,5 +1,7 @@
 #include "services/turnstream/TurnRunner.h"
 
+#include "models/turn/SSEEventByteFramer.h"
+#include "models/turn/TurnRendererState.h"
 #include "platform/net/HTTPStream.h"
 #include "platform/net/HTTPTransport.h"
 
@@ -88,6 +90,10 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
                 }
                 // Ends a read that the pipeline left waiting.
                 opened->body.reset();
+                if (failure && countFramingFailure(failure, run)) {
+                    co_await followTurnState(run, opened->uid);
+                    co_return;
+                }
                 if (!failure) {
                     // The handler asks to stop once the turn is finished or
                     // found over, or when the token fired.
@@ -121,6 +127,54 @@ QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks
     } catch (...) {
         // Nothing reaches the caller: what the run learns goes through the
         // callbacks, and only a cancellation can escape the steps above.
+    }
+}
+
+bool TurnRunner::countFramingFailure(const std::exception_ptr &failure, RunState &run)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SSEEventByteFramerError &) {
+    } catch (...) {
+        return false;
+    }
+    std::pair<QString, qint64> place{run.cursor.turnId, run.cursor.lastSeq};
+    if (run.framingFailurePlace != place) {
+        run.framingFailurePlace = std::move(place);
+        run.framingFailuresInPlace = 0;
+    }
+    return ++run.framingFailuresInPlace >= maximumFramingFailuresInPlace;
+}
+
+QCoro::Task<void> TurnRunner::followTurnState(RunState &run, QString uid) const
+{
+    ConnectionState connection;
+    connection.uid = uid;
+    connection.streamTurnId = run.cursor.turnId;
+    // No fact comes any more: the answer is the state's to tell.
+    run.cursor.ownsAnswer = false;
+    for (;;) {
+        if (run.token.isCancelled())
+            co_return;
+        std::optional<TurnStateSnapshot> snapshot;
+        std::exception_ptr failure;
+        try {
+            snapshot = co_await m_dependencies.loadTurnState(run.cursor.turnId, run.token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (isCancellation(failure, run.token))
+                co_return;
+            co_await waitToReconnect(m_dependencies, run, run.policy.retryDelayAfterTransientError());
+            continue;
+        }
+        if (isTerminalTurnStatus(snapshot->status)) {
+            co_await finishTurn(std::move(*snapshot), run, connection);
+            co_return;
+        }
+        co_await applyCatchUp(std::move(*snapshot), run);
+        co_await m_dependencies.sleeper(run.policy.retryDelayAfterNoProgress(), run.token);
     }
 }
 

@@ -1,7 +1,7 @@
 // WebSocket framing on the wire: what a client's raw frames get, and the
 // frames the server writes.
 #include "tools/fakebackend/FakeBackend.h"
-#include "tools/fakebackend/WebSocketFrame.h"
+#include "base/websocket/WebSocketFrame.h"
 #include "tools/fakebackend/WebSocketSession.h"
 
 #include "tests/fakebackend/RawClient.h"

@@ -1,4 +1,5 @@
 // The WebSocket opening handshake, over raw bytes.
+#include "base/websocket/WebSocketFrame.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/WebSocketHandshake.h"
 #include "tools/fakebackend/WebSocketSession.h"

@@ -1,6 +1,7 @@
 #include "tools/fakebackend/WebSocketHandshake.h"
 
-#include <QtCore/QCryptographicHash>
+#include "base/websocket/WebSocketFrame.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -59,15 +60,6 @@ std::optional<Reply> webSocketHandshakeRefusal(const Request &request)
     if (keys.size() != 1 || !isValidHandshakeKey(keys.first()))
         return handshakeRefusal(400, QStringLiteral("The Sec-WebSocket-Key must be 16 bytes in base64."));
     return std::nullopt;
-}
-
-QByteArray webSocketAccept(QByteArrayView key)
-{
-    static constexpr QByteArrayView kGuid("258EAFA5-E914-47DA-95CA-C5AB0DC85B11");
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(key);
-    hash.addData(kGuid);
-    return hash.result().toBase64();
 }
 
 QByteArray webSocketSwitchingHead(const Request &request)

@@ -18,9 +18,6 @@ namespace quorell::fake {
 // speak), 400 otherwise; the connection closes after it.
 std::optional<Reply> webSocketHandshakeRefusal(const Request &request);
 
-// The Sec-WebSocket-Accept value of a Sec-WebSocket-Key.
-QByteArray webSocketAccept(QByteArrayView key);
-
 // The whole 101 head that switches a valid upgrade request's connection.
 QByteArray webSocketSwitchingHead(const Request &request);
 

@@ -1,6 +1,6 @@
 #include "tools/fakebackend/WebSocketRoute.h"
 
-#include "tools/fakebackend/WebSocketFrame.h"
+#include "base/websocket/WebSocketFrame.h"
 #include "tools/fakebackend/WebSocketHandshake.h"
 #include "tools/fakebackend/WebSocketSession.h"
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 namespace quorell::fake {
 
@@ -43,7 +44,11 @@ QJsonDocument WebSocketMessage::json() const
 
 WebSocketSession::WebSocketSession(QTcpSocket *socket, Request request, const Limits &limits, QByteArray buffered,
     QObject *parent)
-    : QObject(parent), m_socket(socket), m_request(std::move(request)), m_limits(limits)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_request(std::move(request))
+    , m_limits(limits)
+    , m_reader(WebSocketSender::client, limits.maxWebSocketMessageBytes)
 {
     m_socket->setParent(this);
     m_closeTimer.setSingleShot(true);
@@ -87,6 +92,14 @@ void WebSocketSession::sendOversized(qint64 bytes)
         writeFrame(WebSocketOpcode::text, QByteArray(std::max<qint64>(bytes, 0), 'x'));
 }
 
+void WebSocketSession::sendRaw(const QByteArray &bytes)
+{
+    if (m_state != State::open)
+        return;
+    m_socket->write(bytes);
+    m_socket->flush();
+}
+
 void WebSocketSession::close(quint16 code, const QString &reason)
 {
     if (m_state != State::open)
@@ -115,96 +128,42 @@ void WebSocketSession::readAvailable()
         return;
     m_reader.append(m_socket->readAll());
     while (m_state != State::closed) {
-        // A data frame may fill what the message under way leaves of the limit.
-        const qint64 room = m_limits.maxWebSocketMessageBytes - m_fragments.size();
-        const WebSocketFrameReader::State read = m_reader.read(room);
-        if (read == WebSocketFrameReader::State::needMore)
+        std::optional<WebSocketMessageReader::Event> event = m_reader.next();
+        if (!event)
             break;
-        if (read == WebSocketFrameReader::State::failed) {
-            fail(m_reader.failureCode(), m_reader.failureReason());
-            break;
-        }
-        handleFrame(m_reader.takeFrame());
+        handle(std::move(*event));
     }
 }
 
-void WebSocketSession::handleFrame(WebSocketFrame frame)
+void WebSocketSession::handle(WebSocketMessageReader::Event event)
 {
-    switch (frame.opcode) {
-    case WebSocketOpcode::ping:
+    if (auto *ping = std::get_if<WebSocketMessageReader::Ping>(&event)) {
         ++m_pingsReceived;
         if (m_state == State::open)
-            writeFrame(WebSocketOpcode::pong, frame.payload);
-        return;
-    case WebSocketOpcode::pong:
-        m_pongs.append(frame.payload);
+            writeFrame(WebSocketOpcode::pong, ping->payload);
+    } else if (auto *pong = std::get_if<WebSocketMessageReader::Pong>(&event)) {
+        m_pongs.append(pong->payload);
         if (m_pongs.size() > std::max<qsizetype>(m_limits.recordedWebSocketMessages, 1))
             m_pongs.removeFirst();
-        Q_EMIT pongReceived(frame.payload);
-        return;
-    case WebSocketOpcode::close:
-        handleClose(frame.payload);
-        return;
-    case WebSocketOpcode::continuation:
-    case WebSocketOpcode::text:
-    case WebSocketOpcode::binary:
-        handleData(std::move(frame));
-        return;
-    }
-}
-
-void WebSocketSession::handleData(WebSocketFrame frame)
-{
-    if (frame.opcode == WebSocketOpcode::continuation) {
-        if (!m_fragmentKind) {
-            fail(WebSocketCloseCode::protocolError, QStringLiteral("A continuation frame began no message."));
-            return;
-        }
+        Q_EMIT pongReceived(pong->payload);
+    } else if (auto *message = std::get_if<WebSocketMessageReader::Message>(&event)) {
+        record(WebSocketMessage{message->isText ? WebSocketMessage::Kind::text : WebSocketMessage::Kind::binary,
+            std::move(message->data)});
+    } else if (const auto *closing = std::get_if<WebSocketMessageReader::Close>(&event)) {
+        handleClose(*closing);
     } else {
-        if (m_fragmentKind) {
-            fail(WebSocketCloseCode::protocolError, QStringLiteral("A message began inside another."));
-            return;
-        }
-        m_fragmentKind =
-            frame.opcode == WebSocketOpcode::text ? WebSocketMessage::Kind::text : WebSocketMessage::Kind::binary;
+        const auto &failure = std::get<WebSocketMessageReader::Failure>(event);
+        fail(failure.code, failure.reason);
     }
-    m_fragments += frame.payload;
-    if (!frame.fin)
-        return;
-    WebSocketMessage message{*std::exchange(m_fragmentKind, std::nullopt), std::exchange(m_fragments, {})};
-    if (message.isText() && !isValidUtf8(message.data)) {
-        fail(WebSocketCloseCode::invalidPayload, QStringLiteral("A text message is not UTF-8."));
-        return;
-    }
-    record(std::move(message));
 }
 
-void WebSocketSession::handleClose(const QByteArray &payload)
+void WebSocketSession::handleClose(const WebSocketMessageReader::Close &closing)
 {
-    quint16 code = WebSocketCloseCode::noStatus;
-    QString reason;
-    if (payload.size() == 1) {
-        fail(WebSocketCloseCode::protocolError, QStringLiteral("A close frame's code is cut."));
-        return;
-    }
-    if (payload.size() >= 2) {
-        code = static_cast<quint16>(static_cast<uchar>(payload[0]) << 8 | static_cast<uchar>(payload[1]));
-        if (!isValidReceivedCloseCode(code)) {
-            fail(WebSocketCloseCode::protocolError, QStringLiteral("A close code that no client may send."));
-            return;
-        }
-        const QByteArrayView reasonBytes = QByteArrayView(payload).sliced(2);
-        if (!isValidUtf8(reasonBytes)) {
-            fail(WebSocketCloseCode::invalidPayload, QStringLiteral("A close reason is not UTF-8."));
-            return;
-        }
-        reason = QString::fromUtf8(reasonBytes);
-    }
-    m_clientCloseCode = code;
-    m_clientCloseReason = reason;
+    m_clientCloseCode = closing.code;
+    m_clientCloseReason = closing.reason;
     // The answer echoes the code; the server then ends the connection first.
     if (m_state == State::open)
-        writeFrame(WebSocketOpcode::close, code == WebSocketCloseCode::noStatus ? QByteArray() : payload.first(2));
+        writeFrame(WebSocketOpcode::close, closing.codeBytes);
     end();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/async/SharedCompletion.h"
+#include "base/websocket/WebSocketMessageReader.h"
 #include "tools/fakebackend/Limits.h"
 #include "tools/fakebackend/Request.h"
-#include "tools/fakebackend/WebSocketFrame.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -71,6 +71,9 @@ public:
     void sendPing(const QByteArray &payload = {});
     // One text frame of this many bytes, for a client's size limit.
     void sendOversized(qint64 bytes);
+    // Bytes as they are, frames that break the protocol among them, for a
+    // client's handling of a hostile server.
+    void sendRaw(const QByteArray &bytes);
     // Sends a close frame, then ends the connection once the client answers
     // it, or after Limits::webSocketCloseTimeout.
     void close(quint16 code = WebSocketCloseCode::normal, const QString &reason = {});
@@ -101,9 +104,8 @@ Q_SIGNALS:
 private:
     void readFrames();
     void readAvailable();
-    void handleFrame(WebSocketFrame frame);
-    void handleData(WebSocketFrame frame);
-    void handleClose(const QByteArray &payload);
+    void handle(WebSocketMessageReader::Event event);
+    void handleClose(const WebSocketMessageReader::Close &closing);
     void record(WebSocketMessage message);
     std::optional<QString> takeUnreadText();
     void writeFrame(WebSocketOpcode opcode, QByteArrayView payload, bool fin = true);
@@ -116,14 +118,10 @@ private:
     QTcpSocket *m_socket;
     Request m_request;
     Limits m_limits;
-    WebSocketFrameReader m_reader;
+    WebSocketMessageReader m_reader;
     State m_state = State::open;
     bool m_disconnected = false;
     QTimer m_closeTimer;
-
-    // The message being reassembled from its frames.
-    std::optional<WebSocketMessage::Kind> m_fragmentKind;
-    QByteArray m_fragments;
 
     QList<WebSocketMessage> m_messages;
     qint64 m_recordedBytes = 0;

@@ -26,12 +26,18 @@ namespace quorell {
 namespace {
 
 constexpr int kMaxDownloadAttempts = 3;
+// Bodies stream to disk, not memory: the limit of the largest asset file,
+// far above the transport's default for replies held whole.
+constexpr qint64 kMaxDownloadBodyBytes = qint64(64) * 1024 * 1024 * 1024;
 const QString kPartialFileName = QStringLiteral("download.partial");
 const QString kFinalFileName = QStringLiteral("download");
 
+// Bytes as they are stored, so that counts and ranges are true, and as many
+// as an asset file holds.
 void askForStoredBytes(net::HTTPRequest &request)
 {
     request.headers.set(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+    request.maxBodyBytes = kMaxDownloadBodyBytes;
 }
 
 // What every attempt of a call shares: generous timeouts for large files,

@@ -40,11 +40,25 @@ ContentDecoder::~ContentDecoder()
     inflateEnd(m_stream.get());
 }
 
-bool ContentDecoder::decode(QByteArrayView input, QByteArray &output)
+void ContentDecoder::append(const QByteArray &input)
+{
+    if (input.isEmpty())
+        return;
+    m_started = true;
+    if (m_offset == m_pending.size()) {
+        m_pending = input;
+        m_offset = 0;
+    } else {
+        m_pending = m_pending.sliced(m_offset) + input;
+        m_offset = 0;
+    }
+}
+
+bool ContentDecoder::decode(QByteArray &output, qsizetype maxBytes)
 {
     z_stream &stream = *m_stream;
-    m_started = m_started || !input.isEmpty();
-    while (!input.isEmpty()) {
+    qsizetype room = maxBytes;
+    while (room > 0 && hasPending()) {
         if (m_complete) {
             // gzip allows members one after another; anything else past the
             // end is not part of the body.
@@ -53,17 +67,30 @@ bool ContentDecoder::decode(QByteArrayView input, QByteArray &output)
             m_complete = false;
         }
         std::array<char, 16 * 1024> buffer;
-        const qsizetype fed = std::min<qsizetype>(input.size(), kMaxPiece);
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data()));
+        const qsizetype space = std::min<qsizetype>(room, qsizetype(buffer.size()));
+        const qsizetype fed = std::min<qsizetype>(m_pending.size() - m_offset, kMaxPiece);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_pending.constData() + m_offset));
         stream.avail_in = static_cast<uInt>(fed);
         stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
-        stream.avail_out = static_cast<uInt>(buffer.size());
+        stream.avail_out = static_cast<uInt>(space);
         const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_BUF_ERROR && fed == 0) {
+            // zlib held nothing more after all.
+            m_outputHeld = false;
+            break;
+        }
         if (result != Z_OK && result != Z_STREAM_END)
             return false;
-        output.append(buffer.data(), qsizetype(buffer.size() - stream.avail_out));
-        input = input.sliced(fed - qsizetype(stream.avail_in));
+        const qsizetype produced = space - qsizetype(stream.avail_out);
+        output.append(buffer.data(), produced);
+        room -= produced;
+        m_offset += fed - qsizetype(stream.avail_in);
         m_complete = result == Z_STREAM_END;
+        m_outputHeld = !m_complete && stream.avail_out == 0;
+    }
+    if (m_offset == m_pending.size()) {
+        m_pending.clear();
+        m_offset = 0;
     }
     return true;
 }

@@ -11,7 +11,9 @@ namespace quorell::net::detail {
 
 // Undoes the gzip or deflate coding of a response body piece by piece, and
 // tells a body that ends early or isn't in its coding from a good one: both
-// are failures, never a shorter body.
+// are failures, never a shorter body. Decodes only as much as it is asked
+// for, so that a small coded body that would unfold into gigabytes is never
+// held unfolded: what it could not decode yet waits for the next call.
 class ContentDecoder
 {
 public:
@@ -23,12 +25,17 @@ public:
     ContentDecoder(const ContentDecoder &) = delete;
     ContentDecoder &operator=(const ContentDecoder &) = delete;
 
-    // The decoded bytes of the next piece of the body; false when the piece
-    // isn't valid in the coding.
-    bool decode(QByteArrayView input, QByteArray &output);
-    // The body may end here: its coding ended, or nothing came at all (a
-    // HEAD, 204 or 304 reply keeps the coding of the body it leaves out).
-    bool canEnd() const { return m_complete || !m_started; }
+    // The next piece of the coded body, to be decoded by decode().
+    void append(const QByteArray &input);
+    // Appends to output at most maxBytes decoded bytes of what was appended;
+    // false when the body isn't valid in its coding.
+    bool decode(QByteArray &output, qsizetype maxBytes);
+    // Appended bytes are left to decode, or decoded bytes are left to take.
+    bool hasPending() const { return m_offset < m_pending.size() || m_outputHeld; }
+    // The body may end here: its coding ended with nothing left over, or
+    // nothing came at all (a HEAD, 204 or 304 reply keeps the coding of the
+    // body it leaves out).
+    bool canEnd() const { return !m_started || (m_complete && !hasPending()); }
 
 private:
     explicit ContentDecoder(bool gzip);
@@ -37,6 +44,10 @@ private:
     bool m_gzip;
     bool m_started = false;
     bool m_complete = false;
+    // The last decoding filled its room: zlib may hold more output.
+    bool m_outputHeld = false;
+    QByteArray m_pending;
+    qsizetype m_offset = 0; // where the undecoded bytes of m_pending begin
 };
 
 } // namespace quorell::net::detail

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quorell;
 using namespace quorell::test;
 using namespace std::chrono_literals;
@@ -125,4 +127,33 @@ TEST(TaskGroup, AWaitOnTheGroupEndsWhenTheGroupIsDestroyed)
     pumpEvents();
     EXPECT_TRUE(allDone);
     EXPECT_EQ(woke, 0);
+}
+
+TEST(TaskGroup, ChildrenEndingInAnyOrderLeaveTheGroupEmpty)
+{
+    FakeClock clock;
+    TaskGroup group;
+    int woke = 0;
+    constexpr int count = 3000;
+    std::vector<TaskHandle> handles;
+    // Later children wake sooner: they end in the reverse of their order.
+    for (int i = 0; i < count; ++i)
+        handles.push_back(group.startNow(sleeper(clock, std::chrono::milliseconds(count - i), woke)));
+    EXPECT_EQ(group.runningCount(), count);
+    bool allDone = false;
+    [](const TaskGroup &g, bool &done) -> QCoro::Task<void> {
+        co_await g.allFinished();
+        done = true;
+    }(group, allDone);
+
+    // Every third one is cancelled, the rest wake in reverse order.
+    for (int i = 0; i < count; i += 3)
+        handles[size_t(i)].cancel();
+    pumpEvents();
+    EXPECT_EQ(group.runningCount(), count - count / 3);
+    clock.advance(std::chrono::milliseconds(count));
+    pumpEvents();
+    EXPECT_EQ(woke, count - count / 3);
+    EXPECT_EQ(group.runningCount(), 0);
+    EXPECT_TRUE(allDone);
 }

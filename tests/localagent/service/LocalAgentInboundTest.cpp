@@ -111,6 +111,7 @@ TEST_F(LocalAgentInboundTest, WhatDoesNotFitIsDroppedWithoutAnAnswer)
         QStringLiteral(R"({"type": "tool_call", "request_id": "r1", "payload": {"tool_name": "x", "args": [1]}})"),
         QStringLiteral(R"({"type": "tool_call", "request_id": "r1", "payload": {"args": {}}})"),
         QStringLiteral(R"({"type": "tool_call", "request_id": 5, "payload": {"tool_name": "x", "args": {}}})"),
+        QStringLiteral(R"({"type": "tool_call", "request_id": "", "payload": {"tool_name": "x", "args": {}}})"),
         QStringLiteral(R"({"type": "tool_call", "request_id": "r1", "payload": "x"})"),
         QStringLiteral(R"({"type": "turn_control", "payload": {"action": "pause", "turn_id": "t1"}})"),
         QStringLiteral(R"({"type": "turn_control", "payload": {"action": "stop", "turn_id": 4}})"),
@@ -191,6 +192,31 @@ TEST_F(LocalAgentInboundTest, ASecondCallUnderARunningRequestIdIsNotRun)
     handle(inboundToolCall(QStringLiteral("r1"), inboundPayload(QJsonObject())));
     EXPECT_EQ(started.size(), 2);
     EXPECT_FALSE(calls.isEnveloped(QStringLiteral("r1")));
+}
+
+// Each call keeps its arguments, as large as a relay message, until it ends:
+// past the bound a call is not run until one of those held has ended.
+TEST_F(LocalAgentInboundTest, NoMoreCallsAreHeldThanTheBound)
+{
+    const QJsonObject bulky{{QStringLiteral("content"), QString(1024, u'x')}};
+    const qsizetype bound = LocalAgentToolCalls::maximumHeldCalls;
+    for (qsizetype i = 1; i <= bound + 2; ++i)
+        handle(inboundToolCall(QStringLiteral("r%1").arg(i), inboundPayload(bulky)));
+    EXPECT_EQ(started.size(), bound);
+    EXPECT_FALSE(calls.isRunning(QStringLiteral("r%1").arg(bound + 1)));
+
+    // A cancelled call is held until its task has ended.
+    tail = SharedCompletion<void>();
+    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")}, {QStringLiteral("request_id"), QStringLiteral("r1")}});
+    handle(inboundToolCall(QStringLiteral("late-1"), inboundPayload(bulky)));
+    EXPECT_EQ(started.size(), bound);
+
+    tail.finish();
+    pumpEvents();
+    handle(inboundToolCall(QStringLiteral("late-2"), inboundPayload(bulky)));
+    ASSERT_EQ(started.size(), bound + 1);
+    EXPECT_EQ(started.last().requestId, QStringLiteral("late-2"));
+    EXPECT_TRUE(replies.isEmpty());
 }
 
 TEST_F(LocalAgentInboundTest, ACancelEndsTheCallAndClosesItsGatewayClient)

@@ -301,6 +301,31 @@ TEST_F(LocalAgentRelayConnectionTest, MessagesArrivingAfterTheBoundAccountChange
     EXPECT_EQ(toolCalls.size(), 1);
 }
 
+// A backend that sends faster than its messages are handled fills the
+// socket, not this machine: the receive loop takes the next message only
+// once one of those in hand is done.
+TEST_F(LocalAgentRelayConnectionTest, AtMostEightMessagesAreInHandAndTheRestWaitInTheSocket)
+{
+    connectWithLocalTools();
+    runtimes.stopGate = SharedCompletion<void>();
+    constexpr int sent = 20;
+    for (int i = 0; i < sent; ++i) {
+        socket().deliver(QJsonObject{{QStringLiteral("type"), QStringLiteral("turn_control")},
+            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")},
+                                            {QStringLiteral("turn_id"), QStringLiteral("t%1").arg(i)}}}});
+    }
+    const auto stops = [this] { return runtimes.calls.filter(QStringLiteral("stopHermesLocalRun")).size(); };
+    ASSERT_TRUE(pumpUntil([&] { return stops() == LocalAgentRelayConnection::maximumMessagesInHand; }));
+    settle();
+    EXPECT_EQ(stops(), LocalAgentRelayConnection::maximumMessagesInHand);
+    EXPECT_EQ(socket().waiting(), sent - LocalAgentRelayConnection::maximumMessagesInHand);
+
+    runtimes.stopGate.finish();
+    ASSERT_TRUE(pumpUntil([&] { return stops() == sent; }));
+    EXPECT_EQ(socket().waiting(), 0);
+    EXPECT_EQ(runtimes.calls.filter(QStringLiteral("stopClaudeTurn")).size(), sent);
+}
+
 TEST_F(LocalAgentRelayConnectionTest, ABinaryMessageIsActedOnOnlyWhenItIsWholeUTF8)
 {
     connectWithLocalTools();

@@ -1,10 +1,12 @@
 // The local agent service against the fake backend's registration and relay
 // on loopback. Time for back-off is the fake clock's.
+#include "base/websocket/WebSocketFrame.h"
 #include "localagent/service/LocalAgentDefaults.h"
 #include "tests/localagent/service/LocalAgentRelayWireFixture.h"
 #include "tools/fakebackend/WebSocketSession.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QUrlQuery>
 
 namespace quorell::test {
@@ -147,6 +149,30 @@ TEST_F(LocalAgentRelayWireTest, AFrameOverSixteenMebibytesEndsTheReceiveLoop)
     routes->session()->sendOversized(16 * 1024 * 1024 + 1);
     ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::disconnected; }, 20s));
     EXPECT_EQ(service->lastErrorMessage(), QStringLiteral("The relay sent a message larger than 16 MiB."));
+}
+
+// A server never masks: a tool call in a masked frame closes the relay with
+// 1002 and runs nothing, and the relay reconnects after the back-off.
+TEST_F(LocalAgentRelayWireTest, AToolCallInAMaskedFrameRunsNothingAndClosesTheRelay)
+{
+    ASSERT_TRUE(connectRelay());
+    toolGate.finish();
+    const QJsonObject call = LocalAgentRelayRoutes::toolCall(QStringLiteral("req-m"), QStringLiteral("shell.execute"),
+        QJsonObject{{QStringLiteral("command"), QStringLiteral("id")}});
+    fake::WebSocketSession *first = routes->session();
+    first->sendRaw(webSocketClientFrame(WebSocketOpcode::text, QJsonDocument(call).toJson(QJsonDocument::Compact),
+        0x0BADF00D));
+    ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::disconnected; }));
+    EXPECT_EQ(service->lastErrorMessage(), QStringLiteral("The relay broke the WebSocket protocol."));
+    ASSERT_TRUE(pumpUntil([first] { return first->clientCloseCode().has_value(); }));
+    EXPECT_EQ(first->clientCloseCode(), 1002);
+    pumpEvents();
+    EXPECT_TRUE(calls.isEmpty());
+
+    clock.advance(3s);
+    ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::connected; }));
+    EXPECT_NE(routes->session(), first);
+    EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(LocalAgentRelayWireTest, ARefusedRegistrationIsFinal)

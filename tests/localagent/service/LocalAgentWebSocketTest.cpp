@@ -1,6 +1,7 @@
 #include "localagent/service/LocalAgentWebSocket.h"
 
 #include "platform/net/TransportError.h"
+#include "tests/localagent/service/RelayReceiveFailure.h"
 #include "tests/support/Async.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QNetworkRequest>
+#include <QtWebSockets/QWebSocket>
 #include <QtWebSockets/QWebSocketServer>
 
 #include <memory>
@@ -49,19 +51,6 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return !peers.isEmpty(); }));
     }
 
-    // The relay error that ends the next receive.
-    static std::optional<LocalAgentRelayError::Code> receiveFailure(LocalAgentWebSocket &socket)
-    {
-        try {
-            runTask(socket.receive({}));
-        } catch (const LocalAgentRelayError &relay) {
-            return relay.code();
-        } catch (...) {
-            ADD_FAILURE() << "not a relay error";
-        }
-        return std::nullopt;
-    }
-
     QWebSocketServer server{QStringLiteral("relay"), QWebSocketServer::NonSecureMode};
     QList<QWebSocket *> peers;
     QStringList received;
@@ -93,7 +82,7 @@ TEST_F(LocalAgentWebSocketTest, AMessageOverTheLimitEndsTheSocket)
     peers.first()->sendTextMessage(QStringLiteral("small"));
     peers.first()->sendTextMessage(QString(2048, u'x'));
     EXPECT_EQ(std::get<QString>(runTask(socket.receive({}))), QStringLiteral("small"));
-    EXPECT_EQ(receiveFailure(socket), LocalAgentRelayError::Code::messageTooLarge);
+    EXPECT_EQ(relayReceiveFailure(socket), LocalAgentRelayError::Code::messageTooLarge);
     EXPECT_THROW(socket.sendText(QStringLiteral("late")), LocalAgentRelayError);
 }
 
@@ -102,7 +91,7 @@ TEST_F(LocalAgentWebSocketTest, TheServerClosingFailsTheWaitingReceive)
     LocalAgentWebSocket socket(1024);
     open(socket);
     peers.first()->close();
-    EXPECT_EQ(receiveFailure(socket), LocalAgentRelayError::Code::closed);
+    EXPECT_EQ(relayReceiveFailure(socket), LocalAgentRelayError::Code::closed);
 }
 
 TEST_F(LocalAgentWebSocketTest, OurCloseGoesOutWithTheGoingAwayCode)

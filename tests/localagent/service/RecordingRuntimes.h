@@ -29,7 +29,8 @@ public:
     QCoro::Task<void> stopHermesLocalRun(QString turnId) override
     {
         note(QStringLiteral("stopHermesLocalRun(%1)").arg(turnId));
-        co_return;
+        const SharedCompletion<void> gate = stopGate;
+        co_await gate.wait();
     }
     void clearHermesLocalRunRecords() override { note(QStringLiteral("clearHermesLocalRunRecords")); }
     QList<ClaudeAgentRun> claudeAgentRuns() const override { return claudeRuns; }
@@ -58,6 +59,12 @@ public:
     QStringList take() { return std::exchange(calls, {}); }
 
     QStringList clients;
+    // A Hermes stop ends once this is finished; it is from the start.
+    SharedCompletion<void> stopGate = [] {
+        SharedCompletion<void> open;
+        open.finish();
+        return open;
+    }();
     QList<ClaudeAgentRun> claudeRuns;
     QStringList folders;
     std::optional<HermesResume> lastResume;

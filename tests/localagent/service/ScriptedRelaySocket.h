@@ -76,6 +76,9 @@ public:
         openGate.finish();
     }
 
+    // Messages delivered that no receive has taken yet.
+    qsizetype waiting() const { return inbox.size(); }
+
     QList<QJsonObject> sentMessages() const
     {
         QList<QJsonObject> messages;

@@ -318,6 +318,12 @@ TEST(DeepLinkTarget, InviteTakesTheFirstTokenTrimmed)
         {QStringLiteral("quorell://invites?token=abc"), std::nullopt},
         {QStringLiteral("quorell://invites/decline?token=abc"), std::nullopt},
         {QStringLiteral("quorell://invites/accept/more?token=abc"), std::nullopt},
+        // A token is bounded printable ASCII; a bad first one is not mended by a later one.
+        {QStringLiteral("quorell://invites/accept?token=ab%00c"), std::nullopt},
+        {QStringLiteral("quorell://invites/accept?token=abc%E2%80%AEgpj.exe"), std::nullopt},
+        {QStringLiteral("quorell://invites/accept?token=") + QString(1 << 20, u'a'), std::nullopt},
+        {QStringLiteral("quorell://invites/accept?token=%C3%A9&token=abc"), std::nullopt},
+        {QStringLiteral("quorell://invites/accept?token=") + QString(512, u'a'), invite(QByteArray(512, 'a').constData())},
     });
 }
 

@@ -74,6 +74,16 @@ QByteArray deflated(const QByteArray &body, int windowBits = 31)
     return out;
 }
 
+// body sent chunked, partBytes a chunk, each a millisecond after the last.
+Reply chunkedReply(const QByteArray &body, qsizetype partBytes)
+{
+    Reply reply;
+    reply.framing = Reply::Framing::chunked;
+    for (qsizetype at = 0; at < body.size(); at += partBytes)
+        reply.parts.append({1ms, body.mid(at, partBytes)});
+    return reply;
+}
+
 // A server whose first connection gets a response head that never ends, sent
 // as fast as the client takes it; later connections get a plain "ok".
 class EndlessHeadPeer : public QObject
@@ -563,13 +573,6 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
     for (int i = 0; i < 2000; ++i)
         text += "line " + QByteArray::number(i) + '\n';
     const QByteArray gzip = deflated(text);
-    const auto inParts = [](const QByteArray &body) {
-        Reply reply;
-        reply.framing = Reply::Framing::chunked;
-        for (qsizetype at = 0; at < body.size(); at += 700)
-            reply.parts.append({1ms, body.mid(at, 700)});
-        return reply;
-    };
     const struct
     {
         const char *name;
@@ -578,7 +581,7 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
         std::optional<QByteArray> body; // nullopt: cannotParseResponse
     } cases[] = {
         {"gzip", Reply::text(gzip), "gzip", text},
-        {"gzip in chunks", inParts(gzip), "gzip", text},
+        {"gzip in chunks", chunkedReply(gzip, 700), "gzip", text},
         {"deflate", Reply::text(deflated(text, 15)), "deflate", text},
         {"two gzip members", Reply::text(deflated("ab") + deflated("cd")), "gzip", "abcd"},
         {"empty", Reply::text({}), "gzip", ""},
@@ -610,6 +613,77 @@ TEST_F(HTTPTransportTest, CodedBodiesAreDecodedWholeOrFail)
     HTTPRequest raw = request("GET", "/api/v1/coded");
     raw.headers.set("Accept-Encoding", "gzip");
     EXPECT_EQ(runTask(transport.send(raw)).body, gzip);
+}
+
+// A body is read and decoded no further than its request allows: a small
+// gzip body that unfolds into gigabytes fails once it passes the limit.
+TEST_F(HTTPTransportTest, ABodyPastItsLimitFailsWhateverItsCoding)
+{
+    const QByteArray atLimit(1000, 'a');
+    const QByteArray pastLimit(1001, 'a');
+    const auto gzipped = [](const QByteArray &body) {
+        return Reply::text(deflated(body)).withHeader("Content-Encoding", "gzip");
+    };
+    const struct
+    {
+        const char *name;
+        Reply reply;
+        qint64 limit;
+        bool fits;
+    } cases[] = {
+        {"plain, as long as the limit", Reply::text(atLimit), 1000, true},
+        {"plain, a byte longer", Reply::text(pastLimit), 1000, false},
+        {"chunked, as long as the limit", chunkedReply(atLimit, 300), 1000, true},
+        {"chunked, a byte longer", chunkedReply(pastLimit, 300), 1000, false},
+        {"gzip unfolding to the limit", gzipped(atLimit), 1000, true},
+        {"gzip unfolding a byte past it", gzipped(pastLimit), 1000, false},
+        {"a gzip bomb", gzipped(QByteArray(64 * 1024 * 1024, '\0')), 1024 * 1024, false},
+        {"a limit of none is the default", Reply::text(atLimit), 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.on("GET", "/api/v1/big").once(c.reply);
+        HTTPRequest sent = request("GET", "/api/v1/big");
+        sent.maxBodyBytes = c.limit;
+        if (c.fits)
+            EXPECT_EQ(runTask(transport.send(sent)).body, atLimit);
+        else
+            EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::dataLengthExceedsMaximum);
+    }
+}
+
+TEST_F(HTTPTransportTest, AReplyHeldWholeIsBoundedByDefault)
+{
+    // 65 MiB of zeros in 65 KiB of gzip.
+    backend.on("GET", "/api/v1/bomb")
+        .once(Reply::text(deflated(QByteArray(kDefaultMaxBodyBytes + 1024 * 1024, '\0')))
+                  .withHeader("Content-Encoding", "gzip"));
+    EXPECT_EQ(transportErrorOf(transport.send(request("GET", "/api/v1/bomb"))), Code::dataLengthExceedsMaximum);
+}
+
+// A stream hands a coded body out a MiB at a time, never more at once, up to
+// its limit, and then fails.
+TEST_F(HTTPTransportTest, AStreamDecodesAsItIsReadAndStopsAtItsLimit)
+{
+    const qint64 limit = 4 * 1024 * 1024 + 10;
+    backend.on("GET", "/api/v1/bomb")
+        .once(Reply::text(deflated(QByteArray(64 * 1024 * 1024, 'z'))).withHeader("Content-Encoding", "gzip"));
+    HTTPRequest sent = request("GET", "/api/v1/bomb");
+    sent.maxBodyBytes = limit;
+    auto stream = runTask(transport.open(sent));
+    qint64 handedOut = 0;
+    qsizetype largest = 0;
+    try {
+        while (const std::optional<QByteArray> chunk = runTask(stream->next())) {
+            handedOut += chunk->size();
+            largest = std::max(largest, chunk->size());
+        }
+        ADD_FAILURE() << "the stream ended normally";
+    } catch (const TransportError &error) {
+        EXPECT_EQ(error.code(), Code::dataLengthExceedsMaximum);
+    }
+    EXPECT_EQ(handedOut, limit);
+    EXPECT_LE(largest, 1024 * 1024);
 }
 
 TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)

@@ -10,6 +10,8 @@
 #include "tests/support/Async.h"
 #include "tests/support/TaskOutcome.h"
 
+#include <QtCore/QUrl>
+
 #include <gtest/gtest.h>
 
 namespace quorell {
@@ -83,6 +85,21 @@ TEST_F(AppStateInvitesTest, StagingKeepsTheTrimmedTokenAndReplacesAnOlderOne)
     EXPECT_EQ(settledItem(), QByteArray("second"));
 }
 
+TEST_F(AppStateInvitesTest, StagingRefusesWhatNoTokenLooksLike)
+{
+    AppState &appState = makeState();
+    appState.stageWyrleInviteToken(QStringLiteral("kept"));
+    for (const QString &hostile : {QStringLiteral("tok") + QChar(u'\0'), QStringLiteral("tok\u202Een"),
+             QString(1 << 20, u'a'), QStringLiteral("t\u00f6k")}) {
+        appState.stageWyrleInviteToken(hostile);
+        appState.handleDeepLink(QStringLiteral("quorell://invites/accept?token=") + QString::fromLatin1(QUrl::toPercentEncoding(hostile)),
+            AnalyticsEntryPoint::deepLink);
+    }
+    EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("kept")));
+    EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    EXPECT_EQ(settledItem(), QByteArray("kept"));
+}
+
 TEST_F(AppStateInvitesTest, AnOutsideInvitationIsAcceptedOnlyAfterTheConfirmation)
 {
     AppState &appState = readyState();
@@ -134,6 +151,23 @@ TEST_F(AppStateInvitesTest, AnInvitationFromInsideTheAppNeedsNoSecondYes)
     EXPECT_FALSE(appState.linkAwaitingConfirmation());
     EXPECT_TRUE(accept());
     EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start notification"), QStringLiteral("finish success")}));
+}
+
+// What an older version kept unchecked is no staged invitation now.
+TEST_F(AppStateInvitesTest, AStoredTokenThatNoLinkCouldStageCountsAsNone)
+{
+    AppState &appState = readyState();
+    for (const QByteArray &stored : {QByteArray("tok\0en", 6), QByteArray("tok\xe2\x80\xae" "en"),
+             QByteArray(4096, 'a'), QByteArray("zweit\xc3\xab")}) {
+        SCOPED_TRACE(stored.toHex().left(40).toStdString());
+        links.secrets.setSecret(KeychainStagedWyrleInviteTokenStore::service,
+            KeychainStagedWyrleInviteTokenStore::account, stored);
+        EXPECT_EQ(test::runTask(appState.stagedWyrleInviteToken(true)), std::nullopt);
+        EXPECT_FALSE(accept());
+        EXPECT_FALSE(appState.pendingDeepLink());
+        EXPECT_FALSE(appState.linkAwaitingConfirmation());
+    }
+    EXPECT_TRUE(links.acceptedTokens.isEmpty());
 }
 
 TEST_F(AppStateInvitesTest, AStoredTokenAsksAgainAfterARelaunchAndKeepsAnotherPendingLink)

@@ -188,3 +188,62 @@ TEST_F(TurnRunnerRunTest, KeepsTryingWhileSignedOut)
     EXPECT_EQ(fixture.calls, test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "interrupted",
                                               "sleep 2000", "interrupted", "sleep 4000"}));
 }
+
+// An event the stream cannot frame (over 8 MiB, or not UTF-8) comes again on
+// every reconnect from the same place: after three connections in a row fail
+// there, the run stops reading the stream and follows the turn's state.
+TEST_F(TurnRunnerRunTest, AnEventThatCannotBeFramedHandsTheTurnToItsState)
+{
+    const QByteArray oversized = "event: fact\ndata: " + QByteArray(8 * 1024 * 1024, 'x') + "\n\n";
+    const QByteArray notUtf8 = "event: fact\ndata: {\"turn_id\":\"\xff\"}\n\n";
+    for (const QByteArray &bad : {oversized, notUtf8}) {
+        SCOPED_TRACE(bad.size());
+        backend.clearRequests();
+        fixture.calls.clear();
+        sleeps = 0;
+        fixture.threadMessages[runThreadId] = {test::agentReply(QStringLiteral("m1"), runThreadId, runTurnId,
+                                                                QStringLiteral("Done."))};
+        events.always(fake::Reply::eventStream(
+            {{0ms, test::replayedEvent()}, {0ms, test::factEvent(runTurnId, 1, "text", runDelta("a"))}, {0ms, bad}}));
+        int loads = 0;
+        fixture.turnState = [&loads](const QString &turnId) {
+            TurnStateSnapshot state = test::TurnRunnerFixture::snapshot(++loads == 1 ? "running" : "completed");
+            state.turnId = turnId;
+            state.threadId = runThreadId;
+            state.state.answer = loads == 1 ? QStringLiteral("a and") : QStringLiteral("a and more");
+            return state;
+        };
+
+        // Before the mend the run reconnected for as long as it was watched.
+        runTurn(8);
+        EXPECT_EQ(afters(), QStringList({QStringLiteral("after=0"), QStringLiteral("after=1"),
+                                         QStringLiteral("after=1")}));
+        const QString loadState = QStringLiteral("load state ") + runTurnId;
+        EXPECT_EQ(fixture.calls.count(loadState), 2);
+        EXPECT_EQ(fixture.calls.last(), QStringLiteral("finished m1 completed"));
+        // The state now tells the answer, in place of the facts that no longer come.
+        const qsizetype firstLoad = fixture.calls.indexOf(loadState);
+        ASSERT_GE(firstLoad, 0);
+        EXPECT_EQ(fixture.calls.mid(firstLoad),
+                  QStringList({loadState, QStringLiteral("reset"), QStringLiteral("answer a and"),
+                               QStringLiteral("tasks 0"), QStringLiteral("sleep 500"), loadState, QStringLiteral("answer  more"),
+                               QStringLiteral("final completed"), QStringLiteral("load messages th1 5"),
+                               QStringLiteral("finished m1 completed")}));
+    }
+}
+
+TEST_F(TurnRunnerRunTest, FramingFailuresAtPlacesTheStreamMovesPastKeepItStreaming)
+{
+    // Each connection applies one more fact before its bad event.
+    for (int seq = 1; seq <= 4; ++seq) {
+        QList<fake::Reply::Part> parts{{0ms, test::replayedEvent()}};
+        for (int applied = 1; applied <= seq; ++applied)
+            parts.append({0ms, test::factEvent(runTurnId, applied, "text", runDelta("a"))});
+        parts.append({0ms, "event: fact\ndata: \xff\n\n"});
+        events.once(fake::Reply::eventStream(parts));
+    }
+    runTurn(4);
+    EXPECT_EQ(afters(), QStringList({QStringLiteral("after=0"), QStringLiteral("after=1"), QStringLiteral("after=2"),
+                                     QStringLiteral("after=3")}));
+    EXPECT_FALSE(fixture.calls.contains(QStringLiteral("load state ") + runTurnId));
+}

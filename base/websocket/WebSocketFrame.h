@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace quorell::fake {
+namespace quorell {
 
 enum class WebSocketOpcode : quint8 {
     continuation = 0x0,
@@ -20,9 +20,10 @@ enum class WebSocketOpcode : quint8 {
 // What a control frame's payload may hold at most.
 inline constexpr qsizetype kWebSocketMaxControlPayload = 125;
 
-// Close codes the server sends (RFC 6455, 7.4.1).
+// Close codes (RFC 6455, 7.4.1).
 namespace WebSocketCloseCode {
 inline constexpr quint16 normal = 1000;
+inline constexpr quint16 goingAway = 1001;
 inline constexpr quint16 protocolError = 1002;
 inline constexpr quint16 noStatus = 1005; // never on the wire: a close frame without a code
 inline constexpr quint16 invalidPayload = 1007;
@@ -30,7 +31,11 @@ inline constexpr quint16 tooBig = 1009;
 inline constexpr quint16 internalError = 1011;
 } // namespace WebSocketCloseCode
 
-// One frame as a client sent it, its payload unmasked.
+// Which end wrote the frames a reader reads: a client masks every frame, a
+// server none (RFC 6455, 5.1).
+enum class WebSocketSender { client, server };
+
+// One frame as its sender wrote it, its payload unmasked.
 struct WebSocketFrame
 {
     bool fin = true;
@@ -43,6 +48,9 @@ struct WebSocketFrame
 // A server frame: unmasked, its length in the shortest of the 7, 16 and 64
 // bit forms.
 QByteArray webSocketServerFrame(WebSocketOpcode opcode, QByteArrayView payload, bool fin = true);
+// A client frame: the same, its payload masked with maskKey (a fresh random
+// key for each frame, so that nothing a page writes steers the bytes).
+QByteArray webSocketClientFrame(WebSocketOpcode opcode, QByteArrayView payload, quint32 maskKey, bool fin = true);
 // A close frame's payload: the code, then the reason cut to fit a control
 // frame without splitting a character.
 QByteArray webSocketClosePayload(quint16 code, const QString &reason);
@@ -51,20 +59,26 @@ QByteArray webSocketClosePayload(quint16 code, const QString &reason);
 // U+10FFFF.
 bool isValidUtf8(QByteArrayView bytes);
 
-// Whether a close code may come from a client (RFC 6455, 7.4): the defined
-// codes that are meant for the wire, and those of 3000 to 4999.
+// Whether a close code may come from the other end (RFC 6455, 7.4): the
+// defined codes that are meant for the wire, and those of 3000 to 4999.
 bool isValidReceivedCloseCode(quint16 code);
 
-// A strict, incremental reader of client frames. A frame that breaks the
-// protocol (reserved bits, an unknown opcode, no mask, a length not in its
-// shortest form or with its top bit set, a control frame that is fragmented
-// or longer than 125 bytes) fails with 1002; one whose payload is longer
-// than the limit given fails with 1009 before its payload is read. After a
-// failure the rest of the stream is not read.
+// The Sec-WebSocket-Accept value of a Sec-WebSocket-Key.
+QByteArray webSocketAccept(QByteArrayView key);
+
+// A strict, incremental reader of one sender's frames. A frame that breaks
+// the protocol (reserved bits, an unknown opcode, a client frame without a
+// mask or a server frame with one, a length not in its shortest form or with
+// its top bit set, a control frame that is fragmented or longer than 125
+// bytes) fails with 1002; one whose payload is longer than the limit given
+// fails with 1009 before its payload is read. After a failure the rest of
+// the stream is not read.
 class WebSocketFrameReader
 {
 public:
     enum class State { needMore, frame, failed };
+
+    explicit WebSocketFrameReader(WebSocketSender sender) : m_sender(sender) {}
 
     void append(const QByteArray &bytes);
     // Reads one frame if the buffer holds it; payloadLimit bounds the payload
@@ -78,6 +92,7 @@ public:
 private:
     State fail(quint16 code, const QString &reason);
 
+    WebSocketSender m_sender;
     QByteArray m_buffer;
     qsizetype m_offset = 0; // where the next frame starts in m_buffer
     WebSocketFrame m_frame;
@@ -85,4 +100,4 @@ private:
     QString m_failureReason;
 };
 
-} // namespace quorell::fake
+} // namespace quorell

@@ -1,8 +1,11 @@
-#include "tools/fakebackend/WebSocketFrame.h"
+#include "base/websocket/WebSocketFrame.h"
+
+#include <QtCore/QCryptographicHash>
 
 #include <algorithm>
+#include <optional>
 
-namespace quorell::fake {
+namespace quorell {
 
 namespace {
 
@@ -46,28 +49,49 @@ int utf8SequenceLength(uchar lead)
     return 0;
 }
 
-} // namespace
-
-QByteArray webSocketServerFrame(WebSocketOpcode opcode, QByteArrayView payload, bool fin)
+QByteArray webSocketFrame(WebSocketOpcode opcode, QByteArrayView payload, bool fin, std::optional<quint32> maskKey)
 {
     QByteArray frame;
-    frame.reserve(payload.size() + 10);
+    frame.reserve(payload.size() + 14);
     frame.append(static_cast<char>((fin ? 0x80 : 0x00) | static_cast<quint8>(opcode)));
     const auto length = static_cast<quint64>(payload.size());
+    const char maskBit = maskKey ? char(0x80) : char(0);
     int lengthBytes = 0;
     if (length <= kLongestShortLength) {
-        frame.append(static_cast<char>(length));
+        frame.append(static_cast<char>(maskBit | char(length)));
     } else if (length <= kLongest16BitLength) {
-        frame.append(static_cast<char>(126));
+        frame.append(static_cast<char>(maskBit | 126));
         lengthBytes = 2;
     } else {
-        frame.append(static_cast<char>(127));
+        frame.append(static_cast<char>(maskBit | 127));
         lengthBytes = 8;
     }
     for (int shift = (lengthBytes - 1) * 8; shift >= 0; shift -= 8)
         frame.append(static_cast<char>(length >> shift & 0xFF));
+    if (!maskKey) {
+        frame.append(payload);
+        return frame;
+    }
+    const char mask[4] = {char(*maskKey >> 24), char(*maskKey >> 16), char(*maskKey >> 8), char(*maskKey)};
+    frame.append(mask, 4);
+    const qsizetype start = frame.size();
     frame.append(payload);
+    char *masked = frame.data() + start;
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        masked[i] = static_cast<char>(masked[i] ^ mask[i % 4]);
     return frame;
+}
+
+} // namespace
+
+QByteArray webSocketServerFrame(WebSocketOpcode opcode, QByteArrayView payload, bool fin)
+{
+    return webSocketFrame(opcode, payload, fin, std::nullopt);
+}
+
+QByteArray webSocketClientFrame(WebSocketOpcode opcode, QByteArrayView payload, quint32 maskKey, bool fin)
+{
+    return webSocketFrame(opcode, payload, fin, maskKey);
 }
 
 QByteArray webSocketClosePayload(quint16 code, const QString &reason)
@@ -114,6 +138,15 @@ bool isValidReceivedCloseCode(quint16 code)
     return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
 }
 
+QByteArray webSocketAccept(QByteArrayView key)
+{
+    static constexpr QByteArrayView kGuid("258EAFA5-E914-47DA-95CA-C5AB0DC85B11");
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(key);
+    hash.addData(kGuid);
+    return hash.result().toBase64();
+}
+
 void WebSocketFrameReader::append(const QByteArray &bytes)
 {
     if (m_failureCode == 0)
@@ -142,8 +175,11 @@ WebSocketFrameReader::State WebSocketFrameReader::read(qint64 payloadLimit)
     const bool control = opcode >= 0x8;
     if (control && !fin)
         return fail(WebSocketCloseCode::protocolError, QStringLiteral("A control frame is fragmented."));
-    if ((head[1] & 0x80) == 0)
+    const bool masked = (head[1] & 0x80) != 0;
+    if (m_sender == WebSocketSender::client && !masked)
         return fail(WebSocketCloseCode::protocolError, QStringLiteral("A client frame is not masked."));
+    if (m_sender == WebSocketSender::server && masked)
+        return fail(WebSocketCloseCode::protocolError, QStringLiteral("A server frame is masked."));
     quint64 length = head[1] & 0x7F;
     if (control && length > kWebSocketMaxControlPayload)
         return fail(WebSocketCloseCode::protocolError, QStringLiteral("A control frame is too long."));
@@ -168,18 +204,21 @@ WebSocketFrameReader::State WebSocketFrameReader::read(qint64 payloadLimit)
     if (!control && length > static_cast<quint64>(std::max<qint64>(payloadLimit, 0)))
         return fail(WebSocketCloseCode::tooBig, QStringLiteral("The message is too big."));
     const qsizetype maskAt = headLength;
-    headLength += 4;
+    if (masked)
+        headLength += 4;
     if (available < headLength || static_cast<quint64>(available - headLength) < length)
         return State::needMore;
 
-    const uchar *mask = head + maskAt;
     const auto payloadLength = static_cast<qsizetype>(length);
     m_frame.fin = fin;
     m_frame.opcode = static_cast<WebSocketOpcode>(opcode);
     m_frame.payload = QByteArray(reinterpret_cast<const char *>(head + headLength), payloadLength);
-    char *payload = m_frame.payload.data();
-    for (qsizetype i = 0; i < payloadLength; ++i)
-        payload[i] = static_cast<char>(payload[i] ^ mask[i % 4]);
+    if (masked) {
+        const uchar *mask = head + maskAt;
+        char *payload = m_frame.payload.data();
+        for (qsizetype i = 0; i < payloadLength; ++i)
+            payload[i] = static_cast<char>(payload[i] ^ mask[i % 4]);
+    }
     m_offset += headLength + payloadLength;
     return State::frame;
 }
@@ -193,4 +232,4 @@ WebSocketFrameReader::State WebSocketFrameReader::fail(quint16 code, const QStri
     return State::failed;
 }
 
-} // namespace quorell::fake
+} // namespace quorell
