@@ -2,7 +2,8 @@
 
 #include "services/imaging/BoundedImageDecoding.h"
 
-#include <QtCore/QBuffer>
+#include "tests/support/EncodedImage.h"
+
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -11,15 +12,6 @@
 using namespace quorell;
 
 namespace {
-
-QByteArray boundedDecodingPicture(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format)) << format;
-    return bytes;
-}
 
 QImage boundedDecodingSample()
 {
@@ -32,19 +24,19 @@ QImage boundedDecodingSample()
 
 TEST(BoundedImageDecoding, PngFromImageDataDecodesWithinTheBoundsAndReencodes)
 {
-    const std::optional<QByteArray> fromTiff = pngFromImageData(boundedDecodingPicture(boundedDecodingSample(), "TIFF"));
+    const std::optional<QByteArray> fromTiff = pngFromImageData(test::encodedImage(boundedDecodingSample(), "TIFF"));
     ASSERT_TRUE(fromTiff);
     EXPECT_TRUE(fromTiff->startsWith("\x89PNG"));
     const QImage decoded = QImage::fromData(*fromTiff, "PNG");
     EXPECT_EQ(decoded.size(), QSize(40, 20));
     EXPECT_EQ(decoded.pixelColor(20, 10), QColor(Qt::darkGreen));
-    EXPECT_TRUE(pngFromImageData(boundedDecodingPicture(boundedDecodingSample(), "BMP")));
+    EXPECT_TRUE(pngFromImageData(test::encodedImage(boundedDecodingSample(), "BMP")));
 
     EXPECT_FALSE(pngFromImageData(QByteArray()));
     EXPECT_FALSE(pngFromImageData("plain text, no picture"));
     // More pixels than the decoder takes, in a few bytes: refused unread.
     QImage huge(8000, 4001, QImage::Format_Mono);
     huge.fill(0);
-    EXPECT_FALSE(pngFromImageData(boundedDecodingPicture(huge, "PNG")));
+    EXPECT_FALSE(pngFromImageData(test::encodedImage(huge, "PNG")));
     EXPECT_FALSE(pngFromImageData(QByteArray(kMaxEncodedImageBytes + 1, 'x')));
 }

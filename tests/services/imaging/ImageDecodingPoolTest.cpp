@@ -5,8 +5,8 @@
 
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "tests/support/Async.h"
+#include "tests/support/EncodedImage.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
@@ -42,16 +42,6 @@ private:
     QSemaphore m_release;
 };
 
-QByteArray decodingPoolPicture(const char *format)
-{
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 } // namespace
 
@@ -62,7 +52,9 @@ TEST(ImageDecodingPool, ThumbnailsAreDrawnWhileEverySharedWorkerIsBusy)
     const QString path = folder.filePath(QStringLiteral("picture.png"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(decodingPoolPicture("PNG"));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    file.write(test::encodedImage(picture, "PNG"));
     file.close();
 
     const SharedWorkersHeld held;

@@ -4,10 +4,10 @@
 
 #include "viewmodels/composer/ComposerUploads.h"
 
+#include "tests/support/EncodedImage.h"
 #include "tests/viewmodels/composer/ComposerUploadsFixture.h"
 #include "viewmodels/composer/ComposerUploadSources.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -87,11 +87,7 @@ TEST_F(ComposerUploadsTest, PastedImageFilesAreReencodedAsPngAndSkippedQuietlyWh
 {
     QImage scan(6, 4, QImage::Format_RGB32);
     scan.fill(QColor(200, 40, 90));
-    QByteArray tiff;
-    QBuffer buffer(&tiff);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(scan.save(&buffer, "TIFF"));
-    files.insert(QStringLiteral("/picked/scan.tiff"), tiff);
+    files.insert(QStringLiteral("/picked/scan.tiff"), encodedImage(scan, "TIFF"));
     files.insert(QStringLiteral("/picked/broken.tiff"), QByteArrayLiteral("II*\0 not really"));
 
     uploads->attachPastedItems({localFile(QStringLiteral("shot.png"))}, {QByteArrayLiteral("PNG-1")},
