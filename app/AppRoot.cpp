@@ -901,12 +901,23 @@ struct AppRoot::Objects
             .idToken = [this](QString uid) { return AuthService::idToken(identity, std::move(uid)); },
         });
         scope.expose(accountUploads, uploads);
+        // Conversation files for previews, streamed to disk as they arrive.
+        APIDownloader &chatFileDownloads = scope.make<APIDownloader>(APIDownloader::Dependencies{
+            .transport = transport,
+            .client = accountApi,
+            .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedInAs(accountId); },
+            .authorizedRequest =
+                [&accountApi](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                    return accountApi.authorizedRequest(spec, uid);
+                },
+            .temporaryFolder = folders.temporary,
+        });
         // Made before the view models, so the timelines showing bubbles go first.
         MessageBubbleServices &bubbles = scope.make<MessageBubbleServices>(MessageBubbleServices{
             .links = liveMessageLinkSource(linkPreviews),
             .linkPreviews = linkPreviews,
             .openWebLink = &openWebLinkInBrowser,
-            .media = liveMessageMediaServices(accountApi, appState, folders.temporary),
+            .media = liveMessageMediaServices(accountApi, chatFileDownloads, appState, folders.temporary),
             .pullRequestChecks = {.client = accountApi, .clock = clock},
             .threadLinks = liveThreadLinkCardsContext(workspace, threads, appState, clock),
             .clipboard = clipboard,

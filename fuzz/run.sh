@@ -30,6 +30,9 @@ if ((${#targets[@]} == 0)); then
     done
 fi
 
+# Leaks inside system libraries only, each with its reason (fuzz/lsan.supp).
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 mkdir -p "$build_dir/findings"
 failed=()
 for target in "${targets[@]}"; do

@@ -1,5 +1,8 @@
 #include "base/text/Secrets.h"
 
+#include "base/text/UTF8.h"
+
+#include <QtCore/QByteArray>
 #include <QtCore/QLatin1StringView>
 
 #include <algorithm>
@@ -164,6 +167,66 @@ std::optional<SecretField> assignmentValue(QStringView text, QStringView name, q
     return SecretField{{}, {start, end}, {at, end}};
 }
 
+// Where the value of the name ending at nameEnd starts.
+struct AssignmentSeparator
+{
+    qsizetype valueAt;
+    // "%3D": the assignment sits percent-encoded inside another value.
+    bool encoded;
+};
+
+// After ":" or "=" with blanks around them, after "%3D" right behind the
+// name, or after the blanks behind an option's name ("--password x"); none
+// when nothing gives the name a value there.
+std::optional<AssignmentSeparator> assignmentSeparator(QStringView text, QStringView name, qsizetype nameEnd)
+{
+    const qsizetype at = skippingBlanks(text, nameEnd);
+    if (at == text.size())
+        return std::nullopt;
+    if (text[at] == u':' || text[at] == u'=')
+        return AssignmentSeparator{at + 1, false};
+    if (at == nameEnd && startsWithAt(text, at, u"%3D", Qt::CaseInsensitive))
+        return AssignmentSeparator{at + 3, true};
+    // The next word of a command line, unless it is another option.
+    if (at > nameEnd && name.startsWith(u'-') && text[at] != u'-')
+        return AssignmentSeparator{at, false};
+    return std::nullopt;
+}
+
+// An encoded value ends where an encoded "&" starts the next parameter; false
+// when nothing is left of it.
+bool endingAtEncodedAmpersand(QStringView text, SecretField &field)
+{
+    const QStringView value = text.sliced(field.value.start, field.value.end - field.value.start);
+    const qsizetype ampersand = value.indexOf(u"%26", 0, Qt::CaseInsensitive);
+    if (ampersand == 0)
+        return false;
+    if (ampersand > 0) {
+        field.value.end = field.value.start + ampersand;
+        field.extent.end = field.value.end;
+    }
+    return true;
+}
+
+// The base64 word at `at` when it is "user:password" encoded, as the Basic
+// scheme sends it: text with a colon and no control characters. An ordinary
+// word after "basic" ("Basic auth") decodes to no such text.
+std::optional<TextSpan> basicCredential(QStringView text, qsizetype at)
+{
+    const auto isBase64Char = [](QChar c) { return isAsciiAlphanumeric(c) || c == u'+' || c == u'/'; };
+    const qsizetype end = runEnd(text, runEnd(text, at, isBase64Char), [](QChar c) { return c == u'='; });
+    if (end - at < 4)
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(text.sliced(at, end - at).toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || !decoded.decoded.contains(':'))
+        return std::nullopt;
+    const std::optional<QString> pair = strictUtf8(decoded.decoded, InitialBom::kept);
+    if (!pair || std::any_of(pair->cbegin(), pair->cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    return TextSpan{at, end};
+}
+
 } // namespace
 
 QList<QLatin1StringView> secretNameWords()
@@ -219,11 +282,11 @@ QList<SecretField> secretAssignments(QStringView text)
         const bool inQuery = start > 0 && (text[start - 1] == u'?' || text[start - 1] == u'&');
         if (!isSecretName(name) && !(inQuery && isSecretQueryName(name)))
             continue;
-        const qsizetype separator = skippingBlanks(text, end);
-        if (separator == text.size() || (text[separator] != u':' && text[separator] != u'='))
+        const std::optional<AssignmentSeparator> separator = assignmentSeparator(text, name, end);
+        if (!separator)
             continue;
-        std::optional<SecretField> field = assignmentValue(text, name, separator + 1);
-        if (!field)
+        std::optional<SecretField> field = assignmentValue(text, name, separator->valueAt);
+        if (!field || (separator->encoded && !endingAtEncodedAmpersand(text, *field)))
             continue;
         field->name = {start, end};
         field->extent.start = end;
@@ -278,21 +341,26 @@ QList<SecretField> quotedSecretFields(QStringView text)
     return found;
 }
 
-QList<TextSpan> bearerCredentials(QStringView text)
+QList<TextSpan> schemeCredentials(QStringView text)
 {
     const auto isCredentialChar = [](QChar c) { return isAsciiAlphanumeric(c) || QStringView(u"-._~+/").contains(c); };
     QList<TextSpan> found;
     for (qsizetype at = 0; at + 6 < text.size(); ++at) {
-        if (!startsWithAt(text, at, u"bearer", Qt::CaseInsensitive) || !startsAsciiWord(text, at)
-            || !isBlankChar(text[at + 6]))
+        if (!startsAsciiWord(text, at))
             continue;
-        const qsizetype start = skippingBlanks(text, at + 6);
-        qsizetype end = runEnd(text, start, isCredentialChar);
-        if (end == start)
+        std::optional<TextSpan> credential;
+        if (startsWithAt(text, at, u"bearer", Qt::CaseInsensitive) && isBlankChar(text[at + 6])) {
+            const qsizetype start = skippingBlanks(text, at + 6);
+            const qsizetype end = runEnd(text, start, isCredentialChar);
+            if (end > start)
+                credential = TextSpan{start, runEnd(text, end, [](QChar c) { return c == u'='; })};
+        } else if (startsWithAt(text, at, u"basic", Qt::CaseInsensitive) && isBlankChar(text[at + 5])) {
+            credential = basicCredential(text, skippingBlanks(text, at + 5));
+        }
+        if (!credential)
             continue;
-        end = runEnd(text, end, [](QChar c) { return c == u'='; });
-        found.append({start, end});
-        at = end - 1;
+        found.append(*credential);
+        at = credential->end - 1;
     }
     return found;
 }

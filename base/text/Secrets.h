@@ -39,8 +39,10 @@ struct SecretField
 
 // name: value and name=value with a secret name, as in headers, environment
 // assignments, options and query strings (where code and sig are secret as
-// well). An Authorization value keeps its scheme word, a Cookie value runs to
-// the end of the line, and "Bearer x" is one value.
+// well); name%3Dvalue of a query string encoded inside another, up to its
+// encoded "&"; and an option's value after blanks ("--password x"). An
+// Authorization value keeps its scheme word, a Cookie value runs to the end
+// of the line, and "Bearer x" is one value.
 QList<SecretField> secretAssignments(QStringView text);
 
 // "name": "value" fields with a secret name, also with "," or "=" between as
@@ -48,8 +50,9 @@ QList<SecretField> secretAssignments(QStringView text);
 // and the same inside a string that QDebug quoted (\"name\":\"value\").
 QList<SecretField> quotedSecretFields(QStringView text);
 
-// The credential after "Bearer ".
-QList<TextSpan> bearerCredentials(QStringView text);
+// The credential after "Bearer ", and after "Basic " when it is the base64
+// of "user:password".
+QList<TextSpan> schemeCredentials(QStringView text);
 
 // A token in the published shape of a common service, or a JSON Web Token.
 struct KnownToken

@@ -179,14 +179,40 @@ QString maskedAssignments(QStringView text)
     return text::applyingEdits(text, std::move(edits));
 }
 
-// URL user information and the tokens of well-known services.
+// The rules the log redactor follows, each masking what it finds: URL user
+// information, tokens of well-known services, scheme credentials, the values
+// of secret fields (JSON, escaped JSON, assignments, options, query strings)
+// and private key bodies. A name glued to a letter before it names nothing
+// here, as for the patterns after.
 QString maskedCredentials(QStringView text)
 {
     QList<text::TextEdit> edits;
+    const auto mask = [&](text::TextSpan span) { edits.append(text::TextEdit{span, redactedMark}); };
     for (const text::TextSpan span : text::urlCredentials(text))
-        edits.append(text::TextEdit{span, redactedMark});
+        mask(span);
     for (const text::KnownToken &token : text::knownTokens(text))
-        edits.append(text::TextEdit{token.span, redactedMark});
+        mask(token.span);
+    for (const text::TextSpan span : text::schemeCredentials(text))
+        mask(span);
+    for (const text::SecretField &field : text::quotedSecretFields(text))
+        mask(field.value);
+    for (const text::SecretField &field : text::secretAssignments(text)) {
+        if (!followsWordChar(text, field.name.start))
+            mask(field.value);
+    }
+    for (const text::TextSpan span : text::privateKeyBodies(text)) {
+        if (span.end > span.start)
+            edits.append(text::TextEdit{span, u' ' + redactedMark + u' '});
+    }
+    return text::applyingEdits(text, std::move(edits));
+}
+
+// Key blocks span lines: their bodies go before a text is cut into lines.
+QString maskedPrivateKeyBodies(QStringView text)
+{
+    QList<text::TextEdit> edits;
+    for (const text::TextSpan span : text::privateKeyBodies(text))
+        edits.append(text::TextEdit{span, u'\n' + redactedMark + u'\n'});
     return text::applyingEdits(text, std::move(edits));
 }
 
@@ -241,7 +267,7 @@ QString redactedForDisplay(QStringView text, qsizetype limit)
 QStringList redactedLines(QStringView text, qsizetype lineLimit, qsizetype maximumLines)
 {
     QStringList lines;
-    for (const QString &line : text::splitLines(text)) {
+    for (const QString &line : text::splitLines(maskedPrivateKeyBodies(text))) {
         if (line.isEmpty())
             continue;
         QString redacted = redactedForDisplay(line, lineLimit);

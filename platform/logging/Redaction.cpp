@@ -15,7 +15,7 @@ QString redactSecrets(const QString &text)
         maskSpan(field.value);
     for (const text::KnownToken &token : text::knownTokens(text))
         maskSpan({token.span.start + token.prefixLength, token.span.end});
-    for (const auto &spans : {text::bearerCredentials(text), text::urlCredentials(text), text::privateKeyBodies(text)}) {
+    for (const auto &spans : {text::schemeCredentials(text), text::urlCredentials(text), text::privateKeyBodies(text)}) {
         for (const text::TextSpan span : spans)
             maskSpan(span);
     }

@@ -6,8 +6,9 @@ namespace quorell {
 
 // The text with secrets replaced by "<redacted>": the values of fields with
 // secret names (headers such as Authorization, X-Wyrle-Key and Cookie, JSON
-// and QDebug fields, QVariantMap entries, assignments, query parameters), the
-// credential after "Bearer", URL user information, private key blocks, and
+// and QDebug fields, QVariantMap entries, assignments, options, query
+// parameters, plain or percent-encoded), the credential after "Bearer" and a
+// Basic one, URL user information, private key blocks, and
 // tokens in the shapes of common services (their prefix stays). The rules are
 // base/text/Secrets.h, shared with the display redactor; they are linear scans,
 // so no text is too long or too odd to be redacted.

@@ -39,6 +39,26 @@ std::pair<qsizetype, qsizetype> deckPDFParagraphEnd(const QString &text, qsizety
     return {text.size(), -1};
 }
 
+// Qt scales a tab stop by the font's resolution over the screen's (3/4 for
+// the PDF's 72 units an inch against 96): the position to give so that the
+// stop lands at x on device, measured rather than assumed, since the
+// screen's resolution varies.
+double deckPDFTabPosition(double x, const QFont &font, QPaintDevice *device)
+{
+    constexpr double probe = 1000;
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setTabs({QTextOption::Tab(probe, QTextOption::LeftTab)});
+    QTextLayout layout(QStringLiteral("\t"), font, device);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(4 * probe);
+    layout.endLayout();
+    const double landed = line.cursorToX(1);
+    return landed > 0 ? x * probe / landed : x;
+}
+
 } // namespace
 
 DeckPDFTextLayout::DeckPDFTextLayout(const QString &text, const DeckPDFTextStyle &style, double width,
@@ -54,7 +74,7 @@ DeckPDFTextLayout::DeckPDFTextLayout(const QString &text, const DeckPDFTextStyle
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     if (style.bulleted)
-        option.setTabs({QTextOption::Tab(headIndent, QTextOption::LeftTab)});
+        option.setTabs({QTextOption::Tab(deckPDFTabPosition(headIndent, font, device), QTextOption::LeftTab)});
 
     qsizetype start = 0;
     while (start >= 0) {

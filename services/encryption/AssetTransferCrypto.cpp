@@ -105,12 +105,15 @@ QByteArray openSource(const AssetsAPI::AssetTransfer::File &file, QByteArrayView
     }
 
     if (*file.sourceEncV == 1) {
-        // Bound to one of the wyrles; a binding that does not open is no failure yet.
+        // The file's own id is the plan's to give; a refused one ends here.
+        quotedTransferId(file.sourceFileId);
+        // Bound to one of the wyrles; a binding that does not open, or whose
+        // id is refused, is no failure yet.
         for (const QString &wyrleId : crypto.sourceBindings) {
-            const QByteArray associatedData = contentAAD(wyrleId, 1, file.sourceFileId);
             try {
-                return aesgcm::open(accountKey, ciphertext, associatedData);
+                return aesgcm::open(accountKey, ciphertext, contentAAD(wyrleId, 1, file.sourceFileId));
             } catch (const CryptoError &) {
+            } catch (const Failure &) {
             }
         }
         failTransfer(FailureKind::cannotOpen);

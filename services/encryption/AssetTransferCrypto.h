@@ -49,7 +49,8 @@ QByteArray contentAAD(const QString &wyrleId, qint64 keyVersion, const QString &
 QByteArray wrapAAD(const QString &wyrleId, const QString &memberUserId, qint64 keyVersion);
 
 // The source file's plaintext: unusablePlan or cannotOpen, and a wrapped key
-// that fails to open passes its CryptoError on.
+// that fails to open passes its CryptoError on. A scheme-1 binding whose id
+// is refused counts as one that does not open.
 QByteArray openSource(const AssetsAPI::AssetTransfer::File &file, QByteArrayView ciphertext,
     const AssetsAPI::AssetTransfer::Crypto &crypto, const SymmetricKey &accountKey);
 // The combined form under a fresh nonce.

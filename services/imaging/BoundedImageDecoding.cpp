@@ -4,6 +4,7 @@
 #include <QtGui/QImageReader>
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace quorell {
@@ -51,6 +52,21 @@ BoundedImage decodeBoundedImage(const QByteArray &bytes, int maxLongSide)
     reader.setAutoTransform(true);
     result.image = reader.read();
     return result;
+}
+
+std::optional<QByteArray> pngData(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return data;
+}
+
+std::optional<QByteArray> pngFromImageData(const QByteArray &bytes)
+{
+    // No cap below the picture's own size: it is decoded whole.
+    return pngData(decodeBoundedImage(bytes, std::numeric_limits<int>::max()).image);
 }
 
 QString imageFileExtension(const QByteArray &format)

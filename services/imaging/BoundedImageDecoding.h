@@ -3,6 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
 
+#include <optional>
+
 namespace quorell {
 
 // Images from outside are decoded within bounds: bytes above a size cap are
@@ -27,6 +29,13 @@ inline constexpr qint64 kMaxStoredImagePixels = 32'000'000;
 
 // At most maxLongSide pixels on the long side; smaller pictures keep their size.
 BoundedImage decodeBoundedImage(const QByteArray &bytes, int maxLongSide);
+
+// The picture as PNG bytes; nothing when it cannot be encoded.
+std::optional<QByteArray> pngData(const QImage &image);
+
+// The picture in bytes decoded within the bounds above, whole and upright,
+// and encoded as PNG; nothing when it cannot be decoded or encoded.
+std::optional<QByteArray> pngFromImageData(const QByteArray &bytes);
 
 // The file name extension that belongs to a reader's format: "jpeg" for
 // "jpg", the format itself otherwise, "image" when there is none.

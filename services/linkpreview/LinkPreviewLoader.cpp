@@ -2,6 +2,7 @@
 
 #include "base/async/BackgroundWork.h"
 #include "services/imaging/BoundedImageDecoding.h"
+#include "services/imaging/ImageDecodingPool.h"
 #include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/PageMetadata.h"
 #include "services/linkpreview/SafeWebFetcher.h"
@@ -35,7 +36,7 @@ QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationTok
         if (picture) {
             // Off the main thread: a large picture takes a while to decode.
             QFuture<QImage> decoding = runInBackground(
-                [body = picture->body] { return decodeBoundedImage(body, kMaxImageSide).image; });
+                [body = picture->body] { return decodeBoundedImage(body, kMaxImageSide).image; }, imageDecodingPool());
             QImage decoded = co_await decoding;
             if (!decoded.isNull())
                 image = std::move(decoded);

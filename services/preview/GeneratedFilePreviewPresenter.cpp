@@ -1,7 +1,7 @@
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 
 #include "api/chatfiles/UploadAPI.h"
-#include "api/client/APIClient.h"
+#include "api/client/downloads/APIDownloader.h"
 #include "base/async/CancellationError.h"
 #include "platform/files/ProtectedFiles.h"
 
@@ -54,15 +54,6 @@ bool previewDropsScalar(char32_t scalar)
 {
     const QChar::Category category = QChar::category(scalar);
     return category == QChar::Other_Control || category == QChar::Other_Format;
-}
-
-QCoro::Task<QString> previewDownloadBody(APIClient &client, QString temporaryFolder, APIRequestSpec spec,
-    CancellationToken token)
-{
-    const QByteArray bytes = co_await client.requestData(std::move(spec), std::nullopt, token);
-    const QString path = ProtectedFiles::childPath(temporaryFolder, QStringLiteral("quorell-download-") + previewUpperUuid());
-    ProtectedFiles::write(path, bytes);
-    co_return path;
 }
 
 } // namespace
@@ -221,10 +212,10 @@ void GeneratedFilePreviewPresenter::tearDown()
         Q_EMIT changed();
 }
 
-GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIClient &client, QString temporaryFolder)
+GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIDownloader &downloader)
 {
-    return [&client, temporaryFolder = std::move(temporaryFolder)](APIRequestSpec spec, CancellationToken token) {
-        return previewDownloadBody(client, temporaryFolder, std::move(spec), std::move(token));
+    return [&downloader](APIRequestSpec spec, CancellationToken token) {
+        return downloader.download(std::move(spec), std::move(token));
     };
 }
 

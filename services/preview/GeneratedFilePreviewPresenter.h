@@ -13,7 +13,7 @@
 
 namespace quorell {
 
-class APIClient;
+class APIDownloader;
 
 // Fetches one conversation file by its id into a private folder and
 // publishes the local copy's path for an in-app preview. One session folder
@@ -85,8 +85,9 @@ private:
     std::optional<CancellationSource> m_downloadTask;
 };
 
-// The default download: the body through the client, written to a fresh
-// 0600 file in temporaryFolder. Both must outlive the function.
-GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIClient &client, QString temporaryFolder);
+// The default download: the body streamed to a fresh 0600 file in the
+// downloader's temporary folder as it arrives, never whole in memory, however
+// large the file. The downloader must outlive the function.
+GeneratedFilePreviewPresenter::Download previewDownloadThrough(APIDownloader &downloader);
 
 } // namespace quorell

@@ -1,6 +1,6 @@
 #include "ui/cards/ArtifactCardPreview.h"
 
-#include "platform/files/ProtectedFiles.h"
+#include "platform/files/BoundedFileRead.h"
 #include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
@@ -20,10 +20,8 @@ namespace {
 
 std::optional<QByteArray> artifactPreviewBytes(const QString &path)
 {
-    if (QFileInfo(path).size() > ArtifactCardPreview::maxPreviewBytes)
-        return std::nullopt;
     try {
-        return ProtectedFiles::read(path);
+        return readBoundedFile(path, ArtifactCardPreview::maxPreviewBytes, FinalLink::refused);
     } catch (...) {
         return std::nullopt;
     }

@@ -171,7 +171,7 @@ void ChatTextView::insertFromMimeData(const QMimeData *source)
     if (m_callbacks.onAttachImages) {
         if (const std::optional<PastedImages> images = imagesOnPasteboard(*source)) {
             const auto attach = m_callbacks.onAttachImages;
-            attach(images->files, images->pngImages);
+            attach(*images);
             return;
         }
     }

@@ -2,10 +2,8 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "ui/composer/PasteboardImages.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QList>
-#include <QtCore/QUrl>
 #include <QtWidgets/QTextEdit>
 
 #include <chrono>
@@ -43,7 +41,7 @@ public:
         std::function<void()> onVoiceHoldCancel{};
         std::function<void()> onEscape{};
         std::function<void(bool focused)> onFocusChange{};
-        std::function<void(const QList<QUrl> &files, const QList<QByteArray> &pngImages)> onAttachImages{};
+        std::function<void(const PastedImages &images)> onAttachImages{};
     };
 
     explicit ChatTextView(Clock &holdClock, QWidget *parent = nullptr);

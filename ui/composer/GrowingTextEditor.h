@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QtCore/QByteArray>
-#include <QtCore/QList>
-#include <QtCore/QUrl>
+#include "ui/composer/PasteboardImages.h"
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -37,8 +36,8 @@ public:
         std::function<void()> onVoiceHoldCancel{};
         std::function<void()> onEscape{};
         std::function<void(bool focused)> onFocusChange{};
-        // Image files by URL, other images as PNG data.
-        std::function<void(const QList<QUrl> &files, const QList<QByteArray> &pngImages)> onAttachImages{};
+        // Pasted or dropped images (imagesOnPasteboard).
+        std::function<void(const PastedImages &images)> onAttachImages{};
     };
 
     // The Space hold waits on the system clock.

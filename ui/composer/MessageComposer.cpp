@@ -12,6 +12,7 @@
 #include "ui/composer/ComposerSendSlot.h"
 #include "ui/composer/GrowingTextEditor.h"
 #include "ui/composer/HandoffFailureLine.h"
+#include "ui/composer/PasteboardImages.h"
 #include "ui/composer/PendingAttachmentsStrip.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/Panel.h"
@@ -267,11 +268,11 @@ void MessageComposer::refreshEditor()
     const MessageComposerInputs &in = model.inputs();
     const QPointer<MessageComposerModel> self(m_model);
     const ComposerVoiceHoldHandlers voice = model.sendActions().editorHandlers();
-    std::function<void(const QList<QUrl> &, const QList<QByteArray> &)> onAttachImages;
+    std::function<void(const PastedImages &)> onAttachImages;
     if (model.acceptsAttachments()) {
-        onAttachImages = [self](const QList<QUrl> &files, const QList<QByteArray> &pngImages) {
+        onAttachImages = [self](const PastedImages &images) {
             if (self && self->uploads())
-                self->uploads()->attachPastedItems(files, pngImages);
+                self->uploads()->attachPastedItems(images.files, images.pngImages, images.imageFiles);
         };
     }
     m_editor->setText(in.messageText);

@@ -1,14 +1,12 @@
 #include "ui/composer/PasteboardImages.h"
 
+#include "services/imaging/BoundedImageDecoding.h"
 #include "services/upload/MimeTypes.h"
 
-#include <QtCore/QBuffer>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
-#include <QtGui/QImage>
 
 #include <algorithm>
 
@@ -55,17 +53,12 @@ std::optional<PastedImages> imagesOnPasteboard(const QMimeData &pasteboard)
         // nothing, its content.
         if (!file.isFile() || !pasteboardIsImageType(types.mimeTypeForFile(file)))
             continue;
-        if (mimeTypeForFileExtension(file.suffix()).startsWith(QLatin1StringView("image/"))) {
+        if (mimeTypeForFileExtension(file.suffix()).startsWith(QLatin1StringView("image/")))
             images.files.append(url);
-            continue;
-        }
-        QFile reader(file.filePath());
-        if (!reader.open(QIODevice::ReadOnly))
-            continue;
-        if (auto png = pngFromImageData(reader.readAll()))
-            images.pngImages.append(*std::move(png));
+        else
+            images.imageFiles.append(url);
     }
-    if (!images.files.isEmpty() || !images.pngImages.isEmpty())
+    if (!images.files.isEmpty() || !images.imageFiles.isEmpty())
         return images;
     if (pasteboard.hasFormat(QStringLiteral("text/plain")))
         return std::nullopt;
@@ -86,18 +79,6 @@ bool mayHoldImages(const QMimeData &pasteboard)
     return std::ranges::any_of(pasteboardFileUrls(pasteboard), [&types](const QUrl &url) {
         return pasteboardIsImageType(types.mimeTypeForFile(url.toLocalFile(), QMimeDatabase::MatchExtension));
     });
-}
-
-std::optional<QByteArray> pngFromImageData(const QByteArray &data)
-{
-    const QImage image = QImage::fromData(data);
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
 }
 
 } // namespace quorell

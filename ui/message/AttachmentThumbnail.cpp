@@ -12,6 +12,7 @@
 #include "ui/design/Typography.h"
 #include "ui/message/AttachmentThumbnailPreview.h"
 #include "services/imaging/BoundedImageDecoding.h"
+#include "services/imaging/ImageDecodingPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
@@ -234,7 +235,7 @@ QCoro::Task<void> AttachmentThumbnail::loadThumbnail(CancellationToken token)
     if (!self || token.isCancelled())
         co_return;
     const QString name = m_attachment.name;
-    QFuture<AttachmentThumbnailImage> making = runInBackground([bytes, name] { return makeThumbnail(bytes, name); });
+    QFuture<AttachmentThumbnailImage> making = runInBackground([bytes, name] { return makeThumbnail(bytes, name); }, imageDecodingPool());
     AttachmentThumbnailImage made = co_await making;
     if (!self || token.isCancelled() || m_services.signInEpoch() != epoch)
         co_return;

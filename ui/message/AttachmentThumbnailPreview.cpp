@@ -1,6 +1,6 @@
 #include "ui/message/AttachmentThumbnailPreview.h"
 
-#include "platform/files/ProtectedFiles.h"
+#include "platform/files/BoundedFileRead.h"
 #include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
@@ -14,11 +14,12 @@ namespace quorell {
 
 namespace {
 
+// A downloaded copy of any size: no more is read than the decoder takes.
 QImage attachmentPreviewImage(const QString &path)
 {
     try {
-        const std::optional<QByteArray> bytes = ProtectedFiles::read(path);
-        return bytes ? decodeBoundedImage(*bytes, AttachmentThumbnailPreview::maxPixelSize).image : QImage();
+        const QByteArray bytes = readBoundedFile(path, kMaxEncodedImageBytes, FinalLink::refused);
+        return decodeBoundedImage(bytes, AttachmentThumbnailPreview::maxPixelSize).image;
     } catch (...) {
         return {};
     }

@@ -23,13 +23,14 @@ MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client)
     };
 }
 
-MessageMediaServices liveMessageMediaServices(APIClient &client, const AppState &appState, QString temporaryFolder)
+MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
+    QString temporaryFolder)
 {
     return MessageMediaServices{
         .chatFileBytes = chatFileBytesThrough(client),
         .signInEpoch = [&appState] { return appState.signInEpoch(); },
-        .temporaryFolder = temporaryFolder,
-        .chatFileDownload = previewDownloadThrough(client, temporaryFolder),
+        .temporaryFolder = std::move(temporaryFolder),
+        .chatFileDownload = previewDownloadThrough(downloader),
     };
 }
 

@@ -12,6 +12,7 @@
 namespace quorell {
 
 class APIClient;
+class APIDownloader;
 class AppState;
 
 // What the message's media views (attachment thumbnails, generated images)
@@ -36,7 +37,9 @@ struct MessageMediaServices
 // Chat file bytes through the client, which must outlive the function.
 MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client);
 
-// Over the shared client and the app state, which outlive every view.
-MessageMediaServices liveMessageMediaServices(APIClient &client, const AppState &appState, QString temporaryFolder);
+// Over the shared client, its downloader and the app state, which outlive
+// every view.
+MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
+    QString temporaryFolder);
 
 } // namespace quorell

@@ -92,7 +92,7 @@ TurnSteeringOverlay::TurnSteeringOverlay(const TurnSteeringMode &mode, Actions a
     const std::optional<ClarificationRecovery> &clarificationRecovery, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
-    , m_paused(new TurnSteeringPausedPanel(quorell::editableTasks(mode),
+    , m_paused(new TurnSteeringPausedPanel(mode.pausedTasks(),
           {.onResume = std::move(actions.onResume), .onCancelPause = std::move(actions.onCancelPause)}))
     , m_question(new TurnSteeringQuestionPanel(
           steeringQuestion(mode), clarificationRecovery, std::move(actions.onSubmitClarification)))
@@ -121,16 +121,6 @@ void TurnSteeringOverlay::setInputs(
     m_mode = mode;
     m_question->setInputs(steeringQuestion(mode), clarificationRecovery);
     showPanelOfMode();
-}
-
-const QList<EditableTask> &TurnSteeringOverlay::editableTasks() const
-{
-    return m_paused->editableTasks();
-}
-
-QString TurnSteeringOverlay::addendum() const
-{
-    return m_paused->addendum();
 }
 
 QString TurnSteeringOverlay::clarificationAnswer() const

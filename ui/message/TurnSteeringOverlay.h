@@ -1,7 +1,6 @@
 #pragma once
 
 #include "services/streaming/StreamingSession.h"
-#include "viewmodels/chat/EditableTask.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 
 #include <QtWidgets/QWidget>
@@ -16,10 +15,11 @@ class TurnSteeringPausedPanel;
 class TurnSteeringQuestionPanel;
 
 // The panel that rises from the bottom of a thread's timeline while the
-// current turn is held for the user: a paused turn's tasks to edit, more
-// context, Cancel and Resume; or the agent's question to answer without
-// ending the turn. It keeps only what the user typed and ticked, seeded once
-// when it is made; everything else leaves through the host's actions, which
+// current turn is held for the user: a paused turn's tasks to read, Cancel
+// and Resume (the resume request carries no body, so nothing is offered for
+// editing that it would drop); or the agent's question to answer without
+// ending the turn. It keeps only what the user typed, and the tasks as they
+// were when it was made; everything else leaves through the host's actions, which
 // it calls last (the host may take the overlay away in answer: delete it
 // later, never inside the action). The host makes it while a mode exists,
 // gives it each new mode and recovery in place, and removes it when none is
@@ -31,8 +31,7 @@ class TurnSteeringOverlay final : public QWidget
 public:
     struct Actions
     {
-        // Resume: every task as shown, in order, and the context as typed.
-        std::function<void(const QList<EditableTask> &, const QString &)> onResume;
+        std::function<void()> onResume;
         std::function<void()> onCancelPause;
         // An answer, trimmed and never blank.
         std::function<void(const QString &)> onSubmitClarification;
@@ -49,8 +48,6 @@ public:
     void setInputs(const TurnSteeringMode &mode, const std::optional<ClarificationRecovery> &clarificationRecovery);
 
     const TurnSteeringMode &mode() const { return m_mode; }
-    const QList<EditableTask> &editableTasks() const;
-    QString addendum() const;
     QString clarificationAnswer() const;
     // The entrance: from the bottom edge with a fade.
     RisingHost &rise() const { return *m_rise; }

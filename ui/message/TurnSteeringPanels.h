@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/streaming/StreamingSession.h"
-#include "viewmodels/chat/EditableTask.h"
+#include "models/chat/AgentTask.h"
 
 #include <QtWidgets/QWidget>
 
@@ -11,13 +11,10 @@
 class QAbstractButton;
 class QBoxLayout;
 class QLabel;
-class QVBoxLayout;
 
 namespace quorell {
 
-class EditableTaskRow;
 class GrowingTextEdit;
-class PlainTextButton;
 
 // The two panels of the turn steering overlay (TurnSteeringOverlay.h), each
 // holding its part of the overlay's screen state.
@@ -30,7 +27,9 @@ QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &ti
 // the margin focuses the field.
 QWidget *steeringField(GrowingTextEdit *editor, qreal cornerRadius);
 
-// A paused turn: the reported tasks to edit, more context, Cancel and Resume.
+// A paused turn: the reported tasks to read, Cancel and Resume. Nothing is
+// offered for editing: the resume request carries no tasks and no added
+// context, so they would be lost.
 class TurnSteeringPausedPanel final : public QWidget
 {
     Q_OBJECT
@@ -38,23 +37,14 @@ class TurnSteeringPausedPanel final : public QWidget
 public:
     struct Actions
     {
-        std::function<void(const QList<EditableTask> &, const QString &)> onResume;
+        std::function<void()> onResume;
         std::function<void()> onCancelPause;
     };
 
-    TurnSteeringPausedPanel(QList<EditableTask> tasks, Actions actions, QWidget *parent = nullptr);
-
-    const QList<EditableTask> &editableTasks() const { return m_tasks; }
-    QString addendum() const;
-    void addTask();
+    TurnSteeringPausedPanel(const QList<AgentTask> &tasks, Actions actions, QWidget *parent = nullptr);
 
 private:
-    void appendRow(const EditableTask &task);
-
     Actions m_actions;
-    QList<EditableTask> m_tasks;
-    QVBoxLayout *m_taskList;
-    GrowingTextEdit *m_addendum;
 };
 
 // A question waiting for the user's answer, with the host's word on an

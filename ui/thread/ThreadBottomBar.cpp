@@ -90,7 +90,7 @@ void ThreadBottomBar::resizeEvent(QResizeEvent *event)
     Q_EMIT heightChanged(m_lastHeight);
 }
 
-// Made afresh each time a steering mode appears, so its edits start empty.
+// Made afresh each time a steering mode appears, so nothing typed carries over.
 void ThreadBottomBar::syncOverlay()
 {
     ChatViewModel &vm = m_deps.viewModel;
@@ -108,9 +108,8 @@ void ThreadBottomBar::syncOverlay()
     const std::function<Thread()> thread = m_deps.thread;
     auto *overlay = new TurnSteeringOverlay(*mode,
         {
-            // The resume request carries no body: the turn resumes as it
-            // stands, whatever was edited or added.
-            .onResume = [model, thread](const QList<EditableTask> &, const QString &) {
+            // The resume request carries no body: the turn resumes as it stands.
+            .onResume = [model, thread] {
                 if (model)
                     model->streamingManager().resumePausedTurn(thread().id);
             },

@@ -1,14 +1,14 @@
 #include "viewmodels/composer/ComposerUploads.h"
 
 #include "base/async/BackgroundWork.h"
-#include "platform/files/ProtectedFileError.h"
+#include "platform/files/BoundedFileRead.h"
+#include "services/imaging/BoundedImageDecoding.h"
+#include "services/imaging/ImageDecodingPool.h"
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/composer/ComposerUploadSources.h"
 
 #include <QCoro/QCoroFuture>
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTextStream>
 
@@ -43,16 +43,9 @@ QCoro::Task<std::optional<QByteArray>> composerUploadsReadOrNone(
 
 QCoro::Task<QByteArray> ComposerUploads::readFileInBackground(QString path)
 {
-    QFuture<QByteArray> reading = runInBackground([path] {
-        QFile file(path);
-        // The error names the file, never its folders.
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-            throw ProtectedFileError(ProtectedFileError::Kind::readFailed, QFileInfo(path).fileName());
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw ProtectedFileError(ProtectedFileError::Kind::readFailed, QFileInfo(path).fileName());
-        return bytes;
-    });
+    // A picked link is the person's choice; a FIFO or device is no file.
+    QFuture<QByteArray> reading =
+        runInBackground([path] { return readBoundedFile(path, maxFileBytes, FinalLink::followed); });
     co_return co_await reading;
 }
 
@@ -74,24 +67,25 @@ std::optional<UploadIdentity> ComposerUploads::signedInIdentity() const
     return UploadIdentity{.userId = *user, .signInEpoch = m_deps.signInEpoch()};
 }
 
-void ComposerUploads::attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages)
+void ComposerUploads::attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages, QList<QUrl> imageFiles)
 {
     const std::optional<UploadIdentity> identity = signedInIdentity();
     if (!identity)
         return;
-    startAttachments(std::move(fileUrls), std::move(pngImages), *identity);
+    startAttachments(
+        Items{.fileUrls = std::move(fileUrls), .imageFiles = std::move(imageFiles), .pngImages = std::move(pngImages)},
+        *identity);
 }
 
 void ComposerUploads::attachChosenFiles(QList<QUrl> fileUrls, UploadIdentity identity)
 {
-    startAttachments(std::move(fileUrls), {}, std::move(identity));
+    startAttachments(Items{.fileUrls = std::move(fileUrls), .imageFiles = {}, .pngImages = {}}, std::move(identity));
 }
 
-void ComposerUploads::startAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages, UploadIdentity identity)
+void ComposerUploads::startAttachments(Items items, UploadIdentity identity)
 {
-    m_tasks.startLater([this, fileUrls = std::move(fileUrls), pngImages = std::move(pngImages),
-                           identity = std::move(identity)](CancellationToken token) {
-        return uploadAttachments(fileUrls, pngImages, identity, std::move(token));
+    m_tasks.startLater([this, items = std::move(items), identity = std::move(identity)](CancellationToken token) {
+        return uploadAttachments(items, identity, std::move(token));
     });
 }
 
@@ -130,8 +124,18 @@ void ComposerUploads::clearSelectedPhotoItems()
     setSelectedPhotoItems({});
 }
 
-QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages,
-    UploadIdentity identity, CancellationToken token)
+QCoro::Task<std::optional<QByteArray>> ComposerUploads::reencodedImageFile(QString path)
+{
+    const QPointer<ComposerUploads> self(this);
+    std::optional<QByteArray> data = co_await composerUploadsReadOrNone(m_deps.readFile, std::move(path));
+    if (!self || !data)
+        co_return std::nullopt;
+    QFuture<std::optional<QByteArray>> encoding =
+        runInBackground([bytes = std::move(*data)] { return pngFromImageData(bytes); }, imageDecodingPool());
+    co_return co_await encoding;
+}
+
+QCoro::Task<void> ComposerUploads::uploadAttachments(Items items, UploadIdentity identity, CancellationToken token)
 {
     const std::optional<QUuid> batchId = m_deps.attachments.beginUpload();
     if (!batchId) {
@@ -141,7 +145,7 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList
     const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = std::move(identity)};
     const QPointer<ComposerUploads> self(this);
 
-    for (const QUrl &url : fileUrls) {
+    for (const QUrl &url : std::as_const(items.fileUrls)) {
         if (!stillCurrent(batch))
             co_return;
         const QString path = url.toLocalFile();
@@ -159,7 +163,20 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(QList<QUrl> fileUrls, QList
         if (result != ItemResult::next)
             co_return;
     }
-    for (QByteArray &image : pngImages) {
+    for (const QUrl &url : std::as_const(items.imageFiles)) {
+        if (!stillCurrent(batch))
+            co_return;
+        std::optional<QByteArray> png = co_await reencodedImageFile(url.toLocalFile());
+        if (!self)
+            co_return;
+        if (!png)
+            continue;
+        const ItemResult result = co_await uploadItem(batch, std::move(*png), pastedImageFileName(QUuid::createUuid()),
+            QStringLiteral("image/png"), composerUploadsImageFailed, token);
+        if (result != ItemResult::next)
+            co_return;
+    }
+    for (QByteArray &image : items.pngImages) {
         if (!stillCurrent(batch))
             co_return;
         const QString fileName = pastedImageFileName(QUuid::createUuid());

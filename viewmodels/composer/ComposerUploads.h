@@ -32,7 +32,8 @@ struct UploadIdentity
 };
 
 // The composer's uploads: chosen files, pasted or dropped files and images,
-// and picked photos, one batch at a time. Each item is read, uploaded and
+// and picked photos, one batch at a time. Each item is read (off the main
+// thread, at most maxFileBytes of it), uploaded and
 // its record appended to the composer's attachments in order. A batch whose
 // thread, batch id or sign-in epoch changed stops at its next check and drops
 // the record in hand; a request arriving while a batch runs is refused (with
@@ -46,9 +47,12 @@ class ComposerUploads final : public QObject
 public:
     // The most photos one pick takes, in selection order.
     static constexpr int photoPickerLimit = 10;
+    // The largest file that is read for an upload: it is held in memory
+    // whole, with the request that carries it.
+    static constexpr qint64 maxFileBytes = 100 * 1024 * 1024;
 
-    // Reads a whole local file away from the main thread; throws
-    // ProtectedFileError when it cannot.
+    // Reads a whole local file of at most maxFileBytes away from the main
+    // thread; throws ProtectedFileError when it cannot, or when it is larger.
     static QCoro::Task<QByteArray> readFileInBackground(QString path);
 
     // UploadService::uploadFile.
@@ -81,8 +85,11 @@ public:
     std::optional<UploadIdentity> signedInIdentity() const;
 
     // Pasted or dropped items: silently nothing while signed out, else their
-    // upload starts after this call.
-    void attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages);
+    // upload starts after this call. Files go as they are, then imageFiles
+    // (pictures of a type that does not go as it is), each read and
+    // re-encoded as PNG off the main thread and skipped without a word when
+    // that fails, then the PNG data.
+    void attachPastedItems(QList<QUrl> fileUrls, QList<QByteArray> pngImages, QList<QUrl> imageFiles = {});
     // Files chosen in the open panel, for the identity taken before it opened.
     void attachChosenFiles(QList<QUrl> fileUrls, UploadIdentity identity);
 
@@ -107,9 +114,17 @@ private:
     };
     enum class ItemResult { next, stale, gone };
 
-    void startAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages, UploadIdentity identity);
-    QCoro::Task<void> uploadAttachments(QList<QUrl> fileUrls, QList<QByteArray> pngImages, UploadIdentity identity,
-        CancellationToken token);
+    struct Items
+    {
+        QList<QUrl> fileUrls;
+        QList<QUrl> imageFiles;
+        QList<QByteArray> pngImages;
+    };
+
+    void startAttachments(Items items, UploadIdentity identity);
+    QCoro::Task<void> uploadAttachments(Items items, UploadIdentity identity, CancellationToken token);
+    // The picture in the file as PNG, or none.
+    QCoro::Task<std::optional<QByteArray>> reencodedImageFile(QString path);
     QCoro::Task<void> uploadPhotos(QStringList paths, CancellationToken token);
     QCoro::Task<ItemResult> uploadItem(Batch batch, QByteArray data, QString fileName, QString mimeType,
         QString failureLine, CancellationToken token);

@@ -2,6 +2,7 @@
 
 #include "base/async/BackgroundWork.h"
 #include "services/assets/thumbnails/AssetThumbnailImages.h"
+#include "services/imaging/ImageDecodingPool.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -11,7 +12,7 @@ QCoro::Task<std::optional<QImage>> InProcessAssetThumbnailGenerator::thumbnail(Q
     CancellationToken token)
 {
     auto decode = [file = std::move(file), maxLongSide] { return decodedImageFile(file, maxLongSide); };
-    QFuture<std::optional<QImage>> decoding = runInBackground(std::move(decode));
+    QFuture<std::optional<QImage>> decoding = runInBackground(std::move(decode), imageDecodingPool());
     std::optional<QImage> image = co_await decoding;
     token.throwIfCancelled();
     co_return image;

@@ -11,6 +11,8 @@
 #include "services/assets/thumbnails/AssetDownloadCopySuffix.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailImages.h"
+#include "services/imaging/BoundedImageDecoding.h"
+#include "services/imaging/ImageDecodingPool.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -79,7 +81,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     const QString imagePath = ProtectedFiles::childPath(m_directory, file->id + QStringLiteral("-360.png"));
     const QString markerPath = ProtectedFiles::childPath(m_directory, file->id + QStringLiteral(".none"));
     auto readCached = [imagePath] { return decodedImageFile(imagePath, thumbnailLongSide); };
-    QFuture<std::optional<QImage>> cachedReading = runInBackground(std::move(readCached));
+    QFuture<std::optional<QImage>> cachedReading = runInBackground(std::move(readCached), imageDecodingPool());
     std::optional<QImage> cached = co_await cachedReading;
     throwUnlessProductionCurrent(self, token);
     if (cached) {
@@ -117,7 +119,7 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     Drawn result;
     result.image = std::move(*drawn);
     auto encode = [image = result.image] { return pngData(image); };
-    QFuture<std::optional<QByteArray>> encoding = runInBackground(std::move(encode));
+    QFuture<std::optional<QByteArray>> encoding = runInBackground(std::move(encode), imageDecodingPool());
     const std::optional<QByteArray> png = co_await encoding;
     throwUnlessProductionCurrent(self, token);
     if (png) {

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/InstallationId.h"
 #include "api/client/ServerClock.h"
+#include "api/client/downloads/APIDownloader.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -84,6 +85,20 @@ protected:
         const net::HTTPResponse response = runTask(transport.send(request));
         ASSERT_EQ(response.status, 200);
         tokens[*signedIn] = QJsonDocument::fromJson(response.body)[QStringLiteral("idToken")].toString();
+    }
+
+    // A downloader over the client that writes into folder, which must exist.
+    std::unique_ptr<APIDownloader> downloaderInto(const QString &folder)
+    {
+        return std::make_unique<APIDownloader>(APIDownloader::Dependencies{
+            .transport = transport,
+            .client = *client,
+            .currentFirebaseUserID = [this] { return signedIn; },
+            .authorizedRequest = [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                return client->authorizedRequest(spec, uid);
+            },
+            .temporaryFolder = folder,
+        });
     }
 
     // The one request the backend received.

@@ -4,6 +4,7 @@
 #include "models/turn/DisplayRedaction.h"
 
 #include "tests/models/TurnTestSupport.h"
+#include "tests/support/SecretTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,35 @@ TEST(DisplayRedaction, MasksCredentials)
         {"run --passwd abc", "run --passwd [redacted]"},
         {"😀TOKEN=abc 𝐀TOKEN=abc", "😀TOKEN=[redacted] 𝐀TOKEN=abc"},
         {"see eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NSJ9.c2ln now", "see [redacted] now"},
+        // The rules of the log redactor: fields of JSON, escaped or not, with
+        // blanks around the colon and values that look like paths; query
+        // parameters, plain or percent-encoded; a Basic credential; a key block.
+        {R"({"token" : "abc", "id": 7})", R"({"token" : "[redacted]", "id": 7})"},
+        {R"({"refresh_token":"1//0gAbC-dEf"})", R"({"refresh_token":"[redacted]"})"},
+        {R"(sent {"token":"abc"})", R"(sent {"token":"[redacted]"})"},
+        {"open https://x.test/cb?code=4/0AbC&state=s", "open https://x.test/cb?code=[redacted]&state=s"},
+        {"next=%2Fcb%3Ftoken%3Dabc%26lang%3Den", "next=%2Fcb%3Ftoken%3D[redacted]%26lang%3Den"},
+        {"sent Basic ZGVwbG95OlpxN1h3MkxwOVJ0NFZuOEs= ok", "sent Basic [redacted] ok"},
+        {"Basic auth is off", "Basic auth is off"},
+        {"-----BEGIN OPENSSH PRIVATE KEY-----\nb3Bl\nAAAA\n-----END OPENSSH PRIVATE KEY-----",
+            "-----BEGIN OPENSSH PRIVATE KEY----- [redacted] -----END OPENSSH PRIVATE KEY-----"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(redactedForDisplay(u8(c.text), 200), u8(c.shown));
+    }
+}
+
+TEST(DisplayRedaction, HidesEverySecretTheLogRedactorHides)
+{
+    for (const test::SecretText &c : test::secretTexts) {
+        SCOPED_TRACE(c.text);
+        const QString secret = u8(c.secret);
+        const QString shown = redactedForDisplay(u8(c.text), 200);
+        EXPECT_FALSE(shown.contains(secret)) << shown.toStdString();
+        // Line by line too: a key block's body lines carry no marker of their own.
+        for (const QString &line : redactedLines(u8(c.text), 200, 10))
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
     }
 }
 
@@ -99,6 +125,9 @@ TEST(DisplayRedaction, LinesKeepTheLastNonBlankOnes)
     EXPECT_EQ(redactedLines(u"a\r\nb\u2028c", 72, 5), QStringList({u8("a"), u8("b"), u8("c")}));
     EXPECT_EQ(redactedLines(u"abcdef", 3, 5), QStringList({u8("ab…")}));
     EXPECT_TRUE(redactedLines(u" \n\t\n", 72, 5).isEmpty());
+    EXPECT_EQ(redactedLines(u"cat id\n-----BEGIN RSA PRIVATE KEY-----\nMIIE\nAAAA\n-----END RSA PRIVATE KEY-----\ndone", 72, 9),
+              QStringList({u8("cat id"), u8("-----BEGIN RSA PRIVATE KEY-----"), u8("[redacted]"),
+                           u8("-----END RSA PRIVATE KEY-----"), u8("done")}));
 }
 
 // Text a pattern engine would refuse (a lone surrogate) or give up on (long

@@ -1,5 +1,6 @@
 #include "platform/logging/MessageHandler.h"
 #include "platform/logging/Redaction.h"
+#include "tests/support/SecretTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,15 @@ TEST(Redaction, MasksEveryCookieCredentialAndKeyShape)
         {"-----BEGIN OPENSSH PRIVATE KEY-----\nb3Blbn", "-----BEGIN OPENSSH PRIVATE KEY-----<redacted>"},
         {"-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----",
             "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----"},
+        // Options with their value after a blank, Basic credentials without
+        // a header, and a query string percent-encoded inside another.
+        {"psql --password hunter2 --host db", "psql --password <redacted> --host db"},
+        {"run --api-key 'a b' now", "run --api-key '<redacted>' now"},
+        {"run --token --verbose", "run --token --verbose"},
+        {"sent Basic ZGVwbG95OlpxN1h3MkxwOVJ0NFZuOEs= along", "sent Basic <redacted> along"},
+        {"Basic auth is off; basic setup done", "Basic auth is off; basic setup done"},
+        {"next=%2Fcb%3Ftoken%3DS3cr3t%26lang%3Den", "next=%2Fcb%3Ftoken%3D<redacted>%26lang%3Den"},
+        {"next=%2Fcb%3Fapi_key%3dS3cr3t", "next=%2Fcb%3Fapi_key%3d<redacted>"},
         // Not secret names.
         {"monkey=3 keyboard: 4 key_id=5 tokens=6", "monkey=3 keyboard: 4 key_id=5 tokens=6"},
         {"privateKey=S accessKey: S", "privateKey=<redacted> accessKey: <redacted>"},
@@ -92,6 +102,15 @@ TEST(Redaction, MasksEveryCookieCredentialAndKeyShape)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(redactSecrets(QString::fromUtf8(c.input)).toStdString(), std::string(c.expected));
+    }
+}
+
+TEST(Redaction, HidesEverySecretTheDisplayRedactorHides)
+{
+    for (const test::SecretText &c : test::secretTexts) {
+        SCOPED_TRACE(c.text);
+        const QString redacted = redactSecrets(QString::fromUtf8(c.text));
+        EXPECT_FALSE(redacted.contains(QString::fromUtf8(c.secret))) << redacted.toStdString();
     }
 }
 
@@ -133,7 +152,7 @@ TEST(Redaction, MasksTextThatIsOddOrLong)
     EXPECT_FALSE(redactSecrets(longWords).contains(QLatin1String("key=V")));
 
     // Repeats that would make a scan start over at every step take one pass.
-    for (const char *piece : {"eyJ-", "\"token\":QVariant(", "Bearer ", "a://b", "-----BEGIN x", "token=\""}) {
+    for (const char *piece : {"eyJ-", "\"token\":QVariant(", "Bearer ", "Basic ", "a://b", "-----BEGIN x", "token=\""}) {
         SCOPED_TRACE(piece);
         const QString repeated = QString::fromUtf8(piece).repeated(20000) + QStringLiteral(" ghp_abcdefghijklmnop");
         EXPECT_TRUE(redactSecrets(repeated).endsWith(QLatin1String(" ghp_<redacted>")));

@@ -45,15 +45,7 @@ protected:
     {
         APIClientFixture::SetUp();
         ASSERT_TRUE(temporary.isValid());
-        downloader = std::make_unique<APIDownloader>(APIDownloader::Dependencies{
-            .transport = transport,
-            .client = *client,
-            .currentFirebaseUserID = [this] { return signedIn; },
-            .authorizedRequest = [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
-                return client->authorizedRequest(spec, uid);
-            },
-            .temporaryFolder = temporary.path(),
-        });
+        downloader = downloaderInto(temporary.path());
         downloads = std::make_unique<LiveAssetBinaryDownloading>(*client, *downloader);
         service = std::make_unique<AssetLibraryService>(*client, *downloads);
     }

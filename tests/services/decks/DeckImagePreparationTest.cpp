@@ -1,6 +1,7 @@
 #include "services/decks/DeckImagePreparation.h"
 
-#include <QtCore/QBuffer>
+#include "tests/support/EncodedImage.h"
+
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -9,15 +10,6 @@
 using namespace quorell;
 
 namespace {
-
-QByteArray deckImageEncoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
-}
 
 // A wide picture, red on its left half and blue on its right.
 QImage deckImageHalves(int width, int height)
@@ -57,7 +49,8 @@ bool deckImageIsBlue(const QColor &colour)
 TEST(DeckImagePreparation, AnyImageBecomesPNGAtFullSize)
 {
     for (const char *format : {"PNG", "JPEG", "BMP"}) {
-        const std::optional<DeckImage> prepared = preparedDeckImage(deckImageEncoded(deckImageHalves(640, 360), format));
+        const std::optional<DeckImage> prepared =
+            preparedDeckImage(test::encodedImage(deckImageHalves(640, 360), format, 95));
         ASSERT_TRUE(prepared) << format;
         EXPECT_EQ(prepared->width, 640) << format;
         EXPECT_EQ(prepared->height, 360) << format;
@@ -70,7 +63,7 @@ TEST(DeckImagePreparation, AnyImageBecomesPNGAtFullSize)
 
 TEST(DeckImagePreparation, AQuarterTurnFlagGivesAnUprightPictureWithItsSidesSwapped)
 {
-    const QByteArray jpeg = deckImageWithRightTurnFlag(deckImageEncoded(deckImageHalves(64, 32), "JPEG"));
+    const QByteArray jpeg = deckImageWithRightTurnFlag(test::encodedImage(deckImageHalves(64, 32), "JPEG", 95));
     const std::optional<DeckImage> prepared = preparedDeckImage(jpeg);
     ASSERT_TRUE(prepared);
     EXPECT_EQ(prepared->width, 32);
@@ -84,7 +77,7 @@ TEST(DeckImagePreparation, AQuarterTurnFlagGivesAnUprightPictureWithItsSidesSwap
 
 TEST(DeckImagePreparation, BytesThatAreNoImageGiveNothing)
 {
-    const QByteArray png = deckImageEncoded(deckImageHalves(20, 20), "PNG");
+    const QByteArray png = test::encodedImage(deckImageHalves(20, 20), "PNG", 95);
     for (const QByteArray &bytes : {QByteArray(), QByteArrayLiteral("not an image"), png.left(40),
              QByteArrayLiteral("%PDF-1.4\n")}) {
         EXPECT_FALSE(preparedDeckImage(bytes)) << bytes.left(16).toHex().toStdString();

@@ -3,6 +3,8 @@
 #include "services/decks/DeckPDFTextBlocks.h"
 
 #include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 
 #include <gtest/gtest.h>
@@ -112,4 +114,61 @@ TEST_F(DeckPDFTextLayoutTest, AWordWiderThanTheBoxBreaksAnywhere)
     EXPECT_GT(layout.lineCount(), 10);
     const DeckPDFTextLayout::Frame all = layout.frame(0, 1e6);
     EXPECT_EQ(all.end, word.size());
+}
+
+namespace {
+
+// Where the ink of a band of rows starts, at or right of fromX; -1 for none.
+int deckPDFFirstInkColumn(const QImage &image, int top, int bottom, int fromX)
+{
+    for (int x = fromX; x < image.width(); ++x) {
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The first column with no ink in the band, at or right of fromX.
+int deckPDFFirstBlankColumn(const QImage &image, int top, int bottom, int fromX)
+{
+    for (int x = fromX; x < image.width(); ++x) {
+        if (deckPDFFirstInkColumn(image.copy(x, 0, 1, image.height()), top, bottom, 0) == -1)
+            return x;
+    }
+    return image.width();
+}
+
+} // namespace
+
+// The text after "•\t" starts at the hanging indent, where the lines it wraps
+// onto start, on a device of 72 units an inch like the PDF's.
+TEST(DeckPDFTextLayoutBullets, TheTextAfterTheBulletLinesUpWithItsWrappedLines)
+{
+    QImage page(640, 240, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(72 / 0.0254);
+    page.setDotsPerMeterX(dotsPerMeter);
+    page.setDotsPerMeterY(dotsPerMeter);
+    ASSERT_EQ(page.logicalDpiY(), 72);
+    page.fill(Qt::white);
+
+    const double size = 40;
+    const DeckPDFTextLayout layout(deckPDFBulletText({QStringLiteral("HHHH HHHH HHHH HHHH HHHH HHHH")}),
+        deckPDFTestStyle(size, true), 400, &page);
+    ASSERT_GE(layout.lineCount(), 2);
+    {
+        QPainter painter(&page);
+        layout.draw(painter, layout.frame(0, 1e6), QPointF(0, 0));
+    }
+    const int lineHeight = int(layout.neededHeight() / double(layout.lineCount()));
+    const int bulletStart = deckPDFFirstInkColumn(page, 0, lineHeight, 0);
+    ASSERT_GE(bulletStart, 0);
+    const int afterBullet = deckPDFFirstInkColumn(page, 0, lineHeight,
+        deckPDFFirstBlankColumn(page, 0, lineHeight, bulletStart));
+    const int wrapped = deckPDFFirstInkColumn(page, lineHeight, 2 * lineHeight, 0);
+    ASSERT_GT(wrapped, 0);
+    EXPECT_NEAR(afterBullet, wrapped, 1);
+    // At the indent of 1.1 × the size, past the glyph's own margin.
+    EXPECT_NEAR(wrapped, 1.1 * size, 0.2 * size);
 }

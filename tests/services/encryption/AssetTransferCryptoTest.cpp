@@ -171,6 +171,11 @@ TEST(AssetTransferCrypto, openSourceFailures)
         plan.sourceBindings = std::move(bindings);
         return plan;
     };
+    const auto withSourceFileId = [](QString id) {
+        File file = sourceFile(1);
+        file.sourceFileId = std::move(id);
+        return file;
+    };
     QByteArray tampered = sealedWithContentKey;
     tampered[20] = char(tampered[20] ^ 1);
 
@@ -210,8 +215,13 @@ TEST(AssetTransferCrypto, openSourceFailures)
         {"scheme 1 without bindings", sourceFile(1), sealedForWyrleB, withBindings({}), QStringLiteral("cannotOpen")},
         {"scheme 1, no binding opens", sourceFile(1), sealedForWyrleB, withBindings({QStringLiteral("wyrle-a")}),
             QStringLiteral("cannotOpen")},
-        {"scheme 1, a binding needing escapes", sourceFile(1), sealedForWyrleB,
-            withBindings({QStringLiteral("wyrle\"b"), QStringLiteral("wyrle-b")}), QStringLiteral("unusablePlan")},
+        // A refused binding id is one binding that fails, not the plan.
+        {"scheme 1, a binding needing escapes before the one that opens", sourceFile(1), sealedForWyrleB,
+            withBindings({QStringLiteral("wyrle\"b"), QStringLiteral("wyrle-b")}), QStringLiteral("bytes")},
+        {"scheme 1, every binding needing escapes", sourceFile(1), sealedForWyrleB,
+            withBindings({QStringLiteral("wyrle\"b"), QStringLiteral("wyrle\\b")}), QStringLiteral("cannotOpen")},
+        {"scheme 1, a file id needing escapes", withSourceFileId(QStringLiteral("file\"src")), sealedForWyrleB,
+            transferPlan(), QStringLiteral("unusablePlan")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -69,13 +69,14 @@ protected:
     {
         APIClientFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
+        downloader = downloaderInto(folder.path());
         fake::serveChatFiles(backend, {{QStringLiteral("f1"), {QByteArrayLiteral("first")}},
                                           {QStringLiteral("f2"), {QByteArrayLiteral("second")}}});
     }
 
     GeneratedFilePreviewPresenter::Dependencies dependencies()
     {
-        return {.download = previewDownloadThrough(*client, folder.path()),
+        return {.download = previewDownloadThrough(*downloader),
             .temporaryFolder = folder.path(),
             .rootFolder = root()};
     }
@@ -87,7 +88,46 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::unique_ptr<APIDownloader> downloader;
 };
+
+// However large the file, it goes to disk as it arrives and never whole into
+// memory: the server sends its second half only once the first is on disk.
+TEST_F(GeneratedFilePreviewPresenterTest, TheDownloadGoesToDiskAsItArrives)
+{
+    const QByteArray half(256 * 1024, 'a');
+    bool secondHalfSent = false;
+    const auto firstHalfOnDisk = [this, &half] {
+        for (const QFileInfo &file : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (file.size() >= half.size())
+                return true;
+        }
+        return false;
+    };
+    fake::Reply reply;
+    reply.framing = fake::Reply::Framing::chunked;
+    reply.headers = {{"Content-Type", "application/octet-stream"}};
+    reply.parts = {{.data = half},
+        {.delay = std::chrono::milliseconds(5),
+            .data = {},
+            .produce = [&]() -> std::optional<QByteArray> {
+                if (secondHalfSent)
+                    return std::nullopt;
+                if (!firstHalfOnDisk())
+                    return QByteArray(); // asked again after the pause
+                secondHalfSent = true;
+                return QByteArray(half.size(), 'b');
+            },
+            .repeats = true}};
+    backend.on("GET", "/api/v1/chat/file/large/download").always([&reply](const fake::Request &) { return reply; });
+
+    GeneratedFilePreviewPresenter presenter(dependencies());
+    test::runTask(presenter.open(QStringLiteral("large"), QStringLiteral("large.bin")));
+    EXPECT_TRUE(secondHalfSent);
+    ASSERT_TRUE(presenter.previewPath()) << presenter.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(ProtectedFiles::read(*presenter.previewPath()), half + QByteArray(half.size(), 'b'));
+    EXPECT_TRUE(strayDownloads().isEmpty()) << strayDownloads().join(u',').toStdString();
+}
 
 TEST_F(GeneratedFilePreviewPresenterTest, AnOpenMovesTheFileIntoAPrivateRequestFolder)
 {

@@ -99,9 +99,10 @@ protected:
             .onEscape = note("escape"),
             .onFocusChange = [this](bool focused) { calls.append(focused ? u"focus"_s : u"blur"_s); },
             .onAttachImages =
-                [this](const QList<QUrl> &files, const QList<QByteArray> &png) {
-                    attachedFiles.append(files);
-                    attachedPng.append(png);
+                [this](const PastedImages &images) {
+                    attachedFiles.append(images.files);
+                    attachedImageFiles.append(images.imageFiles);
+                    attachedPng.append(images.pngImages);
                     calls.append(QStringLiteral("attach"));
                 }};
     }
@@ -145,6 +146,7 @@ protected:
     QStringList calls;
     QStringList edits;
     QList<QUrl> attachedFiles;
+    QList<QUrl> attachedImageFiles;
     QList<QByteArray> attachedPng;
 };
 
@@ -390,14 +392,14 @@ TEST_F(GrowingTextEditorTest, PastedImagesGoToTheOwnerAndTextPastesAsText)
     files->setUrls({png, tiff});
     paste(files);
     EXPECT_EQ(attachedFiles, QList<QUrl>{png});
-    ASSERT_EQ(attachedPng.size(), 1);
-    EXPECT_TRUE(attachedPng[0].startsWith("\x89PNG"));
+    EXPECT_EQ(attachedImageFiles, QList<QUrl>{tiff}) << "left for the upload to re-encode";
+    EXPECT_TRUE(attachedPng.isEmpty());
 
     auto *screenshot = new QMimeData;
     screenshot->setData(QStringLiteral("image/tiff"), growingTextEditorImage("TIFF"));
     paste(screenshot);
-    ASSERT_EQ(attachedPng.size(), 2);
-    EXPECT_EQ(QImage::fromData(attachedPng[1], "PNG").size(), QSize(5, 5));
+    ASSERT_EQ(attachedPng.size(), 1);
+    EXPECT_EQ(QImage::fromData(attachedPng[0], "PNG").size(), QSize(5, 5));
     EXPECT_EQ(calls, (QStringList{u"attach"_s, u"attach"_s}));
     EXPECT_TRUE(edits.isEmpty()) << "no text pasted with the images";
 

@@ -59,7 +59,9 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(PasteboardImagesTest, UploadableImageFilesGoByUrlOtherImageFilesAsPng)
+// No file is read here, on the main thread: the others go by URL too, for
+// the upload to read and re-encode away from it.
+TEST_F(PasteboardImagesTest, UploadableImageFilesGoAsTheyAreOtherImageFilesToBeReencoded)
 {
     const QUrl png = file(QStringLiteral("shot.PNG"), pasteboardEncoded("PNG"));
     const QUrl jpeg = file(QStringLiteral("photo.jpeg"), pasteboardEncoded("JPEG"));
@@ -72,8 +74,15 @@ TEST_F(PasteboardImagesTest, UploadableImageFilesGoByUrlOtherImageFilesAsPng)
     const auto images = imagesOnPasteboard(*pasteboard({text, png, remote, missing, tiff, broken, jpeg}));
     ASSERT_TRUE(images);
     EXPECT_EQ(images->files, (QList<QUrl>{png, jpeg}));
-    ASSERT_EQ(images->pngImages.size(), 1);
-    expectSamplePng(images->pngImages[0]);
+    EXPECT_EQ(images->imageFiles, (QList<QUrl>{tiff, broken}));
+    EXPECT_TRUE(images->pngImages.isEmpty());
+
+    // A file of the name of a picture whose content is a picture: its type
+    // is read from a few bytes only.
+    const QUrl unnamed = file(QStringLiteral("scan"), pasteboardEncoded("TIFF"));
+    const auto byContent = imagesOnPasteboard(*pasteboard({unnamed}));
+    ASSERT_TRUE(byContent);
+    EXPECT_EQ(byContent->imageFiles, QList<QUrl>{unnamed});
 }
 
 TEST_F(PasteboardImagesTest, WithoutImageFilesTextWinsOverImageDataAndTiffBecomesPng)
@@ -133,14 +142,6 @@ TEST_F(PasteboardImagesTest, MayHoldImagesLooksOnlyAtTypesAndFileNames)
     auto text = std::make_unique<QMimeData>();
     text->setText(QStringLiteral("words"));
     EXPECT_FALSE(mayHoldImages(*text));
-}
-
-TEST(PasteboardImages, PngFromImageDataDecodesAndReencodes)
-{
-    expectSamplePng(pngFromImageData(pasteboardEncoded("TIFF")).value_or(QByteArray()));
-    expectSamplePng(pngFromImageData(pasteboardEncoded("BMP")).value_or(QByteArray()));
-    EXPECT_FALSE(pngFromImageData(QByteArray()));
-    EXPECT_FALSE(pngFromImageData("plain text, no picture"));
 }
 
 } // namespace

@@ -63,7 +63,7 @@ protected:
                     return epoch;
                 },
             .temporaryFolder = folder.path(),
-            .chatFileDownload = previewDownloadThrough(*client, folder.path()),
+            .chatFileDownload = previewDownloadThrough(downloader()),
         };
     }
 
@@ -75,10 +75,21 @@ protected:
         return count;
     }
 
+    // Made on first use, into the fixture's folder.
+    APIDownloader &downloader()
+    {
+        if (!m_downloader)
+            m_downloader = downloaderInto(folder.path());
+        return *m_downloader;
+    }
+
     quint64 epoch = 1;
     // A load reads the epoch when it starts and again before it keeps a result.
     int epochReads = 0;
     QTemporaryDir folder;
+
+private:
+    std::unique_ptr<APIDownloader> m_downloader;
 };
 
 } // namespace quorell::test

@@ -4,10 +4,9 @@
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/GrowingTextEdit.h"
-#include "ui/design/PlainSymbolButton.h"
 #include "ui/design/RisingHost.h"
 #include "ui/design/StonePalette.h"
-#include "ui/message/EditableTaskRow.h"
+#include "ui/message/PausedTaskRow.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
@@ -15,6 +14,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ AgentTask overlayTask(const QString &id, const QString &title, bool completed = 
 // What the overlay sent to its host.
 struct OverlayCalls
 {
-    QList<std::pair<QList<EditableTask>, QString>> resumes;
+    int resumes = 0;
     int cancels = 0;
     QStringList answers;
 };
@@ -48,8 +49,7 @@ protected:
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         overlay = new TurnSteeringOverlay(mode,
-            {.onResume = [this](const QList<EditableTask> &tasks,
-                             const QString &addendum) { calls.resumes.append({tasks, addendum}); },
+            {.onResume = [this] { ++calls.resumes; },
                 .onCancelPause = [this] { ++calls.cancels; },
                 .onSubmitClarification = [this](const QString &answer) { calls.answers.append(answer); }},
             recovery);
@@ -82,7 +82,21 @@ protected:
         return widget && widget->isVisible();
     }
 
-    QList<EditableTaskRow *> rows() const { return overlay->findChildren<EditableTaskRow *>(); }
+    QList<PausedTaskRow *> rows() const { return overlay->findChildren<PausedTaskRow *>(); }
+
+    // Whatever in the paused panel takes typing or a tick.
+    QList<QWidget *> pausedEditors() const
+    {
+        QList<QWidget *> editors;
+        for (QWidget *widget : child("steering-paused")->findChildren<QWidget *>()) {
+            const auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+                || qobject_cast<QTextEdit *>(widget)
+                || (button && button->objectName() != u"steering-cancel"_s && button->objectName() != u"steering-resume"_s))
+                editors.append(widget);
+        }
+        return editors;
+    }
 
     test::AppTheme appTheme;
     QWidget window;
@@ -90,105 +104,72 @@ protected:
     OverlayCalls calls;
 };
 
-TEST_F(TurnSteeringOverlayTest, APauseWithoutTasksOffersContextAndButtonsButNoListAndNoAddTask)
+TEST_F(TurnSteeringOverlayTest, APauseWithoutTasksShowsItsButtonsAndNoList)
 {
     place(TurnSteeringMode::paused({}));
 
     EXPECT_TRUE(shown("steering-header"));
-    EXPECT_TRUE(shown("steering-addendum"));
     EXPECT_TRUE(shown("steering-cancel"));
     EXPECT_TRUE(shown("steering-resume"));
     EXPECT_FALSE(shown("steering-tasks"));
-    EXPECT_FALSE(shown("steering-add-task"));
     EXPECT_FALSE(shown("steering-question"));
+    EXPECT_TRUE(pausedEditors().isEmpty());
     test::saveGrab(window, u"TurnSteeringOverlayPausedNoTasks"_s);
 
     QTest::mouseClick(child("steering-resume"), Qt::LeftButton);
-    ASSERT_EQ(calls.resumes.size(), 1);
-    EXPECT_TRUE(calls.resumes[0].first.isEmpty());
+    EXPECT_EQ(calls.resumes, 1);
 }
 
-TEST_F(TurnSteeringOverlayTest, ResumePassesTheSeededTasksAddedEmptyOnesAndTheContextAsTyped)
+// The resume request carries no tasks and no added context: the panel shows
+// the tasks to read and offers nothing to edit that Resume would drop.
+TEST_F(TurnSteeringOverlayTest, APauseShowsItsTasksToReadAndNothingToEdit)
 {
-    place(TurnSteeringMode::paused({overlayTask(u"t1"_s, u"Read the logs"_s, true), overlayTask(u"t2"_s, u"Fix"_s)}));
+    place(TurnSteeringMode::paused(
+        {overlayTask(u"t1"_s, u"Read the <b>logs</b>"_s, true), overlayTask(u"t2"_s, u"Fix"_s)}));
 
-    // Untouched: the seeded tasks as they came.
-    QTest::mouseClick(child("steering-resume"), Qt::LeftButton);
-    const QList<EditableTask> seeded{EditableTask{.id = u"t1"_s, .title = u"Read the logs"_s, .completed = true},
-        EditableTask{.id = u"t2"_s, .title = u"Fix"_s, .completed = false}};
-    ASSERT_EQ(calls.resumes.size(), 1);
-    EXPECT_EQ(calls.resumes[0].first, seeded);
-    EXPECT_EQ(calls.resumes[0].second, QString());
+    EXPECT_TRUE(shown("steering-tasks"));
+    EXPECT_FALSE(shown("steering-addendum"));
+    EXPECT_FALSE(shown("steering-add-task"));
+    EXPECT_TRUE(pausedEditors().isEmpty());
+    ASSERT_EQ(rows().size(), 2);
+    EXPECT_EQ(rows()[0]->objectName(), u"task-t1"_s);
+    EXPECT_EQ(rows()[0]->title()->text(), u"Read the <b>logs</b>"_s);
+    EXPECT_EQ(rows()[0]->title()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(rows()[1]->title()->text(), u"Fix"_s);
 
-    // One task added and left empty, another added and named, context with spaces around it.
-    QTest::mouseClick(child("steering-add-task"), Qt::LeftButton);
-    QTest::mouseClick(child("steering-add-task"), Qt::LeftButton);
-    settle();
-    ASSERT_EQ(rows().size(), 4);
-    EXPECT_FALSE(rows()[2]->titleField()->hasFocus()) << "a new row does not take the focus";
-    rows()[3]->titleField()->setFocus();
-    QTest::keyClicks(rows()[3]->titleField(), u"Ship"_s);
-    auto *addendum = child<GrowingTextEdit>("steering-addendum");
-    addendum->setFocus();
-    QTest::keyClicks(addendum, u"  focus on staging  "_s);
-    QTest::mouseClick(child("steering-resume"), Qt::LeftButton);
-
-    ASSERT_EQ(calls.resumes.size(), 2);
-    const auto &[tasks, context] = calls.resumes[1];
-    ASSERT_EQ(tasks.size(), 4);
-    EXPECT_EQ(tasks.mid(0, 2), seeded);
-    EXPECT_EQ(tasks[2].title, QString());
-    EXPECT_FALSE(tasks[2].completed);
-    EXPECT_EQ(tasks[3].title, u"Ship"_s);
-    EXPECT_NE(tasks[2].id, tasks[3].id);
-    EXPECT_EQ(tasks[2].id.size(), 36);
-    EXPECT_EQ(context, u"  focus on staging  "_s);
-    EXPECT_EQ(calls.cancels, 0);
-
-    QTest::mouseClick(child("steering-cancel"), Qt::LeftButton);
-    EXPECT_EQ(calls.cancels, 1);
-    EXPECT_EQ(calls.resumes.size(), 2);
-    EXPECT_TRUE(calls.answers.isEmpty());
-    settle();
+    // A done task is dimmed and struck through; an open one is not.
+    EXPECT_TRUE(rows()[0]->title()->font().strikeOut());
+    EXPECT_EQ(rows()[0]->title()->palette().color(QPalette::WindowText),
+        stoneColor(StoneColor::textTertiary, ColorScheme::light));
+    EXPECT_FALSE(rows()[1]->title()->font().strikeOut());
+    EXPECT_EQ(rows()[1]->title()->palette().color(QPalette::WindowText), stoneColor(StoneColor::text, ColorScheme::light));
     test::saveGrab(window, u"TurnSteeringOverlayPausedTasks"_s);
+
+    // Through the window, as a person clicks: a row takes nothing.
+    const auto clickAt = [this](QWidget *target) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+            window.mapFromGlobal(target->mapToGlobal(target->rect().center())));
+    };
+    clickAt(rows()[1]);
+    EXPECT_FALSE(rows()[1]->title()->font().strikeOut());
+    EXPECT_EQ(calls.resumes, 0);
+
+    clickAt(child("steering-resume"));
+    EXPECT_EQ(calls.resumes, 1);
+    clickAt(child("steering-cancel"));
+    EXPECT_EQ(calls.cancels, 1);
+    EXPECT_EQ(calls.resumes, 1);
+    EXPECT_TRUE(calls.answers.isEmpty());
 }
 
-TEST_F(TurnSteeringOverlayTest, TickingATaskStrikesItThroughAndDimsItUntickingRestoresIt)
-{
-    place(TurnSteeringMode::paused({overlayTask(u"t1"_s, u"Read the logs"_s)}));
-    EditableTaskRow *row = rows().value(0);
-    ASSERT_NE(row, nullptr);
-    auto *toggle = row->findChild<PlainSymbolButton *>(u"task-toggle"_s);
-    const QColor text = stoneColor(StoneColor::text, ColorScheme::light);
-    const QColor dim = stoneColor(StoneColor::textTertiary, ColorScheme::light);
-    EXPECT_FALSE(row->titleField()->font().strikeOut());
-    EXPECT_EQ(row->titleField()->palette().color(QPalette::Text), text);
-
-    QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_TRUE(overlay->editableTasks()[0].completed);
-    EXPECT_TRUE(row->titleField()->font().strikeOut());
-    EXPECT_EQ(row->titleField()->palette().color(QPalette::Text), dim);
-    EXPECT_EQ(toggle->symbol(), u"checkmark.circle.fill"_s);
-    EXPECT_TRUE(toggle->isChecked());
-    test::saveGrab(window, u"TurnSteeringOverlayTaskTicked"_s);
-
-    QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_FALSE(overlay->editableTasks()[0].completed);
-    EXPECT_FALSE(row->titleField()->font().strikeOut());
-    EXPECT_EQ(row->titleField()->palette().color(QPalette::Text), text);
-    EXPECT_EQ(toggle->symbol(), u"circle"_s);
-}
-
-TEST_F(TurnSteeringOverlayTest, TheTaskListIsSeededOnceWhenTheOverlayIsMade)
+TEST_F(TurnSteeringOverlayTest, TheTaskListIsTheOneTheOverlayWasMadeWith)
 {
     place(TurnSteeringMode::paused({overlayTask(u"t1"_s, u"Read"_s)}));
-    QTest::mouseClick(child("steering-add-task"), Qt::LeftButton);
 
     overlay->setInputs(TurnSteeringMode::paused({overlayTask(u"t9"_s, u"Other"_s)}), std::nullopt);
 
-    ASSERT_EQ(overlay->editableTasks().size(), 2);
-    EXPECT_EQ(overlay->editableTasks()[0].id, u"t1"_s);
-    EXPECT_EQ(rows().size(), 2);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]->objectName(), u"task-t1"_s);
 }
 
 TEST_F(TurnSteeringOverlayTest, ABlankAnswerIsNeverSentAndStaysInTheField)

@@ -170,15 +170,13 @@ TEST_F(ThreadBottomBarTest, TheSteeringOverlayFollowsTheModeInPlaceAndItsActions
     auto *overlay = bar->findChild<TurnSteeringOverlay *>(u8("TurnSteeringOverlay"));
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->mode(), TurnSteeringMode::paused(session->tasks));
-    EXPECT_EQ(overlay->editableTasks(), QList<EditableTask>{EditableTask::from(session->tasks.first())});
+    EXPECT_NE(overlay->findChild<QWidget *>(u8("task-t1")), nullptr);
+    EXPECT_EQ(overlay->findChild<QPlainTextEdit *>(u8("steering-addendum")), nullptr)
+        << "no context to type that the resume would drop";
 
-    auto *addendum = overlay->findChild<QPlainTextEdit *>(u8("steering-addendum"));
-    ASSERT_NE(addendum, nullptr);
-    addendum->setPlainText(u8("typed"));
     session->tasks.append(AgentTask{.id = u8("t2"), .title = u8("Ship")});
     bar->refresh();
     EXPECT_EQ(bar->findChild<TurnSteeringOverlay *>(u8("TurnSteeringOverlay")), overlay) << "updated in place";
-    EXPECT_EQ(overlay->addendum(), u8("typed")) << "what the user typed survives a new mode";
 
     composerInputs().onStop();
     QTest::mouseClick(overlay->findChild<QAbstractButton *>(u8("steering-cancel")), Qt::LeftButton);

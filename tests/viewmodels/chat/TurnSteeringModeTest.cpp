@@ -1,9 +1,7 @@
-// The steering overlay's mode and its editable copy of the agent's tasks.
+// The steering overlay's mode and the agent's tasks it carries.
 
-#include "viewmodels/chat/EditableTask.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 
-#include "base/text/UUID.h"
 #include "models/chat/AgentTask.h"
 
 #include <gtest/gtest.h>
@@ -45,29 +43,12 @@ TEST(TurnSteeringMode, PausedModesAreEqualWhateverTheirTasksQuestionsOnlyWhenThe
     EXPECT_TRUE(which.pausedTasks().isEmpty());
 }
 
-TEST(EditableTask, APausedModeSeedsOneCopyPerTaskInOrderAQuestionNone)
+TEST(TurnSteeringMode, APausedModeKeepsEveryTaskInOrderAQuestionNone)
 {
-    const TurnSteeringMode paused = TurnSteeringMode::paused({steeringModeTask(u"t2"_s, u"Deploy"_s, true),
-        steeringModeTask(u"t1"_s, QString(), false), steeringModeTask(u"t1"_s, u"Again"_s, false)});
-
-    const QList<EditableTask> expected{EditableTask{.id = u"t2"_s, .title = u"Deploy"_s, .completed = true},
-        EditableTask{.id = u"t1"_s, .title = QString(), .completed = false},
-        EditableTask{.id = u"t1"_s, .title = u"Again"_s, .completed = false}};
-    EXPECT_EQ(editableTasks(paused), expected);
-    EXPECT_TRUE(editableTasks(TurnSteeringMode::awaitingUser(u"Why?"_s)).isEmpty());
-}
-
-TEST(EditableTask, AnAddedTaskIsEmptyUntickedUnderAFreshUpperCaseUuid)
-{
-    const EditableTask first = EditableTask::added();
-    const EditableTask second = EditableTask::added();
-
-    EXPECT_EQ(first.title, QString());
-    EXPECT_FALSE(first.completed);
-    EXPECT_EQ(first.id.size(), 36);
-    EXPECT_TRUE(text::isUuid(first.id));
-    EXPECT_EQ(first.id, first.id.toUpper());
-    EXPECT_NE(first.id, second.id);
+    const QList<AgentTask> tasks{steeringModeTask(u"t2"_s, u"Deploy"_s, true),
+        steeringModeTask(u"t1"_s, QString(), false), steeringModeTask(u"t1"_s, u"Again"_s, false)};
+    EXPECT_EQ(TurnSteeringMode::paused(tasks).pausedTasks(), tasks);
+    EXPECT_TRUE(TurnSteeringMode::awaitingUser(u"Why?"_s).pausedTasks().isEmpty());
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 
 #include "viewmodels/composer/ComposerUploads.h"
 
+#include "tests/support/EncodedImage.h"
 #include "tests/viewmodels/composer/ComposerUploadsFixture.h"
 #include "viewmodels/composer/ComposerUploadSources.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +77,35 @@ TEST_F(ComposerUploadsTest, PastedImagesFollowPastedFilesUnderFreshPngNames)
     EXPECT_EQ(calls[1].data, screenshot);
     EXPECT_EQ(console, QStringList{QStringLiteral("Image upload failed.")});
     EXPECT_EQ(attachedIds(), QStringList({QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f4")}));
+}
+
+// Pasted image files of a type that does not go as it is are read through the
+// background reader and re-encoded as PNG off the main thread, after the
+// files and before the PNG data; one that can't be read or decoded is
+// skipped without a word.
+TEST_F(ComposerUploadsTest, PastedImageFilesAreReencodedAsPngAndSkippedQuietlyWhenTheyCannotBe)
+{
+    QImage scan(6, 4, QImage::Format_RGB32);
+    scan.fill(QColor(200, 40, 90));
+    files.insert(QStringLiteral("/picked/scan.tiff"), encodedImage(scan, "TIFF"));
+    files.insert(QStringLiteral("/picked/broken.tiff"), QByteArrayLiteral("II*\0 not really"));
+
+    uploads->attachPastedItems({localFile(QStringLiteral("shot.png"))}, {QByteArrayLiteral("PNG-1")},
+        {localFile(QStringLiteral("broken.tiff")), localFile(QStringLiteral("gone.tiff")),
+            localFile(QStringLiteral("scan.tiff"))});
+    ASSERT_TRUE(settled());
+
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[0].fileName, QStringLiteral("shot.png"));
+    static const QRegularExpression pastedName(QStringLiteral("^image-[0-9A-F-]{36}\\.png$"));
+    EXPECT_TRUE(pastedName.match(calls[1].fileName).hasMatch()) << calls[1].fileName.toStdString();
+    EXPECT_EQ(calls[1].mimeType, QStringLiteral("image/png"));
+    const QImage reencoded = QImage::fromData(calls[1].data, "PNG");
+    EXPECT_EQ(reencoded.size(), QSize(6, 4));
+    EXPECT_EQ(reencoded.pixelColor(3, 2), QColor(200, 40, 90));
+    EXPECT_EQ(calls[2].data, QByteArrayLiteral("PNG-1"));
+    EXPECT_TRUE(console.isEmpty());
+    EXPECT_EQ(attachedIds(), QStringList({QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}));
 }
 
 TEST_F(ComposerUploadsTest, NothingIsAttachedWhileSignedOutOrForAnEndedSignIn)
@@ -202,6 +236,28 @@ TEST_F(ComposerUploadsTest, TheComposerGoingMidUploadEndsTheBatchQuietly)
     EXPECT_TRUE(attachments.attachments().isEmpty());
     EXPECT_EQ(calls.size(), 1);
     EXPECT_TRUE(console.isEmpty());
+}
+
+// A chosen file is held in memory whole for its upload, so one past the bound
+// is refused before it is read; one at the bound is read. Sparse files: the
+// disk holds neither.
+TEST(ComposerUploadsReading, AChosenFileLargerThanTheBoundIsRefusedUnread)
+{
+    QTemporaryDir folder;
+    const auto sparse = [&folder](const QString &name, qint64 size) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+        return file.fileName();
+    };
+    const QString over = sparse(QStringLiteral("over.bin"), ComposerUploads::maxFileBytes + 1);
+    try {
+        runTask(ComposerUploads::readFileInBackground(over));
+        ADD_FAILURE() << "a file past the bound was read";
+    } catch (const ProtectedFileError &error) {
+        EXPECT_EQ(error.fileName(), QStringLiteral("over.bin"));
+    }
+    const QString at = sparse(QStringLiteral("at.bin"), ComposerUploads::maxFileBytes);
+    EXPECT_EQ(runTask(ComposerUploads::readFileInBackground(at)).size(), ComposerUploads::maxFileBytes);
 }
 
 TEST(ComposerUploadSources, NamesAndTypesOfEachSource)

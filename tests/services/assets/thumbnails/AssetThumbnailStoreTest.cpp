@@ -469,15 +469,7 @@ protected:
             .temporary = m_root.filePath(QStringLiteral("tmp"))};
         ASSERT_TRUE(QDir().mkpath(folders.cache));
         ASSERT_TRUE(QDir().mkpath(folders.temporary));
-        downloader = std::make_unique<APIDownloader>(APIDownloader::Dependencies{
-            .transport = transport,
-            .client = *client,
-            .currentFirebaseUserID = [this] { return signedIn; },
-            .authorizedRequest = [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
-                return client->authorizedRequest(spec, uid);
-            },
-            .temporaryFolder = folders.temporary,
-        });
+        downloader = downloaderInto(folders.temporary);
         downloads = std::make_unique<LiveAssetBinaryDownloading>(*client, *downloader);
         library = std::make_unique<AssetLibraryService>(*client, *downloads);
         store = std::make_unique<AssetThumbnailStore>(AssetThumbnailStore::live(*library, generator, folders));
