@@ -104,6 +104,7 @@
 #include "services/encryption/KeyItemScope.h"
 #include "services/encryption/KeyTransfer.h"
 #include "services/journeys/Journeys.h"
+#include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "services/liveactivity/LiveActivityService.h"
@@ -136,6 +137,7 @@
 #include "ui/design/TypographyKeyedHost.h"
 #include "ui/design/TypographyManager.h"
 #include "ui/message/MessageBubbleServices.h"
+#include "ui/message/MessageMediaCaches.h"
 #include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/downloads/APIDownloader.h"
@@ -917,7 +919,8 @@ struct AppRoot::Objects
             .links = liveMessageLinkSource(linkPreviews),
             .linkPreviews = linkPreviews,
             .openWebLink = &openWebLinkInBrowser,
-            .media = liveMessageMediaServices(accountApi, chatFileDownloads, appState, folders.temporary),
+            .media = liveMessageMediaServices(
+                accountApi, chatFileDownloads, appState, folders.temporary, messageMediaCaches),
             .pullRequestChecks = {.client = accountApi, .clock = clock},
             .threadLinks = liveThreadLinkCardsContext(workspace, threads, appState, clock),
             .clipboard = clipboard,
@@ -1037,11 +1040,19 @@ struct AppRoot::Objects
     MetricPayloadReporter metricReporter{analytics, metricSource};
     LogAnnouncer announcer;
     SystemClipboard clipboard;
+    // What message views keep between showings, emptied together at sign-out.
+    LinkPreviewCache linkPreviewCache{kLinkPreviewCacheLimits};
+    MessageMediaCaches messageMediaCaches;
+    ContentCacheRegistry contentCaches{{
+        [this] { linkPreviewCache.clear(); },
+        [this] { messageMediaCaches.clear(); },
+    }};
     // Link previews for every account: one guarded fetcher, and a loader
     // that drops what a load brings after a sign-in change.
     SafeWebFetcher webFetcher{clock};
     LinkPreviewLoader linkPreviews{{
         .fetcher = webFetcher,
+        .cache = linkPreviewCache,
         .signInEpoch = [this] { return appState.signInEpoch(); },
     }};
     LiveActivityService liveActivities;
@@ -1468,7 +1479,7 @@ struct AppRoot::Objects
             {
                 .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
                 .resetLastVisits = [this] { lastVisits.reset(); },
-                .clearContentCaches = [] { ContentCacheRegistry::clearAll(); },
+                .clearContentCaches = [this] { contentCaches.clearAll(); },
                 .resetAssetThumbnails = [this] { assetThumbnails.reset(); },
                 .resetAssetSearchIndex = [this] { assetSearchIndex.reset(); },
                 .temporaryFolder = folders.temporary,

@@ -1,27 +1,15 @@
 #include "base/cache/ContentCacheRegistry.h"
 
-#include <vector>
-
 namespace quorell {
 
-namespace {
-
-std::vector<std::function<void()>> &contentCacheClearers()
+ContentCacheRegistry::ContentCacheRegistry(std::vector<std::function<void()>> clearers)
+    : m_clearers(std::move(clearers))
 {
-    static std::vector<std::function<void()>> clearers;
-    return clearers;
 }
 
-} // namespace
-
-void ContentCacheRegistry::add(std::function<void()> clear)
+void ContentCacheRegistry::clearAll() const
 {
-    contentCacheClearers().push_back(std::move(clear));
-}
-
-void ContentCacheRegistry::clearAll()
-{
-    for (const auto &clear : contentCacheClearers())
+    for (const auto &clear : m_clearers)
         clear();
 }
 

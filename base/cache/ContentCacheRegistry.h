@@ -1,18 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace quorell {
 
-// The process-wide display caches (generated images, attachment thumbnails,
-// link previews) hold the signed-in account's content. Each registers how to
-// empty itself when it is first created; the sign-out reset empties them all,
-// so the next account never sees the previous one's bytes. Main thread only.
-namespace ContentCacheRegistry {
+// The display caches (generated images, attachment thumbnails, link
+// previews) hold the signed-in account's content. The root that owns them
+// makes one registry with how to empty each; the sign-out reset empties them
+// all, so the next account never sees the previous one's bytes. Main thread
+// only.
+class ContentCacheRegistry final
+{
+public:
+    explicit ContentCacheRegistry(std::vector<std::function<void()>> clearers);
 
-void add(std::function<void()> clear);
-void clearAll();
+    void clearAll() const;
 
-} // namespace ContentCacheRegistry
+private:
+    std::vector<std::function<void()>> m_clearers;
+};
 
 } // namespace quorell

@@ -9,11 +9,11 @@ namespace quorell {
 
 using LinkPreviewCache = ContentCache<QUrl, SharedLinkPreview>;
 
-// The process-wide cache of loaded previews, keyed by the requested URL. It
-// is made on first use and registered then with the ContentCacheRegistry, so
-// the sign-out reset empties it. Bounded by count and by the bytes of the
-// pictures. Main thread only.
-LinkPreviewCache &linkPreviewCache();
+// The loaded previews, keyed by the requested URL: one for the root, which
+// registers it with its ContentCacheRegistry so that the sign-out reset
+// empties it. Bounded by count and by the bytes of the pictures. Main thread
+// only.
+inline constexpr LinkPreviewCache::Limits kLinkPreviewCacheLimits{.count = 200, .cost = 64LL * 1024 * 1024};
 
 // What a preview costs in the cache: its picture's bytes and a little for
 // its texts.

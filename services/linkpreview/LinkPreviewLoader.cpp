@@ -3,7 +3,6 @@
 #include "base/async/BackgroundWork.h"
 #include "services/imaging/BoundedImageDecoding.h"
 #include "services/imaging/ImageDecodingPool.h"
-#include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/PageMetadata.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 
@@ -13,9 +12,9 @@ namespace quorell {
 
 LinkPreviewLoader::LinkPreviewLoader(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
 
-SharedLinkPreview LinkPreviewLoader::cached(const QUrl &url)
+SharedLinkPreview LinkPreviewLoader::cached(const QUrl &url) const
 {
-    return linkPreviewCache().value(url).value_or(nullptr);
+    return m_deps.cache.value(url).value_or(nullptr);
 }
 
 QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationToken token)
@@ -51,7 +50,7 @@ QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationTok
     preview->image = std::move(image);
     const qint64 cost = linkPreviewCost(*preview);
     SharedLinkPreview shared = std::move(preview);
-    linkPreviewCache().insert(url, shared, cost);
+    m_deps.cache.insert(url, shared, cost);
     co_return shared;
 }
 

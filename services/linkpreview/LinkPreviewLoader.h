@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "services/linkpreview/LinkPreview.h"
+#include "services/linkpreview/LinkPreviewCache.h"
 
 #include <QCoro/QCoroTask>
 
@@ -11,15 +12,16 @@ namespace quorell {
 
 class SafeWebFetcher;
 
-// Loads link previews and keeps them in the process-wide cache
-// (linkPreviewCache), which the sign-out reset empties. Loads of one URL are
-// not joined; the one that ends last stays in the cache. Main thread only.
+// Loads link previews and keeps them in the root's cache, which the sign-out
+// reset empties. Loads of one URL are not joined; the one that ends last
+// stays in the cache. Main thread only.
 class LinkPreviewLoader
 {
 public:
     struct Dependencies
     {
         SafeWebFetcher &fetcher;
+        LinkPreviewCache &cache;
         // The app state's signInEpoch: a load that sees it change drops its
         // result, so one account's page never reaches the next one.
         std::function<quint64()> signInEpoch;
@@ -35,7 +37,7 @@ public:
     explicit LinkPreviewLoader(Dependencies dependencies);
 
     // The cached preview of the URL, if any; no fetch.
-    static SharedLinkPreview cached(const QUrl &url);
+    SharedLinkPreview cached(const QUrl &url) const;
 
     // The cached preview, else a fetch of the page (and its picture). Nothing
     // for a page without a title, any failure, cancellation or a sign-in

@@ -10,21 +10,6 @@
 
 namespace quorell {
 
-namespace {
-
-Clock &claudeUsageNowSystemClock()
-{
-    static SystemClock clock;
-    return clock;
-}
-
-} // namespace
-
-ClaudeUsageNow::ClaudeUsageNow(Content content, QWidget *parent)
-    : ClaudeUsageNow(std::move(content), claudeUsageNowSystemClock(), parent)
-{
-}
-
 ClaudeUsageNow::ClaudeUsageNow(Content content, Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_content(std::move(content))

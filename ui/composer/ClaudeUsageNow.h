@@ -27,8 +27,6 @@ public:
     // What is shown for the readings as of now; null shows nothing.
     using Content = std::function<QWidget *(const ClaudeUsage &usage, QWidget *parent)>;
 
-    // Waits on the process's system clock.
-    explicit ClaudeUsageNow(Content content, QWidget *parent = nullptr);
     ClaudeUsageNow(Content content, Clock &clock, QWidget *parent = nullptr);
     ~ClaudeUsageNow() override;
 

@@ -19,11 +19,6 @@ constexpr int recipientRowHeight = 28;
 
 } // namespace
 
-ComposerRecipientRow::ComposerRecipientRow(QWidget *parent)
-    : ComposerRecipientRow(new ClaudeUsageNow(&ClaudeUsageChipSlot::composerChip), parent)
-{
-}
-
 ComposerRecipientRow::ComposerRecipientRow(Clock &clock, QWidget *parent)
     : ComposerRecipientRow(new ClaudeUsageNow(&ClaudeUsageChipSlot::composerChip, clock), parent)
 {

@@ -23,9 +23,8 @@ class ComposerRecipientRow final : public QWidget
     Q_OBJECT
 
 public:
-    // The usage chip waits for its next reset on the system clock.
-    explicit ComposerRecipientRow(QWidget *parent = nullptr);
-    ComposerRecipientRow(Clock &clock, QWidget *parent = nullptr);
+    // The usage chip waits for its next reset on the clock.
+    explicit ComposerRecipientRow(Clock &clock, QWidget *parent = nullptr);
 
     // Idempotent: every item is derived again from the inputs.
     void setInputs(const ComposerRecipientRowInputs &inputs);

@@ -1,6 +1,5 @@
 #include "ui/composer/GrowingTextEditor.h"
 
-#include "base/time/Clock.h"
 #include "ui/composer/ChatTextView.h"
 #include "ui/composer/GrowingTextHeight.h"
 #include "ui/design/Typography.h"
@@ -13,20 +12,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace quorell {
-namespace {
-
-Clock &growingTextEditorSystemClock()
-{
-    static SystemClock clock;
-    return clock;
-}
-
-} // namespace
-
-GrowingTextEditor::GrowingTextEditor(QWidget *parent) : GrowingTextEditor(growingTextEditorSystemClock(), parent)
-{
-}
-
 GrowingTextEditor::GrowingTextEditor(Clock &holdClock, QWidget *parent)
     : QWidget(parent)
     , m_view(new ChatTextView(holdClock, this))

@@ -40,9 +40,8 @@ public:
         std::function<void(const PastedImages &images)> onAttachImages{};
     };
 
-    // The Space hold waits on the system clock.
-    explicit GrowingTextEditor(QWidget *parent = nullptr);
-    GrowingTextEditor(Clock &holdClock, QWidget *parent = nullptr);
+    // The Space hold waits on the clock.
+    explicit GrowingTextEditor(Clock &holdClock, QWidget *parent = nullptr);
 
     // Idempotent: re-reads every input.
     void setInputs(Inputs inputs);

@@ -1,7 +1,6 @@
 #include "ui/message/AttachmentThumbnail.h"
 
 #include "base/async/BackgroundWork.h"
-#include "base/cache/ContentCacheRegistry.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "ui/composer/FileAttachmentView.h"
 #include "ui/design/AccessibilityHidden.h"
@@ -30,9 +29,6 @@ namespace {
 
 constexpr qreal kAttachmentThumbnailRadius = 12;
 constexpr QSize kAttachmentThumbnailPlaceholder(220, 165);
-// The cache holds decoded thumbnails: a few hundred, at most 128 MiB.
-constexpr qsizetype kAttachmentThumbnailCacheCount = 300;
-constexpr qint64 kAttachmentThumbnailCacheCost = 128LL * 1024 * 1024;
 
 // A spinner centred over its parent, kept centred as the parent resizes.
 SmallSpinner *centredAttachmentSpinner(QWidget &over)
@@ -187,17 +183,6 @@ AttachmentThumbnailImage AttachmentThumbnail::makeThumbnail(const QByteArray &by
     return AttachmentThumbnailImage{.image = decoded.image, .filename = filename};
 }
 
-AttachmentThumbnail::Cache &AttachmentThumbnail::thumbnailCache()
-{
-    static Cache *cache = [] {
-        auto *made = new Cache(Cache::Limits{.count = kAttachmentThumbnailCacheCount,
-            .cost = kAttachmentThumbnailCacheCost});
-        ContentCacheRegistry::add([made] { made->clear(); });
-        return made;
-    }();
-    return *cache;
-}
-
 void AttachmentThumbnail::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -216,7 +201,7 @@ void AttachmentThumbnail::hideEvent(QHideEvent *event)
 QCoro::Task<void> AttachmentThumbnail::loadThumbnail(CancellationToken token)
 {
     const QString id = m_attachment.id;
-    if (std::optional<AttachmentThumbnailImage> cached = thumbnailCache().value(id)) {
+    if (std::optional<AttachmentThumbnailImage> cached = m_services.caches.thumbnails.value(id)) {
         apply(std::move(cached));
         co_return;
     }
@@ -240,7 +225,7 @@ QCoro::Task<void> AttachmentThumbnail::loadThumbnail(CancellationToken token)
     if (!self || token.isCancelled() || m_services.signInEpoch() != epoch)
         co_return;
     const qint64 cost = std::max<qint64>(1, made.image.sizeInBytes());
-    thumbnailCache().insert(id, made, cost);
+    m_services.caches.thumbnails.insert(id, made, cost);
     apply(std::move(made));
 }
 

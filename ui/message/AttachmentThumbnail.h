@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
-#include "base/cache/ContentCache.h"
 #include "models/chat/MessageDetails.h"
 #include "ui/message/AttachmentThumbnailImage.h"
 #include "ui/message/MessageMediaServices.h"
@@ -21,16 +20,14 @@ class GeneratedFilePreviewPresenter;
 // its bytes load, then the picture (at most 220 px on its long side, never
 // enlarged) as a button that opens it larger, or the compact file row when
 // no picture can be made. Loading starts each time the view is shown and is
-// cancelled when it is hidden; results are cached for the whole process by
-// attachment id (pictures and "no picture" alike) and dropped when the
-// account changed meanwhile.
+// cancelled when it is hidden; results are kept in the root's cache
+// (MessageMediaCaches) by attachment id (pictures and "no picture" alike)
+// and dropped when the account changed meanwhile.
 class AttachmentThumbnail final : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Cache = ContentCache<QString, AttachmentThumbnailImage>;
-
     // The thumbnail maker's bound on the long side, three times the shown 220.
     static constexpr int maxPixelSize = 660;
     static constexpr int displayBound = 220;
@@ -47,8 +44,6 @@ public:
     // long side, upright; a name without an extension gets the picture's
     // ("diagram" holding PNG bytes is "diagram.png"). Touches nothing shared.
     static AttachmentThumbnailImage makeThumbnail(const QByteArray &bytes, const QString &name);
-    // The process-wide cache, emptied at sign-out; made on first use.
-    static Cache &thumbnailCache();
 
     // The side the picture sits on inside the width it is given (the file
     // row always takes the whole width); leading at first.

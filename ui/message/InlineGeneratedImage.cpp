@@ -1,7 +1,6 @@
 #include "ui/message/InlineGeneratedImage.h"
 
 #include "base/async/CancellationError.h"
-#include "base/cache/ContentCacheRegistry.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SmallSpinner.h"
@@ -56,22 +55,6 @@ InlineGeneratedImage::~InlineGeneratedImage()
     m_load.cancel();
 }
 
-void InlineGeneratedImage::cacheImageData(const QByteArray &bytes, const QString &fileId)
-{
-    if (!bytes.isEmpty())
-        imageCache().insert(fileId, bytes, bytes.size());
-}
-
-InlineGeneratedImage::Cache &InlineGeneratedImage::imageCache()
-{
-    static Cache *cache = [] {
-        auto *made = new Cache(Cache::Limits{.count = cacheCountLimit, .cost = cacheCostLimit});
-        ContentCacheRegistry::add([made] { made->clear(); });
-        return made;
-    }();
-    return *cache;
-}
-
 void InlineGeneratedImage::setState(LoadState state)
 {
     const bool same = state == m_state;
@@ -110,7 +93,7 @@ void InlineGeneratedImage::hideEvent(QHideEvent *event)
 QCoro::Task<void> InlineGeneratedImage::load(CancellationToken token)
 {
     const QString fileId = m_fileId;
-    if (std::optional<QByteArray> cached = imageCache().value(fileId)) {
+    if (std::optional<QByteArray> cached = m_services.caches.generatedImages.value(fileId)) {
         setState(Loaded{std::move(*cached)});
         co_return;
     }
@@ -132,7 +115,7 @@ QCoro::Task<void> InlineGeneratedImage::load(CancellationToken token)
         setState(Failed{});
         co_return;
     }
-    cacheImageData(bytes, fileId);
+    m_services.caches.keepGeneratedImage(fileId, bytes);
     setState(Loaded{std::move(bytes)});
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
-#include "base/cache/ContentCache.h"
 #include "ui/message/MessageMediaServices.h"
 
 #include <QtCore/QByteArray>
@@ -16,8 +15,8 @@ namespace quorell {
 // loading placeholder, the picture fitted to the width (its aspect kept),
 // or "Image unavailable". Its bytes are fetched by chat
 // file id each time the view is shown (cancelled when hidden) unless the
-// process-wide cache holds them; a load that outlives the signed-in account
-// is dropped.
+// root's cache (MessageMediaCaches) holds them; a load that outlives the
+// signed-in account is dropped.
 class InlineGeneratedImage final : public QWidget
 {
     Q_OBJECT
@@ -37,10 +36,7 @@ public:
         friend bool operator==(const Failed &, const Failed &) = default;
     };
     using LoadState = std::variant<Loaded, Loading, Failed>;
-    using Cache = ContentCache<QString, QByteArray>;
 
-    static constexpr qsizetype cacheCountLimit = 32;
-    static constexpr qint64 cacheCostLimit = 64LL * 1024 * 1024;
     // The placeholders' height.
     static constexpr int placeholderHeight = 160;
     // The longest side a picture is decoded at.
@@ -54,11 +50,6 @@ public:
     const LoadState &state() const { return m_state; }
     // Whether the loaded bytes decoded into a picture.
     bool showsImage() const { return !m_image.isNull(); }
-
-    // Keeps non-empty bytes under the file id, their length as cost.
-    static void cacheImageData(const QByteArray &bytes, const QString &fileId);
-    // The process-wide cache (32 entries, 64 MiB), emptied at sign-out.
-    static Cache &imageCache();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

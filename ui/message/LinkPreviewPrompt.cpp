@@ -113,7 +113,7 @@ void LinkPreviewPrompt::restartTask()
     if (m_preview)
         return;
     if (!m_isRequested) {
-        if (SharedLinkPreview hit = LinkPreviewLoader::cached(m_url))
+        if (SharedLinkPreview hit = m_loader.cached(m_url))
             finishLoad(std::move(hit));
         return;
     }

@@ -24,13 +24,14 @@ MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client)
 }
 
 MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
-    QString temporaryFolder)
+    QString temporaryFolder, MessageMediaCaches &caches)
 {
     return MessageMediaServices{
         .chatFileBytes = chatFileBytesThrough(client),
         .signInEpoch = [&appState] { return appState.signInEpoch(); },
         .temporaryFolder = std::move(temporaryFolder),
         .chatFileDownload = previewDownloadThrough(downloader),
+        .caches = caches,
     };
 }
 

@@ -43,19 +43,32 @@ TEST(ContentCache, KeepsTotalCostWithinItsBudget)
 
 TEST(ContentCache, RegistryEmptiesEveryRegisteredCache)
 {
-    // The registry outlives the test, like the process-wide caches it empties.
-    static Cache first({.count = 4, .cost = 4});
-    static Cache second({.count = 4, .cost = 4});
+    Cache first({.count = 4, .cost = 4});
+    Cache second({.count = 4, .cost = 4});
     first.insert(QStringLiteral("a"), 1);
     second.insert(QStringLiteral("b"), 2);
-    ContentCacheRegistry::add([] { first.clear(); });
-    ContentCacheRegistry::add([] { second.clear(); });
+    const ContentCacheRegistry registry{{[&first] { first.clear(); }, [&second] { second.clear(); }}};
 
-    ContentCacheRegistry::clearAll();
+    registry.clearAll();
 
     EXPECT_EQ(first.count(), 0);
     EXPECT_EQ(second.count(), 0);
     EXPECT_EQ(first.totalCost(), 0);
+}
+
+TEST(ContentCache, ARegistryEmptiesOnlyTheCachesOfItsOwnRoot)
+{
+    Cache mine({.count = 4, .cost = 4});
+    Cache theirs({.count = 4, .cost = 4});
+    mine.insert(QStringLiteral("a"), 1);
+    theirs.insert(QStringLiteral("b"), 2);
+    const ContentCacheRegistry myRegistry{{[&mine] { mine.clear(); }}};
+    const ContentCacheRegistry theirRegistry{{[&theirs] { theirs.clear(); }}};
+
+    myRegistry.clearAll();
+
+    EXPECT_EQ(mine.count(), 0);
+    EXPECT_EQ(theirs.value(QStringLiteral("b")), 2);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "services/linkpreview/LinkPreviewLoader.h"
 
-#include "base/cache/ContentCacheRegistry.h"
 #include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "tests/support/Async.h"
@@ -47,10 +46,7 @@ protected:
     {
         ASSERT_TRUE(backend.listen());
         fake::demo::serveLinkPreviewPages(backend);
-        ContentCacheRegistry::clearAll();
-        linkPreviewCache(); // registered before the reset below empties it
     }
-    void TearDown() override { ContentCacheRegistry::clearAll(); }
 
     QUrl page(const QString &path) const
     {
@@ -72,7 +68,8 @@ protected:
     // default limits.
     SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
     quint64 epoch = 7;
-    LinkPreviewLoader loader{{.fetcher = fetcher, .signInEpoch = [this] { return epoch; }}};
+    LinkPreviewCache cache{kLinkPreviewCacheLimits};
+    LinkPreviewLoader loader{{.fetcher = fetcher, .cache = cache, .signInEpoch = [this] { return epoch; }}};
 };
 
 TEST_F(LinkPreviewLoaderTest, LoadsTitleSiteAndPictureAndServesTheCacheAfterwards)
@@ -89,8 +86,22 @@ TEST_F(LinkPreviewLoaderTest, LoadsTitleSiteAndPictureAndServesTheCacheAfterward
     // The same object again, and nothing more on the wire.
     const qsizetype sent = backend.requests().size();
     EXPECT_EQ(test::runTask(loader.load(url)).get(), preview.get());
-    EXPECT_EQ(LinkPreviewLoader::cached(url).get(), preview.get());
+    EXPECT_EQ(loader.cached(url).get(), preview.get());
     EXPECT_EQ(backend.requests().size(), sent);
+}
+
+TEST_F(LinkPreviewLoaderTest, ALoaderOfAnotherRootKeepsItsOwnCache)
+{
+    const QUrl url = page(u"/preview/page"_qs);
+    ASSERT_TRUE(test::runTask(loader.load(url)));
+    LinkPreviewCache otherCache{kLinkPreviewCacheLimits};
+    LinkPreviewLoader other{{.fetcher = fetcher, .cache = otherCache, .signInEpoch = [this] { return epoch; }}};
+    EXPECT_FALSE(other.cached(url));
+    const qsizetype sent = backend.requests().size();
+    ASSERT_TRUE(test::runTask(other.load(url)));
+    EXPECT_GT(backend.requests().size(), sent);
+    otherCache.clear();
+    EXPECT_TRUE(loader.cached(url));
 }
 
 TEST_F(LinkPreviewLoaderTest, SiteComesFromTheAddressAfterRedirectsWhileTheKeyStaysTheAskedOne)
@@ -109,7 +120,7 @@ TEST_F(LinkPreviewLoaderTest, SiteComesFromTheAddressAfterRedirectsWhileTheKeySt
     EXPECT_FALSE(preview->image.has_value());
     EXPECT_EQ(backend.requests().last().header("Host"),
         QStringLiteral("localhost:%1").arg(backend.baseUrl().port()).toUtf8());
-    EXPECT_TRUE(LinkPreviewLoader::cached(url));
+    EXPECT_TRUE(loader.cached(url));
 }
 
 TEST_F(LinkPreviewLoaderTest, FailedLoadsLeaveNothingAndFetchAgainNextTime)
@@ -117,7 +128,7 @@ TEST_F(LinkPreviewLoaderTest, FailedLoadsLeaveNothingAndFetchAgainNextTime)
     for (const QString &path : {u"/preview/empty"_qs, u"/preview/error"_qs, u"/preview/missing"_qs}) {
         const QUrl url = page(path);
         EXPECT_FALSE(test::runTask(loader.load(url))) << path.toStdString();
-        EXPECT_FALSE(LinkPreviewLoader::cached(url)) << path.toStdString();
+        EXPECT_FALSE(loader.cached(url)) << path.toStdString();
         EXPECT_FALSE(test::runTask(loader.load(url))) << path.toStdString();
         EXPECT_EQ(requestsFor(path), 2) << path.toStdString();
     }
@@ -139,7 +150,7 @@ TEST_F(LinkPreviewLoaderTest, AStalledPageEndsAtTheTimeLimit)
     ASSERT_EQ(requestsFor(u"/preview/stalled"_qs), 1);
     clock.advance(10s);
     EXPECT_FALSE(test::runTask(std::move(load)));
-    EXPECT_FALSE(LinkPreviewLoader::cached(url));
+    EXPECT_FALSE(loader.cached(url));
 }
 
 TEST_F(LinkPreviewLoaderTest, ASignOutDuringTheLoadDropsTheResult)
@@ -150,16 +161,16 @@ TEST_F(LinkPreviewLoaderTest, ASignOutDuringTheLoadDropsTheResult)
     linkPreviewPumpUntil([&gate] { return gate->hasArrived(); });
     ASSERT_TRUE(gate->hasArrived());
     ++epoch; // the reset raises the epoch, then empties the caches
-    ContentCacheRegistry::clearAll();
+    cache.clear();
     gate->release(fake::Reply::text("<title>Previous account</title>", "text/html"));
     EXPECT_FALSE(test::runTask(std::move(load)));
-    EXPECT_EQ(linkPreviewCache().count(), 0);
+    EXPECT_EQ(cache.count(), 0);
 }
 
 TEST_F(LinkPreviewLoaderTest, TheDefaultPolicyRefusesThisMachine)
 {
     SafeWebFetcher guarded(clock);
-    LinkPreviewLoader strict({.fetcher = guarded, .signInEpoch = [] { return quint64(0); }});
+    LinkPreviewLoader strict({.fetcher = guarded, .cache = cache, .signInEpoch = [] { return quint64(0); }});
     for (const QString &host : {u"127.0.0.1"_qs, u"localhost"_qs}) {
         QUrl url = page(u"/preview/page"_qs);
         url.setHost(host);

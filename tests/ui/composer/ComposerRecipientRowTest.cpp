@@ -3,6 +3,7 @@
 #include "ui/composer/HandoffsMenu.h"
 #include "ui/composer/RecipientPicker.h"
 
+#include "tests/support/FakeClock.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/AgentFace.h"
 #include "ui/sidebar/OneLineText.h"
@@ -78,9 +79,10 @@ protected:
                                                   .isOn = false, .set = [this](bool on) { sets.append(on); }}}};
     }
 
+    test::FakeClock clock;
     QWidget window;
     HandoffFailureLine *failure = new HandoffFailureLine;
-    ComposerRecipientRow *row = new ComposerRecipientRow;
+    ComposerRecipientRow *row = new ComposerRecipientRow(clock);
     QStringList chosen;
     QList<bool> sets;
 };

@@ -141,8 +141,8 @@ TEST_F(AttachmentThumbnailTest, FailuresEndAsTheFileRowAndOnlyANonPictureIsRemem
     ASSERT_TRUE(settles(broken));
     for (const AttachmentThumbnail *row : {&words, &broken})
         EXPECT_NE(row->findChild<FileAttachmentView *>(), nullptr) << row->attachment().id.toStdString();
-    EXPECT_TRUE(AttachmentThumbnail::thumbnailCache().contains(QStringLiteral("words")));
-    EXPECT_FALSE(AttachmentThumbnail::thumbnailCache().contains(QStringLiteral("broken")));
+    EXPECT_TRUE(caches.thumbnails.contains(QStringLiteral("words")));
+    EXPECT_FALSE(caches.thumbnails.contains(QStringLiteral("broken")));
     test::pumpEvents();
     test::grabAndSave(window, QStringLiteral("AttachmentThumbnailFileRows"));
 
@@ -168,7 +168,7 @@ TEST_F(AttachmentThumbnailTest, ALoadThatOutlivesTheAccountIsNeitherCachedNorSho
     ASSERT_TRUE(test::pumpUntil([this] { return epochReads == 2; }));
     test::pumpEvents();
     EXPECT_TRUE(wide->isLoading());
-    EXPECT_FALSE(AttachmentThumbnail::thumbnailCache().contains(QStringLiteral("wide")));
+    EXPECT_FALSE(caches.thumbnails.contains(QStringLiteral("wide")));
 }
 
 TEST_F(AttachmentThumbnailTest, TheButtonOpensACopyNamedInsideItsOwnFolder)

@@ -68,7 +68,7 @@ TEST_F(InlineGeneratedImageTest, EachOutcomeShowsAndCachesAsItShould)
         ASSERT_TRUE(settles(image)) << example.fileId;
         EXPECT_EQ(std::holds_alternative<Image::Loaded>(image.state()), example.loaded) << example.fileId;
         EXPECT_EQ(image.showsImage(), example.picture) << example.fileId;
-        EXPECT_EQ(Image::imageCache().contains(image.fileId()), example.cached) << example.fileId;
+        EXPECT_EQ(caches.generatedImages.contains(image.fileId()), example.cached) << example.fileId;
         EXPECT_EQ(image.accessibleName(), QString::fromUtf8(example.accessibleName)) << example.fileId;
     }
     test::pumpEvents();
@@ -83,9 +83,9 @@ TEST_F(InlineGeneratedImageTest, EachOutcomeShowsAndCachesAsItShould)
 
 TEST_F(InlineGeneratedImageTest, ACachedFileShowsAtOnceAndAFailedOneIsAskedForAgain)
 {
-    Image::cacheImageData(test::encodedPicture(test::markedPicture(40, 40), "png"), QStringLiteral("known"));
-    Image::cacheImageData(QByteArray(), QStringLiteral("nothing"));
-    EXPECT_FALSE(Image::imageCache().contains(QStringLiteral("nothing")));
+    caches.keepGeneratedImage(QStringLiteral("known"), test::encodedPicture(test::markedPicture(40, 40), "png"));
+    caches.keepGeneratedImage(QStringLiteral("nothing"), QByteArray());
+    EXPECT_FALSE(caches.generatedImages.contains(QStringLiteral("nothing")));
     InlineGeneratedImage &known = show(QStringLiteral("known"), Image::Failed{});
     EXPECT_TRUE(known.showsImage());
     EXPECT_EQ(downloads(), 0);
@@ -103,27 +103,41 @@ TEST_F(InlineGeneratedImageTest, BytesOfAnAccountThatWentAreDropped)
     InlineGeneratedImage &chart = show(QStringLiteral("chart"));
     ASSERT_TRUE(test::pumpUntil([this] { return downloads() == 1; }));
     ++epoch;
-    ContentCacheRegistry::clearAll();
+    caches.clear();
     gate->release(fake::Reply::text(test::encodedPicture(test::markedPicture(40, 40), "png"), "image/png"));
     ASSERT_TRUE(test::pumpUntil([this] { return epochReads == 2; }));
     test::pumpEvents();
     EXPECT_TRUE(std::holds_alternative<Image::Loading>(chart.state()));
-    EXPECT_EQ(Image::imageCache().count(), 0);
+    EXPECT_EQ(caches.generatedImages.count(), 0);
+}
+
+TEST_F(InlineGeneratedImageTest, AnotherRootsCachesHoldNothingOfThisOnes)
+{
+    ASSERT_TRUE(settles(show(QStringLiteral("chart"))));
+    MessageMediaCaches otherRoots;
+    auto *theirs = new InlineGeneratedImage(QStringLiteral("chart"), QStringLiteral("Sales chart"), Image::Loading{},
+        services(otherRoots));
+    layout->insertWidget(layout->count() - 1, theirs);
+    ASSERT_TRUE(settles(*theirs));
+    EXPECT_TRUE(theirs->showsImage());
+    EXPECT_EQ(downloads(), 2);
+    otherRoots.clear();
+    EXPECT_TRUE(caches.generatedImages.contains(QStringLiteral("chart")));
 }
 
 TEST(InlineGeneratedImageCache, HoldsAtMost32FilesAnd64MiBAndEmptiesAtSignOut)
 {
-    ContentCacheRegistry::clearAll();
+    MessageMediaCaches caches;
     for (int i = 0; i < 33; ++i)
-        Image::cacheImageData(QByteArray(10, 'x'), QStringLiteral("f%1").arg(i));
-    EXPECT_EQ(Image::imageCache().count(), 32);
-    EXPECT_FALSE(Image::imageCache().contains(QStringLiteral("f0")));
-    Image::cacheImageData(QByteArray(40 * 1024 * 1024, 'a'), QStringLiteral("big1"));
-    Image::cacheImageData(QByteArray(30 * 1024 * 1024, 'b'), QStringLiteral("big2"));
-    EXPECT_FALSE(Image::imageCache().contains(QStringLiteral("big1")));
-    EXPECT_LE(Image::imageCache().totalCost(), Image::cacheCostLimit);
-    ContentCacheRegistry::clearAll();
-    EXPECT_EQ(Image::imageCache().count(), 0);
+        caches.keepGeneratedImage(QStringLiteral("f%1").arg(i), QByteArray(10, 'x'));
+    EXPECT_EQ(caches.generatedImages.count(), 32);
+    EXPECT_FALSE(caches.generatedImages.contains(QStringLiteral("f0")));
+    caches.keepGeneratedImage(QStringLiteral("big1"), QByteArray(40 * 1024 * 1024, 'a'));
+    caches.keepGeneratedImage(QStringLiteral("big2"), QByteArray(30 * 1024 * 1024, 'b'));
+    EXPECT_FALSE(caches.generatedImages.contains(QStringLiteral("big1")));
+    EXPECT_LE(caches.generatedImages.totalCost(), MessageMediaCaches::generatedImageLimits.cost);
+    caches.clear();
+    EXPECT_EQ(caches.generatedImages.count(), 0);
 }
 
 } // namespace

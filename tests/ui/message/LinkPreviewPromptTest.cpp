@@ -1,6 +1,5 @@
 #include "ui/message/LinkPreviewPrompt.h"
 
-#include "base/cache/ContentCacheRegistry.h"
 #include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
@@ -32,10 +31,7 @@ protected:
     {
         ASSERT_TRUE(backend.listen());
         fake::demo::serveLinkPreviewPages(backend);
-        linkPreviewCache();
-        ContentCacheRegistry::clearAll();
     }
-    void TearDown() override { ContentCacheRegistry::clearAll(); }
 
     QUrl page(const QString &path) const
     {
@@ -64,7 +60,8 @@ protected:
     fake::FakeBackend backend;
     test::FakeClock clock;
     SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
-    LinkPreviewLoader loader{{.fetcher = fetcher, .signInEpoch = [] { return quint64(1); }}};
+    LinkPreviewCache cache{kLinkPreviewCacheLimits};
+    LinkPreviewLoader loader{{.fetcher = fetcher, .cache = cache, .signInEpoch = [] { return quint64(1); }}};
     test::AppTheme appTheme;
     QWidget window;
 };
@@ -108,7 +105,7 @@ TEST_F(LinkPreviewPromptTest, ALinkInTheCacheShowsItsCardWithoutAClick)
     cached->url = page(u"/preview/page"_qs);
     cached->title = u"Loaded before"_qs;
     cached->site = u"127.0.0.1"_qs;
-    linkPreviewCache().insert(cached->url, cached, linkPreviewCost(*cached));
+    cache.insert(cached->url, cached, linkPreviewCost(*cached));
     LinkPreviewPrompt &prompt = place(cached->url);
     EXPECT_EQ(prompt.preview().get(), cached.get());
     EXPECT_NE(prompt.findChild<LinkPreviewCard *>(), nullptr);

@@ -5,6 +5,7 @@
 #include "api/client/ServerClock.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/net/HTTPTransport.h"
+#include "services/linkpreview/LinkPreviewCache.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -13,6 +14,7 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingClipboard.h"
 #include "ui/message/MessageBubbleServices.h"
+#include "ui/message/MessageMediaCaches.h"
 
 #include <QtCore/QList>
 #include <QtCore/QUrl>
@@ -40,7 +42,7 @@ public:
             .links = links,
             .linkPreviews = loader,
             .openWebLink = [this](const QUrl &url) { openedLinks.append(url); },
-            .media = media,
+            .media = *media,
             .pullRequestChecks = {.client = *checksClient, .clock = clock},
             .threadLinks = threadLinks,
             .clipboard = clipboard,
@@ -60,14 +62,18 @@ public:
     RecordedAnalytics analytics{clock};
     NotificationBus bus;
     SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
-    LinkPreviewLoader loader{{.fetcher = fetcher, .signInEpoch = [] { return quint64(1); }}};
+    LinkPreviewCache linkPreviewCache{kLinkPreviewCacheLimits};
+    LinkPreviewLoader loader{{.fetcher = fetcher, .cache = linkPreviewCache, .signInEpoch = [] { return quint64(1); }}};
     MessageLinkSource links = liveMessageLinkSource(loader);
-    MessageMediaServices media{
+    MessageMediaCaches mediaCaches;
+    // A test of real media emplaces its own.
+    std::optional<MessageMediaServices> media = MessageMediaServices{
         .chatFileBytes = [](QString, CancellationToken) -> QCoro::Task<QByteArray> {
             throw std::runtime_error("No chat files in this test.");
         },
         .signInEpoch = [] { return quint64(1); },
         .temporaryFolder = QString(),
+        .caches = mediaCaches,
     };
     ThreadLinkCardsContext threadLinks;
     net::HTTPTransport transport;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/cache/ContentCacheRegistry.h"
 #include "tests/api/client/APIClientFixture.h"
 #include "tools/fakebackend/ChatFileRoutes.h"
 #include "tools/fakebackend/Gate.h"
+#include "ui/message/MessageMediaCaches.h"
 #include "ui/message/MessageMediaServices.h"
 
 #include <QtCore/QBuffer>
@@ -46,14 +46,13 @@ protected:
     {
         APIClientFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        ContentCacheRegistry::clearAll();
     }
-
-    void TearDown() override { ContentCacheRegistry::clearAll(); }
 
     void serve(QHash<QString, fake::ChatFile> files) { fake::serveChatFiles(backend, std::move(files)); }
 
-    MessageMediaServices services()
+    MessageMediaServices services() { return services(caches); }
+    // The same services over caches of another root.
+    MessageMediaServices services(MessageMediaCaches &into)
     {
         return MessageMediaServices{
             .chatFileBytes = chatFileBytesThrough(*client),
@@ -64,6 +63,7 @@ protected:
                 },
             .temporaryFolder = folder.path(),
             .chatFileDownload = previewDownloadThrough(downloader()),
+            .caches = into,
         };
     }
 
@@ -87,6 +87,7 @@ protected:
     // A load reads the epoch when it starts and again before it keeps a result.
     int epochReads = 0;
     QTemporaryDir folder;
+    MessageMediaCaches caches;
 
 private:
     std::unique_ptr<APIDownloader> m_downloader;

@@ -51,7 +51,7 @@ protected:
         test::MessageMediaFixture::SetUp();
         fake::demo::serveLinkPreviewPages(backend);
         services.currentUserId = childrenTestMe;
-        services.media = MessageMediaFixture::services();
+        services.media.emplace(MessageMediaFixture::services());
         host.setAutoFillBackground(true);
         column = new QVBoxLayout(&host);
         column->setContentsMargins(16, 24, 16, 16);
