@@ -3,10 +3,10 @@
 // the text, and what passes.
 
 #include "localagent/shell/LocalAgentShellHelper.h"
+#include "tests/support/WorkGrowth.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 
 using namespace quorell;
 using namespace Qt::StringLiterals;
@@ -202,27 +202,33 @@ TEST(LocalAgentShellHelper, TokensThatHoldTheName)
     EXPECT_TRUE(helper::isNotQuoteOrBackslash(u'a'));
 }
 
-TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedQuickly)
+TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedInLinearTime)
 {
     // Each level of "x=$(x=$(...))" carries every level below it and is read
-    // again at each depth: walked afresh every time, these levels took
-    // minutes, and the quoting and option cases tens of seconds.
-    const QString cases[] = {
-        u"x=$("_s.repeated(32) + u"a "_s.repeated(200) + u")"_s.repeated(32),
-        u"\"'a b' c\" "_s.repeated(5000),
-        u"-c=--x=$(a=\"b=c\") "_s.repeated(5000),
-        u"\"'a b' c\" "_s.repeated(5000) + u"'"_s,
+    // again at each depth: walked afresh every time, such levels took
+    // minutes, and the quoting and option cases tens of seconds. Four times
+    // the levels, or four times the words, must cost about four times the
+    // work, far from sixteen.
+    const struct
+    {
+        const char *name;
+        std::function<QString(int)> command;
+    } cases[] = {
+        {"nested substitutions", [](int k) { return u"x=$("_s.repeated(8 * k) + u"a "_s.repeated(200) + u")"_s.repeated(8 * k); }},
+        {"quoted words", [](int k) { return u"\"'a b' c\" "_s.repeated(500 * k); }},
+        {"options", [](int k) { return u"-c=--x=$(a=\"b=c\") "_s.repeated(500 * k); }},
+        {"an open quote", [](int k) { return u"\"'a b' c\" "_s.repeated(500 * k) + u"'"_s; }},
         // Read again at each level, each "${...}" text would carry the rest;
         // and closing each brace would look back over all it holds.
-        u"echo "_s + u"${x:-"_s.repeated(15) + u"a "_s.repeated(50000) + u"$(ls)"_s + u"}"_s.repeated(15),
-        u"s{"_s.repeated(20000) + u"}"_s.repeated(20000),
+        {"nested defaults", [](int k) {
+             return u"echo "_s + u"${x:-"_s.repeated(4 * k) + u"a "_s.repeated(2000) + u"$(ls)"_s + u"}"_s.repeated(4 * k);
+         }},
+        {"nested braces", [](int k) { return u"s{"_s.repeated(2000 * k) + u"}"_s.repeated(2000 * k); }},
     };
-    for (const QString &command : cases) {
-        SCOPED_TRACE(command.left(24).toStdString());
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(helper::blockedCommandPattern(command), std::nullopt);
-        EXPECT_LT(timer.elapsed(), 10000);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(helper::blockedCommandPattern(c.command(4)), std::nullopt);
+        EXPECT_LT(test::cpuTimeGrowth([&](int k) { helper::blockedCommandPattern(c.command(k)); }, 1, 4), 8.0);
     }
     EXPECT_EQ(helper::blockedCommandPattern(u"x=$("_s.repeated(32) + u"a "_s.repeated(200) + u"sudo"_s
                                             + u")"_s.repeated(32)),
