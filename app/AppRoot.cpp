@@ -1436,7 +1436,7 @@ struct AppRoot::Objects
         .drafts =
             {
                 .serverDraftThreadIds = [this] { return drafts.serverDraftThreadIds(); },
-                .returnedDraftThreadIds = [this] { return streaming.returnedDrafts().keys(); },
+                .returnedDraftThreadIds = [this] { return streaming.records().returnedDrafts().keys(); },
                 .observe =
                     [this](const QObject *context, std::function<void()> onChange) {
                         QObject::connect(&drafts, &DraftSync::serverDraftThreadIdsChanged, context, onChange);

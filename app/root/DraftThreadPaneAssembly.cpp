@@ -84,8 +84,15 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
                                     const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,
                                     const std::optional<QString> &turnAttemptId) -> std::optional<ChatMessage> {
-                const ChatStreamingManager::SessionPtr session = streaming.sendMessage(threadId, text, agentId, roles,
-                    attachmentIds, std::nullopt, true, turnAttemptId, std::nullopt);
+                const ChatStreamingManager::SessionPtr session = streaming.sendMessage({
+                    .threadId = threadId,
+                    .content = text,
+                    .roleId = agentId,
+                    .roles = roles,
+                    .fileAttachmentIds = attachmentIds,
+                    .fromComposer = true,
+                    .analyticsAttemptID = turnAttemptId,
+                });
                 return session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt;
             },
             .markSubmitted = [&drafts = s.drafts](const QString &key) { return drafts.hold(key); },

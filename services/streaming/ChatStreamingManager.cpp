@@ -8,80 +8,20 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     : QObject(parent)
     , operations(std::move(dependencies.operations))
     , m_dependencies(std::move(dependencies))
+    , m_registry({.willChange = [this](const Sessions &incoming) { sessionsWillChange(incoming); },
+          .didChange = [this](const Sessions &outgoing) { sessionsDidChange(outgoing); }})
 {
     // Its sessions can outlive it in a task that still holds one; their
     // collaborators die with it.
     m_dependencies.session.collaboratorsOwner = QPointer<QObject>(this);
+    connect(&m_registry, &StreamingSessionRegistry::changed, this, &ChatStreamingManager::changed);
+    connect(&m_records, &ThreadTurnRecords::changed, this, &ChatStreamingManager::changed);
+    connect(&m_records, &ThreadTurnRecords::returnedDraftsChanged, this, &ChatStreamingManager::returnedDraftsChanged);
+    connect(&m_records, &ThreadTurnRecords::heldApprovalRefusalsChanged, this,
+        &ChatStreamingManager::heldApprovalRefusalsChanged);
 }
 
 ChatStreamingManager::~ChatStreamingManager() = default;
-
-void ChatStreamingManager::setSessions(Sessions sessions)
-{
-    sessionsWillChange(sessions);
-    Sessions old = std::exchange(m_sessions, std::move(sessions));
-    sessionsDidChange(old);
-    Q_EMIT changed();
-}
-
-void ChatStreamingManager::storeSession(SessionPtr session)
-{
-    const QString threadId = session->threadId;
-    Sessions sessions = m_sessions;
-    sessions.insert(threadId, session);
-    setSessions(std::move(sessions));
-    disconnect(m_sessionSubscriptions.take(threadId));
-    m_sessionSubscriptions.insert(threadId,
-        connect(session.get(), &StreamingSession::changed, this, &ChatStreamingManager::changed));
-}
-
-void ChatStreamingManager::setQueuedMessages(QMap<QString, QList<QueuedMessage>> value)
-{
-    m_queuedMessages = std::move(value);
-    Q_EMIT changed();
-}
-
-void ChatStreamingManager::setReturnedDrafts(QMap<QString, ComposerDraft> value)
-{
-    m_returnedDrafts = std::move(value);
-    Q_EMIT changed();
-    Q_EMIT returnedDraftsChanged();
-}
-
-void ChatStreamingManager::setApprovalRecords(QMap<QString, QList<ApprovalRecord>> value)
-{
-    m_approvalRecords = std::move(value);
-    Q_EMIT changed();
-}
-
-void ChatStreamingManager::setQueueFailures(QMap<QString, QString> value)
-{
-    m_queueFailures = std::move(value);
-    Q_EMIT changed();
-}
-
-void ChatStreamingManager::setStoppedTurns(QMap<QString, QList<StoppedTurn>> value)
-{
-    m_stoppedTurns = std::move(value);
-    Q_EMIT changed();
-}
-
-void ChatStreamingManager::setRefusedApprovalsAwaitingTurn(QMap<QString, HeldApprovalRefusal> value)
-{
-    m_refusedApprovalsAwaitingTurn = std::move(value);
-    Q_EMIT changed();
-    Q_EMIT heldApprovalRefusalsChanged();
-}
-
-QList<ApprovalRecord> ChatStreamingManager::approvalRecordsForThread(const QString &threadId) const
-{
-    return m_approvalRecords.value(threadId);
-}
-
-QList<StoppedTurn> ChatStreamingManager::stoppedTurnsForThread(const QString &threadId) const
-{
-    return m_stoppedTurns.value(threadId);
-}
 
 namespace {
 
@@ -102,19 +42,19 @@ QList<WorkTrace> tracesWithSessionTrace(QList<WorkTrace> traces, const Streaming
 
 QList<WorkTrace> ChatStreamingManager::finishedTracesForThread(const QString &threadId) const
 {
-    return tracesWithSessionTrace(finishedTraces.value(threadId), m_sessions.value(threadId).get(), true);
+    return tracesWithSessionTrace(m_records.finishedTraces.value(threadId), session(threadId).get(), true);
 }
 
 QList<WorkTrace> ChatStreamingManager::workTracesForThread(const QString &threadId) const
 {
-    return tracesWithSessionTrace(finishedTraces.value(threadId), m_sessions.value(threadId).get(), false);
+    return tracesWithSessionTrace(m_records.finishedTraces.value(threadId), session(threadId).get(), false);
 }
 
 std::shared_ptr<QAObservationLog> ChatStreamingManager::qaLog(const QString &threadId) const
 {
-    if (const SessionPtr session = m_sessions.value(threadId); session && session->qaLog)
-        return session->qaLog;
-    return retainedQALogs.value(threadId);
+    if (const SessionPtr live = session(threadId); live && live->qaLog)
+        return live->qaLog;
+    return m_records.retainedQALogs.value(threadId);
 }
 
 } // namespace quorell

@@ -6,29 +6,28 @@
 #include "models/activity/ApprovalAnswerOutcome.h"
 #include "models/activity/ApprovalRecord.h"
 #include "models/chat/ActiveTurnSummary.h"
-#include "models/chat/CancelledTurnSuppression.h"
-#include "models/chat/ComposerDraft.h"
-#include "models/chat/QueuedMessage.h"
 #include "models/chat/RunRecords.h"
 #include "models/chat/SentStamp.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/ThreadEvent.h"
 #include "models/chat/TurnStateSnapshot.h"
-#include "models/chat/VoiceDispatch.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/turn/StoppedTurn.h"
 #include "models/turn/WorkTrace.h"
 #include "models/workspace/LatestTurn.h"
 #include "models/workspace/Role.h"
+#include "services/streaming/StopConfirmations.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/StreamingSessionRegistry.h"
 #include "services/streaming/ThreadEventHelpers.h"
+#include "services/streaming/ThreadTurnRecords.h"
+#include "services/streaming/TurnSend.h"
 #include "services/turnstream/TurnRunner.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
-#include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -36,7 +35,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,20 +60,20 @@ struct ActiveTurnRefreshResult
     bool isAuthoritative{false};
 };
 
-// The one object that owns every running turn of the app: one
-// StreamingSession per thread, the per-thread records that outlive a session
-// (queued messages, returned drafts, finished work traces, stop lines,
-// approval answers and held refusals, retained QA logs), the bookkeeping of
-// stop confirmations, and the injectable operations through which it reaches
-// the backend, the clock and the turn event stream. The root makes one; an
+// The one object that owns every running turn of the app, the facade over
+// its parts: the registry of each thread's StreamingSession, the per-thread
+// records that outlive a session (ThreadTurnRecords: queued messages,
+// returned drafts, finished work traces, stop lines, approval answers and
+// held refusals, retained QA logs), the stop confirmations, and the
+// injectable operations through which it reaches the backend and the turn
+// event stream; it waits on its injected clock. The root makes one; an
 // account change empties it in place.
 //
-// Observation: changed() is emitted after a change of observed state. The
-// notifying records are written through their setters; the plain fields
-// below change silently. Every write of sessions goes through setSessions,
-// which runs sessionsWillChange and sessionsDidChange once per write. A
-// stored session's changed() is relayed as the manager's changed(). Main
-// thread only. Its jobs are split over ChatStreamingManager<Job>.cpp.
+// Observation: changed() is emitted after a change of observed state: every
+// write of the registry (which runs sessionsWillChange and sessionsDidChange
+// once per write) or of a notifying record, and every change of a stored
+// session. Main thread only. Its jobs are split over
+// ChatStreamingManager<Job>.cpp.
 class ChatStreamingManager final : public QObject
 {
     Q_OBJECT
@@ -83,9 +81,7 @@ class ChatStreamingManager final : public QObject
 public:
     using SessionPtr = std::shared_ptr<StreamingSession>;
     using WeakSession = std::weak_ptr<StreamingSession>;
-    using Sessions = QMap<QString, SessionPtr>;
-    // Waits that long, or throws Cancelled once the token fires.
-    using Sleep = std::function<QCoro::Task<void>(std::chrono::nanoseconds, CancellationToken)>;
+    using Sessions = StreamingSessionRegistry::Sessions;
     // Settles a thread's session; true when it did.
     using ThreadReconciliation = std::function<QCoro::Task<bool>(QString threadId)>;
     // Loads a turn's state as the given user.
@@ -101,17 +97,7 @@ public:
         friend bool operator==(const AgentContext &, const AgentContext &) = default;
     };
 
-    // A refused approval answer whose text waits for the thread's session to
-    // run that turn.
-    struct HeldApprovalRefusal
-    {
-        QString turnId{};
-        std::optional<qint64> evidenceVersion{};
-        QString text{};
-        friend bool operator==(const HeldApprovalRefusal &, const HeldApprovalRefusal &) = default;
-    };
-
-    // The seventeen injectable operations, in this order; each may be
+    // The fifteen injectable operations, in this order; each may be
     // replaced before use. An empty optional one is absent.
     struct Operations
     {
@@ -123,12 +109,10 @@ public:
             startTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> cancelTurnOperation;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> loadTurnStateOperation;
-        Sleep cancellationSleepOperation;
         // Optional: replaces reconcileThread after a sent turn's stream and a stop.
         ThreadReconciliation completedTurnReconciliationOperation{};
         // Optional: replaces reconcileThread in the terminal reconciliation.
         ThreadReconciliation terminalReconciliationOperation{};
-        Sleep terminalReconciliationSleepOperation;
         // Optional: called in place of watching a sent or restored turn.
         ObserveTurn turnObservationTargetHook{};
         std::function<QCoro::Task<TurnsAPI::ActiveTurnListResponse>(std::optional<QString> threadId)> listActiveTurnsOperation;
@@ -142,7 +126,7 @@ public:
         std::function<void(const QString &threadId)> refreshThreadListsAfterTurnEnded;
     };
 
-    // What the live operations are bound to.
+    // What the live operations, and the manager's clock, are bound to.
     struct LiveServices
     {
         ChatService &chat;
@@ -159,6 +143,9 @@ public:
         Operations operations;
         StreamingCollaborators &collaborators;
         AnalyticsService &analytics;
+        // The manager's dates and waits (the stop checks, the final-message
+        // and terminal reconciliation retries).
+        Clock &clock;
         // What every new session is given.
         StreamingSession::Dependencies session;
         // The identity-service user signed in now, if any.
@@ -188,54 +175,19 @@ public:
     // The operations; replaceable before use.
     Operations operations;
 
-    // --- records (ChatStreamingManager.cpp)
+    // --- parts and lookups (ChatStreamingManager.cpp)
 
-    const Sessions &sessions() const { return m_sessions; }
-    // The one writer of sessions: runs sessionsWillChange with the new map,
-    // stores it, runs sessionsDidChange with the old one, then notifies.
-    void setSessions(Sessions sessions);
+    const Sessions &sessions() const { return m_registry.sessions(); }
     // The thread's session, or none.
-    SessionPtr session(const QString &threadId) const { return m_sessions.value(threadId); }
-    // Stores the session under its thread id and relays its changes,
-    // replacing the thread's earlier relay.
-    void storeSession(SessionPtr session);
-
-    const QMap<QString, QList<QueuedMessage>> &queuedMessages() const { return m_queuedMessages; }
-    void setQueuedMessages(QMap<QString, QList<QueuedMessage>> value);
-    const QMap<QString, ComposerDraft> &returnedDrafts() const { return m_returnedDrafts; }
-    // Notifies, then emits returnedDraftsChanged().
-    void setReturnedDrafts(QMap<QString, ComposerDraft> value);
-    const QMap<QString, QList<ApprovalRecord>> &approvalRecords() const { return m_approvalRecords; }
-    void setApprovalRecords(QMap<QString, QList<ApprovalRecord>> value);
-    const QMap<QString, QString> &queueFailures() const { return m_queueFailures; }
-    void setQueueFailures(QMap<QString, QString> value);
-    const QMap<QString, QList<StoppedTurn>> &stoppedTurns() const { return m_stoppedTurns; }
-    void setStoppedTurns(QMap<QString, QList<StoppedTurn>> value);
-    const QMap<QString, HeldApprovalRefusal> &refusedApprovalsAwaitingTurn() const
-    {
-        return m_refusedApprovalsAwaitingTurn;
-    }
-    // Notifies, then emits heldApprovalRefusalsChanged().
-    void setRefusedApprovalsAwaitingTurn(QMap<QString, HeldApprovalRefusal> value);
-
-    // Silent fields.
+    SessionPtr session(const QString &threadId) const { return m_registry.session(threadId); }
+    // Where sessions are written.
+    StreamingSessionRegistry &registry() { return m_registry; }
+    ThreadTurnRecords &records() { return m_records; }
+    const ThreadTurnRecords &records() const { return m_records; }
+    StopConfirmations &stopConfirmations() { return m_stopConfirmations; }
+    const StopConfirmations &stopConfirmations() const { return m_stopConfirmations; }
     // Raised by one at every account reset.
     qint64 accountGeneration{0};
-    QHash<QUuid, VoiceDispatch> voiceDispatches{};
-    // Oldest first, at most 20 per thread.
-    QMap<QString, QList<WorkTrace>> finishedTraces{};
-    // What finished turns produced, oldest first, at most 20 turns per thread.
-    QMap<QString, QList<TurnArtifacts>> finishedArtifacts{};
-    QSet<QString> rebuildingStoppedTurnIds{};
-    QSet<QString> turnIdsNotStopped{};
-    // Turns whose end this manager has seen.
-    QSet<QString> endedTurnIds{};
-    QSet<QString> refusedMessageIds{};
-    QMap<QString, CancelledTurnSuppression> cancelledTurnsPendingLocalSuppression{};
-    QMap<QString, TaskHandle> cancellationObservationTasks{};
-    QMap<QString, QUuid> cancellationObservationGenerations{};
-    // At most 20.
-    QMap<QString, std::shared_ptr<QAObservationLog>> retainedQALogs{};
 
     AnalyticsService &analytics() const { return m_dependencies.analytics; }
     StreamingCollaborators &collaborators() const { return m_dependencies.collaborators; }
@@ -246,18 +198,10 @@ public:
         return m_dependencies.session.deviceAhead ? m_dependencies.session.deviceAhead() : 0.0;
     }
 
-    // --- lookups (ChatStreamingManager.cpp)
-
-    QList<ApprovalRecord> approvalRecordsForThread(const QString &threadId) const;
-    QList<StoppedTurn> stoppedTurnsForThread(const QString &threadId) const;
     // With the live session's trace once its turn has finished.
     QList<WorkTrace> finishedTracesForThread(const QString &threadId) const;
     // With the live session's trace whenever it has one.
     QList<WorkTrace> workTracesForThread(const QString &threadId) const;
-    QList<TurnArtifacts> finishedArtifactsForThread(const QString &threadId) const
-    {
-        return finishedArtifacts.value(threadId);
-    }
     // The live session's QA log, else the one kept after its session ended.
     std::shared_ptr<QAObservationLog> qaLog(const QString &threadId) const;
 
@@ -276,10 +220,6 @@ public:
     QCoro::Task<ActiveTurnRefreshResult> refreshActiveTurnsEverywhere();
     bool isStreamingTurn(const QString &turnId, const QString &threadId) const;
     void recordLocalAnswer(const QString &text, const QString &turnId, qint64 toolStarts);
-    void recordFinishedTrace(const WorkTrace &trace, const QString &threadId);
-    void recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId);
-    void recordStoppedTurn(const StoppedTurn &record, const QString &threadId);
-    bool hasOverlappingStoppedTurn(const QSet<QString> &turnIds, const QString &threadId) const;
 
     // --- held approval refusals (ChatStreamingManagerRefusals.cpp)
 
@@ -293,21 +233,11 @@ public:
     // --- sending (ChatStreamingManagerSend.cpp)
 
     // The new session, or none when the send is refused (nothing changed).
-    SessionPtr sendMessage(const QString &threadId, const QString &content, const std::optional<QString> &roleId,
-        const QList<Role> &roles, const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
-        bool fromComposer, const std::optional<QString> &analyticsAttemptID,
-        const std::optional<QueuedMessage> &queuedMessage);
-    // The body of a send's streaming task: starts the turn (one immediate
-    // retry), then watches it.
-    QCoro::Task<void> startAndWatchTurn(WeakSession session, QString threadId, QString content,
-        std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer, CancellationToken token);
+    SessionPtr sendMessage(const TurnSend &send);
     void failStart(const SessionPtr &session, const QString &threadId);
 
     // --- progress (ChatStreamingManagerProgress.cpp)
 
-    // Watches the turn's event stream until the runner stops.
-    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
-        CancellationToken token);
     // The callbacks every watch of a turn hands the runner; turnId stands in
     // while the session has no turn id of its own.
     TurnRunner::RunCallbacks turnCallbacks(const SessionPtr &session, const QString &threadId,
@@ -370,7 +300,6 @@ public:
 
     QCoro::Task<TurnStateSnapshot> loadTurnState(QString turnId, QString expectedUserID);
     QCoro::Task<TurnStateSnapshot> defaultTurnStateLoader(QString turnId);
-    SessionPtr sessionFromTurnState(const TurnStateSnapshot &snapshot);
     SessionPtr sessionFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary);
     QCoro::Task<void> watchRehydratedTurn(WeakSession session, QString turnId, QString threadId,
         CancellationToken token);
@@ -401,10 +330,9 @@ public:
 
     // --- steered turns (ChatStreamingManagerSteer.cpp)
 
-    SessionPtr steerMessage(const QString &threadId, const QString &content, const std::optional<QString> &roleId,
-        const QList<Role> &roles, const QStringList &fileAttachmentIds, const QString &steeredFromTurnId,
-        const std::optional<QString> &parentMessageId, bool fromComposer);
-    void failSteeredStart(const SessionPtr &session);
+    // A send that steers the running turn steeredFromTurnId; steered sends
+    // carry no analytics attempt and no queued message (leave them empty).
+    SessionPtr steerMessage(const TurnSend &send, const QString &steeredFromTurnId);
 
     // --- approval records (ChatStreamingManagerApprovalRecords.cpp)
 
@@ -448,15 +376,19 @@ private:
     // thread's finished one; none while agent sends are blocked or the
     // thread's session still sends. A queued message keeps its client
     // message id.
-    SessionPtr storeSendingSession(const QString &threadId, const QString &content,
-        const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
-        const std::optional<QString> &parentMessageId, const std::optional<QString> &analyticsAttemptID,
-        const std::optional<QueuedMessage> &queuedMessage);
+    SessionPtr storeSendingSession(const TurnSend &send);
+    // The body of a send's streaming task: starts the turn (one immediate
+    // retry), then watches it.
+    QCoro::Task<void> startAndWatchTurn(WeakSession session, TurnSend send, CancellationToken token);
     void noteStartCancelled(StreamingSession &session);
     std::optional<QueuedMessage> refusedQueuedStart(const std::exception_ptr &error, StreamingSession &session);
     // The thread's draft sent stamp for this client message id: taken from
     // the draft sync the first time, the same one again after that.
     DraftsAPI::SentStamp sentStampOnce(const QString &threadId, const QString &clientMessageId);
+
+    // Progress: watches the turn's event stream until the runner stops.
+    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
+        CancellationToken token);
 
     // Terminal reconciliation.
     QCoro::Task<void> reconcileTerminalTurn(WeakSession session, QUuid generation, QString turnId,
@@ -468,7 +400,9 @@ private:
     QCoro::Task<bool> applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
         bool mayStopStream, CancellationToken token);
 
-    // Restoring: runs watchRehydratedTurn as the session's streaming task.
+    // Restoring: a rebuilt session of the snapshot's thread and turn, and
+    // watchRehydratedTurn run as the session's streaming task.
+    SessionPtr sessionFromTurnState(const TurnStateSnapshot &snapshot);
     void startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId);
 
     // Answering.
@@ -477,18 +411,13 @@ private:
 
     // Steering: the steered start task, holding the session weakly.
     static QCoro::Task<void> runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession session,
-        QString threadId, QString content, std::optional<QString> roleId, QStringList fileAttachmentIds,
-        QString steeredFromTurnId, bool fromComposer, CancellationToken token);
+        TurnSend send, QString steeredFromTurnId, CancellationToken token);
+    void failSteeredStart(const SessionPtr &session);
 
     Dependencies m_dependencies;
-    Sessions m_sessions;
-    QHash<QString, QMetaObject::Connection> m_sessionSubscriptions;
-    QMap<QString, QList<QueuedMessage>> m_queuedMessages;
-    QMap<QString, ComposerDraft> m_returnedDrafts;
-    QMap<QString, QList<ApprovalRecord>> m_approvalRecords;
-    QMap<QString, QString> m_queueFailures;
-    QMap<QString, QList<StoppedTurn>> m_stoppedTurns;
-    QMap<QString, HeldApprovalRefusal> m_refusedApprovalsAwaitingTurn;
+    StreamingSessionRegistry m_registry;
+    ThreadTurnRecords m_records;
+    StopConfirmations m_stopConfirmations;
     // Sending: per thread, the client message id whose sent stamp was taken, with that stamp.
     QHash<QString, std::pair<QString, DraftsAPI::SentStamp>> m_sentStamps;
     // The manager's own tasks; they end with it.

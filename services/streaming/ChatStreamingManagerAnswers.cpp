@@ -72,11 +72,11 @@ std::optional<SharedCompletion<ApprovalAnswerOutcome>> ChatStreamingManager::ans
         return std::nullopt;
 
     // Answering in the app settles a refusal held for this turn, even when the answer is not taken.
-    if (const auto held = m_refusedApprovalsAwaitingTurn.constFind(threadId);
-        held != m_refusedApprovalsAwaitingTurn.cend() && held->turnId == action.turnId) {
-        QMap<QString, HeldApprovalRefusal> refusals = m_refusedApprovalsAwaitingTurn;
+    if (const auto held = m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
+        held != m_records.refusedApprovalsAwaitingTurn().cend() && held->turnId == action.turnId) {
+        QMap<QString, HeldApprovalRefusal> refusals = m_records.refusedApprovalsAwaitingTurn();
         refusals.remove(threadId);
-        setRefusedApprovalsAwaitingTurn(std::move(refusals));
+        m_records.setRefusedApprovalsAwaitingTurn(std::move(refusals));
     }
 
     const std::optional<HermesApprovalRequest> request = answerableApproval(*session, action);

@@ -87,11 +87,6 @@ QCoro::Task<ChatMessage> liveLoadMessage(ChatService &chat, std::optional<QStrin
     co_return co_await chat.loadMessage(std::move(messageId), expectedUserId);
 }
 
-QCoro::Task<void> liveSleep(Clock &clock, std::chrono::nanoseconds duration, CancellationToken token)
-{
-    co_await clock.sleep(std::chrono::ceil<std::chrono::milliseconds>(duration), std::move(token));
-}
-
 QCoro::Task<void> liveRefreshThreadLists(StreamingCollaborators &collaborators, QString uid, QString wyrleId)
 {
     collaborators.invalidateThreadLists(uid, wyrleId);
@@ -104,15 +99,11 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
 {
     ChatService &chat = services.chat;
     APIClient &api = services.api;
-    Clock &clock = services.clock;
     StreamingCollaborators &collaborators = services.collaborators;
     const CurrentUserID signedInUser = services.currentSignedInUserID;
     const TurnRunner::LiveServices runner = services.runner;
     // The thread-list refreshes end with the last copy of these operations.
     const auto refreshes = std::make_shared<TaskGroup>();
-    const Sleep sleep = [&clock](std::chrono::nanoseconds duration, CancellationToken token) {
-        return liveSleep(clock, duration, std::move(token));
-    };
 
     Operations live;
     live.startTurnOperation = [&chat, &collaborators, signedInUser](QString threadId, QString text,
@@ -127,8 +118,6 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
     live.loadTurnStateOperation = [&api](QString turnId) {
         return TurnsAPI::fetchTurnState(std::move(turnId), std::nullopt, api);
     };
-    live.cancellationSleepOperation = sleep;
-    live.terminalReconciliationSleepOperation = sleep;
     live.listActiveTurnsOperation = [&chat](std::optional<QString> threadId) {
         return chat.loadActiveTurns(std::move(threadId));
     };
@@ -172,6 +161,7 @@ ChatStreamingManager::Dependencies ChatStreamingManager::liveDependencies(const 
         .operations = liveOperations(services),
         .collaborators = services.collaborators,
         .analytics = analytics,
+        .clock = services.clock,
         .session = std::move(session),
         .currentSignedInUserID = signedInUser,
         .loadTurnState = [&api](QString turnId, QString expectedUserID) {

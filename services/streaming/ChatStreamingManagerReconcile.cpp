@@ -166,7 +166,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
     CancellationToken token)
 {
     const QPointer<ChatStreamingManager> self(this);
-    const SessionPtr session = m_sessions.value(threadId);
+    const SessionPtr session = m_registry.session(threadId);
     if (!session)
         co_return false;
     std::optional<QString> turnIdBefore = session->turnId();
@@ -203,7 +203,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
                 && failureSerialBefore != std::optional<qint64>(session->approvalFailureSerial))
                 co_return false;
 
-            const QDateTime now = m_dependencies.session.clock.now();
+            const QDateTime now = m_dependencies.clock.now();
             const bool terminal = isTerminalTurnStatus(state->status);
             // The last attempt of a terminal run may end a stream that missed the end.
             if (generation && terminal && streamIsLive(*session)) {

@@ -29,7 +29,7 @@ void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint6
 void ChatStreamingManager::recordApprovalRefusal(const QString &threadId, const QString &turnId,
     const std::optional<qint64> &evidenceVersion, const QString &text)
 {
-    if (const SessionPtr session = m_sessions.value(threadId); session && session->turnId() == turnId) {
+    if (const SessionPtr session = m_registry.session(threadId); session && session->turnId() == turnId) {
         const std::optional<qint64> version = refusalEvidenceVersion(evidenceVersion, *session);
         // No approval to pin the text to: nothing is shown, so nothing is said.
         if (!version)
@@ -37,22 +37,22 @@ void ChatStreamingManager::recordApprovalRefusal(const QString &threadId, const 
         putApprovalRecovery(*session, turnId, *version, text);
     } else {
         // Held until a session of this turn exists.
-        QMap<QString, HeldApprovalRefusal> held = m_refusedApprovalsAwaitingTurn;
+        QMap<QString, HeldApprovalRefusal> held = m_records.refusedApprovalsAwaitingTurn();
         held.insert(threadId, HeldApprovalRefusal{turnId, evidenceVersion, text});
-        setRefusedApprovalsAwaitingTurn(std::move(held));
+        m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
     }
     collaborators().announce(text);
 }
 
 void ChatStreamingManager::applyHeldApprovalRefusal(const QString &threadId, StreamingSession &session)
 {
-    const auto found = m_refusedApprovalsAwaitingTurn.constFind(threadId);
-    if (found == m_refusedApprovalsAwaitingTurn.cend() || session.turnId() != found->turnId)
+    const auto found = m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
+    if (found == m_records.refusedApprovalsAwaitingTurn().cend() || session.turnId() != found->turnId)
         return;
     const HeldApprovalRefusal refusal = found.value();
-    QMap<QString, HeldApprovalRefusal> held = m_refusedApprovalsAwaitingTurn;
+    QMap<QString, HeldApprovalRefusal> held = m_records.refusedApprovalsAwaitingTurn();
     held.remove(threadId);
-    setRefusedApprovalsAwaitingTurn(std::move(held));
+    m_records.setRefusedApprovalsAwaitingTurn(std::move(held));
     // Announced when it was recorded.
     if (const std::optional<qint64> version = refusalEvidenceVersion(refusal.evidenceVersion, session))
         putApprovalRecovery(session, refusal.turnId, *version, refusal.text);
@@ -60,7 +60,7 @@ void ChatStreamingManager::applyHeldApprovalRefusal(const QString &threadId, Str
 
 void ChatStreamingManager::dismissApprovalFailure(const QString &threadId)
 {
-    const SessionPtr session = m_sessions.value(threadId);
+    const SessionPtr session = m_registry.session(threadId);
     if (!session)
         return;
     // The failure stays known by its version, so the same approval does not
@@ -78,8 +78,8 @@ void ChatStreamingManager::dismissApprovalFailure(const QString &threadId)
 std::optional<QString> ChatStreamingManager::refusedApprovalText(const QString &threadId, const QString &turnId,
     const std::optional<qint64> &evidenceVersion) const
 {
-    const auto found = m_refusedApprovalsAwaitingTurn.constFind(threadId);
-    if (found == m_refusedApprovalsAwaitingTurn.cend() || found->turnId != turnId)
+    const auto found = m_records.refusedApprovalsAwaitingTurn().constFind(threadId);
+    if (found == m_records.refusedApprovalsAwaitingTurn().cend() || found->turnId != turnId)
         return std::nullopt;
     if (found->evidenceVersion && found->evidenceVersion != evidenceVersion)
         return std::nullopt;

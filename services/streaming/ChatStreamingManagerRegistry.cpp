@@ -8,15 +8,11 @@
 
 #include <QtCore/QDateTime>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorell {
 
 namespace {
-
-constexpr qsizetype registryFinishedTraceLimit = 20;
-constexpr qsizetype registryRetainedQALogLimit = 20;
 
 // A trace worth keeping once its turn has ended: it shows some work, or that
 // the turn finished although the user asked to stop it.
@@ -24,14 +20,6 @@ bool registryTraceShowsWork(const WorkTrace &trace)
 {
     return !trace.steps.isEmpty() || !trace.reasoning.isEmpty() || !trace.tasks.isEmpty()
         || trace.finishedDespiteStop;
-}
-
-// The date of a log's last entry; none (the distant past) for an empty log.
-std::optional<QDateTime> registryLastObservedAt(const QAObservationLog &log)
-{
-    if (log.entries().isEmpty())
-        return std::nullopt;
-    return log.entries().last().observedAt;
 }
 
 // Ends the session's open send journeys and cancels the tasks that run its
@@ -52,7 +40,7 @@ void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
 {
     // setSessions notifies once, after the write. A copy: the records and
     // the queue told below may write the map.
-    const Sessions current = m_sessions;
+    const Sessions current = sessions();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         const QString &threadId = it.key();
         const SessionPtr &outgoing = it.value();
@@ -62,18 +50,18 @@ void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
         const bool ended = outgoing->turnSessionStore().terminalState().has_value();
         if (ended) {
             if (const std::optional<WorkTrace> trace = outgoing->workTrace(); trace && registryTraceShowsWork(*trace))
-                recordFinishedTrace(*trace, threadId);
+                m_records.recordFinishedTrace(*trace, threadId);
             const QList<RunArtifact> &artifacts = outgoing->turnSessionStore().rendererState().artifacts;
             if (outgoing->turnId() && !artifacts.isEmpty())
-                recordFinishedArtifacts({.turnId = *outgoing->turnId(), .artifacts = artifacts}, threadId);
+                m_records.recordFinishedArtifacts({.turnId = *outgoing->turnId(), .artifacts = artifacts}, threadId);
         }
         if (const std::optional<StoppedTurn> stopped = outgoing->stoppedTurn())
-            recordStoppedTurn(*stopped, threadId);
+            m_records.recordStoppedTurn(*stopped, threadId);
         if (ended) {
             for (const QString &turnId : outgoing->earlierTurnIds)
-                endedTurnIds.insert(turnId);
+                m_records.endedTurnIds.insert(turnId);
             if (outgoing->turnId())
-                endedTurnIds.insert(*outgoing->turnId());
+                m_records.endedTurnIds.insert(*outgoing->turnId());
         }
         // A send replaced by the thread's next session goes on in that one.
         if (incoming != newSessions.cend() && outgoing->isSending)
@@ -84,11 +72,11 @@ void ChatStreamingManager::sessionsWillChange(const Sessions &newSessions)
 
 void ChatStreamingManager::sessionsDidChange(const Sessions &oldSessions)
 {
-    const Sessions current = m_sessions;
+    const Sessions current = sessions();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         if (oldSessions.value(it.key()) == it.value())
             continue;
-        for (VoiceDispatch &dispatch : voiceDispatches) {
+        for (VoiceDispatch &dispatch : m_records.voiceDispatches) {
             if (dispatch.threadId == it.key())
                 dispatch.isSuperseded = true;
         }
@@ -123,7 +111,7 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
 
     const std::optional<QString> visibleThreadId = collaborators.visibleThreadId();
     const bool inFront = manager->operations.appIsForeground();
-    const QDateTime finishedAt = session->finishedAt.value_or(manager->m_dependencies.session.clock.now());
+    const QDateTime finishedAt = session->finishedAt.value_or(manager->m_dependencies.clock.now());
     const bool away = collaborators.wasAway(finishedAt);
     if (!away && inFront && visibleThreadId == session->threadId)
         return;
@@ -133,93 +121,45 @@ void ChatStreamingManager::handleTerminalRendered(QPointer<ChatStreamingManager>
 
 void ChatStreamingManager::tearDownSession(const QString &threadId)
 {
-    if (const SessionPtr session = m_sessions.value(threadId)) {
+    if (const SessionPtr session = this->session(threadId)) {
         registryStopSessionWork(*session, m_dependencies.session.journeys);
         session->terminalReconciliationTask.reset();
         session->terminalReconciliationGeneration.reset();
         session->terminalReconciliationTurnId.reset();
     }
-    disconnect(m_sessionSubscriptions.take(threadId));
-    if (!m_sessions.contains(threadId))
-        return;
-    Sessions sessions = m_sessions;
-    sessions.remove(threadId);
-    setSessions(std::move(sessions));
+    m_registry.remove(threadId);
 }
 
 void ChatStreamingManager::removeSession(const QString &threadId)
 {
-    if (const SessionPtr session = m_sessions.value(threadId); session && session->qaLog)
-        retainedQALogs.insert(threadId, session->qaLog);
-    if (retainedQALogs.size() > registryRetainedQALogLimit) {
-        // The log whose last entry is oldest goes; the first one met among equals.
-        auto oldest = retainedQALogs.begin();
-        for (auto it = std::next(oldest); it != retainedQALogs.end(); ++it) {
-            if (registryLastObservedAt(*it.value()) < registryLastObservedAt(*oldest.value()))
-                oldest = it;
-        }
-        retainedQALogs.erase(oldest);
-    }
+    const SessionPtr session = this->session(threadId);
+    m_records.retainQALog(threadId, session ? session->qaLog : nullptr);
     tearDownSession(threadId);
 }
 
 void ChatStreamingManager::discardThreadState(const QString &threadId)
 {
-    retainedQALogs.remove(threadId);
+    m_records.retainedQALogs.remove(threadId);
     tearDownSession(threadId);
-    if (m_queuedMessages.contains(threadId)) {
-        QMap<QString, QList<QueuedMessage>> queued = m_queuedMessages;
-        queued.remove(threadId);
-        setQueuedMessages(std::move(queued));
-    }
-    if (m_returnedDrafts.contains(threadId)) {
-        QMap<QString, ComposerDraft> drafts = m_returnedDrafts;
-        drafts.remove(threadId);
-        setReturnedDrafts(std::move(drafts));
-    }
-    if (m_queueFailures.contains(threadId)) {
-        QMap<QString, QString> failures = m_queueFailures;
-        failures.remove(threadId);
-        setQueueFailures(std::move(failures));
-    }
-    voiceDispatches.removeIf([&](const auto &entry) { return entry.value().threadId == threadId; });
+    m_records.discardThread(threadId);
 }
 
 void ChatStreamingManager::resetForAccountChange()
 {
-    for (const SessionPtr &session : std::as_const(m_sessions))
+    for (const SessionPtr &session : sessions())
         registryStopSessionWork(*session, m_dependencies.session.journeys);
-    for (const TaskHandle &task : std::as_const(cancellationObservationTasks))
-        task.cancel();
+    m_stopConfirmations.cancelAll();
     // The observers record what the outgoing sessions leave behind and let
     // their queues go, before the records are emptied below.
-    setSessions({});
+    m_registry.clear();
     ++accountGeneration;
-    voiceDispatches.clear();
-    setQueuedMessages({});
-    setApprovalRecords({});
-    setReturnedDrafts({});
-    setQueueFailures({});
-    finishedTraces.clear();
-    finishedArtifacts.clear();
-    setStoppedTurns({});
-    rebuildingStoppedTurnIds.clear();
-    turnIdsNotStopped.clear();
-    endedTurnIds.clear();
-    setRefusedApprovalsAwaitingTurn({});
-    refusedMessageIds.clear();
-    retainedQALogs.clear();
-    for (const QMetaObject::Connection &subscription : std::as_const(m_sessionSubscriptions))
-        disconnect(subscription);
-    m_sessionSubscriptions.clear();
-    cancelledTurnsPendingLocalSuppression.clear();
-    cancellationObservationTasks.clear();
-    cancellationObservationGenerations.clear();
+    m_records.clear();
+    m_stopConfirmations.clear();
 }
 
 void ChatStreamingManager::reconcileStreamingSessions()
 {
-    const QStringList threadIds = m_sessions.keys();
+    const QStringList threadIds = sessions().keys();
     for (const QString &threadId : threadIds) {
         m_tasks.startLater([this, threadId](CancellationToken token) -> QCoro::Task<void> {
             co_await reconcileThread(threadId, std::nullopt, std::move(token));
@@ -247,7 +187,7 @@ QCoro::Task<ActiveTurnRefreshResult> ChatStreamingManager::refreshActiveTurnsEve
 
 bool ChatStreamingManager::isStreamingTurn(const QString &turnId, const QString &threadId) const
 {
-    const SessionPtr session = m_sessions.value(threadId.toLower());
+    const SessionPtr session = this->session(threadId.toLower());
     if (!session || !session->turnId() || session->turnId()->toLower() != turnId.toLower())
         return false;
     if (!session->streamingTask || session->streamingTask->isCancelled())
@@ -257,49 +197,13 @@ bool ChatStreamingManager::isStreamingTurn(const QString &turnId, const QString 
 
 void ChatStreamingManager::recordLocalAnswer(const QString &text, const QString &turnId, qint64 toolStarts)
 {
-    for (const SessionPtr &session : std::as_const(m_sessions)) {
+    for (const SessionPtr &session : sessions()) {
         if (session->turnId() != turnId)
             continue;
         session->localAnswer = StreamingSession::LocalAnswer{turnId, text, toolStarts};
         Q_EMIT session->changed();
         return;
     }
-}
-
-void ChatStreamingManager::recordFinishedTrace(const WorkTrace &trace, const QString &threadId)
-{
-    QList<WorkTrace> &traces = finishedTraces[threadId];
-    traces.removeIf([&](const WorkTrace &kept) { return kept.turnId == trace.turnId; });
-    traces.append(trace);
-    if (traces.size() > registryFinishedTraceLimit)
-        traces.remove(0, traces.size() - registryFinishedTraceLimit);
-}
-
-void ChatStreamingManager::recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId)
-{
-    QList<TurnArtifacts> &kept = finishedArtifacts[threadId];
-    kept.removeIf([&](const TurnArtifacts &turn) { return turn.turnId == artifacts.turnId; });
-    kept.append(artifacts);
-    if (kept.size() > registryFinishedTraceLimit)
-        kept.remove(0, kept.size() - registryFinishedTraceLimit);
-}
-
-void ChatStreamingManager::recordStoppedTurn(const StoppedTurn &record, const QString &threadId)
-{
-    if (hasOverlappingStoppedTurn(record.turnIds, threadId))
-        return;
-    QMap<QString, QList<StoppedTurn>> stopped = m_stoppedTurns;
-    stopped[threadId].append(record);
-    setStoppedTurns(std::move(stopped));
-}
-
-bool ChatStreamingManager::hasOverlappingStoppedTurn(const QSet<QString> &turnIds, const QString &threadId) const
-{
-    const auto kept = m_stoppedTurns.constFind(threadId);
-    if (kept == m_stoppedTurns.cend())
-        return false;
-    return std::any_of(kept->cbegin(), kept->cend(),
-        [&](const StoppedTurn &stopped) { return stopped.turnIds.intersects(turnIds); });
 }
 
 } // namespace quorell

@@ -83,10 +83,10 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         const QString &thread = summary.threadId;
         const QString &turnId = summary.turnId;
         // This manager confirmed that stop itself.
-        if (const auto found = cancelledTurnsPendingLocalSuppression.constFind(thread);
-            found != cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
+        if (const auto found = m_records.cancelledTurnsPendingLocalSuppression.constFind(thread);
+            found != m_records.cancelledTurnsPendingLocalSuppression.cend() && found->turnId == turnId)
             continue;
-        SessionPtr session = m_sessions.value(thread);
+        SessionPtr session = m_registry.session(thread);
         if (session && session->cancelRequested) {
             if (const std::optional<QString> stopping = session->turnId())
                 observeCancellation(session, *stopping, false);
@@ -96,10 +96,10 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         if (session && session->queuedStart)
             continue;
         if (!session) {
-            if (!createMissingSessions || endedTurnIds.contains(turnId))
+            if (!createMissingSessions || m_records.endedTurnIds.contains(turnId))
                 continue;
             session = sessionFromActiveTurn(summary);
-            storeSession(session);
+            m_registry.storeSession(session);
         }
 
         const std::optional<TurnStateSnapshot> local = snapshotOfActiveTurn(summary);
@@ -170,7 +170,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
     if (isAuthoritative) {
         // Sessions whose live turn the complete list no longer holds.
         QList<std::pair<SessionPtr, QString>> missing;
-        for (const SessionPtr &session : std::as_const(m_sessions)) {
+        for (const SessionPtr &session : m_registry.sessions()) {
             const std::optional<QString> &turnId = session->turnId();
             if (!session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId
                 && !activeIds.contains(*turnId) && !isTerminalTurnStatus(session->turnStatus))
@@ -193,7 +193,7 @@ QCoro::Task<void> ChatStreamingManager::rehydrateActiveTurns(QList<TurnsAPI::Act
         }
     }
 
-    const Sessions stopping = m_sessions;
+    const Sessions stopping = m_registry.sessions();
     for (const SessionPtr &session : stopping) {
         const std::optional<QString> turnId = session->turnId();
         if (session->cancelRequested && isInRehydrationScope(*session, threadId) && turnId

@@ -104,7 +104,7 @@ void ChatStreamingManager::startRehydratedWatch(const SessionPtr &session, const
 
 void ChatStreamingManager::resumeWatchingTurn(const QString &threadId)
 {
-    const SessionPtr session = m_sessions.value(threadId);
+    const SessionPtr session = m_registry.session(threadId);
     if (!session || !session->turnId())
         return;
     const QString turnId = *session->turnId();
@@ -132,7 +132,7 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
     if (expectedUserID.isEmpty() || currentUserID() != expectedUserID)
         co_return false;
 
-    const WeakSession before = m_sessions.value(*thread);
+    const WeakSession before = m_registry.session(*thread);
     const QPointer<ChatStreamingManager> self(this);
     std::optional<TurnStateSnapshot> loaded;
     try {
@@ -150,11 +150,11 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
         co_return false;
 
     const bool terminal = isTerminalTurnStatus(state.status);
-    SessionPtr session = m_sessions.value(*thread);
+    SessionPtr session = m_registry.session(*thread);
     if (!terminal && session && session == before.lock() && session->turnSessionStore().terminalState()
         && !keepsFinishedSession(*session, collaborators().visibleThreadId(), *thread, *turn)) {
         removeSession(*thread);
-        session = m_sessions.value(*thread);
+        session = m_registry.session(*thread);
     }
     const bool isNew = !session;
     if (isNew) {
@@ -172,7 +172,7 @@ QCoro::Task<bool> ChatStreamingManager::rehydrateTurnFromState(QString threadId,
         session->adoptRole(agent->roleId, agent->roles);
     applyHeldApprovalRefusal(*thread, *session);
     if (isNew)
-        storeSession(session);
+        m_registry.storeSession(session);
 
     session->isSending = !terminal;
     Q_EMIT session->changed();

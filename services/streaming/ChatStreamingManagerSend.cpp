@@ -47,32 +47,29 @@ bool isThreadRunActive(const std::exception_ptr &error)
 
 } // namespace
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const QString &threadId,
-    const QString &content, const std::optional<QString> &roleId, const QList<Role> &roles,
-    const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
-    const std::optional<QString> &analyticsAttemptID, const std::optional<QueuedMessage> &queuedMessage)
+ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const TurnSend &send)
 {
     if (!operations.canStartAgentTurn())
         return nullptr;
-    const SessionPtr previous = m_sessions.value(threadId);
+    const SessionPtr previous = m_registry.session(send.threadId);
     if (previous && previous->isSending)
         return nullptr;
 
     const QString clientMessageId =
-        queuedMessage ? queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
+        send.queuedMessage ? send.queuedMessage->idempotencyKey : StreamingSession::newIdempotencyKey();
     const PendingUserMessage pending{
         .id = text::newUuid(text::LetterCase::upper),
-        .threadId = threadId,
-        .content = content,
+        .threadId = send.threadId,
+        .content = send.content,
         .clientMessageId = clientMessageId,
-        .fileAttachmentIds = fileAttachmentIds,
-        .parentMessageId = parentMessageId,
+        .fileAttachmentIds = send.fileAttachmentIds,
+        .parentMessageId = send.parentMessageId,
         .authorId = collaborators().currentUserId(),
-        .createdAt = m_dependencies.session.clock.now(),
+        .createdAt = m_dependencies.clock.now(),
     };
-    auto created = std::make_shared<StreamingSession>(m_dependencies.session, threadId, roleId, roles,
-        pending.toMessage(), clientMessageId, QUuid::createUuid(), analytics(), analyticsAttemptID);
-    created->queuedStart = queuedMessage;
+    auto created = std::make_shared<StreamingSession>(m_dependencies.session, send.threadId, send.roleId, send.roles,
+        pending.toMessage(), clientMessageId, QUuid::createUuid(), analytics(), send.analyticsAttemptID);
+    created->queuedStart = send.queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
     if (Journeys *const journeys = m_dependencies.session.journeys) {
@@ -80,42 +77,38 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const
         if (previous)
             journeys->closeSession(previous->sendIntervals);
     }
-    storeSession(created);
+    m_registry.storeSession(created);
     return created;
 }
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const QString &threadId, const QString &content,
-    const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
-    const std::optional<QString> &parentMessageId, bool fromComposer, const std::optional<QString> &analyticsAttemptID,
-    const std::optional<QueuedMessage> &queuedMessage)
+ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const TurnSend &send)
 {
-    const SessionPtr created = storeSendingSession(threadId, content, roleId, roles, fileAttachmentIds,
-        parentMessageId, analyticsAttemptID, queuedMessage);
+    const SessionPtr created = storeSendingSession(send);
     if (!created)
         return nullptr;
-    created->startStreamingTask([manager = QPointer(this), session = WeakSession(created), threadId, content, roleId,
-                                    fileAttachmentIds, fromComposer](CancellationToken token) -> QCoro::Task<void> {
+    created->startStreamingTask([manager = QPointer(this), session = WeakSession(created), send](
+                                    CancellationToken token) -> QCoro::Task<void> {
         if (manager)
-            co_await manager->startAndWatchTurn(session, threadId, content, roleId, fileAttachmentIds, fromComposer,
-                token);
+            co_await manager->startAndWatchTurn(session, send, token);
     });
     return created;
 }
 
-QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSession, QString threadId, QString content,
-    std::optional<QString> roleId, QStringList fileAttachmentIds, bool fromComposer, CancellationToken token)
+QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSession, TurnSend send,
+    CancellationToken token)
 {
     const QPointer<ChatStreamingManager> self(this);
     const SessionPtr session = weakSession.lock();
     if (!session)
         co_return;
 
+    const QString &threadId = send.threadId;
     const std::optional<QString> parentMessageId = session->pendingUserMessage.parentMessageId;
     const QString clientMessageId = session->idempotencyKey;
     const QUuid traceId = session->traceId;
     std::optional<QStringList> attachmentIds;
-    if (!fileAttachmentIds.isEmpty())
-        attachmentIds = fileAttachmentIds;
+    if (!send.fileAttachmentIds.isEmpty())
+        attachmentIds = send.fileAttachmentIds;
     const DraftsAPI::SentStamp sentStamp = sentStampOnce(threadId, clientMessageId);
     const auto start = operations.startTurnOperation;
 
@@ -124,8 +117,8 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
         try {
-            response = co_await start(threadId, content, roleId, attachmentIds, parentMessageId, clientMessageId,
-                fromComposer, traceId, sentStamp);
+            response = co_await start(threadId, send.content, send.roleId, attachmentIds, parentMessageId,
+                clientMessageId, send.fromComposer, traceId, sentStamp);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -195,7 +188,7 @@ void ChatStreamingManager::failStart(const SessionPtr &session, const QString &t
         session->isSending = false;
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
     }
-    if (m_sessions.value(threadId) == session)
+    if (m_registry.session(threadId) == session)
         collaborators().continueQueueAfterTurn(*this, session, threadId);
 }
 

@@ -14,40 +14,38 @@
 
 namespace quorell {
 
-ChatStreamingManager::SessionPtr ChatStreamingManager::steerMessage(const QString &threadId, const QString &content,
-    const std::optional<QString> &roleId, const QList<Role> &roles, const QStringList &fileAttachmentIds,
-    const QString &steeredFromTurnId, const std::optional<QString> &parentMessageId, bool fromComposer)
+ChatStreamingManager::SessionPtr ChatStreamingManager::steerMessage(const TurnSend &send,
+    const QString &steeredFromTurnId)
 {
-    const SessionPtr steered = storeSendingSession(threadId, content, roleId, roles, fileAttachmentIds,
-        parentMessageId, std::nullopt, std::nullopt);
+    const SessionPtr steered = storeSendingSession(send);
     if (!steered)
         return nullptr;
-    steered->startStreamingTask([manager = QPointer(this), session = WeakSession(steered), threadId, content, roleId,
-                                    fileAttachmentIds, steeredFromTurnId, fromComposer](CancellationToken token) {
-        return runSteeredStart(manager, session, threadId, content, roleId, fileAttachmentIds, steeredFromTurnId,
-            fromComposer, std::move(token));
-    });
+    steered->startStreamingTask(
+        [manager = QPointer(this), session = WeakSession(steered), send, steeredFromTurnId](CancellationToken token) {
+            return runSteeredStart(manager, session, send, steeredFromTurnId, std::move(token));
+        });
     return steered;
 }
 
 QCoro::Task<void> ChatStreamingManager::runSteeredStart(QPointer<ChatStreamingManager> manager, WeakSession weak,
-    QString threadId, QString content, std::optional<QString> roleId, QStringList fileAttachmentIds,
-    QString steeredFromTurnId, bool fromComposer, CancellationToken token)
+    TurnSend send, QString steeredFromTurnId, CancellationToken token)
 {
     SessionPtr session = weak.lock();
     if (!session || !manager)
         co_return;
+    const QString &threadId = send.threadId;
+    const std::optional<QString> &roleId = send.roleId;
     TurnsAPI::SteeredTurnRequest request;
     request.threadId = threadId;
     request.roleId = roleId;
-    request.message = content;
-    if (!fileAttachmentIds.isEmpty())
-        request.attachmentIds = fileAttachmentIds;
+    request.message = send.content;
+    if (!send.fileAttachmentIds.isEmpty())
+        request.attachmentIds = send.fileAttachmentIds;
     request.steeredFromTurnId = steeredFromTurnId;
     request.parentMessageId = session->pendingUserMessage.parentMessageId;
     request.clientMessageId = session->idempotencyKey;
     request.keepDraft = true;
-    request.fromComposer = fromComposer;
+    request.fromComposer = send.fromComposer;
     const QString clientMessageId = session->idempotencyKey;
     const QUuid traceId = session->traceId;
     // Held weakly while the request is out.
@@ -118,7 +116,7 @@ void ChatStreamingManager::failSteeredStart(const SessionPtr &session)
         session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));
         batch.markChanged();
     }
-    if (m_sessions.value(session->threadId) == session)
+    if (m_registry.session(session->threadId) == session)
         collaborators().continueQueueAfterTurn(*this, session, session->threadId);
 }
 

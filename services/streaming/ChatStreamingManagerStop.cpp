@@ -24,7 +24,7 @@ const QString cancelledStopStatus = QStringLiteral("cancelled");
 const QString stopFailureFallback = QStringLiteral("The agent run failed. Please try again.");
 
 // The wait after check number check: longer the longer the stop goes unconfirmed.
-std::chrono::nanoseconds waitAfterStopCheck(int check)
+std::chrono::milliseconds waitAfterStopCheck(int check)
 {
     const int waitIndex = check - 1;
     if (waitIndex < 10)
@@ -58,7 +58,7 @@ void noteStopAcknowledged(StreamingSession &session)
 
 void ChatStreamingManager::stopTurn(const QString &threadId)
 {
-    const SessionPtr session = m_sessions.value(threadId);
+    const SessionPtr session = m_registry.session(threadId);
     if (!session)
         return;
     recordStopLine(*session, QAObservationLog::Source::localAction,
@@ -77,7 +77,7 @@ void ChatStreamingManager::stopTurn(const QString &threadId)
         if (!session->cancelRequested) {
             const TurnRendererState &renderer = session->turnSessionStore().rendererState();
             session->cancelAcknowledged = false;
-            session->stopRequestedAt = m_dependencies.session.clock.now();
+            session->stopRequestedAt = m_dependencies.clock.now();
             session->stepsAtStop = renderer.trace;
             session->toolsInProgressAtStop = renderer.toolsInProgress;
         }
@@ -97,8 +97,8 @@ void ChatStreamingManager::observeCancellation(const SessionPtr &session, const 
 {
     if (!session || session->turnId() != turnId || !session->cancelRequested)
         return;
-    if (const auto running = cancellationObservationTasks.constFind(turnId);
-        running != cancellationObservationTasks.cend() && !running->isCancelled()) {
+    if (const std::optional<TaskHandle> running = m_stopConfirmations.task(turnId);
+        running && !running->isCancelled()) {
         session->cancellationObservationTask = *running;
         return;
     }
@@ -113,18 +113,14 @@ void ChatStreamingManager::observeCancellation(const SessionPtr &session, const 
             if (!manager)
                 co_return;
             // A newer observation of the turn keeps its entries.
-            if (manager->cancellationObservationGenerations.value(turnId) == generation) {
-                manager->cancellationObservationGenerations.remove(turnId);
-                manager->cancellationObservationTasks.remove(turnId);
-            }
+            manager->m_stopConfirmations.end(turnId, generation);
             if (session->cancellationObservationGeneration == generation) {
                 session->cancellationObservationTask.reset();
                 session->cancellationObservationGeneration.reset();
             }
         });
     session->cancellationObservationGeneration = generation;
-    cancellationObservationGenerations.insert(turnId, generation);
-    cancellationObservationTasks.insert(turnId, task);
+    m_stopConfirmations.begin(turnId, generation, task);
     session->cancellationObservationTask = task;
 }
 
@@ -170,7 +166,7 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
         if (const std::optional<TurnSessionStore::TerminalState> terminal = session->turnSessionStore().terminalState()) {
             switch (terminal->kind) {
             case TurnSessionStore::TerminalState::Kind::cancelled:
-                cancelledTurnsPendingLocalSuppression.insert(
+                m_records.cancelledTurnsPendingLocalSuppression.insert(
                     session->threadId, CancelledTurnSuppression{terminal->turnId, session->logicalAgentRunId});
                 {
                     SessionChangeBatch batch(*session);
@@ -218,10 +214,10 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
             const bool lastCheck = check == lastStopCheck;
             // Only the last check may cut the stream short: it must still be this stop's.
             if (lastCheck
-                && (m_sessions.value(session->threadId) != session || session->turnId() != turnIdBefore
+                && (m_registry.session(session->threadId) != session || session->turnId() != turnIdBefore
                     || session->streamingTask != streamingTaskBefore || !session->cancelRequested
                     || session->cancellationObservationGeneration != generation
-                    || cancellationObservationGenerations.value(turnId) != generation))
+                    || m_stopConfirmations.generation(turnId) != generation))
                 co_return;
             if (snapshotAcknowledgesStop(*snapshot)) {
                 noteStopAcknowledged(*session);
@@ -248,10 +244,8 @@ QCoro::Task<void> ChatStreamingManager::confirmCancellation(SessionPtr session, 
             co_return;
         }
 
-        const auto sleep = operations.cancellationSleepOperation;
-        const std::chrono::nanoseconds wait = waitAfterStopCheck(check);
         try {
-            co_await sleep(wait, token);
+            co_await m_dependencies.clock.sleep(waitAfterStopCheck(check), token);
         } catch (...) {
             co_return;
         }
@@ -277,7 +271,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
         co_return false;
     }
 
-    const QDateTime now = m_dependencies.session.clock.now();
+    const QDateTime now = m_dependencies.clock.now();
     if (session->streamingTask && !session->streamingTask->isCancelled()) {
         // The live stream ends the turn itself unless this is the last check.
         if (!mayStopStream)
@@ -302,7 +296,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
             session->cancelRequested = false;
     }
     if (cancelled) {
-        cancelledTurnsPendingLocalSuppression.insert(
+        m_records.cancelledTurnsPendingLocalSuppression.insert(
             session->threadId, CancelledTurnSuppression{snapshot.turnId, session->logicalAgentRunId});
         session->noteTerminalRendered(cancelledStopStatus);
         co_return true;
@@ -318,16 +312,16 @@ QCoro::Task<bool> ChatStreamingManager::applyStopSnapshot(TurnStateSnapshot snap
 
 void ChatStreamingManager::stopThreadStateUpdateIfQueued(const QString &threadId)
 {
-    const SessionPtr session = m_sessions.value(threadId);
+    const SessionPtr session = m_registry.session(threadId);
     if (!session || !session->isUpdatingThreadState() || session->stoppedThreadStateUpdate
-        || m_queuedMessages.value(threadId).isEmpty() || !session->turnId())
+        || m_records.queuedMessages().value(threadId).isEmpty() || !session->turnId())
         return;
 
     session->stoppedThreadStateUpdate = true;
     m_tasks.startLater([manager = QPointer<ChatStreamingManager>(this), threadId, session,
                            turnId = *session->turnId()](CancellationToken) -> QCoro::Task<void> {
         if (!manager || manager->session(threadId) != session || session->turnId() != turnId
-            || !session->isUpdatingThreadState() || manager->queuedMessages().value(threadId).isEmpty()) {
+            || !session->isUpdatingThreadState() || manager->records().queuedMessages().value(threadId).isEmpty()) {
             // Not sent: a later queued message may try again.
             session->stoppedThreadStateUpdate = false;
             co_return;

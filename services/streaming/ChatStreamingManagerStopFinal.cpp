@@ -3,6 +3,7 @@
 // shown when it never came.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/time/Clock.h"
 #include "models/turn/TurnSessionStore.h"
 #include "services/streaming/SessionChangeBatch.h"
 
@@ -40,10 +41,8 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, Can
             reportMissingFinalMessage(*session, *turnId, missingFinalMessageText());
             co_return;
         }
-        const auto sleep = operations.cancellationSleepOperation;
-        const std::chrono::nanoseconds wait = 1s;
         try {
-            co_await sleep(wait, token);
+            co_await m_dependencies.clock.sleep(1s, token);
         } catch (...) {
             co_return;
         }
@@ -54,7 +53,7 @@ QCoro::Task<void> ChatStreamingManager::loadFinalMessage(SessionPtr session, Can
 
 void ChatStreamingManager::recoverCompletedMessage(const QString &threadId)
 {
-    const SessionPtr session = m_sessions.value(threadId);
+    const SessionPtr session = m_registry.session(threadId);
     if (!session || !session->turnId() || session->completedMessage() || session->cancelRequested)
         return;
     const std::optional<TurnSessionStore::TerminalState> &terminal = session->turnSessionStore().terminalState();
@@ -72,7 +71,7 @@ QString ChatStreamingManager::missingFinalMessageText()
 void ChatStreamingManager::reportMissingFinalMessage(StreamingSession &session, const QString &turnId,
     const QString &text)
 {
-    if (m_sessions.value(session.threadId).get() != &session || session.turnId() != turnId
+    if (m_registry.session(session.threadId).get() != &session || session.turnId() != turnId
         || session.completedMessage())
         return;
     const std::optional<TurnSessionStore::TerminalState> &terminal = session.turnSessionStore().terminalState();

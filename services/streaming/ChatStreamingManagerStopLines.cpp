@@ -23,32 +23,32 @@ QCoro::Task<void> ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamin
     // After a sign-out the reset has cleared the sets this would write.
     if (!manager || manager->accountGeneration != accountGeneration)
         co_return;
-    manager->rebuildingStoppedTurnIds.remove(turnId);
+    manager->records().rebuildingStoppedTurnIds.remove(turnId);
     if (!finished)
         co_return;
 
-    const QDateTime now = manager->m_dependencies.session.clock.now();
+    const QDateTime now = manager->m_dependencies.clock.now();
     const auto rebuilt = StoppedTurn::rebuild(threadId, turnId, message, *finished, agentName, now);
     if (!rebuilt) {
         // Ended otherwise: callers need not try this turn again.
         const std::optional<QString> outcome = finished->terminalOutcome();
         if (outcome && *outcome != QLatin1String("cancelled"))
-            manager->turnIdsNotStopped.insert(turnId);
+            manager->records().turnIdsNotStopped.insert(turnId);
         co_return;
     }
     const StoppedTurn &stopped = rebuilt->first;
     const std::optional<WorkTrace> &trace = rebuilt->second;
     // The live session may have left its own record meanwhile.
-    if (manager->hasOverlappingStoppedTurn(stopped.turnIds, threadId))
+    if (manager->records().hasOverlappingStoppedTurn(stopped.turnIds, threadId))
         co_return;
     if (trace)
-        manager->recordFinishedTrace(*trace, threadId);
-    manager->recordStoppedTurn(stopped, threadId);
+        manager->records().recordFinishedTrace(*trace, threadId);
+    manager->records().recordStoppedTurn(stopped, threadId);
 }
 
 std::optional<LatestTurn> ChatStreamingManager::reconciledLatestTurn(const std::optional<LatestTurn> &latestTurn) const
 {
-    if (!latestTurn || !endedTurnIds.contains(latestTurn->turnId))
+    if (!latestTurn || !m_records.endedTurnIds.contains(latestTurn->turnId))
         return latestTurn;
     const QString status = normalizedRunStatusWord(latestTurn->status);
     // A summary that still shows a turn running that ended here is stale.

@@ -52,7 +52,7 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
 {
     const QPointer<ChatStreamingManager> self(this);
     const QString threadId = session->threadId;
-    if (m_sessions.value(threadId) != session || session->turnId() != snapshot.turnId
+    if (m_registry.session(threadId) != session || session->turnId() != snapshot.turnId
         || !session->matchesTerminalState(snapshot))
         co_return;
     {
@@ -80,7 +80,7 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
         }
         if (!self)
             co_return;
-        if (!settled && m_sessions.value(threadId) == session && session->turnId() == snapshot.turnId)
+        if (!settled && m_registry.session(threadId) == session && session->turnId() == snapshot.turnId)
             scheduleTerminalReconciliation(session, snapshot.turnId);
         co_return;
     }
@@ -90,7 +90,7 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
             takeFailedReply(*session, *finalMessage);
             co_return;
         }
-        const QString message = snapshotFailureMessage(snapshot, m_dependencies.session.clock.now())
+        const QString message = snapshotFailureMessage(snapshot, m_dependencies.clock.now())
                                     .value_or(QStringLiteral("The agent run failed. Please try again."));
         session->failLocally(threadId, snapshot.turnId, message);
         co_return;
@@ -120,7 +120,7 @@ void ChatStreamingManager::reportStreamFailure(const SessionPtr &session, const 
 QCoro::Task<bool> ChatStreamingManager::applyStreamSnapshot(SessionPtr session, QString threadId,
     TurnStateSnapshot snapshot)
 {
-    if (m_sessions.value(threadId) != session)
+    if (m_registry.session(threadId) != session)
         co_return false;
     if (Journeys *const journeys = m_dependencies.session.journeys)
         journeys->markFirstStreamEvent(session->sendIntervals);

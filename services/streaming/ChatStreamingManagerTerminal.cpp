@@ -4,6 +4,7 @@
 // told the message could not be loaded.
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/time/Clock.h"
 #include "models/turn/TurnSessionStore.h"
 
 #include <QtCore/QPointer>
@@ -15,7 +16,7 @@ namespace quorell {
 
 namespace {
 
-constexpr std::chrono::nanoseconds terminalAttemptWait = std::chrono::seconds(5);
+constexpr std::chrono::milliseconds terminalAttemptWait = std::chrono::seconds(5);
 // Attempts are counted from 0; only the last one passes the run's generation.
 constexpr int lastTerminalAttempt = 17;
 
@@ -58,7 +59,7 @@ bool endedWithoutCompleting(const StreamingSession &session)
 
 void ChatStreamingManager::scheduleTerminalReconciliation(const SessionPtr &session, const QString &turnId)
 {
-    if (!session || m_sessions.value(session->threadId) != session || session->turnId() != turnId)
+    if (!session || m_registry.session(session->threadId) != session || session->turnId() != turnId)
         return;
     const std::optional<TaskHandle> &running = session->terminalReconciliationTask;
     if (session->terminalReconciliationTurnId == turnId && running && !running->isCancelled())
@@ -87,13 +88,11 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
 
     for (int attempt = 0;; ++attempt) {
         try {
-            const Sleep sleep = operations.terminalReconciliationSleepOperation;
-            QCoro::Task<void> waiting = sleep(terminalAttemptWait, token);
-            co_await std::move(waiting);
+            co_await m_dependencies.clock.sleep(terminalAttemptWait, token);
         } catch (...) {
             co_return;
         }
-        if (!self || m_sessions.value(threadId) != session || session->turnId() != turnId
+        if (!self || m_registry.session(threadId) != session || session->turnId() != turnId
             || session->terminalReconciliationGeneration != generation || token.isCancelled()
             || session->cancelRequested || session->completedMessage() || endedWithoutCompleting(*session))
             co_return;
@@ -122,7 +121,7 @@ bool ChatStreamingManager::isReconciliationCurrent(const QString &threadId, cons
     const std::optional<QString> &expectedTurnId, const std::optional<QUuid> &generation,
     const std::optional<TaskHandle> &expectedStreamingTask, const CancellationToken &token) const
 {
-    if (m_sessions.value(threadId).get() != &session || session.turnId() != expectedTurnId || token.isCancelled())
+    if (m_registry.session(threadId).get() != &session || session.turnId() != expectedTurnId || token.isCancelled())
         return false;
     if (!generation)
         return true;

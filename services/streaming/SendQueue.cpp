@@ -55,14 +55,14 @@ SendQueue::~SendQueue() = default;
 
 void SendQueue::enqueueMessage(const QueuedMessage &message, const QString &threadId)
 {
-    if (m_manager.queueFailures().contains(threadId)) {
-        QMap<QString, QString> failures = m_manager.queueFailures();
+    if (m_manager.records().queueFailures().contains(threadId)) {
+        QMap<QString, QString> failures = m_manager.records().queueFailures();
         failures.remove(threadId);
-        m_manager.setQueueFailures(std::move(failures));
+        m_manager.records().setQueueFailures(std::move(failures));
     }
-    QMap<QString, QList<QueuedMessage>> queued = m_manager.queuedMessages();
+    QMap<QString, QList<QueuedMessage>> queued = m_manager.records().queuedMessages();
     queued[threadId].append(message);
-    m_manager.setQueuedMessages(std::move(queued));
+    m_manager.records().setQueuedMessages(std::move(queued));
     m_manager.stopThreadStateUpdateIfQueued(threadId);
 }
 
@@ -72,7 +72,7 @@ void SendQueue::sendNextQueuedMessage(const QString &threadId)
     for (;;) {
         if (const auto session = m_manager.session(threadId); session && session->isSending)
             return;
-        const QList<QueuedMessage> queue = m_manager.queuedMessages().value(threadId);
+        const QList<QueuedMessage> queue = m_manager.records().queuedMessages().value(threadId);
         if (queue.isEmpty())
             return;
         const QueuedMessage message = queue.first();
@@ -91,8 +91,17 @@ void SendQueue::sendNextQueuedMessage(const QString &threadId)
             continue;
         }
         const auto &text = std::get<QueuedMessage::Text>(message.content);
-        const auto session = m_manager.sendMessage(threadId, text.text, message.roleId, message.roles,
-            attachmentIdsOf(text), message.parentMessageId, true, message.analyticsAttemptID, message);
+        const auto session = m_manager.sendMessage({
+            .threadId = threadId,
+            .content = text.text,
+            .roleId = message.roleId,
+            .roles = message.roles,
+            .fileAttachmentIds = attachmentIdsOf(text),
+            .parentMessageId = message.parentMessageId,
+            .fromComposer = true,
+            .analyticsAttemptID = message.analyticsAttemptID,
+            .queuedMessage = message,
+        });
         if (!session)
             putFirst(message, threadId);
         return;
@@ -101,7 +110,7 @@ void SendQueue::sendNextQueuedMessage(const QString &threadId)
 
 void SendQueue::continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &session, const QString &threadId)
 {
-    if (m_heldQueues.contains(threadId) || m_manager.queuedMessages().value(threadId).isEmpty())
+    if (m_heldQueues.contains(threadId) || m_manager.records().queuedMessages().value(threadId).isEmpty())
         return;
     const auto &end = session->turnSessionStore().terminalState();
     if (end && end->kind == TurnSessionStore::TerminalState::Kind::completed && !session->stopRequestedAt) {
@@ -118,7 +127,7 @@ void SendQueue::continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &
 void SendQueue::advanceQueueWhenOffscreen(const std::shared_ptr<StreamingSession> &session)
 {
     const QString threadId = session->threadId;
-    if (m_manager.queuedMessages().value(threadId).isEmpty()
+    if (m_manager.records().queuedMessages().value(threadId).isEmpty()
         || m_manager.collaborators().visibleThreadId() == threadId)
         return;
     m_tasks.startLater([manager = QPointer(&m_manager), threadId,
@@ -132,7 +141,7 @@ void SendQueue::advanceQueueWhenOffscreen(const std::shared_ptr<StreamingSession
 
 void SendQueue::removeQueuedMessage(const QUuid &id, const QString &threadId)
 {
-    if (const auto message = queuedById(m_manager.queuedMessages().value(threadId), id);
+    if (const auto message = queuedById(m_manager.records().queuedMessages().value(threadId), id);
         message && message->analyticsAttemptID)
         m_manager.analytics().finishTurnAttempt(*message->analyticsAttemptID, TurnAttemptOutcome::cancelled,
             std::nullopt);
@@ -141,7 +150,7 @@ void SendQueue::removeQueuedMessage(const QUuid &id, const QString &threadId)
 
 void SendQueue::editQueuedMessage(const QUuid &id, const QString &threadId)
 {
-    const auto message = queuedById(m_manager.queuedMessages().value(threadId), id);
+    const auto message = queuedById(m_manager.records().queuedMessages().value(threadId), id);
     if (!message)
         return;
     removeQueuedMessage(id, threadId);
@@ -151,7 +160,7 @@ void SendQueue::editQueuedMessage(const QUuid &id, const QString &threadId)
 void SendQueue::cancelQueuedMessages(const QString &threadId)
 {
     bool superseded = false;
-    for (VoiceDispatch &dispatch : m_manager.voiceDispatches) {
+    for (VoiceDispatch &dispatch : m_manager.records().voiceDispatches) {
         if (dispatch.threadId == threadId && !dispatch.isSuperseded) {
             dispatch.isSuperseded = true;
             superseded = true;
@@ -166,7 +175,7 @@ void SendQueue::cancelQueuedMessages(const QString &threadId)
 
 void SendQueue::returnQueuedMessagesAsDraft(const QList<QueuedMessage> &messages, const QString &threadId)
 {
-    const ComposerDraft existing = m_manager.returnedDrafts().value(threadId);
+    const ComposerDraft existing = m_manager.records().returnedDrafts().value(threadId);
     ComposerDraft draft = existing;
     for (const QueuedMessage &message : messages) {
         if (message.analyticsAttemptID)
@@ -181,16 +190,16 @@ void SendQueue::returnQueuedMessagesAsDraft(const QList<QueuedMessage> &messages
         return;
     // Its writer announces it to the app state, whose draft listing counts
     // threads with waiting messages.
-    QMap<QString, ComposerDraft> drafts = m_manager.returnedDrafts();
+    QMap<QString, ComposerDraft> drafts = m_manager.records().returnedDrafts();
     drafts.insert(threadId, draft);
-    m_manager.setReturnedDrafts(std::move(drafts));
+    m_manager.records().setReturnedDrafts(std::move(drafts));
 }
 
 bool SendQueue::hasPendingOutgoing(const QString &threadId) const
 {
-    if (!m_manager.queuedMessages().value(threadId).isEmpty())
+    if (!m_manager.records().queuedMessages().value(threadId).isEmpty())
         return true;
-    return std::any_of(m_manager.voiceDispatches.cbegin(), m_manager.voiceDispatches.cend(),
+    return std::any_of(m_manager.records().voiceDispatches.cbegin(), m_manager.records().voiceDispatches.cend(),
         [&](const VoiceDispatch &dispatch) { return dispatch.threadId == threadId && !dispatch.isSuperseded; });
 }
 
@@ -201,43 +210,43 @@ void SendQueue::noteVoiceMessageNotSent(const QString &threadId)
 
 QList<QueuedMessage> SendQueue::takeQueue(const QString &threadId)
 {
-    if (!m_manager.queuedMessages().contains(threadId))
+    if (!m_manager.records().queuedMessages().contains(threadId))
         return {};
-    QMap<QString, QList<QueuedMessage>> queued = m_manager.queuedMessages();
+    QMap<QString, QList<QueuedMessage>> queued = m_manager.records().queuedMessages();
     const QList<QueuedMessage> taken = queued.take(threadId);
-    m_manager.setQueuedMessages(std::move(queued));
+    m_manager.records().setQueuedMessages(std::move(queued));
     return taken;
 }
 
 void SendQueue::removeFromQueue(const QUuid &id, const QString &threadId)
 {
-    const auto found = m_manager.queuedMessages().constFind(threadId);
-    if (found == m_manager.queuedMessages().cend()
+    const auto found = m_manager.records().queuedMessages().constFind(threadId);
+    if (found == m_manager.records().queuedMessages().cend()
         || std::none_of(found->cbegin(), found->cend(), [&](const QueuedMessage &m) { return m.id == id; }))
         return;
-    QMap<QString, QList<QueuedMessage>> queued = m_manager.queuedMessages();
+    QMap<QString, QList<QueuedMessage>> queued = m_manager.records().queuedMessages();
     QList<QueuedMessage> &queue = queued[threadId];
     queue.removeIf([&](const QueuedMessage &m) { return m.id == id; });
     if (queue.isEmpty())
         queued.remove(threadId);
-    m_manager.setQueuedMessages(std::move(queued));
+    m_manager.records().setQueuedMessages(std::move(queued));
 }
 
 void SendQueue::putFirst(const QueuedMessage &message, const QString &threadId)
 {
-    QMap<QString, QList<QueuedMessage>> queued = m_manager.queuedMessages();
+    QMap<QString, QList<QueuedMessage>> queued = m_manager.records().queuedMessages();
     queued[threadId].prepend(message);
-    m_manager.setQueuedMessages(std::move(queued));
+    m_manager.records().setQueuedMessages(std::move(queued));
 }
 
 void SendQueue::setQueueFailure(const QString &threadId, const QString &text)
 {
-    if (const auto found = m_manager.queueFailures().constFind(threadId);
-        found != m_manager.queueFailures().cend() && *found == text)
+    if (const auto found = m_manager.records().queueFailures().constFind(threadId);
+        found != m_manager.records().queueFailures().cend() && *found == text)
         return;
-    QMap<QString, QString> failures = m_manager.queueFailures();
+    QMap<QString, QString> failures = m_manager.records().queueFailures();
     failures.insert(threadId, text);
-    m_manager.setQueueFailures(std::move(failures));
+    m_manager.records().setQueueFailures(std::move(failures));
 }
 
 void SendQueue::notifySilentChange()

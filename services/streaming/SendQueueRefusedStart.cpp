@@ -40,7 +40,7 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     const QPointer<ChatStreamingManager> manager(&m_manager);
     if (m_manager.session(threadId) != session)
         co_return;
-    m_manager.refusedMessageIds.insert(session->pendingUserMessage.id);
+    m_manager.records().refusedMessageIds.insert(session->pendingUserMessage.id);
     notifySilentChange();
     putFirst(message, threadId);
 
@@ -74,12 +74,12 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
         cancelQueuedMessages(threadId);
         co_return;
     }
-    QMap<QString, QList<QueuedMessage>> queued = m_manager.queuedMessages();
+    QMap<QString, QList<QueuedMessage>> queued = m_manager.records().queuedMessages();
     if (const auto found = queued.find(threadId); found != queued.end()) {
         for (QueuedMessage &waiting : *found) {
             if (waiting.id == message.id) {
                 ++waiting.refusalsWithNoTurn;
-                m_manager.setQueuedMessages(std::move(queued));
+                m_manager.records().setQueuedMessages(std::move(queued));
                 break;
             }
         }

@@ -38,7 +38,7 @@ void SendQueue::startVoiceDispatch(const QueuedMessage &message, const QString &
         .firebaseUserID = message.firebaseUserID.value_or(QString()),
         .isSuperseded = false,
     };
-    m_manager.voiceDispatches.insert(dispatch.id, dispatch);
+    m_manager.records().voiceDispatches.insert(dispatch.id, dispatch);
     notifySilentChange();
     m_tasks.startLater([this, manager = QPointer(&m_manager), message, audioFileId, threadId, dispatch](
                            CancellationToken) -> QCoro::Task<void> {
@@ -52,12 +52,12 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
 {
     const QPointer<SendQueue> self(this);
     const QPointer<ChatStreamingManager> manager(&m_manager);
-    const auto stored = m_manager.voiceDispatches.constFind(dispatch.id);
+    const auto stored = m_manager.records().voiceDispatches.constFind(dispatch.id);
     // The thread's state was discarded meanwhile.
-    if (stored == m_manager.voiceDispatches.cend())
+    if (stored == m_manager.records().voiceDispatches.cend())
         co_return;
     if (stored->isSuperseded) {
-        m_manager.voiceDispatches.remove(dispatch.id);
+        m_manager.records().voiceDispatches.remove(dispatch.id);
         notifySilentChange();
         noteVoiceMessageNotSent(threadId);
         co_return;
@@ -69,9 +69,9 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
         response = co_await m_sendVoiceEvent(threadId, audioFileId, dispatch.firebaseUserID);
     } catch (...) {
     }
-    if (!self || !manager || !m_manager.voiceDispatches.contains(dispatch.id))
+    if (!self || !manager || !m_manager.records().voiceDispatches.contains(dispatch.id))
         co_return;
-    const VoiceDispatch removed = m_manager.voiceDispatches.take(dispatch.id);
+    const VoiceDispatch removed = m_manager.records().voiceDispatches.take(dispatch.id);
     notifySilentChange();
 
     if (!response) {

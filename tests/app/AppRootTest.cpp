@@ -563,8 +563,8 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
         [&](const ThreadListShouldRefresh &notification) { refreshedLists.append(notification.wyrleId); });
 
     ChatStreamingManager &streaming = root->streaming();
-    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(threadId,
-        QStringLiteral("What changed this week?"), std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(
+        {.threadId = threadId, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(session);
     ASSERT_TRUE(test::pumpUntil([&] { return !session->isSending; }, std::chrono::seconds(10)));
     ASSERT_TRUE(session->completedMessage());
@@ -615,8 +615,8 @@ TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
     const QString threadId = demoAgentThread;
 
     ChatStreamingManager &streaming = root->streaming();
-    const ChatStreamingManager::SessionPtr first = streaming.sendMessage(threadId,
-        QStringLiteral("What changed this week?"), std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    const ChatStreamingManager::SessionPtr first = streaming.sendMessage(
+        {.threadId = threadId, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(first);
     QueuedMessage queued;
     queued.id = QUuid::createUuid();
@@ -634,8 +634,8 @@ TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
     EXPECT_EQ(second->idempotencyKey, queued.idempotencyKey);
     ASSERT_TRUE(second->completedMessage());
     EXPECT_FALSE(second->error());
-    EXPECT_TRUE(streaming.queuedMessages().isEmpty());
-    EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
+    EXPECT_TRUE(streaming.records().queuedMessages().isEmpty());
+    EXPECT_TRUE(streaming.records().returnedDrafts().isEmpty());
 }
 
 // The signed-in account's thread service hands the draft marks of the lists
@@ -676,8 +676,8 @@ TEST(AppRoot, ATurnWaitsForTheThreadsClaudeSaveInTheAccountsThreadService)
     ASSERT_TRUE(test::pumpUntil([&] { return save->hasArrived(); }));
 
     ChatStreamingManager &streaming = root->streaming();
-    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(demoAgentThread,
-        QStringLiteral("What changed this week?"), std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    const ChatStreamingManager::SessionPtr session = streaming.sendMessage(
+        {.threadId = demoAgentThread, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(session);
     const auto started = [&] { return !backend.requests("POST", "/api/v1/chat/turns").isEmpty(); };
     QEventLoop meanwhile;

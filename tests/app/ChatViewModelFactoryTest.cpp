@@ -274,7 +274,7 @@ TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRep
 
     vm->setMessageText(QStringLiteral("And the week before?"));
     EXPECT_TRUE(test::runTask(vm->sendMessage({})));
-    EXPECT_EQ(root->streaming().queuedMessages().value(test::demoAgentThread).size(), 1);
+    EXPECT_EQ(root->streaming().records().queuedMessages().value(test::demoAgentThread).size(), 1);
     EXPECT_TRUE(sentTo(backend, "/api/v1/agent-runs/").isEmpty()) << "no agent was addressed: nothing to steer into";
 
     root->streaming().answerQuestion(test::demoAgentThread, QStringLiteral("Yes, go on"));
@@ -289,5 +289,5 @@ TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRep
     EXPECT_TRUE(test::runLoopUntil([&] { return !vm->isSending() && roleOrder() == expected; }, std::chrono::seconds(20)))
         << roleOrder().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(vm->messages().last().content, fake::demo::DemoAgent::replyText());
-    EXPECT_TRUE(root->streaming().queuedMessages().value(test::demoAgentThread).isEmpty());
+    EXPECT_TRUE(root->streaming().records().queuedMessages().value(test::demoAgentThread).isEmpty());
 }

@@ -46,8 +46,14 @@ ActivityModel::StreamingOperations ActivityModel::liveStreamingOperations(ChatSt
     operations.sendMessage = [&streaming](const QString &threadId, const QString &content, const QString &roleId,
                                  const QStringList &fileAttachmentIds, const std::optional<QString> &parentMessageId,
                                  const QString &analyticsAttemptId) {
-        return streaming.sendMessage(threadId, content, roleId, {}, fileAttachmentIds, parentMessageId, false,
-            analyticsAttemptId, std::nullopt);
+        return streaming.sendMessage({
+            .threadId = threadId,
+            .content = content,
+            .roleId = roleId,
+            .fileAttachmentIds = fileAttachmentIds,
+            .parentMessageId = parentMessageId,
+            .analyticsAttemptID = analyticsAttemptId,
+        });
     };
     return operations;
 }

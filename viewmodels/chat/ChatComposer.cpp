@@ -7,6 +7,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
+#include "services/streaming/TurnSend.h"
 
 #include <QtCore/QPointer>
 
@@ -88,12 +89,20 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
 
     const std::optional<QString> agentId = m_vm.addressedAgentId(text, replyTarget);
     const QString &threadId = m_vm.thread().id;
+    TurnSend send{
+        .threadId = threadId,
+        .content = text,
+        .roleId = agentId,
+        .roles = m_vm.roles(),
+        .fileAttachmentIds = attachmentIds,
+        .parentMessageId = parentMessageId,
+        .fromComposer = true,
+    };
     std::shared_ptr<StreamingSession> started;
     if (const std::optional<QString> steeredFrom = m_pendingSteeredFromTurnId) {
         setPendingSteeredFromTurnId(std::nullopt);
         setShowSteerPrompt(false);
-        started = m_vm.streamingManager().steerMessage(threadId, text, agentId, m_vm.roles(), attachmentIds,
-            *steeredFrom, parentMessageId, true);
+        started = m_vm.streamingManager().steerMessage(send, *steeredFrom);
         if (!started) {
             restoreComposer(text, replyTarget);
             setPendingSteeredFromTurnId(steeredFrom);
@@ -102,8 +111,8 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
     } else {
         const QString attemptId =
             m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(agentId), {});
-        started = m_vm.streamingManager().sendMessage(threadId, text, agentId, m_vm.roles(), attachmentIds,
-            parentMessageId, true, attemptId, std::nullopt);
+        send.analyticsAttemptID = attemptId;
+        started = m_vm.streamingManager().sendMessage(send);
         if (!started) {
             m_vm.analytics().finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted,
                 AnalyticsFailureCategory::notReady);

@@ -20,7 +20,7 @@ const QString displayUserRole = QStringLiteral("user");
 QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages() const
 {
     const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
-    QList<StoppedTurn> stoppedTurns = m_vm.streamingManager().stoppedTurnsForThread(m_vm.thread().id);
+    QList<StoppedTurn> stoppedTurns = m_vm.streamingManager().records().stoppedTurnsForThread(m_vm.thread().id);
     if (session) {
         if (std::optional<StoppedTurn> own = session->stoppedTurn())
             stoppedTurns.append(std::move(*own));

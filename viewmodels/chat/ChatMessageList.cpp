@@ -71,7 +71,7 @@ bool ChatMessageList::isAdoptable(const ChatMessage &message) const
 {
     return message.threadId == m_vm.thread().id && message.role == QLatin1String("user")
         && !text::isBlank(message.content) && m_adoptedPendingMessageId != message.id
-        && !m_vm.streamingManager().refusedMessageIds.contains(message.id);
+        && !m_vm.streamingManager().records().refusedMessageIds.contains(message.id);
 }
 
 QList<ChatMessage> ChatMessageList::withMessagesAwaitingPage(const QList<ChatMessage> &page)
@@ -106,7 +106,7 @@ void ChatMessageList::holdCompletedMessageForPage(const ChatMessage &message)
 void ChatMessageList::dropRefusedPendingMessage()
 {
     if (!m_pendingMessageAwaitingPage
-        || !m_vm.streamingManager().refusedMessageIds.contains(m_pendingMessageAwaitingPage->id))
+        || !m_vm.streamingManager().records().refusedMessageIds.contains(m_pendingMessageAwaitingPage->id))
         return;
     const QString refusedId = m_pendingMessageAwaitingPage->id;
     m_pendingMessageAwaitingPage.reset();

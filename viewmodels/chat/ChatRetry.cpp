@@ -232,9 +232,15 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
         ? std::optional<QString>(identity.roleId)
         : m_vm.addressedAgentId(source.content, replyTarget);
 
-    const std::shared_ptr<StreamingSession> session = m_vm.streamingManager().sendMessage(m_vm.thread().id,
-        source.content, agentId, m_vm.roles(), source.fileAttachmentIds(), source.parentMessageId, false,
-        attempt.analyticsAttemptId, std::nullopt);
+    const std::shared_ptr<StreamingSession> session = m_vm.streamingManager().sendMessage({
+        .threadId = m_vm.thread().id,
+        .content = source.content,
+        .roleId = agentId,
+        .roles = m_vm.roles(),
+        .fileAttachmentIds = source.fileAttachmentIds(),
+        .parentMessageId = source.parentMessageId,
+        .analyticsAttemptID = attempt.analyticsAttemptId,
+    });
     if (!session) {
         endRetry(attempt, AnalyticsFailureCategory::notReady);
         return;

@@ -56,10 +56,10 @@ void ChatSessionSync::syncStreamingSession()
     const QString &threadId = m_vm.thread().id;
 
     std::optional<CancelledTurnSuppression> suppression;
-    if (const auto found = manager.cancelledTurnsPendingLocalSuppression.constFind(threadId);
-        found != manager.cancelledTurnsPendingLocalSuppression.cend()) {
+    if (const auto found = manager.records().cancelledTurnsPendingLocalSuppression.constFind(threadId);
+        found != manager.records().cancelledTurnsPendingLocalSuppression.cend()) {
         suppression = *found;
-        manager.cancelledTurnsPendingLocalSuppression.remove(threadId);
+        manager.records().cancelledTurnsPendingLocalSuppression.remove(threadId);
         m_vm.markTimelineTurnCompletedLocally(suppression->turnId, suppression->agentRunId);
     }
 

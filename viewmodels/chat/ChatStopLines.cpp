@@ -19,7 +19,7 @@ StopLineSources ChatStopLines::stopLineSources() const
 {
     const ChatStreamingManager &manager = m_vm.streamingManager();
     QSet<QString> stopped;
-    for (const StoppedTurn &record : manager.stoppedTurnsForThread(m_vm.thread().id))
+    for (const StoppedTurn &record : manager.records().stoppedTurnsForThread(m_vm.thread().id))
         stopped.unite(record.turnIds);
     QSet<QString> live;
     for (const TurnsAPI::ActiveTurnSummary &turn : m_vm.activeTimelineTurns())
@@ -48,11 +48,11 @@ void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
     ChatStreamingManager &manager = m_vm.streamingManager();
     const QString &threadId = m_vm.thread().id;
     for (const StopLineCandidate &candidate : candidates) {
-        if (manager.hasOverlappingStoppedTurn({candidate.turnId}, threadId)
-            || manager.turnIdsNotStopped.contains(candidate.turnId)
-            || manager.rebuildingStoppedTurnIds.contains(candidate.turnId))
+        if (manager.records().hasOverlappingStoppedTurn({candidate.turnId}, threadId)
+            || manager.records().turnIdsNotStopped.contains(candidate.turnId)
+            || manager.records().rebuildingStoppedTurnIds.contains(candidate.turnId))
             continue;
-        manager.rebuildingStoppedTurnIds.insert(candidate.turnId);
+        manager.records().rebuildingStoppedTurnIds.insert(candidate.turnId);
         // Not one of the view model's tasks: it needs nothing of the screen,
         // and only its end clears the rebuilding mark the manager now holds,
         // so it must run even when the screen closes first.

@@ -64,8 +64,8 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
         ChatTimelineBackendMapper::contentOrderFromThreadEvents(events, input.messages, input.assets);
     input.systemStatuses = systemStatuses;
     input.traces = m_vm.streamingManager().finishedTracesForThread(threadId);
-    input.approvalRecords = m_vm.streamingManager().approvalRecordsForThread(threadId);
-    input.finishedArtifacts = m_vm.streamingManager().finishedArtifactsForThread(threadId);
+    input.approvalRecords = m_vm.streamingManager().records().approvalRecordsForThread(threadId);
+    input.finishedArtifacts = m_vm.streamingManager().records().finishedArtifactsForThread(threadId);
 
     std::optional<ChatTimelineTurnInput> turn = liveTurnInput();
     bool checkSettled = true;

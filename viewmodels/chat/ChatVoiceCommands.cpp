@@ -195,8 +195,14 @@ void ChatVoiceCommands::sendToAgent(const QString &text)
     AnalyticsService &analytics = m_vm.analytics();
     const std::optional<QString> roleId = m_vm.addressedAgentId(text, std::nullopt);
     const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(roleId), {});
-    const std::shared_ptr<StreamingSession> started = m_vm.streamingManager().sendMessage(m_vm.thread().id, text,
-        roleId, m_vm.roles(), {}, std::nullopt, true, attemptId, std::nullopt);
+    const std::shared_ptr<StreamingSession> started = m_vm.streamingManager().sendMessage({
+        .threadId = m_vm.thread().id,
+        .content = text,
+        .roleId = roleId,
+        .roles = m_vm.roles(),
+        .fromComposer = true,
+        .analyticsAttemptID = attemptId,
+    });
     if (!started) {
         // The manager's own state says why.
         analytics.finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted, AnalyticsFailureCategory::notReady);

@@ -87,11 +87,11 @@ void ComposerSendActions::cancelVoiceRecording()
 void ComposerSendActions::clearQueueFailure()
 {
     ChatStreamingManager *const manager = m_deps.streamingManager;
-    if (!manager || !m_inputs.threadId || !manager->queueFailures().contains(*m_inputs.threadId))
+    if (!manager || !m_inputs.threadId || !manager->records().queueFailures().contains(*m_inputs.threadId))
         return;
-    QMap<QString, QString> failures = manager->queueFailures();
+    QMap<QString, QString> failures = manager->records().queueFailures();
     failures.remove(*m_inputs.threadId);
-    manager->setQueueFailures(std::move(failures));
+    manager->records().setQueueFailures(std::move(failures));
 }
 
 void ComposerSendActions::stopRunningTurn()

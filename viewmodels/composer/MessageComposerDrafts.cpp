@@ -85,13 +85,13 @@ void MessageComposerModel::takeReturnedDraft()
 {
     if (!m_inputs.threadId || !m_deps.streaming)
         return;
-    QMap<QString, ComposerDraft> drafts = m_deps.streaming->returnedDrafts();
+    QMap<QString, ComposerDraft> drafts = m_deps.streaming->records().returnedDrafts();
     const auto found = drafts.constFind(*m_inputs.threadId);
     if (found == drafts.cend())
         return;
     const ComposerDraft returned = *found;
     drafts.remove(*m_inputs.threadId);
-    m_deps.streaming->setReturnedDrafts(std::move(drafts));
+    m_deps.streaming->records().setReturnedDrafts(std::move(drafts));
     const ComposerDraft merged = mergeComposerDraft(returned.text, returned.attachments, m_inputs.messageText, {});
     setAttachmentsQuietly(composerDraftsUnion(returned.attachments, m_attachments->attachments()));
     textEdited(merged.text);

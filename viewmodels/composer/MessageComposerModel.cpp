@@ -291,7 +291,7 @@ void MessageComposerModel::refreshQueueFailure()
 {
     std::optional<QString> failure;
     if (m_inputs.threadId && m_deps.streaming) {
-        const QString text = m_deps.streaming->queueFailures().value(*m_inputs.threadId);
+        const QString text = m_deps.streaming->records().queueFailures().value(*m_inputs.threadId);
         if (!text::isBlank(text))
             failure = text;
     }

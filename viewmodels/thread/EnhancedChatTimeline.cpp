@@ -221,7 +221,7 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
 
 QList<QueuedMessage> EnhancedChatTimeline::queuedMessages() const
 {
-    return m_chat.streamingManager().queuedMessages().value(m_chat.thread().id);
+    return m_chat.streamingManager().records().queuedMessages().value(m_chat.thread().id);
 }
 
 QString EnhancedChatTimeline::queuedAgentName() const

@@ -102,7 +102,7 @@ protected:
             renderer.approvalRequest = answerableSessionApproval(version);
             renderer.approvalRequest->id = approvalId;
         });
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -112,7 +112,7 @@ protected:
         std::shared_ptr<StreamingSession> session = makeSession();
         session->adoptTurnId(sessionTurnA);
         EXPECT_TRUE(session->applyTurnState(awaitingApprovalSessionSnapshot(sessionTurnA, 5, 4)));
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -198,7 +198,7 @@ TEST_F(AlongsideApprovalAnswersTest, AnAcceptedTurnAnswerIsRecordedOnceAndConfir
     EXPECT_EQ(runTask(answers->answerAlongside(card, true, AnalyticsEntryPoint::inlineContent)),
         ApprovalAnswerOutcome::accepted);
     EXPECT_EQ(lastResult("outcome"), QStringLiteral("success"));
-    const QList<ApprovalRecord> records = manager->approvalRecordsForThread(sessionThread);
+    const QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].turnId, sessionTurnA);
     EXPECT_EQ(records[0].subject, card.recordSubject());
@@ -218,13 +218,13 @@ TEST_F(AlongsideApprovalAnswersTest, AnAcceptedTurnAnswerIsRecordedOnceAndConfir
     event.payload.insert(QStringLiteral("subject"), AnyCodable{QStringLiteral("Run the deploy")});
     event.payload.insert(QStringLiteral("evidence_version"), AnyCodable{qint64(5)});
     manager->recordResolvedApprovals({event}, sessionThread, QStringLiteral("me"));
-    ASSERT_EQ(manager->approvalRecordsForThread(sessionThread).size(), 1);
-    EXPECT_EQ(manager->approvalRecordsForThread(sessionThread)[0].eventId, QStringLiteral("ev1"));
+    ASSERT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1);
+    EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread)[0].eventId, QStringLiteral("ev1"));
 
     int changes = 0;
     QObject::connect(manager.get(), &ChatStreamingManager::changed, [&] { ++changes; });
     manager->recordApprovalAnswer(records[0], sessionThread);
-    EXPECT_EQ(manager->approvalRecordsForThread(sessionThread).size(), 1) << "the backend's record is already there";
+    EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1) << "the backend's record is already there";
     EXPECT_EQ(changes, 0);
 }
 
@@ -257,7 +257,7 @@ TEST_F(AlongsideApprovalAnswersTest, AnAccountChangeDuringATurnAnswerDiscardsIt)
     ++manager->accountGeneration;
     gate.finish();
     EXPECT_EQ(runTask(std::move(answer)), ApprovalAnswerOutcome::discarded);
-    EXPECT_TRUE(manager->approvalRecordsForThread(sessionThread).isEmpty());
+    EXPECT_TRUE(manager->records().approvalRecordsForThread(sessionThread).isEmpty());
 }
 
 TEST_F(AlongsideApprovalAnswersTest, ANamedAnswerIsOnlyForTurnCards)
@@ -318,7 +318,7 @@ TEST_F(AlongsideApprovalAnswersTest, RefusalTextComesFromTheSessionsNoteElseTheH
     const ApprovalCardAction reference = *card.referenceAction();
     EXPECT_FALSE(answers->refusalText(card));
 
-    manager->setRefusedApprovalsAwaitingTurn(
+    manager->records().setRefusedApprovalsAwaitingTurn(
         {{sessionThread, {sessionTurnA, reference.expectedVersion, QStringLiteral("Held")}}});
     EXPECT_EQ(answers->refusalText(card), QStringLiteral("Held"));
 

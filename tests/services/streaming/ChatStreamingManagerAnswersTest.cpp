@@ -72,7 +72,7 @@ protected:
         std::shared_ptr<StreamingSession> session = makeSession();
         session->adoptTurnId(sessionTurnA);
         EXPECT_TRUE(session->applyTurnState(awaitingApprovalSessionSnapshot(sessionTurnA, 5, 4)));
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
         return session;
     }
 
@@ -115,7 +115,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAcceptedApprovalAnswerRestsTheStreamAn
 {
     const std::shared_ptr<StreamingSession> session = waitingThread();
     const TaskHandle stream = runStream(*session);
-    manager->setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnB, 2, QStringLiteral("Refused")}}});
+    manager->records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnB, 2, QStringLiteral("Refused")}}});
     resolveApproval = [](ApprovalCardAction) -> QCoro::Task<void> { co_return; };
     const ApprovalCardAction action = offeredAnswer();
 
@@ -128,7 +128,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAcceptedApprovalAnswerRestsTheStreamAn
     EXPECT_EQ(session->streamingTask, std::nullopt);
     EXPECT_TRUE(stream.isCancelled());
     EXPECT_TRUE(calls.isEmpty()) << "the request goes out from a task of its own";
-    EXPECT_EQ(manager->refusedApprovalsAwaitingTurn().size(), 1) << "another turn's refusal stays";
+    EXPECT_EQ(manager->records().refusedApprovalsAwaitingTurn().size(), 1) << "another turn's refusal stays";
 
     EXPECT_EQ(runTask(outcome->wait()), ApprovalAnswerOutcome::accepted);
     EXPECT_EQ(calls, QStringList({QStringLiteral("resolve %1 %2").arg(sessionTurnA, action.choice),
@@ -171,7 +171,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerIsTakenOnlyForTheApprovalTheCard
         calls.clear();
         collaborators.calls.clear();
         const std::shared_ptr<StreamingSession> session = waitingThread();
-        manager->setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 5, QStringLiteral("Refused")}}});
+        manager->records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 5, QStringLiteral("Refused")}}});
         ApprovalCardAction action = offeredAnswer();
         QString threadId = sessionThread;
         c.edit(*session, action, threadId);
@@ -183,7 +183,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerIsTakenOnlyForTheApprovalTheCard
         EXPECT_TRUE(calls.isEmpty()) << calls.join(u'\n').toStdString();
         EXPECT_EQ(session->turnStatus, statusBefore);
         EXPECT_EQ(session->answeringApprovalEvidenceVersion, std::nullopt);
-        EXPECT_EQ(manager->refusedApprovalsAwaitingTurn().isEmpty(), c.heldRefusalSettled)
+        EXPECT_EQ(manager->records().refusedApprovalsAwaitingTurn().isEmpty(), c.heldRefusalSettled)
             << "a refusal held for this turn goes once the answer reaches the card's checks";
     }
 }
@@ -321,7 +321,7 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailureOfAReplacedSessionIsDiscardedWit
     ASSERT_TRUE(pumpUntil([&] { return !calls.isEmpty(); }));
     std::shared_ptr<StreamingSession> replacement = makeSession();
     replacement->adoptTurnId(sessionTurnB);
-    manager->storeSession(replacement);
+    manager->registry().storeSession(replacement);
 
     resolveGate.fail(keyExpired(true));
 
@@ -497,7 +497,7 @@ TEST_F(ChatStreamingManagerQuestionTest, AReplyForAReplacedSessionOnlyWatchesThe
     const auto floor = session->answeredQuestionFloor;
     std::shared_ptr<StreamingSession> replacement = makeSession();
     replacement->adoptTurnId(sessionTurnB);
-    manager->storeSession(replacement);
+    manager->registry().storeSession(replacement);
 
     gate.finish();
 
@@ -511,7 +511,7 @@ TEST_F(ChatStreamingManagerQuestionTest, AnAnswerOrResumeWithoutATurnDoesNothing
     makeManager();
     std::shared_ptr<StreamingSession> session = makeSession();
     session->setClarificationQuestion(pendingQuestion);
-    manager->storeSession(session);
+    manager->registry().storeSession(session);
     const auto changes = countSessionChanges(*session);
 
     manager->answerQuestion(sessionThread, QStringLiteral("main"));

@@ -41,7 +41,7 @@ protected:
     // The thread's records without their random ids.
     QList<ApprovalRecord> recordsOfThread() const
     {
-        QList<ApprovalRecord> records = manager->approvalRecordsForThread(sessionThread);
+        QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
         for (ApprovalRecord &record : records) {
             EXPECT_FALSE(record.id.isNull());
             record.id = QUuid();
@@ -85,7 +85,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, OnlyTheUsersResolvedApprovalsWit
     makeManager();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        manager->setApprovalRecords({});
+        manager->records().setApprovalRecords({});
         ThreadsAPI::ThreadEvent event = resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true));
         c.change(event);
         manager->recordResolvedApprovals({event}, sessionThread, recordsUser);
@@ -144,7 +144,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
     const QList<ThreadsAPI::ThreadEvent> events{resolvedEvent(QStringLiteral("e-1"), payload)};
 
     makeManager();
-    manager->setApprovalRecords({{sessionThread, {otherVersion, sameApproval}}, {QStringLiteral("t-2"), {otherThread}}});
+    manager->records().setApprovalRecords({{sessionThread, {otherVersion, sameApproval}}, {QStringLiteral("t-2"), {otherThread}}});
     int changes = 0;
     QObject::connect(manager.get(), &ChatStreamingManager::changed, [&changes] { ++changes; });
 
@@ -155,7 +155,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
     ApprovalRecord keptLocal = otherVersion;
     keptLocal.id = QUuid();
     EXPECT_EQ(recordsOfThread(), (QList<ApprovalRecord>{keptLocal, confirmed}));
-    EXPECT_EQ(manager->approvalRecordsForThread(QStringLiteral("t-2")), QList<ApprovalRecord>{otherThread});
+    EXPECT_EQ(manager->records().approvalRecordsForThread(QStringLiteral("t-2")), QList<ApprovalRecord>{otherThread});
     EXPECT_EQ(changes, 1);
 
     manager->recordResolvedApprovals(events, sessionThread, recordsUser);
@@ -168,7 +168,7 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, WithoutASignedInUserNothingIsRec
     makeManager();
     manager->recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true))},
         sessionThread, std::nullopt);
-    EXPECT_TRUE(manager->approvalRecords().isEmpty());
+    EXPECT_TRUE(manager->records().approvalRecords().isEmpty());
 }
 
 } // namespace

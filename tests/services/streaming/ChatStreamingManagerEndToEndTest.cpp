@@ -57,8 +57,7 @@ protected:
 
     ChatStreamingManager::SessionPtr send(const QString &text)
     {
-        return manager->sendMessage(endToEndThread, text, std::nullopt, {}, {}, std::nullopt, true, std::nullopt,
-            std::nullopt);
+        return manager->sendMessage({.threadId = endToEndThread, .content = text, .fromComposer = true});
     }
 
     static bool hasEnded(const StreamingSession &session)

@@ -261,22 +261,5 @@ TEST_F(ChatStreamingManagerLiveTest, LocalDefaultsReadTheirCollaborators)
     EXPECT_EQ(runner.dependencies().urlSession, nullptr);
 }
 
-TEST_F(ChatStreamingManagerLiveTest, SleepsRunOnTheClockAndEndWithCancelled)
-{
-    const TaskHandle sleeping = startTaskNow([this](CancellationToken token) {
-        return live.cancellationSleepOperation(std::chrono::milliseconds(1500), std::move(token));
-    });
-    clock.advance(std::chrono::milliseconds(1499));
-    pumpEvents();
-    EXPECT_FALSE(sleeping.isFinished());
-    clock.advance(std::chrono::milliseconds(1));
-    EXPECT_TRUE(pumpUntil([&] { return sleeping.isFinished(); }));
-
-    CancellationSource source;
-    auto cancelled = live.terminalReconciliationSleepOperation(std::chrono::seconds(5), source.token());
-    source.cancel();
-    EXPECT_THROW(runTask(std::move(cancelled)), Cancelled);
-}
-
 } // namespace
 } // namespace quorell::test

@@ -21,7 +21,7 @@ protected:
     {
         makeManager();
         session = makeSession();
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         callbacks = manager->turnCallbacks(session, sessionThread, sessionTurnA);
     }
 
@@ -253,7 +253,7 @@ TEST_F(ChatStreamingManagerProgressTest, AThreadStateUpdateIsStoppedWhenMessages
 
     QueuedMessage waiting;
     waiting.idempotencyKey = QStringLiteral("queued-key");
-    manager->setQueuedMessages({{sessionThread, {waiting}}});
+    manager->records().setQueuedMessages({{sessionThread, {waiting}}});
     callbacks.progress.onThreadStateUpdateStarted();
     EXPECT_TRUE(session->stoppedThreadStateUpdate);
     pumpEvents();

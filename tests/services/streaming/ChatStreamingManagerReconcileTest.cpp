@@ -80,7 +80,7 @@ protected:
     {
         std::shared_ptr<StreamingSession> session = makeSession();
         session->adoptTurnId(sessionTurnA);
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
         return session;
     }
 
@@ -364,7 +364,7 @@ TEST_F(ChatStreamingManagerReconcileTest, ASessionWithoutATurnShowsTheLatestAssi
         ChatStreamingManager &streaming = makeManager();
         std::shared_ptr<StreamingSession> session = makeSession();
         session->isSending = false;
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
         ChatMessage step = reconcileMessage(QStringLiteral("step"), "assistant", c.content);
         step.metadata = QMap<QString, AnyCodable>{{QStringLiteral("is_intermediate"), AnyCodable{true}}};
         const ChatMessage user = reconcileMessage(reconcileUserMessageId, "user", QStringLiteral("Deploy the site"));
@@ -421,7 +421,7 @@ TEST_F(ChatStreamingManagerReconcileTest, AStaleResultIsDroppedWithoutAChange)
         std::optional<QUuid> generation;
     } cases[] = {
         {"session replaced",
-            [this](ChatStreamingManager &streaming, StreamingSession &) { streaming.storeSession(makeSession()); },
+            [this](ChatStreamingManager &streaming, StreamingSession &) { streaming.registry().storeSession(makeSession()); },
             std::nullopt},
         {"turn changed", [](ChatStreamingManager &, StreamingSession &s) { s.setTurnId(sessionTurnB); },
             std::nullopt},
@@ -456,7 +456,7 @@ TEST_F(ChatStreamingManagerReconcileTest, ALiveStreamWithoutAnEndLeavesTheThread
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> session = makeSession();
     session->streamingTask = startTaskLater([](CancellationToken) -> QCoro::Task<void> { co_return; });
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     EXPECT_FALSE(reconcile(streaming));
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(session->isSending);

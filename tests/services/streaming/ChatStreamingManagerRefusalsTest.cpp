@@ -7,7 +7,7 @@
 namespace quorell::test {
 namespace {
 
-using HeldRefusal = ChatStreamingManager::HeldApprovalRefusal;
+using HeldRefusal = HeldApprovalRefusal;
 using RefusalRecovery = StreamingSession::ApprovalRecovery;
 
 const QString heldRefusalText = QStringLiteral("Approval expired. Open the thread and approve again.");
@@ -25,7 +25,7 @@ protected:
             session->setTurnId(*turnId);
         if (requestVersion)
             session->approvalRequest = sessionApproval(*requestVersion);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -64,7 +64,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalForTheRunningTurnGoesOnTheSessi
 
         streaming.recordApprovalRefusal(sessionThread, sessionTurnA, c.given, heldRefusalText);
 
-        EXPECT_TRUE(streaming.refusedApprovalsAwaitingTurn().isEmpty());
+        EXPECT_TRUE(streaming.records().refusedApprovalsAwaitingTurn().isEmpty());
         EXPECT_EQ(heldChanges, 0);
         if (c.recorded) {
             EXPECT_EQ(session->approvalRecovery, (RefusalRecovery{sessionTurnA, *c.recorded, heldRefusalText}));
@@ -105,7 +105,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalNoSessionCanShowYetIsHeld)
         streaming.recordApprovalRefusal(sessionThread, sessionTurnA, std::nullopt, QStringLiteral("First"));
         streaming.recordApprovalRefusal(sessionThread, sessionTurnA, 3, heldRefusalText);
 
-        EXPECT_EQ(streaming.refusedApprovalsAwaitingTurn(),
+        EXPECT_EQ(streaming.records().refusedApprovalsAwaitingTurn(),
             (QMap<QString, HeldRefusal>{{sessionThread, HeldRefusal{sessionTurnA, 3, heldRefusalText}}}));
         EXPECT_EQ(heldChanges, 2);
         EXPECT_EQ(collaborators.calls, (QStringList{QStringLiteral("announce First"),
@@ -138,20 +138,20 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalMovesOnlyToASessionOfItsTur
         collaborators.calls.clear();
         const QMap<QString, HeldRefusal> held{
             {sessionThread, HeldRefusal{sessionTurnA, c.heldVersion, heldRefusalText}}};
-        streaming.setRefusedApprovalsAwaitingTurn(held);
+        streaming.records().setRefusedApprovalsAwaitingTurn(held);
 
         std::shared_ptr<StreamingSession> other = storedSession(sessionTurnB, c.request);
         streaming.applyHeldApprovalRefusal(sessionThread, *other);
         std::shared_ptr<StreamingSession> noTurn = storedSession(std::nullopt, c.request);
         streaming.applyHeldApprovalRefusal(sessionThread, *noTurn);
-        EXPECT_EQ(streaming.refusedApprovalsAwaitingTurn(), held);
+        EXPECT_EQ(streaming.records().refusedApprovalsAwaitingTurn(), held);
         EXPECT_FALSE(other->approvalRecovery);
 
         std::shared_ptr<StreamingSession> session = storedSession(sessionTurnA, c.request);
         const auto changes = countSessionChanges(*session);
         streaming.applyHeldApprovalRefusal(sessionThread, *session);
 
-        EXPECT_TRUE(streaming.refusedApprovalsAwaitingTurn().isEmpty());
+        EXPECT_TRUE(streaming.records().refusedApprovalsAwaitingTurn().isEmpty());
         EXPECT_EQ(heldChanges, 2);
         // Announced when it was recorded, not again.
         EXPECT_TRUE(collaborators.calls.isEmpty());
@@ -204,7 +204,7 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextNeedsItsTurnAndNoOrThe
 {
     ChatStreamingManager &streaming = makeManager();
     const QString versioned = sessionUuid(0xc1);
-    streaming.setRefusedApprovalsAwaitingTurn({
+    streaming.records().setRefusedApprovalsAwaitingTurn({
         {sessionThread, HeldRefusal{sessionTurnA, std::nullopt, heldRefusalText}},
         {versioned, HeldRefusal{sessionTurnA, 4, QStringLiteral("Versioned")}}});
 

@@ -92,23 +92,23 @@ TEST_F(ChatStreamingManagerRegistryTest, WritingTheSameSessionAgainRecordsNothin
     ChatStreamingManager &streaming = makeManager();
     const VoiceDispatch own = dispatchOf(sessionThread);
     const VoiceDispatch other = dispatchOf(registryOtherThread);
-    streaming.voiceDispatches = {{own.id, own}, {other.id, other}};
+    streaming.records().voiceDispatches = {{own.id, own}, {other.id, other}};
 
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     // A new session supersedes its own thread's voice messages only.
-    EXPECT_TRUE(streaming.voiceDispatches.value(own.id).isSuperseded);
-    EXPECT_FALSE(streaming.voiceDispatches.value(other.id).isSuperseded);
+    EXPECT_TRUE(streaming.records().voiceDispatches.value(own.id).isSuperseded);
+    EXPECT_FALSE(streaming.records().voiceDispatches.value(other.id).isSuperseded);
     EXPECT_TRUE(session->onTerminalRendered);
 
-    streaming.voiceDispatches[own.id].isSuperseded = false;
+    streaming.records().voiceDispatches[own.id].isSuperseded = false;
     endTurn(*session);
-    streaming.setSessions(streaming.sessions());
-    streaming.storeSession(session);
+    streaming.registry().setSessions(streaming.sessions());
+    streaming.registry().storeSession(session);
 
-    EXPECT_FALSE(streaming.voiceDispatches.value(own.id).isSuperseded);
-    EXPECT_TRUE(streaming.finishedTraces.isEmpty());
-    EXPECT_TRUE(streaming.endedTurnIds.isEmpty());
+    EXPECT_FALSE(streaming.records().voiceDispatches.value(own.id).isSuperseded);
+    EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
+    EXPECT_TRUE(streaming.records().endedTurnIds.isEmpty());
     EXPECT_TRUE(collaborators.calls.isEmpty());
 }
 
@@ -133,9 +133,9 @@ TEST_F(ChatStreamingManagerRegistryTest, QueueGoesOnUnlessASendingSessionIsRepla
         collaborators.calls.clear();
         std::shared_ptr<StreamingSession> outgoing = sessionOf(sessionThread, sessionTurnA);
         outgoing->isSending = c.sending;
-        streaming.storeSession(outgoing);
+        streaming.registry().storeSession(outgoing);
         if (c.replaced)
-            streaming.storeSession(sessionOf(sessionThread, sessionTurnB));
+            streaming.registry().storeSession(sessionOf(sessionThread, sessionTurnB));
         else
             streaming.removeSession(sessionThread);
         EXPECT_EQ(collaborators.calls.count(QStringLiteral("continue queue ") + sessionThread), c.continues ? 1 : 0);
@@ -150,40 +150,40 @@ TEST_F(ChatStreamingManagerRegistryTest, ALeavingSessionHandsOnItsTraceStopLineA
     std::shared_ptr<StreamingSession> worked = sessionOf(sessionThread, sessionTurnA);
     worked->setTurnId(sessionTurnB);
     endTurn(*worked);
-    streaming.storeSession(worked);
+    streaming.registry().storeSession(worked);
     streaming.removeSession(sessionThread);
-    ASSERT_EQ(streaming.finishedTraces.value(sessionThread).size(), 1);
-    EXPECT_EQ(streaming.finishedTraces.value(sessionThread).first().turnId, sessionTurnB);
-    EXPECT_EQ(streaming.endedTurnIds, (QSet<QString>{sessionTurnA, sessionTurnB}));
+    ASSERT_EQ(streaming.records().finishedTraces.value(sessionThread).size(), 1);
+    EXPECT_EQ(streaming.records().finishedTraces.value(sessionThread).first().turnId, sessionTurnB);
+    EXPECT_EQ(streaming.records().endedTurnIds, (QSet<QString>{sessionTurnA, sessionTurnB}));
 
     // Ended with an empty trace: no trace, but the turn has ended.
     const QString emptyTurn = sessionUuid(3);
     std::shared_ptr<StreamingSession> idle = sessionOf(registryOtherThread, emptyTurn);
     editRenderer(*idle, [](TurnRendererState &state) { state.trace.clear(); });
     endTurn(*idle);
-    streaming.storeSession(idle);
+    streaming.registry().storeSession(idle);
     streaming.removeSession(registryOtherThread);
-    EXPECT_FALSE(streaming.finishedTraces.contains(registryOtherThread));
-    EXPECT_TRUE(streaming.endedTurnIds.contains(emptyTurn));
+    EXPECT_FALSE(streaming.records().finishedTraces.contains(registryOtherThread));
+    EXPECT_TRUE(streaming.records().endedTurnIds.contains(emptyTurn));
 
     // Still running: nothing of its turn is recorded.
     const QString runningTurn = sessionUuid(4);
-    streaming.storeSession(sessionOf(registryOtherThread, runningTurn));
+    streaming.registry().storeSession(sessionOf(registryOtherThread, runningTurn));
     streaming.removeSession(registryOtherThread);
-    EXPECT_FALSE(streaming.finishedTraces.contains(registryOtherThread));
-    EXPECT_FALSE(streaming.endedTurnIds.contains(runningTurn));
+    EXPECT_FALSE(streaming.records().finishedTraces.contains(registryOtherThread));
+    EXPECT_FALSE(streaming.records().endedTurnIds.contains(runningTurn));
 
     // A confirmed stop leaves its stop line, notifying.
     std::shared_ptr<StreamingSession> stopped = sessionOf(registryOtherThread, runningTurn);
     endTurn(*stopped, SessionStoreEnd::cancelled);
     stopped->cancelRequested = true;
     stopped->observedTerminalStatus = QStringLiteral("cancelled");
-    streaming.storeSession(stopped);
+    streaming.registry().storeSession(stopped);
     int changes = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
     streaming.removeSession(registryOtherThread);
-    ASSERT_EQ(streaming.stoppedTurnsForThread(registryOtherThread).size(), 1);
-    EXPECT_EQ(streaming.stoppedTurnsForThread(registryOtherThread).first().turnId, runningTurn);
+    ASSERT_EQ(streaming.records().stoppedTurnsForThread(registryOtherThread).size(), 1);
+    EXPECT_EQ(streaming.records().stoppedTurnsForThread(registryOtherThread).first().turnId, runningTurn);
     EXPECT_EQ(changes, 2); // the stop line, then the sessions
 }
 
@@ -195,9 +195,9 @@ TEST_F(ChatStreamingManagerRegistryTest, AnEndedTurnsArtifactsStayWithItsThread)
     // Still running: its artifacts are the live turn's, not kept yet.
     std::shared_ptr<StreamingSession> running = sessionOf(sessionThread, sessionTurnA);
     editRenderer(*running, [&](TurnRendererState &state) { state.artifacts = {pullRequest}; });
-    streaming.storeSession(running);
+    streaming.registry().storeSession(running);
     streaming.removeSession(sessionThread);
-    EXPECT_TRUE(streaming.finishedArtifactsForThread(sessionThread).isEmpty());
+    EXPECT_TRUE(streaming.records().finishedArtifactsForThread(sessionThread).isEmpty());
 
     // Ended: kept under its turn, once however often it ends.
     for (int round = 0; round < 2; ++round) {
@@ -205,14 +205,14 @@ TEST_F(ChatStreamingManagerRegistryTest, AnEndedTurnsArtifactsStayWithItsThread)
         endTurn(*ended);
         // As the final state reported them.
         editRenderer(*ended, [&](TurnRendererState &state) { state.artifacts = {pullRequest}; });
-        streaming.storeSession(ended);
-        streaming.storeSession(sessionOf(sessionThread, sessionTurnB));
+        streaming.registry().storeSession(ended);
+        streaming.registry().storeSession(sessionOf(sessionThread, sessionTurnB));
     }
-    EXPECT_EQ(streaming.finishedArtifactsForThread(sessionThread),
+    EXPECT_EQ(streaming.records().finishedArtifactsForThread(sessionThread),
         (QList<TurnArtifacts>{{.turnId = sessionTurnA, .artifacts = {pullRequest}}}));
 
     streaming.resetForAccountChange();
-    EXPECT_TRUE(streaming.finishedArtifactsForThread(sessionThread).isEmpty());
+    EXPECT_TRUE(streaming.records().finishedArtifactsForThread(sessionThread).isEmpty());
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, FinishedTracesKeepTheNewestTwentyOneCopyPerTurn)
@@ -221,14 +221,14 @@ TEST_F(ChatStreamingManagerRegistryTest, FinishedTracesKeepTheNewestTwentyOneCop
     int changes = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
     for (int n = 1; n <= 21; ++n)
-        streaming.recordFinishedTrace(traceOf(sessionUuid(n)), sessionThread);
-    QList<WorkTrace> kept = streaming.finishedTraces.value(sessionThread);
+        streaming.records().recordFinishedTrace(traceOf(sessionUuid(n)), sessionThread);
+    QList<WorkTrace> kept = streaming.records().finishedTraces.value(sessionThread);
     ASSERT_EQ(kept.size(), 20);
     EXPECT_EQ(kept.first().turnId, sessionUuid(2));
     EXPECT_EQ(kept.last().turnId, sessionUuid(21));
 
-    streaming.recordFinishedTrace(traceOf(sessionUuid(5), QStringLiteral("again")), sessionThread);
-    kept = streaming.finishedTraces.value(sessionThread);
+    streaming.records().recordFinishedTrace(traceOf(sessionUuid(5), QStringLiteral("again")), sessionThread);
+    kept = streaming.records().finishedTraces.value(sessionThread);
     ASSERT_EQ(kept.size(), 20);
     EXPECT_EQ(kept.last().turnId, sessionUuid(5));
     EXPECT_EQ(kept.last().steps.first().text, QStringLiteral("again"));
@@ -242,19 +242,19 @@ TEST_F(ChatStreamingManagerRegistryTest, AStopLineOverlappingAKeptOneIsIgnored)
     ChatStreamingManager &streaming = makeManager();
     int changes = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
-    streaming.recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA, QStringLiteral("message-1")}), sessionThread);
-    streaming.recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB, QStringLiteral("message-1")}), sessionThread);
-    streaming.recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB}), sessionThread);
+    streaming.records().recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA, QStringLiteral("message-1")}), sessionThread);
+    streaming.records().recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB, QStringLiteral("message-1")}), sessionThread);
+    streaming.records().recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB}), sessionThread);
     // Another thread's stop lines are its own.
-    streaming.recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA}), registryOtherThread);
+    streaming.records().recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA}), registryOtherThread);
 
-    ASSERT_EQ(streaming.stoppedTurnsForThread(sessionThread).size(), 2);
-    EXPECT_EQ(streaming.stoppedTurnsForThread(sessionThread).last().turnId, sessionTurnB);
-    EXPECT_EQ(streaming.stoppedTurnsForThread(registryOtherThread).size(), 1);
+    ASSERT_EQ(streaming.records().stoppedTurnsForThread(sessionThread).size(), 2);
+    EXPECT_EQ(streaming.records().stoppedTurnsForThread(sessionThread).last().turnId, sessionTurnB);
+    EXPECT_EQ(streaming.records().stoppedTurnsForThread(registryOtherThread).size(), 1);
     EXPECT_EQ(changes, 3);
-    EXPECT_FALSE(streaming.hasOverlappingStoppedTurn({}, sessionThread));
-    EXPECT_FALSE(streaming.hasOverlappingStoppedTurn({sessionUuid(9)}, sessionThread));
-    EXPECT_TRUE(streaming.hasOverlappingStoppedTurn({sessionUuid(9), QStringLiteral("message-1")}, sessionThread));
+    EXPECT_FALSE(streaming.records().hasOverlappingStoppedTurn({}, sessionThread));
+    EXPECT_FALSE(streaming.records().hasOverlappingStoppedTurn({sessionUuid(9)}, sessionThread));
+    EXPECT_TRUE(streaming.records().hasOverlappingStoppedTurn({sessionUuid(9), QStringLiteral("message-1")}, sessionThread));
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, RetainedQALogsDropTheLogWhoseLastEntryIsOldest)
@@ -288,14 +288,14 @@ TEST_F(ChatStreamingManagerRegistryTest, RetainedQALogsDropTheLogWhoseLastEntryI
             return log;
         };
         for (int i = 0; i < 20; ++i)
-            streaming.retainedQALogs.insert(QString::asprintf("k%02d", i), logAt(c.minuteOf(i)));
+            streaming.records().retainedQALogs.insert(QString::asprintf("k%02d", i), logAt(c.minuteOf(i)));
         std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
         session->qaLog = logAt(c.newMinute);
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
 
         streaming.removeSession(sessionThread);
-        EXPECT_EQ(streaming.retainedQALogs.size(), 20);
-        EXPECT_FALSE(streaming.retainedQALogs.contains(c.dropped));
+        EXPECT_EQ(streaming.records().retainedQALogs.size(), 20);
+        EXPECT_FALSE(streaming.records().retainedQALogs.contains(c.dropped));
         EXPECT_TRUE(streaming.sessions().isEmpty());
         clock.setNow(start);
     }
@@ -305,31 +305,31 @@ TEST_F(ChatStreamingManagerRegistryTest, RemovingASessionWithoutALogKeepsTheReta
 {
     ChatStreamingManager &streaming = makeManager();
     for (int i = 0; i < 20; ++i)
-        streaming.retainedQALogs.insert(
+        streaming.records().retainedQALogs.insert(
             QString::asprintf("k%02d", i), std::make_shared<QAObservationLog>(clock, std::nullopt));
     auto previous = std::make_shared<QAObservationLog>(clock, std::nullopt);
-    streaming.retainedQALogs.insert(sessionThread, previous);
-    streaming.retainedQALogs.remove(QStringLiteral("k00"));
-    const auto before = streaming.retainedQALogs;
-    streaming.storeSession(sessionOf(sessionThread, sessionTurnA));
+    streaming.records().retainedQALogs.insert(sessionThread, previous);
+    streaming.records().retainedQALogs.remove(QStringLiteral("k00"));
+    const auto before = streaming.records().retainedQALogs;
+    streaming.registry().storeSession(sessionOf(sessionThread, sessionTurnA));
 
     streaming.removeSession(sessionThread);
-    EXPECT_EQ(streaming.retainedQALogs, before);
+    EXPECT_EQ(streaming.records().retainedQALogs, before);
     // Nothing to remove: nothing happens.
     streaming.removeSession(registryOtherThread);
-    EXPECT_EQ(streaming.retainedQALogs, before);
+    EXPECT_EQ(streaming.records().retainedQALogs, before);
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, QALogIsTheLiveSessionsElseTheRetainedOne)
 {
     ChatStreamingManager &streaming = makeManager();
     const auto retained = std::make_shared<QAObservationLog>(clock, std::nullopt);
-    streaming.retainedQALogs.insert(sessionThread, retained);
+    streaming.records().retainedQALogs.insert(sessionThread, retained);
     EXPECT_EQ(streaming.qaLog(sessionThread), retained);
     EXPECT_EQ(streaming.qaLog(registryOtherThread), nullptr);
 
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     EXPECT_EQ(streaming.qaLog(sessionThread), retained) << "a session without a log";
     session->qaLog = std::make_shared<QAObservationLog>(clock, std::nullopt);
     EXPECT_EQ(streaming.qaLog(sessionThread), session->qaLog);
@@ -339,31 +339,31 @@ TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKee
 {
     ChatStreamingManager &streaming = makeManager();
     const auto log = std::make_shared<QAObservationLog>(clock, std::nullopt);
-    streaming.retainedQALogs = {{sessionThread, log}, {registryOtherThread, log}};
-    streaming.setQueuedMessages({{sessionThread, {QueuedMessage{}}}, {registryOtherThread, {QueuedMessage{}}}});
-    streaming.setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("draft")}}});
-    streaming.setQueueFailures({{sessionThread, QStringLiteral("failed")}});
+    streaming.records().retainedQALogs = {{sessionThread, log}, {registryOtherThread, log}};
+    streaming.records().setQueuedMessages({{sessionThread, {QueuedMessage{}}}, {registryOtherThread, {QueuedMessage{}}}});
+    streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("draft")}}});
+    streaming.records().setQueueFailures({{sessionThread, QStringLiteral("failed")}});
     const VoiceDispatch own = dispatchOf(sessionThread);
     const VoiceDispatch other = dispatchOf(registryOtherThread);
-    streaming.voiceDispatches = {{own.id, own}, {other.id, other}};
+    streaming.records().voiceDispatches = {{own.id, own}, {other.id, other}};
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     int drafts = 0;
     QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
 
     streaming.discardThreadState(sessionThread);
 
     EXPECT_FALSE(streaming.sessions().contains(sessionThread));
-    EXPECT_EQ(streaming.retainedQALogs.keys(), QList<QString>{registryOtherThread});
-    EXPECT_EQ(streaming.queuedMessages().keys(), QList<QString>{registryOtherThread});
-    EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
+    EXPECT_EQ(streaming.records().retainedQALogs.keys(), QList<QString>{registryOtherThread});
+    EXPECT_EQ(streaming.records().queuedMessages().keys(), QList<QString>{registryOtherThread});
+    EXPECT_TRUE(streaming.records().returnedDrafts().isEmpty());
     EXPECT_EQ(drafts, 1);
-    EXPECT_TRUE(streaming.queueFailures().isEmpty());
-    EXPECT_EQ(streaming.voiceDispatches.keys(), QList<QUuid>{other.id});
+    EXPECT_TRUE(streaming.records().queueFailures().isEmpty());
+    EXPECT_EQ(streaming.records().voiceDispatches.keys(), QList<QUuid>{other.id});
 
     // A thread the manager holds nothing for.
     streaming.discardThreadState(sessionUuid(0xc1));
-    EXPECT_EQ(streaming.queuedMessages().size(), 1);
+    EXPECT_EQ(streaming.records().queuedMessages().size(), 1);
     EXPECT_EQ(drafts, 1);
 }
 
@@ -383,7 +383,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TearingDownStopsTheSessionsWorkAndItsRe
     const TaskHandle stopConfirmation = runningTask();
     session->cancellationObservationTask = stopConfirmation;
     const TaskHandle reconciliation = *session->terminalReconciliationTask;
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     int changes = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
 
@@ -420,24 +420,23 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     ended->streamingTask = runningTask();
     std::shared_ptr<StreamingSession> running = sessionOf(registryOtherThread, sessionTurnB);
     running->terminalReconciliationTask = runningTask();
-    streaming.storeSession(ended);
-    streaming.storeSession(running);
+    streaming.registry().storeSession(ended);
+    streaming.registry().storeSession(running);
     const TaskHandle stopConfirmation = runningTask();
-    streaming.cancellationObservationTasks.insert(sessionTurnB, stopConfirmation);
-    streaming.cancellationObservationGenerations.insert(sessionTurnB, QUuid::createUuid());
-    streaming.setQueuedMessages({{sessionThread, {QueuedMessage{}}}});
-    streaming.setApprovalRecords({{sessionThread, {ApprovalRecord{}}}});
-    streaming.setReturnedDrafts({{sessionThread, ComposerDraft{}}});
-    streaming.setQueueFailures({{sessionThread, QStringLiteral("failed")}});
-    streaming.setStoppedTurns({{sessionThread, {stopOf(sessionTurnA, {sessionTurnA})}}});
-    streaming.setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 1, QStringLiteral("Refused")}}});
+    streaming.stopConfirmations().begin(sessionTurnB, QUuid::createUuid(), stopConfirmation);
+    streaming.records().setQueuedMessages({{sessionThread, {QueuedMessage{}}}});
+    streaming.records().setApprovalRecords({{sessionThread, {ApprovalRecord{}}}});
+    streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{}}});
+    streaming.records().setQueueFailures({{sessionThread, QStringLiteral("failed")}});
+    streaming.records().setStoppedTurns({{sessionThread, {stopOf(sessionTurnA, {sessionTurnA})}}});
+    streaming.records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 1, QStringLiteral("Refused")}}});
     const VoiceDispatch dispatch = dispatchOf(sessionThread);
-    streaming.voiceDispatches.insert(dispatch.id, dispatch);
-    streaming.rebuildingStoppedTurnIds.insert(sessionTurnA);
-    streaming.turnIdsNotStopped.insert(sessionTurnA);
-    streaming.refusedMessageIds.insert(QStringLiteral("message-1"));
-    streaming.retainedQALogs.insert(sessionThread, std::make_shared<QAObservationLog>(clock, std::nullopt));
-    streaming.cancelledTurnsPendingLocalSuppression.insert(sessionThread, CancelledTurnSuppression{});
+    streaming.records().voiceDispatches.insert(dispatch.id, dispatch);
+    streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
+    streaming.records().turnIdsNotStopped.insert(sessionTurnA);
+    streaming.records().refusedMessageIds.insert(QStringLiteral("message-1"));
+    streaming.records().retainedQALogs.insert(sessionThread, std::make_shared<QAObservationLog>(clock, std::nullopt));
+    streaming.records().cancelledTurnsPendingLocalSuppression.insert(sessionThread, CancelledTurnSuppression{});
     streaming.accountGeneration = 4;
 
     // What the first notification sees: the sessions' records, not yet emptied.
@@ -448,8 +447,8 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     int refusals = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] {
         if (!changes++) {
-            tracesAtFirstChange = streaming.finishedTraces.value(sessionThread).size();
-            endedAtFirstChange = streaming.endedTurnIds.contains(sessionTurnA);
+            tracesAtFirstChange = streaming.records().finishedTraces.value(sessionThread).size();
+            endedAtFirstChange = streaming.records().endedTurnIds.contains(sessionTurnA);
         }
     });
     QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
@@ -471,22 +470,21 @@ TEST_F(ChatStreamingManagerRegistryTest, AnAccountResetEmptiesEverythingAfterRec
     EXPECT_EQ(refusals, 1);
 
     EXPECT_TRUE(streaming.sessions().isEmpty());
-    EXPECT_TRUE(streaming.queuedMessages().isEmpty());
-    EXPECT_TRUE(streaming.returnedDrafts().isEmpty());
-    EXPECT_TRUE(streaming.approvalRecords().isEmpty());
-    EXPECT_TRUE(streaming.queueFailures().isEmpty());
-    EXPECT_TRUE(streaming.stoppedTurns().isEmpty());
-    EXPECT_TRUE(streaming.refusedApprovalsAwaitingTurn().isEmpty());
-    EXPECT_TRUE(streaming.voiceDispatches.isEmpty());
-    EXPECT_TRUE(streaming.finishedTraces.isEmpty());
-    EXPECT_TRUE(streaming.rebuildingStoppedTurnIds.isEmpty());
-    EXPECT_TRUE(streaming.turnIdsNotStopped.isEmpty());
-    EXPECT_TRUE(streaming.endedTurnIds.isEmpty());
-    EXPECT_TRUE(streaming.refusedMessageIds.isEmpty());
-    EXPECT_TRUE(streaming.cancelledTurnsPendingLocalSuppression.isEmpty());
-    EXPECT_TRUE(streaming.cancellationObservationTasks.isEmpty());
-    EXPECT_TRUE(streaming.cancellationObservationGenerations.isEmpty());
-    EXPECT_TRUE(streaming.retainedQALogs.isEmpty());
+    EXPECT_TRUE(streaming.records().queuedMessages().isEmpty());
+    EXPECT_TRUE(streaming.records().returnedDrafts().isEmpty());
+    EXPECT_TRUE(streaming.records().approvalRecords().isEmpty());
+    EXPECT_TRUE(streaming.records().queueFailures().isEmpty());
+    EXPECT_TRUE(streaming.records().stoppedTurns().isEmpty());
+    EXPECT_TRUE(streaming.records().refusedApprovalsAwaitingTurn().isEmpty());
+    EXPECT_TRUE(streaming.records().voiceDispatches.isEmpty());
+    EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
+    EXPECT_TRUE(streaming.records().rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(streaming.records().turnIdsNotStopped.isEmpty());
+    EXPECT_TRUE(streaming.records().endedTurnIds.isEmpty());
+    EXPECT_TRUE(streaming.records().refusedMessageIds.isEmpty());
+    EXPECT_TRUE(streaming.records().cancelledTurnsPendingLocalSuppression.isEmpty());
+    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
+    EXPECT_TRUE(streaming.records().retainedQALogs.isEmpty());
 
     // The removed sessions no longer reach the manager.
     Q_EMIT running->changed();
@@ -522,7 +520,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TheEndOfATurnLetsTheQueueGoOnAndOffersN
         collaborators.away = c.away;
         std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
         session->agentDisplayName = QStringLiteral("Builder");
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
         endTurn(*session, c.end);
 
         session->noteTerminalRendered();
@@ -547,7 +545,7 @@ TEST_F(ChatStreamingManagerRegistryTest, TheNotificationOfferNamesTheAgentOfTheT
 
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
     session->roleId.reset();
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     endTurn(*session);
     session->noteTerminalRendered();
 
@@ -567,7 +565,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AnEndRenderedAfterTheManagerWentDoesNot
     ChatStreamingManager &streaming = makeManager();
     collaborators.active = false;
     std::shared_ptr<StreamingSession> session = sessionOf(sessionThread, sessionTurnA);
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     endTurn(*session);
     manager.reset();
 
@@ -603,7 +601,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AStreamingTurnIsFoundByItsLowercasedThr
         std::shared_ptr<StreamingSession> session = sessionOf(c.storedThread, sessionTurnA);
         session->streamingTask = runningTask();
         c.edit(*session);
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
         EXPECT_EQ(streaming.isStreamingTurn(c.askedTurn, c.storedThread), c.streaming);
     }
     EXPECT_FALSE(manager->isStreamingTurn(sessionTurnA, registryOtherThread));
@@ -613,7 +611,7 @@ TEST_F(ChatStreamingManagerRegistryTest, ActiveTurnsEverywhereAreRehydratedAsACo
 {
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> live = sessionOf(sessionThread, sessionTurnA);
-    streaming.storeSession(live);
+    streaming.registry().storeSession(live);
 
     // The listing fails: nothing is known, nothing changes.
     const ActiveTurnRefreshResult failed = runTask(streaming.refreshActiveTurnsEverywhere());
@@ -647,8 +645,8 @@ TEST_F(ChatStreamingManagerRegistryTest, ActiveTurnsEverywhereAreRehydratedAsACo
 TEST_F(ChatStreamingManagerRegistryTest, ReconcilingAllSessionsStartsItsWorkAndReturnsAtOnce)
 {
     ChatStreamingManager &streaming = makeManager();
-    streaming.storeSession(sessionOf(sessionThread, sessionTurnA));
-    streaming.storeSession(sessionOf(registryOtherThread, sessionTurnB));
+    streaming.registry().storeSession(sessionOf(sessionThread, sessionTurnA));
+    streaming.registry().storeSession(sessionOf(registryOtherThread, sessionTurnB));
     listActiveTurns = [](std::optional<QString>) { return TurnsAPI::ActiveTurnListResponse{}; };
 
     streaming.reconcileStreamingSessions();
@@ -676,8 +674,8 @@ TEST_F(ChatStreamingManagerRegistryTest, ALocalAnswerGoesToTheSessionRunningExac
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> other = sessionOf(sessionThread, sessionTurnB);
     std::shared_ptr<StreamingSession> session = sessionOf(registryOtherThread, sessionTurnA);
-    streaming.storeSession(other);
-    streaming.storeSession(session);
+    streaming.registry().storeSession(other);
+    streaming.registry().storeSession(session);
     const auto changes = countSessionChanges(*session);
 
     streaming.recordLocalAnswer(QStringLiteral("Done."), sessionTurnA.toUpper(), 1);

@@ -63,7 +63,7 @@ protected:
         auto session = std::make_shared<StreamingSession>(dependencies(), threadId, std::nullopt, QList<Role>{},
             message, QStringLiteral("key"), QUuid::createUuid(), service(), std::nullopt);
         session->adoptTurnId(turnId);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -107,11 +107,11 @@ TEST_F(ChatStreamingManagerRehydrateTest, ANewSessionOnlyWhenAskedAndNeverForATu
     rehydrate({summary}, false);
     EXPECT_TRUE(manager->sessions().isEmpty());
 
-    manager->endedTurnIds.insert(sessionTurnA);
+    manager->records().endedTurnIds.insert(sessionTurnA);
     rehydrate({summary}, true, sessionThread);
     EXPECT_TRUE(manager->sessions().isEmpty());
 
-    manager->endedTurnIds.clear();
+    manager->records().endedTurnIds.clear();
     rehydrate({summary}, true, sessionThread);
     const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
     ASSERT_TRUE(session);
@@ -127,7 +127,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, AnExistingSessionIsUpdatedEvenForATurn
 {
     const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
     session->isSending = false;
-    manager->endedTurnIds.insert(sessionTurnA);
+    manager->records().endedTurnIds.insert(sessionTurnA);
     TurnsAPI::ActiveTurnSummary summary = listedTurn(sessionThread, sessionTurnA, "awaiting_user");
     summary.state.answer = QStringLiteral("Almost");
     summary.state.clarificationQuestion = QStringLiteral("Which branch?");
@@ -143,7 +143,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, AnExistingSessionIsUpdatedEvenForATurn
 
 TEST_F(ChatStreamingManagerRehydrateTest, ALocallyStoppedTurnAndAThreadAboutToSendAreLeftAlone)
 {
-    manager->cancelledTurnsPendingLocalSuppression.insert(otherThread, CancelledTurnSuppression{sessionTurnB, {}});
+    manager->records().cancelledTurnsPendingLocalSuppression.insert(otherThread, CancelledTurnSuppression{sessionTurnB, {}});
     const std::shared_ptr<StreamingSession> queued = storedSession(sessionThread, sessionTurnA);
     queued->queuedStart = QueuedMessage{};
     queued->isSending = false;
@@ -371,7 +371,7 @@ TEST_F(ChatStreamingManagerRehydrateTest, StopsWaitingForTheServerKeepTheirConfi
     EXPECT_TRUE(listed->cancellationObservationTask);
     EXPECT_TRUE(unlisted->cancellationObservationTask);
     EXPECT_TRUE(listed->answerBuffer.isEmpty());
-    EXPECT_TRUE(manager->cancellationObservationTasks.contains(sessionTurnC));
+    EXPECT_TRUE(manager->stopConfirmations().contains(sessionTurnC));
     EXPECT_TRUE(calls.filter(QStringLiteral("default load state")).isEmpty());
     EXPECT_TRUE(calls.filter(QStringLiteral("cancel ")).isEmpty()) << "the stop was sent before";
 

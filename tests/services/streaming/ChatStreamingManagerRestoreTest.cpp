@@ -46,7 +46,7 @@ protected:
         session->adoptTurnId(turnId);
         endStore(*session);
         session->isSending = false;
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -258,7 +258,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ARunningStateOfTheSessionsOwnTurnKeepsIt
     live->streamingTask = startTaskNow([this](CancellationToken token) -> QCoro::Task<void> {
         co_await clock.sleep(std::chrono::hours(1), token);
     });
-    manager->storeSession(live);
+    manager->registry().storeSession(live);
     loadTurnState = answering(runningState(sessionTurnA));
 
     EXPECT_TRUE(restore(sessionThread, sessionTurnA));
@@ -309,7 +309,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchReplacesTheSessionsStreamWi
         co_await clock.sleep(std::chrono::hours(1), token);
     });
     session->streamingTask = stalled;
-    manager->storeSession(session);
+    manager->registry().storeSession(session);
 
     manager->resumeWatchingTurn(sessionThread);
     EXPECT_TRUE(stalled.isCancelled());
@@ -324,7 +324,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchNeedsATurnAndWithTheHookOnl
     manager->resumeWatchingTurn(sessionThread);
     const std::shared_ptr<StreamingSession> session = makeSession();
     session->isSending = false;
-    manager->storeSession(session);
+    manager->registry().storeSession(session);
     manager->operations.turnObservationTargetHook = [this](const QString &thread, const QString &turn) {
         calls << QStringLiteral("hook %1 %2").arg(thread, turn);
     };

@@ -74,9 +74,17 @@ protected:
     std::shared_ptr<StreamingSession> send(const std::optional<QueuedMessage> &queued = std::nullopt,
         const QStringList &attachments = {}, const std::optional<QString> &attemptId = std::nullopt)
     {
-        return manager->sendMessage(sessionThread, QStringLiteral("Deploy the site"), QStringLiteral("role-1"),
-            {Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")}}, attachments,
-            QStringLiteral("parent-1"), true, attemptId, queued);
+        return manager->sendMessage({
+            .threadId = sessionThread,
+            .content = QStringLiteral("Deploy the site"),
+            .roleId = QStringLiteral("role-1"),
+            .roles = {Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")}},
+            .fileAttachmentIds = attachments,
+            .parentMessageId = QStringLiteral("parent-1"),
+            .fromComposer = true,
+            .analyticsAttemptID = attemptId,
+            .queuedMessage = queued,
+        });
     }
 
     static QueuedMessage queuedMessage(const QString &key)
@@ -282,7 +290,7 @@ TEST_F(ChatStreamingManagerSendTest, OtherRefusalsTakeTheOrdinaryFailure)
 TEST_F(ChatStreamingManagerSendTest, AFailedStartContinuesTheQueueOnlyForTheCurrentSession)
 {
     const auto session = send();
-    manager->storeSession(makeSession());
+    manager->registry().storeSession(makeSession());
     manager->failStart(session, sessionThread);
     EXPECT_FALSE(session->isSending);
     EXPECT_EQ(session->error(), QStringLiteral("Couldn't start this agent run. Check your connection and try again."));
@@ -323,7 +331,7 @@ TEST_F(ChatStreamingManagerSendTest, ASessionReleasedBeforeItsTaskRanSendsNothin
 {
     scriptStarts({sendAccepted(sessionTurnA)});
     std::weak_ptr<StreamingSession> released = send();
-    manager->setSessions({});
+    manager->registry().setSessions({});
     pumpEvents();
     EXPECT_TRUE(released.expired());
     EXPECT_TRUE(startLines().isEmpty());

@@ -41,9 +41,17 @@ protected:
     {
         if (!manager)
             makeManager();
-        return manager->steerMessage(sessionThread, QStringLiteral("Use the staging branch"),
-            QStringLiteral("role-1"), {Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")}},
-            attachments, steerTarget, parent, fromComposer);
+        return manager->steerMessage(
+            {
+                .threadId = sessionThread,
+                .content = QStringLiteral("Use the staging branch"),
+                .roleId = QStringLiteral("role-1"),
+                .roles = {Role{.id = QStringLiteral("role-1"), .name = QStringLiteral("Ada")}},
+                .fileAttachmentIds = attachments,
+                .parentMessageId = parent,
+                .fromComposer = fromComposer,
+            },
+            steerTarget);
     }
 
     // Takes the request down and fails it, so the start ends without a stream.
@@ -87,7 +95,7 @@ TEST_F(ChatStreamingManagerSteerTest, RefusesWhileAgentSendsAreBlockedOrTheThrea
     collaborators.sendsBlocked = false;
     captureAndFail();
     const ChatStreamingManager::SessionPtr stored = makeSession();
-    manager->storeSession(stored);
+    manager->registry().storeSession(stored);
     EXPECT_EQ(steer(), nullptr);
     EXPECT_EQ(manager->session(sessionThread), stored);
     test::pumpEvents();
@@ -257,7 +265,7 @@ TEST_F(ChatStreamingManagerSteerTest, ASessionReleasedBeforeItsTaskRunsSendsNoth
     {
         ChatStreamingManager::SessionPtr session = steer();
         released = session;
-        manager->setSessions({});
+        manager->registry().setSessions({});
     }
     ASSERT_TRUE(released.expired());
     test::pumpEvents();
@@ -271,7 +279,7 @@ TEST_F(ChatStreamingManagerSteerTest, ReplacingAFinishedSessionClosesItsJourney)
     const ChatStreamingManager::SessionPtr finished = makeSession();
     finished->isSending = false;
     finished->sendIntervals = runner.journeys.beginSend();
-    manager->storeSession(finished);
+    manager->registry().storeSession(finished);
 
     const ChatStreamingManager::SessionPtr steered = steer();
     ASSERT_NE(steered, nullptr);

@@ -82,7 +82,7 @@ TEST_F(ChatStreamingManagerStopFinalTest, TenFailedReconciliationsEndInTheNotice
     for (int attempt = 1; attempt <= 10; ++attempt) {
         expected << QStringLiteral("reconcile ") + sessionThread;
         if (attempt < 10)
-            expected << QStringLiteral("cancel sleep 1000");
+            expected << QStringLiteral("sleep 1000");
     }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

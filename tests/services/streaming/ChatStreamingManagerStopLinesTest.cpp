@@ -66,7 +66,7 @@ protected:
     // Runs a rebuild of turn A's stop line as its caller starts it.
     void rebuild(ChatStreamingManager &streaming, FinishedTurnLoader loader)
     {
-        streaming.rebuildingStoppedTurnIds.insert(sessionTurnA);
+        streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
         runTask(ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
             std::move(loader), sessionTurnA, streaming.accountGeneration, sessionThread, std::nullopt,
             QStringLiteral("the agent")));
@@ -106,10 +106,10 @@ TEST_F(ChatStreamingManagerStopLinesTest, ARebuildWithoutAStopLineSaysWhetherToT
 
         rebuild(streaming, c.loader);
 
-        EXPECT_FALSE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
-        EXPECT_EQ(streaming.turnIdsNotStopped.contains(sessionTurnA), c.notStopped);
-        EXPECT_TRUE(streaming.stoppedTurnsForThread(sessionThread).isEmpty());
-        EXPECT_TRUE(streaming.finishedTraces.isEmpty());
+        EXPECT_FALSE(streaming.records().rebuildingStoppedTurnIds.contains(sessionTurnA));
+        EXPECT_EQ(streaming.records().turnIdsNotStopped.contains(sessionTurnA), c.notStopped);
+        EXPECT_TRUE(streaming.records().stoppedTurnsForThread(sessionThread).isEmpty());
+        EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
     }
 }
 
@@ -121,18 +121,18 @@ TEST_F(ChatStreamingManagerStopLinesTest, AStoppedTurnGetsItsStopLineAndTrace)
 
     rebuild(streaming, loading(stoppedFinishedTurn()));
 
-    const QList<StoppedTurn> stopped = streaming.stoppedTurnsForThread(sessionThread);
+    const QList<StoppedTurn> stopped = streaming.records().stoppedTurnsForThread(sessionThread);
     ASSERT_EQ(stopped.size(), 1);
     EXPECT_EQ(stopped.first().turnId, sessionTurnA);
     EXPECT_EQ(stopped.first().line,
         QStringLiteral("You stopped this after 20 seconds while the agent was on \u201Crun tests\u201D. It may have "
                        "finished."));
-    const QList<WorkTrace> traces = streaming.finishedTraces.value(sessionThread);
+    const QList<WorkTrace> traces = streaming.records().finishedTraces.value(sessionThread);
     ASSERT_EQ(traces.size(), 1);
     EXPECT_EQ(traces.first().turnId, sessionTurnA);
     EXPECT_GE(changes, 1);
-    EXPECT_FALSE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
-    EXPECT_FALSE(streaming.turnIdsNotStopped.contains(sessionTurnA));
+    EXPECT_FALSE(streaming.records().rebuildingStoppedTurnIds.contains(sessionTurnA));
+    EXPECT_FALSE(streaming.records().turnIdsNotStopped.contains(sessionTurnA));
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, AStopLineThatAppearedMeanwhileIsNotRecordedTwice)
@@ -145,13 +145,13 @@ TEST_F(ChatStreamingManagerStopLinesTest, AStopLineThatAppearedMeanwhileIsNotRec
     live.line = QStringLiteral("From the live session");
 
     rebuild(streaming, [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
-        streaming.recordStoppedTurn(live, sessionThread);
+        streaming.records().recordStoppedTurn(live, sessionThread);
         co_return stoppedFinishedTurn();
     });
 
-    EXPECT_EQ(streaming.stoppedTurnsForThread(sessionThread), QList<StoppedTurn>{live});
-    EXPECT_TRUE(streaming.finishedTraces.isEmpty());
-    EXPECT_FALSE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
+    EXPECT_EQ(streaming.records().stoppedTurnsForThread(sessionThread), QList<StoppedTurn>{live});
+    EXPECT_TRUE(streaming.records().finishedTraces.isEmpty());
+    EXPECT_FALSE(streaming.records().rebuildingStoppedTurnIds.contains(sessionTurnA));
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringTheLoadDropsTheResult)
@@ -162,8 +162,8 @@ TEST_F(ChatStreamingManagerStopLinesTest, ASignOutDuringTheLoadDropsTheResult)
         co_return finishedTurnEnding(QStringLiteral("completed"));
     });
 
-    EXPECT_TRUE(streaming.rebuildingStoppedTurnIds.contains(sessionTurnA));
-    EXPECT_TRUE(streaming.turnIdsNotStopped.isEmpty());
+    EXPECT_TRUE(streaming.records().rebuildingStoppedTurnIds.contains(sessionTurnA));
+    EXPECT_TRUE(streaming.records().turnIdsNotStopped.isEmpty());
 }
 
 TEST_F(ChatStreamingManagerStopLinesTest, ARebuildForAManagerGoneDoesNothing)
@@ -171,7 +171,7 @@ TEST_F(ChatStreamingManagerStopLinesTest, ARebuildForAManagerGoneDoesNothing)
     makeManager();
     ChatStreamingManager *const gone = manager.get();
     bool loaded = false;
-    manager->rebuildingStoppedTurnIds.insert(sessionTurnA);
+    manager->records().rebuildingStoppedTurnIds.insert(sessionTurnA);
     QCoro::Task<void> rebuilding = ChatStreamingManager::rebuildStoppedTurn(QPointer<ChatStreamingManager>(gone),
         [&](QString) -> QCoro::Task<std::optional<FinishedTurn>> {
             loaded = true;
@@ -207,9 +207,9 @@ TEST_F(ChatStreamingManagerStopLinesTest, ALatestTurnThatEndedHereMayNotShowItRu
     EXPECT_EQ(streaming.reconciledLatestTurn(std::nullopt), std::nullopt);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        streaming.endedTurnIds.clear();
+        streaming.records().endedTurnIds.clear();
         if (c.ended)
-            streaming.endedTurnIds.insert(sessionTurnA);
+            streaming.records().endedTurnIds.insert(sessionTurnA);
         const LatestTurn latest = latestTurnOf(sessionTurnA, c.status);
 
         const std::optional<LatestTurn> reconciled = streaming.reconciledLatestTurn(latest);

@@ -27,7 +27,7 @@ QStringList qaTexts(const StreamingSession &session)
 
 QStringList sleepsIn(const QStringList &calls)
 {
-    return calls.filter(QStringLiteral("cancel sleep "));
+    return calls.filter(QStringLiteral("sleep "));
 }
 
 class ChatStreamingManagerStopTest : public StreamingManagerFixture
@@ -143,11 +143,10 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
                          QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_FALSE(session->isSending);
     EXPECT_EQ(session->confirmedCancelledTurnId(), sessionTurnA);
-    EXPECT_EQ(streaming.cancelledTurnsPendingLocalSuppression.value(sessionThread),
+    EXPECT_EQ(streaming.records().cancelledTurnsPendingLocalSuppression.value(sessionThread),
         (CancelledTurnSuppression{sessionTurnA, stopAgentRun}));
     // The observation has cleaned up after itself.
-    EXPECT_TRUE(streaming.cancellationObservationTasks.isEmpty());
-    EXPECT_TRUE(streaming.cancellationObservationGenerations.isEmpty());
+    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
     EXPECT_FALSE(session->cancellationObservationTask);
     EXPECT_FALSE(session->cancellationObservationGeneration);
     EXPECT_TRUE(qaTexts(*session).contains(
@@ -171,7 +170,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     pumpEvents();
     // The first check follows the stop request at once.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("cancel ") + sessionTurnA, QStringLiteral("load state ") + sessionTurnA,
-                         QStringLiteral("cancel sleep 1000")}));
+                         QStringLiteral("sleep 1000")}));
 
     editRenderer(*session, [](TurnRendererState &state) {
         state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 2));
@@ -185,7 +184,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     EXPECT_EQ(session->stepsAtStop.size(), 1);
     EXPECT_EQ(session->toolsInProgressAtStop, QStringList{QStringLiteral("Search")});
     EXPECT_EQ(session->cancellationObservationTask, observation);
-    EXPECT_EQ(streaming.cancellationObservationTasks.size(), 1);
+    EXPECT_EQ(streaming.stopConfirmations().size(), 1);
     EXPECT_EQ(calls.count(QStringLiteral("cancel ") + sessionTurnA), 1);
 
     // Cancelled (as at an account reset), the observation ends without a trace.
@@ -195,7 +194,7 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     EXPECT_TRUE(session->cancelRequested);
     EXPECT_TRUE(session->isSending);
     EXPECT_FALSE(session->stopUnconfirmed);
-    EXPECT_TRUE(streaming.cancellationObservationTasks.isEmpty());
+    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
 }
 
 TEST_F(ChatStreamingManagerStopTest, AnEndAnsweredWhileTheStreamRunsIsLeftToTheStream)
@@ -214,7 +213,7 @@ TEST_F(ChatStreamingManagerStopTest, AnEndAnsweredWhileTheStreamRunsIsLeftToTheS
     EXPECT_TRUE(session->isSending);
     EXPECT_TRUE(session->cancelAcknowledged);
     EXPECT_FALSE(session->turnSessionStore().terminalState());
-    EXPECT_FALSE(streaming.cancelledTurnsPendingLocalSuppression.contains(sessionThread));
+    EXPECT_FALSE(streaming.records().cancelledTurnsPendingLocalSuppression.contains(sessionThread));
 
     // The stream brings the end; the next check meets it in the store.
     ASSERT_TRUE(session->applyTerminalState(stopState(sessionTurnA, "cancelled")));
@@ -224,7 +223,7 @@ TEST_F(ChatStreamingManagerStopTest, AnEndAnsweredWhileTheStreamRunsIsLeftToTheS
     EXPECT_FALSE(session->isSending);
     EXPECT_TRUE(session->cancelRequested);
     EXPECT_TRUE(session->stoppedTurn());
-    EXPECT_EQ(streaming.cancelledTurnsPendingLocalSuppression.value(sessionThread),
+    EXPECT_EQ(streaming.records().cancelledTurnsPendingLocalSuppression.value(sessionThread),
         (CancelledTurnSuppression{sessionTurnA, stopAgentRun}));
     ASSERT_TRUE(session->streamingTask);
     EXPECT_FALSE(session->streamingTask->isCancelled());
@@ -273,7 +272,7 @@ TEST_F(ChatStreamingManagerStopTest, AnEndThatTheStreamSawSettlesTheStop)
         const bool cancelled = QLatin1String(c.end) == QLatin1String("cancelled");
         EXPECT_EQ(session->cancelRequested, cancelled);
         EXPECT_EQ(session->stoppedTurn().has_value(), cancelled);
-        EXPECT_EQ(streaming.cancelledTurnsPendingLocalSuppression.contains(sessionThread), cancelled);
+        EXPECT_EQ(streaming.records().cancelledTurnsPendingLocalSuppression.contains(sessionThread), cancelled);
     }
 }
 
@@ -318,7 +317,7 @@ TEST_F(ChatStreamingManagerStopTest, ALoadedEndSettlesTheStop)
         EXPECT_EQ(session->cancelRequested, cancelled);
         EXPECT_EQ(session->observedTerminalStatus, QString::fromLatin1(c.status));
         EXPECT_EQ(session->stoppedTurn().has_value(), cancelled);
-        EXPECT_EQ(streaming.cancelledTurnsPendingLocalSuppression.contains(sessionThread), cancelled);
+        EXPECT_EQ(streaming.records().cancelledTurnsPendingLocalSuppression.contains(sessionThread), cancelled);
         // Only a completed turn has its final message loaded.
         EXPECT_EQ(calls.count(QStringLiteral("reconcile ") + sessionThread), completed ? 1 : 0);
         if (c.error) {
@@ -352,11 +351,11 @@ TEST_F(ChatStreamingManagerStopTest, WithoutAnEndTheClientGivesUpAfterNinetySeco
     };
     QStringList waits;
     for (int i = 0; i < 10; ++i)
-        waits << QStringLiteral("cancel sleep 1000");
+        waits << QStringLiteral("sleep 1000");
     for (int i = 0; i < 10; ++i)
-        waits << QStringLiteral("cancel sleep 3000");
+        waits << QStringLiteral("sleep 3000");
     for (int i = 0; i < 10; ++i)
-        waits << QStringLiteral("cancel sleep 5000");
+        waits << QStringLiteral("sleep 5000");
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,13 +415,13 @@ TEST_F(ChatStreamingManagerStopTest, OnlyAStillCurrentLastCheckCutsTheStream)
             EXPECT_FALSE(session->streamingTask->isCancelled());
             EXPECT_TRUE(session->isSending);
             EXPECT_FALSE(session->turnSessionStore().terminalState());
-            EXPECT_FALSE(streaming.cancelledTurnsPendingLocalSuppression.contains(sessionThread));
+            EXPECT_FALSE(streaming.records().cancelledTurnsPendingLocalSuppression.contains(sessionThread));
         } else {
             EXPECT_FALSE(session->streamingTask);
             EXPECT_TRUE(liveStream->isCancelled());
             EXPECT_FALSE(session->isSending);
             EXPECT_EQ(session->confirmedCancelledTurnId(), sessionTurnA);
-            EXPECT_TRUE(streaming.cancelledTurnsPendingLocalSuppression.contains(sessionThread));
+            EXPECT_TRUE(streaming.records().cancelledTurnsPendingLocalSuppression.contains(sessionThread));
         }
         liveStream->cancel();
         pumpEvents();
@@ -454,8 +453,8 @@ TEST_F(ChatStreamingManagerStopTest, AnOlderObservationLeavesTheNewerOnesEntries
     pumpEvents();
     ASSERT_TRUE(older.isFinished());
     EXPECT_FALSE(newer.isFinished());
-    EXPECT_EQ(streaming.cancellationObservationTasks.value(sessionTurnA), newer);
-    EXPECT_EQ(streaming.cancellationObservationGenerations.value(sessionTurnA), newerGeneration);
+    EXPECT_EQ(streaming.stopConfirmations().task(sessionTurnA), newer);
+    EXPECT_EQ(streaming.stopConfirmations().generation(sessionTurnA), newerGeneration);
     EXPECT_EQ(session->cancellationObservationTask, newer);
     EXPECT_EQ(calls.count(QStringLiteral("cancel ") + sessionTurnA), 2);
     // Only the newer one went on to check.
@@ -463,7 +462,7 @@ TEST_F(ChatStreamingManagerStopTest, AnOlderObservationLeavesTheNewerOnesEntries
 
     newer.cancel();
     ASSERT_TRUE(finishOnClock(newer));
-    EXPECT_TRUE(streaming.cancellationObservationTasks.isEmpty());
+    EXPECT_TRUE(streaming.stopConfirmations().isEmpty());
     EXPECT_FALSE(session->cancellationObservationTask);
 }
 
@@ -504,7 +503,7 @@ protected:
     {
         QueuedMessage message;
         message.id = QUuid::createUuid();
-        streaming.setQueuedMessages({{sessionThread, {message}}});
+        streaming.records().setQueuedMessages({{sessionThread, {message}}});
     }
 };
 
@@ -538,7 +537,7 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, AQueueEmptiedBeforeTheRequestLet
     queueMessage(streaming);
 
     streaming.stopThreadStateUpdateIfQueued(sessionThread);
-    streaming.setQueuedMessages({});
+    streaming.records().setQueuedMessages({});
     pumpEvents();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(session->stoppedThreadStateUpdate);
@@ -556,7 +555,7 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, OnlyAnUpdatingTurnWithAQueueIsCu
         const char *name;
         std::function<void(ChatStreamingManager &, StreamingSession &)> change;
     } cases[] = {
-        {"empty queue", [](ChatStreamingManager &streaming, StreamingSession &) { streaming.setQueuedMessages({}); }},
+        {"empty queue", [](ChatStreamingManager &streaming, StreamingSession &) { streaming.records().setQueuedMessages({}); }},
         {"update not started", [](ChatStreamingManager &, StreamingSession &session) {
              editRenderer(session, [](TurnRendererState &state) { state.threadStateUpdateStarted = false; });
          }},

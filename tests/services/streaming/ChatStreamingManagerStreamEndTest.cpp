@@ -30,7 +30,7 @@ protected:
         session->sendIntervals = runner.journeys.beginSend();
         session->adoptTurnId(sessionTurnA);
         session->onTerminalRendered = [this](StreamingSession &) { rendered << session->observedTerminalStatus; };
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
     }
 
     // The stream's terminal snapshot, applied as the runner applies it first.
@@ -126,7 +126,7 @@ TEST_F(ChatStreamingManagerStreamEndTest, AReconciliationThatOutlivedItsSessionS
     const TurnStateSnapshot snapshot = ended("completed");
     const std::shared_ptr<StreamingSession> replacement = makeSession();
     manager->operations.completedTurnReconciliationOperation = [this, replacement](QString) -> QCoro::Task<bool> {
-        manager->storeSession(replacement);
+        manager->registry().storeSession(replacement);
         co_return false;
     };
     runTask(manager->finishStreamedTurn(session, std::nullopt, snapshot));
@@ -159,7 +159,7 @@ TEST_F(ChatStreamingManagerStreamEndTest, AnEndThatIsNotTheSessionsChangesNothin
     EXPECT_TRUE(session->isSending);
 
     const std::shared_ptr<StreamingSession> replaced = makeSession();
-    manager->storeSession(replaced);
+    manager->registry().storeSession(replaced);
     runTask(manager->finishStreamedTurn(session, reply(), snapshot));
     EXPECT_TRUE(session->isSending);
     EXPECT_EQ(session->completedMessage(), std::nullopt);
@@ -220,7 +220,7 @@ TEST_F(ChatStreamingManagerStreamEndTest, AFailureTextFailsTheTurnLocallyInATask
 {
     // A session that has no turn id yet takes the watch's.
     const std::shared_ptr<StreamingSession> unstarted = makeSession();
-    manager->storeSession(unstarted);
+    manager->registry().storeSession(unstarted);
     manager->reportStreamFailure(unstarted, sessionTurnB, QStringLiteral("The stream broke."), sessionThread);
     EXPECT_EQ(unstarted->error(), std::nullopt);
     pumpEvents();
@@ -255,7 +255,7 @@ TEST_F(ChatStreamingManagerStreamEndTest, SnapshotsGoToTheRunningOrTheTerminalUp
 TEST_F(ChatStreamingManagerStreamEndTest, SnapshotsOfAReplacedSessionAreRefused)
 {
     const std::shared_ptr<StreamingSession> replaced = makeSession();
-    manager->storeSession(replaced);
+    manager->registry().storeSession(replaced);
     EXPECT_FALSE(runTask(manager->applyStreamSnapshot(session, sessionThread,
         terminalSessionSnapshot(sessionTurnA, "completed"))));
     EXPECT_EQ(session->turnSessionStore().terminalState(), std::nullopt);

@@ -25,7 +25,7 @@ protected:
         std::shared_ptr<StreamingSession> session = makeSession();
         session->setTurnId(sessionTurnA);
         endStore(*session);
-        streaming.storeSession(session);
+        streaming.registry().storeSession(session);
         return session;
     }
 
@@ -115,7 +115,7 @@ TEST_F(ChatStreamingManagerTerminalTest, EighteenFailedAttemptsFiveSecondsApartR
     EXPECT_EQ(session->error(), terminalFailureText);
     EXPECT_FALSE(session->isSending);
     EXPECT_TRUE(hasNoRun(*session));
-    EXPECT_EQ(calls.count(QStringLiteral("terminal sleep 5000")), 18);
+    EXPECT_EQ(calls.count(QStringLiteral("sleep 5000")), 18);
     EXPECT_EQ(calls.count(QStringLiteral("reconcile ") + sessionThread), 18);
 
     passTerminalWaits(2);
@@ -152,7 +152,7 @@ TEST_F(ChatStreamingManagerTerminalTest, ARunEndsSilentlyWhenItsSessionMovedOnDu
                 s.terminalReconciliationTurnId.reset();
             }},
         {"session replaced", [this](ChatStreamingManager &streaming, StreamingSession &) {
-             streaming.storeSession(makeSession());
+             streaming.registry().storeSession(makeSession());
          }},
     };
     for (const auto &c : cases) {
@@ -229,7 +229,7 @@ TEST_F(ChatStreamingManagerTerminalTest, OnlyTheLastAttemptPassesItsGenerationAn
     session->startStreamingTask([this](CancellationToken token) -> QCoro::Task<void> {
         co_await clock.sleep(std::chrono::hours(1), token);
     });
-    streaming.storeSession(session);
+    streaming.registry().storeSession(session);
     pumpEvents();
     const TaskHandle stream = *session->streamingTask;
     loadTurnState = answering(terminalSessionSnapshot(sessionTurnA, "completed"));
@@ -284,7 +284,7 @@ TEST_F(ChatStreamingManagerTerminalTest, ARunHoldsNeitherItsManagerNorItsSession
     session = completedSession(next);
     next.scheduleTerminalReconciliation(session, sessionTurnA);
     const TaskHandle task = *session->terminalReconciliationTask;
-    next.storeSession(makeSession());
+    next.registry().storeSession(makeSession());
     session.reset();
     passTerminalWaits(1);
     EXPECT_TRUE(task.isFinished());

@@ -33,8 +33,8 @@ protected:
 TEST_F(ChatStreamingManagerTest, LookupsOfAThreadNeverSeenAreEmpty)
 {
     ChatStreamingManager &streaming = makeManager();
-    EXPECT_TRUE(streaming.approvalRecordsForThread(sessionThread).isEmpty());
-    EXPECT_TRUE(streaming.stoppedTurnsForThread(sessionThread).isEmpty());
+    EXPECT_TRUE(streaming.records().approvalRecordsForThread(sessionThread).isEmpty());
+    EXPECT_TRUE(streaming.records().stoppedTurnsForThread(sessionThread).isEmpty());
     EXPECT_TRUE(streaming.finishedTracesForThread(sessionThread).isEmpty());
     EXPECT_TRUE(streaming.workTracesForThread(sessionThread).isEmpty());
 }
@@ -42,10 +42,10 @@ TEST_F(ChatStreamingManagerTest, LookupsOfAThreadNeverSeenAreEmpty)
 TEST_F(ChatStreamingManagerTest, TraceLookupsAddTheSessionTraceLastInPlaceOfItsTurn)
 {
     ChatStreamingManager &streaming = makeManager();
-    streaming.finishedTraces.insert(sessionThread, {trace(sessionTurnA, QStringLiteral("kept")),
+    streaming.records().finishedTraces.insert(sessionThread, {trace(sessionTurnA, QStringLiteral("kept")),
                                                        trace(sessionTurnB, QStringLiteral("older copy"))});
     std::shared_ptr<StreamingSession> running = sessionWithTrace(sessionTurnB);
-    streaming.storeSession(running);
+    streaming.registry().storeSession(running);
 
     // Still running: only the work trace view sees it.
     ASSERT_EQ(streaming.finishedTracesForThread(sessionThread).size(), 2);
@@ -73,22 +73,22 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
     QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, [&] { ++drafts; });
     QObject::connect(&streaming, &ChatStreamingManager::heldApprovalRefusalsChanged, [&] { ++refusals; });
 
-    streaming.setReturnedDrafts({{sessionThread, ComposerDraft{}}});
+    streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{}}});
     EXPECT_EQ(std::tuple(changes, drafts, refusals), std::tuple(1, 1, 0));
-    streaming.setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 2, QStringLiteral("Refused")}}});
+    streaming.records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 2, QStringLiteral("Refused")}}});
     EXPECT_EQ(std::tuple(changes, drafts, refusals), std::tuple(2, 1, 1));
-    streaming.finishedTraces.insert(sessionThread, {});
+    streaming.records().finishedTraces.insert(sessionThread, {});
     EXPECT_EQ(changes, 2);
 
     std::shared_ptr<StreamingSession> first = makeSession();
-    streaming.storeSession(first);
+    streaming.registry().storeSession(first);
     EXPECT_EQ(changes, 3);
     Q_EMIT first->changed();
     EXPECT_EQ(changes, 4);
 
     // A replacing session takes over the relay.
     std::shared_ptr<StreamingSession> second = makeSession();
-    streaming.storeSession(second);
+    streaming.registry().storeSession(second);
     const int afterReplace = changes;
     Q_EMIT first->changed();
     EXPECT_EQ(changes, afterReplace);

@@ -137,13 +137,13 @@ protected:
         session.isSending = false;
     }
 
-    QList<QueuedMessage> queued() const { return manager->queuedMessages().value(sessionThread); }
+    QList<QueuedMessage> queued() const { return manager->records().queuedMessages().value(sessionThread); }
     std::optional<ComposerDraft> draft() const
     {
-        const auto found = manager->returnedDrafts().constFind(sessionThread);
-        return found == manager->returnedDrafts().cend() ? std::nullopt : std::optional<ComposerDraft>(*found);
+        const auto found = manager->records().returnedDrafts().constFind(sessionThread);
+        return found == manager->records().returnedDrafts().cend() ? std::nullopt : std::optional<ComposerDraft>(*found);
     }
-    QString failure() const { return manager->queueFailures().value(sessionThread); }
+    QString failure() const { return manager->records().queueFailures().value(sessionThread); }
     QStringList startLines() const { return calls.filter(QStringLiteral("start ")); }
     QString startLine(const QString &text) const
     {
@@ -223,7 +223,7 @@ TEST_F(SendQueueTest, ATurnThatDidNotCompleteHandsTheWholeQueueBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         client.clear();
-        manager->setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("typed earlier"),
+        manager->records().setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("typed earlier"),
                                                         {queueAttachment(QStringLiteral("a0"))}}}});
         const auto running = runningSession();
         queue->enqueueMessage(textMessage(QStringLiteral("one"), {queueAttachment(QStringLiteral("a1"))}),
@@ -239,7 +239,7 @@ TEST_F(SendQueueTest, ATurnThatDidNotCompleteHandsTheWholeQueueBack)
         pumpEvents();
 
         EXPECT_TRUE(startLines().isEmpty());
-        EXPECT_FALSE(manager->queuedMessages().contains(sessionThread));
+        EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));
         ASSERT_TRUE(draft());
         // Blank text drops out; its attachment stays.
         EXPECT_EQ(draft()->text, QStringLiteral("typed earlier\n\none\n\ntwo"));
@@ -268,7 +268,7 @@ TEST_F(SendQueueTest, ReturnedVoiceMessagesLeaveAFailureTextAndNoDraft)
 
     // Queueing again clears the failure text.
     queue->enqueueMessage(textMessage(QStringLiteral("again")), sessionThread);
-    EXPECT_FALSE(manager->queueFailures().contains(sessionThread));
+    EXPECT_FALSE(manager->records().queueFailures().contains(sessionThread));
 }
 
 TEST_F(SendQueueTest, RemovingEditingAndWhatIsStillOutgoing)
@@ -278,7 +278,7 @@ TEST_F(SendQueueTest, RemovingEditingAndWhatIsStillOutgoing)
     const QueuedMessage edited = textMessage(QStringLiteral("edited"), {queueAttachment(QStringLiteral("e1"))});
     queue->enqueueMessage(kept, sessionThread);
     queue->enqueueMessage(edited, sessionThread);
-    manager->setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("returned before"), {}}}});
+    manager->records().setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("returned before"), {}}}});
 
     queue->editQueuedMessage(edited.id, sessionThread);
     EXPECT_EQ(queued(), QList<QueuedMessage>{kept});
@@ -295,13 +295,13 @@ TEST_F(SendQueueTest, RemovingEditingAndWhatIsStillOutgoing)
     EXPECT_TRUE(queue->hasPendingOutgoing(sessionThread));
 
     queue->removeQueuedMessage(kept.id, sessionThread);
-    EXPECT_FALSE(manager->queuedMessages().contains(sessionThread)) << "the thread's entry goes with its last message";
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread)) << "the thread's entry goes with its last message";
     EXPECT_FALSE(queue->hasPendingOutgoing(sessionThread));
     EXPECT_EQ(draft()->text, QStringLiteral("returned before\n\nedited"));
     EXPECT_EQ(terminalOutcomes(), (QStringList{QStringLiteral("cancelled none"), QStringLiteral("cancelled none")}));
 
     // A voice message being transcribed is outgoing until a cancel supersedes it.
-    manager->voiceDispatches.insert(QUuid::createUuid(),
+    manager->records().voiceDispatches.insert(QUuid::createUuid(),
         VoiceDispatch{.id = QUuid::createUuid(), .threadId = sessionThread, .firebaseUserID = QStringLiteral("uid-1")});
     EXPECT_TRUE(queue->hasPendingOutgoing(sessionThread));
     EXPECT_FALSE(queue->hasPendingOutgoing(QStringLiteral("other-thread")));
@@ -331,7 +331,7 @@ TEST_F(SendQueueTest, TheHeadStaysWhenNoTurnCanStart)
     manager->operations.canStartAgentTurn = [&] { return !collaborators.agentSendsBlocked(); };
     queue->sendNextQueuedMessage(sessionThread);
     EXPECT_TRUE(startLines().isEmpty());
-    EXPECT_FALSE(manager->queuedMessages().contains(sessionThread));
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));
     ASSERT_TRUE(draft());
     EXPECT_EQ(draft()->text, QStringLiteral("first\n\nsecond"));
 }
@@ -371,7 +371,7 @@ TEST_F(SendQueueTest, AStartFailureHandsTheQueueBack)
     const auto failed = manager->session(sessionThread);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->error(), turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
-    EXPECT_FALSE(manager->queuedMessages().contains(sessionThread));
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));
     ASSERT_TRUE(draft());
     EXPECT_EQ(draft()->text, QStringLiteral("second"));
     EXPECT_EQ(failed->pendingUserMessage.content, QStringLiteral("first")) << "shown with its failure";
@@ -399,12 +399,12 @@ TEST_F(SendQueueTest, ARefusedStartWithNoRunningTurnIsSentTwiceMoreThenFails)
     // Three sends, each with its immediate retry, each refused.
     EXPECT_EQ(startLines(), QStringList(6, startLine(QStringLiteral("again"))));
     EXPECT_EQ(lists, 3);
-    EXPECT_EQ(manager->refusedMessageIds.size(), 3);
+    EXPECT_EQ(manager->records().refusedMessageIds.size(), 3);
     const auto failed = manager->session(sessionThread);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->error(), turnFailureDisplayText(QStringLiteral("Failed to start the agent. Please try again.")));
     EXPECT_FALSE(failed->queuedStart);
-    EXPECT_FALSE(manager->queuedMessages().contains(sessionThread));
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));
     // The text is handed back once, never both queued and returned.
     ASSERT_TRUE(draft());
     EXPECT_EQ(draft()->text, QStringLiteral("again\n\nafter"));
@@ -470,7 +470,7 @@ TEST_F(SendQueueTest, ARefusedStartFollowsTheRunningTurnAndGoesWhenItCompletes)
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(queued(), QList<QueuedMessage>{message}) << "first in the queue, not counted as a refusal";
     EXPECT_FALSE(draft());
-    EXPECT_TRUE(manager->refusedMessageIds.contains(refused->pendingUserMessage.id));
+    EXPECT_TRUE(manager->records().refusedMessageIds.contains(refused->pendingUserMessage.id));
 
     manager->removeSession(sessionThread);
     pumpEvents();
@@ -490,7 +490,7 @@ TEST_F(SendQueueTest, ARefusedStartOfAStoppedSessionHandsTheQueueBack)
     pumpEvents();
 
     EXPECT_EQ(startLines().size(), 2) << "not sent again";
-    EXPECT_FALSE(manager->queuedMessages().contains(sessionThread));
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));
     ASSERT_TRUE(draft());
     EXPECT_EQ(draft()->text, QStringLiteral("stopped"));
 }
@@ -504,13 +504,13 @@ TEST_F(SendQueueTest, ATranscriptThatStartsATurnGoesBeforeLaterMessages)
     queue->enqueueMessage(later, sessionThread);
     queue->sendNextQueuedMessage(sessionThread);
     EXPECT_TRUE(queue->hasPendingOutgoing(sessionThread));
-    EXPECT_EQ(manager->voiceDispatches.size(), 1);
+    EXPECT_EQ(manager->records().voiceDispatches.size(), 1);
     pumpEvents();
     EXPECT_EQ(voiceRequests, QStringList{QStringLiteral("%1 audio-1 uid-1").arg(sessionThread)});
 
     voiceAnswer->finish(voiceReply(QStringLiteral("  Deploy it now \n"), true));
     pumpEvents();
-    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+    EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
     ASSERT_EQ(startLines().size(), 1);
     EXPECT_TRUE(startLines()[0].startsWith(QStringLiteral("start %1 Deploy it now %2 ").arg(sessionThread, queueRole)));
     const auto session = manager->session(sessionThread);
@@ -551,7 +551,7 @@ TEST_F(SendQueueTest, TranscriptsThatStartNoTurnLetTheQueueGoOn)
         pumpEvents();
         EXPECT_EQ(startLines(), QStringList{startLine(QStringLiteral("next"))});
         EXPECT_TRUE(queued().isEmpty());
-        EXPECT_FALSE(manager->queueFailures().contains(sessionThread));
+        EXPECT_FALSE(manager->records().queueFailures().contains(sessionThread));
         manager->session(sessionThread)->isSending = false;
     }
 }
@@ -574,10 +574,10 @@ TEST_F(SendQueueTest, VoiceMessagesThatCannotBeTranscribed)
     pumpEvents();
     EXPECT_EQ(voiceRequests.size(), 1);
     EXPECT_EQ(failure(), QStringLiteral("Your voice message couldn't be sent. Record it again."));
-    EXPECT_FALSE(manager->queuedMessages().contains(sessionThread));
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));
     ASSERT_TRUE(draft());
     EXPECT_EQ(draft()->text, QStringLiteral("rest"));
-    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+    EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
     EXPECT_EQ(startLines().size(), 1);
 }
 
@@ -590,7 +590,7 @@ TEST_F(SendQueueTest, CancellingTheQueueSupersedesItsVoiceMessage)
     EXPECT_FALSE(queue->hasPendingOutgoing(sessionThread));
     pumpEvents();
     EXPECT_TRUE(voiceRequests.isEmpty());
-    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+    EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
     EXPECT_EQ(failure(), QStringLiteral("Your voice message wasn't sent. Record it again."));
 
     // While the request runs: the transcript lands in the composer.
@@ -604,7 +604,7 @@ TEST_F(SendQueueTest, CancellingTheQueueSupersedesItsVoiceMessage)
     voiceAnswer->finish(voiceReply(QStringLiteral("Ship it"), true));
     pumpEvents();
     EXPECT_TRUE(startLines().isEmpty());
-    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+    EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
     ASSERT_TRUE(draft());
     EXPECT_EQ(draft()->text, QStringLiteral("queued\n\nShip it"));
     EXPECT_EQ(terminalOutcomes().last(), QStringLiteral("not_accepted not_ready"));
@@ -623,10 +623,10 @@ TEST_F(SendQueueTest, AThreadDiscardedWhileItsVoiceMessageIsTranscribedLeavesNoT
     pumpEvents();
 
     EXPECT_TRUE(startLines().isEmpty());
-    EXPECT_TRUE(manager->queuedMessages().isEmpty());
-    EXPECT_TRUE(manager->returnedDrafts().isEmpty());
-    EXPECT_TRUE(manager->queueFailures().isEmpty());
-    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+    EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
+    EXPECT_TRUE(manager->records().returnedDrafts().isEmpty());
+    EXPECT_TRUE(manager->records().queueFailures().isEmpty());
+    EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
 }
 
 } // namespace

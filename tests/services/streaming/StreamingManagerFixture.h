@@ -2,9 +2,11 @@
 
 // A streaming manager over recording collaborators and scripted operations:
 // every operation writes a line into `calls` and answers what the test set;
-// an operation the test did not script throws. Sleeps run on the fake clock,
-// so advancing it drives the manager's polls.
+// an operation the test did not script throws. The manager's clock is the
+// fake clock, so advancing it drives the manager's polls; each of its sleeps
+// is written into `calls` as "sleep <milliseconds>".
 
+#include "base/time/Clock.h"
 #include "models/chat/TurnRequests.h"
 #include "models/workspace/Thread.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -13,6 +15,7 @@
 #include "tests/services/TurnRunnerFixture.h"
 #include "tests/services/TurnStreamTestEvents.h"
 #include "tests/services/streaming/StreamingSessionFixture.h"
+#include "tests/support/FakeClock.h"
 #include "tools/fakebackend/FakeBackend.h"
 
 #include <QtCore/QStringList>
@@ -137,6 +140,31 @@ public:
     std::map<QString, Thread> threads;
 };
 
+// The fake clock, writing each sleep down as "sleep <milliseconds>".
+class SleepRecordingClock final : public Clock
+{
+public:
+    SleepRecordingClock(FakeClock &clock, QStringList &calls)
+        : m_clock(clock)
+        , m_calls(calls)
+    {
+    }
+
+    QDateTime now() const override { return m_clock.now(); }
+    Instant monotonicNow() const override { return m_clock.monotonicNow(); }
+
+protected:
+    QCoro::Task<void> doSleep(std::chrono::milliseconds duration, CancellationToken token) override
+    {
+        m_calls << QStringLiteral("sleep %1").arg(duration.count());
+        co_await m_clock.sleep(duration, std::move(token));
+    }
+
+private:
+    FakeClock &m_clock;
+    QStringList &m_calls;
+};
+
 class StreamingManagerFixture : public StreamingSessionFixture
 {
 protected:
@@ -176,8 +204,6 @@ protected:
             calls << QStringLiteral("load state ") + turnId;
             co_return co_await scripted(loadTurnState, turnId, "load state");
         };
-        ops.cancellationSleepOperation = sleepOn(QStringLiteral("cancel sleep"));
-        ops.terminalReconciliationSleepOperation = sleepOn(QStringLiteral("terminal sleep"));
         ops.listActiveTurnsOperation = [this](std::optional<QString> threadId)
             -> QCoro::Task<TurnsAPI::ActiveTurnListResponse> {
             calls << QStringLiteral("list active ") + threadId.value_or(QStringLiteral("-"));
@@ -224,6 +250,7 @@ protected:
             .operations = operations(),
             .collaborators = collaborators,
             .analytics = service(),
+            .clock = managerClock,
             .session = dependencies(),
             .currentSignedInUserID = [this] { return signedInUserId; },
             .loadTurnState = [this](QString turnId, QString userId) -> QCoro::Task<TurnStateSnapshot> {
@@ -266,7 +293,7 @@ protected:
         std::shared_ptr<StreamingSession> session = makeSession();
         if (turnId)
             session->adoptTurnId(*turnId);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -324,6 +351,7 @@ protected:
     // The runner of every watch; point its apiBaseURL at a loopback stream.
     TurnRunnerFixture runner;
     QStringList calls;
+    SleepRecordingClock managerClock{clock, calls};
     // Scripts; empty ones make their operation throw.
     std::function<QCoro::Task<StartTurnResponse>(QString threadId)> startTurn;
     std::function<QCoro::Task<StartTurnResponse>(TurnsAPI::SteeredTurnRequest, CancellationToken)> startSteeredTurn;
@@ -344,16 +372,6 @@ private:
         if (!script)
             throw std::runtime_error(std::string("unscripted ") + what);
         co_return co_await script(std::move(turnId));
-    }
-
-    // Sleeps on the fake clock, written down in milliseconds.
-    ChatStreamingManager::Sleep sleepOn(QString name)
-    {
-        return [this, name](std::chrono::nanoseconds duration, CancellationToken token) -> QCoro::Task<void> {
-            const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(duration);
-            calls << QStringLiteral("%1 %2").arg(name).arg(delay.count());
-            co_await clock.sleep(delay, std::move(token));
-        };
     }
 };
 

@@ -127,7 +127,7 @@ protected:
 
 TEST_F(MessageComposerTest, TheNoticesStackAboveTheCardAndThePlaceholderFollowsTheText)
 {
-    manager->setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message <b>x</b>.")}});
+    manager->records().setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message <b>x</b>.")}});
     MessageComposerInputs inputs = composerInputs();
     inputs.replyingToPreview = QStringLiteral("The earlier message");
     inputs.allowsAttachments = true;

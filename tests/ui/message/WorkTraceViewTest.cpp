@@ -175,8 +175,8 @@ protected:
     // Replaces the thread's finished traces and lets the manager say so.
     void keepTraces(const QList<WorkTrace> &traces)
     {
-        manager->finishedTraces.insert(test::sessionThread, traces);
-        manager->setStoppedTurns({});
+        manager->records().finishedTraces.insert(test::sessionThread, traces);
+        manager->records().setStoppedTurns({});
         test::pumpEvents();
     }
 
@@ -358,7 +358,7 @@ TEST_F(WorkTraceViewTest, ARunningTurnsLiveTraceWinsAndFollowsTheTurnToItsEnd)
     // A finished copy of the same turn, kept from earlier.
     WorkTrace stale = traceOf(test::sessionTurnA, 0, 30);
     stale.steps = {traceStep(1, Kind::tool, QStringLiteral("stale copy"))};
-    manager->finishedTraces.insert(test::sessionThread, {stale});
+    manager->records().finishedTraces.insert(test::sessionThread, {stale});
     std::shared_ptr<StreamingSession> session = storedSession(test::sessionTurnA);
     session->startedAt = traceTime(0);
     WorkTraceView &view = place();

@@ -197,7 +197,7 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     activeTurns = {runningTurn(sessionTurnB)};
     runTask(model.refreshTimeline(std::nullopt, false));
     QueuedMessage queued{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Next up"), .attachments = {}}};
-    manager->setQueuedMessages({{sessionThread, {queued}}});
+    manager->records().setQueuedMessages({{sessionThread, {queued}}});
     sendingRow = true;
     model.setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
     ThreadTimeline &shownView = shown(model);

@@ -219,7 +219,7 @@ protected:
             QList<Role>(), message, QStringLiteral("key-") + threadId, QUuid::createUuid(), service(), std::nullopt);
         if (turnId)
             session->adoptTurnId(*turnId);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 

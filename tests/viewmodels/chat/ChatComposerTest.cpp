@@ -225,7 +225,7 @@ TEST_F(ChatComposerTest, WhileATurnRunsAMessageForAnAgentIsQueued)
     EXPECT_EQ(model.workspaceEventError(), u8("earlier"));
     EXPECT_EQ(model.timelineRefreshGeneration(), 0);
     EXPECT_TRUE(depCalls.filter(u8("steerRun")).isEmpty());
-    const QList<QueuedMessage> queued = manager->queuedMessages().value(sessionThread);
+    const QList<QueuedMessage> queued = manager->records().queuedMessages().value(sessionThread);
     ASSERT_EQ(queued.size(), 1);
     const QueuedMessage &message = queued.first();
     EXPECT_EQ(message.content,
@@ -256,7 +256,7 @@ protected:
         };
     }
 
-    QList<QueuedMessage> queued() const { return manager->queuedMessages().value(sessionThread); }
+    QList<QueuedMessage> queued() const { return manager->records().queuedMessages().value(sessionThread); }
 
     std::shared_ptr<StreamingSession> running;
     SharedCompletion<TurnsAPI::SteeringResponse> steer = held<TurnsAPI::SteeringResponse>();
@@ -299,7 +299,7 @@ TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheAccountChanged
         SCOPED_TRACE(c.name);
         firebaseUserId = u8("uid-1");
         steer = held<TurnsAPI::SteeringResponse>();
-        manager->setQueuedMessages({});
+        manager->records().setQueuedMessages({});
         ChatViewModel &model = makeComposer();
         model.setMessageText(u8("Also check staging"));
         model.setReplyingTo(composerMessage("parent"));
@@ -374,7 +374,7 @@ TEST_F(ChatComposerTest, WhileATurnRunsAMessageForPeopleIsPostedAtOnce)
 
     EXPECT_TRUE(runTask(model.sendMessage({})));
     EXPECT_EQ(depCalls.filter(u8("postUserMessage ")).size(), 1);
-    EXPECT_TRUE(manager->queuedMessages().value(sessionThread).isEmpty());
+    EXPECT_TRUE(manager->records().queuedMessages().value(sessionThread).isEmpty());
     EXPECT_EQ(model.messages().last(), composerMessage("stored"));
 }
 
@@ -401,7 +401,7 @@ TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
     alone.setMessageText(u8("@alice and @coder, later"));
     EXPECT_TRUE(runTask(alone.sendMessage({})));
     EXPECT_EQ(depCalls.filter(u8("addParticipants")).size(), 2);
-    EXPECT_EQ(manager->queuedMessages().value(sessionThread).size(), 1);
+    EXPECT_EQ(manager->records().queuedMessages().value(sessionThread).size(), 1);
 
     // Mentions of agents only add nobody.
     test::pumpEvents();

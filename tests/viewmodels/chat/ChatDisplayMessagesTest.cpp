@@ -106,7 +106,7 @@ TEST_F(ChatDisplayMessagesTest, StoppedTurnsShowAsLinesAndSystemMessagesNever)
         MessageBuilder("s1", u8("system"), u"Joined"), MessageBuilder("s2", u8("System"), u"Joined")});
     StoppedTurn recorded{.turnId = u8("t-rec"), .turnIds = {u8("t-rec")}, .threadId = sessionThread,
         .line = u8("You stopped this."), .createdAt = MessageBuilder::baseTime()};
-    manager->recordStoppedTurn(recorded, sessionThread);
+    manager->records().recordStoppedTurn(recorded, sessionThread);
 
     // Stopped by me as well as by someone else: no longer someone else's stop.
     EXPECT_EQ(displayIds(vm->timelineMessages()), u8("u1 r-other s2 cancelled-t-rec"));

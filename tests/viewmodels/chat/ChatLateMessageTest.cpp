@@ -230,7 +230,7 @@ TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothin
     queued.id = QUuid::createUuid();
     queued.content = QueuedMessage::Text{QStringLiteral("Next"), {}};
     const QList<Case> cases{
-        {"a message queued", [this, queued] { manager->setQueuedMessages({{sessionThread, {queued}}}); },
+        {"a message queued", [this, queued] { manager->records().setQueuedMessages({{sessionThread, {queued}}}); },
             false},
         {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }, false},
         {"signed out", [this] { firebaseUserId.reset(); }, false},
@@ -253,7 +253,7 @@ TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothin
         // Nor is the ask made meanwhile served.
         EXPECT_EQ(lateCalls(),
             (c.duringStart ? QStringList{ask(), start(QStringLiteral("late-1"))} : QStringList{ask()}));
-        manager->setQueuedMessages({});
+        manager->records().setQueuedMessages({});
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
     queued.content = QueuedMessage::Text{QStringLiteral("Next"), {}};
     const QList<Case> cases{
         {"a turn is sending", [this] { storedSession(); }},
-        {"a message is queued", [this, queued] { manager->setQueuedMessages({{sessionThread, {queued}}}); }},
+        {"a message is queued", [this, queued] { manager->records().setQueuedMessages({{sessionThread, {queued}}}); }},
         {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
     };
     for (const Case &c : cases) {
@@ -284,8 +284,8 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
 
         EXPECT_EQ(lateCalls(), QStringList{});
         vm.reset();
-        manager->setSessions({});
-        manager->setQueuedMessages({});
+        manager->registry().setSessions({});
+        manager->records().setQueuedMessages({});
     }
 
     // A screen opened while nobody was signed in never asks.

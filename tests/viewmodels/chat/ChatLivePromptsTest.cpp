@@ -92,7 +92,7 @@ TEST_F(ChatLivePromptsTest, TheAgentIsTheSessionsNameElseItsRoleElseTheAgent)
         SCOPED_TRACE(c.name);
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId, sessionRoles);
         session->agentDisplayName = c.displayName;
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
 
         EXPECT_EQ(model.liveAgentName(), c.expected);
     }

@@ -66,7 +66,7 @@ TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
     };
     for (const Case &c : cases) {
         ChatViewModel &model = modelShowing({agent("a1").at(0)});
-        manager->refusedMessageIds.insert(QStringLiteral("refused"));
+        manager->records().refusedMessageIds.insert(QStringLiteral("refused"));
         model.holdPendingMessageForPage(c.candidate);
         EXPECT_EQ(messageIds(model.messages()), u8("a1")) << c.name;
         EXPECT_FALSE(model.pendingMessageAwaitingPage()) << c.name;
@@ -185,7 +185,7 @@ TEST_F(ChatMessageListTest, DropsARefusedPendingMessageAndStoresTheList)
     model.dropRefusedPendingMessage();
     EXPECT_EQ(messageIds(model.messages()), u8("a1 local")) << "not refused";
 
-    manager->refusedMessageIds.insert(QStringLiteral("local"));
+    manager->records().refusedMessageIds.insert(QStringLiteral("local"));
     depCalls.clear();
     model.dropRefusedPendingMessage();
     EXPECT_EQ(messageIds(model.messages()), u8("a1"));
@@ -198,7 +198,7 @@ TEST_F(ChatMessageListTest, RefusedPendingWithoutAccountContextIsNotStored)
     cacheContext.reset();
     ChatViewModel &model = modelShowing({});
     model.holdPendingMessageForPage(user("local").at(10).message());
-    manager->refusedMessageIds.insert(QStringLiteral("local"));
+    manager->records().refusedMessageIds.insert(QStringLiteral("local"));
     model.dropRefusedPendingMessage();
     EXPECT_TRUE(model.messages().isEmpty());
     EXPECT_TRUE(stored.isEmpty());

@@ -492,8 +492,8 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     // A turn started from this account that no page holds yet.
     collaborators.currentUser = QStringLiteral("user-1");
     startTurn = [start = held<StartTurnResponse>()](QString) { return start.wait(); };
-    const std::shared_ptr<StreamingSession> session = manager->sendMessage(sessionThread, QStringLiteral("Ship it"),
-        std::nullopt, {}, {}, std::nullopt, true, std::nullopt, std::nullopt);
+    const std::shared_ptr<StreamingSession> session = manager->sendMessage(
+        {.threadId = sessionThread, .content = QStringLiteral("Ship it"), .fromComposer = true});
     ASSERT_TRUE(session);
     const ChatMessage pending = session->pendingUserMessage;
     const QString clientId = pending.metadataText(QStringLiteral("client_message_id")).value_or(QString());

@@ -130,7 +130,7 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileBringsTheMessageIsNotR
     pumpEvents();
 
     EXPECT_EQ(calls.count(QStringLiteral("load messages ") + sessionThread), 1) << "one reconcile, no recovery";
-    EXPECT_TRUE(calls.filter(QStringLiteral("cancel sleep")).isEmpty());
+    EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty());
     // The sync took the message in and let the finished session go.
     EXPECT_TRUE(messageIds(vm->messages()).contains(QStringLiteral("reply-1")));
     EXPECT_EQ(manager->session(sessionThread), nullptr);
@@ -142,11 +142,11 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileFailsIsRecoveredThenSy
 
     runTask(vm->settleStreamingSession());
     EXPECT_FALSE(vm->isSending()) << "synced";
-    EXPECT_TRUE(calls.filter(QStringLiteral("cancel sleep")).isEmpty()) << "the recovery starts later";
+    EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty()) << "the recovery starts later";
     pumpEvents();
 
     EXPECT_EQ(calls.filter(QStringLiteral("load state")).size(), 2) << "the settle's reconcile, then the recovery's";
-    EXPECT_EQ(calls.filter(QStringLiteral("cancel sleep")).size(), 1);
+    EXPECT_EQ(calls.filter(QStringLiteral("sleep")).size(), 1);
 }
 
 TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
@@ -191,7 +191,7 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
         EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("user-message-1"))
             << "only the message held for the page: no sync, no adoption";
         EXPECT_TRUE(callsBesidesReadMarking().isEmpty()) << "no store, no reload";
-        EXPECT_TRUE(calls.filter(QStringLiteral("cancel sleep")).isEmpty()) << "no recovery";
+        EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty()) << "no recovery";
         if (c.change == Change::turnIdChanged) {
             // Nothing else syncs meanwhile, so the running state stays shown.
             EXPECT_TRUE(vm->isSending()) << "no sync";

@@ -341,15 +341,15 @@ TEST_F(ChatSessionSyncTest, WithoutASessionATakenSuppressionAlsoClearsTheSteerPr
         model.setShowSteerPrompt(true);
         model.setPendingSteeredFromTurnId(sessionTurnA);
         if (suppressed)
-            manager->cancelledTurnsPendingLocalSuppression.insert(sessionThread,
+            manager->records().cancelledTurnsPendingLocalSuppression.insert(sessionThread,
                 CancelledTurnSuppression{.turnId = sessionTurnA, .agentRunId = QStringLiteral("run-1")});
-        manager->cancelledTurnsPendingLocalSuppression.insert(QStringLiteral("other-thread"),
+        manager->records().cancelledTurnsPendingLocalSuppression.insert(QStringLiteral("other-thread"),
             CancelledTurnSuppression{.turnId = sessionTurnB});
 
         model.syncStreamingSession();
 
-        EXPECT_FALSE(manager->cancelledTurnsPendingLocalSuppression.contains(sessionThread));
-        EXPECT_TRUE(manager->cancelledTurnsPendingLocalSuppression.contains(QStringLiteral("other-thread")));
+        EXPECT_FALSE(manager->records().cancelledTurnsPendingLocalSuppression.contains(sessionThread));
+        EXPECT_TRUE(manager->records().cancelledTurnsPendingLocalSuppression.contains(QStringLiteral("other-thread")));
         EXPECT_EQ(model.showSteerPrompt(), !suppressed);
         EXPECT_EQ(model.pendingSteeredFromTurnId().has_value(), !suppressed);
         expectIdleDisplay();
@@ -380,7 +380,7 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
         roles = c.roles;
         ChatViewModel &model = makeViewModel();
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
 
         EXPECT_EQ(model.agentDisplayName(*session), c.expected);
         model.syncStreamingSession();
@@ -409,7 +409,7 @@ TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessi
         roles = {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))};
         ChatViewModel &model = makeViewModel();
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId, c.sessionRoles);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
 
         model.syncStreamingSession();
         EXPECT_EQ(session->agentDisplayName, c.expected);

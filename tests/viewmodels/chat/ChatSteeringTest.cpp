@@ -360,7 +360,7 @@ TEST_F(ChatSteeringTest, FollowEndsWhenTheSessionGoesOrIsReplaced)
         {"removed", [](ChatStreamingManager &manager) { manager.removeSession(sessionThread); }},
         {"replaced",
             [this](ChatStreamingManager &manager) {
-                manager.storeSession(std::shared_ptr<StreamingSession>(makeSession()));
+                manager.registry().storeSession(std::shared_ptr<StreamingSession>(makeSession()));
             }},
     };
     for (const auto &c : cases) {
@@ -418,8 +418,13 @@ protected:
     // manager, whose run has begun.
     std::shared_ptr<StreamingSession> startedTurn(const QString &agentId)
     {
-        std::shared_ptr<StreamingSession> session = manager->sendMessage(sessionThread, u8("Deploy the site"),
-            agentId, roles, {}, std::nullopt, true, std::nullopt, std::nullopt);
+        std::shared_ptr<StreamingSession> session = manager->sendMessage({
+            .threadId = sessionThread,
+            .content = u8("Deploy the site"),
+            .roleId = agentId,
+            .roles = roles,
+            .fromComposer = true,
+        });
         session->logicalAgentRunId = u8("run-1");
         return session;
     }

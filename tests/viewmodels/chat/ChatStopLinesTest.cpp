@@ -179,7 +179,7 @@ TEST_F(ChatStopLinesTest, NothingIsRebuiltBeforeTheThreadEventsWereTried)
     model.setMessages({cancelledReply("r1", "t1"), cancelledReply("r2", "t2")});
     model.reconcileMessages();
     test::pumpEvents();
-    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
     EXPECT_FALSE(depCalls.join(u8("\n")).contains(u8("loadFinishedTurn")));
 }
 
@@ -193,12 +193,12 @@ TEST_F(ChatStopLinesTest, OneRebuildPerTurnThatNeedsOne)
     StoppedTurn covered;
     covered.turnId = u8("covered");
     covered.turnIds = {u8("covered"), u8("t-alias")};
-    manager->recordStoppedTurn(covered, sessionThread);
-    manager->turnIdsNotStopped.insert(u8("not-stopped"));
+    manager->records().recordStoppedTurn(covered, sessionThread);
+    manager->records().turnIdsNotStopped.insert(u8("not-stopped"));
 
     stopLines.rebuildStopLines(candidatesFor({"t1", "t-alias", "not-stopped", "t1", "t2"}));
     stopLines.rebuildStopLines(candidatesFor({"t2"}));
-    EXPECT_EQ(manager->rebuildingStoppedTurnIds, (QSet<QString>{u8("t1"), u8("t2")}));
+    EXPECT_EQ(manager->records().rebuildingStoppedTurnIds, (QSet<QString>{u8("t1"), u8("t2")}));
     EXPECT_TRUE(depCalls.isEmpty()) << "the rebuilds start after this pass of the event loop";
 
     test::pumpEvents();
@@ -207,12 +207,12 @@ TEST_F(ChatStopLinesTest, OneRebuildPerTurnThatNeedsOne)
     heldTurn("t1").finish(turnEnding("completed"));
     heldTurn("t2").fail(std::make_exception_ptr(std::runtime_error("no history")));
     test::pumpEvents();
-    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
-    EXPECT_EQ(manager->turnIdsNotStopped, (QSet<QString>{u8("not-stopped"), u8("t1")}));
+    EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_EQ(manager->records().turnIdsNotStopped, (QSet<QString>{u8("not-stopped"), u8("t1")}));
 
     // A failed load is tried again by a later reconcile; a turn known not stopped is not.
     stopLines.rebuildStopLines(candidatesFor({"t1", "t2"}));
-    EXPECT_EQ(manager->rebuildingStoppedTurnIds, QSet<QString>{u8("t2")});
+    EXPECT_EQ(manager->records().rebuildingStoppedTurnIds, QSet<QString>{u8("t2")});
 }
 
 TEST_F(ChatStopLinesTest, AStoppedTurnGetsItsRecord)
@@ -226,10 +226,10 @@ TEST_F(ChatStopLinesTest, AStoppedTurnGetsItsRecord)
     heldTurn("t1").finish(stoppedTurn("t1"));
     test::pumpEvents();
 
-    const QList<StoppedTurn> records = manager->stoppedTurnsForThread(sessionThread);
+    const QList<StoppedTurn> records = manager->records().stoppedTurnsForThread(sessionThread);
     ASSERT_EQ(records.size(), 1);
     EXPECT_TRUE(records.first().turnIds.contains(u8("t1")));
-    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
 }
 
 TEST_F(ChatStopLinesTest, AnAccountSwitchDropsTheRebuild)
@@ -244,8 +244,8 @@ TEST_F(ChatStopLinesTest, AnAccountSwitchDropsTheRebuild)
     manager->resetForAccountChange();
     heldTurn("t1").finish(turnEnding("completed"));
     test::pumpEvents();
-    EXPECT_FALSE(manager->turnIdsNotStopped.contains(u8("t1")));
-    EXPECT_TRUE(manager->stoppedTurnsForThread(sessionThread).isEmpty());
+    EXPECT_FALSE(manager->records().turnIdsNotStopped.contains(u8("t1")));
+    EXPECT_TRUE(manager->records().stoppedTurnsForThread(sessionThread).isEmpty());
 }
 
 TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)
@@ -261,8 +261,8 @@ TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)
     test::pumpEvents();
     heldTurn("t1").finish(turnEnding("completed"));
     test::pumpEvents();
-    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
-    EXPECT_TRUE(manager->turnIdsNotStopped.contains(u8("t1")));
+    EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(manager->records().turnIdsNotStopped.contains(u8("t1")));
 }
 
 TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
@@ -302,7 +302,7 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
         userMessage("u2").inThread(sessionThread).meta("turn_id", "mine")});
     model.reconcileMessages();
     test::pumpEvents();
-    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty()) << "no events tried yet";
+    EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty()) << "no events tried yet";
 
     scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         if (after > 0)
@@ -317,16 +317,16 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     EXPECT_TRUE(runTask(model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false)));
     test::pumpEvents();
 
-    EXPECT_EQ(manager->rebuildingStoppedTurnIds, QSet<QString>{u8("mine")});
+    EXPECT_EQ(manager->records().rebuildingStoppedTurnIds, QSet<QString>{u8("mine")});
     EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")), QStringList{u8("loadFinishedTurn mine")});
 
     // Its record, once rebuilt, covers it: a later reconcile starts nothing.
     heldTurn("mine").finish(stoppedTurn("mine"));
     test::pumpEvents();
-    ASSERT_EQ(manager->stoppedTurnsForThread(sessionThread).size(), 1);
+    ASSERT_EQ(manager->records().stoppedTurnsForThread(sessionThread).size(), 1);
     model.reconcileMessages();
     test::pumpEvents();
-    EXPECT_TRUE(manager->rebuildingStoppedTurnIds.isEmpty());
+    EXPECT_TRUE(manager->records().rebuildingStoppedTurnIds.isEmpty());
     EXPECT_EQ(depCalls.filter(u8("loadFinishedTurn")).size(), 1);
 }
 

@@ -260,7 +260,7 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
         ChatViewModel &model = makeViewModel();
         std::shared_ptr<StreamingSession> session = makeSession(c.sessionRoleId);
         session->adoptTurnId(sessionTurnA);
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
 
         ASSERT_TRUE(model.liveTurnInput());
         EXPECT_EQ(model.liveTurnInput()->agentDisplayName, c.expected);

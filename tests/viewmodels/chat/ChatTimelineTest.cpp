@@ -194,7 +194,7 @@ protected:
     {
         std::shared_ptr<StreamingSession> session = makeSession();
         session->isSending = false;
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
     }
 
     QMap<qint64, EventsReply> pages;
@@ -253,7 +253,7 @@ TEST_F(ChatTimelineTest, LoadedEventsHandTheUsersResolvedApprovalsToTheManager)
     serveEvents({resolved});
 
     EXPECT_TRUE(refresh());
-    const QList<ApprovalRecord> records = manager->approvalRecordsForThread(sessionThread);
+    const QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().eventId, QStringLiteral("e-1"));
 }
@@ -413,7 +413,7 @@ TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
         std::function<void()> during;
     };
     const auto nothing = [] {};
-    const auto storeSending = [this] { manager->storeSession(makeSession()); };
+    const auto storeSending = [this] { manager->registry().storeSession(makeSession()); };
     const auto storeIdle = [this] { storeIdleSession(); };
     const auto removeSession = [this] { manager->removeSession(sessionThread); };
     const auto processEvent = [this] { vm->setIsProcessingWorkspaceEvent(true); };

@@ -144,7 +144,7 @@ TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
         submit(model, "file-1", userId, storedSession());
         EXPECT_EQ(model.workspaceEventError(), std::nullopt);
         EXPECT_TRUE(voiceEvents().isEmpty());
-        EXPECT_TRUE(manager->queuedMessages().isEmpty());
+        EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
         EXPECT_FALSE(model.isProcessingWorkspaceEvent());
         manager->removeSession(sessionThread);
     }
@@ -163,7 +163,7 @@ TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
     // A session given at the start counts, whatever the manager holds now.
     const std::shared_ptr<StreamingSession> atStart = makeSession();
     submit(model, "file-0", u8("uid-1"), atStart);
-    EXPECT_EQ(manager->queuedMessages().value(sessionThread).size(), 1);
+    EXPECT_EQ(manager->records().queuedMessages().value(sessionThread).size(), 1);
 
     const std::shared_ptr<StreamingSession> running = storedSession();
     submit(model, " file-1 ");
@@ -171,8 +171,8 @@ TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
     EXPECT_TRUE(voiceEvents().isEmpty());
     EXPECT_FALSE(model.isProcessingWorkspaceEvent());
     EXPECT_EQ(model.timelineRefreshGeneration(), 0);
-    EXPECT_TRUE(manager->voiceDispatches.isEmpty());
-    const QList<QueuedMessage> queued = manager->queuedMessages().value(sessionThread);
+    EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
+    const QList<QueuedMessage> queued = manager->records().queuedMessages().value(sessionThread);
     ASSERT_EQ(queued.size(), 2);
     const QueuedMessage &message = queued.last();
     EXPECT_FALSE(message.id.isNull());
@@ -195,15 +195,15 @@ TEST_F(ChatVoiceCommandsTest, AfterACompletedUnstoppedTurnTheRecordingIsSentAtOn
 {
     holdEvents();
     ChatViewModel &model = makeVoiceModel();
-    manager->setQueueFailures({{sessionThread, u8("older failure")}});
+    manager->records().setQueueFailures({{sessionThread, u8("older failure")}});
     submit(model, "file-1", u8("uid-1"), endedSession(SessionStoreEnd::completed, false));
 
     // The queue took it and is transcribing it.
-    EXPECT_TRUE(manager->queuedMessages().value(sessionThread).isEmpty());
-    ASSERT_EQ(manager->voiceDispatches.size(), 1);
-    EXPECT_EQ(manager->voiceDispatches.cbegin()->threadId, sessionThread);
-    EXPECT_EQ(manager->voiceDispatches.cbegin()->firebaseUserID, u8("uid-1"));
-    EXPECT_FALSE(manager->queueFailures().contains(sessionThread));
+    EXPECT_TRUE(manager->records().queuedMessages().value(sessionThread).isEmpty());
+    ASSERT_EQ(manager->records().voiceDispatches.size(), 1);
+    EXPECT_EQ(manager->records().voiceDispatches.cbegin()->threadId, sessionThread);
+    EXPECT_EQ(manager->records().voiceDispatches.cbegin()->firebaseUserID, u8("uid-1"));
+    EXPECT_FALSE(manager->records().queueFailures().contains(sessionThread));
     EXPECT_TRUE(voiceEvents().isEmpty());
     EXPECT_FALSE(model.isProcessingWorkspaceEvent());
 }
@@ -225,16 +225,16 @@ TEST_F(ChatVoiceCommandsTest, AfterATurnThatDidNotEndWellTheRecordingIsRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ChatViewModel &model = makeVoiceModel();
-        manager->setQueueFailures({});
+        manager->records().setQueueFailures({});
         std::shared_ptr<StreamingSession> session = c.end ? endedSession(*c.end, c.stopped) : nullptr;
         if (!session) {
             session = makeSession();
             session->isSending = false;
         }
         submit(model, "file-1", u8("uid-1"), session);
-        EXPECT_EQ(manager->queueFailures().value(sessionThread), voiceNotSent);
-        EXPECT_TRUE(manager->queuedMessages().isEmpty());
-        EXPECT_TRUE(manager->voiceDispatches.isEmpty());
+        EXPECT_EQ(manager->records().queueFailures().value(sessionThread), voiceNotSent);
+        EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
+        EXPECT_TRUE(manager->records().voiceDispatches.isEmpty());
         EXPECT_TRUE(voiceEvents().isEmpty());
         EXPECT_EQ(model.workspaceEventError(), std::nullopt);
     }
@@ -260,7 +260,7 @@ TEST_F(ChatVoiceCommandsTest, OneEventAtATimeShowsItsProgressAndAFailureEndsIt)
     EXPECT_EQ(voiceEvents().size(), 1);
     EXPECT_EQ(model.workspaceEventError(), std::nullopt);
     EXPECT_EQ(model.timelineRefreshGeneration(), 1);
-    EXPECT_TRUE(manager->queuedMessages().isEmpty());
+    EXPECT_TRUE(manager->records().queuedMessages().isEmpty());
 
     const LogCapture log("quorell.chat");
     event.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 503, .message = u8("busy")})));

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         makeManager();
-        manager->setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send")},
+        manager->records().setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send")},
             {QStringLiteral("t2"), QStringLiteral("Other thread")}});
         actions = std::make_unique<ComposerSendActions>(
             ComposerSendActions::Dependencies{.streamingManager = manager.get(), .analytics = service()});
@@ -60,7 +60,7 @@ TEST_F(ComposerSendActionsTest, AClickStartsARecordingAndClearsOnlyThisThreadsFa
     EXPECT_EQ(hooks, QStringList{QStringLiteral("start")});
     EXPECT_TRUE(actions->isVoicePressActive());
     EXPECT_FALSE(actions->isSpaceHoldRecording());
-    EXPECT_EQ(manager->queueFailures().keys(), QStringList{QStringLiteral("t2")});
+    EXPECT_EQ(manager->records().queueFailures().keys(), QStringList{QStringLiteral("t2")});
     EXPECT_EQ(managerChanges.size(), 1);
     EXPECT_EQ(pressChanges.size(), 1);
 
@@ -74,7 +74,7 @@ TEST_F(ComposerSendActionsTest, AClickWhileRecordingSendsAndEscapeCancels)
     actions->setInputs(inputs(true));
     actions->micClicked();
     EXPECT_EQ(hooks, QStringList{QStringLiteral("stop")});
-    EXPECT_EQ(manager->queueFailures().size(), 2) << "sending a recording is no new start";
+    EXPECT_EQ(manager->records().queueFailures().size(), 2) << "sending a recording is no new start";
 
     hooks.clear();
     const ComposerVoiceHoldHandlers handlers = actions->editorHandlers();
@@ -127,7 +127,7 @@ TEST_F(ComposerSendActionsTest, ADisabledMicStartsNothingAndClearsNothing)
     actions->micClicked();
     EXPECT_TRUE(hooks.isEmpty());
     EXPECT_FALSE(actions->isVoicePressActive());
-    EXPECT_EQ(manager->queueFailures().size(), 2);
+    EXPECT_EQ(manager->records().queueFailures().size(), 2);
 }
 
 TEST_F(ComposerSendActionsTest, TheEditorGetsHoldHandlersOnlyWhileAHoldMayRecord)
@@ -162,7 +162,7 @@ TEST_F(ComposerSendActionsTest, AnOwnerThatAnswersAtOnceIsSafe)
     EXPECT_EQ(hooks, QStringList{QStringLiteral("start")});
 
     actions->setInputs(inputs());
-    manager->setQueueFailures({{QStringLiteral("t1"), QStringLiteral("again")}});
+    manager->records().setQueueFailures({{QStringLiteral("t1"), QStringLiteral("again")}});
     QObject::connect(manager.get(), &ChatStreamingManager::changed, actions.get(), [this] { actions.reset(); });
     EXPECT_NO_FATAL_FAILURE(actions->micClicked());
     EXPECT_EQ(actions, nullptr);

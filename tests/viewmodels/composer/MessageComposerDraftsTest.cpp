@@ -46,11 +46,11 @@ TEST_F(MessageComposerDrafts, AReturnedDraftGoesFirstAndTheManagerForgetsIt)
         MessageComposerModel &model = makeModel(composerInputs());
         model.attachments().append(attachment(QStringLiteral("b")));
         model.shown();
-        manager->setReturnedDrafts({{QStringLiteral("t1"),
+        manager->records().setReturnedDrafts({{QStringLiteral("t1"),
             ComposerDraft{QStringLiteral("first"), {attachment(QStringLiteral("a")), attachment(QStringLiteral("b"))}}}});
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(idsOf(model.attachments().attachments()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-        EXPECT_TRUE(manager->returnedDrafts().isEmpty());
+        EXPECT_TRUE(manager->records().returnedDrafts().isEmpty());
         EXPECT_EQ(appState->composerDraft(QStringLiteral("thread:t1"))->text, c.expected);
         model.hidden();
     }

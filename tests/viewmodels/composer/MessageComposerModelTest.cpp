@@ -73,7 +73,7 @@ MessageComposerInputs mentioningInputs(MessageComposerInputs inputs)
 TEST_F(MessageComposerModelTest, ASuccessfulSendTakesOutOnlyWhatItSent)
 {
     text = QStringLiteral("hi");
-    manager->setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message.")}});
+    manager->records().setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message.")}});
     MessageComposerModel &model = makeModel(mentioningInputs(composerInputs()));
     model.shown();
     EXPECT_EQ(model.queueFailure(), QStringLiteral("Couldn't send the queued message."));
@@ -93,7 +93,7 @@ TEST_F(MessageComposerModelTest, ASuccessfulSendTakesOutOnlyWhatItSent)
     answerSend(true);
     EXPECT_FALSE(model.isSubmittingSend());
     EXPECT_EQ(idsOf(model.attachments().attachments()), QStringList{QStringLiteral("d")});
-    EXPECT_FALSE(manager->queueFailures().contains(QStringLiteral("t1")));
+    EXPECT_FALSE(manager->records().queueFailures().contains(QStringLiteral("t1")));
     EXPECT_EQ(model.queueFailure(), std::nullopt);
     EXPECT_EQ(model.mentions().state(), MentionState{});
 }

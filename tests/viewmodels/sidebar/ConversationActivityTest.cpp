@@ -295,7 +295,7 @@ protected:
     std::shared_ptr<StreamingSession> storedSession()
     {
         std::shared_ptr<StreamingSession> session = runningSession();
-        manager->storeSession(session);
+        manager->registry().storeSession(session);
         return session;
     }
 
@@ -338,7 +338,7 @@ TEST_F(ConversationActivityThreads, ASummaryOfATurnThatEndedHereCountsAsAbsent)
 {
     thread.latestTurn = turnSummary("running");
     thread.latestTurn->status = QStringLiteral("paused");
-    manager->endedTurnIds.insert(test::sessionTurnA);
+    manager->records().endedTurnIds.insert(test::sessionTurnA);
     EXPECT_EQ(activity({}, {test::sessionThread}), Activity::unread());
     thread.latestTurn->status = QStringLiteral("failed");
     EXPECT_EQ(activity(), Activity::broken(QStringLiteral("Stopped on a problem")));
@@ -442,7 +442,7 @@ TEST_F(ConversationActivityThreads, CurrentActivitiesLeaveOutSessionsWithoutOne)
     auto other = std::make_shared<StreamingSession>(dependencies(), QStringLiteral("thread-2"), std::nullopt,
         QList<Role>{}, busy->pendingUserMessage, QStringLiteral("key-2"), QUuid::createUuid(), service(), std::nullopt);
     other->isSending = false;
-    manager->storeSession(other);
+    manager->registry().storeSession(other);
     const QHash<QString, ConversationActivity> activities = currentConversationActivities(*manager,
         [](const QString &threadId) { return QStringLiteral("Agent of ") + threadId; }, {activityNow, 0});
     EXPECT_EQ(activities.size(), 1);

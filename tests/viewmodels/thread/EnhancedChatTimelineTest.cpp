@@ -264,16 +264,16 @@ TEST_F(EnhancedChatTimelineTest, QueuedMessagesGoBackToTheComposerOrAway)
     EnhancedChatTimeline &timeline = partOver(model);
     QueuedMessage first{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("First"), .attachments = {}}};
     QueuedMessage second{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Second"), .attachments = {}}};
-    manager->setQueuedMessages({{sessionThread, {first, second}}});
+    manager->records().setQueuedMessages({{sessionThread, {first, second}}});
     EXPECT_EQ(timeline.queuedAgentName(), QStringLiteral("the agent"));
 
     timeline.removeQueuedMessage(second.id);
     EXPECT_EQ(timeline.queuedMessages(), QList<QueuedMessage>{first});
-    EXPECT_FALSE(manager->returnedDrafts().contains(sessionThread));
+    EXPECT_FALSE(manager->records().returnedDrafts().contains(sessionThread));
 
     timeline.editQueuedMessage(first.id);
     EXPECT_TRUE(timeline.queuedMessages().isEmpty());
-    EXPECT_EQ(manager->returnedDrafts().value(sessionThread).text, QStringLiteral("First"));
+    EXPECT_EQ(manager->records().returnedDrafts().value(sessionThread).text, QStringLiteral("First"));
 }
 
 TEST_F(EnhancedChatTimelineTest, OnlyFinalRepliesCountAsShown)

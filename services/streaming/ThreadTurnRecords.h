@@ -1,0 +1,130 @@
+#pragma once
+
+#include "models/activity/ApprovalRecord.h"
+#include "models/chat/CancelledTurnSuppression.h"
+#include "models/chat/ComposerDraft.h"
+#include "models/chat/QueuedMessage.h"
+#include "models/chat/RunRecords.h"
+#include "models/chat/VoiceDispatch.h"
+#include "models/turn/StoppedTurn.h"
+#include "models/turn/WorkTrace.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+class QAObservationLog;
+
+// A refused approval answer whose text waits for the thread's session to
+// run that turn.
+struct HeldApprovalRefusal
+{
+    QString turnId{};
+    std::optional<qint64> evidenceVersion{};
+    QString text{};
+    friend bool operator==(const HeldApprovalRefusal &, const HeldApprovalRefusal &) = default;
+};
+
+// What the streaming manager keeps of each thread's turns beyond the
+// thread's live session: queued messages, returned drafts, approval answers,
+// queue failures, stop lines and held refusals (notifying), and the silent
+// fields below. All of it belongs to one account: clear() empties it.
+//
+// Observation: each notifying record is written through its setter, which
+// emits changed() (and returnedDraftsChanged() or
+// heldApprovalRefusalsChanged() after it); the plain fields change silently.
+// Main thread only.
+class ThreadTurnRecords final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QueuedMessages = QMap<QString, QList<QueuedMessage>>;
+    using ReturnedDrafts = QMap<QString, ComposerDraft>;
+    using ApprovalRecords = QMap<QString, QList<ApprovalRecord>>;
+    using QueueFailures = QMap<QString, QString>;
+    using StoppedTurns = QMap<QString, QList<StoppedTurn>>;
+    using HeldRefusals = QMap<QString, HeldApprovalRefusal>;
+
+    explicit ThreadTurnRecords(QObject *parent = nullptr);
+
+    const QueuedMessages &queuedMessages() const { return m_queuedMessages; }
+    void setQueuedMessages(QueuedMessages value);
+    const ReturnedDrafts &returnedDrafts() const { return m_returnedDrafts; }
+    void setReturnedDrafts(ReturnedDrafts value);
+    const ApprovalRecords &approvalRecords() const { return m_approvalRecords; }
+    void setApprovalRecords(ApprovalRecords value);
+    const QueueFailures &queueFailures() const { return m_queueFailures; }
+    void setQueueFailures(QueueFailures value);
+    const StoppedTurns &stoppedTurns() const { return m_stoppedTurns; }
+    void setStoppedTurns(StoppedTurns value);
+    const HeldRefusals &refusedApprovalsAwaitingTurn() const { return m_refusedApprovalsAwaitingTurn; }
+    void setRefusedApprovalsAwaitingTurn(HeldRefusals value);
+
+    QList<ApprovalRecord> approvalRecordsForThread(const QString &threadId) const
+    {
+        return m_approvalRecords.value(threadId);
+    }
+    QList<StoppedTurn> stoppedTurnsForThread(const QString &threadId) const { return m_stoppedTurns.value(threadId); }
+    QList<TurnArtifacts> finishedArtifactsForThread(const QString &threadId) const
+    {
+        return finishedArtifacts.value(threadId);
+    }
+
+    // One per turn, the newest last, at most 20 per thread.
+    void recordFinishedTrace(const WorkTrace &trace, const QString &threadId);
+    void recordFinishedArtifacts(const TurnArtifacts &artifacts, const QString &threadId);
+    // Unless a kept stop line of the thread shares one of its turns.
+    void recordStoppedTurn(const StoppedTurn &record, const QString &threadId);
+    bool hasOverlappingStoppedTurn(const QSet<QString> &turnIds, const QString &threadId) const;
+    // Keeps the log of a thread whose session goes; at most 20, the one
+    // whose last entry is oldest leaves first.
+    void retainQALog(const QString &threadId, std::shared_ptr<QAObservationLog> log);
+
+    // Forgets the queue, the returned draft, the queue failure and the voice
+    // dispatches of a thread that went away.
+    void discardThread(const QString &threadId);
+    // Empties every record, at an account change.
+    void clear();
+
+    // Silent fields.
+    QHash<QUuid, VoiceDispatch> voiceDispatches{};
+    // Oldest first, at most 20 per thread.
+    QMap<QString, QList<WorkTrace>> finishedTraces{};
+    // What finished turns produced, oldest first, at most 20 turns per thread.
+    QMap<QString, QList<TurnArtifacts>> finishedArtifacts{};
+    QSet<QString> rebuildingStoppedTurnIds{};
+    QSet<QString> turnIdsNotStopped{};
+    // Turns whose end the manager has seen.
+    QSet<QString> endedTurnIds{};
+    QSet<QString> refusedMessageIds{};
+    QMap<QString, CancelledTurnSuppression> cancelledTurnsPendingLocalSuppression{};
+    // At most 20.
+    QMap<QString, std::shared_ptr<QAObservationLog>> retainedQALogs{};
+
+Q_SIGNALS:
+    void changed();
+    // After every write of returnedDrafts.
+    void returnedDraftsChanged();
+    // After every write of refusedApprovalsAwaitingTurn.
+    void heldApprovalRefusalsChanged();
+
+private:
+    QueuedMessages m_queuedMessages;
+    ReturnedDrafts m_returnedDrafts;
+    ApprovalRecords m_approvalRecords;
+    QueueFailures m_queueFailures;
+    StoppedTurns m_stoppedTurns;
+    HeldRefusals m_refusedApprovalsAwaitingTurn;
+};
+
+} // namespace quorell
