@@ -1,6 +1,5 @@
 #include "ui/cards/ArtifactCard.h"
 
-#include "base/async/TaskGroup.h"
 #include "platform/clipboard/Clipboard.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "ui/cards/ArtifactCardPreview.h"
@@ -149,7 +148,6 @@ ArtifactCard::ArtifactCard(ArtifactCardViewModel viewModel, QString wyrleId, Ser
               .temporaryFolder = m_services.media.temporaryFolder,
           },
           this))
-    , m_tasks(std::make_unique<TaskGroup>())
 {
     setObjectName(QStringLiteral("ArtifactCard"));
     setAccessibleName(m_viewModel.accessibilityLabel);
@@ -355,11 +353,7 @@ void ArtifactCard::shareLink()
 
 void ArtifactCard::openFile()
 {
-    m_tasks->startNow([presenter = QPointer<GeneratedFilePreviewPresenter>(m_presenter), id = m_viewModel.artifactId,
-                          name = m_viewModel.name](CancellationToken) -> QCoro::Task<void> {
-        if (presenter)
-            co_await presenter->open(id, name);
-    });
+    m_presenter->startOpening(m_viewModel.artifactId, m_viewModel.name);
 }
 
 void ArtifactCard::presenterChanged()
@@ -385,7 +379,6 @@ void ArtifactCard::presenterChanged()
 void ArtifactCard::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_tasks->cancelAll();
     m_presenter->tearDown();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
 #include "base/cache/ContentCache.h"
 #include "models/chat/MessageDetails.h"
 #include "ui/message/AttachmentThumbnailImage.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/ChatFileLoad.h"
+#include "viewmodels/message/MessageMediaServices.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -66,7 +66,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QCoro::Task<void> loadThumbnail(CancellationToken token);
+    void loadThumbnail();
     void apply(std::optional<AttachmentThumbnailImage> thumbnail);
     void render();
     void presenterChanged();
@@ -80,8 +80,7 @@ private:
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_preview;
-    TaskHandle m_load;
-    TaskGroup m_tasks;
+    ChatFileLoad<AttachmentThumbnailImage> m_load;
 };
 
 } // namespace quorell

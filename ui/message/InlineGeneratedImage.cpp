@@ -1,6 +1,5 @@
 #include "ui/message/InlineGeneratedImage.h"
 
-#include "base/async/CancellationError.h"
 #include "base/cache/ContentCacheRegistry.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
@@ -11,7 +10,6 @@
 #include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
@@ -40,6 +38,7 @@ InlineGeneratedImage::InlineGeneratedImage(QString fileId, QString accessibility
     , m_state(Loading{})
     , m_services(std::move(services))
     , m_spinner(new SmallSpinner(this))
+    , m_load(m_services, {})
 {
     setObjectName(QStringLiteral("InlineGeneratedImage"));
     // As high as its width asks: a picture at its aspect, a placeholder at 160.
@@ -51,10 +50,7 @@ InlineGeneratedImage::InlineGeneratedImage(QString fileId, QString accessibility
     setState(std::move(state));
 }
 
-InlineGeneratedImage::~InlineGeneratedImage()
-{
-    m_load.cancel();
-}
+InlineGeneratedImage::~InlineGeneratedImage() = default;
 
 void InlineGeneratedImage::cacheImageData(const QByteArray &bytes, const QString &fileId)
 {
@@ -97,8 +93,8 @@ void InlineGeneratedImage::setState(LoadState state)
 void InlineGeneratedImage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_load.isFinished())
-        m_load = startTaskNow([this](CancellationToken token) { return load(std::move(token)); });
+    if (!m_load.isRunning())
+        load();
 }
 
 void InlineGeneratedImage::hideEvent(QHideEvent *event)
@@ -107,33 +103,22 @@ void InlineGeneratedImage::hideEvent(QHideEvent *event)
     m_load.cancel();
 }
 
-QCoro::Task<void> InlineGeneratedImage::load(CancellationToken token)
+void InlineGeneratedImage::load()
 {
     const QString fileId = m_fileId;
     if (std::optional<QByteArray> cached = imageCache().value(fileId)) {
         setState(Loaded{std::move(*cached)});
-        co_return;
+        return;
     }
     setState(Loading{});
-    const quint64 epoch = m_services.signInEpoch();
-    const QPointer<InlineGeneratedImage> self(this);
-    QByteArray bytes;
-    try {
-        bytes = co_await m_services.chatFileBytes(fileId, token);
-    } catch (...) {
-        if (self && !token.isCancelled() && !isCancellationError(std::current_exception()))
+    m_load.start(fileId, [this, fileId](std::optional<QByteArray> bytes) {
+        if (!bytes || bytes->isEmpty()) {
             setState(Failed{});
-        co_return;
-    }
-    // Bytes of an account that has gone are neither kept nor shown.
-    if (!self || token.isCancelled() || m_services.signInEpoch() != epoch)
-        co_return;
-    if (bytes.isEmpty()) {
-        setState(Failed{});
-        co_return;
-    }
-    cacheImageData(bytes, fileId);
-    setState(Loaded{std::move(bytes)});
+            return;
+        }
+        cacheImageData(*bytes, fileId);
+        setState(Loaded{std::move(*bytes)});
+    });
 }
 
 QRect InlineGeneratedImage::imageRect() const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/async/TaskHandle.h"
 #include "base/cache/ContentCache.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/ChatFileLoad.h"
+#include "viewmodels/message/MessageMediaServices.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
@@ -74,7 +74,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> load(CancellationToken token);
+    void load();
     void setState(LoadState state);
     QRect imageRect() const;
 
@@ -84,7 +84,7 @@ private:
     MessageMediaServices m_services;
     QImage m_image;
     QWidget *m_spinner;
-    TaskHandle m_load;
+    ChatFileLoad<QByteArray> m_load;
 };
 
 } // namespace quorell

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/chat/MessageDetails.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/MessageMediaServices.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>

@@ -3,8 +3,8 @@
 #include "ui/cards/PullRequestChecksRow.h"
 #include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
-#include "ui/message/MessageMediaServices.h"
-#include "ui/message/RichMessageBubbleLinks.h"
+#include "viewmodels/message/MessageMediaServices.h"
+#include "viewmodels/message/MessageLinks.h"
 #include "ui/message/ThreadLinkCards.h"
 
 #include <QtCore/QString>

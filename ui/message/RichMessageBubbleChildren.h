@@ -3,9 +3,9 @@
 #include "models/chat/MessageDetails.h"
 #include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/MessageMediaServices.h"
 #include "ui/message/RichMessageBubble.h"
-#include "ui/message/RichMessageBubbleLinks.h"
+#include "viewmodels/message/MessageLinks.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>

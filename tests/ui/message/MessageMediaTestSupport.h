@@ -4,7 +4,7 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tools/fakebackend/ChatFileRoutes.h"
 #include "tools/fakebackend/Gate.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/MessageMediaServices.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>

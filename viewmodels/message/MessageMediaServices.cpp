@@ -1,4 +1,4 @@
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/MessageMediaServices.h"
 
 #include "api/chatfiles/UploadAPI.h"
 #include "api/client/APIClient.h"
