@@ -919,8 +919,8 @@ struct AppRoot::Objects
             .links = liveMessageLinkSource(linkPreviews),
             .linkPreviews = linkPreviews,
             .openWebLink = &openWebLinkInBrowser,
-            .media = liveMessageMediaServices(
-                accountApi, chatFileDownloads, appState, folders.temporary, messageMediaCaches),
+            .media = {.services = liveMessageMediaServices(accountApi, chatFileDownloads, appState, folders.temporary),
+                .caches = messageMediaCaches},
             .pullRequestChecks = {.client = accountApi, .clock = clock},
             .threadLinks = liveThreadLinkCardsContext(workspace, threads, appState, clock),
             .clipboard = clipboard,

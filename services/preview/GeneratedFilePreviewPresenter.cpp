@@ -195,6 +195,13 @@ void GeneratedFilePreviewPresenter::finishRequest(const QUuid &request)
     Q_EMIT changed();
 }
 
+void GeneratedFilePreviewPresenter::startOpening(QString fileId, QString fileName)
+{
+    m_openings.startNow([this, fileId = std::move(fileId), fileName = std::move(fileName)](CancellationToken) {
+        return open(fileId, fileName);
+    });
+}
+
 void GeneratedFilePreviewPresenter::tearDown()
 {
     if (m_downloadTask)

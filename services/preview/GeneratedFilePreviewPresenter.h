@@ -2,6 +2,7 @@
 
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
+#include "base/async/TaskGroup.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -55,6 +56,8 @@ public:
     // by fileName; a failure of any kind gives "Could not open this file.".
     // A copy already shown stays until the new one replaces it. Never throws.
     QCoro::Task<void> open(QString fileId, QString fileName);
+    // open() started now as the presenter's own task: a view's Open button.
+    void startOpening(QString fileId, QString fileName);
     // The preview closing writes nothing here: a path that replaces a
     // different one removes the folder of the one it replaces, when that is
     // one of this presenter's request folders.
@@ -83,6 +86,7 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QUuid> m_activeRequest;
     std::optional<CancellationSource> m_downloadTask;
+    TaskGroup m_openings;
 };
 
 // The default download: the body streamed to a fresh 0600 file in the

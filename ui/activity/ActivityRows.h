@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/activity/ActivityPageState.h"
+
 class QWidget;
 
 namespace quorell {
@@ -28,8 +30,7 @@ struct ActivityRowContext
 QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, QWidget *reused, QWidget *parent);
 
 // The stores whose load failure has its row after the waiting items, in the
-// order the rows come.
-enum class ActivityStoreFailure { memoryProposals, slackDrafts, keyQuestions };
+// order the rows come (ActivityStoreFailure).
 QWidget *makeStoreFailureRow(ActivityStoreFailure failure, ActivityRowContext &context, QWidget *reused,
     QWidget *parent);
 

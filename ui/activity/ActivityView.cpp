@@ -29,13 +29,6 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<bool> activityViewSendAnswer(QPointer<ActivityPageModel> model, AlongsideApproval approval, QString text)
-{
-    if (!model)
-        co_return false;
-    co_return co_await model->sendKeyQuestionAnswer(std::move(approval), std::move(text));
-}
-
 QWidget *activityViewLoading()
 {
     auto *loading = new QWidget;
@@ -260,10 +253,7 @@ void ActivityView::refreshNow()
             if (!approval)
                 return nullptr;
             return new KeyQuestionAnswerSheet(
-                *approval,
-                [model, approval = *approval](QString text) {
-                    return activityViewSendAnswer(model, approval, std::move(text));
-                },
+                *approval, m_model->keyQuestionSend(*approval),
                 [model, approval = *approval] { return model && model->isKeyQuestionStillWaiting(approval); }, this);
         },
         [model] {

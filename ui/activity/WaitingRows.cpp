@@ -1,6 +1,5 @@
 #include "ui/activity/ActivityRows.h"
 
-#include "base/async/TaskHandle.h"
 #include "models/activity/ActivityItem.h"
 #include "models/timeline/ApprovalCardViewModel.h"
 #include "models/workspace/Members.h"
@@ -10,8 +9,6 @@
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/attention/KeyQuestionPlaceLabels.h"
 #include "services/attention/KeyQuestionStore.h"
-#include "services/wyrles/WyrleCollaborationService.h"
-#include "services/wyrles/WyrleInviteAcceptFlow.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/proposals/SharedProposalStore.h"
 #include "services/slack/SlackDraftStore.h"
@@ -40,72 +37,6 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<ApprovalAnswerOutcome> waitingAnswerThroughModel(QPointer<ActivityModel> model,
-    AlongsideApproval approval, ActivityModel::AnswerOperation operation)
-{
-    if (!model)
-        co_return ApprovalAnswerOutcome::discarded;
-    QCoro::Task<ApprovalAnswerOutcome> answering = model->answerApproval(std::move(approval), std::move(operation));
-    co_return co_await std::move(answering);
-}
-
-QCoro::Task<void> waitingReloadModel(QPointer<ActivityModel> model)
-{
-    if (model)
-        co_await model->reload();
-}
-
-// Over the page: its model, state, services and onOpenTab, each reached only
-// while the page lives.
-ActivityAnswers::Dependencies waitingLiveAnswers(ActivityPageModel &page)
-{
-    const QPointer<ActivityPageModel> guarded(&page);
-    const QPointer<ActivityModel> model(&page.model());
-    const ActivityPageServices &services = page.services();
-    return ActivityAnswers::Dependencies{
-        .updateState = [guarded](const ActivityAnswers::StateChange &change) {
-            if (guarded)
-                guarded->updateState(change);
-        },
-        .answer = [model](AlongsideApproval approval, bool approve) {
-            ActivityModel::AnswerOperation operation = [approval, approve](AlongsideApprovalAnswers &answers) {
-                return answerFromActivity(answers, approval, approve);
-            };
-            return waitingAnswerThroughModel(model, std::move(approval), std::move(operation));
-        },
-        .answerAction = [model](AlongsideApproval approval, ApprovalCardAction action) {
-            ActivityModel::AnswerOperation operation = [approval, action](AlongsideApprovalAnswers &answers) {
-                return answerFromActivity(answers, approval, action);
-            };
-            return waitingAnswerThroughModel(model, std::move(approval), std::move(operation));
-        },
-        .reload = [model] { return waitingReloadModel(model); },
-        .acceptInvite = [collaboration = services.collaboration](QString token) {
-            return collaboration->acceptInvite(std::move(token));
-        },
-        .openJoinedWyrle =
-            [flow = services.inviteAcceptFlow, appState = services.appState](WyrleInvite invite,
-                std::function<void(const QString &)> onOpened) {
-                return flow->openAcceptedWyrle(std::move(invite), *appState, std::move(onOpened));
-            },
-        .openTab = [guarded](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
-            if (guarded && guarded->onOpenTab())
-                guarded->onOpenTab()(tab, entryPoint);
-        },
-        .keyQuestions = *services.keyQuestions,
-        .analytics = *services.analytics,
-        .announcer = *services.announcer,
-    };
-}
-
-// The page's answers, made on first use as the page's child.
-ActivityAnswers &waitingAnswersOf(ActivityPageModel &page)
-{
-    if (auto *answers = page.findChild<ActivityAnswers *>(QString(), Qt::FindDirectChildrenOnly))
-        return *answers;
-    return *new ActivityAnswers(waitingLiveAnswers(page), &page);
-}
-
 // One store's failure row: its text, and the store's reload behind "Try again".
 struct WaitingFailureRowFace
 {
@@ -115,33 +46,29 @@ struct WaitingFailureRowFace
     std::function<void()> retry;
 };
 
-// Starts the store's reload in a task of its own; the row goes once the
-// store clears its failure.
-template <typename Store>
-std::function<void()> waitingStoreRetry(Store *store)
+// The page's reload of the store behind "Try again", while the page lives.
+std::function<void()> waitingStoreRetry(ActivityPageModel &page, ActivityStoreFailure failure)
 {
-    return [guarded = QPointer<Store>(store)] {
-        startTaskLater([guarded](CancellationToken) -> QCoro::Task<void> {
-            if (guarded)
-                co_await guarded->refresh();
-        });
+    return [page = QPointer<ActivityPageModel>(&page), failure] {
+        if (page)
+            page->retryStore(failure);
     };
 }
 
-WaitingFailureRowFace waitingFailureRowFace(ActivityStoreFailure failure, const ActivityPageServices &services)
+WaitingFailureRowFace waitingFailureRowFace(ActivityStoreFailure failure, ActivityPageModel &page)
 {
     switch (failure) {
     case ActivityStoreFailure::memoryProposals:
         return {QStringLiteral("Couldn't load memory proposals."), QStringLiteral("Try again"),
-            QStringLiteral("activity-proposals-try-again"), waitingStoreRetry(services.memoryProposals)};
+            QStringLiteral("activity-proposals-try-again"), waitingStoreRetry(page, failure)};
     case ActivityStoreFailure::slackDrafts:
         return {QStringLiteral("Couldn't load Slack messages to approve."),
             QStringLiteral("Try loading Slack messages again"), QStringLiteral("activity-slack-drafts-try-again"),
-            waitingStoreRetry(services.slackDrafts)};
+            waitingStoreRetry(page, failure)};
     case ActivityStoreFailure::keyQuestions:
         return {QStringLiteral("Couldn't load questions from your agents."),
             QStringLiteral("Try loading questions from your agents again"),
-            QStringLiteral("activity-key-questions-try-again"), waitingStoreRetry(services.keyQuestions)};
+            QStringLiteral("activity-key-questions-try-again"), waitingStoreRetry(page, failure)};
     }
     return {};
 }
@@ -241,7 +168,7 @@ QWidget *waitingTurnApprovalRow(const ActivityTurn &turn, ActivityRowContext &co
             },
             reused, parent);
     }
-    ActivityAnswers &answers = waitingAnswersOf(page);
+    ActivityAnswers &answers = page.answers();
     ApprovalBlockActions actions = waitingApproveDenyActions(answers, row->approval);
     actions.onAnswer = [guarded = QPointer<ActivityAnswers>(&answers), approval = row->approval](
                            const ApprovalCardAction &action) {
@@ -298,7 +225,7 @@ QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &
     const ActivityPageServices &services = context.page.services();
     const WaitingApprovalRow row =
         waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), *services.keyQuestions);
-    const QPointer<ActivityAnswers> answers(&waitingAnswersOf(context.page));
+    const QPointer<ActivityAnswers> answers(&context.page.answers());
     const auto answerWith = [answers, question](const QString &choice) {
         if (answers)
             answers->answerKeyQuestion(question, choice);
@@ -323,7 +250,7 @@ QWidget *waitingInviteRow(const ActivityWyrleInvite &invite, ActivityRowContext 
     const auto error = state.inviteActionErrors.constFind(invite.id);
     const std::optional<QString> actionError =
         error != state.inviteActionErrors.cend() ? std::optional<QString>(*error) : std::nullopt;
-    std::function<void()> accept = [answers = QPointer<ActivityAnswers>(&waitingAnswersOf(context.page)),
+    std::function<void()> accept = [answers = QPointer<ActivityAnswers>(&context.page.answers()),
                                        invite] {
         if (answers)
             answers->acceptInvite(invite);
@@ -341,7 +268,7 @@ QWidget *waitingInviteRow(const ActivityWyrleInvite &invite, ActivityRowContext 
 QWidget *waitingBudgetAlertRow(const ActivityBudgetAlert &alert, ActivityRowContext &context, QWidget *reused,
     QWidget *parent)
 {
-    std::function<void()> open = [answers = QPointer<ActivityAnswers>(&waitingAnswersOf(context.page))] {
+    std::function<void()> open = [answers = QPointer<ActivityAnswers>(&context.page.answers())] {
         if (answers)
             answers->openBudget();
     };
@@ -370,12 +297,12 @@ QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, Q
         const WaitingApprovalRow row =
             waitingrows::memoryProposal(*item.as<MemoryProposal>(), *services.memoryProposals);
         return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id,
-            row, waitingApproveDenyActions(waitingAnswersOf(context.page), row.approval), context, reused, parent);
+            row, waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
     case Kind::slackDraft: {
         const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), *services.slackDrafts);
         return waitingApprovalBlock(QStringLiteral("activity-slack-draft:") + item.as<SlackDraft>()->id, row,
-            waitingApproveDenyActions(waitingAnswersOf(context.page), row.approval), context, reused, parent);
+            waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
     case Kind::sharedProposal:
         return waitingSharedProposalRow(*item.as<PendingSharedProposal>(), context, reused, parent);
@@ -398,7 +325,7 @@ QWidget *makeStoreFailureRow(ActivityStoreFailure failure, ActivityRowContext &c
     // Its text and store never change for one kind of failure.
     if (reused)
         return reused;
-    WaitingFailureRowFace face = waitingFailureRowFace(failure, context.page.services());
+    WaitingFailureRowFace face = waitingFailureRowFace(failure, context.page);
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -218,12 +218,10 @@ void AlongsideApprovalsSlot::setWriting(std::optional<AlongsideApproval> approva
             const QPointer<AlongsideApprovalsSlotModel> model = m_model;
             const QPointer<AlongsideApprovals> approvals = m_approvals;
             const AlongsideApproval approval = *m_writing;
-            auto send = [model, approvals, approval](QString text) -> QCoro::Task<bool> {
-                if (!model)
-                    return []() -> QCoro::Task<bool> { co_return false; }();
-                return model->sendKeyQuestionAnswer(approvals, approval, std::nullopt, std::move(text));
-            };
             auto isStillWaiting = [model, approval] { return model && model->isStillWaiting(approval); };
+            // Without its model the send fails, as an answer nobody takes.
+            KeyQuestionAnswerSheet::Send send = model ? model->keyQuestionSend(approvals, approval)
+                                                      : KeyQuestionAnswerSheet::Send();
             return new KeyQuestionAnswerSheet(approval, std::move(send), std::move(isStillWaiting), this);
         },
         [this] { m_writing.reset(); });

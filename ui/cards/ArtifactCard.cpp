@@ -1,6 +1,5 @@
 #include "ui/cards/ArtifactCard.h"
 
-#include "base/async/TaskGroup.h"
 #include "platform/clipboard/Clipboard.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "ui/cards/ArtifactCardPreview.h"
@@ -145,11 +144,10 @@ ArtifactCard::ArtifactCard(ArtifactCardViewModel viewModel, QString wyrleId, Ser
     , m_onCopyLink(std::move(onCopyLink))
     , m_presenter(new GeneratedFilePreviewPresenter(
           GeneratedFilePreviewPresenter::Dependencies{
-              .download = m_services.media.chatFileDownload,
-              .temporaryFolder = m_services.media.temporaryFolder,
+              .download = m_services.media.services.chatFileDownload,
+              .temporaryFolder = m_services.media.services.temporaryFolder,
           },
           this))
-    , m_tasks(std::make_unique<TaskGroup>())
 {
     setObjectName(QStringLiteral("ArtifactCard"));
     setAccessibleName(m_viewModel.accessibilityLabel);
@@ -355,11 +353,7 @@ void ArtifactCard::shareLink()
 
 void ArtifactCard::openFile()
 {
-    m_tasks->startNow([presenter = QPointer<GeneratedFilePreviewPresenter>(m_presenter), id = m_viewModel.artifactId,
-                          name = m_viewModel.name](CancellationToken) -> QCoro::Task<void> {
-        if (presenter)
-            co_await presenter->open(id, name);
-    });
+    m_presenter->startOpening(m_viewModel.artifactId, m_viewModel.name);
 }
 
 void ArtifactCard::presenterChanged()
@@ -385,7 +379,6 @@ void ArtifactCard::presenterChanged()
 void ArtifactCard::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_tasks->cancelAll();
     m_presenter->tearDown();
 }
 

@@ -2,7 +2,7 @@
 
 #include "models/timeline/ArtifactCardViewModel.h"
 #include "ui/cards/PullRequestChecksRow.h"
-#include "ui/message/MessageMediaServices.h"
+#include "ui/message/MessageMedia.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -17,7 +17,6 @@ namespace quorell {
 
 class Clipboard;
 class GeneratedFilePreviewPresenter;
-class TaskGroup;
 
 // The timeline card of one artifact of a run: a pull request (repository,
 // number, CI checks; open, copy link, share) or a generated file (its id and
@@ -31,7 +30,7 @@ class ArtifactCard final : public QWidget
 public:
     struct Services
     {
-        MessageMediaServices media;
+        MessageMedia media;
         PullRequestChecksRow::Services checks;
         Clipboard &clipboard;
     };
@@ -76,7 +75,6 @@ private:
     OpenURL m_onOpenURL;
     CopyLink m_onCopyLink;
     GeneratedFilePreviewPresenter *m_presenter;
-    std::unique_ptr<TaskGroup> m_tasks;
     QBoxLayout *m_actionsLayout = nullptr;
     QToolButton *m_openFile = nullptr;
     QLabel *m_error = nullptr;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "base/async/Cancellation.h"
 #include "ui/cards/AssetCardViews.h"
+#include "viewmodels/assets/AssetDiscussionModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -27,7 +26,7 @@ struct Wyrle;
 struct AssetCardServices
 {
     // One asset from the backend (the asset endpoint, with the account key).
-    std::function<QCoro::Task<Asset>(QString assetId, CancellationToken token)> fetchAsset;
+    AssetDiscussionModel::FetchAsset fetchAsset;
     AssetAvailabilityResolving &availability;
     AssetLibraryLoading &library;
     WyrleSendApps &sendApps;

@@ -1,6 +1,5 @@
 #include "ui/cards/AssetDiscussionTimelineCard.h"
 
-#include "base/async/CancellationError.h"
 #include "base/notify/NotificationBus.h"
 #include "models/assets/AssetLabels.h"
 #include "models/assets/AssetSendDestinations.h"
@@ -8,8 +7,6 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/clipboard/Clipboard.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/assets/AssetAvailabilityResolver.h"
-#include "services/assets/AssetLibraryService.h"
 #include "services/assets/AssetProposalDidChange.h"
 #include "services/assets/WyrleSendApps.h"
 #include "ui/cards/AssetDiscussionCard.h"
@@ -52,15 +49,20 @@ bool isAppDestination(AssetSendDestination destination)
 
 } // namespace
 
-const QString AssetDiscussionTimelineCard::loadFailedText = QStringLiteral("The asset details could not be loaded.");
-const QString AssetDiscussionTimelineCard::updateFailedText = QStringLiteral("Could not update the asset. Try again.");
-
 AssetDiscussionTimelineCard::AssetDiscussionTimelineCard(Inputs inputs, const AssetCardServices &services,
     OpenURL openURL, QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_services(services)
     , m_openURL(std::move(openURL))
+    , m_model(new AssetDiscussionModel(
+          AssetDiscussionModel::Dependencies{
+              .fetchAsset = services.fetchAsset,
+              .availability = services.availability,
+              .library = services.library,
+              .sendApps = services.sendApps,
+          },
+          this))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("AssetDiscussionTimelineCard"));
@@ -72,6 +74,10 @@ AssetDiscussionTimelineCard::AssetDiscussionTimelineCard(Inputs inputs, const As
         handleProposalChange(change.assetIds);
     });
     connect(&m_services.sendApps, &WyrleSendApps::changed, this, &AssetDiscussionTimelineCard::scheduleRender);
+    connect(m_model, &AssetDiscussionModel::changed, this, [this] {
+        scheduleRender();
+        loadSendApps();
+    });
     render();
 }
 
@@ -121,7 +127,7 @@ QList<AssetAction> AssetDiscussionTimelineCard::primaryActions(const Asset &asse
             break;
         }
     }
-    const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset, m_availability,
+    const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset, availability(),
         m_inputs.isSharedWyrle, m_services.sendApps.connectedAppsForAsset(asset), m_services.currentUserId());
     for (const AssetSendDestination destination : destinations)
         actions.append(AssetAction::sendTo(destination));
@@ -148,91 +154,21 @@ void AssetDiscussionTimelineCard::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // The load belongs to the card on screen; showing it again loads anew.
-    m_load.cancel();
+    m_model->cancelLoad();
 }
 
 void AssetDiscussionTimelineCard::startLoad()
 {
-    m_load.cancel();
-    const quint64 generation = ++m_generation;
-    m_load = m_tasks.startNow([this, assetId = m_inputs.viewModel.assetId, generation](CancellationToken token) {
-        return loadAsset(assetId, generation, std::move(token));
-    });
-}
-
-QCoro::Task<void> AssetDiscussionTimelineCard::loadAsset(QString assetId, quint64 generation, CancellationToken token)
-{
-    const QPointer<AssetDiscussionTimelineCard> self(this);
-    const auto fetch = m_services.fetchAsset;
-    AssetAvailabilityResolving &resolver = m_services.availability;
-    m_errorMessage.reset();
-    scheduleRender();
-    bool failed = false;
-    try {
-        const Asset fetched = co_await fetch(assetId, token);
-        if (!self || token.isCancelled())
-            co_return;
-        const AssetAvailability availability = co_await resolver.resolve(fetched);
-        // A newer load or a status change since then owns the asset now.
-        if (!self || token.isCancelled() || generation != m_generation)
-            co_return;
-        m_asset = fetched;
-        m_availability = availability;
-    } catch (...) {
-        if (isCancellationError(std::current_exception()))
-            co_return;
-        failed = true;
-    }
-    if (!self || token.isCancelled() || generation != m_generation)
-        co_return;
-    if (failed)
-        m_errorMessage = loadFailedText;
-    scheduleRender();
-    loadSendApps();
-}
-
-QCoro::Task<void> AssetDiscussionTimelineCard::statusActionTask(QPointer<AssetDiscussionTimelineCard> self,
-    AssetAction action, Asset asset)
-{
-    if (self)
-        co_await self->performStatusAction(std::move(action), std::move(asset));
-}
-
-QCoro::Task<void> AssetDiscussionTimelineCard::performStatusAction(AssetAction action, Asset asset)
-{
-    const QPointer<AssetDiscussionTimelineCard> self(this);
-    AssetLibraryLoading &library = m_services.library;
-    m_isBusy = true;
-    m_errorMessage.reset();
-    const quint64 generation = ++m_generation;
-    scheduleRender();
-    std::optional<Asset> updated;
-    try {
-        updated = co_await library.performStatusAction(asset.id, action);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    if (updated) {
-        if (generation == m_generation)
-            m_asset = *updated;
-        m_errorMessage.reset();
-    } else {
-        m_errorMessage = updateFailedText;
-    }
-    m_isBusy = false;
-    scheduleRender();
+    m_model->load(m_inputs.viewModel.assetId);
 }
 
 void AssetDiscussionTimelineCard::loadSendApps()
 {
+    const std::optional<Asset> &shown = asset();
     const std::optional<QString> wyrleId =
-        m_asset ? resolvedWyrleId(*m_asset, m_services.wyrles()) : std::optional<QString>();
-    if (!isVisible() || !wyrleId || wyrleId == m_sendAppsWyrle)
-        return;
-    m_sendAppsWyrle = wyrleId;
-    WyrleSendApps &apps = m_services.sendApps;
-    m_tasks.startLater([&apps, wyrleId](CancellationToken) { return apps.ensureLoaded(wyrleId); });
+        shown ? resolvedWyrleId(*shown, m_services.wyrles()) : std::optional<QString>();
+    if (isVisible() && wyrleId)
+        m_model->loadSendApps(*wyrleId);
 }
 
 void AssetDiscussionTimelineCard::handleProposalChange(const QStringList &assetIds)
@@ -253,10 +189,7 @@ void AssetDiscussionTimelineCard::handleAction(const AssetAction &action, const 
     case K::sendBack:
     case K::archive:
     case K::unarchive: {
-        // Not the card's: the change goes on when the card goes.
-        startTaskLater([self = QPointer<AssetDiscussionTimelineCard>(this), action, asset](CancellationToken) {
-            return statusActionTask(self, action, asset);
-        });
+        m_model->changeStatus(action, asset);
         return;
     }
     case K::copyReference:
@@ -337,8 +270,8 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
 
 void AssetDiscussionTimelineCard::openInLibrary()
 {
-    if (m_inputs.onOpenInLibrary && m_asset) {
-        m_inputs.onOpenInLibrary(*m_asset);
+    if (m_inputs.onOpenInLibrary && asset()) {
+        m_inputs.onOpenInLibrary(*asset());
         return;
     }
     if (m_inputs.onOpenAssetId) {
@@ -417,7 +350,7 @@ void AssetDiscussionTimelineCard::render()
         m_content->hide();
         m_content->deleteLater();
     }
-    if (!m_asset) {
+    if (!m_model->asset()) {
         m_content = makePlaceholder();
         m_layout->insertWidget(0, m_content);
         return;
@@ -426,18 +359,19 @@ void AssetDiscussionTimelineCard::render()
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    const Asset &asset = *m_asset;
+    const Asset &asset = *m_model->asset();
+    const AssetAvailability &availability = m_model->availability();
     const std::optional<WyrleConnectedApps> apps = m_services.sendApps.connectedAppsForAsset(asset);
     const QPointer<AssetDiscussionTimelineCard> self(this);
     stack->addWidget(new AssetDiscussionCard(
         {
             .asset = asset,
-            .displayState = badge(asset.status, m_availability),
-            .availability = m_availability,
+            .displayState = badge(asset.status, availability),
+            .availability = availability,
             .primaryActions = primaryActions(asset),
-            .unavailableApps = AssetSendDestinations::unavailableApps(asset, m_availability, apps),
+            .unavailableApps = AssetSendDestinations::unavailableApps(asset, availability, apps),
             .lineageSummary = std::nullopt,
-            .isBusy = m_isBusy,
+            .isBusy = m_model->isBusy(),
             .onAction = [self, asset](const AssetAction &action) {
                 if (self)
                     self->handleAction(action, asset);
@@ -448,10 +382,10 @@ void AssetDiscussionTimelineCard::render()
             },
         },
         m_services.views, m_services.wyrles(), content));
-    if (m_errorMessage) {
+    if (m_model->errorMessage()) {
         QLabel *error = timelineRowLabel(appCaption(), StoneColor::error, content);
         error->setObjectName(QStringLiteral("asset-error"));
-        error->setText(*m_errorMessage);
+        error->setText(*m_model->errorMessage());
         error->setContentsMargins(12, 0, 12, 0);
         stack->addWidget(error);
     }
@@ -476,7 +410,7 @@ QWidget *AssetDiscussionTimelineCard::makePlaceholder()
     header->addWidget(title);
     header->addStretch(1);
     header->addSpacing(12);
-    if (!m_errorMessage) {
+    if (!m_model->errorMessage()) {
         auto *spinner = new SmallSpinner(inner);
         spinner->setObjectName(QStringLiteral("asset-loading"));
         header->addWidget(spinner);
@@ -488,8 +422,9 @@ QWidget *AssetDiscussionTimelineCard::makePlaceholder()
         typeLabel->setText(humanizedSnakeCase(type->rawValue));
         stack->addWidget(typeLabel);
     }
-    if (m_errorMessage) {
-        auto *error = new LinkPreviewLineLabel(*m_errorMessage, appCaption(), StoneColor::textTertiary, 2, inner);
+    if (m_model->errorMessage()) {
+        auto *error =
+            new LinkPreviewLineLabel(*m_model->errorMessage(), appCaption(), StoneColor::textTertiary, 2, inner);
         error->setObjectName(QStringLiteral("asset-error"));
         stack->addWidget(error);
     }

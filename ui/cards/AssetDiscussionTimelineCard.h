@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
-#include "base/async/TaskHandle.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetAvailability.h"
@@ -23,11 +21,12 @@ class QVBoxLayout;
 
 namespace quorell {
 
-// The timeline card of an asset a thread talks about: loads the asset (again
-// for a new reload token or a proposal change naming it), works out whether
-// it opens here, shows it through AssetDiscussionCard and carries out what
-// that card reports: status changes, copying its link, and the five send
-// sheets with the analytics attempt each request carries. A placeholder with
+// The timeline card of an asset a thread talks about: has its
+// AssetDiscussionModel load the asset (again for a new reload token or a
+// proposal change naming it) and change its status, shows it through
+// AssetDiscussionCard and carries out the rest of what that card reports:
+// copying its link, and the five send sheets with the analytics attempt
+// each request carries. A placeholder with
 // "Open in Assets" stands until the first load succeeds.
 class AssetDiscussionTimelineCard final : public QWidget
 {
@@ -56,10 +55,10 @@ public:
 
     // "<asset id>:<reload token>:<proposal changes>"
     QString loadKey() const;
-    const std::optional<Asset> &asset() const { return m_asset; }
-    const AssetAvailability &availability() const { return m_availability; }
-    bool isBusy() const { return m_isBusy; }
-    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const std::optional<Asset> &asset() const { return m_model->asset(); }
+    const AssetAvailability &availability() const { return m_model->availability(); }
+    bool isBusy() const { return m_model->isBusy(); }
+    const std::optional<QString> &errorMessage() const { return m_model->errorMessage(); }
     // Status actions by status, then the offered send destinations.
     QList<AssetAction> primaryActions(const Asset &asset) const;
     // The request presenting each sheet kind, by AssetSheetRequest's index.
@@ -70,19 +69,12 @@ public:
     void beginSend(AssetSendDestination destination, const Asset &asset);
     void openInLibrary();
 
-    static const QString loadFailedText;
-    static const QString updateFailedText;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void startLoad();
-    QCoro::Task<void> loadAsset(QString assetId, quint64 generation, CancellationToken token);
-    static QCoro::Task<void> statusActionTask(QPointer<AssetDiscussionTimelineCard> self, AssetAction action,
-        Asset asset);
-    QCoro::Task<void> performStatusAction(AssetAction action, Asset asset);
     void loadSendApps();
     void handleProposalChange(const QStringList &assetIds);
     void setRequest(std::size_t kind, std::optional<AssetSheetRequest> request);
@@ -96,23 +88,14 @@ private:
     Inputs m_inputs;
     const AssetCardServices &m_services;
     OpenURL m_openURL;
-    std::optional<Asset> m_asset;
-    AssetAvailability m_availability;
-    bool m_isBusy{false};
-    std::optional<QString> m_errorMessage;
+    AssetDiscussionModel *m_model;
     std::array<std::optional<AssetSheetRequest>, 5> m_requests;
     std::array<QPointer<QDialog>, 5> m_sheets;
     std::optional<FeatureAttempt> m_reportedAttempt;
     qint64 m_proposalChanges{0};
-    // Moved by every load and every status change: only the newest writes the asset.
-    quint64 m_generation{0};
-    QString m_runningLoadKey;
-    std::optional<QString> m_sendAppsWyrle;
     bool m_renderPending{false};
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
-    TaskHandle m_load;
-    TaskGroup m_tasks;
 };
 
 } // namespace quorell

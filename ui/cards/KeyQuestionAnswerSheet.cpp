@@ -1,6 +1,5 @@
 #include "ui/cards/KeyQuestionAnswerSheet.h"
 
-#include "base/async/TaskHandle.h"
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
 #include "ui/design/AccessibilityHidden.h"
@@ -84,7 +83,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
                                                std::function<bool()> isStillWaiting, QWidget *parent)
     : QDialog(parent)
     , m_approval(std::move(approval))
-    , m_send(std::move(send))
+    , m_submission(new KeyQuestionAnswerSubmission(std::move(send), this))
     , m_isStillWaiting(std::move(isStillWaiting))
     , m_field(new QPlainTextEdit)
 {
@@ -180,6 +179,7 @@ KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send 
     buttons->addWidget(m_sendButton);
 
     connect(m_cancel, &QPushButton::clicked, this, &KeyQuestionAnswerSheet::reject);
+    connect(m_submission, &KeyQuestionAnswerSubmission::finished, this, &KeyQuestionAnswerSheet::finishSubmission);
     connect(m_sendButton, &QPushButton::clicked, this, &KeyQuestionAnswerSheet::submit);
     connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
         refreshState();
@@ -197,42 +197,22 @@ QString KeyQuestionAnswerSheet::text() const
 bool KeyQuestionAnswerSheet::canSend() const
 {
     const QString answer = trimmedAnswer(text());
-    return !m_sending && !answer.isEmpty() && text::scalarCount(answer) <= answerLimit;
+    return !isSending() && !answer.isEmpty() && text::scalarCount(answer) <= answerLimit;
 }
 
 void KeyQuestionAnswerSheet::submit()
 {
     if (!canSend())
         return;
-    m_sending = true;
     m_failed = false;
+    m_submission->submit(trimmedAnswer(text()));
     refreshState();
-    const QString answer = trimmedAnswer(text());
-    startTaskNow([sheet = QPointer(this), send = m_send, answer](CancellationToken) {
-        return runSubmission(sheet, send, answer);
-    });
-}
-
-QCoro::Task<void> KeyQuestionAnswerSheet::runSubmission(QPointer<KeyQuestionAnswerSheet> sheet, Send send,
-                                                        QString answer)
-{
-    bool accepted = false;
-    try {
-        QCoro::Task<bool> sending = send(answer);
-        accepted = co_await std::move(sending);
-    } catch (...) {
-        // The send reports failure through its result; an error counts as one.
-        accepted = false;
-    }
-    if (sheet)
-        sheet->finishSubmission(accepted);
 }
 
 void KeyQuestionAnswerSheet::finishSubmission(bool accepted)
 {
     const bool stillWaiting = !accepted && m_isStillWaiting && m_isStillWaiting();
     m_failed = stillWaiting;
-    m_sending = false;
     refreshState();
     if (!stillWaiting) {
         accept();
@@ -244,14 +224,14 @@ void KeyQuestionAnswerSheet::finishSubmission(bool accepted)
 
 void KeyQuestionAnswerSheet::reject()
 {
-    if (m_sending)
+    if (isSending())
         return;
     QDialog::reject();
 }
 
 void KeyQuestionAnswerSheet::closeEvent(QCloseEvent *event)
 {
-    if (m_sending) {
+    if (isSending()) {
         event->ignore();
         return;
     }
@@ -261,9 +241,9 @@ void KeyQuestionAnswerSheet::closeEvent(QCloseEvent *event)
 void KeyQuestionAnswerSheet::refreshState()
 {
     const bool overLimit = isOverLimit(text());
-    m_field->setReadOnly(m_sending);
-    m_field->setEnabled(!m_sending);
-    m_cancel->setEnabled(!m_sending);
+    m_field->setReadOnly(isSending());
+    m_field->setEnabled(!isSending());
+    m_cancel->setEnabled(!isSending());
     m_sendButton->setEnabled(canSend());
     const bool heightChanges = m_limit->isVisibleTo(this) != overLimit || m_failure->isVisibleTo(this) != m_failed;
     m_limit->setVisible(overLimit);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "models/timeline/AlongsideApproval.h"
+#include "viewmodels/approvals/KeyQuestionAnswerSubmission.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 
@@ -15,8 +14,8 @@ class QPushButton;
 namespace quorell {
 
 // The window-modal sheet in which the person writes an answer to a key
-// question. It hands the trimmed answer to `send` and closes once that was
-// accepted, or once the question no longer waits; otherwise it shows the
+// question. Its KeyQuestionAnswerSubmission hands the trimmed answer to
+// `send`; the sheet closes once that was accepted, or once the question no longer waits; otherwise it shows the
 // failure and keeps the text. While an answer is in flight nothing in the
 // sheet can close it or send again. What sending means is the presenter's.
 class KeyQuestionAnswerSheet final : public QDialog
@@ -24,8 +23,7 @@ class KeyQuestionAnswerSheet final : public QDialog
     Q_OBJECT
 
 public:
-    // True when the answer was accepted. Runs on the main thread.
-    using Send = std::function<QCoro::Task<bool>(QString answer)>;
+    using Send = KeyQuestionAnswerSubmission::Send;
     // In Unicode scalars of the trimmed answer.
     static constexpr qsizetype answerLimit = 2000;
     static constexpr int sheetWidth = 440;
@@ -38,7 +36,7 @@ public:
     static bool isOverLimit(const QString &text);
 
     QString text() const;
-    bool isSending() const { return m_sending; }
+    bool isSending() const { return m_submission->isSending(); }
     bool hasFailed() const { return m_failed; }
     bool canSend() const;
     // Does nothing unless canSend.
@@ -54,16 +52,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static QCoro::Task<void> runSubmission(QPointer<KeyQuestionAnswerSheet> sheet, Send send, QString answer);
     void finishSubmission(bool accepted);
     void refreshState();
     void fitFieldToLines();
     void fitHeight();
 
     AlongsideApproval m_approval;
-    Send m_send;
+    KeyQuestionAnswerSubmission *m_submission;
     std::function<bool()> m_isStillWaiting;
-    bool m_sending = false;
     bool m_failed = false;
 
     QPlainTextEdit *m_field;

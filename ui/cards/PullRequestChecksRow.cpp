@@ -1,9 +1,5 @@
 #include "ui/cards/PullRequestChecksRow.h"
 
-#include "api/client/APIClient.h"
-#include "api/threads/PullRequestChecksSpec.h"
-#include "base/async/CancellationError.h"
-#include "base/time/Clock.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/SmallSpinner.h"
@@ -12,7 +8,6 @@
 #include "ui/timeline/TimelineRowLabel.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -20,22 +15,13 @@
 
 namespace quorell {
 
-namespace {
-
-bool checksKeepPolling(const QString &state)
-{
-    return state == u"running" || state == u"none";
-}
-
-} // namespace
-
 PullRequestChecksRow::PullRequestChecksRow(QString repo, qint64 pullNumber, QString wyrleId, Services services,
     QWidget *parent)
     : QWidget(parent)
     , m_repo(std::move(repo))
     , m_pullNumber(pullNumber)
     , m_wyrleId(std::move(wyrleId))
-    , m_services(services)
+    , m_model(new PullRequestChecksModel(services, this))
     , m_progress(new QWidget(this))
     , m_status(new QWidget(this))
 {
@@ -68,15 +54,13 @@ PullRequestChecksRow::PullRequestChecksRow(QString repo, qint64 pullNumber, QStr
     statusRow->addWidget(m_statusText, 1);
     column->addWidget(m_status);
     followColorScheme(*m_statusIcon, [this](ColorScheme) { render(); });
+    connect(m_model, &PullRequestChecksModel::changed, this, &PullRequestChecksRow::render);
 
     render();
     startLoad();
 }
 
-PullRequestChecksRow::~PullRequestChecksRow()
-{
-    m_load.cancel();
-}
+PullRequestChecksRow::~PullRequestChecksRow() = default;
 
 QString PullRequestChecksRow::loadKey() const
 {
@@ -95,60 +79,19 @@ void PullRequestChecksRow::setPullRequest(QString repo, qint64 pullNumber, QStri
 
 void PullRequestChecksRow::startLoad()
 {
-    m_load.cancel();
-    m_load = startTaskLater([this](CancellationToken token) { return load(std::move(token)); });
-}
-
-QCoro::Task<void> PullRequestChecksRow::load(CancellationToken token)
-{
-    const QPointer<PullRequestChecksRow> self(this);
-    m_summary.reset();
-    if (token.isCancelled())
-        co_return;
-    m_isLoading = true;
-    render();
-    for (int sent = 1;; ++sent) {
-        try {
-            APIRequestSpec spec = pullRequestChecksSpec(m_repo, m_pullNumber, m_wyrleId);
-            PullRequestChecksSummary answer =
-                co_await m_services.client.request<PullRequestChecksSummary>(std::move(spec), {}, token);
-            if (!self || token.isCancelled())
-                co_return;
-            m_summary = std::move(answer);
-        } catch (...) {
-            // A cancelled load stores nothing: the row is going, or a new
-            // load for another pull request has taken over.
-            if (!self || token.isCancelled())
-                co_return;
-            if (!isCancellationError(std::current_exception()))
-                m_summary = unavailableSummary();
-            m_isLoading = false;
-            render();
-            co_return;
-        }
-        m_isLoading = false;
-        render();
-        if (!checksKeepPolling(m_summary->state))
-            co_return;
-        try {
-            co_await m_services.clock.sleep(pollInterval, token);
-        } catch (...) {
-            co_return;
-        }
-        if (!self || token.isCancelled() || sent >= maxRequests)
-            co_return;
-    }
+    m_model->load(m_repo, m_pullNumber, m_wyrleId);
 }
 
 void PullRequestChecksRow::render()
 {
-    const bool showsStatus = m_summary && m_summary->state != u"none";
-    const bool showsProgress = !showsStatus && m_isLoading && !m_summary;
+    const std::optional<PullRequestChecksSummary> &summary = m_model->summary();
+    const bool showsStatus = summary && summary->state != u"none";
+    const bool showsProgress = !showsStatus && m_model->isLoading() && !summary;
     if (showsStatus) {
-        const QString text = statusText(*m_summary);
+        const QString text = statusText(*summary);
         m_statusText->setText(text);
-        const QColor ink = stoneColor(statusColor(m_summary->state), *this);
-        m_statusIcon->setPixmap(symbolIcon(symbolName(m_summary->state), ink).pixmap(12, 12));
+        const QColor ink = stoneColor(statusColor(summary->state), *this);
+        m_statusIcon->setPixmap(symbolIcon(symbolName(summary->state), ink).pixmap(12, 12));
         m_status->setAccessibleName(
             QCoreApplication::translate("PullRequestChecksRow", "Continuous integration. %1").arg(text));
     }
@@ -156,12 +99,6 @@ void PullRequestChecksRow::render()
     m_progress->setVisible(showsProgress);
     setVisible(showsStatus || showsProgress);
     Q_EMIT changed();
-}
-
-const PullRequestChecksSummary &PullRequestChecksRow::unavailableSummary()
-{
-    static const PullRequestChecksSummary unavailable{.state = QStringLiteral("unavailable")};
-    return unavailable;
 }
 
 QString PullRequestChecksRow::symbolName(const QString &state)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/design/Binding.h"
+#include "viewmodels/common/Binding.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QFont>

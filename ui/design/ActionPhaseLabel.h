@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/design/ActionPhase.h"
+#include "viewmodels/common/ActionPhase.h"
 
 #include <QtWidgets/QWidget>
 

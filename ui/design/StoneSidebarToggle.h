@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/design/Binding.h"
 #include "ui/design/StoneToolbarButton.h"
+#include "viewmodels/common/Binding.h"
 #include "viewmodels/shell/HomeState.h"
 
 #include <functional>

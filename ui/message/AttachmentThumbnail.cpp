@@ -1,6 +1,5 @@
 #include "ui/message/AttachmentThumbnail.h"
 
-#include "base/async/BackgroundWork.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
 #include "ui/composer/FileAttachmentView.h"
 #include "ui/design/AccessibilityHidden.h"
@@ -11,14 +10,12 @@
 #include "ui/design/Typography.h"
 #include "ui/message/AttachmentThumbnailPreview.h"
 #include "services/imaging/BoundedImageDecoding.h"
-#include "services/imaging/ImageDecodingPool.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
-#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 #include <cmath>
@@ -148,18 +145,19 @@ QString attachmentPathExtension(const QString &name)
 
 } // namespace
 
-AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, MessageMediaServices services,
+AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, MessageMedia media,
     QWidget *parent)
     : QWidget(parent)
     , m_attachment(std::move(attachment))
-    , m_services(std::move(services))
+    , m_media(std::move(media))
     , m_presenter(new GeneratedFilePreviewPresenter(
           GeneratedFilePreviewPresenter::Dependencies{
-              .download = m_services.chatFileDownload,
-              .temporaryFolder = m_services.temporaryFolder,
+              .download = m_media.services.chatFileDownload,
+              .temporaryFolder = m_media.services.temporaryFolder,
           },
           this))
     , m_layout(new QVBoxLayout(this))
+    , m_load(m_media.services, [name = m_attachment.name](const QByteArray &bytes) { return makeThumbnail(bytes, name); })
 {
     setObjectName(QStringLiteral("AttachmentThumbnail"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -167,10 +165,7 @@ AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, Messag
     render();
 }
 
-AttachmentThumbnail::~AttachmentThumbnail()
-{
-    m_load.cancel();
-}
+AttachmentThumbnail::~AttachmentThumbnail() = default;
 
 AttachmentThumbnailImage AttachmentThumbnail::makeThumbnail(const QByteArray &bytes, const QString &name)
 {
@@ -186,47 +181,34 @@ AttachmentThumbnailImage AttachmentThumbnail::makeThumbnail(const QByteArray &by
 void AttachmentThumbnail::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_load.isFinished())
-        m_load = startTaskNow([this](CancellationToken token) { return loadThumbnail(std::move(token)); });
+    if (!m_load.isRunning())
+        loadThumbnail();
 }
 
 void AttachmentThumbnail::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_load.cancel();
-    m_tasks.cancelAll();
     m_presenter->tearDown();
 }
 
-QCoro::Task<void> AttachmentThumbnail::loadThumbnail(CancellationToken token)
+void AttachmentThumbnail::loadThumbnail()
 {
     const QString id = m_attachment.id;
-    if (std::optional<AttachmentThumbnailImage> cached = m_services.caches.thumbnails.value(id)) {
+    if (std::optional<AttachmentThumbnailImage> cached = m_media.caches.thumbnails.value(id)) {
         apply(std::move(cached));
-        co_return;
+        return;
     }
-    const quint64 epoch = m_services.signInEpoch();
-    const QPointer<AttachmentThumbnail> self(this);
-    QByteArray bytes;
-    try {
-        bytes = co_await m_services.chatFileBytes(id, token);
-    } catch (...) {
-        if (self && !token.isCancelled()) {
+    m_load.start(id, [this, id](std::optional<AttachmentThumbnailImage> made) {
+        if (!made) {
             m_isLoading = false;
             render();
+            return;
         }
-        co_return;
-    }
-    if (!self || token.isCancelled())
-        co_return;
-    const QString name = m_attachment.name;
-    QFuture<AttachmentThumbnailImage> making = runInBackground([bytes, name] { return makeThumbnail(bytes, name); }, imageDecodingPool());
-    AttachmentThumbnailImage made = co_await making;
-    if (!self || token.isCancelled() || m_services.signInEpoch() != epoch)
-        co_return;
-    const qint64 cost = std::max<qint64>(1, made.image.sizeInBytes());
-    m_services.caches.thumbnails.insert(id, made, cost);
-    apply(std::move(made));
+        const qint64 cost = std::max<qint64>(1, made->image.sizeInBytes());
+        m_media.caches.thumbnails.insert(id, *made, cost);
+        apply(std::move(made));
+    });
 }
 
 void AttachmentThumbnail::apply(std::optional<AttachmentThumbnailImage> thumbnail)
@@ -272,11 +254,7 @@ void AttachmentThumbnail::openPreview()
     if (!m_thumbnail || !m_thumbnail->hasImage())
         return;
     const QString filename = m_thumbnail->filename;
-    m_tasks.startNow([presenter = QPointer<GeneratedFilePreviewPresenter>(m_presenter), id = m_attachment.id,
-                         filename](CancellationToken) -> QCoro::Task<void> {
-        if (presenter)
-            co_await presenter->open(id, filename);
-    });
+    m_presenter->startOpening(m_attachment.id, filename);
 }
 
 void AttachmentThumbnail::presenterChanged()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
 #include "models/chat/MessageDetails.h"
 #include "ui/message/AttachmentThumbnailImage.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/ChatFileLoad.h"
+#include "ui/message/MessageMedia.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -20,9 +20,9 @@ class GeneratedFilePreviewPresenter;
 // its bytes load, then the picture (at most 220 px on its long side, never
 // enlarged) as a button that opens it larger, or the compact file row when
 // no picture can be made. Loading starts each time the view is shown and is
-// cancelled when it is hidden; results are kept in the root's cache
-// (MessageMediaCaches) by attachment id (pictures and "no picture" alike)
-// and dropped when the account changed meanwhile.
+// cancelled when it is hidden; results are cached for the whole process by
+// attachment id (pictures and "no picture" alike) and dropped when the
+// account changed meanwhile.
 class AttachmentThumbnail final : public QWidget
 {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     static constexpr int maxPixelSize = 660;
     static constexpr int displayBound = 220;
 
-    AttachmentThumbnail(FileAttachmentDetail attachment, MessageMediaServices services, QWidget *parent = nullptr);
+    AttachmentThumbnail(FileAttachmentDetail attachment, MessageMedia media, QWidget *parent = nullptr);
     ~AttachmentThumbnail() override;
 
     const FileAttachmentDetail &attachment() const { return m_attachment; }
@@ -61,13 +61,13 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QCoro::Task<void> loadThumbnail(CancellationToken token);
+    void loadThumbnail();
     void apply(std::optional<AttachmentThumbnailImage> thumbnail);
     void render();
     void presenterChanged();
 
     FileAttachmentDetail m_attachment;
-    MessageMediaServices m_services;
+    MessageMedia m_media;
     GeneratedFilePreviewPresenter *m_presenter;
     std::optional<AttachmentThumbnailImage> m_thumbnail;
     bool m_isLoading = true;
@@ -75,8 +75,7 @@ private:
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_preview;
-    TaskHandle m_load;
-    TaskGroup m_tasks;
+    ChatFileLoad<AttachmentThumbnailImage> m_load;
 };
 
 } // namespace quorell

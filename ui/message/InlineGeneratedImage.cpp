@@ -1,6 +1,5 @@
 #include "ui/message/InlineGeneratedImage.h"
 
-#include "base/async/CancellationError.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/SmallSpinner.h"
@@ -10,7 +9,6 @@
 #include "services/imaging/BoundedImageDecoding.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
@@ -32,13 +30,14 @@ QString inlineGeneratedImageUnavailable()
 } // namespace
 
 InlineGeneratedImage::InlineGeneratedImage(QString fileId, QString accessibilityLabel, LoadState state,
-    MessageMediaServices services, QWidget *parent)
+    MessageMedia media, QWidget *parent)
     : QWidget(parent)
     , m_fileId(std::move(fileId))
     , m_accessibilityLabel(std::move(accessibilityLabel))
     , m_state(Loading{})
-    , m_services(std::move(services))
+    , m_media(std::move(media))
     , m_spinner(new SmallSpinner(this))
+    , m_load(m_media.services, {})
 {
     setObjectName(QStringLiteral("InlineGeneratedImage"));
     // As high as its width asks: a picture at its aspect, a placeholder at 160.
@@ -50,10 +49,7 @@ InlineGeneratedImage::InlineGeneratedImage(QString fileId, QString accessibility
     setState(std::move(state));
 }
 
-InlineGeneratedImage::~InlineGeneratedImage()
-{
-    m_load.cancel();
-}
+InlineGeneratedImage::~InlineGeneratedImage() = default;
 
 void InlineGeneratedImage::setState(LoadState state)
 {
@@ -80,8 +76,8 @@ void InlineGeneratedImage::setState(LoadState state)
 void InlineGeneratedImage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_load.isFinished())
-        m_load = startTaskNow([this](CancellationToken token) { return load(std::move(token)); });
+    if (!m_load.isRunning())
+        load();
 }
 
 void InlineGeneratedImage::hideEvent(QHideEvent *event)
@@ -90,33 +86,22 @@ void InlineGeneratedImage::hideEvent(QHideEvent *event)
     m_load.cancel();
 }
 
-QCoro::Task<void> InlineGeneratedImage::load(CancellationToken token)
+void InlineGeneratedImage::load()
 {
     const QString fileId = m_fileId;
-    if (std::optional<QByteArray> cached = m_services.caches.generatedImages.value(fileId)) {
+    if (std::optional<QByteArray> cached = m_media.caches.generatedImages.value(fileId)) {
         setState(Loaded{std::move(*cached)});
-        co_return;
+        return;
     }
     setState(Loading{});
-    const quint64 epoch = m_services.signInEpoch();
-    const QPointer<InlineGeneratedImage> self(this);
-    QByteArray bytes;
-    try {
-        bytes = co_await m_services.chatFileBytes(fileId, token);
-    } catch (...) {
-        if (self && !token.isCancelled() && !isCancellationError(std::current_exception()))
+    m_load.start(fileId, [this, fileId](std::optional<QByteArray> bytes) {
+        if (!bytes || bytes->isEmpty()) {
             setState(Failed{});
-        co_return;
-    }
-    // Bytes of an account that has gone are neither kept nor shown.
-    if (!self || token.isCancelled() || m_services.signInEpoch() != epoch)
-        co_return;
-    if (bytes.isEmpty()) {
-        setState(Failed{});
-        co_return;
-    }
-    m_services.caches.keepGeneratedImage(fileId, bytes);
-    setState(Loaded{std::move(bytes)});
+            return;
+        }
+        m_media.caches.keepGeneratedImage(fileId, *bytes);
+        setState(Loaded{std::move(*bytes)});
+    });
 }
 
 QRect InlineGeneratedImage::imageRect() const

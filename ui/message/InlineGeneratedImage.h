@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/async/TaskHandle.h"
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/ChatFileLoad.h"
+#include "ui/message/MessageMedia.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
@@ -36,14 +36,13 @@ public:
         friend bool operator==(const Failed &, const Failed &) = default;
     };
     using LoadState = std::variant<Loaded, Loading, Failed>;
-
     // The placeholders' height.
     static constexpr int placeholderHeight = 160;
     // The longest side a picture is decoded at.
     static constexpr int maxPixelSize = 2048;
 
     InlineGeneratedImage(QString fileId, QString accessibilityLabel, LoadState state,
-        MessageMediaServices services, QWidget *parent = nullptr);
+        MessageMedia media, QWidget *parent = nullptr);
     ~InlineGeneratedImage() override;
 
     const QString &fileId() const { return m_fileId; }
@@ -65,17 +64,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> load(CancellationToken token);
+    void load();
     void setState(LoadState state);
     QRect imageRect() const;
 
     QString m_fileId;
     QString m_accessibilityLabel;
     LoadState m_state;
-    MessageMediaServices m_services;
+    MessageMedia m_media;
     QImage m_image;
     QWidget *m_spinner;
-    TaskHandle m_load;
+    ChatFileLoad<QByteArray> m_load;
 };
 
 } // namespace quorell

@@ -9,7 +9,7 @@
 namespace quorell {
 
 MessageAttachmentsView::MessageAttachmentsView(QList<FileAttachmentDetail> attachments, Qt::Alignment alignment,
-    MessageMediaServices services, QWidget *parent)
+    MessageMedia media, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MessageAttachmentsView"));
@@ -18,7 +18,7 @@ MessageAttachmentsView::MessageAttachmentsView(QList<FileAttachmentDetail> attac
     column->setSpacing(8);
     for (FileAttachmentDetail &attachment : attachments) {
         if (showsThumbnail(attachment)) {
-            auto *thumbnail = new AttachmentThumbnail(std::move(attachment), services, this);
+            auto *thumbnail = new AttachmentThumbnail(std::move(attachment), media, this);
             thumbnail->setPictureAlignment(alignment);
             column->addWidget(thumbnail);
         } else {

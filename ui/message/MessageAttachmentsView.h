@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/chat/MessageDetails.h"
-#include "ui/message/MessageMediaServices.h"
+#include "ui/message/MessageMedia.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -18,7 +18,7 @@ class MessageAttachmentsView final : public QWidget
 
 public:
     MessageAttachmentsView(QList<FileAttachmentDetail> attachments, Qt::Alignment alignment,
-        MessageMediaServices services, QWidget *parent = nullptr);
+        MessageMedia media, QWidget *parent = nullptr);
 
     // Whether the attachment is shown as a thumbnail.
     static bool showsThumbnail(const FileAttachmentDetail &attachment);

@@ -3,8 +3,8 @@
 #include "ui/cards/PullRequestChecksRow.h"
 #include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
-#include "ui/message/MessageMediaServices.h"
-#include "ui/message/RichMessageBubbleLinks.h"
+#include "ui/message/MessageMedia.h"
+#include "viewmodels/message/MessageLinks.h"
 #include "ui/message/ThreadLinkCards.h"
 
 #include <QtCore/QString>
@@ -34,7 +34,7 @@ struct MessageBubbleServices
     LinkPreviewLoader &linkPreviews;
     // Opens a preview card's link outside the app.
     LinkOpener openWebLink;
-    MessageMediaServices media;
+    MessageMedia media;
     // The account's client and the clock of the checks' polling.
     PullRequestChecksRow::Services pullRequestChecks;
     ThreadLinkCardsContext threadLinks;

@@ -2,6 +2,7 @@
 
 #include "ui/message/RichMessageBubbleForm.h"
 #include "ui/message/TaskCreationPresentation.h"
+#include "viewmodels/message/MessageLinkTask.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -31,8 +32,10 @@ RichMessageBubble::RichMessageBubble(Inputs inputs, Environment environment, QWi
               .requestThreadListRefresh = m_environment.services.requestThreadListRefresh,
           },
           *this))
+    , m_linkTask(new MessageLinkTask(m_environment.services.links, this))
 {
     setObjectName(QStringLiteral("RichMessageBubble"));
+    connect(m_linkTask, &MessageLinkTask::changed, this, &RichMessageBubble::refresh);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +110,7 @@ bool RichMessageBubble::event(QEvent *event)
         if (!event->spontaneous()) {
             // Off screen: a running wait ends, and the task runs again when
             // the bubble comes back.
-            m_linkTask.cancel();
+            m_linkTask->stop();
             m_linkKeyRun.reset();
         }
         break;
@@ -138,45 +141,7 @@ void RichMessageBubble::linkKeyMayHaveChanged()
     if (m_linkKeyRun && *m_linkKeyRun == key)
         return;
     m_linkKeyRun = key;
-    startLinkTask();
-}
-
-void RichMessageBubble::startLinkTask()
-{
-    m_linkTask.cancel();
-    const quint64 run = ++m_linkRun;
-    const std::optional<MessageLinkKey> &key = *m_linkKeyRun;
-    MessageLinkState state;
-    const MessageLinkSource &links = m_environment.services.links;
-    if (key && key->work == MessageLinkWork::offerPrompt && links.firstWebURL)
-        state.promptURL = links.firstWebURL(key->content);
-    // Cleared and set in one step: a prompt whose link stays keeps its state.
-    setLinkState(std::move(state));
-    if (!key || key->work != MessageLinkWork::fetchPreview || !links.preview)
-        return;
-    m_linkTask = m_tasks.startNow([this, content = key->content, run](CancellationToken token) {
-        return loadOwnPreview(content, run, token);
-    });
-}
-
-QCoro::Task<void> RichMessageBubble::loadOwnPreview(QString content, quint64 run, CancellationToken token)
-{
-    const QPointer<RichMessageBubble> self(this);
-    const std::function<QCoro::Task<SharedLinkPreview>(QString, CancellationToken)> preview =
-        m_environment.services.links.preview;
-    const SharedLinkPreview loaded = co_await preview(std::move(content), token);
-    // A newer run, a hidden bubble or a gone one writes nothing.
-    if (!self || token.isCancelled() || run != m_linkRun)
-        co_return;
-    setLinkState({.preview = loaded, .promptURL = std::nullopt});
-}
-
-void RichMessageBubble::setLinkState(MessageLinkState state)
-{
-    if (state == m_link)
-        return;
-    m_link = std::move(state);
-    refresh();
+    m_linkTask->run(key);
 }
 
 } // namespace quorell

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/async/TaskGroup.h"
-#include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "ui/message/MessageAction.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/message/MessageSelectionCopier.h"
-#include "ui/message/RichMessageBubbleLinks.h"
-
-#include <QCoro/QCoroTask>
+#include "viewmodels/message/MessageLinkTask.h"
+#include "viewmodels/message/MessageLinks.h"
+#include "viewmodels/message/TaskCreationModel.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
@@ -41,7 +39,7 @@ public:
         // The text of the message this one replies to.
         std::optional<QString> parentPreview{};
         std::function<void()> onReply{};
-        std::function<QCoro::Task<CreateTasksFromSourceResponse>(QList<CreateTaskDraft>)> onCreateTasks{};
+        TaskCreationModel::OnCreateTasks onCreateTasks{};
         // Its presence shows an agent reply's Retry button.
         std::function<void()> onRetry{};
         // For the provider setup card only.
@@ -85,7 +83,7 @@ public:
     TaskCreationPresentation &taskCreation() const { return *m_taskCreation; }
 
     bool isHovered() const { return m_isHovered; }
-    const MessageLinkState &linkState() const { return m_link; }
+    const MessageLinkState &linkState() const { return m_linkTask->state(); }
 
 protected:
     bool event(QEvent *event) override;
@@ -95,9 +93,6 @@ private:
     void refresh();
     void setHovered(bool hovered);
     void linkKeyMayHaveChanged();
-    void startLinkTask();
-    QCoro::Task<void> loadOwnPreview(QString content, quint64 run, CancellationToken token);
-    void setLinkState(MessageLinkState state);
 
     Inputs m_inputs;
     Environment m_environment;
@@ -106,12 +101,9 @@ private:
     TaskCreationPresentation *m_taskCreation;
     RichMessageBubbleForm *m_content{nullptr};
     bool m_isHovered{false};
-    MessageLinkState m_link;
+    MessageLinkTask *m_linkTask;
     // The key of the last run; none before the first and after a hide.
     std::optional<std::optional<MessageLinkKey>> m_linkKeyRun;
-    quint64 m_linkRun{0};
-    TaskHandle m_linkTask;
-    TaskGroup m_tasks;
 };
 
 } // namespace quorell

@@ -45,10 +45,10 @@ QVBoxLayout *bubbleSlotLayout(QWidget &slot)
 
 } // namespace
 
-MessageAttachmentsSlot::MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMediaServices services, QWidget *parent)
+MessageAttachmentsSlot::MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMedia media, QWidget *parent)
     : QWidget(parent)
     , m_side(side)
-    , m_services(std::move(services))
+    , m_media(std::move(media))
     , m_layout(bubbleSlotLayout(*this))
 {
     setObjectName(QStringLiteral("MessageAttachmentsSlot"));
@@ -64,7 +64,7 @@ void MessageAttachmentsSlot::setAttachments(const std::optional<QList<FileAttach
     delete m_shown;
     m_shown = nullptr;
     if (!list.isEmpty()) {
-        m_shown = new MessageAttachmentsView(list, m_side, m_services);
+        m_shown = new MessageAttachmentsView(list, m_side, m_media);
         m_layout->addWidget(m_shown);
     }
     setVisible(m_shown != nullptr);

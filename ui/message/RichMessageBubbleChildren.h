@@ -3,9 +3,9 @@
 #include "models/chat/MessageDetails.h"
 #include "ui/composer/ProviderSetupCard.h"
 #include "ui/message/LinkPreviewCard.h"
-#include "ui/message/MessageMediaServices.h"
+#include "ui/message/MessageMedia.h"
 #include "ui/message/RichMessageBubble.h"
-#include "ui/message/RichMessageBubbleLinks.h"
+#include "viewmodels/message/MessageLinks.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -37,7 +37,7 @@ class MessageAttachmentsSlot final : public QWidget
     Q_OBJECT
 
 public:
-    MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMediaServices services, QWidget *parent = nullptr);
+    MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMedia media, QWidget *parent = nullptr);
 
     void setAttachments(const std::optional<QList<FileAttachmentDetail>> &attachments);
     // The view shown, if any.
@@ -45,7 +45,7 @@ public:
 
 private:
     Qt::AlignmentFlag m_side;
-    MessageMediaServices m_services;
+    MessageMedia m_media;
     QVBoxLayout *m_layout;
     QWidget *m_shown{nullptr};
     QList<FileAttachmentDetail> m_attachments;

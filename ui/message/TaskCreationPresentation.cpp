@@ -1,72 +1,35 @@
 #include "ui/message/TaskCreationPresentation.h"
 
-#include "base/notify/NotificationBus.h"
-#include "services/analytics/AnalyticsService.h"
-#include "services/analytics/FailureCategory.h"
-#include "services/threads/ThreadNotifications.h"
 #include "ui/tasks/CreateTasksReviewSheet.h"
 
 #include <QtWidgets/QMessageBox>
 
 namespace quorell {
 
-namespace {
-
-QCoro::Task<void> taskCreationUnavailable()
-{
-    throw TaskActionUnavailableError();
-    co_return;
-}
-
-} // namespace
-
 TaskCreationPresentation::TaskCreationPresentation(Dependencies dependencies, QWidget &host)
-    : QObject(&host)
-    , m_deps(std::move(dependencies))
-    , m_host(host)
-    , m_attemptCanceller(m_deps.analytics)
+    : QObject(&host), m_host(host), m_model(new TaskCreationModel(std::move(dependencies), this))
 {
+    connect(m_model, &TaskCreationModel::changed, this, [this] {
+        present();
+        Q_EMIT changed();
+    });
 }
 
-// The sheet goes with the bubble: an attempt still open ends as cancelled.
-TaskCreationPresentation::~TaskCreationPresentation()
-{
-    m_attemptCanceller.disappear();
-}
+TaskCreationPresentation::~TaskCreationPresentation() = default;
 
 void TaskCreationPresentation::setInputs(const MessageBubbleViewModel &message, OnCreateTasks onCreateTasks)
 {
-    m_message = message;
-    m_onCreateTasks = std::move(onCreateTasks);
+    m_model->setInputs(message, std::move(onCreateTasks));
 }
 
 void TaskCreationPresentation::startCreatingTasks()
 {
-    setCreateTasksAttempt(m_deps.analytics.startFeatureAttempt(FeatureAction::threadCreateTasks,
-        AnalyticsEntryPoint::inlineContent, std::nullopt));
-    setReviewingTasks(true);
+    m_model->startCreatingTasks();
 }
 
 void TaskCreationPresentation::setReviewingTasks(bool reviewing)
 {
-    if (reviewing == m_isReviewingTasks)
-        return;
-    m_isReviewingTasks = reviewing;
-    if (!reviewing) {
-        setCreateTasksAttempt(std::nullopt);
-        // A notice that waited for the sheet is shown once it has gone.
-        if (m_pendingTaskActionNotice)
-            m_taskActionNotice = std::exchange(m_pendingTaskActionNotice, std::nullopt);
-    }
-    present();
-    Q_EMIT changed();
-}
-
-void TaskCreationPresentation::setCreateTasksAttempt(const std::optional<FeatureAttempt> &attempt)
-{
-    m_createTasksAttempt = attempt;
-    // A replaced or cleared attempt still open ends as cancelled.
-    m_attemptCanceller.watch(attempt);
+    m_model->setReviewingTasks(reviewing);
 }
 
 CreateTasksReviewSheet *TaskCreationPresentation::sheet() const
@@ -77,78 +40,27 @@ CreateTasksReviewSheet *TaskCreationPresentation::sheet() const
 void TaskCreationPresentation::present()
 {
     m_sheet.present(
-        m_isReviewingTasks ? std::optional<QString>(QStringLiteral("review")) : std::nullopt,
+        m_model->isReviewingTasks() ? std::optional<QString>(QStringLiteral("review")) : std::nullopt,
         [this]() -> QDialog * {
-            const QPointer<TaskCreationPresentation> self(this);
-            return new CreateTasksReviewSheet(QStringLiteral("From assistant message"), m_message.taskDrafts(),
-                [self](QList<CreateTaskDraft> drafts) -> QCoro::Task<void> {
-                    return self ? self->createTasksForSheet(std::move(drafts)) : taskCreationUnavailable();
-                },
-                &m_host);
+            return new CreateTasksReviewSheet(QStringLiteral("From assistant message"),
+                m_model->message().taskDrafts(), m_model->reviewCreate(), &m_host);
         },
-        [this] { setReviewingTasks(false); });
-    m_alert.present(m_taskActionNotice ? std::optional<QString>(m_taskActionNotice->id.toString()) : std::nullopt,
+        [this] { m_model->setReviewingTasks(false); });
+    const std::optional<TaskActionNotice> &notice = m_model->taskActionNotice();
+    m_alert.present(notice ? std::optional<QString>(notice->id.toString()) : std::nullopt,
         [this]() -> QDialog * {
+            const TaskActionNotice &shown = *m_model->taskActionNotice();
             auto *box = new QMessageBox(&m_host);
             box->setObjectName(QStringLiteral("TaskActionNotice"));
             box->setWindowModality(Qt::WindowModal);
             box->setTextFormat(Qt::PlainText);
-            box->setWindowTitle(m_taskActionNotice->title);
-            box->setText(m_taskActionNotice->title);
-            box->setInformativeText(m_taskActionNotice->message);
+            box->setWindowTitle(shown.title);
+            box->setText(shown.title);
+            box->setInformativeText(shown.message);
             box->setStandardButtons(QMessageBox::Ok);
             return box;
         },
-        [this] {
-            m_taskActionNotice.reset();
-            present();
-            Q_EMIT changed();
-        });
-}
-
-QCoro::Task<void> TaskCreationPresentation::createTasksForSheet(QList<CreateTaskDraft> drafts)
-{
-    co_await createTasks(std::move(drafts));
-}
-
-QCoro::Task<CreateTasksFromSourceResponse> TaskCreationPresentation::createTasks(QList<CreateTaskDraft> drafts)
-{
-    if (!m_onCreateTasks)
-        throw TaskActionUnavailableError();
-    std::optional<FeatureAttempt> committed;
-    if (m_createTasksAttempt) {
-        committed = m_deps.analytics.commitFeatureAttempt(*m_createTasksAttempt);
-        setCreateTasksAttempt(committed);
-    }
-    const QPointer<TaskCreationPresentation> self(this);
-    const OnCreateTasks onCreateTasks = m_onCreateTasks;
-    CreateTasksFromSourceResponse response;
-    try {
-        response = co_await onCreateTasks(std::move(drafts));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && committed) {
-            m_deps.analytics.finishFeatureAttempt(committed->id, committed->action, FeatureAttemptOutcome::failure,
-                analyticsFailureCategory(failure));
-        }
-        std::rethrow_exception(failure);
-    }
-    // The bubble went meanwhile: its sheet and state went with it.
-    if (!self)
-        co_return response;
-    if (committed) {
-        m_deps.analytics.finishFeatureAttempt(committed->id, committed->action, FeatureAttemptOutcome::success,
-            std::nullopt);
-    }
-    m_pendingTaskActionNotice = TaskActionNotice{.id = QUuid::createUuid(),
-        .title = QStringLiteral("Tasks Updated"),
-        .message = CreateTasksFromSourceResponse::summaryText(response.createdCount, response.existingCount)};
-    const QString threadId = m_message.threadId;
-    m_deps.bus.post(ThreadMessagesShouldRefresh{.threadId = threadId});
-    if (m_deps.requestThreadListRefresh)
-        m_deps.requestThreadListRefresh(std::nullopt, threadId);
-    Q_EMIT changed();
-    co_return response;
+        [this] { m_model->dismissTaskActionNotice(); });
 }
 
 } // namespace quorell

@@ -1,12 +1,6 @@
 #include "ui/message/ThreadLinkCards.h"
 
-#include "base/time/Clock.h"
-#include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/ThreadSearch.h"
-#include "services/analytics/AnalyticsVocabulary.h"
-#include "services/appstate/AppState.h"
-#include "services/threads/ThreadService.h"
-#include "services/workspace/WorkspaceStore.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/FontPixelSize.h"
 #include "ui/design/Panel.h"
@@ -19,7 +13,6 @@
 #include "viewmodels/workspace/ThreadRowDayLabel.h"
 
 #include <QtCore/QLocale>
-#include <QtCore/QPointer>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -88,52 +81,8 @@ QWidget *makeThreadLinkCard(const Thread &thread, const Wyrle &wyrle, const QDat
 
 } // namespace
 
-ThreadLinkCardsContext liveThreadLinkCardsContext(WorkspaceStore &store, ThreadService &threads, AppState &appState,
-    Clock &clock)
-{
-    return ThreadLinkCardsContext{
-        .storedThreads =
-            [&store] {
-                QList<Thread> candidates = store.recentThreads();
-                for (const Wyrle &wyrle : store.wyrles())
-                    candidates += store.threadsByWyrleId().value(wyrle.id);
-                return candidates;
-            },
-        .wyrles = [&store] { return store.wyrles(); },
-        .fetchThread = [&threads](QString threadId, CancellationToken token) -> QCoro::Task<Thread> {
-            return threads.fetchThread(std::move(threadId), std::nullopt, std::move(token));
-        },
-        .openThread =
-            [&appState](const Thread &thread) {
-                appState.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Thread{thread}},
-                    AnalyticsEntryPoint::inlineContent);
-            },
-        .now = [&clock] { return clock.now(); },
-        .observeWyrles =
-            [&store](QObject *receiver, std::function<void()> changed) {
-                QObject::connect(&store, &WorkspaceStore::wyrlesChanged, receiver, std::move(changed));
-            },
-    };
-}
-
-QCoro::Task<std::optional<Thread>> resolveLinkedThread(QString threadId, ThreadLinkCardsContext context,
-    CancellationToken token)
-{
-    for (const Thread &candidate : context.storedThreads()) {
-        if (candidate.id == threadId)
-            co_return candidate;
-    }
-    try {
-        Thread fetched = co_await context.fetchThread(threadId, token);
-        co_return fetched;
-    } catch (...) {
-        // Not found, not allowed, offline: the link simply gets no card.
-    }
-    co_return std::nullopt;
-}
-
 ThreadLinkCards::ThreadLinkCards(QString content, ThreadLinkCardsContext context, QWidget *parent)
-    : QWidget(parent), m_context(std::move(context))
+    : QWidget(parent), m_context(context), m_resolutions(new ThreadLinkResolutions(std::move(context), this))
 {
     setObjectName(QStringLiteral("ThreadLinkCards"));
     m_column = new QVBoxLayout(this);
@@ -141,78 +90,33 @@ ThreadLinkCards::ThreadLinkCards(QString content, ThreadLinkCardsContext context
     m_column->setSpacing(8);
     if (m_context.observeWyrles)
         m_context.observeWyrles(this, [this] { rebuild(); });
+    connect(m_resolutions, &ThreadLinkResolutions::resolved, this, &ThreadLinkCards::rebuild);
     setContent(content);
 }
 
-ThreadLinkCards::~ThreadLinkCards()
-{
-    cancelResolutions();
-}
+ThreadLinkCards::~ThreadLinkCards() = default;
 
 void ThreadLinkCards::setContent(const QString &content)
 {
     const QStringList ids = threadLinkIds(content);
-    if (ids == m_ids)
+    if (ids == m_resolutions->threadIds())
         return;
-    m_ids = ids;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (m_ids.contains(it.key())) {
-            ++it;
-        } else {
-            it->task.cancel();
-            it = m_entries.erase(it);
-        }
-    }
-    for (const QString &id : m_ids)
-        if (!m_entries.contains(id))
-            m_entries.insert(id, Entry{});
+    m_resolutions->setThreadIds(ids);
     rebuild();
     if (isVisible())
-        startResolutions();
+        m_resolutions->start();
 }
 
 void ThreadLinkCards::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    startResolutions();
+    m_resolutions->start();
 }
 
 void ThreadLinkCards::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    cancelResolutions();
-}
-
-void ThreadLinkCards::startResolutions()
-{
-    for (const QString &id : m_ids) {
-        Entry &entry = m_entries[id];
-        if (entry.resolved || (!entry.task.isFinished() && !entry.task.isCancelled()))
-            continue;
-        entry.task = startTaskNow([self = QPointer<ThreadLinkCards>(this), id, context = m_context](
-                                      CancellationToken token) -> QCoro::Task<void> {
-            std::optional<Thread> thread = co_await resolveLinkedThread(id, context, token);
-            if (!self || token.isCancelled())
-                co_return;
-            self->resolved(id, std::move(thread));
-        });
-    }
-}
-
-void ThreadLinkCards::cancelResolutions()
-{
-    for (Entry &entry : m_entries)
-        entry.task.cancel();
-}
-
-void ThreadLinkCards::resolved(const QString &threadId, std::optional<Thread> thread)
-{
-    const auto found = m_entries.find(threadId);
-    if (found == m_entries.end())
-        return;
-    found->thread = std::move(thread);
-    found->resolved = true;
-    rebuild();
+    m_resolutions->cancel();
 }
 
 void ThreadLinkCards::rebuild()
@@ -226,11 +130,11 @@ void ThreadLinkCards::rebuild()
     }
     const QList<Wyrle> wyrles = m_context.wyrles ? m_context.wyrles() : QList<Wyrle>();
     const QDateTime now = m_context.now ? m_context.now() : QDateTime::currentDateTimeUtc();
-    for (const QString &id : m_ids) {
-        const Entry &entry = m_entries[id];
-        if (!entry.thread)
+    for (const QString &id : m_resolutions->threadIds()) {
+        const std::optional<Thread> thread = m_resolutions->thread(id);
+        if (!thread)
             continue;
-        const auto placed = resolvedWithWyrle(*entry.thread, wyrles);
+        const auto placed = resolvedWithWyrle(*thread, wyrles);
         if (!placed)
             continue;
         // Without an alignment the card takes the width up to its maximum, at the leading edge.

@@ -1,7 +1,5 @@
 #include "ui/shell/KeyExportCommand.h"
 
-#include "base/async/TaskHandle.h"
-#include "base/error/Error.h"
 #include "ui/shell/KeyPassphraseSheet.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,6 +26,7 @@ QString keyExportText(const char *text)
 KeyExportCommand::KeyExportCommand(Dependencies dependencies, QMenu &menu, QWidget &window)
     : QObject(&menu)
     , m_dependencies(std::move(dependencies))
+    , m_writer(new KeyExportWriter(m_dependencies.exportKey, this))
     , m_window(window)
     , m_action(menu.addAction(keyExportText("Export Encryption Key\u2026")))
 {
@@ -64,23 +63,15 @@ void KeyExportCommand::write(QString path, QString passphrase)
     if (!sheet)
         return;
     sheet->setBusy(true);
-    startTaskNow([self = QPointer<KeyExportCommand>(this), sheet, exportKey = m_dependencies.exportKey,
-                     path = std::move(path), passphrase = std::move(passphrase)](CancellationToken) mutable
-                     -> QCoro::Task<void> {
-        std::optional<QString> refusal;
-        try {
-            co_await exportKey(path, std::exchange(passphrase, QString()));
-        } catch (...) {
-            refusal = errorMessage(std::current_exception());
-        }
-        if (!self || !sheet)
-            co_return;
+    m_writer->write(path, std::move(passphrase), [this, sheet, path](const std::optional<QString> &refusal) {
+        if (!sheet)
+            return;
         sheet->setBusy(false);
         sheet->setError(refusal);
         if (refusal)
-            co_return;
-        self->m_sheet.present(std::nullopt, {}, {});
-        self->announce(path);
+            return;
+        m_sheet.present(std::nullopt, {}, {});
+        announce(path);
     });
 }
 

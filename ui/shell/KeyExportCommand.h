@@ -2,10 +2,10 @@
 
 #include "ui/shell/KeyFileDialogs.h"
 #include "ui/shell/PresentedDialog.h"
+#include "viewmodels/shell/KeyExportWriter.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 
@@ -32,8 +32,7 @@ public:
         // Calls onChange after every change of isAvailable, until context goes.
         std::function<void(const QObject *context, std::function<void()> onChange)> observe;
         KeyFileChooser chooseFile;
-        // Seals the key and writes it to path (KeyTransfer::exportKey).
-        std::function<QCoro::Task<void>(QString path, QString passphrase)> exportKey;
+        KeyExportWriter::ExportKey exportKey;
     };
 
     // Adds the item to menu; the dialogs come up over window.
@@ -47,6 +46,7 @@ private:
     void announce(const QString &path);
 
     Dependencies m_dependencies;
+    KeyExportWriter *m_writer;
     QWidget &m_window;
     QAction *m_action;
     PresentedDialog m_sheet;

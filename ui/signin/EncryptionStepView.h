@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/design/Binding.h"
 #include "ui/settings/LegalPage.h"
+#include "viewmodels/common/Binding.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>

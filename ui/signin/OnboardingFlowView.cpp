@@ -1,6 +1,5 @@
 #include "ui/signin/OnboardingFlowView.h"
 
-#include "services/auth/AuthService.h"
 #include "ui/signin/EncryptionStepView.h"
 #include "ui/signin/FirstConnectionReadyView.h"
 #include "viewmodels/signin/OnboardingFlowModel.h"
@@ -20,24 +19,13 @@ namespace {
 
 constexpr int kOnboardingStepFadeMs = 250;
 
-OnboardingFlowModel::Dependencies onboardingFlowDependencies(const OnboardingServices &services)
-{
-    return {.analytics = services.analytics,
-        .completeOnboarding = [auth = QPointer(&services.auth)]() -> QCoro::Task<bool> {
-            if (!auth)
-                co_return false;
-            // The default backend save, made outside the await (GCC 12).
-            QCoro::Task<bool> completion = auth->completeOnboarding();
-            co_return co_await std::move(completion);
-        }};
-}
-
 } // namespace
 
 OnboardingFlowView::OnboardingFlowView(OnboardingServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
-    , m_model(new OnboardingFlowModel(onboardingFlowDependencies(m_services), this))
+    , m_model(
+          new OnboardingFlowModel(OnboardingFlowModel::liveDependencies(m_services.analytics, m_services.auth), this))
 {
     setObjectName(QStringLiteral("OnboardingFlowView"));
     setBackgroundRole(QPalette::Window);

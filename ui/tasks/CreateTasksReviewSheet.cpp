@@ -1,8 +1,5 @@
 #include "ui/tasks/CreateTasksReviewSheet.h"
 
-#include "base/async/CancellationError.h"
-#include "base/async/TaskHandle.h"
-#include "base/error/Error.h"
 #include "base/text/Scalars.h"
 #include "base/text/Whitespace.h"
 #include "ui/design/PlainSymbolButton.h"
@@ -130,7 +127,7 @@ private:
 CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const QList<CreateTaskDraft> &drafts,
     OnCreate onCreate, QWidget *parent)
     : QDialog(parent)
-    , m_onCreate(std::move(onCreate))
+    , m_submission(new CreateTasksSubmission(std::move(onCreate), this))
     , m_drafts(drafts)
 {
     setObjectName(QStringLiteral("CreateTasksReviewSheet"));
@@ -151,6 +148,11 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     m_create->setObjectName(QStringLiteral("create-tasks-create"));
     m_create->setAutoDefault(false);
     connect(m_create, &QPushButton::clicked, this, &CreateTasksReviewSheet::submit);
+    connect(m_submission, &CreateTasksSubmission::finished, this, [this](bool created) {
+        if (created)
+            accept();
+        refresh();
+    });
     chrome->addItem(m_create, ToolbarPlacement::confirmationAction);
     m_progress = new SmallSpinner;
     m_progress->setObjectName(QStringLiteral("create-tasks-progress"));
@@ -283,42 +285,18 @@ std::optional<QString> CreateTasksReviewSheet::validationMessage(const QList<Cre
 
 bool CreateTasksReviewSheet::canSubmit() const
 {
-    return !m_isSubmitting && !validationMessage(m_drafts) && CreateTaskDraft::normalizedDrafts(m_drafts);
+    return !isSubmitting() && !validationMessage(m_drafts) && CreateTaskDraft::normalizedDrafts(m_drafts);
 }
 
 void CreateTasksReviewSheet::submit()
 {
-    if (m_isSubmitting || validationMessage(m_drafts))
+    if (isSubmitting() || validationMessage(m_drafts))
         return;
     const std::optional<QList<CreateTaskDraft>> drafts = CreateTaskDraft::normalizedDrafts(m_drafts);
     if (!drafts)
         return;
-    m_isSubmitting = true;
-    m_errorMessage.reset();
+    m_submission->submit(*drafts);
     refresh();
-    startTaskNow([self = QPointer(this), onCreate = m_onCreate, sent = *drafts](CancellationToken) {
-        return runCreate(self, onCreate, sent);
-    });
-}
-
-QCoro::Task<void> CreateTasksReviewSheet::runCreate(QPointer<CreateTasksReviewSheet> self, OnCreate onCreate,
-    QList<CreateTaskDraft> drafts)
-{
-    std::exception_ptr failure;
-    try {
-        co_await onCreate(std::move(drafts));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        self->accept();
-    } else if (!isCancellationError(failure)) {
-        self->m_errorMessage = quorell::errorMessage(failure);
-    }
-    self->m_isSubmitting = false;
-    self->refresh();
 }
 
 void CreateTasksReviewSheet::addDraft()
@@ -364,18 +342,18 @@ void CreateTasksReviewSheet::refresh()
     const std::optional<QString> validation = validationMessage(m_drafts);
     m_validationText->setText(validation.value_or(QString()));
     m_validationRow->setVisible(validation.has_value());
-    m_errorText->setText(m_errorMessage.value_or(QString()));
-    m_errorRow->setVisible(m_errorMessage.has_value());
+    m_errorText->setText(errorMessage().value_or(QString()));
+    m_errorRow->setVisible(errorMessage().has_value());
     m_addTask->setVisible(m_drafts.size() < maximumDrafts);
-    m_cancel->setEnabled(!m_isSubmitting);
-    m_create->setVisible(!m_isSubmitting);
+    m_cancel->setEnabled(!isSubmitting());
+    m_create->setVisible(!isSubmitting());
     m_create->setEnabled(canSubmit());
-    m_progress->setVisible(m_isSubmitting);
+    m_progress->setVisible(isSubmitting());
 }
 
 void CreateTasksReviewSheet::reject()
 {
-    if (m_isSubmitting)
+    if (isSubmitting())
         return;
     QDialog::reject();
 }

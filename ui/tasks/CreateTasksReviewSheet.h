@@ -1,13 +1,11 @@
 #pragma once
 
 #include "models/tasks/CreateTaskDraft.h"
+#include "viewmodels/tasks/CreateTasksSubmission.h"
 
 #include <QtCore/QList>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -32,8 +30,7 @@ class CreateTasksReviewSheet final : public QDialog
     Q_OBJECT
 
 public:
-    // Returns once the tasks exist; fails when creating them failed.
-    using OnCreate = std::function<QCoro::Task<void>(QList<CreateTaskDraft>)>;
+    using OnCreate = CreateTasksSubmission::OnCreate;
 
     static constexpr qsizetype maximumDrafts = 20;
     static constexpr qsizetype maximumTitleScalars = 240;
@@ -47,8 +44,8 @@ public:
     static std::optional<QString> validationMessage(const QList<CreateTaskDraft> &drafts);
 
     const QList<CreateTaskDraft> &drafts() const { return m_drafts; }
-    bool isSubmitting() const { return m_isSubmitting; }
-    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    bool isSubmitting() const { return m_submission->isSubmitting(); }
+    const std::optional<QString> &errorMessage() const { return m_submission->errorMessage(); }
     bool canSubmit() const;
 
     // "Create": does nothing unless canSubmit.
@@ -65,17 +62,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static QCoro::Task<void> runCreate(QPointer<CreateTasksReviewSheet> self, OnCreate onCreate,
-        QList<CreateTaskDraft> drafts);
-
     QWidget *makeRow(const CreateTaskDraft &draft);
     void editDraft(const QUuid &id, const std::function<void(CreateTaskDraft &)> &edit);
     void refresh();
 
-    OnCreate m_onCreate;
+    CreateTasksSubmission *m_submission;
     QList<CreateTaskDraft> m_drafts;
-    bool m_isSubmitting = false;
-    std::optional<QString> m_errorMessage;
 
     QVBoxLayout *m_rows;
     QWidget *m_addTask;

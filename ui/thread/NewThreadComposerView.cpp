@@ -20,16 +20,6 @@
 
 namespace quorell {
 
-namespace {
-
-// Accepted sends run on in the model's own task.
-QCoro::Task<bool> newThreadComposerSend(QPointer<NewThreadComposer> model, QList<FileAttachmentDetail> attachments)
-{
-    co_return model && model->send(attachments);
-}
-
-} // namespace
-
 NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model,
     MessageComposerModel::Dependencies editorDependencies, bool autoFocus, QWidget *parent)
     : QWidget(parent)
@@ -91,7 +81,6 @@ void NewThreadComposerView::refresh()
     m_error->setText(error.value_or(QString()));
     m_error->parentWidget()->setVisible(error.has_value());
 
-    const QPointer<NewThreadComposer> model(&m_model);
     const QPointer<DraftThreadSubmission> submission(&m_model.submission());
     m_editor->setInputs({
         .messageText = m_model.submission().messageText(),
@@ -99,9 +88,7 @@ void NewThreadComposerView::refresh()
             if (submission)
                 submission->setMessageText(text);
         },
-        .onSend = [model](QList<FileAttachmentDetail> attachments) {
-            return newThreadComposerSend(model, std::move(attachments));
-        },
+        .onSend = m_model.composerSend(),
         .isDisabled = m_model.isDisabled(),
         .sendBlocker = m_model.sendBlocker(),
         .allowsAttachments = true,

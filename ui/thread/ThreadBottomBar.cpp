@@ -8,12 +8,11 @@
 #include "ui/message/PostCancelSteerPrompt.h"
 #include "ui/message/TurnSteeringOverlay.h"
 #include "ui/thread/ThreadParticipantsBar.h"
+#include "viewmodels/chat/ChatComposerSend.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 #include "viewmodels/thread/EnhancedChatVoice.h"
 #include "viewmodels/thread/ThreadBottomBarValues.h"
-
-#include <QCoro/QCoroTask>
 
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
@@ -22,14 +21,6 @@
 namespace quorell {
 
 namespace {
-
-// The composer's send: the view model's, refused once the screen has gone.
-QCoro::Task<bool> bottomBarSend(QPointer<ChatViewModel> model, QList<FileAttachmentDetail> attachments)
-{
-    if (!model)
-        co_return false;
-    co_return co_await model->sendMessage(std::move(attachments));
-}
 
 // content with the given insets around it.
 QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bottom)
@@ -189,9 +180,7 @@ void ThreadBottomBar::syncComposer()
             if (model)
                 model->setMessageText(text);
         },
-        .onSend = [model](QList<FileAttachmentDetail> attachments) {
-            return bottomBarSend(model, std::move(attachments));
-        },
+        .onSend = chatComposerSend(vm),
         .onStop = m_deps.stopRunningTurn,
         .isDisabled = false,
         .sendBlocker = m_deps.sendBlocker(),

@@ -1,12 +1,12 @@
 #include "ui/timeline/TurnStatusLineView.h"
 
 #include "base/time/Clock.h"
+#include "base/time/RepeatEvery.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "ui/timeline/TurnStatusLineAnnouncements.h"
 #include "ui/timeline/TurnStatusLineLive.h"
 #include "ui/timeline/TurnStatusLineWarning.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 
 #include <chrono>
@@ -105,23 +105,10 @@ void TurnStatusLineView::rebuildLive()
 void TurnStatusLineView::startTicking()
 {
     m_ticking = true;
-    m_ticks.startNow([this](CancellationToken token) { return tickEverySecond(std::move(token)); });
-}
-
-QCoro::Task<void> TurnStatusLineView::tickEverySecond(CancellationToken token)
-{
-    const QPointer<TurnStatusLineView> self(this);
-    Clock &clock = m_clock;
-    try {
-        for (;;) {
-            co_await clock.sleep(std::chrono::seconds(1), token);
-            if (!self)
-                co_return;
-            self->rebuildLive();
-        }
-    } catch (const Cancelled &) {
-        // The warning layout took over, or the line went away.
-    }
+    // Ends when the warning layout takes over or the line goes away.
+    m_ticks.startNow([this](CancellationToken token) {
+        return repeatEvery(m_clock, std::chrono::seconds(1), std::move(token), [this] { rebuildLive(); });
+    });
 }
 
 void TurnStatusLineView::announce(const QString &text)

@@ -50,7 +50,6 @@ private:
     void showLayout();
     void rebuildLive();
     void startTicking();
-    QCoro::Task<void> tickEverySecond(CancellationToken token);
     void announce(const QString &text);
     static void run(const Action &action);
 

@@ -2,6 +2,7 @@
 
 #include "base/async/TaskHandle.h"
 #include "base/time/Clock.h"
+#include "base/time/RepeatEvery.h"
 #include "models/workspace/WorkspaceTab.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -14,7 +15,6 @@
 #include "viewmodels/activity/ActivityModel.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 
 #include <utility>
 
@@ -47,6 +47,13 @@ ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *mod
     };
 }
 
+QCoro::Task<bool> activityPageSendAnswer(QPointer<ActivityPageModel> model, AlongsideApproval approval, QString text)
+{
+    if (!model)
+        co_return false;
+    co_return co_await model->sendKeyQuestionAnswer(std::move(approval), std::move(text));
+}
+
 } // namespace
 
 ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOpenTab, bool isExplicitlyVisible,
@@ -56,13 +63,9 @@ ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOp
     , m_onOpenTab(std::move(onOpenTab))
     , m_model(m_services.makeModel(this))
     , m_lookup(activityPageLookupSources(m_model, m_services))
-    , m_clockTimer(new QTimer(this))
     , m_explicitlyVisible(isExplicitlyVisible)
 {
     m_state.now = m_services.clock->now();
-    m_clockTimer->setInterval(clockTickSeconds * 1000);
-    m_clockTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_clockTimer, &QTimer::timeout, this, &ActivityPageModel::tick);
 
     const auto redraw = [this] { Q_EMIT changed(); };
     connect(m_model, &ActivityModel::changed, this, redraw);
@@ -76,7 +79,10 @@ ActivityPageModel::ActivityPageModel(ActivityPageServices services, OpenTab onOp
         connect(m_services.slackDrafts, &SlackDraftStore::changed, this, redraw);
 }
 
-ActivityPageModel::~ActivityPageModel() = default;
+ActivityPageModel::~ActivityPageModel()
+{
+    m_clockTicks.cancel();
+}
 
 void ActivityPageModel::updateState(const std::function<void(ActivityPageState &)> &change)
 {
@@ -99,7 +105,11 @@ ActivityPageModel::Display ActivityPageModel::display() const
 void ActivityPageModel::shown()
 {
     m_shown = true;
-    m_clockTimer->start();
+    m_clockTicks.cancel();
+    m_clockTicks = startTaskNow([this](CancellationToken token) {
+        return repeatEvery(*m_services.clock, std::chrono::seconds(clockTickSeconds), std::move(token),
+            [this] { tick(); });
+    });
     m_model->isVisible = m_explicitlyVisible;
     bumpOpenRequest();
     startReload();
@@ -108,7 +118,7 @@ void ActivityPageModel::shown()
 void ActivityPageModel::hidden()
 {
     m_shown = false;
-    m_clockTimer->stop();
+    m_clockTicks.cancel();
     m_model->isVisible = false;
     bumpOpenRequest();
 }
@@ -270,6 +280,13 @@ QCoro::Task<bool> ActivityPageModel::sendKeyQuestionAnswer(AlongsideApproval app
     const QString questionId = source->id;
     std::optional<QString> written = std::move(text);
     co_return co_await store->answer(questionId, std::nullopt, written, AnalyticsEntryPoint::inlineContent);
+}
+
+KeyQuestionAnswerSubmission::Send ActivityPageModel::keyQuestionSend(AlongsideApproval approval)
+{
+    return [model = QPointer<ActivityPageModel>(this), approval = std::move(approval)](QString text) {
+        return activityPageSendAnswer(model, approval, std::move(text));
+    };
 }
 
 bool ActivityPageModel::isKeyQuestionStillWaiting(const AlongsideApproval &approval) const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/async/TaskHandle.h"
 #include "models/activity/ActivityResponse.h"
 #include "models/workspace/Thread.h"
 #include "viewmodels/activity/ActivityCardContents.h"
 #include "viewmodels/activity/ActivityPageState.h"
 #include "viewmodels/activity/ActivityRowFaces.h"
 #include "viewmodels/activity/ActivityThreadLookup.h"
+#include "viewmodels/approvals/KeyQuestionAnswerSubmission.h"
 #include "viewmodels/composer/ProviderSetupCardModel.h"
 
 #include <QCoro/QCoroTask>
@@ -17,11 +19,11 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace quorell {
 
 class AccessibilityAnnouncer;
+class ActivityAnswers;
 class ActivityModel;
 class AnalyticsService;
 class AppState;
@@ -125,8 +127,8 @@ public:
     // The badge store's unread flag and feed revision moved.
     void unreadActivityChanged(bool unread);
     void feedRevisionChanged();
-    // Advances the page's clock; the timer calls it every 30 seconds while
-    // the page is on screen.
+    // Advances the page's clock; called every 30 seconds of the injected
+    // clock while the page is on screen.
     void tick();
     // "Try again" of the failure row.
     void tryAgain();
@@ -165,8 +167,18 @@ public:
     // The key-question sheet's send and wait check for the approval being
     // answered in writing.
     QCoro::Task<bool> sendKeyQuestionAnswer(AlongsideApproval approval, QString text);
+    // That send for the sheet: false once the page model has gone.
+    KeyQuestionAnswerSubmission::Send keyQuestionSend(AlongsideApproval approval);
     bool isKeyQuestionStillWaiting(const AlongsideApproval &approval) const;
     void closeKeyQuestionSheet();
+
+    // --- the waiting rows' actions (ActivityPageAnswers.cpp)
+
+    // The answers of the waiting rows, made on first use as the page's child.
+    ActivityAnswers &answers();
+    // "Try again" of a store's failure row: its reload, after this call; the
+    // row goes once the store clears its failure.
+    void retryStore(ActivityStoreFailure failure);
 
 Q_SIGNALS:
     // The model, the page state, the workspace or the clock moved: redraw.
@@ -181,7 +193,7 @@ private:
     ActivityModel *m_model;
     ActivityThreadLookup m_lookup;
     ActivityPageState m_state;
-    QTimer *m_clockTimer;
+    TaskHandle m_clockTicks;
     bool m_explicitlyVisible = false;
     bool m_shown = false;
 };

@@ -12,6 +12,9 @@
 
 namespace quorell {
 
+// The stores whose load failure has its row on the page.
+enum class ActivityStoreFailure { memoryProposals, slackDrafts, keyQuestions };
+
 // What the Activity page remembers between redraws, read and written by its
 // rows and their actions. Lives as long as the page.
 struct ActivityPageState

@@ -17,6 +17,14 @@ const Source *alongsideSlotSource(const AlongsideApproval &approval)
     return std::get_if<Source>(&approval.source);
 }
 
+QCoro::Task<bool> alongsideSlotSendAnswer(QPointer<AlongsideApprovalsSlotModel> model,
+    QPointer<AlongsideApprovals> approvals, AlongsideApproval approval, QString text)
+{
+    if (!model)
+        co_return false;
+    co_return co_await model->sendKeyQuestionAnswer(approvals, std::move(approval), std::nullopt, std::move(text));
+}
+
 } // namespace
 
 AlongsideApprovalsSlotModel::Dependencies AlongsideApprovalsSlotModel::live(AlongsideApprovalAnswers &answers,
@@ -161,6 +169,13 @@ QCoro::Task<bool> AlongsideApprovalsSlotModel::sendKeyQuestionAnswer(QPointer<Al
     else
         approvals->answerFailed(approval.id);
     co_return accepted;
+}
+
+KeyQuestionAnswerSubmission::Send AlongsideApprovalsSlotModel::keyQuestionSend(QPointer<AlongsideApprovals> approvals,
+    AlongsideApproval approval)
+{
+    return [model = QPointer<AlongsideApprovalsSlotModel>(this), approvals, approval = std::move(approval)](
+               QString text) { return alongsideSlotSendAnswer(model, approvals, approval, std::move(text)); };
 }
 
 } // namespace quorell

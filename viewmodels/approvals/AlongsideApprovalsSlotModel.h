@@ -3,6 +3,7 @@
 #include "models/activity/AlongsideApprovalsOutcome.h"
 #include "models/activity/ApprovalAnswerOutcome.h"
 #include "models/timeline/AlongsideApproval.h"
+#include "viewmodels/approvals/KeyQuestionAnswerSubmission.h"
 
 #include <QCoro/QCoroTask>
 
@@ -61,6 +62,9 @@ public:
     // flight, and when the store did not accept it.
     QCoro::Task<bool> sendKeyQuestionAnswer(QPointer<AlongsideApprovals> approvals, AlongsideApproval approval,
         std::optional<QString> choice, std::optional<QString> text);
+    // The written answer's send for the sheet: false once the model has gone.
+    KeyQuestionAnswerSubmission::Send keyQuestionSend(QPointer<AlongsideApprovals> approvals,
+        AlongsideApproval approval);
 
     // Emitted when what errorText, isAnswered or isStillWaiting read changed.
     Q_SIGNAL void changed();

@@ -20,11 +20,14 @@ namespace quorell {
 // the owner's: messageText is its value, setMessageText writes it back.
 struct MessageComposerInputs
 {
+    // A send of the owner's text with these attachments; true when it was taken.
+    using Send = std::function<QCoro::Task<bool>(QList<FileAttachmentDetail>)>;
+
     QString messageText{};
     std::function<void(const QString &)> setMessageText{};
     // Sends the owner's text with these attachments; true when it was taken.
     // The owner reads and clears its own text.
-    std::function<QCoro::Task<bool>(QList<FileAttachmentDetail>)> onSend{};
+    Send onSend{};
     // Stops the running agent turn.
     std::function<void()> onStop{};
     // Read-only: the editor is disabled and nothing is sent.

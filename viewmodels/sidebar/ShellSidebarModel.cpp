@@ -2,6 +2,7 @@
 
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
+#include "base/time/RepeatEvery.h"
 #include "models/workspace/ThreadRules.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -144,7 +145,10 @@ void ShellSidebarModel::shown()
     m_shown = true;
     m_seenWyrleId = m_deps.navigator.selectedWyrleId();
     restartWyrleTasks();
-    m_tasks.startNow([this](CancellationToken token) { return tickEvery30Seconds(std::move(token)); });
+    m_tasks.startNow([this](CancellationToken token) {
+        return repeatEvery(m_deps.clock, std::chrono::seconds(30), std::move(token),
+            [this] { assign(m_now, m_deps.clock.now(), Field::now); });
+    });
     m_search->takeSearchRequest();
     performThreadAction();
 }
@@ -208,18 +212,6 @@ void ShellSidebarModel::restartWyrleTasks()
         }
     });
     m_archivedTask = m_tasks.startLater([this, id](CancellationToken token) { return loadArchivedThreads(id, false, token); });
-}
-
-QCoro::Task<void> ShellSidebarModel::tickEvery30Seconds(CancellationToken token)
-{
-    const QPointer<ShellSidebarModel> self(this);
-    Clock &clock = m_deps.clock;
-    for (;;) {
-        co_await clock.sleep(std::chrono::seconds(30), token);
-        if (!self)
-            co_return;
-        assign(m_now, clock.now(), Field::now);
-    }
 }
 
 void ShellSidebarModel::runForSelectedWyrle(

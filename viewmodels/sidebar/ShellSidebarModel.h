@@ -282,7 +282,6 @@ private:
     void assign(T &member, T value, Field field);
     void selectedWyrleChanged();
     void restartWyrleTasks();
-    QCoro::Task<void> tickEvery30Seconds(CancellationToken token);
     ConversationActivity::ThreadContext threadContext() const;
     QList<ShellSidebarThreadRow> rowsPassing(const ShellSidebarThreadFilter &filter) const;
     // Keeps the live turns' starts that the listed threads do not show yet:

@@ -2,6 +2,7 @@
 
 #include "base/async/TaskHandle.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/auth/AuthService.h"
 
 #include <QtCore/QPointer>
 
@@ -13,6 +14,15 @@ namespace {
 
 const QString kOnboardingStepKey = QStringLiteral("step");
 
+QCoro::Task<bool> onboardingCompleteThrough(QPointer<AuthService> auth)
+{
+    if (!auth)
+        co_return false;
+    // The default backend save, made outside the await (GCC 12).
+    QCoro::Task<bool> completion = auth->completeOnboarding();
+    co_return co_await std::move(completion);
+}
+
 } // namespace
 
 QString analyticsName(OnboardingStep step)
@@ -22,6 +32,12 @@ QString analyticsName(OnboardingStep step)
     case OnboardingStep::connect: return QStringLiteral("connect");
     }
     return {};
+}
+
+OnboardingFlowModel::Dependencies OnboardingFlowModel::liveDependencies(AnalyticsService &analytics, AuthService &auth)
+{
+    return {.analytics = analytics,
+        .completeOnboarding = [guarded = QPointer<AuthService>(&auth)] { return onboardingCompleteThrough(guarded); }};
 }
 
 OnboardingFlowModel::OnboardingFlowModel(Dependencies dependencies, QObject *parent)

@@ -10,6 +10,7 @@
 namespace quorell {
 
 class AnalyticsService;
+class AuthService;
 
 // The onboarding's steps, in order.
 enum class OnboardingStep { privacy = 0, connect = 1 };
@@ -45,6 +46,10 @@ public:
         // true when the backend took it for the same account. Never throws.
         std::function<QCoro::Task<bool>()> completeOnboarding;
     };
+
+    // Over the analytics and the session service, which outlive the model;
+    // once the session service has gone, completion is refused.
+    static Dependencies liveDependencies(AnalyticsService &analytics, AuthService &auth);
 
     explicit OnboardingFlowModel(Dependencies dependencies, QObject *parent = nullptr);
 

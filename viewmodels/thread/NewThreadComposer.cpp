@@ -28,6 +28,13 @@ bool newThreadComposerSameId(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Accepted sends run on in the model's own task.
+QCoro::Task<bool> newThreadComposerSendThrough(QPointer<NewThreadComposer> model,
+    QList<FileAttachmentDetail> attachments)
+{
+    co_return model && model->send(attachments);
+}
+
 } // namespace
 
 // What one accepted send carries to its three steps.
@@ -355,6 +362,13 @@ void NewThreadComposer::startClaudeReload(bool keyed)
     }
     m_claudeReload.cancel();
     m_claudeReload = m_tasks.startLater(std::move(reload));
+}
+
+MessageComposerInputs::Send NewThreadComposer::composerSend()
+{
+    return [model = QPointer<NewThreadComposer>(this)](QList<FileAttachmentDetail> attachments) {
+        return newThreadComposerSendThrough(model, std::move(attachments));
+    };
 }
 
 bool NewThreadComposer::send(const QList<FileAttachmentDetail> &attachments)

@@ -10,6 +10,7 @@
 #include "models/workspace/Wyrle.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "viewmodels/composer/ComposerInputs.h"
+#include "viewmodels/composer/MessageComposerInputs.h"
 #include "viewmodels/thread/AgentModelChoices.h"
 
 #include <QtCore/QDateTime>
@@ -138,6 +139,8 @@ public:
     void openConnections();
     // True when accepted: the creation then runs in a task of its own.
     bool send(const QList<FileAttachmentDetail> &attachments);
+    // send as the composer's: refused once the model has gone.
+    MessageComposerInputs::Send composerSend();
 
 Q_SIGNALS:
     void changed(NewThreadComposer::Field field);

@@ -122,10 +122,10 @@ TEST_F(AssetDiscussionTimelineCardTest, LoadsShowsAndReloadsOnMatchingProposalCh
     // The newest fails: the shown asset stays, with the message under it.
     fixture.fetches.pending[2].fail(std::make_exception_ptr(std::runtime_error("offline")));
     settle();
-    EXPECT_EQ(shown.errorMessage(), AssetDiscussionTimelineCard::loadFailedText);
+    EXPECT_EQ(shown.errorMessage(), AssetDiscussionModel::loadFailedText);
     EXPECT_EQ(shown.asset(), testAsset());
     EXPECT_NE(shown.findChild<AssetDiscussionCard *>(), nullptr);
-    EXPECT_EQ(qobject_cast<QLabel *>(named(u"asset-error"_qs))->text(), AssetDiscussionTimelineCard::loadFailedText);
+    EXPECT_EQ(qobject_cast<QLabel *>(named(u"asset-error"_qs))->text(), AssetDiscussionModel::loadFailedText);
 
     AssetDiscussionTimelineCard::Inputs next = shown.inputs();
     next.reloadToken = 4;
@@ -193,7 +193,7 @@ TEST_F(AssetDiscussionTimelineCardTest, StatusChangesReplaceTheAssetOrSayTheyFai
     fixture.library.pending[1].fail(std::make_exception_ptr(std::runtime_error("409")));
     settle();
     EXPECT_FALSE(shown.isBusy());
-    EXPECT_EQ(shown.errorMessage(), AssetDiscussionTimelineCard::updateFailedText);
+    EXPECT_EQ(shown.errorMessage(), AssetDiscussionModel::updateFailedText);
     EXPECT_EQ(shown.asset()->status, AssetStatus::approved);
 }
 

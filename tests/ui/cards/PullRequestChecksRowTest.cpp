@@ -38,7 +38,7 @@ TEST(PullRequestChecksRowStates, EachStateHasItsSymbolColourAndText)
             "Checks running (3/7)"},
         {{.state = u"running"_qs, .total = 12000, .passed = 1234}, "arrow.triangle.2.circlepath", StoneColor::accent,
             "Checks running (1234/12000)"},
-        {PullRequestChecksRow::unavailableSummary(), "exclamationmark.triangle.fill", StoneColor::textSecondary,
+        {PullRequestChecksModel::unavailableSummary(), "exclamationmark.triangle.fill", StoneColor::textSecondary,
             "Checks unavailable"},
         // Exact, case-sensitive matching: anything else is queued.
         {{.state = u"Passed"_qs, .total = 1, .passed = 1}, "clock", StoneColor::textTertiary, "Checks queued"},
@@ -49,7 +49,7 @@ TEST(PullRequestChecksRowStates, EachStateHasItsSymbolColourAndText)
         EXPECT_EQ(PullRequestChecksRow::statusColor(c.summary.state), c.color) << c.text;
         EXPECT_EQ(PullRequestChecksRow::statusText(c.summary), QString::fromUtf8(c.text));
     }
-    const PullRequestChecksSummary &unavailable = PullRequestChecksRow::unavailableSummary();
+    const PullRequestChecksSummary &unavailable = PullRequestChecksModel::unavailableSummary();
     EXPECT_EQ(unavailable, (PullRequestChecksSummary{.state = u"unavailable"_qs}));
 }
 
@@ -75,7 +75,7 @@ protected:
     void nextPoll()
     {
         ASSERT_TRUE(test::pumpUntil([this] { return clock.pendingSleepers() == 1; }));
-        clock.advance(PullRequestChecksRow::pollInterval);
+        clock.advance(PullRequestChecksModel::pollInterval);
     }
     QString statusText() const { return row->findChild<QLabel *>(u"checksStatusText"_qs)->text(); }
     bool showsStatus() const { return row->isVisible() && row->findChild<QWidget *>(u"checksStatus"_qs)->isVisible(); }
@@ -131,7 +131,7 @@ TEST_F(PullRequestChecksRowTest, NoneShowsNothingAndSixRequestsEndTheLoad)
     place();
     ASSERT_TRUE(test::pumpUntil([&] { return row->summary().has_value(); }));
     EXPECT_FALSE(row->isVisible());
-    for (int poll = 2; poll <= PullRequestChecksRow::maxRequests; ++poll) {
+    for (int poll = 2; poll <= PullRequestChecksModel::maxRequests; ++poll) {
         nextPoll();
         ASSERT_TRUE(test::pumpUntil([&] { return requests() == poll; }));
         // A reply without a state is "none": still nothing, still polling.
@@ -142,7 +142,7 @@ TEST_F(PullRequestChecksRowTest, NoneShowsNothingAndSixRequestsEndTheLoad)
     nextPoll();
     test::pumpEvents();
     test::pumpEvents();
-    EXPECT_EQ(requests(), PullRequestChecksRow::maxRequests);
+    EXPECT_EQ(requests(), PullRequestChecksModel::maxRequests);
     EXPECT_EQ(clock.pendingSleepers(), 0);
     EXPECT_FALSE(row->isVisible());
 }
@@ -201,7 +201,7 @@ TEST_F(PullRequestChecksRowTest, AKeyChangeStartsAfreshAndRemovalStopsPolling)
     // Removed during its wait: no further request.
     const int sent = requests();
     delete row;
-    clock.advance(PullRequestChecksRow::pollInterval);
+    clock.advance(PullRequestChecksModel::pollInterval);
     test::pumpEvents();
     test::pumpEvents();
     EXPECT_EQ(requests(), sent);

@@ -125,6 +125,20 @@ TEST_F(InlineGeneratedImageTest, AnotherRootsCachesHoldNothingOfThisOnes)
     EXPECT_TRUE(caches.generatedImages.contains(QStringLiteral("chart")));
 }
 
+TEST_F(InlineGeneratedImageTest, HiddenAndShownAgainAtOnceLoadsAfresh)
+{
+    auto gate = backend.on("GET", "/api/v1/chat/file/{id}/download").hold();
+    InlineGeneratedImage &chart = show(QStringLiteral("chart"));
+    ASSERT_TRUE(test::pumpUntil([this] { return downloads() == 1; }));
+    // In one turn of the event loop: the cancelled load has not ended yet.
+    chart.hide();
+    chart.show();
+    ASSERT_TRUE(settles(chart));
+    EXPECT_TRUE(std::holds_alternative<Image::Loaded>(chart.state()));
+    EXPECT_EQ(downloads(), 2);
+    gate->release(fake::Reply::text(QByteArrayLiteral("late"), "text/plain"));
+}
+
 TEST(InlineGeneratedImageCache, HoldsAtMost32FilesAnd64MiBAndEmptiesAtSignOut)
 {
     MessageMediaCaches caches;

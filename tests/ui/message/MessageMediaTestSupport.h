@@ -3,8 +3,7 @@
 #include "tests/api/client/APIClientFixture.h"
 #include "tools/fakebackend/ChatFileRoutes.h"
 #include "tools/fakebackend/Gate.h"
-#include "ui/message/MessageMediaCaches.h"
-#include "ui/message/MessageMediaServices.h"
+#include "ui/message/MessageMedia.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
@@ -50,11 +49,11 @@ protected:
 
     void serve(QHash<QString, fake::ChatFile> files) { fake::serveChatFiles(backend, std::move(files)); }
 
-    MessageMediaServices services() { return services(caches); }
+    MessageMedia services() { return services(caches); }
     // The same services over caches of another root.
-    MessageMediaServices services(MessageMediaCaches &into)
+    MessageMedia services(MessageMediaCaches &into)
     {
-        return MessageMediaServices{
+        return MessageMedia{.services = MessageMediaServices{
             .chatFileBytes = chatFileBytesThrough(*client),
             .signInEpoch =
                 [this] {
@@ -63,8 +62,7 @@ protected:
                 },
             .temporaryFolder = folder.path(),
             .chatFileDownload = previewDownloadThrough(downloader()),
-            .caches = into,
-        };
+        }, .caches = into};
     }
 
     int downloads() const

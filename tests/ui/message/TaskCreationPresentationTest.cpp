@@ -132,7 +132,7 @@ TEST_F(TaskCreationPresentationTest, TheNoticeSumsUpTheCounts)
     };
     for (const Case &c : cases) {
         answer([c] { return CreateTasksFromSourceResponse{.createdCount = c.created, .existingCount = c.existing}; });
-        const CreateTasksFromSourceResponse response = test::runTask(presentation->createTasks({}));
+        const CreateTasksFromSourceResponse response = test::runTask(presentation->model().createTasks({}));
         EXPECT_EQ(response.createdCount, c.created);
         ASSERT_TRUE(presentation->pendingTaskActionNotice());
         EXPECT_EQ(presentation->pendingTaskActionNotice()->message, c.message);

@@ -172,6 +172,25 @@ TEST_F(ActivityPageModelTest, TheClockTickMovesNowAndLoadsNothing)
     EXPECT_EQ(summaryLoads(), loads);
 }
 
+TEST_F(ActivityPageModelTest, TheClockRunsEveryThirtySecondsOnlyWhileShown)
+{
+    ActivityPageModel &model = makePage();
+    show();
+    const QDateTime before = model.state().now;
+    clock.advance(std::chrono::seconds(29));
+    test::pumpEvents();
+    EXPECT_EQ(model.state().now, before);
+    clock.advance(std::chrono::seconds(1));
+    test::pumpEvents();
+    EXPECT_EQ(model.state().now, before.addSecs(30));
+
+    model.hidden();
+    clock.advance(std::chrono::seconds(30));
+    test::pumpEvents();
+    EXPECT_EQ(model.state().now, before.addSecs(30));
+    EXPECT_EQ(clock.pendingSleepers(), 0);
+}
+
 TEST_F(ActivityPageModelTest, OpensKnownTurnThreadsAndPlaceholdersForUnknownOnes)
 {
     recentThreads = {test::activityThreadRecord(u"t-known"_qs, "Known")};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
-#include "ui/design/Binding.h"
+#include "viewmodels/common/Binding.h"
 
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>

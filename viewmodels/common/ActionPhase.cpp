@@ -1,4 +1,4 @@
-#include "ui/design/ActionPhase.h"
+#include "viewmodels/common/ActionPhase.h"
 
 #include "base/time/Clock.h"
 

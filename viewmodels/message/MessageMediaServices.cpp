@@ -1,4 +1,4 @@
-#include "ui/message/MessageMediaServices.h"
+#include "viewmodels/message/MessageMediaServices.h"
 
 #include "api/chatfiles/UploadAPI.h"
 #include "api/client/APIClient.h"
@@ -24,14 +24,13 @@ MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client)
 }
 
 MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
-    QString temporaryFolder, MessageMediaCaches &caches)
+    QString temporaryFolder)
 {
     return MessageMediaServices{
         .chatFileBytes = chatFileBytesThrough(client),
         .signInEpoch = [&appState] { return appState.signInEpoch(); },
         .temporaryFolder = std::move(temporaryFolder),
         .chatFileDownload = previewDownloadThrough(downloader),
-        .caches = caches,
     };
 }
 

@@ -1,4 +1,4 @@
-#include "ui/message/RichMessageBubbleLinks.h"
+#include "viewmodels/message/MessageLinks.h"
 
 #include "models/timeline/MessageBubbleViewModel.h"
 
@@ -7,7 +7,7 @@
 namespace quorell {
 namespace {
 
-TEST(RichMessageBubbleLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
+TEST(MessageLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
 {
     const QString me = QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
     struct Case
@@ -41,7 +41,7 @@ TEST(RichMessageBubbleLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
     }
 }
 
-TEST(RichMessageBubbleLinks, TheKeyFollowsTheTextAndWhoseMessageItIs)
+TEST(MessageLinks, TheKeyFollowsTheTextAndWhoseMessageItIs)
 {
     MessageBubbleViewModel message{.role = u"user"_qs, .content = u"a"_qs, .authorId = u"me"_qs};
     const auto own = messageLinkKey(message, u"me"_qs);

@@ -2,7 +2,6 @@
 
 #include "base/async/Cancellation.h"
 #include "services/preview/GeneratedFilePreviewPresenter.h"
-#include "ui/message/MessageMediaCaches.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -18,8 +17,8 @@ class AppState;
 
 // What the message's media views (attachment thumbnails, generated images)
 // reach beyond themselves: chat file bytes, the sign-in epoch that tells an
-// account change, the private folder previews are copied to, the download
-// that copies them there, and the root's caches of what they loaded.
+// account change, the private folder previews are copied to, and the
+// download that copies them there.
 struct MessageMediaServices
 {
     using FileBytes = std::function<QCoro::Task<QByteArray>(QString fileId, CancellationToken token)>;
@@ -33,15 +32,14 @@ struct MessageMediaServices
     QString temporaryFolder;
     // A chat file's body as a temporary file, for previews.
     GeneratedFilePreviewPresenter::Download chatFileDownload{};
-    MessageMediaCaches &caches;
 };
 
 // Chat file bytes through the client, which must outlive the function.
 MessageMediaServices::FileBytes chatFileBytesThrough(APIClient &client);
 
-// Over the shared client, its downloader, the app state and the root's
-// caches, which outlive every view.
+// Over the shared client, its downloader and the app state, which outlive
+// every view.
 MessageMediaServices liveMessageMediaServices(APIClient &client, APIDownloader &downloader, const AppState &appState,
-    QString temporaryFolder, MessageMediaCaches &caches);
+    QString temporaryFolder);
 
 } // namespace quorell

@@ -1,4 +1,4 @@
-#include "ui/message/RichMessageBubbleLinks.h"
+#include "viewmodels/message/MessageLinks.h"
 
 #include "models/timeline/MessageBubbleViewModel.h"
 #include "services/linkpreview/LinkPreviewLoader.h"

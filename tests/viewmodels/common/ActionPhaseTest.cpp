@@ -1,4 +1,4 @@
-#include "ui/design/ActionPhase.h"
+#include "viewmodels/common/ActionPhase.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

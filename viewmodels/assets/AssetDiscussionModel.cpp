@@ -1,0 +1,119 @@
+#include "viewmodels/assets/AssetDiscussionModel.h"
+
+#include "base/async/CancellationError.h"
+#include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetLibraryService.h"
+#include "services/assets/WyrleSendApps.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+const QString AssetDiscussionModel::loadFailedText = QStringLiteral("The asset details could not be loaded.");
+const QString AssetDiscussionModel::updateFailedText = QStringLiteral("Could not update the asset. Try again.");
+
+AssetDiscussionModel::AssetDiscussionModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{
+}
+
+AssetDiscussionModel::~AssetDiscussionModel()
+{
+    m_load.cancel();
+}
+
+void AssetDiscussionModel::load(const QString &assetId)
+{
+    m_load.cancel();
+    const quint64 generation = ++m_generation;
+    m_load = m_tasks.startNow([this, assetId, generation](CancellationToken token) {
+        return loadAsset(assetId, generation, std::move(token));
+    });
+}
+
+void AssetDiscussionModel::cancelLoad()
+{
+    m_load.cancel();
+}
+
+QCoro::Task<void> AssetDiscussionModel::loadAsset(QString assetId, quint64 generation, CancellationToken token)
+{
+    const QPointer<AssetDiscussionModel> self(this);
+    const FetchAsset fetch = m_deps.fetchAsset;
+    AssetAvailabilityResolving &resolver = m_deps.availability;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+    bool failed = false;
+    try {
+        const Asset fetched = co_await fetch(assetId, token);
+        if (!self || token.isCancelled())
+            co_return;
+        const AssetAvailability availability = co_await resolver.resolve(fetched);
+        // A newer load or a status change since then owns the asset now.
+        if (!self || token.isCancelled() || generation != m_generation)
+            co_return;
+        m_asset = fetched;
+        m_availability = availability;
+    } catch (...) {
+        if (isCancellationError(std::current_exception()))
+            co_return;
+        failed = true;
+    }
+    if (!self || token.isCancelled() || generation != m_generation)
+        co_return;
+    if (failed)
+        m_errorMessage = loadFailedText;
+    Q_EMIT changed();
+}
+
+void AssetDiscussionModel::changeStatus(const AssetAction &action, const Asset &asset)
+{
+    // Not the model's: the change goes on when the model goes.
+    startTaskLater([self = QPointer<AssetDiscussionModel>(this), action, asset](CancellationToken) {
+        return changeStatusTask(self, action, asset);
+    });
+}
+
+QCoro::Task<void> AssetDiscussionModel::changeStatusTask(QPointer<AssetDiscussionModel> self, AssetAction action,
+    Asset asset)
+{
+    if (self)
+        co_await self->performStatusAction(std::move(action), std::move(asset));
+}
+
+QCoro::Task<void> AssetDiscussionModel::performStatusAction(AssetAction action, Asset asset)
+{
+    const QPointer<AssetDiscussionModel> self(this);
+    AssetLibraryLoading &library = m_deps.library;
+    m_isBusy = true;
+    m_errorMessage.reset();
+    const quint64 generation = ++m_generation;
+    Q_EMIT changed();
+    std::optional<Asset> updated;
+    try {
+        updated = co_await library.performStatusAction(asset.id, action);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (updated) {
+        if (generation == m_generation)
+            m_asset = *updated;
+        m_errorMessage.reset();
+    } else {
+        m_errorMessage = updateFailedText;
+    }
+    m_isBusy = false;
+    Q_EMIT changed();
+}
+
+void AssetDiscussionModel::loadSendApps(const QString &wyrleId)
+{
+    if (wyrleId == m_sendAppsWyrle)
+        return;
+    m_sendAppsWyrle = wyrleId;
+    WyrleSendApps &apps = m_deps.sendApps;
+    m_tasks.startLater([&apps, wyrleId](CancellationToken) { return apps.ensureLoaded(wyrleId); });
+}
+
+} // namespace quorell

@@ -1,0 +1,86 @@
+#include "viewmodels/cards/PullRequestChecksModel.h"
+
+#include "api/client/APIClient.h"
+#include "api/threads/PullRequestChecksSpec.h"
+#include "base/async/CancellationError.h"
+#include "base/time/Clock.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+namespace {
+
+bool pullRequestChecksKeepPolling(const QString &state)
+{
+    return state == u"running" || state == u"none";
+}
+
+} // namespace
+
+PullRequestChecksModel::PullRequestChecksModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(dependencies)
+{
+}
+
+PullRequestChecksModel::~PullRequestChecksModel()
+{
+    m_load.cancel();
+}
+
+void PullRequestChecksModel::load(QString repo, qint64 pullNumber, QString wyrleId)
+{
+    m_load.cancel();
+    m_load = startTaskLater([this, repo = std::move(repo), pullNumber, wyrleId = std::move(wyrleId)](
+                                CancellationToken token) { return poll(repo, pullNumber, wyrleId, std::move(token)); });
+}
+
+QCoro::Task<void> PullRequestChecksModel::poll(QString repo, qint64 pullNumber, QString wyrleId,
+    CancellationToken token)
+{
+    const QPointer<PullRequestChecksModel> self(this);
+    m_summary.reset();
+    if (token.isCancelled())
+        co_return;
+    m_isLoading = true;
+    Q_EMIT changed();
+    for (int sent = 1;; ++sent) {
+        try {
+            APIRequestSpec spec = pullRequestChecksSpec(repo, pullNumber, wyrleId);
+            PullRequestChecksSummary answer =
+                co_await m_deps.client.request<PullRequestChecksSummary>(std::move(spec), {}, token);
+            if (!self || token.isCancelled())
+                co_return;
+            m_summary = std::move(answer);
+        } catch (...) {
+            // A cancelled load stores nothing: the model is going, or a new
+            // load for another pull request has taken over.
+            if (!self || token.isCancelled())
+                co_return;
+            if (!isCancellationError(std::current_exception()))
+                m_summary = unavailableSummary();
+            m_isLoading = false;
+            Q_EMIT changed();
+            co_return;
+        }
+        m_isLoading = false;
+        Q_EMIT changed();
+        if (!pullRequestChecksKeepPolling(m_summary->state))
+            co_return;
+        try {
+            co_await m_deps.clock.sleep(pollInterval, token);
+        } catch (...) {
+            co_return;
+        }
+        if (!self || token.isCancelled() || sent >= maxRequests)
+            co_return;
+    }
+}
+
+const PullRequestChecksSummary &PullRequestChecksModel::unavailableSummary()
+{
+    static const PullRequestChecksSummary unavailable{.state = QStringLiteral("unavailable")};
+    return unavailable;
+}
+
+} // namespace quorell

@@ -1,0 +1,50 @@
+#include "viewmodels/message/MessageLinkTask.h"
+
+#include <QtCore/QPointer>
+
+namespace quorell {
+
+MessageLinkTask::MessageLinkTask(MessageLinkSource source, QObject *parent)
+    : QObject(parent), m_source(std::move(source))
+{
+}
+
+MessageLinkTask::~MessageLinkTask()
+{
+    stop();
+}
+
+void MessageLinkTask::run(const std::optional<MessageLinkKey> &key)
+{
+    stop();
+    MessageLinkState state;
+    if (key && key->work == MessageLinkWork::offerPrompt && m_source.firstWebURL)
+        state.promptURL = m_source.firstWebURL(key->content);
+    // Cleared and set in one step: a prompt whose link stays keeps its state.
+    setState(std::move(state));
+    if (!key || key->work != MessageLinkWork::fetchPreview || !m_source.preview)
+        return;
+    m_load = startTaskNow([self = QPointer<MessageLinkTask>(this), preview = m_source.preview,
+                              content = key->content](CancellationToken token) -> QCoro::Task<void> {
+        const SharedLinkPreview loaded = co_await preview(content, token);
+        // A newer run, a stop or a gone task writes nothing.
+        if (!self || token.isCancelled())
+            co_return;
+        self->setState({.preview = loaded, .promptURL = std::nullopt});
+    });
+}
+
+void MessageLinkTask::stop()
+{
+    m_load.cancel();
+}
+
+void MessageLinkTask::setState(MessageLinkState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    Q_EMIT changed();
+}
+
+} // namespace quorell

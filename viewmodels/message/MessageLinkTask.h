@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/async/TaskHandle.h"
+#include "viewmodels/message/MessageLinks.h"
+
+#include <QtCore/QObject>
+
+#include <optional>
+
+namespace quorell {
+
+// The link task of one bubble: for a key, the state of its link slot. A
+// prompt's link is found at once; the person's own message loads its
+// preview by itself. A new run or a stop replaces the running load, which
+// then writes nothing.
+class MessageLinkTask final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MessageLinkTask(MessageLinkSource source, QObject *parent = nullptr);
+    ~MessageLinkTask() override;
+
+    // Clears the state and sets it for the key in one step, then loads the
+    // preview of the person's own message.
+    void run(const std::optional<MessageLinkKey> &key);
+    // Ends the running load; the state stays.
+    void stop();
+    const MessageLinkState &state() const { return m_state; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void setState(MessageLinkState state);
+
+    MessageLinkSource m_source;
+    MessageLinkState m_state;
+    TaskHandle m_load;
+};
+
+} // namespace quorell
