@@ -123,11 +123,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintSymbolDisc(painter, QRectF(rect()), m_symbol,
-            {.fill = stoneColor(StoneColor::surface, *this),
-                .ink = stoneColor(StoneColor::textTertiary, *this),
-                .symbolSide = 16,
-                .outline = stoneColor(StoneColor::border, *this)});
+        SymbolDiscLook look = surfaceSymbolDiscLook(*this, 16);
+        look.outline = stoneColor(StoneColor::border, *this);
+        paintSymbolDisc(painter, QRectF(rect()), m_symbol, look);
     }
 
 private:

@@ -27,6 +27,13 @@ void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &sym
     painter.restore();
 }
 
+SymbolDiscLook surfaceSymbolDiscLook(const QWidget &widget, qreal symbolSide)
+{
+    return {.fill = stoneColor(StoneColor::surface, widget),
+        .ink = stoneColor(StoneColor::textTertiary, widget),
+        .symbolSide = symbolSide};
+}
+
 void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &symbol, IconTint tint,
     const QString &fallback, ColorScheme scheme)
 {

@@ -26,6 +26,10 @@ struct SymbolDiscLook
 // A disc with the symbol centred on it, drawn sharp at any side.
 void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &symbol, const SymbolDiscLook &look);
 
+// The quiet disc of headers and cards: widget's surface colour with the
+// symbol in its tertiary text colour.
+SymbolDiscLook surfaceSymbolDiscLook(const QWidget &widget, qreal symbolSide);
+
 // A disc in the tint's fill with the symbol centred on it in the tint's ink,
 // 0.58 of the diameter; `fallback` stands in for a symbol we do not have.
 void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &symbol, IconTint tint,

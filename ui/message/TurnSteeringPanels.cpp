@@ -31,10 +31,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintSymbolDisc(painter, QRectF(rect()), m_symbol,
-            {.fill = stoneColor(StoneColor::surface, *this),
-                .ink = stoneColor(StoneColor::textTertiary, *this),
-                .symbolSide = qreal(m_symbolSide)});
+        paintSymbolDisc(painter, QRectF(rect()), m_symbol, surfaceSymbolDiscLook(*this, m_symbolSide));
     }
 
 private:

@@ -51,10 +51,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintSymbolDisc(painter, QRectF(rect()), m_symbol,
-            {.fill = stoneColor(StoneColor::surface, *this),
-                .ink = stoneColor(StoneColor::textTertiary, *this),
-                .symbolSide = symbolSide});
+        paintSymbolDisc(painter, QRectF(rect()), m_symbol, surfaceSymbolDiscLook(*this, symbolSide));
     }
 
 private:
