@@ -42,8 +42,8 @@ ChatTimelineBuilderInput busyThread(int messageCount)
         case 0:
             message.role = QStringLiteral("user");
             message.content = QStringLiteral("Could you look at the release notes for build %1?").arg(round);
-            message.authorId = QStringLiteral("user-1");
-            message.authorType = QStringLiteral("user");
+            message.origin.authorId = QStringLiteral("user-1");
+            message.origin.authorType = QStringLiteral("user");
             break;
         case 1:
             message.role = QStringLiteral("assistant");
@@ -60,7 +60,7 @@ ChatTimelineBuilderInput busyThread(int messageCount)
             message.model = QStringLiteral("claude-sonnet");
             message.tokens = 1200;
             message.turnId = turnId;
-            message.authorType = QStringLiteral("agent");
+            message.origin.authorType = QStringLiteral("agent");
             if (i % 12 == 3)
                 message.generatedFiles = QList<GeneratedFile>{
                     GeneratedFile{.id = benchId("file", i), .name = QStringLiteral("chart.png"),

@@ -8,10 +8,8 @@ size_t qHash(const EnhancedChatMessage &m, size_t seed)
 {
     return hashing::hashFields(
         seed, m.id, m.threadId, m.role, m.content, m.agentRole, m.model, m.provider, m.tokens, m.cost,
-        m.thoughts, m.toolCalls, m.attachments, m.images, m.generatedFiles, m.createdAt, m.authorId,
-        m.authorType, m.isTrustedTaskSource, m.parentMessageId, m.senderName, m.isFromSlack,
-        m.sentIntoRunAgentName, m.sentIntoRunPending, m.sentIntoRunMayAnswerNext, m.sentIntoRunLate,
-        m.answersSentIntoRun, m.isIntermediate, m.isError, m.recoveryActions, m.errorCode,
+        m.thoughts, m.toolCalls, m.attachments, m.images, m.generatedFiles, m.createdAt, m.origin,
+        m.isIntermediate, m.isError, m.recoveryActions, m.errorCode,
         m.failedProvider, m.turnId, m.agentRunId, m.isStopLine, m.stopLine, m.isEncrypted);
 }
 

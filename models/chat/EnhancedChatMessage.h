@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/chat/MessageDetails.h"
+#include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
 
 #include <QtCore/QDateTime>
@@ -14,17 +15,10 @@ namespace quorell {
 
 struct ChatMessage;
 
-// Why a message sent into a running turn did not reach it in time.
-enum class SentIntoRunLate {
-    // The turn had finished; the message is being sent again as a new one.
-    sendingAsNew,
-    // Too late and not delivered (another author's message, or refused).
-    notDelivered,
-};
-
 // One message of a thread in the form the screens use. fromChatMessage fills
 // it from a ChatMessage; the chat screen then fills, on a copy, the sender
-// name, the Slack origin and the sent-into-run fields. No JSON form.
+// name, the Slack origin and the sent-into-run fields of its origin. No JSON
+// form.
 // Identified by id; equality and hashing cover every field.
 struct EnhancedChatMessage
 {
@@ -45,19 +39,7 @@ struct EnhancedChatMessage
     std::optional<QList<ParsedImage>> images{};
     std::optional<QList<GeneratedFile>> generatedFiles{};
     std::optional<QDateTime> createdAt{};
-    std::optional<QString> authorId{};
-    std::optional<QString> authorType{};
-    bool isTrustedTaskSource{false};
-    std::optional<QString> parentMessageId{};
-    std::optional<QString> senderName{};
-    bool isFromSlack{false};
-    // A user message sent into an agent's running turn: that agent's name
-    // ("The agent" when it is not found).
-    std::optional<QString> sentIntoRunAgentName{};
-    bool sentIntoRunPending{false};
-    bool sentIntoRunMayAnswerNext{false};
-    std::optional<SentIntoRunLate> sentIntoRunLate{};
-    bool answersSentIntoRun{false};
+    MessageOrigin origin{};
     bool isIntermediate{false};
     bool isError{false};
     // Valid actions only, in the order the metadata lists them; never absent.

@@ -4,9 +4,9 @@
 
 #include <concepts>
 
-// How the any-JSON types (AnyJSONValue, AnyCodableValue, AnyCodable) plug into
-// the record codec. They read from any JSON value, null included, so their
-// lists, maps and required keys take null as a value.
+// How the any-JSON values (AnyJSON: AnyJSONValue, AnyCodableValue, AnyCodable)
+// plug into the record codec. They read from any JSON value, null included,
+// so their lists, maps and required keys take null as a value.
 namespace quorell::json {
 
 template<typename T>

@@ -182,7 +182,7 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
     bubble.role = assistantRole;
     bubble.content = liveText;
     bubble.agentRole = turn.agentDisplayName;
-    bubble.authorType = QStringLiteral("agent");
+    bubble.origin.authorType = QStringLiteral("agent");
     bubble.isIntermediate = true;
     bubble.isStreaming = !turn.rendererState.isTerminal;
     return ChatTimelineEntry{std::move(bubble)};

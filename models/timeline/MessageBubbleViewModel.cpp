@@ -77,25 +77,25 @@ std::optional<QString> MessageBubbleViewModel::tokenUsageText() const
 
 QString MessageBubbleViewModel::sentIntoRunText(const QString &agentName) const
 {
-    if (sentIntoRunPending)
+    if (origin.sentIntoRunPending)
         return QStringLiteral("Sending to ") + agentName + QChar(0x2026);
-    if (sentIntoRunLate == SentIntoRunLate::notDelivered)
+    if (origin.sentIntoRunLate == SentIntoRunLate::notDelivered)
         return QStringLiteral("Not delivered: ") + agentName + QStringLiteral(" had already finished.");
-    if (sentIntoRunLate == SentIntoRunLate::sendingAsNew)
+    if (origin.sentIntoRunLate == SentIntoRunLate::sendingAsNew)
         return QStringLiteral("Not delivered: ") + agentName
             + QStringLiteral(" had already finished. Sending it as a new message.");
-    if (sentIntoRunMayAnswerNext)
+    if (origin.sentIntoRunMayAnswerNext)
         return agentName + QStringLiteral(" may see this between steps, or answer it next.");
     return agentName + QStringLiteral(" sees this between steps, and may reply or just act on it.");
 }
 
 QString MessageBubbleViewModel::accessibilityLabel() const
 {
-    QString base = speakerLabel(role, agentRole, senderName);
-    if (isFromSlack)
+    QString base = speakerLabel(role, agentRole, origin.senderName);
+    if (origin.isFromSlack)
         base += QStringLiteral(". Asked from Slack");
-    if (sentIntoRunAgentName)
-        base += QStringLiteral(". ") + sentIntoRunText(*sentIntoRunAgentName);
+    if (origin.sentIntoRunAgentName)
+        base += QStringLiteral(". ") + sentIntoRunText(*origin.sentIntoRunAgentName);
     base += QStringLiteral(". ") + spokenContent(content);
     const std::optional<QString> usage = tokenUsageText();
     if (!usage)
@@ -107,7 +107,7 @@ QString MessageBubbleViewModel::accessibilityLabel() const
 std::optional<QString> MessageBubbleViewModel::accessibilityHint() const
 {
     QStringList sentences;
-    if (parentMessageId)
+    if (origin.parentMessageId)
         sentences.append(QStringLiteral("This message is a reply."));
     if (attachments && !attachments->isEmpty())
         sentences.append(countedSentence(attachments->size(), "attachment", "attachments"));
@@ -131,9 +131,9 @@ bool MessageBubbleViewModel::canCreateTasks() const
     // Only a trusted agent's final reply may become tasks; the parse runs last.
     return text::trimWhitespaceAndNewlines(role).toLower() == QLatin1String("assistant")
         && text::isUuid(messageId)
-        && authorId && text::isUuid(*authorId)
-        && authorType && authorType->toLower() == QLatin1String("agent")
-        && isTrustedTaskSource
+        && origin.authorId && text::isUuid(*origin.authorId)
+        && origin.authorType && origin.authorType->toLower() == QLatin1String("agent")
+        && origin.isTrustedTaskSource
         && !isIntermediate
         && !isError
         && !taskDrafts().isEmpty();

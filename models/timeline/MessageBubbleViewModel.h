@@ -2,6 +2,7 @@
 
 #include "models/chat/EnhancedChatMessage.h"
 #include "models/chat/MessageDetails.h"
+#include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
 #include "models/providers/ProviderSetupPrompt.h"
 #include "models/tasks/CreateTaskDraft.h"
@@ -30,20 +31,8 @@ struct MessageBubbleViewModel
     std::optional<QList<FileAttachmentDetail>> attachments{};
     std::optional<QList<ParsedImage>> images{};
     std::optional<QDateTime> createdAt{};
-    std::optional<QString> authorId{};
-    // "agent" for agents.
-    std::optional<QString> authorType{};
-    // Needed before the bubble offers tasks.
-    bool isTrustedTaskSource{false};
-    std::optional<QString> parentMessageId{};
-    std::optional<QString> senderName{};
-    bool isFromSlack{false};
-    // The agent whose running turn this user message was sent into.
-    std::optional<QString> sentIntoRunAgentName{};
-    bool sentIntoRunPending{false};
-    bool sentIntoRunMayAnswerNext{false};
-    std::optional<SentIntoRunLate> sentIntoRunLate{};
-    bool answersSentIntoRun{false};
+    // The message's, as its display form has it.
+    MessageOrigin origin{};
     bool isIntermediate{false};
     bool isStreaming{false};
     bool isError{false};

@@ -57,7 +57,7 @@ bool hasAnswerAfterLastUserMessage(const QList<EnhancedChatMessage> &messages,
     for (qsizetype i = start; i < messages.size(); ++i) {
         const EnhancedChatMessage &message = messages[i];
         if (isFoldedRole(message.role, QLatin1String("assistant")) && hasVisibleContent(message, excludedTurnId)
-            && !message.isIntermediate && !message.answersSentIntoRun)
+            && !message.isIntermediate && !message.origin.answersSentIntoRun)
             return true;
     }
     return false;
@@ -95,17 +95,7 @@ MessageBubbleViewModel makeMessageBubble(const EnhancedChatMessage &message,
         .attachments = message.attachments,
         .images = message.images,
         .createdAt = message.createdAt,
-        .authorId = message.authorId,
-        .authorType = message.authorType,
-        .isTrustedTaskSource = message.isTrustedTaskSource,
-        .parentMessageId = message.parentMessageId,
-        .senderName = message.senderName,
-        .isFromSlack = message.isFromSlack,
-        .sentIntoRunAgentName = message.sentIntoRunAgentName,
-        .sentIntoRunPending = message.sentIntoRunPending,
-        .sentIntoRunMayAnswerNext = message.sentIntoRunMayAnswerNext,
-        .sentIntoRunLate = message.sentIntoRunLate,
-        .answersSentIntoRun = message.answersSentIntoRun,
+        .origin = message.origin,
         .isIntermediate = isIntermediate,
         .isStreaming = isStreaming,
         .isError = message.isError,

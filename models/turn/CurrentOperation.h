@@ -2,6 +2,7 @@
 
 #include "models/chat/AgentTask.h"
 #include "models/chat/RunRecords.h"
+#include "models/common/AnyCodable.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -15,7 +16,6 @@
 // of its turn, in a fixed order of precedence.
 namespace quorell {
 
-struct AnyCodable;
 struct TurnRendererState;
 struct TurnStateInner;
 

@@ -3,7 +3,6 @@
 #include "api/client/APIClient.h"
 #include "api/workspacemcp/WorkspaceMCPAPI.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/NewestAccountLoad.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 
@@ -27,22 +26,18 @@ KeyQuestionStore::Answerer KeyQuestionStore::apiAnswerer(APIClient &client)
 KeyQuestionStore::KeyQuestionStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_list(m_deps.currentAccount, m_deps.loader, [this] { Q_EMIT changed(); })
 {
 }
 
 QList<KeyQuestion> KeyQuestionStore::unansweredQuestions() const
 {
     QList<KeyQuestion> unanswered;
-    for (const KeyQuestion &question : m_questions) {
+    for (const KeyQuestion &question : m_list.items()) {
         if (!m_answered.contains(question.id))
             unanswered.append(question);
     }
     return unanswered;
-}
-
-bool KeyQuestionStore::isCurrent(qint64 session, const QString &accountId) const
-{
-    return m_session == session && m_deps.currentAccount() == accountId;
 }
 
 void KeyQuestionStore::announce(const QString &text)
@@ -52,32 +47,19 @@ void KeyQuestionStore::announce(const QString &text)
 
 QCoro::Task<bool> KeyQuestionStore::refresh()
 {
-    QCoro::Task<AccountLoad<QList<KeyQuestion>>> loading =
-        loadNewestForAccount<QList<KeyQuestion>>(m_deps.currentAccount, m_deps.loader, m_generation, m_lifetime);
-    AccountLoad<QList<KeyQuestion>> loaded = co_await std::move(loading);
-    if (!loaded.current)
-        co_return false;
-    if (!loaded.value) {
-        m_loadFailed = true;
-        Q_EMIT changed();
-        co_return false;
-    }
-    m_questions = std::move(*loaded.value);
-    m_answered.clear();
-    QSet<QString> loadedIds;
-    for (const KeyQuestion &question : m_questions)
-        loadedIds.insert(question.id);
-    m_failedIds.intersect(loadedIds);
-    m_loadFailed = false;
-    Q_EMIT changed();
-    co_return true;
+    QCoro::Task<bool> loading = m_list.refresh([this](QList<KeyQuestion> questions) {
+        m_list.items() = std::move(questions);
+        m_answered.clear();
+        return pendingAnswerIds(m_list.items());
+    });
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QString> choice, std::optional<QString> text,
     AnalyticsEntryPoint entryPoint)
 {
     const std::optional<QString> account = m_deps.currentAccount();
-    if (!account || m_answeringIds.contains(questionId))
+    if (!account || m_list.answeringIds().contains(questionId))
         co_return false;
     std::optional<KeyQuestion> question;
     for (const KeyQuestion &pending : unansweredQuestions()) {
@@ -89,14 +71,12 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     if (!question)
         co_return false;
 
-    const qint64 session = m_session;
+    const qint64 session = m_list.session();
     AnalyticsService &analytics = m_deps.analytics;
     const FeatureAttempt attempt = analytics.startFeatureAttempt(FeatureAction::questionsAnswer, entryPoint, std::nullopt);
-    m_answeringIds.insert(questionId);
-    m_failedIds.remove(questionId);
-    Q_EMIT changed();
+    m_list.answerStarted(questionId);
 
-    const std::weak_ptr<const bool> alive = m_lifetime;
+    const std::weak_ptr<const bool> alive = m_list.alive();
     std::exception_ptr failure;
     try {
         // Named before the await: a braced temporary inside it is destroyed twice.
@@ -112,13 +92,11 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     else
         analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
             analyticsFailureCategory(failure));
-    if (alive.expired() || !isCurrent(session, *account))
+    if (alive.expired() || !m_list.isCurrent(session, *account))
         co_return false;
 
     if (!failure) {
-        m_answeringIds.remove(questionId);
-        // A load started before the answer may still list the question.
-        ++m_generation;
+        m_list.answerApplied(questionId);
         const AlongsideApprovalsOutcome outcome = question->answerOutcome(choice, text);
         m_answered.insert(questionId, outcome);
         Q_EMIT changed();
@@ -131,12 +109,11 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
         co_return true;
     }
 
-    m_failedIds.insert(questionId);
-    Q_EMIT changed();
+    m_list.answerFailed(questionId);
     co_await refresh();
-    if (alive.expired() || !isCurrent(session, *account))
+    if (alive.expired() || !m_list.isCurrent(session, *account))
         co_return false;
-    m_answeringIds.remove(questionId);
+    m_list.answerEnded(questionId);
     Q_EMIT changed();
     bool stillWaiting = false;
     for (const KeyQuestion &pending : unansweredQuestions())
@@ -147,13 +124,8 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
 
 void KeyQuestionStore::reset()
 {
-    ++m_generation;
-    ++m_session;
-    m_questions.clear();
+    m_list.reset();
     m_answered.clear();
-    m_answeringIds.clear();
-    m_failedIds.clear();
-    m_loadFailed = false;
     Q_EMIT changed();
 }
 

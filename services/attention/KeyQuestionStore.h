@@ -2,6 +2,7 @@
 
 #include "models/activity/AlongsideApprovalsOutcome.h"
 #include "models/workspace/KeyQuestion.h"
+#include "services/account/PendingAnswerList.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -11,7 +12,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -31,7 +31,7 @@ class KeyQuestionStore final : public QObject
     Q_OBJECT
 
 public:
-    using Loader = std::function<QCoro::Task<QList<KeyQuestion>>(QString accountId)>;
+    using Loader = PendingAnswerList<KeyQuestion>::Loader;
     using Answerer =
         std::function<QCoro::Task<KeyQuestionAnswerResult>(QString questionId, KeyQuestionAnswer answer, QString accountId)>;
 
@@ -55,13 +55,13 @@ public:
     explicit KeyQuestionStore(Dependencies dependencies, QObject *parent = nullptr);
 
     // As last loaded, in the backend's order.
-    const QList<KeyQuestion> &questions() const { return m_questions; }
+    const QList<KeyQuestion> &questions() const { return m_list.items(); }
     const QHash<QString, AlongsideApprovalsOutcome> &answered() const { return m_answered; }
-    const QSet<QString> &answeringIds() const { return m_answeringIds; }
-    const QSet<QString> &failedIds() const { return m_failedIds; }
-    bool loadFailed() const { return m_loadFailed; }
-    qint64 generation() const { return m_generation; }
-    qint64 session() const { return m_session; }
+    const QSet<QString> &answeringIds() const { return m_list.answeringIds(); }
+    const QSet<QString> &failedIds() const { return m_list.failedIds(); }
+    bool loadFailed() const { return m_list.loadFailed(); }
+    qint64 generation() const { return m_list.generation(); }
+    qint64 session() const { return m_list.session(); }
     // The questions not answered here, in the order of questions().
     QList<KeyQuestion> unansweredQuestions() const;
 
@@ -81,18 +81,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool isCurrent(qint64 session, const QString &accountId) const;
     void announce(const QString &text);
 
     Dependencies m_deps;
-    QList<KeyQuestion> m_questions;
+    PendingAnswerList<KeyQuestion> m_list;
     QHash<QString, AlongsideApprovalsOutcome> m_answered;
-    QSet<QString> m_answeringIds;
-    QSet<QString> m_failedIds;
-    bool m_loadFailed = false;
-    qint64 m_generation = 0;
-    qint64 m_session = 0;
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace quorell

@@ -4,7 +4,6 @@
 #include "api/memory/MemoryAPI.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/NewestAccountLoad.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -43,13 +42,15 @@ std::function<QList<Wyrle>()> MemoryProposalStore::wyrlesOf(const WorkspaceStore
 MemoryProposalStore::MemoryProposalStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_list(m_deps.currentAccount, m_deps.loader, [this] { Q_EMIT changed(); })
 {
 }
 
 QList<MemoryProposal> MemoryProposalStore::pendingProposals() const
 {
     QList<MemoryProposal> pending;
-    std::copy_if(m_proposals.cbegin(), m_proposals.cend(), std::back_inserter(pending),
+    const QList<MemoryProposal> &proposals = m_list.items();
+    std::copy_if(proposals.cbegin(), proposals.cend(), std::back_inserter(pending),
         [](const MemoryProposal &proposal) { return proposal.isPending(); });
     return pending;
 }
@@ -83,51 +84,40 @@ SourceLabels MemoryProposalStore::sourceLabels(const MemoryProposal &proposal) c
     return {.place = place, .detail = detail};
 }
 
-bool MemoryProposalStore::isCurrentSession(qint64 session, const QString &accountId) const
-{
-    return m_session == session && m_deps.currentAccount() == accountId;
-}
-
 QCoro::Task<bool> MemoryProposalStore::refresh()
 {
-    const std::weak_ptr<const bool> alive = m_lifetime;
-    QCoro::Task<AccountLoad<QList<MemoryProposal>>> loading =
-        loadNewestForAccount<QList<MemoryProposal>>(m_deps.currentAccount, m_deps.loader, m_generation, alive);
-    AccountLoad<QList<MemoryProposal>> loaded = co_await std::move(loading);
-    if (!loaded.current)
+    const std::weak_ptr<const bool> alive = m_list.alive();
+    // A load is applied only while it is the newest for the signed-in account.
+    QString account;
+    qint64 generation = 0;
+    QCoro::Task<bool> loading = m_list.refresh([&](QList<MemoryProposal> proposals) {
+        account = m_list.currentAccount().value_or(QString());
+        generation = m_list.generation();
+        m_list.items() = std::move(proposals);
+        return pendingAnswerIds(m_list.items());
+    });
+    if (!co_await std::move(loading))
         co_return false;
-    if (!loaded.value) {
-        m_loadFailed = true;
-        Q_EMIT changed();
-        co_return false;
-    }
-    m_proposals = std::move(*loaded.value);
-    QSet<QString> loadedIds;
-    for (const MemoryProposal &proposal : m_proposals)
-        loadedIds.insert(proposal.id);
-    m_failedIds.intersect(loadedIds);
-    m_loadFailed = false;
-    Q_EMIT changed();
 
-    co_await fetchMissingThreads(loaded.account);
-    co_return !alive.expired() && m_generation == loaded.generation && m_deps.currentAccount() == loaded.account;
+    co_await fetchMissingThreads(account);
+    co_return !alive.expired() && m_list.generation() == generation && m_list.currentAccount() == account;
 }
 
 QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
 {
-    const qint64 session = m_session;
+    const qint64 session = m_list.session();
     QSet<QString> known;
     for (const Thread &thread : m_deps.listedThreads())
         known.insert(thread.id);
     QSet<QString> missing;
-    for (const MemoryProposal &proposal : std::as_const(m_proposals)) {
+    for (const MemoryProposal &proposal : m_list.items()) {
         if (proposal.threadId && !known.contains(*proposal.threadId) && !m_fetchedThreads.contains(*proposal.threadId))
             missing.insert(*proposal.threadId);
     }
     QStringList ordered(missing.cbegin(), missing.cend());
     ordered.sort();
 
-    const std::weak_ptr<const bool> alive = m_lifetime;
+    const std::weak_ptr<const bool> alive = m_list.alive();
     for (const QString &threadId : std::as_const(ordered)) {
         std::optional<Thread> thread;
         try {
@@ -139,7 +129,7 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
             co_return;
         if (!thread)
             continue;
-        if (!isCurrentSession(session, accountId))
+        if (!m_list.isCurrent(session, accountId))
             co_return;
         m_fetchedThreads.insert(threadId, std::move(*thread));
         Q_EMIT changed();
@@ -149,56 +139,54 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
 QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, std::optional<FeatureAttempt> attempt)
 {
     const std::optional<QString> account = m_deps.currentAccount();
-    const bool pending = std::any_of(m_proposals.cbegin(), m_proposals.cend(),
+    const QList<MemoryProposal> &proposals = m_list.items();
+    const bool pending = std::any_of(proposals.cbegin(), proposals.cend(),
         [&](const MemoryProposal &proposal) { return proposal.id == proposalId && proposal.isPending(); });
-    if (!account || m_answeringIds.contains(proposalId) || !pending) {
+    if (!account || m_list.answeringIds().contains(proposalId) || !pending) {
         if (attempt)
             m_deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 AnalyticsFailureCategory::notReady);
         co_return false;
     }
 
-    const qint64 session = m_session;
-    m_answeringIds.insert(proposalId);
-    m_failedIds.remove(proposalId);
-    Q_EMIT changed();
+    const qint64 session = m_list.session();
+    m_list.answerStarted(proposalId);
 
-    const std::weak_ptr<const bool> alive = m_lifetime;
+    const std::weak_ptr<const bool> alive = m_list.alive();
     std::optional<MemoryProposal> reviewed;
     try {
         reviewed = co_await m_deps.reviewer(proposalId, approve, *account);
     } catch (...) {
         // Settled below by reloading: the proposal may be gone or stale.
     }
-    if (alive.expired() || !isCurrentSession(session, *account))
+    if (alive.expired() || !m_list.isCurrent(session, *account))
         co_return false;
 
     if (reviewed) {
-        m_answeringIds.remove(proposalId);
-        // A load started before the answer may still list it as pending.
-        ++m_generation;
-        const auto entry = std::find_if(m_proposals.begin(), m_proposals.end(),
+        m_list.answerApplied(proposalId);
+        QList<MemoryProposal> &listed = m_list.items();
+        const auto entry = std::find_if(listed.begin(), listed.end(),
             [&](const MemoryProposal &proposal) { return proposal.id == proposalId; });
-        if (entry != m_proposals.end())
+        if (entry != listed.end())
             *entry = std::move(*reviewed);
         Q_EMIT changed();
         m_deps.announcer.announce(approve ? QStringLiteral("Approved") : QStringLiteral("Denied"));
         co_return true;
     }
 
-    m_failedIds.insert(proposalId);
-    Q_EMIT changed();
+    m_list.answerFailed(proposalId);
     co_await refresh();
-    if (alive.expired() || !isCurrentSession(session, *account))
+    if (alive.expired() || !m_list.isCurrent(session, *account))
         co_return false;
-    m_answeringIds.remove(proposalId);
-    const auto stillPending = std::find_if(m_proposals.cbegin(), m_proposals.cend(),
+    m_list.answerEnded(proposalId);
+    const QList<MemoryProposal> &reloaded = m_list.items();
+    const auto stillPending = std::find_if(reloaded.cbegin(), reloaded.cend(),
         [&](const MemoryProposal &proposal) { return proposal.id == proposalId && proposal.isPending(); });
     QString announcement;
-    if (stillPending == m_proposals.cend()) {
+    if (stillPending == reloaded.cend()) {
         announcement = QStringLiteral("No longer waiting");
     } else if (approve && stillPending->stale == true) {
-        m_failedIds.remove(proposalId);
+        m_list.forgetFailure(proposalId);
         announcement = QStringLiteral("This change can no longer be approved");
     } else {
         announcement = QStringLiteral("Couldn't confirm your answer. Try again.");
@@ -210,12 +198,7 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
 
 void MemoryProposalStore::reset()
 {
-    ++m_generation;
-    ++m_session;
-    m_proposals.clear();
-    m_answeringIds.clear();
-    m_failedIds.clear();
-    m_loadFailed = false;
+    m_list.reset();
     m_fetchedThreads.clear();
     Q_EMIT changed();
 }

@@ -2,6 +2,7 @@
 
 #include "models/memory/MemoryProposal.h"
 #include "models/workspace/Thread.h"
+#include "services/account/PendingAnswerList.h"
 #include "services/workspace/SourceLabelLookup.h"
 
 #include <QtCore/QHash>
@@ -12,7 +13,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -36,7 +36,7 @@ class MemoryProposalStore final : public QObject
     Q_OBJECT
 
 public:
-    using Loader = std::function<QCoro::Task<QList<MemoryProposal>>(QString accountId)>;
+    using Loader = PendingAnswerList<MemoryProposal>::Loader;
     // Returns the proposal after the review.
     using Reviewer = std::function<QCoro::Task<MemoryProposal>(QString proposalId, bool approve, QString accountId)>;
     using ThreadLoader = std::function<QCoro::Task<Thread>(QString threadId, QString accountId)>;
@@ -65,13 +65,13 @@ public:
 
     // As last loaded, in the server's order; an answered entry is replaced
     // by the server's copy.
-    const QList<MemoryProposal> &proposals() const { return m_proposals; }
-    const QSet<QString> &answeringIds() const { return m_answeringIds; }
-    const QSet<QString> &failedIds() const { return m_failedIds; }
-    bool loadFailed() const { return m_loadFailed; }
+    const QList<MemoryProposal> &proposals() const { return m_list.items(); }
+    const QSet<QString> &answeringIds() const { return m_list.answeringIds(); }
+    const QSet<QString> &failedIds() const { return m_list.failedIds(); }
+    bool loadFailed() const { return m_list.loadFailed(); }
     const QHash<QString, Thread> &fetchedThreads() const { return m_fetchedThreads; }
-    qint64 generation() const { return m_generation; }
-    qint64 session() const { return m_session; }
+    qint64 generation() const { return m_list.generation(); }
+    qint64 session() const { return m_list.session(); }
     // The proposals whose status is "pending", in list order.
     QList<MemoryProposal> pendingProposals() const;
     // Place: the thread's title, else the access key, "About me" or
@@ -95,18 +95,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool isCurrentSession(qint64 session, const QString &accountId) const;
     QCoro::Task<void> fetchMissingThreads(QString accountId);
 
     Dependencies m_deps;
-    QList<MemoryProposal> m_proposals;
-    QSet<QString> m_answeringIds;
-    QSet<QString> m_failedIds;
-    bool m_loadFailed = false;
+    PendingAnswerList<MemoryProposal> m_list;
     QHash<QString, Thread> m_fetchedThreads;
-    qint64 m_generation = 0;
-    qint64 m_session = 0;
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace quorell

@@ -6,7 +6,6 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/NewestAccountLoad.h"
 #include "services/analytics/AnalyticsService.h"
 
 #include <algorithm>
@@ -30,6 +29,7 @@ SlackDraftStore::Answerer SlackDraftStore::apiAnswerer(APIClient &client)
 SlackDraftStore::SlackDraftStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_list(m_deps.currentAccount, m_deps.loader, [this] { Q_EMIT changed(); })
 {
 }
 
@@ -96,20 +96,16 @@ bool SlackDraftStore::isDeliveryUncertain(const std::exception_ptr &error)
     }
 }
 
-bool SlackDraftStore::isCurrentSession(qint64 session, const QString &accountId) const
-{
-    return m_session == session && m_deps.currentAccount() == accountId;
-}
-
 bool SlackDraftStore::holdsDraft(const QString &draftId) const
 {
-    return std::any_of(m_drafts.cbegin(), m_drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
+    const QList<SlackDraft> &drafts = m_list.items();
+    return std::any_of(drafts.cbegin(), drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
 }
 
 void SlackDraftStore::keepDraft(const std::optional<SlackDraft> &draft)
 {
     if (draft && !holdsDraft(draft->id))
-        m_drafts.append(*draft);
+        m_list.items().append(*draft);
 }
 
 void SlackDraftStore::announce(const QString &text)
@@ -119,19 +115,15 @@ void SlackDraftStore::announce(const QString &text)
 
 QCoro::Task<bool> SlackDraftStore::refresh()
 {
-    QCoro::Task<AccountLoad<QList<SlackDraft>>> loading =
-        loadNewestForAccount<QList<SlackDraft>>(m_deps.currentAccount, m_deps.loader, m_generation, m_lifetime);
-    AccountLoad<QList<SlackDraft>> loaded = co_await std::move(loading);
-    if (!loaded.current)
-        co_return false;
-    if (!loaded.value) {
-        m_loadFailed = true;
-        Q_EMIT changed();
-        co_return false;
-    }
+    QCoro::Task<bool> loading =
+        m_list.refresh([this](QList<SlackDraft> loaded) { return applyLoaded(std::move(loaded)); });
+    co_return co_await std::move(loading);
+}
 
+QSet<QString> SlackDraftStore::applyLoaded(QList<SlackDraft> loaded)
+{
     QSet<QString> listed;
-    for (const SlackDraft &draft : std::as_const(*loaded.value))
+    for (const SlackDraft &draft : std::as_const(loaded))
         listed.insert(draft.id);
     // Still waiting after an unconfirmed send: it was not sent after all.
     QSet<QString> settled = m_unconfirmedIds;
@@ -139,42 +131,38 @@ QCoro::Task<bool> SlackDraftStore::refresh()
     for (const QString &id : std::as_const(settled)) {
         m_unconfirmedIds.remove(id);
         m_results.remove(id);
-        m_failedIds.insert(id);
+        m_list.noteFailure(id);
     }
-    QList<SlackDraft> drafts = std::move(*loaded.value);
-    for (const SlackDraft &draft : std::as_const(m_drafts)) {
-        if (!listed.contains(draft.id) && (m_results.contains(draft.id) || m_answeringIds.contains(draft.id)))
-            drafts.append(draft);
+    QList<SlackDraft> &drafts = m_list.items();
+    for (const SlackDraft &draft : std::as_const(drafts)) {
+        if (!listed.contains(draft.id) && (m_results.contains(draft.id) || m_list.answeringIds().contains(draft.id)))
+            loaded.append(draft);
     }
-    m_drafts = std::move(drafts);
+    drafts = std::move(loaded);
     QSet<QString> stillShown = listed;
-    stillShown.unite(m_answeringIds);
-    m_failedIds.intersect(stillShown);
+    stillShown.unite(m_list.answeringIds());
     m_listedIds = std::move(listed);
-    m_loadFailed = false;
-    Q_EMIT changed();
-    co_return true;
+    return stillShown;
 }
 
 QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::optional<FeatureAttempt> attempt)
 {
     const std::optional<QString> account = m_deps.currentAccount();
     AnalyticsService &analytics = m_deps.analytics;
-    if (!account || m_answeringIds.contains(draftId) || m_results.contains(draftId) || !holdsDraft(draftId)) {
+    if (!account || m_list.answeringIds().contains(draftId) || m_results.contains(draftId) || !holdsDraft(draftId)) {
         if (attempt)
             analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
                 AnalyticsFailureCategory::notReady);
         co_return false;
     }
 
-    const qint64 session = m_session;
+    const qint64 session = m_list.session();
+    const QList<SlackDraft> &drafts = m_list.items();
     const std::optional<SlackDraft> shown =
-        *std::find_if(m_drafts.cbegin(), m_drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
-    m_answeringIds.insert(draftId);
-    m_failedIds.remove(draftId);
-    Q_EMIT changed();
+        *std::find_if(drafts.cbegin(), drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
+    m_list.answerStarted(draftId);
 
-    const std::weak_ptr<const bool> alive = m_lifetime;
+    const std::weak_ptr<const bool> alive = m_list.alive();
     std::optional<SlackDraftResult> result;
     std::exception_ptr failure;
     try {
@@ -190,15 +178,13 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         // counts here.
         if (result->status == SlackDraftResult::unknownStatus && attempt)
             analytics.discardAttempt(attempt->id);
-        if (!isCurrentSession(session, *account))
+        if (!m_list.isCurrent(session, *account))
             co_return false;
-        m_answeringIds.remove(draftId);
-        // A load started before the answer may still list the draft.
-        ++m_generation;
+        m_list.answerApplied(draftId);
         m_results.insert(draftId, *result);
         const bool settled = result->isSettled();
         if (settled)
-            m_drafts.removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
+            m_list.items().removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
         else
             keepDraft(shown);
         Q_EMIT changed();
@@ -206,13 +192,13 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         co_return settled;
     }
 
-    if (!isCurrentSession(session, *account))
+    if (!m_list.isCurrent(session, *account))
         co_return false;
     if (approve && isDeliveryUncertain(failure)) {
         if (attempt)
             analytics.discardAttempt(attempt->id);
         const SlackDraftResult unknown{.status = SlackDraftResult::unknownStatus};
-        m_answeringIds.remove(draftId);
+        m_list.answerEnded(draftId);
         m_results.insert(draftId, unknown);
         m_unconfirmedIds.insert(draftId);
         keepDraft(shown);
@@ -222,15 +208,14 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         co_return false;
     }
 
-    m_failedIds.insert(draftId);
-    Q_EMIT changed();
+    m_list.answerFailed(draftId);
     const bool reloaded = co_await refresh();
-    if (alive.expired() || !isCurrentSession(session, *account))
+    if (alive.expired() || !m_list.isCurrent(session, *account))
         co_return false;
-    m_answeringIds.remove(draftId);
+    m_list.answerEnded(draftId);
     if (reloaded && !m_listedIds.contains(draftId)) {
-        m_drafts.removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
-        m_failedIds.remove(draftId);
+        m_list.items().removeIf([&](const SlackDraft &draft) { return draft.id == draftId; });
+        m_list.forgetFailure(draftId);
         Q_EMIT changed();
         announce(QStringLiteral("No longer waiting"));
     } else {
@@ -242,15 +227,10 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
 
 void SlackDraftStore::reset()
 {
-    ++m_generation;
-    ++m_session;
-    m_drafts.clear();
+    m_list.reset();
     m_results.clear();
-    m_answeringIds.clear();
-    m_failedIds.clear();
     m_listedIds.clear();
     m_unconfirmedIds.clear();
-    m_loadFailed = false;
     Q_EMIT changed();
 }
 

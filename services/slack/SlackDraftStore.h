@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/slack/SlackDraft.h"
+#include "services/account/PendingAnswerList.h"
 #include "services/workspace/SourceLabelLookup.h"
 
 #include <QtCore/QHash>
@@ -12,7 +13,6 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace quorell {
@@ -36,7 +36,7 @@ class SlackDraftStore final : public QObject
     Q_OBJECT
 
 public:
-    using Loader = std::function<QCoro::Task<QList<SlackDraft>>(QString accountId)>;
+    using Loader = PendingAnswerList<SlackDraft>::Loader;
     // approve true sends the draft, false declines it.
     using Answerer = std::function<QCoro::Task<SlackDraftResult>(QString draftId, bool approve, QString accountId)>;
 
@@ -59,14 +59,14 @@ public:
 
     // The last applied list in server order, then older drafts kept for
     // their result or their answer in flight.
-    const QList<SlackDraft> &drafts() const { return m_drafts; }
+    const QList<SlackDraft> &drafts() const { return m_list.items(); }
     const QHash<QString, SlackDraftResult> &results() const { return m_results; }
-    bool loadFailed() const { return m_loadFailed; }
-    const QSet<QString> &answeringIds() const { return m_answeringIds; }
+    bool loadFailed() const { return m_list.loadFailed(); }
+    const QSet<QString> &answeringIds() const { return m_list.answeringIds(); }
     // Failed without a result: the cards offer to try again.
-    const QSet<QString> &failedIds() const { return m_failedIds; }
-    qint64 generation() const { return m_generation; }
-    qint64 session() const { return m_session; }
+    const QSet<QString> &failedIds() const { return m_list.failedIds(); }
+    qint64 generation() const { return m_list.generation(); }
+    qint64 session() const { return m_list.session(); }
 
     // The recorded result's text unless it was sent or declined; none
     // without a result.
@@ -93,22 +93,17 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool isCurrentSession(qint64 session, const QString &accountId) const;
     bool holdsDraft(const QString &draftId) const;
     void keepDraft(const std::optional<SlackDraft> &draft);
+    // Merges a loaded list into the drafts kept; the ids still shown.
+    QSet<QString> applyLoaded(QList<SlackDraft> loaded);
     void announce(const QString &text);
 
     Dependencies m_deps;
-    QList<SlackDraft> m_drafts;
+    PendingAnswerList<SlackDraft> m_list;
     QHash<QString, SlackDraftResult> m_results;
-    bool m_loadFailed = false;
-    QSet<QString> m_answeringIds;
-    QSet<QString> m_failedIds;
-    qint64 m_generation = 0;
-    qint64 m_session = 0;
     QSet<QString> m_listedIds;
     QSet<QString> m_unconfirmedIds;
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace quorell

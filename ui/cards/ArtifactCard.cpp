@@ -7,6 +7,7 @@
 #include "ui/design/ColorSchemeFollower.h"
 #include "ui/design/Panel.h"
 #include "ui/design/StonePalette.h"
+#include "ui/design/SymbolDisc.h"
 #include "ui/design/Symbols.h"
 #include "ui/design/Typography.h"
 #include "ui/message/InlineGeneratedImage.h"
@@ -121,11 +122,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(stoneColor(StoneColor::border, *this), 1));
-        painter.setBrush(stoneColor(StoneColor::surface, *this));
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        symbolIcon(m_symbol, stoneColor(StoneColor::textTertiary, *this)).paint(&painter, QRect(6, 6, 16, 16));
+        SymbolDiscLook look = surfaceSymbolDiscLook(*this, 16);
+        look.outline = stoneColor(StoneColor::border, *this);
+        paintSymbolDisc(painter, QRectF(rect()), m_symbol, look);
     }
 
 private:

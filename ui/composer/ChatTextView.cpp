@@ -58,7 +58,7 @@ ChatTextView::ChatTextView(Clock &holdClock, QWidget *parent) : QTextEdit(parent
 // The hold task goes with the group; it never touches the view again.
 ChatTextView::~ChatTextView() = default;
 
-void ChatTextView::setCallbacks(Callbacks callbacks)
+void ChatTextView::setCallbacks(ChatTextActions callbacks)
 {
     m_callbacks = std::move(callbacks);
 }

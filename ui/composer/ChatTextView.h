@@ -2,12 +2,11 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
-#include "ui/composer/PasteboardImages.h"
+#include "ui/composer/ChatTextActions.h"
 
 #include <QtWidgets/QTextEdit>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 namespace quorell {
@@ -30,24 +29,10 @@ public:
     static constexpr int kTextInsetWidth = 4;
     static constexpr int kTextInsetHeight = 7;
 
-    // What the view hands on; an absent callback leaves the key or the data
-    // to the plain text view.
-    struct Callbacks
-    {
-        std::function<void()> onSend{};
-        // The Space hold works only when all three are set.
-        std::function<void()> onVoiceHoldStart{};
-        std::function<void()> onVoiceHoldStop{};
-        std::function<void()> onVoiceHoldCancel{};
-        std::function<void()> onEscape{};
-        std::function<void(bool focused)> onFocusChange{};
-        std::function<void(const PastedImages &images)> onAttachImages{};
-    };
-
     explicit ChatTextView(Clock &holdClock, QWidget *parent = nullptr);
     ~ChatTextView() override;
 
-    void setCallbacks(Callbacks callbacks);
+    void setCallbacks(ChatTextActions callbacks);
 
     // The text as typed: lines joined by "\n", every other character kept
     // (toPlainText() would turn no-break spaces into spaces).
@@ -86,7 +71,7 @@ private:
     void reportFocus();
 
     Clock &m_holdClock;
-    Callbacks m_callbacks;
+    ChatTextActions m_callbacks;
     TaskGroup m_holdTasks;
     std::optional<TaskHandle> m_spaceHold;
     bool m_isSpaceHoldRecording = false;

@@ -19,7 +19,7 @@ MessageBubbleViewModel DraftSubmittedMessageView::submittedMessage(const QString
     message.threadId = QString();
     message.role = QStringLiteral("user");
     message.content = text;
-    message.authorType = QStringLiteral("user");
+    message.origin.authorType = QStringLiteral("user");
     return message;
 }
 

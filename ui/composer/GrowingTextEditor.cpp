@@ -56,16 +56,10 @@ void GrowingTextEditor::showEvent(QShowEvent *event)
 
 void GrowingTextEditor::installCallbacks()
 {
-    ChatTextView::Callbacks callbacks{.onSend = {},
-        .onVoiceHoldStart = m_inputs.onVoiceHoldStart,
-        .onVoiceHoldStop = m_inputs.onVoiceHoldStop,
-        .onVoiceHoldCancel = m_inputs.onVoiceHoldCancel,
-        .onEscape = m_inputs.onEscape,
-        .onFocusChange = m_inputs.onFocusChange,
-        .onAttachImages = m_inputs.onAttachImages};
-    if (m_inputs.onSend) {
+    ChatTextActions callbacks = m_inputs.actions;
+    if (m_inputs.actions.onSend) {
         // Return leaves the caret in the field after sending.
-        callbacks.onSend = [send = m_inputs.onSend, view = QPointer<ChatTextView>(m_view)] {
+        callbacks.onSend = [send = m_inputs.actions.onSend, view = QPointer<ChatTextView>(m_view)] {
             send();
             if (view && view->isVisible())
                 view->setFocus(Qt::OtherFocusReason);

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "ui/composer/PasteboardImages.h"
+#include "ui/composer/ChatTextActions.h"
 
 #include <QtWidgets/QWidget>
-
-#include <functional>
 
 namespace quorell {
 
@@ -30,14 +28,8 @@ public:
         bool isDisabled = false;
         // Keyboard focus once, when first shown.
         bool autoFocus = false;
-        std::function<void()> onSend{};
-        std::function<void()> onVoiceHoldStart{};
-        std::function<void()> onVoiceHoldStop{};
-        std::function<void()> onVoiceHoldCancel{};
-        std::function<void()> onEscape{};
-        std::function<void(bool focused)> onFocusChange{};
-        // Pasted or dropped images (imagesOnPasteboard).
-        std::function<void(const PastedImages &images)> onAttachImages{};
+        // Sending leaves the caret in the field.
+        ChatTextActions actions{};
     };
 
     // The Space hold waits on the clock.

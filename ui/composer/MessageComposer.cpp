@@ -279,16 +279,18 @@ void MessageComposer::refreshEditor()
     m_editor->setInputs({
         .isDisabled = in.isDisabled,
         .autoFocus = in.autoFocus,
-        .onSend = messageComposerCall(m_model, &MessageComposerModel::send),
-        .onVoiceHoldStart = voice.onVoiceHoldStart,
-        .onVoiceHoldStop = voice.onVoiceHoldStop,
-        .onVoiceHoldCancel = voice.onVoiceHoldCancel,
-        .onEscape = voice.onEscape,
-        .onFocusChange = [self](bool focused) {
-            if (self)
-                self->editorFocusChanged(focused);
+        .actions = {
+            .onSend = messageComposerCall(m_model, &MessageComposerModel::send),
+            .onVoiceHoldStart = voice.onVoiceHoldStart,
+            .onVoiceHoldStop = voice.onVoiceHoldStop,
+            .onVoiceHoldCancel = voice.onVoiceHoldCancel,
+            .onEscape = voice.onEscape,
+            .onFocusChange = [self](bool focused) {
+                if (self)
+                    self->editorFocusChanged(focused);
+            },
+            .onAttachImages = std::move(onAttachImages),
         },
-        .onAttachImages = std::move(onAttachImages),
     });
 }
 

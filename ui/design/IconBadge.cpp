@@ -1,10 +1,8 @@
 #include "ui/design/IconBadge.h"
 
-#include "ui/design/Symbols.h"
+#include "ui/design/SymbolDisc.h"
 
 #include <QtGui/QPainter>
-
-#include <cmath>
 
 namespace quorell {
 
@@ -20,22 +18,10 @@ IconBadge::IconBadge(const QString &icon, int size, const DynamicColor &color, Q
 void IconBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QColor color = m_color.resolved(colorSchemeOf(palette()));
     QColor disc = color;
     disc.setAlphaF(0.2f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(disc);
-    painter.drawEllipse(QRectF(rect()));
-    const qreal symbolSide = width() * 0.45;
-    const QRectF symbolArea(QPointF((width() - symbolSide) / 2, (height() - symbolSide) / 2),
-        QSizeF(symbolSide, symbolSide));
-    // Drawn from a pixmap a little larger, so a fractional side stays sharp.
-    const int pixels = int(std::ceil(symbolSide * devicePixelRatioF()));
-    const QPixmap symbol = symbolIcon(m_icon, color).pixmap(QSize(pixels, pixels));
-    if (!symbol.isNull())
-        painter.drawPixmap(symbolArea, symbol, QRectF(symbol.rect()));
+    paintSymbolDisc(painter, QRectF(rect()), m_icon, {.fill = disc, .ink = color, .symbolSide = width() * 0.45});
 }
 
 } // namespace quorell

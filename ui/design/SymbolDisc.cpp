@@ -4,24 +4,44 @@
 #include "ui/design/Symbols.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPen>
 
 namespace quorell {
+
+void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &symbol, const SymbolDiscLook &look)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setBrush(look.fill);
+    if (look.outline) {
+        painter.setPen(QPen(*look.outline, 1.0));
+        painter.drawEllipse(square.adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(square);
+    }
+    const qreal side = look.symbolSide;
+    const QRectF area(square.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    paintIconSharp(painter, area, symbolIcon(symbol, look.ink));
+    painter.restore();
+}
+
+SymbolDiscLook surfaceSymbolDiscLook(const QWidget &widget, qreal symbolSide)
+{
+    return {.fill = stoneColor(StoneColor::surface, widget),
+        .ink = stoneColor(StoneColor::textTertiary, widget),
+        .symbolSide = symbolSide};
+}
 
 void paintSymbolDisc(QPainter &painter, const QRectF &square, const QString &symbol, IconTint tint,
     const QString &fallback, ColorScheme scheme)
 {
     const IconTintColors &colors = iconTintColors(tint);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.fill.resolved(scheme));
-    painter.drawEllipse(square);
-    const QString shown = hasSymbol(symbol) ? symbol : fallback;
-    const qreal side = square.width() * 0.58;
-    const QRectF area(square.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    paintIconSharp(painter, area, symbolIcon(shown, colors.ink.resolved(scheme)));
-    painter.restore();
+    paintSymbolDisc(painter, square, hasSymbol(symbol) ? symbol : fallback,
+        {.fill = colors.fill.resolved(scheme),
+            .ink = colors.ink.resolved(scheme),
+            .symbolSide = square.width() * 0.58});
 }
 
 SymbolDisc::SymbolDisc(const QString &symbol, IconTint tint, int size, const QString &fallback, QWidget *parent)

@@ -85,15 +85,16 @@ protected:
     {
         const RichMessageBubble::Inputs &inputs = bubble.inputs();
         const MessageBubbleViewModel &message = inputs.message;
-        m_sender->setVisible(message.senderName.has_value());
-        m_sender->setText(message.senderName.value_or(QString()));
-        m_slack->setVisible(message.isFromSlack);
+        const MessageOrigin &origin = message.origin;
+        m_sender->setVisible(origin.senderName.has_value());
+        m_sender->setText(origin.senderName.value_or(QString()));
+        m_slack->setVisible(origin.isFromSlack);
         m_preview->setVisible(inputs.parentPreview.has_value());
         m_preview->setText(inputs.parentPreview.value_or(QString()));
         m_surface->text().setMessage(message);
-        m_sentIntoRun->setVisible(message.sentIntoRunAgentName.has_value());
-        m_sentIntoRun->setText(message.sentIntoRunAgentName ? message.sentIntoRunText(*message.sentIntoRunAgentName)
-                                                            : QString());
+        m_sentIntoRun->setVisible(origin.sentIntoRunAgentName.has_value());
+        m_sentIntoRun->setText(
+            origin.sentIntoRunAgentName ? message.sentIntoRunText(*origin.sentIntoRunAgentName) : QString());
     }
 
     // Left of what the stack shows, with a gap, centred on it.

@@ -3,7 +3,7 @@
 #include "ui/design/GrowingTextEdit.h"
 #include "ui/design/RoundedShapes.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
+#include "ui/design/SymbolDisc.h"
 #include "ui/design/Typography.h"
 #include "ui/timeline/TimelineRowLabel.h"
 
@@ -31,12 +31,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(stoneColor(StoneColor::surface, *this));
-        painter.drawEllipse(rect());
-        const QRect area((width() - m_symbolSide) / 2, (height() - m_symbolSide) / 2, m_symbolSide, m_symbolSide);
-        symbolIcon(m_symbol, stoneColor(StoneColor::textTertiary, *this)).paint(&painter, area);
+        paintSymbolDisc(painter, QRectF(rect()), m_symbol, surfaceSymbolDiscLook(*this, m_symbolSide));
     }
 
 private:

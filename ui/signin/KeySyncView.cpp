@@ -7,7 +7,7 @@
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
-#include "ui/design/Symbols.h"
+#include "ui/design/SymbolDisc.h"
 #include "ui/design/Typography.h"
 #include "ui/sidebar/SymbolMark.h"
 #include "ui/signin/ScreenLabel.h"
@@ -51,12 +51,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(stoneColor(StoneColor::surface, *this));
-        painter.drawEllipse(rect());
-        const QRectF symbolArea((width() - symbolSide) / 2.0, (height() - symbolSide) / 2.0, symbolSide, symbolSide);
-        paintIconSharp(painter, symbolArea, symbolIcon(m_symbol, stoneColor(StoneColor::textTertiary, *this)));
+        paintSymbolDisc(painter, QRectF(rect()), m_symbol, surfaceSymbolDiscLook(*this, symbolSide));
     }
 
 private:

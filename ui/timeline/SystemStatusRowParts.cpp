@@ -1,6 +1,6 @@
 #include "ui/timeline/SystemStatusRowParts.h"
 
-#include "ui/design/Symbols.h"
+#include "ui/design/SymbolDisc.h"
 #include "ui/design/Typography.h"
 
 #include <QtGui/QFontMetrics>
@@ -42,15 +42,12 @@ void SystemStatusIcon::setSymbol(const QString &symbol, StoneColor ink)
 void SystemStatusIcon::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = stoneColor(m_ink, *this);
-    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(stoneColor(StoneColor::surface, *this));
-    painter.setPen(QPen(statusFaded(ink, statusRingOpacity), 1.0));
-    painter.drawEllipse(circle);
-    const QRect symbolRect((side - statusSymbolSide) / 2, (side - statusSymbolSide) / 2, statusSymbolSide,
-        statusSymbolSide);
-    symbolIcon(m_symbol, ink).paint(&painter, symbolRect);
+    paintSymbolDisc(painter, QRectF(rect()), m_symbol,
+        {.fill = stoneColor(StoneColor::surface, *this),
+            .ink = ink,
+            .symbolSide = statusSymbolSide,
+            .outline = statusFaded(ink, statusRingOpacity)});
 }
 
 SystemStatusBadge::SystemStatusBadge(QWidget *parent) : QWidget(parent)

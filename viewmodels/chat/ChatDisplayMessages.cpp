@@ -49,21 +49,21 @@ EnhancedChatMessage ChatDisplayMessages::enhancedMessage(const ChatMessage &mess
         const std::optional<QString> roleName = roleId ? m_vm.roleName(*roleId) : std::nullopt;
         enhanced.agentRole = roleName ? roleName : m_vm.thread().agentName;
     }
-    enhanced.isFromSlack = false;
-    enhanced.sentIntoRunAgentName.reset();
-    enhanced.sentIntoRunPending = false;
-    enhanced.sentIntoRunMayAnswerNext = false;
-    enhanced.sentIntoRunLate.reset();
-    enhanced.answersSentIntoRun = false;
+    enhanced.origin.isFromSlack = false;
+    enhanced.origin.sentIntoRunAgentName.reset();
+    enhanced.origin.sentIntoRunPending = false;
+    enhanced.origin.sentIntoRunMayAnswerNext = false;
+    enhanced.origin.sentIntoRunLate.reset();
+    enhanced.origin.answersSentIntoRun = false;
     return applyingMessageMarkers(std::move(enhanced), message);
 }
 
 EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMessage decorated,
     const ChatMessage &message) const
 {
-    decorated.senderName = senderName(message);
-    decorated.isFromSlack = message.metadataText(QStringLiteral("source")) == QLatin1String("slack");
-    decorated.answersSentIntoRun =
+    decorated.origin.senderName = senderName(message);
+    decorated.origin.isFromSlack = message.metadataText(QStringLiteral("source")) == QLatin1String("slack");
+    decorated.origin.answersSentIntoRun =
         message.role == QLatin1String("assistant") && message.metadataFlag(QStringLiteral("steering_reply"));
 
     const bool isSentIntoRun = message.role == displayUserRole && message.metadata && !message.metadata->isEmpty()
@@ -72,11 +72,11 @@ EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMess
         return decorated;
     const std::optional<QString> steeredRoleId = message.metadataText(QStringLiteral("steering_role_id"));
     const std::optional<QString> steeredName = steeredRoleId ? m_vm.roleName(*steeredRoleId) : std::nullopt;
-    decorated.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
-    decorated.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
+    decorated.origin.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
+    decorated.origin.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
     const std::optional<QString> route = message.metadataText(QStringLiteral("steering_route"));
-    decorated.sentIntoRunMayAnswerNext = route == QLatin1String("cloud") || route == QLatin1String("openclaw");
-    decorated.sentIntoRunLate = sentIntoRunLate(message);
+    decorated.origin.sentIntoRunMayAnswerNext = route == QLatin1String("cloud") || route == QLatin1String("openclaw");
+    decorated.origin.sentIntoRunLate = sentIntoRunLate(message);
     return decorated;
 }
 

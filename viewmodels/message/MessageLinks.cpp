@@ -9,9 +9,11 @@ MessageLinkWork messageLinkWork(const MessageBubbleViewModel &message, const std
 {
     if (message.isIntermediate)
         return MessageLinkWork::none;
-    const bool byAgent = message.authorType && message.authorType->compare(QLatin1String("agent"), Qt::CaseInsensitive) == 0;
-    const bool ownMessage = message.role == QLatin1String("user") && !byAgent && message.authorId && currentUserId
-        && !currentUserId->isEmpty() && message.authorId->compare(*currentUserId, Qt::CaseInsensitive) == 0;
+    const MessageOrigin &origin = message.origin;
+    const bool byAgent =
+        origin.authorType && origin.authorType->compare(QLatin1String("agent"), Qt::CaseInsensitive) == 0;
+    const bool ownMessage = message.role == QLatin1String("user") && !byAgent && origin.authorId && currentUserId
+        && !currentUserId->isEmpty() && origin.authorId->compare(*currentUserId, Qt::CaseInsensitive) == 0;
     return ownMessage ? MessageLinkWork::fetchPreview : MessageLinkWork::offerPrompt;
 }
 

@@ -12,21 +12,21 @@ namespace quorell {
 AssetFanoutCoordinator::AssetFanoutCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_contextSlot(m_deps.currentAccountUserID)
 {
 }
 
 bool AssetFanoutCoordinator::canSubmit() const
 {
-    return !m_isLoading && !m_isSubmitting && m_context
-        && m_deps.currentAccountUserID() == m_context->accountUserID && validatedSelection(*m_context);
+    return !m_isLoading && !m_isSubmitting && m_contextSlot.isSignedIn()
+        && validatedSelection(*m_contextSlot.context());
 }
 
 void AssetFanoutCoordinator::setContext(const AssetHandoffContext &context)
 {
-    if (m_context == context)
+    if (!m_contextSlot.adopt(context))
         return;
-    ++m_generation;
-    assign(m_context, std::optional<AssetHandoffContext>(context), Field::context);
+    Q_EMIT changed(Field::context);
     assign(m_roles, {}, Field::roles);
     assign(m_discussions, {}, Field::discussions);
     assign(m_selectedRoleIds, {}, Field::selectedRoleIds);
@@ -87,31 +87,19 @@ void AssetFanoutCoordinator::setInstruction(const QString &text)
 
 void AssetFanoutCoordinator::sendAsNewRequest()
 {
-    if (!m_context)
+    const std::optional<AssetHandoffContext> &context = m_contextSlot.context();
+    if (!context)
         return;
-    m_deps.operations.remove(m_context->accountUserID, m_context->sourceAssetId);
+    m_deps.operations.remove(context->accountUserID, context->sourceAssetId);
     assign(m_hasUnfinishedEarlierSend, false, Field::hasUnfinishedEarlierSend);
     assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
     assign(m_errorMessage, {}, Field::errorMessage);
     assign(m_partialResult, {}, Field::partialResult);
 }
 
-std::optional<AssetFanoutCoordinator::Snapshot> AssetFanoutCoordinator::snapshot() const
-{
-    if (!m_context || m_deps.currentAccountUserID() != m_context->accountUserID)
-        return std::nullopt;
-    return Snapshot{.context = *m_context, .generation = m_generation};
-}
-
-bool AssetFanoutCoordinator::isSnapshotCurrent(const Snapshot &snapshot) const
-{
-    return m_generation == snapshot.generation && m_context == snapshot.context
-        && m_deps.currentAccountUserID() == snapshot.context.accountUserID;
-}
-
 bool AssetFanoutCoordinator::isLoadCurrent(const Snapshot &snapshot, const std::optional<QUuid> &loadId) const
 {
-    return isSnapshotCurrent(snapshot) && m_activeLoadId == loadId;
+    return m_contextSlot.isCurrent(snapshot) && m_activeLoadId == loadId;
 }
 
 void AssetFanoutCoordinator::clearOutcome()
@@ -161,7 +149,7 @@ std::optional<AssetFanoutCoordinator::Selection> AssetFanoutCoordinator::validat
 
 void AssetFanoutCoordinator::endSubmitting(const Snapshot &snapshot)
 {
-    if (m_generation == snapshot.generation)
+    if (m_contextSlot.isUnchangedSince(snapshot))
         assign(m_isSubmitting, false, Field::isSubmitting);
 }
 

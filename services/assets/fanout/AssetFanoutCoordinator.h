@@ -8,6 +8,7 @@
 #include "services/assets/fanout/AssetFanoutResult.h"
 #include "services/assets/handoff/AssetAgentDestinations.h"
 #include "services/assets/handoff/AssetHandoffContext.h"
+#include "services/assets/handoff/AssetHandoffContextSlot.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -92,7 +93,7 @@ public:
 
     explicit AssetFanoutCoordinator(Dependencies dependencies, QObject *parent = nullptr);
 
-    const std::optional<AssetHandoffContext> &context() const { return m_context; }
+    const std::optional<AssetHandoffContext> &context() const { return m_contextSlot.context(); }
     // The agents the person may choose.
     const QList<Role> &roles() const { return m_roles; }
     // The threads that can show the summary.
@@ -140,12 +141,7 @@ Q_SIGNALS:
     void changed(AssetFanoutCoordinator::Field field);
 
 private:
-    // What an asynchronous step started with.
-    struct Snapshot
-    {
-        AssetHandoffContext context;
-        quint64 generation = 0;
-    };
+    using Snapshot = AssetHandoffSnapshot;
     // The choice as it is sent.
     struct Selection
     {
@@ -164,8 +160,6 @@ private:
         Q_EMIT changed(field);
     }
 
-    std::optional<Snapshot> snapshot() const;
-    bool isSnapshotCurrent(const Snapshot &snapshot) const;
     bool isLoadCurrent(const Snapshot &snapshot, const std::optional<QUuid> &loadId) const;
     // Clears the outcome of the last send, unless it conflicts.
     void clearOutcome();
@@ -179,7 +173,7 @@ private:
     void endSubmitting(const Snapshot &snapshot);
 
     Dependencies m_deps;
-    std::optional<AssetHandoffContext> m_context;
+    AssetHandoffContextSlot m_contextSlot;
     QList<Role> m_roles;
     QList<Thread> m_discussions;
     QStringList m_selectedRoleIds;
@@ -192,8 +186,6 @@ private:
     std::optional<bool> m_agentsStartedAfterStop;
     bool m_hasUnfinishedEarlierSend = false;
     bool m_earlierSendConflicts = false;
-    // Moves with every different context.
-    quint64 m_generation = 0;
     // The load whose results may still be applied.
     std::optional<QUuid> m_activeLoadId;
 };

@@ -1,6 +1,7 @@
 #include "services/assets/fanout/AssetFanoutCoordinator.h"
 
 #include "base/text/NormalizedUUIDString.h"
+#include "services/assets/handoff/AssetAgentDestinationLoad.h"
 
 #include <QtCore/QPointer>
 
@@ -8,28 +9,9 @@
 
 namespace quorell {
 
-namespace {
-
-// One list load run to its end: its list, or none whatever made it fail.
-// The loader is copied into the coroutine, so it outlives the coordinator.
-template <typename T>
-QCoro::Task<std::optional<QList<T>>> settledFanoutLoad(
-    std::function<QCoro::Task<QList<T>>(QString, QString, CancellationToken)> load, QString wyrleId,
-    QString accountUserID, CancellationToken token)
-{
-    try {
-        QCoro::Task<QList<T>> loading = load(std::move(wyrleId), std::move(accountUserID), std::move(token));
-        co_return co_await std::move(loading);
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
-} // namespace
-
 QCoro::Task<void> AssetFanoutCoordinator::load(CancellationToken token)
 {
-    const std::optional<Snapshot> taken = snapshot();
+    const std::optional<Snapshot> taken = m_contextSlot.snapshot();
     if (!taken)
         co_return;
     const Snapshot started = *taken;
@@ -39,23 +21,15 @@ QCoro::Task<void> AssetFanoutCoordinator::load(CancellationToken token)
     assign(m_errorMessage, {}, Field::errorMessage);
 
     const QPointer<AssetFanoutCoordinator> self(this);
-    // Both requests run at once; a failed roles request cancels the threads
-    // request, which is still waited for, so no load outlives this one.
-    CancellationSource threadsSource(token);
-    QCoro::Task<std::optional<QList<Role>>> rolesLoading = settledFanoutLoad(m_deps.loadRoles,
-        started.context.wyrleId, started.context.accountUserID, token);
-    QCoro::Task<std::optional<QList<Thread>>> threadsLoading = settledFanoutLoad(m_deps.loadThreads,
-        started.context.wyrleId, started.context.accountUserID, threadsSource.token());
-    const std::optional<QList<Role>> roles = co_await std::move(rolesLoading);
-    if (!roles)
-        threadsSource.cancel();
-    const std::optional<QList<Thread>> threads = co_await std::move(threadsLoading);
+    QCoro::Task<std::optional<AssetAgentDestinationLists>> loading = loadAgentDestinations(m_deps.loadRoles,
+        m_deps.loadThreads, started.context.wyrleId, started.context.accountUserID, token);
+    const std::optional<AssetAgentDestinationLists> loaded = co_await std::move(loading);
 
     if (!self || !isLoadCurrent(started, loadId))
         co_return;
     if (!token.isCancelled()) {
-        if (roles && threads)
-            applyLoaded(started, *roles, *threads);
+        if (loaded)
+            applyLoaded(started, loaded->roles, loaded->threads);
         else
             assign(m_errorMessage, std::optional<QString>(QStringLiteral("Couldn't load the agents and threads. Try again.")),
                 Field::errorMessage);

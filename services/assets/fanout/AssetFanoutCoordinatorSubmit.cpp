@@ -113,7 +113,7 @@ QCoro::Task<std::optional<AssetFanoutResult>> AssetFanoutCoordinator::submit(Can
             Field::errorMessage);
         co_return std::nullopt;
     }
-    const std::optional<Snapshot> taken = snapshot();
+    const std::optional<Snapshot> taken = m_contextSlot.snapshot();
     if (!taken) {
         assign(m_errorMessage, std::optional<QString>(kAccountChangedText), Field::errorMessage);
         co_return std::nullopt;
@@ -184,7 +184,7 @@ QCoro::Task<std::optional<AssetFanoutResult>> AssetFanoutCoordinator::submit(Can
 std::optional<AssetFanoutResult> AssetFanoutCoordinator::applyConfirmation(const Snapshot &snapshot,
     const Selection &selection, const AssetsAPI::FanoutResponse &response, const CancellationToken &token)
 {
-    if (!isSnapshotCurrent(snapshot)) {
+    if (!m_contextSlot.isCurrent(snapshot)) {
         endSubmitting(snapshot);
         return std::nullopt;
     }
@@ -231,7 +231,7 @@ void AssetFanoutCoordinator::applySendFailure(const Snapshot &snapshot, const st
     const CancellationToken &token)
 {
     // The pending operation stays whatever went wrong.
-    if (!isSnapshotCurrent(snapshot) || token.isCancelled()) {
+    if (!m_contextSlot.isCurrent(snapshot) || token.isCancelled()) {
         endSubmitting(snapshot);
         return;
     }

@@ -11,6 +11,7 @@ namespace quorell {
 AssetHandoffCoordinator::AssetHandoffCoordinator(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
+    , m_contextSlot(m_deps.currentAccountUserID)
 {
 }
 
@@ -56,10 +57,9 @@ void AssetHandoffCoordinator::clearOutcome()
 
 void AssetHandoffCoordinator::setContext(const std::optional<AssetHandoffContext> &context)
 {
-    if (context == m_context)
+    if (!m_contextSlot.adopt(context))
         return;
-    ++m_generation;
-    assign(m_context, context, Field::context);
+    Q_EMIT changed(Field::context);
     assign(m_roles, QList<Role>(), Field::roles);
     assign(m_discussions, QList<Thread>(), Field::discussions);
     setSelectedRoleId(std::nullopt);
@@ -76,28 +76,15 @@ void AssetHandoffCoordinator::setContext(const std::optional<AssetHandoffContext
     m_lastExistingThreadId.reset();
 }
 
-std::optional<AssetHandoffCoordinator::Snapshot> AssetHandoffCoordinator::snapshot() const
-{
-    if (!m_context || m_deps.currentAccountUserID() != m_context->accountUserID)
-        return std::nullopt;
-    return Snapshot{.context = *m_context, .generation = m_generation};
-}
-
-bool AssetHandoffCoordinator::isSnapshotCurrent(const Snapshot &snapshot) const
-{
-    return m_generation == snapshot.generation && m_context == snapshot.context
-        && m_deps.currentAccountUserID() == snapshot.context.accountUserID;
-}
-
 bool AssetHandoffCoordinator::isLoadCurrent(const Snapshot &snapshot, const QUuid &loadId) const
 {
-    return isSnapshotCurrent(snapshot) && m_activeLoadID == loadId;
+    return m_contextSlot.isCurrent(snapshot) && m_activeLoadID == loadId;
 }
 
 bool AssetHandoffCoordinator::isOperationCurrent(const AssetHandoffOperationIdentity &identity,
     const Snapshot &snapshot) const
 {
-    return isSnapshotCurrent(snapshot) && m_pendingOperation && m_pendingOperation->identity == identity;
+    return m_contextSlot.isCurrent(snapshot) && m_pendingOperation && m_pendingOperation->identity == identity;
 }
 
 void AssetHandoffCoordinator::selectRole(const std::optional<QString> &roleId)
@@ -132,7 +119,8 @@ void AssetHandoffCoordinator::setNewDiscussionTitle(const QString &title)
 
 const Thread *AssetHandoffCoordinator::sourceDiscussion() const
 {
-    const std::optional<QString> source = m_context ? m_context->sourceThreadId : std::nullopt;
+    const std::optional<AssetHandoffContext> &context = m_contextSlot.context();
+    const std::optional<QString> source = context ? context->sourceThreadId : std::nullopt;
     const auto found = std::find_if(m_discussions.cbegin(), m_discussions.cend(),
         [&source](const Thread &thread) { return canonicallyEqualIds(thread.id, source); });
     return found == m_discussions.cend() ? nullptr : &*found;
@@ -200,10 +188,10 @@ std::optional<AssetHandoffCoordinator::Fingerprint> AssetHandoffCoordinator::mak
 
 bool AssetHandoffCoordinator::canSubmit() const
 {
-    if (m_isLoading || m_isSubmitting || !m_context || m_deps.currentAccountUserID() != m_context->accountUserID)
+    if (m_isLoading || m_isSubmitting || !m_contextSlot.isSignedIn())
         return false;
     const std::optional<QString> roleId = offeredCanonicalRoleId();
-    return roleId && makeFingerprint(*m_context, *roleId);
+    return roleId && makeFingerprint(*m_contextSlot.context(), *roleId);
 }
 
 } // namespace quorell

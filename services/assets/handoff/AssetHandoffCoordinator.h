@@ -7,6 +7,7 @@
 #include "models/workspace/Thread.h"
 #include "services/assets/handoff/AssetAgentDestinations.h"
 #include "services/assets/handoff/AssetHandoffContext.h"
+#include "services/assets/handoff/AssetHandoffContextSlot.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -103,7 +104,7 @@ public:
     // Work in flight finds the coordinator gone and changes nothing.
     ~AssetHandoffCoordinator() override;
 
-    const std::optional<AssetHandoffContext> &context() const { return m_context; }
+    const std::optional<AssetHandoffContext> &context() const { return m_contextSlot.context(); }
     // The agents offered, in the order loaded.
     const QList<Role> &roles() const { return m_roles; }
     // The discussions offered, in the order loaded.
@@ -150,11 +151,7 @@ Q_SIGNALS:
     void changed(AssetHandoffCoordinator::Field field);
 
 private:
-    struct Snapshot
-    {
-        AssetHandoffContext context;
-        quint64 generation = 0;
-    };
+    using Snapshot = AssetHandoffSnapshot;
     struct ExistingDiscussion
     {
         QString threadId;
@@ -196,8 +193,6 @@ private:
     void setSelectedRoleId(const std::optional<QString> &roleId);
     void clearOutcome();
 
-    std::optional<Snapshot> snapshot() const;
-    bool isSnapshotCurrent(const Snapshot &snapshot) const;
     bool isLoadCurrent(const Snapshot &snapshot, const QUuid &loadId) const;
     bool isOperationCurrent(const AssetHandoffOperationIdentity &identity, const Snapshot &snapshot) const;
 
@@ -226,7 +221,7 @@ private:
 
     Dependencies m_deps;
 
-    std::optional<AssetHandoffContext> m_context;
+    AssetHandoffContextSlot m_contextSlot;
     QList<Role> m_roles;
     QList<Thread> m_discussions;
     std::optional<QString> m_selectedRoleId;
@@ -239,8 +234,6 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<AssetHandoffNavigationResult> m_navigationResult;
 
-    // Bumped at every change of context.
-    quint64 m_generation = 0;
     // The load whose results may still be applied.
     std::optional<QUuid> m_activeLoadID;
     std::optional<PendingOperation> m_pendingOperation;

@@ -1,28 +1,16 @@
 #include "services/assets/handoff/AssetHandoffCoordinator.h"
 
+#include "services/assets/handoff/AssetAgentDestinationLoad.h"
+
 #include <QtCore/QPointer>
 
 #include <algorithm>
 
 namespace quorell {
 
-namespace {
-
-// A child load's own end once it is no longer wanted; whatever it ends with
-// is dropped.
-QCoro::Task<void> drainedThreadsLoad(QCoro::Task<QList<Thread>> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
-}
-
-} // namespace
-
 QCoro::Task<void> AssetHandoffCoordinator::load(CancellationToken token)
 {
-    const std::optional<Snapshot> started = snapshot();
+    const std::optional<Snapshot> started = m_contextSlot.snapshot();
     if (!started)
         co_return;
     const Snapshot snapshot = *started;
@@ -32,38 +20,17 @@ QCoro::Task<void> AssetHandoffCoordinator::load(CancellationToken token)
     setErrorMessage(std::nullopt);
 
     const QPointer<AssetHandoffCoordinator> self(this);
-    // Both requests run at once as children of this load; a failure of the
-    // agents' ends the threads' too.
-    CancellationSource children(token);
-    QCoro::Task<QList<Role>> rolesLoad =
-        m_deps.loadRoles(snapshot.context.wyrleId, snapshot.context.accountUserID, children.token());
-    QCoro::Task<QList<Thread>> threadsLoad =
-        m_deps.loadThreads(snapshot.context.wyrleId, snapshot.context.accountUserID, children.token());
-    std::optional<QList<Role>> roles;
-    std::optional<QList<Thread>> threads;
-    try {
-        roles = co_await std::move(rolesLoad);
-    } catch (...) {
-    }
-    if (roles) {
-        try {
-            threads = co_await std::move(threadsLoad);
-        } catch (...) {
-        }
-    } else {
-        children.cancel();
-        co_await drainedThreadsLoad(std::move(threadsLoad));
-    }
+    QCoro::Task<std::optional<AssetAgentDestinationLists>> loading = loadAgentDestinations(m_deps.loadRoles,
+        m_deps.loadThreads, snapshot.context.wyrleId, snapshot.context.accountUserID, token);
+    const std::optional<AssetAgentDestinationLists> loaded = co_await std::move(loading);
     if (!self)
         co_return;
-    if (!roles || !threads) {
-        if (isLoadCurrent(snapshot, loadId) && !token.isCancelled())
+    if (isLoadCurrent(snapshot, loadId) && !token.isCancelled()) {
+        if (loaded)
+            applyLoad(loaded->roles, loaded->threads, snapshot);
+        else
             setErrorMessage(QStringLiteral("Couldn't load the agents and threads. Try again."));
-        endLoad(snapshot, loadId);
-        co_return;
     }
-    if (isLoadCurrent(snapshot, loadId) && !token.isCancelled())
-        applyLoad(*roles, *threads, snapshot);
     endLoad(snapshot, loadId);
 }
 

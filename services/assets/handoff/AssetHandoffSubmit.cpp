@@ -47,7 +47,7 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetHandoffCoordinator
         setErrorMessage(handoffSendsBlockedText());
         co_return std::nullopt;
     }
-    const std::optional<Snapshot> started = snapshot();
+    const std::optional<Snapshot> started = m_contextSlot.snapshot();
     if (!started) {
         setErrorMessage(QStringLiteral("Your account changed. Close this sheet and send again."));
         co_return std::nullopt;
@@ -172,7 +172,7 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetHandoffCoordinator
     const std::optional<QString> threadId = text::normalizedUUIDString(targetThreadId);
     const std::optional<QString> assetId = text::normalizedUUIDString(snapshot.context.sourceAssetId);
     if (!threadId || !assetId || !isOperationCurrent(operation.identity, snapshot)) {
-        if (isSnapshotCurrent(snapshot))
+        if (m_contextSlot.isCurrent(snapshot))
             setErrorMessage(QStringLiteral("The handoff details are no longer valid. Refresh and try again."));
         co_return std::nullopt;
     }
@@ -231,7 +231,7 @@ std::optional<AssetHandoffNavigationResult> AssetHandoffCoordinator::confirm(
 
 void AssetHandoffCoordinator::finishSubmit(const Snapshot &snapshot)
 {
-    if (m_generation == snapshot.generation)
+    if (m_contextSlot.isUnchangedSince(snapshot))
         setSubmitting(false);
 }
 

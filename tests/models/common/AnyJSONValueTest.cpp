@@ -1,6 +1,6 @@
-// The three any-JSON types share their reading order, writing and canonical
-// text; they differ only in what null becomes. The shared rules run over all
-// three, the null rules over each.
+// The any-JSON names (AnyCodableValue is AnyJSONValue) share their reading
+// order, writing and canonical text; they differ only in what null becomes.
+// The shared rules run over every name, the null rules over each.
 
 #include "models/common/AnyCodable.h"
 #include "models/common/AnyCodableValue.h"

@@ -24,7 +24,7 @@ EnhancedChatMessage unnamedMessage()
         .content = QStringLiteral("Hello"),
         .model = QStringLiteral("m"),
         .createdAt = QDateTime::fromSecsSinceEpoch(1773144000, Qt::UTC),
-        .authorId = QStringLiteral("u1"),
+        .origin = {.authorId = QStringLiteral("u1")},
     };
 }
 
@@ -54,7 +54,7 @@ TEST(TimelineEntryIdentity, MessageKeyIsTheTrimmedIdElseItsFields)
 
     // Fields outside the ten leave the key alone; each of the ten changes it.
     EnhancedChatMessage other = unnamed;
-    other.authorId = QStringLiteral("u2");
+    other.origin.authorId = QStringLiteral("u2");
     other.tokens = 4;
     other.id = QStringLiteral("  ");
     EXPECT_EQ(stableMessageKey(other), expected);
@@ -66,9 +66,9 @@ TEST(TimelineEntryIdentity, MessageKeyIsTheTrimmedIdElseItsFields)
         [](auto &m) { m.model = std::nullopt; },
         [](auto &m) { m.provider = QStringLiteral("p"); },
         [](auto &m) { m.createdAt = std::nullopt; },
-        [](auto &m) { m.authorType = QStringLiteral("agent"); },
-        [](auto &m) { m.parentMessageId = QStringLiteral("p1"); },
-        [](auto &m) { m.senderName = QStringLiteral("Ana"); },
+        [](auto &m) { m.origin.authorType = QStringLiteral("agent"); },
+        [](auto &m) { m.origin.parentMessageId = QStringLiteral("p1"); },
+        [](auto &m) { m.origin.senderName = QStringLiteral("Ana"); },
     };
     for (const auto &change : changes) {
         EnhancedChatMessage changed = unnamed;

@@ -160,7 +160,7 @@ TEST(WorkspaceTimelineRendering, AnAnswerAfterTheLastUserMessage)
     ChatTimelineEntry intermediate = assistant(QStringLiteral("thinking"));
     std::get<MessageBubbleViewModel>(intermediate.value).isIntermediate = true;
     ChatTimelineEntry intoRun = assistant(QStringLiteral("noted"));
-    std::get<MessageBubbleViewModel>(intoRun.value).answersSentIntoRun = true;
+    std::get<MessageBubbleViewModel>(intoRun.value).origin.answersSentIntoRun = true;
     ChatTimelineEntry attachmentOnly = user(QString());
     std::get<MessageBubbleViewModel>(attachmentOnly.value).attachments = QList<FileAttachmentDetail>{{}};
 

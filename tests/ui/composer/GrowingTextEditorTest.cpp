@@ -92,19 +92,19 @@ protected:
         const auto note = [this](const char *what) { return [this, what] { calls.append(QString::fromLatin1(what)); }; };
         return {.isDisabled = false,
             .autoFocus = false,
-            .onSend = note("send"),
-            .onVoiceHoldStart = note("voiceStart"),
-            .onVoiceHoldStop = note("voiceStop"),
-            .onVoiceHoldCancel = note("voiceCancel"),
-            .onEscape = note("escape"),
-            .onFocusChange = [this](bool focused) { calls.append(focused ? u"focus"_s : u"blur"_s); },
-            .onAttachImages =
-                [this](const PastedImages &images) {
-                    attachedFiles.append(images.files);
-                    attachedImageFiles.append(images.imageFiles);
-                    attachedPng.append(images.pngImages);
-                    calls.append(QStringLiteral("attach"));
-                }};
+            .actions = {.onSend = note("send"),
+                .onVoiceHoldStart = note("voiceStart"),
+                .onVoiceHoldStop = note("voiceStop"),
+                .onVoiceHoldCancel = note("voiceCancel"),
+                .onEscape = note("escape"),
+                .onFocusChange = [this](bool focused) { calls.append(focused ? u"focus"_s : u"blur"_s); },
+                .onAttachImages =
+                    [this](const PastedImages &images) {
+                        attachedFiles.append(images.files);
+                        attachedImageFiles.append(images.imageFiles);
+                        attachedPng.append(images.pngImages);
+                        calls.append(QStringLiteral("attach"));
+                    }}};
     }
 
     QTextEdit &view() { return *editor->findChild<QTextEdit *>(QStringLiteral("composer")); }
@@ -204,7 +204,7 @@ TEST_F(GrowingTextEditorTest, ReturnSendsAndShiftReturnBreaksTheLine)
 
     // Sending leaves the caret in the field even when the owner moved it.
     GrowingTextEditor::Inputs inputs = allInputs();
-    inputs.onSend = [this] {
+    inputs.actions.onSend = [this] {
         other->setFocus();
         calls.append(QStringLiteral("send"));
     };
@@ -215,7 +215,7 @@ TEST_F(GrowingTextEditorTest, ReturnSendsAndShiftReturnBreaksTheLine)
     EXPECT_TRUE(view().hasFocus());
 
     // Without a send action Return is an ordinary line break.
-    inputs.onSend = nullptr;
+    inputs.actions.onSend = nullptr;
     editor->setInputs(inputs);
     editor->setText(QStringLiteral("ab"));
     QTest::keyClick(&view(), Qt::Key_Return);
@@ -229,7 +229,7 @@ TEST_F(GrowingTextEditorTest, EscapeGoesToTheOwnerOrElseToTheParents)
     EXPECT_TRUE(parentKeys.keys.isEmpty());
 
     GrowingTextEditor::Inputs inputs = allInputs();
-    inputs.onEscape = nullptr;
+    inputs.actions.onEscape = nullptr;
     editor->setInputs(inputs);
     QTest::keyClick(&view(), Qt::Key_Escape);
     EXPECT_EQ(calls, QStringList{u"escape"_s});
@@ -324,7 +324,7 @@ TEST_F(GrowingTextEditorTest, SpaceTypesWhenNoHoldMayStart)
          }) {
         GrowingTextEditor::Inputs inputs = allInputs();
         if (!withVoice)
-            inputs.onVoiceHoldStop = nullptr;
+            inputs.actions.onVoiceHoldStop = nullptr;
         editor->setInputs(inputs);
         editor->setText(text);
         calls.clear();
@@ -412,7 +412,7 @@ TEST_F(GrowingTextEditorTest, PastedImagesGoToTheOwnerAndTextPastesAsText)
 
     // Without the owner's callback images are no paste at all.
     GrowingTextEditor::Inputs inputs = allInputs();
-    inputs.onAttachImages = nullptr;
+    inputs.actions.onAttachImages = nullptr;
     editor->setInputs(inputs);
     auto *imageOnly = new QMimeData;
     imageOnly->setData(QStringLiteral("image/png"), growingTextEditorImage("PNG"));
@@ -445,7 +445,7 @@ TEST_F(GrowingTextEditorTest, DroppedImageFilesGoToTheOwner)
     EXPECT_EQ(editor->text(), QString());
 
     GrowingTextEditor::Inputs inputs = allInputs();
-    inputs.onAttachImages = nullptr;
+    inputs.actions.onAttachImages = nullptr;
     editor->setInputs(inputs);
     EXPECT_TRUE(drop());
     EXPECT_EQ(attachedFiles.size(), 1);

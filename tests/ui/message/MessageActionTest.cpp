@@ -87,7 +87,7 @@ TEST(MessageAction, TheListIsReplyCopyThenCreateAsTasksAfterASeparator)
     EXPECT_EQ(messageActionTitles(messageActions(test::taskReplyMessage(), noTasks)),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy")}));
     MessageBubbleViewModel untrusted = test::taskReplyMessage();
-    untrusted.isTrustedTaskSource = false;
+    untrusted.origin.isTrustedTaskSource = false;
     EXPECT_EQ(messageActionTitles(messageActions(untrusted, all)),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy")}));
 

@@ -207,7 +207,7 @@ TEST_F(RichMessageBubbleChildrenTest, AnAgentsLinkIsFetchedOnlyWhenAskedAndAPers
 
     MessageBubbleViewModel mine{.id = QStringLiteral("message:p2"), .threadId = QStringLiteral("t1"),
         .role = QStringLiteral("user"), .content = QStringLiteral("Look ") + page(QStringLiteral("/preview/moved")),
-        .authorId = childrenTestMe};
+        .origin = {.authorId = childrenTestMe}};
     RichMessageBubble &own = place({.message = mine});
     ASSERT_TRUE(test::pumpUntil([&] { return own.findChild<LinkPreviewCard *>(QStringLiteral("LinkPreviewCard")); }));
     const auto *card = own.findChild<LinkPreviewCard *>(QStringLiteral("LinkPreviewCard"));
@@ -226,7 +226,7 @@ TEST_F(RichMessageBubbleChildrenTest, AttachmentsShowThumbnailsLoadedFromTheBack
         .role = QStringLiteral("user"), .content = QStringLiteral("The chart"),
         .attachments = QList<FileAttachmentDetail>{{.id = QStringLiteral("chart"), .name = QStringLiteral("chart.png"),
             .mimeType = QStringLiteral("image/png")}},
-        .authorId = childrenTestMe};
+        .origin = {.authorId = childrenTestMe}};
     RichMessageBubble &bubble = place({.message = mine});
     auto *thumbnail = bubble.findChild<AttachmentThumbnail *>(QStringLiteral("AttachmentThumbnail"));
     ASSERT_NE(thumbnail, nullptr);

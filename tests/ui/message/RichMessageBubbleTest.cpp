@@ -50,7 +50,7 @@ MessageBubbleViewModel agentReply(const QString &content)
 MessageBubbleViewModel personMessage(const QString &content, const QString &author = bubbleTestMe)
 {
     return {.id = u"message:p1"_qs, .messageId = bubbleTestMessageId, .threadId = u"t1"_qs, .role = u"user"_qs,
-        .content = content, .authorId = author};
+        .content = content, .origin = {.authorId = author}};
 }
 
 TurnReceipt bubbleTestReceipt()
@@ -336,10 +336,10 @@ TEST_F(RichMessageBubbleTest, BlankContentShowsEmptyAndOtherContentReachesTheMar
 TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIgnoresTheErrorFlag)
 {
     MessageBubbleViewModel message = personMessage(u"Ship it"_qs);
-    message.senderName = u"<b>Ana</b>"_qs;
-    message.isFromSlack = true;
-    message.sentIntoRunAgentName = u"Scout"_qs;
-    message.sentIntoRunPending = true;
+    message.origin.senderName = u"<b>Ana</b>"_qs;
+    message.origin.isFromSlack = true;
+    message.origin.sentIntoRunAgentName = u"Scout"_qs;
+    message.origin.sentIntoRunPending = true;
     message.isError = true;
     RichMessageBubble &bubble = place(inputsFor(message), 800);
 
@@ -357,9 +357,9 @@ TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIg
     const QImage image = test::grabAndSave(bubble, u"RichMessageBubble-person"_qs);
     EXPECT_TRUE(test::nearColor(image.pixelColor(onBubble.center()), stoneColor(StoneColor::bubble, ColorScheme::light)));
 
-    message.senderName.reset();
-    message.isFromSlack = false;
-    message.sentIntoRunAgentName.reset();
+    message.origin.senderName.reset();
+    message.origin.isFromSlack = false;
+    message.origin.sentIntoRunAgentName.reset();
     bubble.setInputs(inputsFor(message));
     for (const QString &name : {u"sender-line"_qs, u"from-slack"_qs, u"sent-into-run"_qs})
         EXPECT_FALSE(shown(bubble, name)) << name.toStdString();
@@ -572,7 +572,7 @@ TEST_F(RichMessageBubbleTest, TheProviderSetupCardGetsTheBubblesInputsAndOpensLi
 TEST_F(RichMessageBubbleTest, ATimelineOfBubblesReadsWell)
 {
     RichMessageBubble::Inputs asked = inputsFor(personMessage(u"Can you summarise the launch notes and list what is left?"_qs));
-    asked.message.senderName = u"Ana"_qs;
+    asked.message.origin.senderName = u"Ana"_qs;
     place(asked, 720);
     RichMessageBubble::Inputs answer = inputsFor(agentReply(u"Here is what is left:\n- Update the pricing page\n- Email the beta group"_qs));
     answer.message.receipt = bubbleTestReceipt();

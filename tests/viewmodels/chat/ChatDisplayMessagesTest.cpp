@@ -35,15 +35,16 @@ QString displayIds(const QList<EnhancedChatMessage> &messages)
 QString displayRunMarkers(const EnhancedChatMessage &message)
 {
     QStringList parts;
-    if (message.sentIntoRunAgentName)
-        parts << u8("to ") + *message.sentIntoRunAgentName;
-    if (message.sentIntoRunPending)
+    if (message.origin.sentIntoRunAgentName)
+        parts << u8("to ") + *message.origin.sentIntoRunAgentName;
+    if (message.origin.sentIntoRunPending)
         parts << u8("pending");
-    if (message.sentIntoRunMayAnswerNext)
+    if (message.origin.sentIntoRunMayAnswerNext)
         parts << u8("next");
-    if (message.sentIntoRunLate)
-        parts << (*message.sentIntoRunLate == SentIntoRunLate::sendingAsNew ? u8("as new") : u8("not delivered"));
-    if (message.answersSentIntoRun)
+    if (message.origin.sentIntoRunLate)
+        parts << (*message.origin.sentIntoRunLate == SentIntoRunLate::sendingAsNew ? u8("as new")
+                                                                                 : u8("not delivered"));
+    if (message.origin.answersSentIntoRun)
         parts << u8("answers");
     return parts.isEmpty() ? u8("-") : parts.join(u8(", "));
 }
@@ -199,7 +200,7 @@ TEST_F(ChatDisplayMessagesTest, WhoWroteAUserMessage)
         if (c.byAgent)
             message.authorType = u8("agent");
         EXPECT_EQ(vm->senderName(message), c.sender);
-        EXPECT_EQ(vm->enhancedMessage(message).senderName, c.sender);
+        EXPECT_EQ(vm->enhancedMessage(message).origin.senderName, c.sender);
     }
 }
 
@@ -245,21 +246,21 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
     EXPECT_EQ(displayRunMarkers(vm->enhancedMessage(displayLateSteeringMessage("u").by("me"))),
         u8("to The agent, not delivered"));
 
-    EXPECT_TRUE(vm->enhancedMessage(userMessage("u").meta("source", "slack")).isFromSlack);
-    EXPECT_FALSE(vm->enhancedMessage(userMessage("u").meta("source", "Slack")).isFromSlack);
+    EXPECT_TRUE(vm->enhancedMessage(userMessage("u").meta("source", "slack")).origin.isFromSlack);
+    EXPECT_FALSE(vm->enhancedMessage(userMessage("u").meta("source", "Slack")).origin.isFromSlack);
 }
 
 TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
 {
     makeViewModel();
     EnhancedChatMessage decorated;
-    decorated.senderName = u8("Bo");
-    decorated.isFromSlack = true;
-    decorated.answersSentIntoRun = true;
+    decorated.origin.senderName = u8("Bo");
+    decorated.origin.isFromSlack = true;
+    decorated.origin.answersSentIntoRun = true;
     const EnhancedChatMessage marked = vm->applyingMessageMarkers(decorated, userMessage("u"));
-    EXPECT_EQ(marked.senderName, std::nullopt);
-    EXPECT_FALSE(marked.isFromSlack);
-    EXPECT_FALSE(marked.answersSentIntoRun);
+    EXPECT_EQ(marked.origin.senderName, std::nullopt);
+    EXPECT_FALSE(marked.origin.isFromSlack);
+    EXPECT_FALSE(marked.origin.answersSentIntoRun);
 }
 
 TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)
