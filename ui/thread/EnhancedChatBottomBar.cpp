@@ -1,7 +1,6 @@
 #include "ui/thread/EnhancedChatBottomBar.h"
 
 #include "services/appstate/AppState.h"
-#include "services/streaming/ChatStreamingManager.h"
 #include "ui/thread/ThreadBottomBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -50,7 +49,7 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
     });
     // The derived values the bar shows move with the model and the sessions.
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);
-    QObject::connect(&vm->streamingManager(), &ChatStreamingManager::changed, bar, &ThreadBottomBar::refresh);
+    QObject::connect(vm, &ChatViewModel::liveSessionsChanged, bar, &ThreadBottomBar::refresh);
     QObject::connect(bar, &ThreadBottomBar::heightChanged, &model,
         [&model](int height) { model.setBottomBarHeight(height); });
     // Everything the bar reads goes with the view model (and the account).

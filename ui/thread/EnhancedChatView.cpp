@@ -203,7 +203,7 @@ void EnhancedChatView::presentSheet()
     const std::optional<QString> key = target && vm ? std::optional<QString>(target->id()) : std::nullopt;
     m_sheet.present(
         key,
-        [this, target, vm] { return new WorkTraceSheet(*target, vm->streamingManager(), this); },
+        [this, target, vm] { return new WorkTraceSheet(*target, vm->services().streamingManager, this); },
         [this] { m_model.setSheetTraceTarget(std::nullopt); });
 }
 

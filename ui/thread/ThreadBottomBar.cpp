@@ -45,7 +45,7 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
         .announcer = services.announcer,
         .analytics = vm.analytics(),
         .clock = services.clock,
-        .streaming = &vm.streamingManager(),
+        .streaming = &services.streamingManager,
         .draftSync = m_deps.draftSync,
         .journeys = &services.journeys,
         .uploadFile = m_deps.uploadFile,
@@ -96,18 +96,16 @@ void ThreadBottomBar::syncOverlay()
         return;
     }
     const QPointer<ChatViewModel> model(&vm);
-    const std::function<Thread()> thread = m_deps.thread;
     auto *overlay = new TurnSteeringOverlay(*mode,
         {
-            // The resume request carries no body: the turn resumes as it stands.
-            .onResume = [model, thread] {
+            .onResume = [model] {
                 if (model)
-                    model->streamingManager().resumePausedTurn(thread().id);
+                    model->resumePausedTurn();
             },
             .onCancelPause = m_deps.stopRunningTurn,
-            .onSubmitClarification = [model, thread](const QString &answer) {
+            .onSubmitClarification = [model](const QString &answer) {
                 if (model)
-                    model->streamingManager().answerQuestion(thread().id, answer);
+                    model->answerQuestion(answer);
             },
         },
         recovery);

@@ -4,7 +4,6 @@
 #include "models/chat/QueuedMessage.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
-#include "services/streaming/ChatStreamingManager.h"
 #include "services/timeline/WorkspaceTimelineRendering.h"
 #include "ui/design/ReadingWidth.h"
 #include "ui/design/SmallSpinner.h"
@@ -163,7 +162,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
             m_chat.reportRenderedReplies(m_dependencies.isTimelineVisible());
         scheduleRender();
     });
-    connect(&m_chat.streamingManager(), &ChatStreamingManager::changed, this, &ThreadTimeline::scheduleRender);
+    connect(&m_chat, &ChatViewModel::liveSessionsChanged, this, &ThreadTimeline::scheduleRender);
     connect(&m_scrolling, &EnhancedChatScrolling::scrollRequested, this, &ThreadTimeline::scrollTo);
     connect(&m_jump, &EnhancedChatJumpToTurn::scrollRequested, this, &ThreadTimeline::scrollTo);
 

@@ -4,7 +4,6 @@
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/workspace/Role.h"
-#include "services/streaming/ChatStreamingManager.h"
 
 #include "ui/cards/ApprovalRecordLine.h"
 #include "ui/cards/ArtifactCard.h"
@@ -144,9 +143,9 @@ public:
         auto *view = qobject_cast<TurnStatusLineView *>(m_row.view());
         if (!view) {
             const ChatViewModel::Services &services = m_wiring.chat.services();
-            const QPointer<ChatStreamingManager> manager(&m_wiring.chat.streamingManager());
+            const QPointer<ChatViewModel> chat(&m_wiring.chat);
             view = new TurnStatusLineView(services.clock, services.announcer,
-                [manager] { return manager ? manager->deviceAhead() : 0.0; });
+                [chat] { return chat ? chat->deviceAhead() : 0.0; });
             m_row.setView(view, false);
         }
         const QPointer<EnhancedChatTimeline> timeline = m_timeline;

@@ -39,21 +39,21 @@ void ChatAddressing::setChosenRoleId(std::optional<QString> roleId)
 
 bool ChatAddressing::isAddressedToPeopleOnly(const QString &text) const
 {
-    if (m_vm.wyrle().wyrleType != WyrleType::shared)
+    if (m_chat.wyrle().wyrleType != WyrleType::shared)
         return false;
-    if (m_vm.threadHasOtherPeople())
-        return !HumanMentionResolver::firstMentionedAgentId(text, m_vm.wyrleMembers(), m_vm.roles());
-    return HumanMentionResolver::mentionsOnlyPeople(text, m_vm.wyrleMembers(), m_vm.roles());
+    if (m_chat.threadHasOtherPeople())
+        return !HumanMentionResolver::firstMentionedAgentId(text, m_chat.wyrleMembers(), m_chat.roles());
+    return HumanMentionResolver::mentionsOnlyPeople(text, m_chat.wyrleMembers(), m_chat.roles());
 }
 
 std::optional<QString> ChatAddressing::addressedAgentId(const QString &text,
     const std::optional<ChatMessage> &replyTarget) const
 {
-    const bool shared = m_vm.wyrle().wyrleType == WyrleType::shared;
+    const bool shared = m_chat.wyrle().wyrleType == WyrleType::shared;
     // Among other people only an explicit mention of an agent counts.
-    if (shared && m_vm.threadHasOtherPeople())
-        return HumanMentionResolver::firstMentionedAgentId(text, m_vm.wyrleMembers(), m_vm.roles());
-    if (auto mentioned = HumanMentionResolver::lastMentionedAgentId(text, m_vm.wyrleMembers(), m_vm.roles()))
+    if (shared && m_chat.threadHasOtherPeople())
+        return HumanMentionResolver::firstMentionedAgentId(text, m_chat.wyrleMembers(), m_chat.roles());
+    if (auto mentioned = HumanMentionResolver::lastMentionedAgentId(text, m_chat.wyrleMembers(), m_chat.roles()))
         return mentioned;
     if (m_chosenRoleId)
         return m_chosenRoleId;
@@ -63,24 +63,24 @@ std::optional<QString> ChatAddressing::addressedAgentId(const QString &text,
     }
     if (auto latest = lastAgentRoleId())
         return latest;
-    const std::optional<QString> &threadAgent = m_vm.thread().agentId;
+    const std::optional<QString> &threadAgent = m_chat.thread().agentId;
     // A shared wyrle's thread agent that was deleted names nobody.
-    if (shared && threadAgent && !addressingRoleWithId(m_vm.roles(), *threadAgent))
+    if (shared && threadAgent && !addressingRoleWithId(m_chat.roles(), *threadAgent))
         return std::nullopt;
     return threadAgent;
 }
 
 TurnRoute ChatAddressing::turnRoute(const std::optional<QString> &roleId) const
 {
-    const std::optional<QString> id = roleId ? roleId : m_vm.thread().agentId;
-    const Role *role = id ? addressingRoleWithId(m_vm.roles(), *id) : nullptr;
-    const bool threadHasClaude = m_vm.claude().has_value() || m_vm.savedClaude().has_value();
+    const std::optional<QString> id = roleId ? roleId : m_chat.thread().agentId;
+    const Role *role = id ? addressingRoleWithId(m_chat.roles(), *id) : nullptr;
+    const bool threadHasClaude = m_chat.claude().has_value() || m_chat.savedClaude().has_value();
     return quorell::turnRoute(role ? role->provider : std::nullopt, threadHasClaude);
 }
 
 std::optional<Role> ChatAddressing::sessionRole(const QString &id, const StreamingSession &session) const
 {
-    const Role *role = addressingRoleWithId(m_vm.roles(), id);
+    const Role *role = addressingRoleWithId(m_chat.roles(), id);
     if (!role)
         role = addressingRoleWithId(session.roles, id);
     return role ? std::optional<Role>(*role) : std::nullopt;
@@ -88,13 +88,13 @@ std::optional<Role> ChatAddressing::sessionRole(const QString &id, const Streami
 
 QCoro::Task<void> ChatAddressing::loadThreadAgentRole()
 {
-    const std::optional<QString> agentId = m_vm.thread().agentId;
+    const std::optional<QString> agentId = m_chat.thread().agentId;
     if (!agentId)
         co_return;
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     QList<Role> loaded;
     try {
-        loaded = co_await m_vm.dependencies().loadRoles(m_vm.wyrle().id);
+        loaded = co_await m_chat.dependencies().loadRoles(m_chat.wyrle().id);
     } catch (const Cancelled &) {
         co_return;
     } catch (...) {
@@ -110,7 +110,7 @@ QCoro::Task<void> ChatAddressing::loadThreadAgentRole()
 
 std::optional<QString> ChatAddressing::knownRoleId(const std::optional<QString> &roleId) const
 {
-    if (!roleId || roleId->isEmpty() || !addressingRoleWithId(m_vm.roles(), *roleId))
+    if (!roleId || roleId->isEmpty() || !addressingRoleWithId(m_chat.roles(), *roleId))
         return std::nullopt;
     return roleId;
 }
@@ -122,7 +122,7 @@ std::optional<QString> ChatAddressing::agentRoleId(const ChatMessage &message) c
 
 std::optional<QString> ChatAddressing::lastAgentRoleId() const
 {
-    const QList<ChatMessage> &messages = m_vm.messages();
+    const QList<ChatMessage> &messages = m_chat.messages();
     for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
         if (auto known = agentRoleId(*it))
             return known;
@@ -132,7 +132,7 @@ std::optional<QString> ChatAddressing::lastAgentRoleId() const
 
 std::optional<QString> ChatAddressing::roleName(const QString &roleId) const
 {
-    const Role *role = addressingRoleWithId(m_vm.roles(), roleId);
+    const Role *role = addressingRoleWithId(m_chat.roles(), roleId);
     return role ? std::optional<QString>(role->name) : std::nullopt;
 }
 
@@ -158,22 +158,22 @@ std::optional<QString> ChatAddressing::metadataString(const ChatMessage &message
 
 void ChatAddressing::beginReply(const QString &messageId)
 {
-    const QList<ChatMessage> &messages = m_vm.messages();
+    const QList<ChatMessage> &messages = m_chat.messages();
     const auto found = std::find_if(messages.cbegin(), messages.cend(),
         [&](const ChatMessage &message) { return message.id == messageId; });
     if (found != messages.cend())
-        m_vm.setReplyingTo(*found);
+        m_chat.setReplyingTo(*found);
 }
 
 QHash<QString, QString> ChatAddressing::recomputedReplyParentPreviews() const
 {
-    const QList<ChatMessage> &messages = m_vm.messages();
+    const QList<ChatMessage> &messages = m_chat.messages();
     QHash<QString, const ChatMessage *> byId;
     for (const ChatMessage &message : messages) {
         if (!byId.contains(message.id))
             byId.insert(message.id, &message);
     }
-    const QHash<QString, QString> &shown = m_vm.replyParentPreviews();
+    const QHash<QString, QString> &shown = m_chat.replyParentPreviews();
     QHash<QString, QString> previews;
     for (const ChatMessage &message : messages) {
         if (!message.parentMessageId || previews.contains(*message.parentMessageId))

@@ -15,12 +15,12 @@ void ChatAttention::setLastHere(std::optional<ChatViewModel::LastHereLine> line)
 
 QCoro::Task<void> ChatAttention::refreshLastHere(QDateTime lastVisit)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     setLastHere(ChatViewModel::LastHereLine{.lastVisit = std::move(lastVisit), .whereItStands = std::nullopt});
 
     std::optional<QString> summary;
     try {
-        summary = co_await m_vm.dependencies().loadThreadSummary(m_vm.thread().id);
+        summary = co_await m_chat.dependencies().loadThreadSummary(m_chat.thread().id);
     } catch (...) {
         if (!isCancellationError(std::current_exception()))
             qCInfo(lcChat).noquote() << QStringLiteral("⚠️ Thread summary unavailable for the last-here line");
@@ -37,12 +37,12 @@ void ChatAttention::reportRenderedReplies(bool isVisible)
 {
     if (!isVisible || m_repliesInViewport.isEmpty())
         return;
-    const std::optional<QString> firebaseUserID = m_vm.dependencies().currentFirebaseUserID();
-    if (!firebaseUserID || firebaseUserID != m_vm.accountFirebaseUserID())
+    const std::optional<QString> firebaseUserID = m_chat.dependencies().currentFirebaseUserID();
+    if (!firebaseUserID || firebaseUserID != m_chat.accountFirebaseUserID())
         return;
 
     QStringList ids;
-    for (const ChatMessage &message : m_vm.messages()) {
+    for (const ChatMessage &message : m_chat.messages()) {
         if (!m_repliesInViewport.contains(message.id) || message.role != QLatin1String("assistant")
             || message.isIntermediate())
             continue;
@@ -51,7 +51,7 @@ void ChatAttention::reportRenderedReplies(bool isVisible)
         if (const std::optional<QString> runId = message.metadataText(QStringLiteral("agent_run_id")))
             ids << *runId;
     }
-    m_vm.analytics().trackTurnsRendered(ids);
+    m_chat.analytics().trackTurnsRendered(ids);
 }
 
 } // namespace quorell

@@ -40,8 +40,8 @@ void ChatClaude::chooseClaude(const ThreadClaude &settings)
     const int pick = ++m_claudePicks;
     ++m_claudeSaving;
     publish(m_claude, std::optional<ThreadClaude>(settings), ChatViewModel::Field::claude);
-    m_vm.tasks().startLater([this, settings, pick](CancellationToken) -> QCoro::Task<void> {
-        const QPointer<ChatViewModel> self(&m_vm);
+    m_chat.tasks().startLater([this, settings, pick](CancellationToken) -> QCoro::Task<void> {
+        const QPointer<ChatViewModel> self(&m_chat.facade());
         const bool reload = co_await saveClaudePick(settings, pick);
         if (!self)
             co_return;
@@ -54,11 +54,11 @@ void ChatClaude::chooseClaude(const ThreadClaude &settings)
 
 QCoro::Task<bool> ChatClaude::saveClaudePick(ThreadClaude settings, int pick)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<ClaudeSaveResult> result;
     std::exception_ptr failure;
     try {
-        result = co_await m_vm.dependencies().saveThreadClaude(m_vm.thread().id, settings);
+        result = co_await m_chat.dependencies().saveThreadClaude(m_chat.thread().id, settings);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -81,16 +81,16 @@ QCoro::Task<bool> ChatClaude::saveClaudePick(ThreadClaude settings, int pick)
     // A wait cut short was superseded, not refused: it reloads like a
     // skipped save and shows nothing.
     if (failure && !isCancellationError(failure))
-        m_vm.setWorkspaceEventError(kClaudeSaveFailed);
+        m_chat.setWorkspaceEventError(kClaudeSaveFailed);
     co_return true;
 }
 
 QCoro::Task<void> ChatClaude::reloadClaudeAfterSaves()
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<Thread> thread;
     try {
-        thread = co_await m_vm.dependencies().loadThreadAfterClaudeSaves(m_vm.thread().id);
+        thread = co_await m_chat.dependencies().loadThreadAfterClaudeSaves(m_chat.thread().id);
     } catch (...) {
         // The next thread record that reaches the screen brings the settings.
         co_return;

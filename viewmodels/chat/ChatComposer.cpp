@@ -44,8 +44,8 @@ QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachme
     const QString text = m_messageText;
     if (text.isEmpty())
         co_return false;
-    const bool peopleOnly = m_vm.isAddressedToPeopleOnly(text);
-    if (m_vm.isAgentSendBlocked() && !peopleOnly) {
+    const bool peopleOnly = m_chat.isAddressedToPeopleOnly(text);
+    if (m_chat.isAgentSendBlocked() && !peopleOnly) {
         setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
         co_return false;
     }
@@ -53,7 +53,7 @@ QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachme
     for (const FileAttachmentDetail &attachment : attachments)
         attachmentIds.append(attachment.id);
 
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || !session->isSending || peopleOnly)
         co_return co_await sendDirectly(text, peopleOnly, attachmentIds);
     co_return co_await sendWhileTurnRuns(text, std::move(attachments), session);
@@ -61,9 +61,9 @@ QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachme
 
 QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStringList attachmentIds)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     // A timeline refresh still in flight must not overwrite what this send shows.
-    m_vm.raiseTimelineRefreshGeneration();
+    m_chat.raiseTimelineRefreshGeneration();
     m_isSubmittingMessage = true;
     setWorkspaceEventError(std::nullopt);
     setMessageText(QString());
@@ -72,7 +72,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt;
     setReplyingTo(std::nullopt);
 
-    if (m_vm.wyrle().wyrleType == WyrleType::shared) {
+    if (m_chat.wyrle().wyrleType == WyrleType::shared) {
         co_await addMentionedParticipants(text);
         if (!self)
             co_return false;
@@ -87,13 +87,13 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         co_return posted;
     }
 
-    const std::optional<QString> agentId = m_vm.addressedAgentId(text, replyTarget);
-    const QString &threadId = m_vm.thread().id;
+    const std::optional<QString> agentId = m_chat.addressedAgentId(text, replyTarget);
+    const QString &threadId = m_chat.thread().id;
     TurnSend send{
         .threadId = threadId,
         .content = text,
         .roleId = agentId,
-        .roles = m_vm.roles(),
+        .roles = m_chat.roles(),
         .fileAttachmentIds = attachmentIds,
         .parentMessageId = parentMessageId,
         .fromComposer = true,
@@ -102,7 +102,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
     if (const std::optional<QString> steeredFrom = m_pendingSteeredFromTurnId) {
         setPendingSteeredFromTurnId(std::nullopt);
         setShowSteerPrompt(false);
-        started = m_vm.streamingManager().steerMessage(send, *steeredFrom);
+        started = m_chat.streamingManager().steerMessage(send, *steeredFrom);
         if (!started) {
             restoreComposer(text, replyTarget);
             setPendingSteeredFromTurnId(steeredFrom);
@@ -110,21 +110,21 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
         }
     } else {
         const QString attemptId =
-            m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(agentId), {});
+            m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.turnRoute(agentId), {});
         send.analyticsAttemptID = attemptId;
-        started = m_vm.streamingManager().sendMessage(send);
+        started = m_chat.streamingManager().sendMessage(send);
         if (!started) {
-            m_vm.analytics().finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted,
+            m_chat.analytics().finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted,
                 AnalyticsFailureCategory::notReady);
             restoreComposer(text, replyTarget);
         }
     }
     if (started) {
-        QList<ChatMessage> messages = m_vm.messages();
+        QList<ChatMessage> messages = m_chat.messages();
         messages.append(started->pendingUserMessage);
-        m_vm.setMessages(std::move(messages));
-        m_vm.messagesDidChange();
-        m_vm.syncStreamingSession();
+        m_chat.setMessages(std::move(messages));
+        m_chat.messagesDidChange();
+        m_chat.syncStreamingSession();
     }
     m_isSubmittingMessage = false;
     co_return started != nullptr;
@@ -133,14 +133,14 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
 QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttachmentDetail> attachments,
     std::shared_ptr<StreamingSession> sessionBefore)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     const std::optional<ChatMessage> replyTarget = m_replyingTo;
-    const std::optional<QString> agentId = m_vm.addressedAgentId(text, replyTarget);
-    const QString threadId = m_vm.thread().id;
-    SendQueue &queue = m_vm.services().sendQueue;
+    const std::optional<QString> agentId = m_chat.addressedAgentId(text, replyTarget);
+    const QString threadId = m_chat.thread().id;
+    SendQueue &queue = m_chat.services().sendQueue;
 
     const std::optional<ChatViewModel::SteeringTarget> target =
-        attachments.isEmpty() ? m_vm.steeringTarget(agentId) : std::nullopt;
+        attachments.isEmpty() ? m_chat.steeringTarget(agentId) : std::nullopt;
     if (!target) {
         const QueuedMessage queued = queuedMessage(text, std::move(attachments), agentId, replyTarget);
         setMessageText(QString());
@@ -149,24 +149,24 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
     } else {
         setMessageText(QString());
         setReplyingTo(std::nullopt);
-        const bool steered = co_await m_vm.steerRunningTurn(text, target->runId, target->route);
+        const bool steered = co_await m_chat.steerRunningTurn(text, target->runId, target->route);
         if (!self)
             co_return false;
         if (steered)
             co_return true;
         // Another account signed in meanwhile: the message is not its to send.
-        if (m_vm.dependencies().currentFirebaseUserID() != m_vm.accountFirebaseUserID())
+        if (m_chat.dependencies().currentFirebaseUserID() != m_chat.accountFirebaseUserID())
             co_return false;
         queue.enqueueMessage(queuedMessage(text, std::move(attachments), agentId, replyTarget), threadId);
         // The turn may have ended while steering failed: the queue must not
         // wait for an end that already came.
-        std::shared_ptr<StreamingSession> current = m_vm.currentSession();
+        std::shared_ptr<StreamingSession> current = m_chat.currentSession();
         if (!current)
             current = sessionBefore;
         if (current && !current->isSending)
             queue.continueQueueAfterTurn(current, threadId);
     }
-    if (m_vm.wyrle().wyrleType == WyrleType::shared) {
+    if (m_chat.wyrle().wyrleType == WyrleType::shared) {
         co_await addMentionedParticipants(text);
         if (!self)
             co_return false;
@@ -182,11 +182,11 @@ QueuedMessage ChatComposer::queuedMessage(const QString &text, QList<FileAttachm
         .idempotencyKey = text::newUuid(text::LetterCase::upper),
         .content = QueuedMessage::Text{.text = text, .attachments = std::move(attachments)},
         .roleId = roleId,
-        .roles = m_vm.roles(),
+        .roles = m_chat.roles(),
         .parentMessageId = replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt,
         .firebaseUserID = std::nullopt,
         .analyticsAttemptID =
-            m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(roleId), {}),
+            m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread, m_chat.turnRoute(roleId), {}),
         .refusalsWithNoTurn = 0,
     };
 }

@@ -38,19 +38,19 @@ QString peopleSendFailureText(const std::exception_ptr &error)
 QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QString> parentMessageId,
     QStringList attachmentIds)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     setWorkspaceEventError(std::nullopt);
     const int send = ++m_humanSendCount;
-    const std::optional<QString> userId = m_vm.dependencies().currentFirebaseUserID();
-    const QString threadId = m_vm.thread().id;
-    const QString wyrleId = m_vm.wyrle().id;
+    const std::optional<QString> userId = m_chat.dependencies().currentFirebaseUserID();
+    const QString threadId = m_chat.thread().id;
+    const QString wyrleId = m_chat.wyrle().id;
 
     ChatMessage optimistic{
         .id = text::newUuid(text::LetterCase::upper),
         .threadId = threadId,
         .role = QStringLiteral("user"),
         .content = text,
-        .createdAt = m_vm.services().clock.now(),
+        .createdAt = m_chat.services().clock.now(),
         .isEncrypted = false,
         .authorType = QStringLiteral("user"),
         .parentMessageId = parentMessageId,
@@ -62,14 +62,14 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
         optimistic.metadata = QMap<QString, AnyCodable>{{QStringLiteral("file_attachment_ids"), AnyCodable{ids}}};
     }
     const QString localId = optimistic.id;
-    QList<ChatMessage> messages = m_vm.messages();
+    QList<ChatMessage> messages = m_chat.messages();
     messages.append(std::move(optimistic));
-    m_vm.setMessages(std::move(messages));
-    m_vm.messagesDidChange();
+    m_chat.setMessages(std::move(messages));
+    m_chat.messagesDidChange();
 
     ChatMessage stored;
     try {
-        stored = co_await m_vm.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds);
+        stored = co_await m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds);
     } catch (...) {
         if (self)
             takeBackPeopleMessage(localId, send, std::current_exception());
@@ -78,30 +78,30 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
     if (!self)
         co_return false;
 
-    m_vm.reportPersistedMessages({stored});
-    messages = m_vm.messages();
+    m_chat.reportPersistedMessages({stored});
+    messages = m_chat.messages();
     const auto local = std::find_if(messages.begin(), messages.end(),
         [&](const ChatMessage &message) { return message.id == localId; });
     if (local != messages.end())
         *local = stored;
     else
         messages.append(stored);
-    m_vm.setMessages(std::move(messages));
-    m_vm.messagesDidChange();
-    m_vm.services().journeys.endOpenConversation(m_vm.openingConversation(), Journeys::ConversationOutcome::left);
-    m_vm.dependencies().refreshThreadList(wyrleId, threadId);
+    m_chat.setMessages(std::move(messages));
+    m_chat.messagesDidChange();
+    m_chat.services().journeys.endOpenConversation(m_chat.openingConversation(), Journeys::ConversationOutcome::left);
+    m_chat.dependencies().refreshThreadList(wyrleId, threadId);
     if (!userId)
         co_return true;
     // Marking read is a courtesy: the message is stored whatever it answers.
     try {
-        co_await m_vm.dependencies().markThreadAsRead(threadId, *userId);
+        co_await m_chat.dependencies().markThreadAsRead(threadId, *userId);
     } catch (...) {
     }
     if (!self)
         co_return true;
-    m_vm.tasks().startLater([self, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
+    m_chat.tasks().startLater([self, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
         if (self)
-            self->dependencies().clearThreadNotifications(threadId, uid);
+            ChatContext::get(*self).dependencies().clearThreadNotifications(threadId, uid);
         co_return;
     });
     co_return true;
@@ -109,10 +109,10 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
 
 void ChatComposer::takeBackPeopleMessage(const QString &localId, int send, const std::exception_ptr &error)
 {
-    QList<ChatMessage> messages = m_vm.messages();
+    QList<ChatMessage> messages = m_chat.messages();
     messages.removeIf([&](const ChatMessage &message) { return message.id == localId; });
-    m_vm.setMessages(std::move(messages));
-    m_vm.messagesDidChange();
+    m_chat.setMessages(std::move(messages));
+    m_chat.messagesDidChange();
     if (readError<bool>(error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false))
         return;
 
@@ -130,22 +130,22 @@ void ChatComposer::takeBackPeopleMessage(const QString &localId, int send, const
 
 QCoro::Task<void> ChatComposer::addMentionedParticipants(QString text)
 {
-    const QStringList memberIds = HumanMentionResolver::mentionedMemberIds(text, m_vm.wyrleMembers(), m_vm.roles());
+    const QStringList memberIds = HumanMentionResolver::mentionedMemberIds(text, m_chat.wyrleMembers(), m_chat.roles());
     if (memberIds.isEmpty())
         co_return;
-    const QPointer<ChatViewModel> self(&m_vm);
-    const QString threadId = m_vm.thread().id;
-    const QString wyrleId = m_vm.wyrle().id;
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    const QString threadId = m_chat.thread().id;
+    const QString wyrleId = m_chat.wyrle().id;
     try {
-        co_await m_vm.services().addParticipants(threadId, memberIds);
+        co_await m_chat.services().addParticipants(threadId, memberIds);
     } catch (...) {
         // Adding skips its own failures; a cancelled add leaves the message to go out.
     }
     if (!self)
         co_return;
-    m_vm.tasks().startLater([self, wyrleId, threadId](CancellationToken) -> QCoro::Task<void> {
+    m_chat.tasks().startLater([self, wyrleId, threadId](CancellationToken) -> QCoro::Task<void> {
         if (self)
-            self->services().requestMessagesRefresh(wyrleId, threadId);
+            ChatContext::get(*self).services().requestMessagesRefresh(wyrleId, threadId);
         co_return;
     });
 }

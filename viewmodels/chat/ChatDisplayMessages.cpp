@@ -19,18 +19,18 @@ const QString displayUserRole = QStringLiteral("user");
 
 QList<EnhancedChatMessage> ChatDisplayMessages::timelineMessages() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
-    QList<StoppedTurn> stoppedTurns = m_vm.streamingManager().records().stoppedTurnsForThread(m_vm.thread().id);
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
+    QList<StoppedTurn> stoppedTurns = m_chat.streamingManager().records().stoppedTurnsForThread(m_chat.thread().id);
     if (session) {
         if (std::optional<StoppedTurn> own = session->stoppedTurn())
             stoppedTurns.append(std::move(*own));
     }
-    const ChatViewModel::StopRequests stops = m_vm.stopRequestedTurnIds();
+    const ChatViewModel::StopRequests stops = m_chat.stopRequestedTurnIds();
     const QSet<QString> stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
-    QList<ChatMessage> shown = mergeStoppedTurns(stoppedTurns, m_vm.messages(), stoppedByOthers);
+    QList<ChatMessage> shown = mergeStoppedTurns(stoppedTurns, m_chat.messages(), stoppedByOthers);
     shown = reconcilePendingForDisplay(shown,
-        session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt, m_vm.currentUserId());
+        session ? std::optional<ChatMessage>(session->pendingUserMessage) : std::nullopt, m_chat.currentUserId());
 
     QList<EnhancedChatMessage> result;
     result.reserve(shown.size());
@@ -46,8 +46,8 @@ EnhancedChatMessage ChatDisplayMessages::enhancedMessage(const ChatMessage &mess
     EnhancedChatMessage enhanced = EnhancedChatMessage::fromChatMessage(message);
     if (!enhanced.agentRole) {
         const std::optional<QString> roleId = message.metadataText(QStringLiteral("role_id"));
-        const std::optional<QString> roleName = roleId ? m_vm.roleName(*roleId) : std::nullopt;
-        enhanced.agentRole = roleName ? roleName : m_vm.thread().agentName;
+        const std::optional<QString> roleName = roleId ? m_chat.roleName(*roleId) : std::nullopt;
+        enhanced.agentRole = roleName ? roleName : m_chat.thread().agentName;
     }
     enhanced.origin.isFromSlack = false;
     enhanced.origin.sentIntoRunAgentName.reset();
@@ -71,7 +71,7 @@ EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMess
     if (!isSentIntoRun)
         return decorated;
     const std::optional<QString> steeredRoleId = message.metadataText(QStringLiteral("steering_role_id"));
-    const std::optional<QString> steeredName = steeredRoleId ? m_vm.roleName(*steeredRoleId) : std::nullopt;
+    const std::optional<QString> steeredName = steeredRoleId ? m_chat.roleName(*steeredRoleId) : std::nullopt;
     decorated.origin.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
     decorated.origin.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
     const std::optional<QString> route = message.metadataText(QStringLiteral("steering_route"));
@@ -85,9 +85,9 @@ std::optional<SentIntoRunLate> ChatDisplayMessages::sentIntoRunLate(const ChatMe
     if (!isLateSteeringMessage(message))
         return std::nullopt;
     // Only the signed-in author's own late message is sent again as new.
-    const bool notDelivered = message.authorId != m_vm.currentUserId()
+    const bool notDelivered = message.authorId != m_chat.currentUserId()
         || message.metadataFlag(QStringLiteral("steering_late_refused"))
-        || m_vm.lateMessageRefusedHere() == message.id;
+        || m_chat.lateMessageRefusedHere() == message.id;
     return notDelivered ? SentIntoRunLate::notDelivered : SentIntoRunLate::sendingAsNew;
 }
 
@@ -96,17 +96,17 @@ std::optional<QString> ChatDisplayMessages::senderName(const ChatMessage &messag
     if (message.role != displayUserRole)
         return std::nullopt;
     if (message.authorType == QLatin1String("agent")) {
-        const std::optional<QString> name = message.authorId ? m_vm.roleName(*message.authorId) : std::nullopt;
+        const std::optional<QString> name = message.authorId ? m_chat.roleName(*message.authorId) : std::nullopt;
         return name.value_or(QStringLiteral("Another agent")) + QStringLiteral(" asked");
     }
-    if (m_vm.wyrle().wyrleType != WyrleType::shared)
+    if (m_chat.wyrle().wyrleType != WyrleType::shared)
         return std::nullopt;
     const std::optional<QString> senderId =
         message.authorId ? message.authorId : message.metadataText(QStringLiteral("sender_id"));
     if (!senderId || senderId->isEmpty())
         return std::nullopt;
     const QString wanted = senderId->toLower();
-    const QList<WyrleMember> &members = m_vm.wyrleMembers();
+    const QList<WyrleMember> &members = m_chat.wyrleMembers();
     const auto member = std::find_if(members.cbegin(), members.cend(),
         [&](const WyrleMember &candidate) { return candidate.userId.toLower() == wanted; });
     return member == members.cend() ? std::nullopt : std::optional<QString>(member->displayName());

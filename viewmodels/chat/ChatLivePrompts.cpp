@@ -6,7 +6,7 @@ namespace quorell {
 
 std::optional<TurnSteeringMode> ChatLivePrompts::turnSteeringMode() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         return std::nullopt;
     if (session->turnStatus == QStringLiteral("paused"))
@@ -22,7 +22,7 @@ std::optional<TurnSteeringMode> ChatLivePrompts::turnSteeringMode() const
 
 std::optional<QString> ChatLivePrompts::liveAgentName() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         return std::nullopt;
     return session->answeringAgentName(std::nullopt);
@@ -30,7 +30,7 @@ std::optional<QString> ChatLivePrompts::liveAgentName() const
 
 std::optional<StreamingSession::RecoveredAnswer> ChatLivePrompts::clarificationRecovery() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || !session->clarificationQuestion())
         return std::nullopt;
     return session->recoveredAnswer(*session->clarificationQuestion());

@@ -51,32 +51,32 @@ void ChatMessageList::setSentIntoRunAwaitingPage(QList<ChatMessage> messages)
 void ChatMessageList::holdPendingMessageForPage(const std::optional<ChatMessage> &candidate)
 {
     std::optional<ChatMessage> pick;
-    if (const auto session = m_vm.currentSession())
+    if (const auto session = m_chat.currentSession())
         pick = session->pendingUserMessage;
     else if (!m_adoptedPendingMessageId)
-        pick = candidate ? candidate : m_vm.thread().initialUserMessage;
+        pick = candidate ? candidate : m_chat.thread().initialUserMessage;
     if (pick && isAdoptable(*pick)) {
         m_adoptedPendingMessageId = pick->id;
         m_pendingMessageAwaitingPage = std::move(pick);
     }
 
-    const std::optional<QString> userId = m_vm.currentUserId();
+    const std::optional<QString> userId = m_chat.currentUserId();
     setMessages(mergePendingIntoPage(m_pendingMessageAwaitingPage, m_messages, userId));
-    m_vm.messagesDidChange();
+    m_chat.messagesDidChange();
     if (m_pendingMessageAwaitingPage && hasServerEcho(*m_pendingMessageAwaitingPage, m_messages, userId))
         m_pendingMessageAwaitingPage.reset();
 }
 
 bool ChatMessageList::isAdoptable(const ChatMessage &message) const
 {
-    return message.threadId == m_vm.thread().id && message.role == QLatin1String("user")
+    return message.threadId == m_chat.thread().id && message.role == QLatin1String("user")
         && !text::isBlank(message.content) && m_adoptedPendingMessageId != message.id
-        && !m_vm.streamingManager().records().refusedMessageIds.contains(message.id);
+        && !m_chat.streamingManager().records().refusedMessageIds.contains(message.id);
 }
 
 QList<ChatMessage> ChatMessageList::withMessagesAwaitingPage(const QList<ChatMessage> &page)
 {
-    const std::optional<QString> userId = m_vm.currentUserId();
+    const std::optional<QString> userId = m_chat.currentUserId();
     QList<ChatMessage> result = mergePendingIntoPage(m_pendingMessageAwaitingPage, page, userId);
     if (m_pendingMessageAwaitingPage
         && (hasReadableCopy(*m_pendingMessageAwaitingPage, page)
@@ -106,50 +106,50 @@ void ChatMessageList::holdCompletedMessageForPage(const ChatMessage &message)
 void ChatMessageList::dropRefusedPendingMessage()
 {
     if (!m_pendingMessageAwaitingPage
-        || !m_vm.streamingManager().records().refusedMessageIds.contains(m_pendingMessageAwaitingPage->id))
+        || !m_chat.streamingManager().records().refusedMessageIds.contains(m_pendingMessageAwaitingPage->id))
         return;
     const QString refusedId = m_pendingMessageAwaitingPage->id;
     m_pendingMessageAwaitingPage.reset();
     QList<ChatMessage> kept = m_messages;
     kept.removeIf([&](const ChatMessage &message) { return message.id == refusedId; });
     setMessages(std::move(kept));
-    m_vm.messagesDidChange();
-    if (const auto &context = m_vm.messageCacheContext())
-        m_vm.dependencies().storeMessages(m_vm.thread().id, m_messages, *context);
+    m_chat.messagesDidChange();
+    if (const auto &context = m_chat.messageCacheContext())
+        m_chat.dependencies().storeMessages(m_chat.thread().id, m_messages, *context);
 }
 
 bool ChatMessageList::showCachedMessages()
 {
-    const QString &threadId = m_vm.thread().id;
-    const std::optional<QList<ChatMessage>> cached = m_vm.dependencies().cachedMessages(threadId);
+    const QString &threadId = m_chat.thread().id;
+    const std::optional<QList<ChatMessage>> cached = m_chat.dependencies().cachedMessages(threadId);
     if (!cached || cached->isEmpty())
         return false;
 
     setMessages(withMessagesAwaitingPage(
-        applyStoredReplyLinkage(m_vm.services().defaults, m_vm.accountFirebaseUserID(), threadId, *cached)));
-    m_vm.messagesDidChange();
-    m_vm.services().recordEvidenceFromMessages(m_messages, m_vm.accountFirebaseUserID());
+        applyStoredReplyLinkage(m_chat.services().defaults, m_chat.accountFirebaseUserID(), threadId, *cached)));
+    m_chat.messagesDidChange();
+    m_chat.services().recordEvidenceFromMessages(m_messages, m_chat.accountFirebaseUserID());
 
     // The local notice of a lost worker is in no page: keep it through the next load.
     const auto lostWorker = std::find_if(cached->crbegin(), cached->crend(), isLostWorkerFailure);
     if (lostWorker != cached->crend())
         holdCompletedMessageForPage(*lostWorker);
-    m_vm.setOldestMessageId(cached->first().id);
+    m_chat.setOldestMessageId(cached->first().id);
     return true;
 }
 
 void ChatMessageList::reportPersistedMessages(const QList<ChatMessage> &messages)
 {
-    const std::optional<QString> &account = m_vm.accountFirebaseUserID();
-    if (!account || m_vm.dependencies().currentFirebaseUserID() != account)
+    const std::optional<QString> &account = m_chat.accountFirebaseUserID();
+    if (!account || m_chat.dependencies().currentFirebaseUserID() != account)
         return;
     // Failed replies alone confirm nothing worth reporting.
     const bool confirmsSomething = std::any_of(messages.cbegin(), messages.cend(), [](const ChatMessage &message) {
         return message.role == QLatin1String("user")
             || (isAgentReply(message) && !message.metadataFlag(QStringLiteral("is_error")));
     });
-    if (confirmsSomething && m_vm.onPersistedMessages())
-        m_vm.onPersistedMessages()(messages);
+    if (confirmsSomething && m_chat.onPersistedMessages())
+        m_chat.onPersistedMessages()(messages);
 }
 
 } // namespace quorell

@@ -68,17 +68,17 @@ QCoro::Task<ChatPages::NewestPageAnswer> ChatPages::requestNewestPage(
 
 QCoro::Task<void> ChatPages::loadInitialMessages()
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    Journeys &journeys = m_vm.services().journeys;
-    const QString threadId = m_vm.thread().id;
-    const auto loadMessages = m_vm.dependencies().loadMessages;
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    Journeys &journeys = m_chat.services().journeys;
+    const QString threadId = m_chat.thread().id;
+    const auto loadMessages = m_chat.dependencies().loadMessages;
 
-    m_vm.holdPendingMessageForPage(std::nullopt);
+    m_chat.holdPendingMessageForPage(std::nullopt);
     const qint64 generation = ++m_messageLoadGeneration;
     const qint64 count = ++m_initialLoadCount;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
     publish(m_isInitialLoading, true, Field::isInitialLoading);
-    if (m_vm.showCachedMessages())
+    if (m_chat.showCachedMessages())
         journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
 
     NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
@@ -110,12 +110,12 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
 
 QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optional<ChatMessage> pending)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    Journeys &journeys = m_vm.services().journeys;
-    const QString threadId = m_vm.thread().id;
-    const auto loadMessages = m_vm.dependencies().loadMessages;
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    Journeys &journeys = m_chat.services().journeys;
+    const QString threadId = m_chat.thread().id;
+    const auto loadMessages = m_chat.dependencies().loadMessages;
 
-    m_vm.holdPendingMessageForPage(pending);
+    m_chat.holdPendingMessageForPage(pending);
     const qint64 generation = ++m_messageLoadGeneration;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
 
@@ -138,7 +138,7 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
     // Named, not a braced temporary: this compiler destroys a braced
     // argument of an awaited call twice.
     NewestPageLoad load{.generation = generation, .opening = opening, .isReload = true,
-        .heldPending = m_vm.pendingMessageAwaitingPage()};
+        .heldPending = m_chat.pendingMessageAwaitingPage()};
     if (!load.heldPending)
         load.heldPending = std::move(pending);
     co_await applyNewestPage(std::move(*page), std::move(load));
@@ -147,30 +147,30 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
 
 QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPageLoad load)
 {
-    const QString threadId = m_vm.thread().id;
-    UserDefaults &defaults = m_vm.services().defaults;
+    const QString threadId = m_chat.thread().id;
+    UserDefaults &defaults = m_chat.services().defaults;
 
-    m_vm.reportPersistedMessages(page);
-    const QList<ChatMessage> previous = m_vm.messages();
+    m_chat.reportPersistedMessages(page);
+    const QList<ChatMessage> previous = m_chat.messages();
     const QList<ChatMessage> linked = carryReplyLinkage(
-        applyStoredReplyLinkage(defaults, m_vm.accountFirebaseUserID(), threadId, page), previous,
-        m_vm.pendingMessageAwaitingPage(), m_vm.currentUserId());
+        applyStoredReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, page), previous,
+        m_chat.pendingMessageAwaitingPage(), m_chat.currentUserId());
     // The page replaces everything shown, older pages included; only what
     // still awaits a page is added back.
-    m_vm.setMessages(m_vm.withMessagesAwaitingPage(linked));
-    m_vm.messagesDidChange();
+    m_chat.setMessages(m_chat.withMessagesAwaitingPage(linked));
+    m_chat.messagesDidChange();
 
-    m_vm.services().recordEvidenceFromMessages(m_vm.messages(), m_vm.accountFirebaseUserID());
-    if (const auto &context = m_vm.messageCacheContext())
-        m_vm.dependencies().storeMessages(threadId, m_vm.messages(), *context);
+    m_chat.services().recordEvidenceFromMessages(m_chat.messages(), m_chat.accountFirebaseUserID());
+    if (const auto &context = m_chat.messageCacheContext())
+        m_chat.dependencies().storeMessages(threadId, m_chat.messages(), *context);
     setOldestMessageId(page.isEmpty() ? std::nullopt : std::optional<QString>(page.first().id));
     publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
-    persistReplyLinkage(defaults, m_vm.accountFirebaseUserID(), threadId, m_vm.messages());
+    persistReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, m_chat.messages());
     if (load.isReload)
-        m_vm.setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending, m_vm.replyParentPreviews()));
+        m_chat.setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending, m_chat.replyParentPreviews()));
 
     if (load.generation == m_messageLoadGeneration)
-        m_vm.services().journeys.endOpenConversation(load.opening, Outcome::messagesFetched);
+        m_chat.services().journeys.endOpenConversation(load.opening, Outcome::messagesFetched);
     startLateMessageIfNeeded();
     co_await loadMissingReplyParentPreviews();
 }
@@ -181,11 +181,11 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
         "⬆️ ChatViewModel.loadMoreMessagesIfNeeded isInitialLoading=%1 isLoadingMore=%2 hasMoreMessages=%3 oldest=%4")
                                     .arg(flagText(m_isInitialLoading), flagText(m_isLoadingMore),
                                         flagText(m_hasMoreMessages), m_oldestMessageId.value_or(QStringLiteral("nil")));
-    if (m_isInitialLoading || m_isLoadingMore || !m_hasMoreMessages || !m_oldestMessageId || m_vm.messages().isEmpty())
+    if (m_isInitialLoading || m_isLoadingMore || !m_hasMoreMessages || !m_oldestMessageId || m_chat.messages().isEmpty())
         co_return std::nullopt;
 
-    const QPointer<ChatViewModel> self(&m_vm);
-    const ChatViewModelDependencies &dependencies = m_vm.dependencies();
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    const ChatViewModelDependencies &dependencies = m_chat.dependencies();
     const auto loadMessages = dependencies.loadMessages;
     // A newest page, or another account, that arrives while the older page
     // is on its way makes it stale: put in front of the new list it would
@@ -201,7 +201,7 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     publish(m_isLoadingMore, true, Field::isLoadingMore);
     QList<ChatMessage> page;
     try {
-        page = co_await loadMessages(m_vm.thread().id, ChatViewModel::pageSize, m_oldestMessageId);
+        page = co_await loadMessages(m_chat.thread().id, ChatViewModel::pageSize, m_oldestMessageId);
     } catch (...) {
         if (!self)
             co_return std::nullopt;
@@ -220,14 +220,14 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     }
 
     std::optional<QString> anchor;
-    if (!m_vm.messages().isEmpty()) {
-        anchor = m_vm.messages().first().id;
+    if (!m_chat.messages().isEmpty()) {
+        anchor = m_chat.messages().first().id;
         publish(m_isPrependingMessages, true, Field::isPrependingMessages);
         publish(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
     }
-    m_vm.setMessages(page + m_vm.messages());
-    m_vm.messagesDidChange();
-    setOldestMessageId(m_vm.messages().isEmpty() ? std::nullopt : std::optional<QString>(m_vm.messages().first().id));
+    m_chat.setMessages(page + m_chat.messages());
+    m_chat.messagesDidChange();
+    setOldestMessageId(m_chat.messages().isEmpty() ? std::nullopt : std::optional<QString>(m_chat.messages().first().id));
     publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
 
     co_await loadMissingReplyParentPreviews();
@@ -239,16 +239,16 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
 
 QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    const auto loadMessage = m_vm.dependencies().loadMessage;
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    const auto loadMessage = m_chat.dependencies().loadMessage;
 
     QSet<QString> loaded;
-    for (const ChatMessage &message : m_vm.messages())
+    for (const ChatMessage &message : m_chat.messages())
         loaded.insert(message.id);
     QStringList missing;
-    for (const ChatMessage &message : m_vm.messages()) {
+    for (const ChatMessage &message : m_chat.messages()) {
         const std::optional<QString> &parentId = message.parentMessageId;
-        if (parentId && !loaded.contains(*parentId) && !m_vm.replyParentPreviews().contains(*parentId)
+        if (parentId && !loaded.contains(*parentId) && !m_chat.replyParentPreviews().contains(*parentId)
             && !missing.contains(*parentId))
             missing.append(*parentId);
     }
@@ -264,9 +264,9 @@ QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
             co_return;
         if (!parent)
             continue;
-        QHash<QString, QString> previews = m_vm.replyParentPreviews();
+        QHash<QString, QString> previews = m_chat.replyParentPreviews();
         previews.insert(parentId, replyParentPreviewText(*parent));
-        m_vm.setReplyParentPreviews(std::move(previews));
+        m_chat.setReplyParentPreviews(std::move(previews));
     }
 }
 

@@ -10,13 +10,13 @@ namespace quorell {
 
 void ChatPages::startLateMessageIfNeeded()
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (session && session->isSending)
         return;
-    if (m_vm.services().sendQueue.hasPendingOutgoing(m_vm.thread().id))
+    if (m_chat.services().sendQueue.hasPendingOutgoing(m_chat.thread().id))
         return;
-    const std::optional<QString> &account = m_vm.accountFirebaseUserID();
-    if (!account || m_vm.dependencies().currentFirebaseUserID() != account)
+    const std::optional<QString> &account = m_chat.accountFirebaseUserID();
+    if (!account || m_chat.dependencies().currentFirebaseUserID() != account)
         return;
     if (m_lateMessageStarting) {
         m_lateMessageAskedAgain = true;
@@ -25,8 +25,8 @@ void ChatPages::startLateMessageIfNeeded()
 
     m_lateMessageStarting = true;
     m_lateMessageAskedAgain = false;
-    m_vm.tasks().startLater(
-        [this, self = QPointer<ChatViewModel>(&m_vm), userId = *account](CancellationToken) -> QCoro::Task<void> {
+    m_chat.tasks().startLater(
+        [this, self = QPointer<ChatViewModel>(&m_chat.facade()), userId = *account](CancellationToken) -> QCoro::Task<void> {
             if (self)
                 co_await runLateMessage(userId);
         });
@@ -34,16 +34,16 @@ void ChatPages::startLateMessageIfNeeded()
 
 QCoro::Task<std::optional<ChatMessage>> ChatPages::lateMessageToStart(QString messageId)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<ChatMessage> message;
-    for (const ChatMessage &loaded : m_vm.messages()) {
+    for (const ChatMessage &loaded : m_chat.messages()) {
         if (loaded.id == messageId) {
             message = loaded;
             break;
         }
     }
     if (!message) {
-        const auto loadMessage = m_vm.dependencies().loadMessage;
+        const auto loadMessage = m_chat.dependencies().loadMessage;
         try {
             message = co_await loadMessage(messageId);
         } catch (...) {
@@ -52,7 +52,7 @@ QCoro::Task<std::optional<ChatMessage>> ChatPages::lateMessageToStart(QString me
         if (!self)
             co_return std::nullopt;
     }
-    const std::optional<QString> me = m_vm.currentUserId();
+    const std::optional<QString> me = m_chat.currentUserId();
     if (!message || message->role != QLatin1String("user") || !me || message->authorId != me)
         co_return std::nullopt;
     co_return message;
@@ -60,9 +60,9 @@ QCoro::Task<std::optional<ChatMessage>> ChatPages::lateMessageToStart(QString me
 
 QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    const QString threadId = m_vm.thread().id;
-    const ChatViewModelDependencies &dependencies = m_vm.dependencies();
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    const QString threadId = m_chat.thread().id;
+    const ChatViewModelDependencies &dependencies = m_chat.dependencies();
     const auto loadLateMessage = dependencies.loadLateMessage;
     const auto startLateMessage = dependencies.startLateMessage;
     const auto invalidateThreadLoads = dependencies.invalidateThreadLoads;
@@ -78,7 +78,7 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
         co_return;
 
     bool mayStart = late && late->messageId && late->messageId != m_lateMessageRefusedHere
-        && !m_vm.services().sendQueue.hasPendingOutgoing(threadId) && userIsUnchanged();
+        && !m_chat.services().sendQueue.hasPendingOutgoing(threadId) && userIsUnchanged();
     if (mayStart) {
         // Only the signed-in person's own message starts a turn from here:
         // the backend does not say who wrote it, and starting a turn in
@@ -110,7 +110,7 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
                 co_await invalidateThreadLoads(threadId);
                 if (!self)
                     co_return;
-                co_await m_vm.reloadLatestMessages(std::nullopt);
+                co_await m_chat.reloadLatestMessages(std::nullopt);
             }
             co_return;
         }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "viewmodels/chat/ChatViewModel.h"
+#include "viewmodels/chat/ChatContext.h"
 
 #include <utility>
 
 namespace quorell {
 
-// What every part of the chat view model shares: the facade it belongs to,
+// What every part of the chat view model shares: the context it belongs to,
 // through which it reads the others' state and runs their operations, and
 // the one way to change a published field of its own.
 class ChatPart
 {
 public:
-    explicit ChatPart(ChatViewModel &vm) : m_vm(vm) {}
+    explicit ChatPart(ChatContext &chat) : m_chat(chat) {}
     ChatPart(const ChatPart &) = delete;
     ChatPart &operator=(const ChatPart &) = delete;
 
@@ -24,10 +24,10 @@ protected:
         if (field == value)
             return;
         field = std::move(value);
-        m_vm.notify(which);
+        m_chat.notify(which);
     }
 
-    ChatViewModel &m_vm;
+    ChatContext &m_chat;
 };
 
 } // namespace quorell

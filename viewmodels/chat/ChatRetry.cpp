@@ -38,21 +38,21 @@ void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const s
         return;
     if (!userId || m_isResolvingFailureRetry)
         return;
-    if (!isRetryStillCurrent(movedAt, identity) || identity.threadId != m_vm.thread().id)
+    if (!isRetryStillCurrent(movedAt, identity) || identity.threadId != m_chat.thread().id)
         return;
 
-    const std::optional<QString> firebaseUserID = m_vm.dependencies().currentFirebaseUserID();
-    const std::optional<WorkspaceAccountMutationContext> context = m_vm.dependencies().messageCacheContext();
-    if (!firebaseUserID || !context || m_vm.accountFirebaseUserID() != firebaseUserID
-        || m_vm.messageCacheContext() != context)
+    const std::optional<QString> firebaseUserID = m_chat.dependencies().currentFirebaseUserID();
+    const std::optional<WorkspaceAccountMutationContext> context = m_chat.dependencies().messageCacheContext();
+    if (!firebaseUserID || !context || m_chat.accountFirebaseUserID() != firebaseUserID
+        || m_chat.messageCacheContext() != context)
         return;
 
-    if (m_vm.isAgentSendBlocked()) {
-        m_vm.setWorkspaceEventError(retryBlockedText);
+    if (m_chat.isAgentSendBlocked()) {
+        m_chat.setWorkspaceEventError(retryBlockedText);
         return;
     }
 
-    m_vm.raiseTimelineRefreshGeneration();
+    m_chat.raiseTimelineRefreshGeneration();
     setResolving(true);
     Attempt attempt{
         .identity = identity,
@@ -61,12 +61,12 @@ void ChatRetry::retryFailedTurn(const FailedTurnRetryIdentity &identity, const s
         .context = *context,
         .movedAt = movedAt,
         .analyticsAttemptId = {},
-        .errorAtStart = m_vm.workspaceEventError(),
+        .errorAtStart = m_chat.workspaceEventError(),
     };
-    attempt.analyticsAttemptId = m_vm.analytics().startTurnAttempt(TurnAttemptSurface::thread,
-        m_vm.turnRoute(identity.roleId), {identity.failedTurnId, identity.sourceTurnId});
+    attempt.analyticsAttemptId = m_chat.analytics().startTurnAttempt(TurnAttemptSurface::thread,
+        m_chat.turnRoute(identity.roleId), {identity.failedTurnId, identity.sourceTurnId});
 
-    m_vm.tasks().startLater([this, attempt](CancellationToken) { return runRetry(attempt); });
+    m_chat.tasks().startLater([this, attempt](CancellationToken) { return runRetry(attempt); });
 }
 
 bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt,
@@ -74,11 +74,11 @@ bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt,
 {
     if (!movedAt)
         return true;
-    if (!m_vm.services().isOmbryMoveSettled(*movedAt))
+    if (!m_chat.services().isOmbryMoveSettled(*movedAt))
         return false;
-    if (m_vm.services().voiceSubmissions.isSubmitting(m_vm.thread().id))
+    if (m_chat.services().voiceSubmissions.isSubmitting(m_chat.thread().id))
         return false;
-    const QList<ChatMessage> &messages = m_vm.messages();
+    const QList<ChatMessage> &messages = m_chat.messages();
     if (!identity.failureMessageId || messages.isEmpty())
         return false;
     return messages.constLast().id == *identity.failureMessageId;
@@ -86,7 +86,7 @@ bool ChatRetry::isRetryStillCurrent(const std::optional<QDateTime> &movedAt,
 
 QCoro::Task<void> ChatRetry::runRetry(Attempt attempt)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
 
     std::optional<ChatMessage> source;
     try {
@@ -133,9 +133,9 @@ QCoro::Task<void> ChatRetry::runRetry(Attempt attempt)
 
 QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     const FailedTurnRetryIdentity &identity = attempt.identity;
-    const QList<ChatMessage> messages = m_vm.messages();
+    const QList<ChatMessage> messages = m_chat.messages();
 
     if (attempt.userId != identity.invokerUserId)
         throwInvalidRetryRequest();
@@ -148,7 +148,7 @@ QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
     if (!source) {
         if (!isAccountCurrent(attempt))
             throw Cancelled();
-        source = co_await m_vm.dependencies().loadMessage(sourceId);
+        source = co_await m_chat.dependencies().loadMessage(sourceId);
         if (!self)
             throw Cancelled();
     }
@@ -159,15 +159,15 @@ QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
 
 QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     const FailedTurnRetryIdentity &identity = attempt.identity;
 
     if (const std::optional<QString> id =
-            createdUserMessageId(m_vm.threadTimelineEvents(), identity, attempt.userId))
+            createdUserMessageId(m_chat.threadTimelineEvents(), identity, attempt.userId))
         co_return *id;
 
     const std::function<bool()> isCurrent = [self, this, attempt] { return self && isAccountCurrent(attempt); };
-    const ThreadEventPageLoader loadThreadEvents = m_vm.dependencies().loadThreadEvents;
+    const ThreadEventPageLoader loadThreadEvents = m_chat.dependencies().loadThreadEvents;
     QCoro::Task<QString> search = findRetrySourceRequestId(identity, attempt.userId, loadThreadEvents, isCurrent);
     const QString id = co_await std::move(search);
     if (!self)
@@ -177,8 +177,8 @@ QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
 
 QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    QCoro::Task<bool> check = isNewestThreadMessage(m_vm.dependencies().loadMessages, attempt.identity.threadId,
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    QCoro::Task<bool> check = isNewestThreadMessage(m_chat.dependencies().loadMessages, attempt.identity.threadId,
         attempt.identity.failureMessageId);
     const bool isNewest = co_await std::move(check);
     if (!self)
@@ -188,16 +188,16 @@ QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
 
 bool ChatRetry::isScreenSending() const
 {
-    if (m_vm.isSending())
+    if (m_chat.isSending())
         return true;
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     return session && session->isSending;
 }
 
 bool ChatRetry::isAccountCurrent(const Attempt &attempt) const
 {
-    return m_vm.dependencies().currentFirebaseUserID() == attempt.firebaseUserID
-        && m_vm.dependencies().messageCacheContext() == attempt.context;
+    return m_chat.dependencies().currentFirebaseUserID() == attempt.firebaseUserID
+        && m_chat.dependencies().messageCacheContext() == attempt.context;
 }
 
 std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &attempt) const
@@ -206,12 +206,12 @@ std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &
     if (!failureMessageId)
         return std::nullopt;
     std::optional<FailedTurnRetryIdentity> derived =
-        FailedTurnRetryIdentity::forProviderFailure(*failureMessageId, m_vm.messages(), attempt.userId);
+        FailedTurnRetryIdentity::forProviderFailure(*failureMessageId, m_chat.messages(), attempt.userId);
     if (!derived)
-        derived = FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_vm.messages(), attempt.userId);
+        derived = FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_chat.messages(), attempt.userId);
     if (!derived)
         return std::nullopt;
-    const QList<ThreadsAPI::ThreadEvent> &events = m_vm.threadTimelineEvents();
+    const QList<ThreadsAPI::ThreadEvent> &events = m_chat.threadTimelineEvents();
     const bool reposted = std::any_of(events.cbegin(), events.cend(),
         [&derived](const ThreadsAPI::ThreadEvent &event) { return isAgentRepostOfRequest(event, *derived); });
     return reposted ? std::nullopt : derived;
@@ -220,23 +220,23 @@ std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &
 bool ChatRetry::isStillCurrent(const Attempt &attempt) const
 {
     return !isScreenSending() && isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity)
-        && m_vm.currentUserId() == attempt.userId && derivedFailure(attempt) == attempt.identity;
+        && m_chat.currentUserId() == attempt.userId && derivedFailure(attempt) == attempt.identity;
 }
 
 void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
 {
     const FailedTurnRetryIdentity &identity = attempt.identity;
     const std::optional<ChatMessage> replyTarget =
-        source.parentMessageId ? retryMessageWithId(m_vm.messages(), *source.parentMessageId) : std::nullopt;
+        source.parentMessageId ? retryMessageWithId(m_chat.messages(), *source.parentMessageId) : std::nullopt;
     const std::optional<QString> agentId = identity.kind == FailureRetryKind::providerFailure
         ? std::optional<QString>(identity.roleId)
-        : m_vm.addressedAgentId(source.content, replyTarget);
+        : m_chat.addressedAgentId(source.content, replyTarget);
 
-    const std::shared_ptr<StreamingSession> session = m_vm.streamingManager().sendMessage({
-        .threadId = m_vm.thread().id,
+    const std::shared_ptr<StreamingSession> session = m_chat.streamingManager().sendMessage({
+        .threadId = m_chat.thread().id,
         .content = source.content,
         .roleId = agentId,
-        .roles = m_vm.roles(),
+        .roles = m_chat.roles(),
         .fileAttachmentIds = source.fileAttachmentIds(),
         .parentMessageId = source.parentMessageId,
         .analyticsAttemptID = attempt.analyticsAttemptId,
@@ -246,14 +246,14 @@ void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
         return;
     }
 
-    m_vm.setWorkspaceEventError(std::nullopt);
-    QList<ChatMessage> messages = m_vm.messages();
+    m_chat.setWorkspaceEventError(std::nullopt);
+    QList<ChatMessage> messages = m_chat.messages();
     messages.append(session->pendingUserMessage);
-    m_vm.setMessages(std::move(messages));
-    m_vm.messagesDidChange();
-    m_vm.syncStreamingSession();
+    m_chat.setMessages(std::move(messages));
+    m_chat.messagesDidChange();
+    m_chat.syncStreamingSession();
     if (attempt.movedAt)
-        m_vm.services().announcer.announce(retrySendingAgainText(), AnnouncementPriority::low);
+        m_chat.services().announcer.announce(retrySendingAgainText(), AnnouncementPriority::low);
     setResolving(false);
 }
 
@@ -264,9 +264,9 @@ void ChatRetry::failRetry(const Attempt &attempt, const std::exception_ptr &fail
         endRetry(attempt, AnalyticsFailureCategory::notReady);
         return;
     }
-    m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
+    m_chat.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
         analyticsFailureCategory(failure));
-    m_vm.setWorkspaceEventError(retrySourceFailedText());
+    m_chat.setWorkspaceEventError(retrySourceFailedText());
     setResolving(false);
 }
 
@@ -276,21 +276,21 @@ void ChatRetry::failFreshnessCheck(const Attempt &attempt, const std::exception_
         endRetry(attempt, AnalyticsFailureCategory::notReady);
         return;
     }
-    m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
+    m_chat.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted,
         analyticsFailureCategory(failure));
     // Only over the line as it stood when the retry began: a newer error or
     // a send since then keeps its own.
     if (isAccountCurrent(attempt) && isRetryStillCurrent(attempt.movedAt, attempt.identity) && !isScreenSending()
-        && m_vm.workspaceEventError() == attempt.errorAtStart) {
-        m_vm.setWorkspaceEventError(retryFreshnessFailedText());
-        m_vm.services().announcer.announce(retryFreshnessFailedText(), AnnouncementPriority::low);
+        && m_chat.workspaceEventError() == attempt.errorAtStart) {
+        m_chat.setWorkspaceEventError(retryFreshnessFailedText());
+        m_chat.services().announcer.announce(retryFreshnessFailedText(), AnnouncementPriority::low);
     }
     setResolving(false);
 }
 
 void ChatRetry::endRetry(const Attempt &attempt, AnalyticsFailureCategory category)
 {
-    m_vm.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted, category);
+    m_chat.analytics().finishTurnAttempt(attempt.analyticsAttemptId, TurnAttemptOutcome::notAccepted, category);
     setResolving(false);
 }
 

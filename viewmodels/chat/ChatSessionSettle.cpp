@@ -24,41 +24,41 @@ bool settleCompletedWithoutMessage(const StreamingSession &session)
 
 QCoro::Task<void> ChatSessionSync::settleStreamingSession()
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         co_return;
-    const QString threadId = m_vm.thread().id;
-    m_vm.holdPendingMessageForPage(std::nullopt);
+    const QString threadId = m_chat.thread().id;
+    m_chat.holdPendingMessageForPage(std::nullopt);
 
     if (session->approvalFailureEvidenceVersion) {
-        co_await m_vm.streamingManager().reconcileThread(threadId);
+        co_await m_chat.streamingManager().reconcileThread(threadId);
         // Across the wait the session may have gone or been replaced.
-        if (!self || m_vm.currentSession() != session)
+        if (!self || m_chat.currentSession() != session)
             co_return;
         syncStreamingSession();
     }
 
     if (settleCompletedWithoutMessage(*session)) {
         const std::optional<QString> turnId = session->turnId();
-        const bool reconciled = co_await m_vm.streamingManager().reconcileThread(threadId);
-        if (!self || m_vm.currentSession() != session || session->turnId() != turnId)
+        const bool reconciled = co_await m_chat.streamingManager().reconcileThread(threadId);
+        if (!self || m_chat.currentSession() != session || session->turnId() != turnId)
             co_return;
         if (!reconciled)
-            m_vm.streamingManager().recoverCompletedMessage(threadId);
+            m_chat.streamingManager().recoverCompletedMessage(threadId);
         syncStreamingSession();
         co_return;
     }
 
     if (!session->isSending && session->completedMessage()) {
         adoptCompletedStreamMessage();
-        co_await m_vm.dependencies().invalidateThreadLoads(threadId);
+        co_await m_chat.dependencies().invalidateThreadLoads(threadId);
         if (!self)
             co_return;
-        co_await m_vm.reloadLatestMessages(std::nullopt);
+        co_await m_chat.reloadLatestMessages(std::nullopt);
         if (!self)
             co_return;
-        m_vm.dependencies().refreshThreadList(m_vm.wyrle().id, threadId);
+        m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         co_return;
     }
 

@@ -35,38 +35,38 @@ bool sessionSyncShowsMessage(const QList<ChatMessage> &messages, const QString &
 
 } // namespace
 
-ChatSessionSync::ChatSessionSync(ChatViewModel &vm, RunLoopObservers &runLoop)
-    : ChatPart(vm), m_streamingSyncCoalescer(runLoop)
+ChatSessionSync::ChatSessionSync(ChatContext &chat, RunLoopObservers &runLoop)
+    : ChatPart(chat), m_streamingSyncCoalescer(runLoop)
 {
 }
 
 void ChatSessionSync::scheduleStreamingSync()
 {
-    m_streamingSyncCoalescer.schedule([self = QPointer<ChatViewModel>(&m_vm)] {
+    m_streamingSyncCoalescer.schedule([self = QPointer<ChatViewModel>(&m_chat.facade())] {
         if (!self)
             return;
-        self->syncStreamingSession();
-        self->adoptCompletedStreamMessage();
+        ChatContext::get(*self).syncStreamingSession();
+        ChatContext::get(*self).adoptCompletedStreamMessage();
     });
 }
 
 void ChatSessionSync::syncStreamingSession()
 {
-    ChatStreamingManager &manager = m_vm.streamingManager();
-    const QString &threadId = m_vm.thread().id;
+    ChatStreamingManager &manager = m_chat.streamingManager();
+    const QString &threadId = m_chat.thread().id;
 
     std::optional<CancelledTurnSuppression> suppression;
     if (const auto found = manager.records().cancelledTurnsPendingLocalSuppression.constFind(threadId);
         found != manager.records().cancelledTurnsPendingLocalSuppression.cend()) {
         suppression = *found;
         manager.records().cancelledTurnsPendingLocalSuppression.remove(threadId);
-        m_vm.markTimelineTurnCompletedLocally(suppression->turnId, suppression->agentRunId);
+        m_chat.markTimelineTurnCompletedLocally(suppression->turnId, suppression->agentRunId);
     }
 
-    m_vm.dropRefusedPendingMessage();
-    m_vm.syncSessionSettledState();
+    m_chat.dropRefusedPendingMessage();
+    m_chat.syncSessionSettledState();
 
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (m_lastSyncedSession)
         countSucceededTurn(*m_lastSyncedSession);
     if (session)
@@ -75,24 +75,24 @@ void ChatSessionSync::syncStreamingSession()
 
     if (!session) {
         if (suppression) {
-            m_vm.setPendingSteeredFromTurnId(std::nullopt);
-            m_vm.setShowSteerPrompt(false);
+            m_chat.setPendingSteeredFromTurnId(std::nullopt);
+            m_chat.setShowSteerPrompt(false);
         }
         resetStreamingDisplay();
         return;
     }
 
     if (session->turnId())
-        m_vm.reportPersistedMessages({session->pendingUserMessage});
+        m_chat.reportPersistedMessages({session->pendingUserMessage});
     session->agentDisplayName = agentDisplayName(*session);
-    m_vm.holdPendingMessageForPage(std::nullopt);
+    m_chat.holdPendingMessageForPage(std::nullopt);
 
     if (const std::optional<QString> cancelledTurnId = session->confirmedCancelledTurnId()) {
-        if (const std::optional<QString> &userId = m_vm.accountFirebaseUserID())
+        if (const std::optional<QString> &userId = m_chat.accountFirebaseUserID())
             startMarkingRead(*userId);
-        m_vm.markTimelineTurnCompletedLocally(cancelledTurnId, session->logicalAgentRunId);
-        m_vm.setPendingSteeredFromTurnId(std::nullopt);
-        m_vm.setShowSteerPrompt(false);
+        m_chat.markTimelineTurnCompletedLocally(cancelledTurnId, session->logicalAgentRunId);
+        m_chat.setPendingSteeredFromTurnId(std::nullopt);
+        m_chat.setShowSteerPrompt(false);
         manager.removeSession(threadId);
         resetStreamingDisplay();
         return;
@@ -106,40 +106,40 @@ void ChatSessionSync::syncStreamingSession()
     const std::optional<ChatMessage> completed = session->completedMessage();
     if (!completed)
         return;
-    m_vm.holdCompletedMessageForPage(*completed);
+    m_chat.holdCompletedMessageForPage(*completed);
     appendMissingMessage(*completed);
     if (session->isSending)
         return;
 
-    m_vm.setReplyParentPreviews(
-        updatedReplyParentPreviews(m_vm.messages(), session->pendingUserMessage, m_vm.replyParentPreviews()));
+    m_chat.setReplyParentPreviews(
+        updatedReplyParentPreviews(m_chat.messages(), session->pendingUserMessage, m_chat.replyParentPreviews()));
     storeMessagesInCache();
     manager.removeSession(threadId);
-    m_vm.markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
+    m_chat.markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
     // The session's error stays shown.
     publish(m_isSending, false, ChatViewModel::Field::isSending);
     publish(m_streamingTasks, {}, ChatViewModel::Field::streamingTasks);
     publish(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
-    startAfterTurnTask(m_vm.accountFirebaseUserID(), session->pendingUserMessage, session->turnId());
+    startAfterTurnTask(m_chat.accountFirebaseUserID(), session->pendingUserMessage, session->turnId());
 }
 
 void ChatSessionSync::adoptCompletedStreamMessage()
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || !session->completedMessage())
         return;
     const ChatMessage completed = *session->completedMessage();
-    m_vm.holdPendingMessageForPage(std::nullopt);
-    m_vm.holdCompletedMessageForPage(completed);
+    m_chat.holdPendingMessageForPage(std::nullopt);
+    m_chat.holdCompletedMessageForPage(completed);
 
     if (appendMissingMessage(completed)) {
-        if (const std::optional<QString> &userId = m_vm.accountFirebaseUserID()) {
-            const QString threadId = m_vm.thread().id;
-            m_vm.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
-                co_await sessionSyncAwaitIgnoringFailure(m_vm.dependencies().markThreadAsRead(threadId, userId));
+        if (const std::optional<QString> &userId = m_chat.accountFirebaseUserID()) {
+            const QString threadId = m_chat.thread().id;
+            m_chat.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
+                co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
             });
-            m_vm.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
-                m_vm.dependencies().clearThreadNotifications(threadId, userId);
+            m_chat.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
+                m_chat.dependencies().clearThreadNotifications(threadId, userId);
                 co_return;
             });
         }
@@ -148,20 +148,20 @@ void ChatSessionSync::adoptCompletedStreamMessage()
     if (session->isSending)
         return;
     storeMessagesInCache();
-    m_vm.streamingManager().removeSession(m_vm.thread().id);
-    m_vm.markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
+    m_chat.streamingManager().removeSession(m_chat.thread().id);
+    m_chat.markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
 }
 
 std::optional<QString> ChatSessionSync::agentDisplayName(const StreamingSession &session) const
 {
     const QString roleId = session.roleId ? text::trimWhitespaceAndNewlines(*session.roleId) : QString();
     if (!roleId.isEmpty()) {
-        if (const std::optional<Role> role = m_vm.sessionRole(roleId, session))
+        if (const std::optional<Role> role = m_chat.sessionRole(roleId, session))
             return role->name;
         return std::nullopt;
     }
-    if (m_vm.roles().size() == 1)
-        return m_vm.roles().constFirst().name;
+    if (m_chat.roles().size() == 1)
+        return m_chat.roles().constFirst().name;
     return std::nullopt;
 }
 
@@ -200,17 +200,17 @@ void ChatSessionSync::countSucceededTurn(const StreamingSession &session)
 
 bool ChatSessionSync::appendMissingMessage(const ChatMessage &message)
 {
-    if (sessionSyncShowsMessage(m_vm.messages(), message.id))
+    if (sessionSyncShowsMessage(m_chat.messages(), message.id))
         return false;
-    m_vm.setMessages(m_vm.messages() + QList<ChatMessage>{message});
-    m_vm.messagesDidChange();
+    m_chat.setMessages(m_chat.messages() + QList<ChatMessage>{message});
+    m_chat.messagesDidChange();
     return true;
 }
 
 void ChatSessionSync::storeMessagesInCache()
 {
-    if (const std::optional<WorkspaceAccountMutationContext> &context = m_vm.messageCacheContext())
-        m_vm.dependencies().storeMessages(m_vm.thread().id, m_vm.messages(), *context);
+    if (const std::optional<WorkspaceAccountMutationContext> &context = m_chat.messageCacheContext())
+        m_chat.dependencies().storeMessages(m_chat.thread().id, m_chat.messages(), *context);
 }
 
 void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMessage pending,
@@ -218,39 +218,39 @@ void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMess
 {
     // The task ends with the view model's group: a closed screen has nothing
     // left to reload.
-    m_vm.tasks().startLater([this, userId = std::move(userId), threadId = m_vm.thread().id,
+    m_chat.tasks().startLater([this, userId = std::move(userId), threadId = m_chat.thread().id,
                                 pending = std::move(pending), turnId = std::move(turnId)](
                                 CancellationToken) -> QCoro::Task<void> {
-        const QPointer<ChatViewModel> self(&m_vm);
+        const QPointer<ChatViewModel> self(&m_chat.facade());
         if (userId) {
-            co_await sessionSyncAwaitIgnoringFailure(m_vm.dependencies().markThreadAsRead(threadId, *userId));
+            co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId));
             if (!self)
                 co_return;
-            m_vm.dependencies().clearThreadNotifications(threadId, *userId);
+            m_chat.dependencies().clearThreadNotifications(threadId, *userId);
         }
-        co_await sessionSyncAwaitIgnoringFailure(m_vm.dependencies().invalidateThreadLoads(threadId));
+        co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId));
         if (!self)
             co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_vm.reloadLatestMessages(pending));
+        co_await sessionSyncAwaitIgnoringFailure(m_chat.reloadLatestMessages(pending));
         if (!self)
             co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_vm.refreshTimeline(std::nullopt, false));
+        co_await sessionSyncAwaitIgnoringFailure(m_chat.refreshTimeline(std::nullopt, false));
         if (!self)
             co_return;
-        m_vm.dependencies().refreshThreadList(m_vm.wyrle().id, threadId);
+        m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         // The lists reloaded meanwhile may name further turns of the same run.
-        m_vm.markTimelineTurnCompletedLocally(turnId, std::nullopt);
+        m_chat.markTimelineTurnCompletedLocally(turnId, std::nullopt);
     });
 }
 
 void ChatSessionSync::startMarkingRead(const QString &userId)
 {
-    m_vm.tasks().startLater([this, userId, threadId = m_vm.thread().id](CancellationToken) -> QCoro::Task<void> {
-        const QPointer<ChatViewModel> self(&m_vm);
-        co_await sessionSyncAwaitIgnoringFailure(m_vm.dependencies().markThreadAsRead(threadId, userId));
+    m_chat.tasks().startLater([this, userId, threadId = m_chat.thread().id](CancellationToken) -> QCoro::Task<void> {
+        const QPointer<ChatViewModel> self(&m_chat.facade());
+        co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
         if (!self)
             co_return;
-        m_vm.dependencies().clearThreadNotifications(threadId, userId);
+        m_chat.dependencies().clearThreadNotifications(threadId, userId);
     });
 }
 

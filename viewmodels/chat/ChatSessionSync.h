@@ -12,7 +12,7 @@ namespace quorell {
 class ChatSessionSync final : public ChatPart
 {
 public:
-    ChatSessionSync(ChatViewModel &vm, RunLoopObservers &runLoop);
+    ChatSessionSync(ChatContext &chat, RunLoopObservers &runLoop);
 
     bool isSending() const { return m_isSending; }
     int succeededTurns() const { return m_succeededTurns; }

@@ -121,18 +121,18 @@ std::optional<ChatViewModel::SteeringTarget> steeringTargetOf(const StreamingSes
 std::optional<ChatViewModel::SteeringTarget> ChatSteering::steeringTarget(
     const std::optional<QString> &addressedRoleId) const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         return std::nullopt;
-    const auto findRole = [this, &session](const QString &roleId) { return m_vm.sessionRole(roleId, *session); };
-    return steeringTargetOf(*session, addressedRoleId, findRole, m_vm.claude() || m_vm.savedClaude(),
-        m_vm.wyrle().wyrleType, m_vm.currentUserId());
+    const auto findRole = [this, &session](const QString &roleId) { return m_chat.sessionRole(roleId, *session); };
+    return steeringTargetOf(*session, addressedRoleId, findRole, m_chat.claude() || m_chat.savedClaude(),
+        m_chat.wyrle().wyrleType, m_chat.currentUserId());
 }
 
 std::optional<TurnRoute> ChatSteering::steerableRoute() const
 {
     const std::optional<ChatViewModel::SteeringTarget> target =
-        steeringTarget(m_vm.addressedAgentId(m_vm.messageText(), m_vm.replyingTo()));
+        steeringTarget(m_chat.addressedAgentId(m_chat.messageText(), m_chat.replyingTo()));
     return target ? std::optional<TurnRoute>(target->route) : std::nullopt;
 }
 
@@ -141,29 +141,29 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
     // A run without an id has nothing to take the message; the caller queues it.
     if (runId.trimmed().isEmpty())
         co_return false;
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString clientMessageId = text::newUuid(text::LetterCase::upper);
     const QString placeholderId = QStringLiteral("sent-into-run-") + clientMessageId;
     const std::optional<QString> roleId = runningRoleId();
 
     const ChatMessage placeholder{
         .id = placeholderId,
-        .threadId = m_vm.thread().id,
+        .threadId = m_chat.thread().id,
         .role = QStringLiteral("user"),
         .content = text,
         .metadata = steeringMetadata(clientMessageId, roleId, route, true),
-        .createdAt = m_vm.services().clock.now(),
+        .createdAt = m_chat.services().clock.now(),
         .isEncrypted = false,
-        .authorId = m_vm.currentUserId(),
+        .authorId = m_chat.currentUserId(),
         .authorType = QStringLiteral("user"),
     };
-    m_vm.setSentIntoRunAwaitingPage(m_vm.sentIntoRunAwaitingPage() + QList<ChatMessage>{placeholder});
-    m_vm.setMessages(m_vm.messages() + QList<ChatMessage>{placeholder});
-    m_vm.messagesDidChange();
+    m_chat.setSentIntoRunAwaitingPage(m_chat.sentIntoRunAwaitingPage() + QList<ChatMessage>{placeholder});
+    m_chat.setMessages(m_chat.messages() + QList<ChatMessage>{placeholder});
+    m_chat.messagesDidChange();
 
     std::optional<TurnsAPI::SteeringResponse> response;
     try {
-        response = co_await m_vm.dependencies().steerRun(runId, text, clientMessageId);
+        response = co_await m_chat.dependencies().steerRun(runId, text, clientMessageId);
     } catch (...) {
         // Nothing to show: the caller queues the message instead.
     }
@@ -171,9 +171,9 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
         co_return false;
 
     if (!response) {
-        m_vm.setSentIntoRunAwaitingPage(withoutPlaceholder(m_vm.sentIntoRunAwaitingPage(), placeholderId));
-        m_vm.setMessages(withoutPlaceholder(m_vm.messages(), placeholderId));
-        m_vm.messagesDidChange();
+        m_chat.setSentIntoRunAwaitingPage(withoutPlaceholder(m_chat.sentIntoRunAwaitingPage(), placeholderId));
+        m_chat.setMessages(withoutPlaceholder(m_chat.messages(), placeholderId));
+        m_chat.messagesDidChange();
         co_return false;
     }
 
@@ -181,14 +181,14 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
     ChatMessage stored = placeholder;
     stored.id = response->messageId;
     stored.metadata = steeringMetadata(clientMessageId, roleId, route, false);
-    stored.createdAt = m_vm.services().clock.now();
-    stored.authorId = m_vm.currentUserId();
+    stored.createdAt = m_chat.services().clock.now();
+    stored.authorId = m_chat.currentUserId();
     if (std::optional<QList<ChatMessage>> awaiting =
-            replacingPlaceholder(m_vm.sentIntoRunAwaitingPage(), placeholderId, stored))
-        m_vm.setSentIntoRunAwaitingPage(std::move(*awaiting));
-    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_vm.messages(), placeholderId, stored)) {
-        m_vm.setMessages(std::move(*messages));
-        m_vm.messagesDidChange();
+            replacingPlaceholder(m_chat.sentIntoRunAwaitingPage(), placeholderId, stored))
+        m_chat.setSentIntoRunAwaitingPage(std::move(*awaiting));
+    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_chat.messages(), placeholderId, stored)) {
+        m_chat.setMessages(std::move(*messages));
+        m_chat.messagesDidChange();
     }
     requestMessagesRefresh();
     if (route == TurnRoute::hermes || route == TurnRoute::openclaw)
@@ -198,7 +198,7 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
 
 std::optional<QString> ChatSteering::runningRoleId() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     return session ? text::trimmedNonEmpty(session->roleId) : std::nullopt;
 }
 
@@ -206,22 +206,22 @@ void ChatSteering::startReplyFollow()
 {
     if (m_replyFollowTask)
         return;
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         return;
-    m_replyFollowTask = m_vm.tasks().startLater(
+    m_replyFollowTask = m_chat.tasks().startLater(
         [this, followed = std::weak_ptr<StreamingSession>(session)](CancellationToken token) -> QCoro::Task<void> {
-            const QPointer<ChatViewModel> self(&m_vm);
+            const QPointer<ChatViewModel> self(&m_chat.facade());
             while (!token.isCancelled()) {
                 try {
-                    co_await m_vm.services().clock.sleep(kReplyFollowInterval, token);
+                    co_await m_chat.services().clock.sleep(kReplyFollowInterval, token);
                 } catch (...) {
                     // Cut short or failed: the checks below decide.
                 }
                 if (!self)
                     co_return;
                 const std::shared_ptr<StreamingSession> session = followed.lock();
-                if (!session || session != m_vm.currentSession() || !session->isSending)
+                if (!session || session != m_chat.currentSession() || !session->isSending)
                     break;
                 requestMessagesRefresh();
             }
@@ -231,8 +231,8 @@ void ChatSteering::startReplyFollow()
 
 void ChatSteering::requestMessagesRefresh()
 {
-    m_vm.tasks().startLater([this](CancellationToken) -> QCoro::Task<void> {
-        m_vm.services().requestMessagesRefresh(m_vm.wyrle().id, m_vm.thread().id);
+    m_chat.tasks().startLater([this](CancellationToken) -> QCoro::Task<void> {
+        m_chat.services().requestMessagesRefresh(m_chat.wyrle().id, m_chat.thread().id);
         co_return;
     });
 }

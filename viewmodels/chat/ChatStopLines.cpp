@@ -10,21 +10,21 @@ namespace quorell {
 
 void ChatStopLines::reconcileMessages()
 {
-    if (!m_vm.hasTriedThreadEvents())
+    if (!m_chat.hasTriedThreadEvents())
         return;
     rebuildStopLines(stopLineCandidates(stopLineSources()));
 }
 
 StopLineSources ChatStopLines::stopLineSources() const
 {
-    const ChatStreamingManager &manager = m_vm.streamingManager();
+    const ChatStreamingManager &manager = m_chat.streamingManager();
     QSet<QString> stopped;
-    for (const StoppedTurn &record : manager.records().stoppedTurnsForThread(m_vm.thread().id))
+    for (const StoppedTurn &record : manager.records().stoppedTurnsForThread(m_chat.thread().id))
         stopped.unite(record.turnIds);
     QSet<QString> live;
-    for (const TurnsAPI::ActiveTurnSummary &turn : m_vm.activeTimelineTurns())
+    for (const TurnsAPI::ActiveTurnSummary &turn : m_chat.activeTimelineTurns())
         live.insert(turn.turnId);
-    if (const auto session = m_vm.currentSession()) {
+    if (const auto session = m_chat.currentSession()) {
         for (const auto &id : {session->turnId(), session->logicalAgentRunId}) {
             if (id)
                 live.insert(*id);
@@ -33,20 +33,20 @@ StopLineSources ChatStopLines::stopLineSources() const
             live.insert(id);
     }
     return StopLineSources{
-        .messages = m_vm.messages(),
-        .events = m_vm.threadTimelineEvents(),
+        .messages = m_chat.messages(),
+        .events = m_chat.threadTimelineEvents(),
         .stopRequests = stopRequestedTurnIds(),
         .stoppedTurnIds = std::move(stopped),
         .liveTurnIds = std::move(live),
-        .roleName = [this](const QString &roleId) { return m_vm.roleName(roleId); },
-        .threadAgentName = m_vm.thread().agentName,
+        .roleName = [this](const QString &roleId) { return m_chat.roleName(roleId); },
+        .threadAgentName = m_chat.thread().agentName,
     };
 }
 
 void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
 {
-    ChatStreamingManager &manager = m_vm.streamingManager();
-    const QString &threadId = m_vm.thread().id;
+    ChatStreamingManager &manager = m_chat.streamingManager();
+    const QString &threadId = m_chat.thread().id;
     for (const StopLineCandidate &candidate : candidates) {
         if (manager.records().hasOverlappingStoppedTurn({candidate.turnId}, threadId)
             || manager.records().turnIdsNotStopped.contains(candidate.turnId)
@@ -57,7 +57,7 @@ void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
         // and only its end clears the rebuilding mark the manager now holds,
         // so it must run even when the screen closes first.
         startTaskLater([manager = QPointer<ChatStreamingManager>(&manager),
-                           load = m_vm.dependencies().loadFinishedTurn, candidate, threadId,
+                           load = m_chat.dependencies().loadFinishedTurn, candidate, threadId,
                            generation = manager.accountGeneration](CancellationToken) -> QCoro::Task<void> {
             const auto loadFinished = [load](QString turnId) -> QCoro::Task<std::optional<FinishedTurn>> {
                 co_return co_await load(std::move(turnId));
@@ -70,7 +70,7 @@ void ChatStopLines::rebuildStopLines(const QList<StopLineCandidate> &candidates)
 
 void ChatStopLines::syncSessionSettledState()
 {
-    const auto session = m_vm.currentSession();
+    const auto session = m_chat.currentSession();
     if (!session || !session->isRehydrated())
         return;
     if (!session->clarificationQuestion() && !session->currentApprovalRequest()) {
@@ -78,7 +78,7 @@ void ChatStopLines::syncSessionSettledState()
             session->setShownWaitEnded(false);
         return;
     }
-    const std::optional<ChatTimelineTurnInput> input = m_vm.liveTurnInput();
+    const std::optional<ChatTimelineTurnInput> input = m_chat.liveTurnInput();
     const bool settled = input && input->isSettled;
     if (session->shownWaitEnded() != settled)
         session->setShownWaitEnded(settled);
@@ -86,7 +86,7 @@ void ChatStopLines::syncSessionSettledState()
 
 ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const
 {
-    return stopRequestsOf(m_vm.threadTimelineEvents(), m_vm.currentUserId());
+    return stopRequestsOf(m_chat.threadTimelineEvents(), m_chat.currentUserId());
 }
 
 } // namespace quorell

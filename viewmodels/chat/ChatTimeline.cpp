@@ -87,7 +87,7 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
         setActiveTimelineTurns(std::move(turns));
     publish(m_threadTimelineEvents, timelineElementsWithout(m_threadTimelineEvents, isClosedEvent),
         ChatViewModel::Field::threadTimelineEvents);
-    m_vm.reconcileMessages();
+    m_chat.reconcileMessages();
     publish(m_threadTimelineActivityEvents, timelineElementsWithout(m_threadTimelineActivityEvents, isClosedEvent),
         ChatViewModel::Field::threadTimelineActivityEvents);
 }
@@ -95,8 +95,8 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
 bool ChatTimeline::isTimelineLoadCurrent(qint64 generation,
     const std::optional<WorkspaceAccountMutationContext> &context, const std::optional<QString> &expectedUserId) const
 {
-    return generation == m_timelineRefreshGeneration && m_vm.messageCacheContext() == context
-        && m_vm.dependencies().messageCacheContext() == context && m_vm.currentUserId() == expectedUserId;
+    return generation == m_timelineRefreshGeneration && m_chat.messageCacheContext() == context
+        && m_chat.dependencies().messageCacheContext() == context && m_chat.currentUserId() == expectedUserId;
 }
 
 bool ChatTimeline::canApplyTimelineRefresh(qint64 generation,
@@ -105,10 +105,10 @@ bool ChatTimeline::canApplyTimelineRefresh(qint64 generation,
 {
     if (!isTimelineLoadCurrent(generation, context, expectedUserId))
         return false;
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
-    if (m_vm.isSending() || (session && session->isSending))
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
+    if (m_chat.isSending() || (session && session->isSending))
         return false;
-    if (m_vm.isResolvingFailureRetry() || m_vm.isProcessingWorkspaceEvent() || m_vm.isSubmittingMessage())
+    if (m_chat.isResolvingFailureRetry() || m_chat.isProcessingWorkspaceEvent() || m_chat.isSubmittingMessage())
         return false;
     if (!session)
         return !expectedPendingMessageId;
@@ -137,7 +137,7 @@ QList<TurnsAPI::ThreadActivityEvent> ChatTimeline::withoutCompletedTurns(
 void ChatTimeline::setActiveTimelineTurns(QList<TurnsAPI::ActiveTurnSummary> turns)
 {
     m_activeTimelineTurns = std::move(turns);
-    m_vm.notify(ChatViewModel::Field::activeTimelineTurns);
+    m_chat.notify(ChatViewModel::Field::activeTimelineTurns);
 }
 
 } // namespace quorell

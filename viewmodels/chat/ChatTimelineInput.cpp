@@ -19,20 +19,20 @@ namespace {
 
 // The first source that describes a turn: the active-turn list, then the
 // events, then the activity.
-std::optional<ChatTimelineTurnInput> timelineInputBackendTurn(const ChatViewModel &vm,
+std::optional<ChatTimelineTurnInput> timelineInputBackendTurn(const ChatContext &chat,
     const QList<ThreadsAPI::ThreadEvent> &events)
 {
-    const QString &threadId = vm.thread().id;
+    const QString &threadId = chat.thread().id;
     if (const std::optional<TurnsAPI::ActiveTurnSummary> active =
-            ChatTimelineBackendMapper::currentActiveTurn(threadId, vm.activeTimelineTurns())) {
+            ChatTimelineBackendMapper::currentActiveTurn(threadId, chat.activeTimelineTurns())) {
         return ChatTimelineBackendMapper::turnFromActiveTurn(*active);
     }
-    const bool authoritative = vm.activeTurnSnapshotIsAuthoritative();
+    const bool authoritative = chat.activeTurnSnapshotIsAuthoritative();
     // An authoritative active list without this turn means it no longer runs.
     std::optional<ChatTimelineTurnInput> eventTurn = ChatTimelineBackendMapper::turnFromThreadEvents(events);
     if (eventTurn && !(authoritative && !eventTurn->rendererState.isTerminal))
         return eventTurn;
-    return ChatTimelineBackendMapper::turnFromActivity(vm.threadTimelineActivityEvents(), threadId,
+    return ChatTimelineBackendMapper::turnFromActivity(chat.threadTimelineActivityEvents(), threadId,
         events.isEmpty() && !authoritative);
 }
 
@@ -49,13 +49,13 @@ bool timelineInputRepliesTo(const EnhancedChatMessage &message, const ChatTimeli
 QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
     const QList<SystemStatusCardViewModel> &systemStatuses) const
 {
-    const QString &threadId = m_vm.thread().id;
-    const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId, m_vm.threadTimelineEvents());
-    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_vm, events);
+    const QString &threadId = m_chat.thread().id;
+    const QList<ThreadsAPI::ThreadEvent> events = canonicalThreadEvents(threadId, m_chat.threadTimelineEvents());
+    const std::optional<ChatTimelineTurnInput> backendTurn = timelineInputBackendTurn(m_chat, events);
 
     ChatTimelineBuilderInput input;
     input.threadId = threadId;
-    input.messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_vm.timelineMessages(), events);
+    input.messages = ChatTimelineBackendMapper::messagesInCreationOrder(m_chat.timelineMessages(), events);
     input.generatedFiles = ChatTimelineBackendMapper::generatedFilesFromThreadEvents(events);
     input.assets = ChatTimelineBackendMapper::assetCardsFromThreadEvents(events);
     input.handoffs = ChatTimelineBackendMapper::handoffsFromThreadEvents(events);
@@ -63,16 +63,16 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
     input.canonicalContentOrder =
         ChatTimelineBackendMapper::contentOrderFromThreadEvents(events, input.messages, input.assets);
     input.systemStatuses = systemStatuses;
-    input.traces = m_vm.streamingManager().finishedTracesForThread(threadId);
-    input.approvalRecords = m_vm.streamingManager().records().approvalRecordsForThread(threadId);
-    input.finishedArtifacts = m_vm.streamingManager().records().finishedArtifactsForThread(threadId);
+    input.traces = m_chat.streamingManager().finishedTracesForThread(threadId);
+    input.approvalRecords = m_chat.streamingManager().records().approvalRecordsForThread(threadId);
+    input.finishedArtifacts = m_chat.streamingManager().records().finishedArtifactsForThread(threadId);
 
     std::optional<ChatTimelineTurnInput> turn = liveTurnInput();
     bool checkSettled = true;
     if (turn) {
         // A session rebuilt after a relaunch may describe a turn whose reply
         // is already here.
-        const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+        const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
         checkSettled = session && session->isRehydrated();
     } else {
         turn = backendTurnForDisplay(backendTurn, idleSessionTurnId());
@@ -83,7 +83,7 @@ QList<ChatTimelineEntry> ChatTimelineInput::timelineEntries(
 
 std::optional<QString> ChatTimelineInput::idleSessionTurnId() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || session->isSending || session->completedMessage())
         return std::nullopt;
     return text::trimmedNonEmpty(session->turnId());

@@ -29,7 +29,7 @@ std::optional<QString> liveTurnRunId(const TurnRendererState &state)
 
 std::optional<ChatTimelineTurnInput> ChatTimelineInput::liveTurnInput() const
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || (session->cancelRequested && !session->isSending) || !session->hasTurnToShow())
         return std::nullopt;
 
@@ -60,32 +60,32 @@ std::optional<ChatTimelineTurnInput> ChatTimelineInput::liveTurnInput() const
 std::optional<QString> ChatTimelineInput::agentDisplayName(const std::optional<QString> &turnId) const
 {
     if (turnId) {
-        for (const TurnsAPI::ActiveTurnSummary &active : m_vm.activeTimelineTurns()) {
+        for (const TurnsAPI::ActiveTurnSummary &active : m_chat.activeTimelineTurns()) {
             if (active.turnId != *turnId)
                 continue;
             if (const std::optional<QString> roleId = text::trimmedNonEmpty(active.roleId)) {
-                if (std::optional<QString> name = m_vm.roleName(*roleId))
+                if (std::optional<QString> name = m_chat.roleName(*roleId))
                     return name;
             }
             break;
         }
-        const std::optional<LatestTurn> &latest = m_vm.thread().latestTurn;
+        const std::optional<LatestTurn> &latest = m_chat.thread().latestTurn;
         if (latest && latest->turnId == *turnId) {
             if (std::optional<QString> name = text::trimmedNonEmpty(latest->agentName))
                 return name;
         }
     }
-    if (const std::optional<Role> &role = m_vm.currentRole()) {
+    if (const std::optional<Role> &role = m_chat.currentRole()) {
         if (std::optional<QString> name = text::trimmedNonEmpty(role->name))
             return name;
     }
-    return text::trimmedNonEmpty(m_vm.thread().agentName);
+    return text::trimmedNonEmpty(m_chat.thread().agentName);
 }
 
 std::optional<QString> ChatTimelineInput::sessionAgentName(const StreamingSession &session) const
 {
     if (const std::optional<QString> roleId = text::trimmedNonEmpty(session.roleId)) {
-        if (const std::optional<Role> role = m_vm.sessionRole(*roleId, session))
+        if (const std::optional<Role> role = m_chat.sessionRole(*roleId, session))
             return role->name;
     }
     return agentDisplayName(session.turnId());
@@ -93,11 +93,11 @@ std::optional<QString> ChatTimelineInput::sessionAgentName(const StreamingSessio
 
 std::optional<LocalAgentPresence> ChatTimelineInput::localAgentPresence(const QString &turnId) const
 {
-    for (const TurnsAPI::ActiveTurnSummary &active : m_vm.activeTimelineTurns()) {
+    for (const TurnsAPI::ActiveTurnSummary &active : m_chat.activeTimelineTurns()) {
         if (active.turnId == turnId)
             return active.localAgent;
     }
-    const std::optional<LatestTurn> &latest = m_vm.thread().latestTurn;
+    const std::optional<LatestTurn> &latest = m_chat.thread().latestTurn;
     if (latest && latest->turnId == turnId)
         return latest->localAgent;
     return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<LocalAgentPresence> ChatTimelineInput::localAgentPresence(const QS
 bool ChatTimelineInput::agentsOffHere(const QString &turnId) const
 {
     const std::optional<LocalAgentPresence> presence = localAgentPresence(turnId);
-    return presence && isAsleepOnThisMac(*presence, m_vm.services().switchedOffLocalAgentId());
+    return presence && isAsleepOnThisMac(*presence, m_chat.services().switchedOffLocalAgentId());
 }
 
 } // namespace quorell

@@ -29,13 +29,13 @@ bool isSupersededTimelineWait(const std::exception_ptr &error)
 QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::ActiveTurnSummary>> activeTurns,
     bool isAuthoritative)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     const RefreshCapture capture = beginRefresh();
     const auto stillCurrent = [&] { return self && isRefreshCurrent(capture); };
     if (!stillCurrent())
         co_return false;
-    const QString threadId = m_vm.thread().id;
-    const ChatViewModelDependencies &dependencies = m_vm.dependencies();
+    const QString threadId = m_chat.thread().id;
+    const ChatViewModelDependencies &dependencies = m_chat.dependencies();
 
     bool authoritativeEmpty = false;
     if (activeTurns) {
@@ -86,13 +86,13 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         qCInfo(lcChat) << "⚠️ Failed to load canonical timeline recovery state";
         if (!m_hasTriedThreadEvents) {
             m_hasTriedThreadEvents = true;
-            m_vm.reconcileMessages();
+            m_chat.reconcileMessages();
         }
     } else {
         m_hasTriedThreadEvents = true;
         publish(m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
-        m_vm.reconcileMessages();
-        m_vm.streamingManager().recordResolvedApprovals(events, threadId, capture.userId);
+        m_chat.reconcileMessages();
+        m_chat.streamingManager().recordResolvedApprovals(events, threadId, capture.userId);
         if (authoritativeEmpty
             && canApplyTimelineRefresh(capture.generation, capture.context, capture.userId, capture.pendingMessageId)) {
             const RecoveryEnd end = co_await recoverLostWorkerFailure(std::move(events), capture);
@@ -121,11 +121,11 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
 
 ChatTimeline::RefreshCapture ChatTimeline::beginRefresh()
 {
-    const std::shared_ptr<StreamingSession> session = m_vm.currentSession();
+    const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     return RefreshCapture{
         .generation = ++m_timelineRefreshGeneration,
-        .context = m_vm.dependencies().messageCacheContext(),
-        .userId = m_vm.currentUserId(),
+        .context = m_chat.dependencies().messageCacheContext(),
+        .userId = m_chat.currentUserId(),
         .pendingMessageId = session ? std::optional<QString>(session->pendingUserMessage.id) : std::nullopt,
     };
 }
@@ -138,12 +138,12 @@ bool ChatTimeline::isRefreshCurrent(const RefreshCapture &capture) const
 QCoro::Task<ChatTimeline::RecoveryEnd> ChatTimeline::recoverLostWorkerFailure(QList<ThreadsAPI::ThreadEvent> events,
     RefreshCapture capture)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<ChatMessage> failure;
     std::exception_ptr error;
     try {
-        failure = co_await ChatStreamingManager::lostWorkerFailureFromEvents(m_vm.thread().id, std::move(events),
-            m_vm.dependencies().loadTurnState);
+        failure = co_await ChatStreamingManager::lostWorkerFailureFromEvents(m_chat.thread().id, std::move(events),
+            m_chat.dependencies().loadTurnState);
     } catch (...) {
         error = std::current_exception();
     }
@@ -164,22 +164,22 @@ QCoro::Task<ChatTimeline::RecoveryEnd> ChatTimeline::recoverLostWorkerFailure(QL
 void ChatTimeline::applyLostWorkerRecovery(const std::optional<ChatMessage> &failure)
 {
     QList<ChatMessage> kept;
-    for (const ChatMessage &message : m_vm.messages()) {
+    for (const ChatMessage &message : m_chat.messages()) {
         if (!isLostWorkerFailure(message))
             kept.append(message);
     }
-    m_vm.setMessages(std::move(kept));
-    m_vm.messagesDidChange();
-    if (const std::optional<ChatMessage> &held = m_vm.completedMessageAwaitingPage();
+    m_chat.setMessages(std::move(kept));
+    m_chat.messagesDidChange();
+    if (const std::optional<ChatMessage> &held = m_chat.completedMessageAwaitingPage();
         held && isLostWorkerFailure(*held))
-        m_vm.setCompletedMessageAwaitingPage(std::nullopt);
+        m_chat.setCompletedMessageAwaitingPage(std::nullopt);
     if (failure) {
-        m_vm.holdCompletedMessageForPage(*failure);
-        m_vm.setMessages(upsertMessage(*failure, m_vm.messages()));
-        m_vm.messagesDidChange();
+        m_chat.holdCompletedMessageForPage(*failure);
+        m_chat.setMessages(upsertMessage(*failure, m_chat.messages()));
+        m_chat.messagesDidChange();
     }
-    if (const std::optional<WorkspaceAccountMutationContext> &context = m_vm.messageCacheContext())
-        m_vm.dependencies().storeMessages(m_vm.thread().id, m_vm.messages(), *context);
+    if (const std::optional<WorkspaceAccountMutationContext> &context = m_chat.messageCacheContext())
+        m_chat.dependencies().storeMessages(m_chat.thread().id, m_chat.messages(), *context);
 }
 
 } // namespace quorell

@@ -40,10 +40,10 @@ void ChatVoiceCommands::setIsProcessingWorkspaceEvent(bool value)
 QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId,
     std::shared_ptr<StreamingSession> sessionAtStart)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    m_vm.setWorkspaceEventError(std::nullopt);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    m_chat.setWorkspaceEventError(std::nullopt);
     if (text::trimWhitespaceAndNewlines(audioFileId).isEmpty()) {
-        m_vm.setWorkspaceEventError(QStringLiteral("Voice upload did not return a valid audio file."));
+        m_chat.setWorkspaceEventError(QStringLiteral("Voice upload did not return a valid audio file."));
         co_return;
     }
     // The account changed while the recording was on its way.
@@ -53,7 +53,7 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
 
     std::shared_ptr<StreamingSession> session = std::move(sessionAtStart);
     if (!session) {
-        session = m_vm.currentSession();
+        session = m_chat.currentSession();
         if (session && !session->isSending)
             session.reset();
     }
@@ -65,16 +65,16 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
         co_return;
 
     // A timeline load started before must not overwrite what this event brings.
-    m_vm.raiseTimelineRefreshGeneration();
+    m_chat.raiseTimelineRefreshGeneration();
     setIsProcessingWorkspaceEvent(true);
-    const QString saved = m_vm.reasoningLoadingMessage();
-    m_vm.setReasoningLoadingMessage(QStringLiteral("Processing voice command…"));
+    const QString saved = m_chat.reasoningLoadingMessage();
+    m_chat.setReasoningLoadingMessage(QStringLiteral("Processing voice command…"));
 
-    const QString threadId = m_vm.thread().id;
+    const QString threadId = m_chat.thread().id;
     std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response;
     std::exception_ptr error;
     try {
-        response = co_await m_vm.dependencies().sendVoiceEvent(threadId, audioFileId, userId);
+        response = co_await m_chat.dependencies().sendVoiceEvent(threadId, audioFileId, userId);
     } catch (...) {
         error = std::current_exception();
     }
@@ -83,7 +83,7 @@ QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std
     if (error) {
         if (!isCancelled(error)) {
             qCInfo(lcChat).noquote() << "Voice workspace event failed.";
-            m_vm.setWorkspaceEventError(QStringLiteral("Voice command failed: ")
+            m_chat.setWorkspaceEventError(QStringLiteral("Voice command failed: ")
                 + redactLargePayloads(errorMessage(error), voiceFailureTextLimit));
         }
         finishWorkspaceEvent(saved);
@@ -103,20 +103,20 @@ void ChatVoiceCommands::finishWorkspaceEvent(const QString &savedReasoning)
 {
     setIsProcessingWorkspaceEvent(false);
     // A turn the transcript started shows its own reasoning text.
-    if (!m_vm.isSending())
-        m_vm.setReasoningLoadingMessage(savedReasoning);
+    if (!m_chat.isSending())
+        m_chat.setReasoningLoadingMessage(savedReasoning);
 }
 
 bool ChatVoiceCommands::isSameUser(const QString &expectedUserId) const
 {
-    return m_vm.dependencies().currentFirebaseUserID() == expectedUserId;
+    return m_chat.dependencies().currentFirebaseUserID() == expectedUserId;
 }
 
 void ChatVoiceCommands::queueBehind(const StreamingSession &session, const QString &audioFileId,
     const QString &expectedUserId)
 {
-    SendQueue &queue = m_vm.services().sendQueue;
-    const QString &threadId = m_vm.thread().id;
+    SendQueue &queue = m_chat.services().sendQueue;
+    const QString &threadId = m_chat.thread().id;
     if (!session.isSending && !turnEndedWell(session)) {
         queue.noteVoiceMessageNotSent(threadId);
         return;
@@ -126,8 +126,8 @@ void ChatVoiceCommands::queueBehind(const StreamingSession &session, const QStri
         .idempotencyKey = text::newUuid(text::LetterCase::upper),
         // The id as the upload returned it, blanks and all.
         .content = QueuedMessage::Voice{.audioFileId = audioFileId},
-        .roleId = m_vm.addressedAgentId(QString(), std::nullopt),
-        .roles = m_vm.roles(),
+        .roleId = m_chat.addressedAgentId(QString(), std::nullopt),
+        .roles = m_chat.roles(),
         .parentMessageId = std::nullopt,
         .firebaseUserID = expectedUserId,
         .analyticsAttemptID = std::nullopt,
@@ -141,9 +141,9 @@ void ChatVoiceCommands::queueBehind(const StreamingSession &session, const QStri
 
 QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, QString savedReasoning)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
-    const QString threadId = m_vm.thread().id;
-    co_await m_vm.reloadLatestMessages(std::nullopt);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
+    const QString threadId = m_chat.thread().id;
+    co_await m_chat.reloadLatestMessages(std::nullopt);
     if (!self)
         co_return;
     if (!isSameUser(expectedUserId)) {
@@ -152,7 +152,7 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
     }
     // Marking read is a courtesy: the notifications go either way.
     try {
-        co_await m_vm.dependencies().markThreadAsRead(threadId, expectedUserId);
+        co_await m_chat.dependencies().markThreadAsRead(threadId, expectedUserId);
     } catch (...) {
     }
     if (!self)
@@ -161,29 +161,29 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
     // inside a coroutine twice.
     auto clearNotifications = [self, threadId, expectedUserId](CancellationToken) -> QCoro::Task<void> {
         if (self)
-            self->dependencies().clearThreadNotifications(threadId, expectedUserId);
+            ChatContext::get(*self).dependencies().clearThreadNotifications(threadId, expectedUserId);
         co_return;
     };
-    m_vm.tasks().startLater(std::move(clearNotifications));
+    m_chat.tasks().startLater(std::move(clearNotifications));
     finishWorkspaceEvent(savedReasoning);
 }
 
 QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString savedReasoning)
 {
-    const QPointer<ChatViewModel> self(&m_vm);
+    const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString text = text::trimWhitespaceAndNewlines(transcript);
     if (text.isEmpty()) {
-        m_vm.setWorkspaceEventError(QStringLiteral("Voice command did not produce a transcript."));
-    } else if (m_vm.isAddressedToPeopleOnly(text)) {
+        m_chat.setWorkspaceEventError(QStringLiteral("Voice command did not produce a transcript."));
+    } else if (m_chat.isAddressedToPeopleOnly(text)) {
         const std::optional<QString> noParent;
         const QStringList noAttachments;
-        co_await m_vm.postPeopleMessage(text, noParent, noAttachments);
+        co_await m_chat.postPeopleMessage(text, noParent, noAttachments);
         if (!self)
             co_return;
-    } else if (m_vm.isAgentSendBlocked()) {
+    } else if (m_chat.isAgentSendBlocked()) {
         // The composer keeps it, before anything typed meanwhile, until an AI is connected.
-        m_vm.restoreComposer(text, std::nullopt);
-        m_vm.setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
+        m_chat.restoreComposer(text, std::nullopt);
+        m_chat.setWorkspaceEventError(QStringLiteral("Connect an AI to send to an agent."));
     } else {
         sendToAgent(text);
     }
@@ -192,14 +192,14 @@ QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString 
 
 void ChatVoiceCommands::sendToAgent(const QString &text)
 {
-    AnalyticsService &analytics = m_vm.analytics();
-    const std::optional<QString> roleId = m_vm.addressedAgentId(text, std::nullopt);
-    const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread, m_vm.turnRoute(roleId), {});
-    const std::shared_ptr<StreamingSession> started = m_vm.streamingManager().sendMessage({
-        .threadId = m_vm.thread().id,
+    AnalyticsService &analytics = m_chat.analytics();
+    const std::optional<QString> roleId = m_chat.addressedAgentId(text, std::nullopt);
+    const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread, m_chat.turnRoute(roleId), {});
+    const std::shared_ptr<StreamingSession> started = m_chat.streamingManager().sendMessage({
+        .threadId = m_chat.thread().id,
         .content = text,
         .roleId = roleId,
-        .roles = m_vm.roles(),
+        .roles = m_chat.roles(),
         .fromComposer = true,
         .analyticsAttemptID = attemptId,
     });
@@ -208,11 +208,11 @@ void ChatVoiceCommands::sendToAgent(const QString &text)
         analytics.finishTurnAttempt(attemptId, TurnAttemptOutcome::notAccepted, AnalyticsFailureCategory::notReady);
         return;
     }
-    QList<ChatMessage> messages = m_vm.messages();
+    QList<ChatMessage> messages = m_chat.messages();
     messages.append(started->pendingUserMessage);
-    m_vm.setMessages(std::move(messages));
-    m_vm.messagesDidChange();
-    m_vm.syncStreamingSession();
+    m_chat.setMessages(std::move(messages));
+    m_chat.messagesDidChange();
+    m_chat.syncStreamingSession();
 }
 
 } // namespace quorell

@@ -61,7 +61,7 @@ QCoro::Task<void> lifecycleOpenThreadLoad(QPointer<EnhancedChatModel> model, Can
         });
     }
     // The active turns load beside the first page.
-    ChatStreamingManager &manager = vm->streamingManager();
+    ChatStreamingManager &manager = vm->services().streamingManager;
     SharedCompletion<std::optional<TurnsAPI::ActiveTurnListResponse>> activeTurns;
     tasks.startNow([&manager, threadId, activeTurns](CancellationToken) mutable -> QCoro::Task<void> {
         std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.fetchActiveTurns(threadId);

@@ -263,7 +263,7 @@ void EnhancedChatModel::dismissCurrentError()
         vm->setWorkspaceEventError(std::nullopt);
         return;
     }
-    vm->streamingManager().dismissApprovalFailure(thread().id);
+    vm->services().streamingManager.dismissApprovalFailure(thread().id);
 }
 
 void EnhancedChatModel::openLocalCodeFilesSettings()

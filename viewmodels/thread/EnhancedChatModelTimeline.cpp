@@ -70,7 +70,7 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
     m_scrolling = new EnhancedChatScrolling(viewModel, &viewModel);
 
     AppState &appState = m_deps.appState;
-    ChatStreamingManager &manager = viewModel.streamingManager();
+    ChatStreamingManager &manager = viewModel.services().streamingManager;
     const QString threadId = m_inputs.thread.id;
     m_jumpToTurn = new EnhancedChatJumpToTurn(viewModel,
         {

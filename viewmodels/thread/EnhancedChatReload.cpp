@@ -78,7 +78,7 @@ QCoro::Task<RefreshOutcome> EnhancedChatReload::reloadAfterThreadChange(Cancella
         co_return RefreshOutcome::applied;
     }
     const QString threadId = m_model.thread().id;
-    ChatStreamingManager &manager = vm->streamingManager();
+    ChatStreamingManager &manager = vm->services().streamingManager;
     const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.fetchActiveTurns(threadId);
     if (!self || !vm)
         co_return RefreshOutcome::applied;
@@ -140,7 +140,7 @@ void EnhancedChatReload::handleDeletedThread()
     NotificationBus &notifications = deps.notifications;
     const auto removeThread = deps.removeThreadFromStore;
     const QPointer<ChatViewModel> vm = m_model.viewModel();
-    ChatStreamingManager *const manager = vm ? &vm->streamingManager() : nullptr;
+    ChatStreamingManager *const manager = vm ? &vm->services().streamingManager : nullptr;
     AccessibilityAnnouncer *const announcer = vm ? &vm->services().announcer : nullptr;
     const std::optional<QString> userId = vm ? vm->dependencies().currentFirebaseUserID() : std::nullopt;
 

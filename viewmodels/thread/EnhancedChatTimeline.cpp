@@ -121,7 +121,7 @@ void EnhancedChatTimeline::openAssetInLibrary(const QString &assetId, const std:
 
 void EnhancedChatTimeline::stopRunningTurn()
 {
-    m_chat.streamingManager().stopTurn(m_chat.thread().id);
+    m_chat.services().streamingManager.stopTurn(m_chat.thread().id);
     m_chat.syncStreamingSession();
 }
 
@@ -213,7 +213,7 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
     const QString threadId = m_chat.thread().id;
     if (card.statusKey == QStringLiteral("local-stream-error-") + threadId) {
         m_chat.setStreamSessionError(std::nullopt);
-        m_chat.streamingManager().dismissApprovalFailure(threadId);
+        m_chat.services().streamingManager.dismissApprovalFailure(threadId);
         return;
     }
     m_dependencies.dismissCurrentError();
@@ -221,7 +221,7 @@ void EnhancedChatTimeline::dismiss(const SystemStatusCardViewModel &card)
 
 QList<QueuedMessage> EnhancedChatTimeline::queuedMessages() const
 {
-    return m_chat.streamingManager().records().queuedMessages().value(m_chat.thread().id);
+    return m_chat.services().streamingManager.records().queuedMessages().value(m_chat.thread().id);
 }
 
 QString EnhancedChatTimeline::queuedAgentName() const

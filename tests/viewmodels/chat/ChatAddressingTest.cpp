@@ -112,7 +112,7 @@ TEST_F(ChatAddressee, FollowsTheRulesInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         thread.agentId = c.threadAgent;
-        ChatViewModel &model = makeViewModel(c.type);
+        ChatContext &model = makeContext(c.type);
         model.setWyrleMembers(members);
         model.setThreadHasOtherPeople(c.otherPeople);
         model.setChosenRoleId(c.chosen);
@@ -125,18 +125,18 @@ TEST_F(ChatAddressee, FollowsTheRulesInOrder)
 TEST_F(ChatAddressee, RouteComesFromTheRoleOrTheThreadAgent)
 {
     thread.agentId = u8("r");
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_EQ(model.turnRoute(u8("c")), TurnRoute::hermes);
     EXPECT_EQ(model.turnRoute(std::nullopt), TurnRoute::openclaw);
     EXPECT_EQ(model.turnRoute(u8("nobody")), TurnRoute::unknown);
 
     thread.agentId.reset();
-    EXPECT_EQ(makeViewModel().turnRoute(std::nullopt), TurnRoute::unknown);
+    EXPECT_EQ(makeContext().turnRoute(std::nullopt), TurnRoute::unknown);
 }
 
 TEST_F(ChatAddressee, SessionRoleFallsBackToTheSessionsRoles)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const Role sessionOnly = addressingRole("s", "scout", u8("hermes"));
     const Role shadow = addressingRole("c", "other coder");
     const std::unique_ptr<StreamingSession> session = makeSession(u8("s"), {shadow, sessionOnly});
@@ -159,7 +159,7 @@ TEST_F(ChatAddressingTest, ThreadAgentRoleLoads)
         co_return answers.takeFirst();
     };
     thread.agentId = u8("agent-1");
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
 
     runTask(model.loadThreadAgentRole());
     EXPECT_EQ(model.currentRole(), agentRole);
@@ -176,14 +176,14 @@ TEST_F(ChatAddressingTest, ThreadAgentRoleLoads)
 
     thread.agentId.reset();
     depCalls.clear();
-    runTask(makeViewModel().loadThreadAgentRole());
+    runTask(makeContext().loadThreadAgentRole());
     EXPECT_TRUE(depCalls.isEmpty());
 }
 
 TEST_F(ChatAddressingTest, KnownRoleAndAgentOfMessages)
 {
     roles = {addressingRole("a", "Ann"), addressingRole("b", "Bo")};
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
 
     EXPECT_EQ(model.knownRoleId(u8("")), std::nullopt);
     EXPECT_EQ(model.knownRoleId(u8("zed")), std::nullopt);
@@ -209,7 +209,7 @@ TEST_F(ChatAddressingTest, KnownRoleAndAgentOfMessages)
 
 TEST_F(ChatAddressingTest, FinalAnswersTurnKeysAndMetadataText)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     struct Case
     {
         const char *role;
@@ -244,7 +244,7 @@ TEST_F(ChatAddressingTest, FinalAnswersTurnKeysAndMetadataText)
 
 TEST_F(ChatAddressingTest, BeginReplyPicksALoadedMessage)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const ChatMessage first = addressingMessage("1", "user");
     model.setMessages({first, addressingMessage("2", "assistant")});
     model.beginReply(u8("1"));
@@ -255,7 +255,7 @@ TEST_F(ChatAddressingTest, BeginReplyPicksALoadedMessage)
 
 TEST_F(ChatAddressingTest, ReplyPreviewsAreRecomputedForLoadedParents)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     ChatMessage empty = addressingMessage("p-empty", "user");
     empty.content.clear();
     ChatMessage longParent = addressingMessage("p-long", "assistant");

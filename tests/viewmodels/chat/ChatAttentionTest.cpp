@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ChatViewModelFixture::SetUp();
-        makeViewModel();
+        makeContext();
     }
 
     // A turn attempt whose turn succeeded, known by that turn or run id.
@@ -55,13 +55,13 @@ TEST_F(ChatAttentionTest, TheLastHereLineShowsAtOnceAndTakesTheSummaryWhenItArri
     SharedCompletion<std::optional<QString>> summary = held<std::optional<QString>>();
     scripts.loadThreadSummary = [summary](QString) { return summary.wait(); };
 
-    TaskHandle refresh = startTaskNow([this](CancellationToken) { return vm->refreshLastHere(attentionVisit); });
+    TaskHandle refresh = startTaskNow([this](CancellationToken) { return context().refreshLastHere(attentionVisit); });
 
-    EXPECT_EQ(vm->lastHere(), (ChatViewModel::LastHereLine{attentionVisit, std::nullopt}));
+    EXPECT_EQ(context().lastHere(), (ChatViewModel::LastHereLine{attentionVisit, std::nullopt}));
     summary.finish(QStringLiteral("The deploy went out."));
     test::pumpEvents();
     EXPECT_TRUE(refresh.isFinished());
-    EXPECT_EQ(vm->lastHere(), (ChatViewModel::LastHereLine{attentionVisit, QStringLiteral("The deploy went out.")}));
+    EXPECT_EQ(context().lastHere(), (ChatViewModel::LastHereLine{attentionVisit, QStringLiteral("The deploy went out.")}));
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("loadThreadSummary ") + sessionThread});
 }
 
@@ -83,16 +83,16 @@ TEST_F(ChatAttentionTest, ALateOrFailedSummaryLeavesTheLineAsItIs)
         SharedCompletion<std::optional<QString>> summary = held<std::optional<QString>>();
         scripts.loadThreadSummary = [summary](QString) { return summary.wait(); };
 
-        startTaskNow([this](CancellationToken) { return vm->refreshLastHere(attentionVisit); });
+        startTaskNow([this](CancellationToken) { return context().refreshLastHere(attentionVisit); });
         if (c.clearMeanwhile)
-            vm->setLastHere(std::nullopt);
+            context().setLastHere(std::nullopt);
         if (c.fail)
             summary.fail(std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
         else
             summary.finish(QStringLiteral("The deploy went out."));
         test::pumpEvents();
 
-        EXPECT_EQ(vm->lastHere(), c.expected);
+        EXPECT_EQ(context().lastHere(), c.expected);
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
     ChatMessage user = attentionReply(QStringLiteral("m-user"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-5")}}});
     user.role = QStringLiteral("user");
     const QString byUser = succeededAttempt(QStringLiteral("turn-5"));
-    vm->setMessages({
+    context().setMessages({
         attentionReply(QStringLiteral("m-1"),
             {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-1")}},
                 {QStringLiteral("agent_run_id"), AnyCodable{QStringLiteral("run-1")}}}),
@@ -119,11 +119,11 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
                 {QStringLiteral("is_intermediate"), AnyCodable{QStringLiteral("true")}}}),
         user,
     });
-    vm->setRepliesInViewport({QStringLiteral("m-1"), QStringLiteral("m-2"), QStringLiteral("m-4"),
+    context().setRepliesInViewport({QStringLiteral("m-1"), QStringLiteral("m-2"), QStringLiteral("m-4"),
         QStringLiteral("m-user"), QStringLiteral("m-gone")});
 
-    vm->reportRenderedReplies(true);
-    vm->reportRenderedReplies(true);
+    context().reportRenderedReplies(true);
+    context().reportRenderedReplies(true);
 
     EXPECT_EQ(renderedAttempts(), QStringList({byTurn, byRun, textFlag})) << "each attempt once, in list order";
     for (const QString &unseen : {intermediate, offScreen, byUser})
@@ -133,18 +133,18 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
 TEST_F(ChatAttentionTest, NothingIsReportedWhileHiddenOrForAnotherAccount)
 {
     succeededAttempt(QStringLiteral("turn-1"));
-    vm->setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-1")}}})});
-    vm->setRepliesInViewport({QStringLiteral("m-1")});
+    context().setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-1")}}})});
+    context().setRepliesInViewport({QStringLiteral("m-1")});
 
-    vm->reportRenderedReplies(false);
+    context().reportRenderedReplies(false);
     firebaseUserId = QStringLiteral("uid-2");
-    vm->reportRenderedReplies(true);
+    context().reportRenderedReplies(true);
     firebaseUserId.reset();
-    vm->reportRenderedReplies(true);
+    context().reportRenderedReplies(true);
     EXPECT_TRUE(renderedAttempts().isEmpty());
 
     firebaseUserId = QStringLiteral("uid-1");
-    vm->reportRenderedReplies(true);
+    context().reportRenderedReplies(true);
     EXPECT_EQ(renderedAttempts().size(), 1);
 }
 

@@ -43,10 +43,10 @@ protected:
         };
     }
 
-    ChatViewModel &makeClaudeModel()
+    ChatContext &makeClaudeModel()
     {
-        ChatViewModel &model = makeViewModel();
-        QObject::connect(&model, &ChatViewModel::changed, [this](ChatViewModel::Field field) {
+        ChatContext &model = makeContext();
+        QObject::connect(&model.facade(), &ChatViewModel::changed, [this](ChatViewModel::Field field) {
             if (field == ChatViewModel::Field::claudeRejections)
                 ++rejectionNotices;
         });
@@ -54,7 +54,7 @@ protected:
     }
 
     // Chooses settings and lets its save start.
-    void choose(ChatViewModel &model, const ThreadClaude &settings)
+    void choose(ChatContext &model, const ThreadClaude &settings)
     {
         model.chooseClaude(settings);
         pumpEvents();
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(ChatClaudeTest, ChoiceShowsAtOnceAndTheLaterChoiceDecides)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
     EXPECT_EQ(model.claude(), claudeOf("a"));
     choose(model, claudeOf("b"));
@@ -101,7 +101,7 @@ TEST_F(ChatClaudeTest, ChoiceShowsAtOnceAndTheLaterChoiceDecides)
 
 TEST_F(ChatClaudeTest, SaveWithoutSettingsMakesTheChoiceTheSavedOne)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
     saves[0].finish(ClaudeSaveResult::saved(std::nullopt));
     pumpEvents();
@@ -125,7 +125,7 @@ TEST_F(ChatClaudeTest, LatestChoiceRefusedFallsBackAndReadsTheThreadAgain)
         saves.clear();
         reloads.clear();
         rejectionNotices = 0;
-        ChatViewModel &model = makeClaudeModel();
+        ChatContext &model = makeClaudeModel();
         model.adoptClaude(claudeOf("x"), claudeTime("10:00"));
         choose(model, claudeOf("a"));
 
@@ -159,7 +159,7 @@ TEST_F(ChatClaudeTest, LatestChoiceSkippedOrCutShortFallsBackQuietly)
         SCOPED_TRACE(c.name);
         saves.clear();
         reloads.clear();
-        ChatViewModel &model = makeClaudeModel();
+        ChatContext &model = makeClaudeModel();
         model.adoptClaude(claudeOf("x"), claudeTime("10:00"));
         choose(model, claudeOf("a"));
 
@@ -193,7 +193,7 @@ TEST_F(ChatClaudeTest, OlderChoiceFailingOnlyCountsARefusal)
         SCOPED_TRACE(c.name);
         saves.clear();
         reloads.clear();
-        ChatViewModel &model = makeClaudeModel();
+        ChatContext &model = makeClaudeModel();
         choose(model, claudeOf("a"));
         choose(model, claudeOf("b"));
 
@@ -209,7 +209,7 @@ TEST_F(ChatClaudeTest, OlderChoiceFailingOnlyCountsARefusal)
 
 TEST_F(ChatClaudeTest, LatestChoiceFailingWithoutRefusalShowsTheErrorOnly)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
     saves[0].fail(std::make_exception_ptr(std::runtime_error("offline")));
     pumpEvents();
@@ -221,7 +221,7 @@ TEST_F(ChatClaudeTest, LatestChoiceFailingWithoutRefusalShowsTheErrorOnly)
 
 TEST_F(ChatClaudeTest, RecordWhileSavingUpdatesOnlyTheSavedSettings)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
 
     model.adoptClaude(claudeOf("server"), claudeTime("10:00"));
@@ -238,7 +238,7 @@ TEST_F(ChatClaudeTest, RecordWhileSavingUpdatesOnlyTheSavedSettings)
 
 TEST_F(ChatClaudeTest, AdoptsOnlyCopiesNotOlderThanTheAdoptedOne)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     model.adoptClaude(claudeOf("ten"), claudeTime("10:00"));
     model.adoptClaude(claudeOf("nine"), claudeTime("09:00"));
     EXPECT_EQ(model.claude(), claudeOf("ten"));
@@ -262,9 +262,9 @@ TEST_F(ChatClaudeTest, AdoptsOnlyCopiesNotOlderThanTheAdoptedOne)
 
 TEST_F(ChatClaudeTest, AdoptsContextUnlessOlder)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     QList<ChatViewModel::Field> changes;
-    QObject::connect(&model, &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
+    QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
     const ClaudeContext ten{.usedTokens = 10, .maxTokens = 100};
     const ClaudeContext nine{.usedTokens = 9, .maxTokens = 100};
 
@@ -280,7 +280,7 @@ TEST_F(ChatClaudeTest, AdoptsContextUnlessOlder)
 
 TEST_F(ChatClaudeTest, SaveAnsweredAfterTheScreenWentChangesNothing)
 {
-    ChatViewModel &model = makeClaudeModel();
+    ChatContext &model = makeClaudeModel();
     choose(model, claudeOf("a"));
     vm.reset();
     saves[0].fail(claudeHttpError(400));

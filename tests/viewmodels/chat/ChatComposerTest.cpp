@@ -60,9 +60,9 @@ protected:
             -> QCoro::Task<StartTurnResponse> { co_return co_await steered.wait(); };
     }
 
-    ChatViewModel &makeComposer(WyrleType type = WyrleType::personal, bool otherPeople = false)
+    ChatContext &makeComposer(WyrleType type = WyrleType::personal, bool otherPeople = false)
     {
-        ChatViewModel &model = makeViewModel(type);
+        ChatContext &model = makeContext(type);
         model.setWyrleMembers({WyrleMember{.userId = u8("alice-id"), .name = u8("Alice")}});
         model.setThreadHasOtherPeople(otherPeople);
         return model;
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(ChatComposerTest, AnEmptyComposerSendsNothingButBlanksAreAMessage)
 {
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     EXPECT_FALSE(runTask(model.sendMessage({})));
     EXPECT_TRUE(calls.filter(u8("start ")).isEmpty());
     EXPECT_EQ(model.timelineRefreshGeneration(), 0);
@@ -115,7 +115,7 @@ TEST_F(ChatComposerTest, AnEmptyComposerSendsNothingButBlanksAreAMessage)
 TEST_F(ChatComposerTest, BlockedAgentSendsKeepTheComposerButPeopleStillGetTheirs)
 {
     collaborators.sendsBlocked = true;
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     model.setMessageText(u8("Deploy"));
     model.setReplyingTo(composerMessage("parent"));
     EXPECT_FALSE(runTask(model.sendMessage({})));
@@ -123,7 +123,7 @@ TEST_F(ChatComposerTest, BlockedAgentSendsKeepTheComposerButPeopleStillGetTheirs
     EXPECT_EQ(model.messageText(), u8("Deploy"));
     EXPECT_EQ(model.replyingTo(), composerMessage("parent"));
 
-    ChatViewModel &shared = makeComposer(WyrleType::shared, true);
+    ChatContext &shared = makeComposer(WyrleType::shared, true);
     answerPosts(composerMessage("stored"));
     shared.setMessageText(u8("hello all"));
     EXPECT_TRUE(runTask(shared.sendMessage({})));
@@ -133,7 +133,7 @@ TEST_F(ChatComposerTest, BlockedAgentSendsKeepTheComposerButPeopleStillGetTheirs
 
 TEST_F(ChatComposerTest, AStartedTurnShowsItsMessageAndEmptiesTheComposer)
 {
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     ChatMessage reply = composerMessage("parent", "assistant");
     reply.authorId = u8("c");
     model.setMessages({reply});
@@ -166,7 +166,7 @@ TEST_F(ChatComposerTest, AStartedTurnShowsItsMessageAndEmptiesTheComposer)
 TEST_F(ChatComposerTest, ARefusedStartComesBackAndClosesItsAttempt)
 {
     refuseStarts();
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     model.setMessageText(u8("Deploy"));
     model.setReplyingTo(composerMessage("parent"));
 
@@ -183,7 +183,7 @@ TEST_F(ChatComposerTest, ARefusedStartComesBackAndClosesItsAttempt)
 
 TEST_F(ChatComposerTest, ASteerPromptSendStartsASteeredTurnWithoutAnAttempt)
 {
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     model.setPendingSteeredFromTurnId(u8("turn-0"));
     model.setShowSteerPrompt(true);
     model.setMessageText(u8("Try again"));
@@ -199,7 +199,7 @@ TEST_F(ChatComposerTest, ASteerPromptSendStartsASteeredTurnWithoutAnAttempt)
     EXPECT_EQ(model.messages().last(), manager->session(sessionThread)->pendingUserMessage);
 
     // A refused one puts the prompt and its turn back.
-    ChatViewModel &refused = makeComposer();
+    ChatContext &refused = makeComposer();
     manager->removeSession(sessionThread);
     refuseStarts();
     refused.setPendingSteeredFromTurnId(u8("turn-0"));
@@ -213,7 +213,7 @@ TEST_F(ChatComposerTest, ASteerPromptSendStartsASteeredTurnWithoutAnAttempt)
 TEST_F(ChatComposerTest, WhileATurnRunsAMessageForAnAgentIsQueued)
 {
     const std::shared_ptr<StreamingSession> running = storedSession();
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     model.setWorkspaceEventError(u8("earlier"));
     model.setMessageText(u8("And the docs"));
     model.setReplyingTo(composerMessage("parent"));
@@ -264,7 +264,7 @@ protected:
 
 TEST_F(ChatComposerBusyTest, AMessageForTheRunningAgentIsSteeredAndShownAsStored)
 {
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     model.setMessageText(u8("Also check staging"));
 
     QCoro::Task<bool> sending = model.sendMessage({});
@@ -300,7 +300,7 @@ TEST_F(ChatComposerBusyTest, AFailedSteerQueuesTheMessageUnlessTheAccountChanged
         firebaseUserId = u8("uid-1");
         steer = held<TurnsAPI::SteeringResponse>();
         manager->records().setQueuedMessages({});
-        ChatViewModel &model = makeComposer();
+        ChatContext &model = makeComposer();
         model.setMessageText(u8("Also check staging"));
         model.setReplyingTo(composerMessage("parent"));
 
@@ -342,7 +342,7 @@ TEST_F(ChatComposerBusyTest, ASteerThatFailsAfterTheTurnEndedHandsTheQueueOn)
         running->roleId = u8("c");
         running->logicalAgentRunId = u8("run-1");
         running->pendingUserMessage.authorId = u8("user-1");
-        ChatViewModel &model = makeComposer();
+        ChatContext &model = makeComposer();
         model.setMessageText(u8("Also check staging"));
 
         QCoro::Task<bool> sending = model.sendMessage({});
@@ -368,7 +368,7 @@ TEST_F(ChatComposerBusyTest, ASteerThatFailsAfterTheTurnEndedHandsTheQueueOn)
 TEST_F(ChatComposerTest, WhileATurnRunsAMessageForPeopleIsPostedAtOnce)
 {
     storedSession();
-    ChatViewModel &model = makeComposer(WyrleType::shared, true);
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     answerPosts(composerMessage("stored"));
     model.setMessageText(u8("hello all"));
 
@@ -380,7 +380,7 @@ TEST_F(ChatComposerTest, WhileATurnRunsAMessageForPeopleIsPostedAtOnce)
 
 TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
 {
-    ChatViewModel &model = makeComposer(WyrleType::shared, true);
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     answerPosts(composerMessage("stored"));
     model.setMessageText(u8("@alice look"));
     EXPECT_TRUE(runTask(model.sendMessage({})));
@@ -392,7 +392,7 @@ TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
 
     // A start too, and a queued message.
     depCalls.clear();
-    ChatViewModel &alone = makeComposer(WyrleType::shared, false);
+    ChatContext &alone = makeComposer(WyrleType::shared, false);
     alone.setMessageText(u8("@coder ask @alice"));
     EXPECT_TRUE(runTask(alone.sendMessage({})));
     test::pumpEvents();
@@ -413,7 +413,7 @@ TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
 
 TEST_F(ChatComposerTest, RestoringKeepsWhatWasTypedSinceAndTheReplyChosenSince)
 {
-    ChatViewModel &model = makeComposer();
+    ChatContext &model = makeComposer();
     model.restoreComposer(u8("first"), composerMessage("a"));
     EXPECT_EQ(model.messageText(), u8("first"));
     EXPECT_EQ(model.replyingTo(), composerMessage("a"));
@@ -431,7 +431,7 @@ TEST_F(ChatComposerTest, RestoringKeepsWhatWasTypedSinceAndTheReplyChosenSince)
 TEST_F(ChatComposerTest, AFailedPostToPeopleMergesWithTheTextTypedMeanwhile)
 {
     holdPosts(1);
-    ChatViewModel &model = makeComposer(WyrleType::shared, true);
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     model.setMessageText(u8("hello all"));
     model.setReplyingTo(composerMessage("first-target"));
     QCoro::Task<bool> send = model.sendMessage({});
@@ -453,7 +453,7 @@ TEST_F(ChatComposerTest, AFailedPostToPeopleMergesWithTheTextTypedMeanwhile)
 TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
 {
     holdPosts(1);
-    ChatViewModel &model = makeComposer(WyrleType::shared, true);
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     viewModelJourneys.beginOpenConversation(sessionThread);
     model.setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
     model.setMessages({composerMessage("older")});
@@ -491,7 +491,7 @@ TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
 TEST_F(ChatComposerTest, AStoredMessageWhoseOptimisticOneWentIsAppended)
 {
     holdPosts(1);
-    ChatViewModel &model = makeComposer(WyrleType::shared, true);
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     firebaseUserId.reset();
     QCoro::Task<bool> post = model.postPeopleMessage(u8("hi"), std::nullopt, {});
     ASSERT_EQ(model.messages().size(), 1);
@@ -530,7 +530,7 @@ TEST_F(ChatComposerTest, AFailedPostShowsTheServersWordsOrTheErrorsSentence)
         const std::exception_ptr error = c.error;
         scripts.postUserMessage = [error](QString, QString, std::optional<QString>, QStringList)
             -> QCoro::Task<ChatMessage> { std::rethrow_exception(error); };
-        ChatViewModel &model = makeComposer(WyrleType::shared, true);
+        ChatContext &model = makeComposer(WyrleType::shared, true);
         EXPECT_FALSE(runTask(model.postPeopleMessage(u8("hi"), std::nullopt, {})));
         EXPECT_EQ(model.workspaceEventError(), c.shown);
         EXPECT_TRUE(model.messages().isEmpty());
@@ -540,7 +540,7 @@ TEST_F(ChatComposerTest, AFailedPostShowsTheServersWordsOrTheErrorsSentence)
 TEST_F(ChatComposerTest, AnOlderFailureNeverHidesANewerOneOrAnotherFeaturesLine)
 {
     holdPosts(4);
-    ChatViewModel &model = makeComposer(WyrleType::shared, true);
+    ChatContext &model = makeComposer(WyrleType::shared, true);
     QCoro::Task<bool> first = model.postPeopleMessage(u8("one"), std::nullopt, {});
     QCoro::Task<bool> second = model.postPeopleMessage(u8("two"), std::nullopt, {});
     EXPECT_EQ(model.messages().size(), 2);
@@ -565,7 +565,7 @@ TEST_F(ChatComposerTest, AnOlderFailureNeverHidesANewerOneOrAnotherFeaturesLine)
     // ...but never a line another feature set meanwhile.
     scripts.postUserMessage = [this](QString, QString, std::optional<QString>, QStringList)
         -> QCoro::Task<ChatMessage> {
-        vm->setWorkspaceEventError(u8("Voice command failed"));
+        context().setWorkspaceEventError(u8("Voice command failed"));
         throw std::runtime_error("offline");
     };
     EXPECT_FALSE(runTask(model.postPeopleMessage(u8("five"), std::nullopt, {})));

@@ -52,9 +52,9 @@ protected:
     }
 
     // Asks for the late message and waits for the ask to go out.
-    ChatViewModel &askedOnce()
+    ChatContext &askedOnce()
     {
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         model.startLateMessageIfNeeded();
         pumpEvents();
         return model;
@@ -141,7 +141,7 @@ TEST_F(LateMessages, OnlyTheSignedInPersonsOwnMessageStartsATurn)
     vm.reset();
     depCalls.clear();
     lateAuthor = QStringLiteral("user-2");
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     ChatMessage mine;
     mine.id = QStringLiteral("late-2");
     mine.threadId = sessionThread;
@@ -158,7 +158,7 @@ TEST_F(LateMessages, OnlyTheSignedInPersonsOwnMessageStartsATurn)
 
 TEST_F(LateMessages, AsksWhileOneRunsFoldIntoOneMoreAsk)
 {
-    ChatViewModel &model = askedOnce();
+    ChatContext &model = askedOnce();
     model.startLateMessageIfNeeded();
     model.startLateMessageIfNeeded();
     pumpEvents();
@@ -177,7 +177,7 @@ TEST_F(LateMessages, AsksWhileOneRunsFoldIntoOneMoreAsk)
 
 TEST_F(LateMessages, ARefusedMessageIsNotStartedAgainUntilAnotherIsRefused)
 {
-    ChatViewModel &model = askedOnce();
+    ChatContext &model = askedOnce();
     answerAsk(QStringLiteral("late-1"));
     answerStart(lateHttpError(400));
     // Refused, and the thread's messages reloaded all the same.
@@ -201,7 +201,7 @@ TEST_F(LateMessages, AFailedAskOrStartReloadsNothingButServesAnAskMeanwhile)
     for (const bool startFails : {false, true}) {
         SCOPED_TRACE(startFails);
         depCalls.clear();
-        ChatViewModel &model = askedOnce();
+        ChatContext &model = askedOnce();
         if (startFails) {
             answerAsk(QStringLiteral("late-1"));
             model.startLateMessageIfNeeded();
@@ -240,7 +240,7 @@ TEST_F(LateMessages, SomethingToSendOrAnotherUserMeanwhileStartsAndReloadsNothin
         SCOPED_TRACE(c.name);
         depCalls.clear();
         firebaseUserId = QStringLiteral("uid-1");
-        ChatViewModel &model = askedOnce();
+        ChatContext &model = askedOnce();
         if (c.duringStart)
             answerAsk(QStringLiteral("late-1"));
         c.meanwhile();
@@ -276,7 +276,7 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
         SCOPED_TRACE(c.name);
         firebaseUserId = QStringLiteral("uid-1");
         depCalls.clear();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         c.arrange();
 
         model.startLateMessageIfNeeded();
@@ -290,7 +290,7 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrForAnotherAccount)
 
     // A screen opened while nobody was signed in never asks.
     firebaseUserId.reset();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     firebaseUserId = QStringLiteral("uid-1");
     model.startLateMessageIfNeeded();
     pumpEvents();

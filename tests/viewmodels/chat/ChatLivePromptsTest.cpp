@@ -19,7 +19,7 @@ using ChatLivePromptsTest = ChatViewModelFixture;
 
 TEST_F(ChatLivePromptsTest, WithoutALiveSessionThereIsNoPrompt)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
 
     EXPECT_EQ(model.turnSteeringMode(), std::nullopt);
     EXPECT_EQ(model.liveAgentName(), std::nullopt);
@@ -49,7 +49,7 @@ TEST_F(ChatLivePromptsTest, ThePausedOrWaitingStatusChoosesTheMode)
         {"waiting without a question", "awaiting_user", {}, false, false, false, std::nullopt},
         {"running with a question", "running", {}, true, false, false, std::nullopt},
     };
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<StreamingSession> session = storedSession();
@@ -87,7 +87,7 @@ TEST_F(ChatLivePromptsTest, TheAgentIsTheSessionsNameElseItsRoleElseTheAgent)
         {"a role the session does not hold", std::nullopt, QStringLiteral("role-2"), QStringLiteral("the agent")},
         {"no role", std::nullopt, std::nullopt, QStringLiteral("the agent")},
     };
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId, sessionRoles);
@@ -100,7 +100,7 @@ TEST_F(ChatLivePromptsTest, TheAgentIsTheSessionsNameElseItsRoleElseTheAgent)
 
 TEST_F(ChatLivePromptsTest, TheRecoveredAnswerIsThatOfTheLiveQuestion)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     session->clarificationRecovery = StreamingSession::ClarificationRecovery{.turnId = sessionTurnA,
         .question = promptsQuestion, .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};

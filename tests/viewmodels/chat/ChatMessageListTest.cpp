@@ -25,9 +25,9 @@ protected:
         return std::move(agentMessage(id, content).inThread(sessionThread));
     }
 
-    ChatViewModel &modelShowing(const QList<ChatMessage> &messages)
+    ChatContext &modelShowing(const QList<ChatMessage> &messages)
     {
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         model.setMessages(messages);
         return model;
     }
@@ -35,9 +35,9 @@ protected:
 
 TEST_F(ChatMessageListTest, AdoptsThePendingMessageOnce)
 {
-    ChatViewModel &model = modelShowing({agent("a1").at(0)});
+    ChatContext &model = modelShowing({agent("a1").at(0)});
     QList<ChatViewModel::Field> changes;
-    QObject::connect(&model, &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
+    QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
 
     const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
     model.holdPendingMessageForPage(pending);
@@ -65,7 +65,7 @@ TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
         {"refused", user("refused")},
     };
     for (const Case &c : cases) {
-        ChatViewModel &model = modelShowing({agent("a1").at(0)});
+        ChatContext &model = modelShowing({agent("a1").at(0)});
         manager->records().refusedMessageIds.insert(QStringLiteral("refused"));
         model.holdPendingMessageForPage(c.candidate);
         EXPECT_EQ(messageIds(model.messages()), u8("a1")) << c.name;
@@ -76,7 +76,7 @@ TEST_F(ChatMessageListTest, AdoptsOnlyTheUsersOwnReadyMessage)
 TEST_F(ChatMessageListTest, FallsBackToTheThreadsFirstMessageAndPrefersTheLiveSession)
 {
     thread.initialUserMessage = user("initial").at(1).message();
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     model.holdPendingMessageForPage(std::nullopt);
     EXPECT_EQ(messageIds(model.messages()), u8("initial"));
 
@@ -90,7 +90,7 @@ TEST_F(ChatMessageListTest, FallsBackToTheThreadsFirstMessageAndPrefersTheLiveSe
 TEST_F(ChatMessageListTest, PendingAlreadyEchoedIsReleasedAtOnce)
 {
     const ChatMessage echo = user("stored").by("u1").at(11).meta("client_message_id", "c1");
-    ChatViewModel &model = modelShowing({echo});
+    ChatContext &model = modelShowing({echo});
     model.holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
     EXPECT_EQ(model.messages(), QList<ChatMessage>{echo});
     EXPECT_FALSE(model.pendingMessageAwaitingPage());
@@ -98,7 +98,7 @@ TEST_F(ChatMessageListTest, PendingAlreadyEchoedIsReleasedAtOnce)
 
 TEST_F(ChatMessageListTest, PageWithTheEchoShowsOneMessage)
 {
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     model.holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
 
     const QList<ChatMessage> otherSend{agent("a1").at(0), user("stored").by("u1").at(11).meta("client_message_id", "c2")};
@@ -123,7 +123,7 @@ TEST_F(ChatMessageListTest, EchoByTimeWindowWithoutClientIds)
         {"4 s before", 6, "stored"},
     };
     for (const Case &c : cases) {
-        ChatViewModel &model = modelShowing({});
+        ChatContext &model = modelShowing({});
         model.holdPendingMessageForPage(user("local").at(10).message());
         const QList<ChatMessage> page{user("stored").by("u1").at(c.storedAt)};
         EXPECT_EQ(messageIds(model.withMessagesAwaitingPage(page)), u8(c.shown)) << c.name;
@@ -132,7 +132,7 @@ TEST_F(ChatMessageListTest, EchoByTimeWindowWithoutClientIds)
 
 TEST_F(ChatMessageListTest, PendingStandsInForUnreadableCopies)
 {
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
     model.holdPendingMessageForPage(pending);
 
@@ -154,7 +154,7 @@ TEST_F(ChatMessageListTest, PendingStandsInForUnreadableCopies)
 
 TEST_F(ChatMessageListTest, CompletedMessageStaysUntilAPageHoldsIt)
 {
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     const ChatMessage notice = agent("notice", "The worker was lost").at(20);
     model.holdCompletedMessageForPage(notice);
     model.holdCompletedMessageForPage(agent("notice", "Replaced?").at(20));
@@ -168,7 +168,7 @@ TEST_F(ChatMessageListTest, CompletedMessageStaysUntilAPageHoldsIt)
 
 TEST_F(ChatMessageListTest, SentIntoRunLeavesOnceAPageRepresentsIt)
 {
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     model.setSentIntoRunAwaitingPage({user("sent-into-run-c1").at(10).meta("client_message_id", "c1"),
         user("sent-into-run-c2").at(12).meta("client_message_id", "c2"), user("s3").at(14)});
 
@@ -180,7 +180,7 @@ TEST_F(ChatMessageListTest, SentIntoRunLeavesOnceAPageRepresentsIt)
 
 TEST_F(ChatMessageListTest, DropsARefusedPendingMessageAndStoresTheList)
 {
-    ChatViewModel &model = modelShowing({agent("a1").at(0)});
+    ChatContext &model = modelShowing({agent("a1").at(0)});
     model.holdPendingMessageForPage(user("local").at(10).message());
     model.dropRefusedPendingMessage();
     EXPECT_EQ(messageIds(model.messages()), u8("a1 local")) << "not refused";
@@ -196,7 +196,7 @@ TEST_F(ChatMessageListTest, DropsARefusedPendingMessageAndStoresTheList)
 TEST_F(ChatMessageListTest, RefusedPendingWithoutAccountContextIsNotStored)
 {
     cacheContext.reset();
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     model.holdPendingMessageForPage(user("local").at(10).message());
     manager->records().refusedMessageIds.insert(QStringLiteral("local"));
     model.dropRefusedPendingMessage();
@@ -206,7 +206,7 @@ TEST_F(ChatMessageListTest, RefusedPendingWithoutAccountContextIsNotStored)
 
 TEST_F(ChatMessageListTest, EmptyCacheShowsNothing)
 {
-    ChatViewModel &model = modelShowing({agent("a1")});
+    ChatContext &model = modelShowing({agent("a1")});
     model.setOldestMessageId(QStringLiteral("a1"));
     EXPECT_FALSE(model.showCachedMessages());
     cache[sessionThread] = {};
@@ -224,7 +224,7 @@ TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice
                                  .meta("is_local_failure", true)
                                  .meta("error_code", "worker_lost");
     cache[sessionThread] = {agent("a1").at(1), user("u2").at(2), lost};
-    ChatViewModel &model = modelShowing({});
+    ChatContext &model = modelShowing({});
     model.holdPendingMessageForPage(user("local").at(10).message());
     depCalls.clear();
 
@@ -242,7 +242,7 @@ TEST_F(ChatMessageListTest, PaintsTheCacheWithLinksPendingAndTheLostWorkerNotice
 
 TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     QList<QList<ChatMessage>> reported;
     model.setOnPersistedMessages([&](const QList<ChatMessage> &messages) { reported << messages; });
 
@@ -265,7 +265,7 @@ TEST_F(ChatMessageListTest, ReportsConfirmedMessagesOfItsOwnAccountOnly)
 TEST_F(ChatMessageListTest, ScreenWithoutAccountReportsNothing)
 {
     firebaseUserId.reset();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     bool reported = false;
     model.setOnPersistedMessages([&](const QList<ChatMessage> &) { reported = true; });
     model.reportPersistedMessages({user("u1")});

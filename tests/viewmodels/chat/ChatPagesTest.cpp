@@ -74,9 +74,9 @@ protected:
     }
 
     // A first page of count messages applied; the list shown is that page.
-    ChatViewModel &openedWithPage(int count)
+    ChatContext &openedWithPage(int count)
     {
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         model.loadInitialMessages();
         answerPage(int(pageAnswers.size()) - 1, pagesOf(QStringLiteral("n"), count));
         // What the message list shows of a plain page, whoever merges it.
@@ -85,7 +85,7 @@ protected:
     }
 
     // Opens the conversation journey this screen ends.
-    void beginOpening(ChatViewModel &model)
+    void beginOpening(ChatContext &model)
     {
         viewModelJourneys.beginOpenConversation(sessionThread);
         model.setOpeningConversation(viewModelJourneys.openConversationInterval(sessionThread));
@@ -116,7 +116,7 @@ TEST_F(MessagePages, FirstPageSetsTheCursorAndWhetherOlderMessagesMayExist)
     for (const Case &c : {Case{20, true, QStringLiteral("n1")}, Case{19, false, QStringLiteral("n1")},
              Case{0, false, std::nullopt}}) {
         SCOPED_TRACE(c.count);
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         depCalls.clear();
         model.loadInitialMessages();
         EXPECT_TRUE(model.isInitialLoading());
@@ -138,7 +138,7 @@ TEST_F(MessagePages, FirstPageSetsTheCursorAndWhetherOlderMessagesMayExist)
 TEST_F(MessagePages, WithoutAnAccountContextThePageIsNotStored)
 {
     cacheContext.reset();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.loadInitialMessages();
     answerPage(0, pagesOf(QStringLiteral("n"), 3));
 
@@ -151,7 +151,7 @@ TEST_F(MessagePages, OnlyTheLatestFirstLoadAppliesAndEndsTheFirstLoad)
     for (const bool olderFinishesFirst : {true, false}) {
         SCOPED_TRACE(olderFinishesFirst);
         pageAnswers.clear();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         model.loadInitialMessages();
         model.loadInitialMessages();
         const QList<ChatMessage> older = pagesOf(QStringLiteral("a"), 20);
@@ -178,7 +178,7 @@ TEST_F(MessagePages, OnlyTheLatestFirstLoadAppliesAndEndsTheFirstLoad)
 TEST_F(MessagePages, AFailedFirstLoadEndsTheFirstLoadWithoutOlderMessages)
 {
     LogCapture log("quorell.chat");
-    ChatViewModel &model = openedWithPage(20);
+    ChatContext &model = openedWithPage(20);
     ASSERT_TRUE(model.hasMoreMessages());
 
     model.loadInitialMessages();
@@ -218,7 +218,7 @@ TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
             QStringLiteral("left"), false},
         {"overtaken by another load",
             [this] {
-                vm->reloadLatestMessages(std::nullopt);
+                context().reloadLatestMessages(std::nullopt);
                 failPage(0, pagesHttpError(500));
             },
             std::nullopt, true},
@@ -226,7 +226,7 @@ TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pageAnswers.clear();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         beginOpening(model);
         viewModelSignposter.clear();
         model.loadInitialMessages();
@@ -242,7 +242,7 @@ TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
 
 TEST_F(MessagePages, AReloadOvertakenByAnotherIsSupersededAndAppliesNothing)
 {
-    ChatViewModel &model = openedWithPage(5);
+    ChatContext &model = openedWithPage(5);
     TaskOutcome<MessagePageReloadOutcome> first;
     TaskOutcome<MessagePageReloadOutcome> second;
     collect(model.reloadLatestMessages(std::nullopt), first);
@@ -262,7 +262,7 @@ TEST_F(MessagePages, AReloadOvertakenByAnotherIsSupersededAndAppliesNothing)
 
 TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMessage)
 {
-    ChatViewModel &model = openedWithPage(3);
+    ChatContext &model = openedWithPage(3);
     QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 3);
     shown[2].parentMessageId = QStringLiteral("n1");
     model.setMessages(shown);
@@ -299,7 +299,7 @@ TEST_F(MessagePages, AFailedReloadTellsAMissingThreadApartAndChangesNothing)
     for (const Case &c : cases) {
         LogCapture log("quorell.chat");
         pageAnswers.clear();
-        ChatViewModel &model = openedWithPage(20);
+        ChatContext &model = openedWithPage(20);
         TaskOutcome<MessagePageReloadOutcome> reload;
         collect(model.reloadLatestMessages(std::nullopt), reload);
 
@@ -318,25 +318,25 @@ TEST_F(MessagePages, AnOlderPageIsOnlyAskedForWhenOneCanBeShown)
     {
         const char *name;
         int firstPage;
-        std::function<void(ChatViewModel &)> arrange;
+        std::function<void(ChatContext &)> arrange;
         QString printed;
     };
     const QList<Case> cases{
-        {"no messages", 20, [](ChatViewModel &m) { m.setMessages({}); },
+        {"no messages", 20, [](ChatContext &m) { m.setMessages({}); },
             QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=true oldest=n1")},
-        {"no cursor", 20, [](ChatViewModel &m) { m.setOldestMessageId(std::nullopt); },
+        {"no cursor", 20, [](ChatContext &m) { m.setOldestMessageId(std::nullopt); },
             QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=true oldest=nil")},
-        {"no more messages", 19, [](ChatViewModel &) {},
+        {"no more messages", 19, [](ChatContext &) {},
             QStringLiteral("isInitialLoading=false isLoadingMore=false hasMoreMessages=false oldest=n1")},
-        {"an older page on its way", 20, [](ChatViewModel &m) { m.loadMoreMessagesIfNeeded(); },
+        {"an older page on its way", 20, [](ChatContext &m) { m.loadMoreMessagesIfNeeded(); },
             QStringLiteral("isInitialLoading=false isLoadingMore=true hasMoreMessages=true oldest=n1")},
-        {"a first page on its way", 20, [](ChatViewModel &m) { m.loadInitialMessages(); },
+        {"a first page on its way", 20, [](ChatContext &m) { m.loadInitialMessages(); },
             QStringLiteral("isInitialLoading=true isLoadingMore=false hasMoreMessages=true oldest=n1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pageAnswers.clear();
-        ChatViewModel &model = openedWithPage(c.firstPage);
+        ChatContext &model = openedWithPage(c.firstPage);
         c.arrange(model);
         const qsizetype requests = pageAnswers.size();
         LogCapture log("quorell.chat");
@@ -354,7 +354,7 @@ TEST_F(MessagePages, AnOlderPageIsOnlyAskedForWhenOneCanBeShown)
 
 TEST_F(MessagePages, AnOlderPageGoesInFrontAndKeepsTheAnchor)
 {
-    ChatViewModel &model = openedWithPage(20);
+    ChatContext &model = openedWithPage(20);
     TaskOutcome<std::optional<QString>> more;
     collect(model.loadMoreMessagesIfNeeded(), more);
     EXPECT_TRUE(model.isLoadingMore());
@@ -381,7 +381,7 @@ TEST_F(MessagePages, AnEmptyOrFailedOlderPageEndsTheLoadWithoutAnAnchor)
         SCOPED_TRACE(fails);
         pageAnswers.clear();
         LogCapture log("quorell.chat");
-        ChatViewModel &model = openedWithPage(20);
+        ChatContext &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;
         collect(model.loadMoreMessagesIfNeeded(), more);
 
@@ -407,8 +407,8 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDrop
         std::function<void()> meanwhile;
     };
     const QList<Case> cases{
-        {"newest page reloaded", [this] { vm->reloadLatestMessages(std::nullopt); }},
-        {"first page loaded again", [this] { vm->loadInitialMessages(); }},
+        {"newest page reloaded", [this] { context().reloadLatestMessages(std::nullopt); }},
+        {"first page loaded again", [this] { context().loadInitialMessages(); }},
         {"another user signed in", [this] { firebaseUserId = QStringLiteral("uid-2"); }},
         {"signed out", [this] { firebaseUserId.reset(); }},
         {"the store's account changed", [this] { cacheContext->sessionGeneration = 2; }},
@@ -418,7 +418,7 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDrop
         pageAnswers.clear();
         firebaseUserId = QStringLiteral("uid-1");
         cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
-        ChatViewModel &model = openedWithPage(20);
+        ChatContext &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;
         collect(model.loadMoreMessagesIfNeeded(), more);
 
@@ -437,7 +437,7 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherAccountIsDrop
 
 TEST_F(MessagePages, AReloadAfterOlderPagesTakesItsCursorFromTheNewPage)
 {
-    ChatViewModel &model = openedWithPage(20);
+    ChatContext &model = openedWithPage(20);
     for (const char *prefix : {"o", "p"}) {
         model.loadMoreMessagesIfNeeded();
         answerPage(int(pageAnswers.size()) - 1, pagesOf(QString::fromLatin1(prefix), 20));
@@ -456,7 +456,7 @@ TEST_F(MessagePages, AReloadAfterOlderPagesTakesItsCursorFromTheNewPage)
 
 TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 6);
     shown[1].parentMessageId = QStringLiteral("n1");           // loaded: no request
     shown[2].parentMessageId = QStringLiteral("long");
@@ -501,7 +501,7 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     const ChatMessage asked = agentMessage("a1", "Which branch?").inThread(sessionThread);
     const MessageBuilder reply = userMessage("u1", "main").inThread(sessionThread);
 
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.loadInitialMessages();
     EXPECT_EQ(messageIds(model.messages()), pending.id) << "shown before any page";
     // The server's copy of the pending message is still sealed.
@@ -518,7 +518,7 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     // the readable copy stands in for the pending message.
     vm.reset();
     pumpEvents();
-    ChatViewModel &reopened = makeViewModel();
+    ChatContext &reopened = makeContext();
     reopened.loadInitialMessages();
     answerPage(1, {asked, reply,
                       userMessage("copy", "Ship it").inThread(sessionThread).by("user-1").meta("client_message_id",

@@ -19,7 +19,7 @@ protected:
     {
         ChatViewModelFixture::SetUp();
         scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { co_return; };
-        makeViewModel();
+        makeContext();
     }
 
     ChatMessage reply() const
@@ -33,7 +33,7 @@ protected:
     {
         std::shared_ptr<StreamingSession> session = storedSession();
         runLoopPasses(1);
-        EXPECT_TRUE(vm->isSending());
+        EXPECT_TRUE(context().isSending());
         session->setCompletedMessage(std::move(message));
         endStore(*session, SessionStoreEnd::completed);
         session->isSending = false;
@@ -54,7 +54,7 @@ protected:
 
     TaskHandle startSettling()
     {
-        return startTaskNow([this](CancellationToken) { return vm->settleStreamingSession(); });
+        return startTaskNow([this](CancellationToken) { return context().settleStreamingSession(); });
     }
 
     // The dependency calls in order, without the read marking that runs in tasks of its own.
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ChatSessionSettleTest, WithoutASessionNothingHappens)
 {
-    runTask(vm->settleStreamingSession());
+    runTask(context().settleStreamingSession());
     pumpEvents();
 
     EXPECT_TRUE(depCalls.isEmpty());
@@ -84,12 +84,12 @@ TEST_F(ChatSessionSettleTest, ARunningSessionOnlyAdoptsItsCompletedMessage)
     std::shared_ptr<StreamingSession> session = storedSession();
     session->setCompletedMessage(reply());
     runLoopPasses(1);
-    vm->setMessages({});
+    context().setMessages({});
     depCalls.clear();
 
-    runTask(vm->settleStreamingSession());
+    runTask(context().settleStreamingSession());
 
-    EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("user-message-1 reply-1"))
+    EXPECT_EQ(messageIds(context().messages()), QStringLiteral("user-message-1 reply-1"))
         << "the session's message held for the page, and its reply";
     EXPECT_EQ(manager->session(sessionThread), session);
     EXPECT_TRUE(calls.isEmpty()) << "no reconciliation";
@@ -99,10 +99,10 @@ TEST_F(ChatSessionSettleTest, ARunningSessionOnlyAdoptsItsCompletedMessage)
 TEST_F(ChatSessionSettleTest, AFinishedSessionWithItsMessageReloadsInOrder)
 {
     endedSession(reply());
-    vm->setMessages({});
+    context().setMessages({});
     scriptReloads({reply()});
 
-    runTask(vm->settleStreamingSession());
+    runTask(context().settleStreamingSession());
 
     EXPECT_EQ(manager->session(sessionThread), nullptr);
     EXPECT_EQ(callsBesidesReadMarking(),
@@ -114,7 +114,7 @@ TEST_F(ChatSessionSettleTest, AFinishedSessionWithItsMessageReloadsInOrder)
             QStringLiteral("storeMessages %1 2 as uid-1 1").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
         }));
-    EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("reply-1 user-message-1"))
+    EXPECT_EQ(messageIds(context().messages()), QStringLiteral("reply-1 user-message-1"))
         << "the reloaded page, and the message still awaiting it";
     EXPECT_TRUE(calls.filter(QStringLiteral("load")).isEmpty()) << "no reconciliation";
 }
@@ -126,13 +126,13 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileBringsTheMessageIsNotR
     loadMessages = [this](QString) { return QList<ChatMessage>{reply()}; };
     scriptReloads({reply()});
 
-    runTask(vm->settleStreamingSession());
+    runTask(context().settleStreamingSession());
     pumpEvents();
 
     EXPECT_EQ(calls.count(QStringLiteral("load messages ") + sessionThread), 1) << "one reconcile, no recovery";
     EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty());
     // The sync took the message in and let the finished session go.
-    EXPECT_TRUE(messageIds(vm->messages()).contains(QStringLiteral("reply-1")));
+    EXPECT_TRUE(messageIds(context().messages()).contains(QStringLiteral("reply-1")));
     EXPECT_EQ(manager->session(sessionThread), nullptr);
 }
 
@@ -140,8 +140,8 @@ TEST_F(ChatSessionSettleTest, ACompletedTurnWhoseReconcileFailsIsRecoveredThenSy
 {
     endedSession(std::nullopt);
 
-    runTask(vm->settleStreamingSession());
-    EXPECT_FALSE(vm->isSending()) << "synced";
+    runTask(context().settleStreamingSession());
+    EXPECT_FALSE(context().isSending()) << "synced";
     EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty()) << "the recovery starts later";
     pumpEvents();
 
@@ -169,7 +169,7 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
                                                                                    : std::nullopt);
         if (c.approvalFailure)
             session->approvalFailureEvidenceVersion = 2;
-        vm->setMessages({});
+        context().setMessages({});
         SharedCompletion<TurnStateSnapshot> turnState = holdTurnStates();
 
         const TaskHandle settling = startSettling();
@@ -188,13 +188,13 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
         pumpEvents();
 
         EXPECT_TRUE(settling.isFinished());
-        EXPECT_EQ(messageIds(vm->messages()), QStringLiteral("user-message-1"))
+        EXPECT_EQ(messageIds(context().messages()), QStringLiteral("user-message-1"))
             << "only the message held for the page: no sync, no adoption";
         EXPECT_TRUE(callsBesidesReadMarking().isEmpty()) << "no store, no reload";
         EXPECT_TRUE(calls.filter(QStringLiteral("sleep")).isEmpty()) << "no recovery";
         if (c.change == Change::turnIdChanged) {
             // Nothing else syncs meanwhile, so the running state stays shown.
-            EXPECT_TRUE(vm->isSending()) << "no sync";
+            EXPECT_TRUE(context().isSending()) << "no sync";
         }
     }
 }
@@ -205,7 +205,7 @@ TEST_F(ChatSessionSettleTest, AnApprovalFailureIsReconciledSyncedAndThenSettled)
     session->approvalFailureEvidenceVersion = 2;
     scriptReloads({reply()});
 
-    runTask(vm->settleStreamingSession());
+    runTask(context().settleStreamingSession());
     pumpEvents();
 
     EXPECT_EQ(calls.count(QStringLiteral("load state ") + sessionTurnA), 1);

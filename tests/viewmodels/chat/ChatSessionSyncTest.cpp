@@ -83,27 +83,27 @@ protected:
     QStringList messageIds() const
     {
         QStringList ids;
-        for (const ChatMessage &message : vm->messages())
+        for (const ChatMessage &message : context().messages())
             ids << message.id;
         return ids;
     }
 
     void expectIdleDisplay() const
     {
-        EXPECT_FALSE(vm->isSending());
-        EXPECT_TRUE(vm->streamingTasks().isEmpty());
-        EXPECT_EQ(vm->reasoningLoadingMessage(), idleReasoning);
-        EXPECT_EQ(vm->streamSessionError(), std::nullopt);
+        EXPECT_FALSE(context().isSending());
+        EXPECT_TRUE(context().streamingTasks().isEmpty());
+        EXPECT_EQ(context().reasoningLoadingMessage(), idleReasoning);
+        EXPECT_EQ(context().streamSessionError(), std::nullopt);
     }
 };
 
 TEST_F(ChatSessionSyncTest, ManyChangesWithinOnePassMakeOneSync)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     runLoopPasses(1);
     QStringList errors;
-    QObject::connect(&model, &ChatViewModel::changed, [&](ChatViewModel::Field field) {
+    QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) {
         if (field == ChatViewModel::Field::streamSessionError)
             errors << model.streamSessionError().value_or(QStringLiteral("-"));
     });
@@ -122,7 +122,7 @@ TEST_F(ChatSessionSyncTest, ManyChangesWithinOnePassMakeOneSync)
 
 TEST_F(ChatSessionSyncTest, MirrorsTheSessionWhileItRuns)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     session->reasoningMessage = QStringLiteral("Reading the logs");
     session->setError(QStringLiteral("Slow provider"));
@@ -141,7 +141,7 @@ TEST_F(ChatSessionSyncTest, MirrorsTheSessionWhileItRuns)
 
 TEST_F(ChatSessionSyncTest, ACompletedTurnSeenByTwoSyncsCountsOnce)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     endStore(*session, SessionStoreEnd::completed);
 
@@ -163,7 +163,7 @@ TEST_F(ChatSessionSyncTest, ACompletedTurnSeenByTwoSyncsCountsOnce)
 
 TEST_F(ChatSessionSyncTest, ATurnThatCompletedInASessionAlreadyGoneStillCounts)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     model.syncStreamingSession();
     EXPECT_EQ(model.succeededTurns(), 0);
@@ -179,7 +179,7 @@ TEST_F(ChatSessionSyncTest, ATurnThatCompletedInASessionAlreadyGoneStillCounts)
 
 TEST_F(ChatSessionSyncTest, ACompletedMessageWhileStillSendingIsShownButTheSessionStays)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = finishedSession(true);
 
     model.syncStreamingSession();
@@ -194,7 +194,7 @@ TEST_F(ChatSessionSyncTest, ACompletedMessageWhileStillSendingIsShownButTheSessi
 
 TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnWork)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.setMessages({sessionSyncReply(QStringLiteral("older"))});
     std::shared_ptr<StreamingSession> session = finishedSession(false);
     session->reasoningMessage = QStringLiteral("Wrapping up");
@@ -281,7 +281,7 @@ TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailed
             co_return;
         };
         scriptReloads();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         finishedSession(false);
 
         model.syncStreamingSession();
@@ -294,7 +294,7 @@ TEST_F(ChatSessionSyncTest, TheAfterTurnWorkGoesOnWithoutAnAccountOrAfterAFailed
 
 TEST_F(ChatSessionSyncTest, AConfirmedCancellationLetsTheSessionGoAndClearsTheSteerPrompt)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.setShowSteerPrompt(true);
     model.setPendingSteeredFromTurnId(sessionTurnA);
     std::shared_ptr<StreamingSession> session = confirmedCancelledSession();
@@ -315,7 +315,7 @@ TEST_F(ChatSessionSyncTest, AConfirmedCancellationLetsTheSessionGoAndClearsTheSt
 
 TEST_F(ChatSessionSyncTest, ACancellationAwaitingConfirmationKeepsMirroringTheSession)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.setShowSteerPrompt(true);
     std::shared_ptr<StreamingSession> session = confirmedCancelledSession();
     session->observedTerminalStatus.reset();
@@ -337,7 +337,7 @@ TEST_F(ChatSessionSyncTest, WithoutASessionATakenSuppressionAlsoClearsTheSteerPr
     for (const bool suppressed : {true, false}) {
         SCOPED_TRACE(suppressed ? "suppressed" : "not suppressed");
         vm.reset();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         model.setShowSteerPrompt(true);
         model.setPendingSteeredFromTurnId(sessionTurnA);
         if (suppressed)
@@ -378,7 +378,7 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
         SCOPED_TRACE(c.name);
         vm.reset();
         roles = c.roles;
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId);
         manager->registry().storeSession(session);
 
@@ -407,7 +407,7 @@ TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessi
         SCOPED_TRACE(c.name);
         vm.reset();
         roles = {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))};
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         std::shared_ptr<StreamingSession> session = makeSession(c.roleId, c.sessionRoles);
         manager->registry().storeSession(session);
 
@@ -416,7 +416,7 @@ TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessi
     }
 
     // The screen's roles change with the workspace: the next sync names the new one.
-    ChatViewModel &model = *vm;
+    ChatContext &model = context();
     model.setRoles({sessionSyncRole(QStringLiteral("r3"), QStringLiteral("Cy"))});
     model.syncStreamingSession();
     EXPECT_EQ(manager->session(sessionThread)->agentDisplayName, QStringLiteral("Cy"));
@@ -424,7 +424,7 @@ TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessi
 
 TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.adoptCompletedStreamMessage();
     storedSession();
     model.adoptCompletedStreamMessage();
@@ -450,7 +450,7 @@ TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
 
 TEST_F(ChatSessionSyncTest, TheScheduledSyncAdoptsTheCompletedMessageToo)
 {
-    makeViewModel();
+    makeContext();
     finishedSession(false);
     // The after-turn work stops at its reload, which stores nothing.
     scripts.loadMessages = [page = held<QList<ChatMessage>>()](QString, int, std::optional<QString>) {

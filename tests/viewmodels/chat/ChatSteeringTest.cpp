@@ -172,7 +172,7 @@ protected:
         return session;
     }
 
-    QCoro::Task<bool> steer(ChatViewModel &model, TurnRoute route = TurnRoute::hermes)
+    QCoro::Task<bool> steer(ChatContext &model, TurnRoute route = TurnRoute::hermes)
     {
         return model.steerRunningTurn(QStringLiteral("Also check staging"), QStringLiteral("run-1"), route);
     }
@@ -198,7 +198,7 @@ protected:
 TEST_F(ChatSteeringTest, PlaceholderShowsAtOnceAndBecomesTheStoredMessageInPlace)
 {
     runningSession();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const ChatMessage earlier = steeringEarlierMessage(QStringLiteral("m1"));
     model.setMessages({earlier});
     const QDateTime sentAt = clock.now();
@@ -250,7 +250,7 @@ TEST_F(ChatSteeringTest, PlaceholderShowsAtOnceAndBecomesTheStoredMessageInPlace
 TEST_F(ChatSteeringTest, FailedSteerLeavesNoTrace)
 {
     runningSession();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const QList<ChatMessage> before{steeringEarlierMessage(QStringLiteral("m1"))};
     model.setMessages(before);
 
@@ -269,7 +269,7 @@ TEST_F(ChatSteeringTest, FailedSteerLeavesNoTrace)
 
 TEST_F(ChatSteeringTest, RunWithoutAnIdIsNeverAsked)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_FALSE(runTask(model.steerRunningTurn(QStringLiteral("Also check staging"), QStringLiteral(" "),
         TurnRoute::hermes)));
     EXPECT_TRUE(clientMessageIds.isEmpty());
@@ -288,7 +288,7 @@ TEST_F(ChatSteeringTest, MetadataNamesTheRoute)
         {TurnRoute::byokCloud, QStringLiteral("cloud")},
         {TurnRoute::openaiCompatible, QStringLiteral("cloud")},
     };
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.route));
         QCoro::Task<bool> steering = steer(model, c.route);
@@ -316,7 +316,7 @@ TEST_F(ChatSteeringTest, HermesAndOpenClawRunsAreFollowedWhileTheTurnRuns)
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.route));
         runningSession();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         depCalls.clear();
         EXPECT_TRUE(accept(steer(model, c.route), QStringLiteral("stored-1")));
         EXPECT_EQ(clock.pendingSleepers(), c.loops);
@@ -331,7 +331,7 @@ TEST_F(ChatSteeringTest, HermesAndOpenClawRunsAreFollowedWhileTheTurnRuns)
 TEST_F(ChatSteeringTest, OneFollowAtATimeAndALaterSteerStartsItAgain)
 {
     const std::shared_ptr<StreamingSession> session = runningSession();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_TRUE(accept(steer(model), QStringLiteral("stored-1")));
     EXPECT_TRUE(accept(steer(model), QStringLiteral("stored-2")));
     EXPECT_EQ(clock.pendingSleepers(), 1);
@@ -366,7 +366,7 @@ TEST_F(ChatSteeringTest, FollowEndsWhenTheSessionGoesOrIsReplaced)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         runningSession();
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         depCalls.clear();
         EXPECT_TRUE(accept(steer(model), QStringLiteral("stored-1")));
         c.change(*manager);
@@ -380,7 +380,7 @@ TEST_F(ChatSteeringTest, FollowEndsWhenTheSessionGoesOrIsReplaced)
 TEST_F(ChatSteeringTest, FollowStopsWithTheScreen)
 {
     runningSession();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_TRUE(accept(steer(model), QStringLiteral("stored-1")));
     vm.reset();
     pumpEvents();
@@ -393,7 +393,7 @@ TEST_F(ChatSteeringTest, FollowStopsWithTheScreen)
 TEST_F(ChatSteeringTest, ScreenGoneBeforeTheAnswerIsLeftAlone)
 {
     runningSession();
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     QCoro::Task<bool> steering = steer(model);
     vm.reset();
     EXPECT_FALSE(accept(std::move(steering), QStringLiteral("stored-1")));
@@ -437,7 +437,7 @@ protected:
 
 TEST_F(ChatSteeringScreen, TheRouteComesFromTheRunningAgentsRole)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     ASSERT_TRUE(startedTurn(u8("r")));
 
     EXPECT_EQ(model.steeringTarget(std::nullopt),
@@ -468,7 +468,7 @@ TEST_F(ChatSteeringScreen, TheRouteComesFromTheRunningAgentsRole)
 
 TEST_F(ChatSteeringScreen, AnAgentTheScreenDoesNotKnowIsFoundAmongTheSessionsRoles)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const Role guest{.id = u8("g"), .name = u8("guest"), .provider = u8("anthropic")};
     std::shared_ptr<StreamingSession> session = startedTurn(u8("g"));
     session->roles = {guest};
@@ -482,7 +482,7 @@ TEST_F(ChatSteeringScreen, AnAgentTheScreenDoesNotKnowIsFoundAmongTheSessionsRol
 
 TEST_F(ChatSteeringScreen, InASharedWyrleOnlyWhoStartedTheTurnSteersIt)
 {
-    ChatViewModel &model = makeViewModel(WyrleType::shared);
+    ChatContext &model = makeContext(WyrleType::shared);
     std::shared_ptr<StreamingSession> session = startedTurn(u8("c"));
     EXPECT_EQ(session->pendingUserMessage.authorId, steeringUser) << "the manager names who started it";
     EXPECT_EQ(routeOf(model.steeringTarget(std::nullopt)), TurnRoute::hermes);

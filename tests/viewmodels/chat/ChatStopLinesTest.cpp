@@ -175,7 +175,7 @@ protected:
 
 TEST_F(ChatStopLinesTest, NothingIsRebuiltBeforeTheThreadEventsWereTried)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.setMessages({cancelledReply("r1", "t1"), cancelledReply("r2", "t2")});
     model.reconcileMessages();
     test::pumpEvents();
@@ -185,7 +185,7 @@ TEST_F(ChatStopLinesTest, NothingIsRebuiltBeforeTheThreadEventsWereTried)
 
 TEST_F(ChatStopLinesTest, OneRebuildPerTurnThatNeedsOne)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     ChatStopLines stopLines(model);
     holdFinishedTurns();
     for (const char *turnId : {"t1", "t2", "t3", "t4"})
@@ -217,7 +217,7 @@ TEST_F(ChatStopLinesTest, OneRebuildPerTurnThatNeedsOne)
 
 TEST_F(ChatStopLinesTest, AStoppedTurnGetsItsRecord)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     ChatStopLines stopLines(model);
     holdFinishedTurns();
     heldTurn("t1");
@@ -234,7 +234,7 @@ TEST_F(ChatStopLinesTest, AStoppedTurnGetsItsRecord)
 
 TEST_F(ChatStopLinesTest, AnAccountSwitchDropsTheRebuild)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     ChatStopLines stopLines(model);
     holdFinishedTurns();
     heldTurn("t1");
@@ -250,7 +250,7 @@ TEST_F(ChatStopLinesTest, AnAccountSwitchDropsTheRebuild)
 
 TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     holdFinishedTurns();
     heldTurn("t1");
     {
@@ -267,7 +267,7 @@ TEST_F(ChatStopLinesTest, ARebuildOutlivesTheScreen)
 
 TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     model.syncSessionSettledState(); // no session: nothing to do
 
     const std::shared_ptr<StreamingSession> session = storedSession();
@@ -292,7 +292,7 @@ TEST_F(ChatStopLinesTest, ARestoredSessionsWaitFlagFollowsTheTimeline)
 
 TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStoppedAreRebuilt)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     holdFinishedTurns();
     heldTurn("mine");
     // A reply another person's stop cut short, and a turn this user stopped

@@ -131,13 +131,13 @@ protected:
         scripts.loadThreadActivity = [activity](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             co_return TurnsAPI::ThreadActivityListResponse{.events = activity};
         };
-        runTask(vm->refreshTimeline(std::move(active), authoritative));
+        runTask(context().refreshTimeline(std::move(active), authoritative));
     }
 };
 
 TEST_F(ChatTimelineInputTest, OnlyASessionWithATurnToShowGivesOne)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_EQ(model.liveTurnInput(), std::nullopt) << "no session";
 
     std::shared_ptr<StreamingSession> session = storedSession();
@@ -161,7 +161,7 @@ TEST_F(ChatTimelineInputTest, OnlyASessionWithATurnToShowGivesOne)
 
 TEST_F(ChatTimelineInputTest, TheSendingSessionDescribesItsTurn)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     session->logicalAgentRunId = QStringLiteral("run-logical");
     session->stopUnconfirmed = true;
@@ -213,7 +213,7 @@ TEST_F(ChatTimelineInputTest, TheSendingSessionDescribesItsTurn)
 
 TEST_F(ChatTimelineInputTest, ASessionWithoutATurnIdIsNamedByItsMessage)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     storedSession(std::nullopt);
 
     ASSERT_TRUE(model.liveTurnInput());
@@ -222,7 +222,7 @@ TEST_F(ChatTimelineInputTest, ASessionWithoutATurnIdIsNamedByItsMessage)
 
 TEST_F(ChatTimelineInputTest, AnAnswerAheadOfTheTraceCountsAsShown)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     editRenderer(*session, [](TurnRendererState &r) { r.answer = QStringLiteral("Héllo"); });
     session->localAnswer = StreamingSession::LocalAnswer{.turnId = sessionTurnA, .text = QStringLiteral("Héllo"), .toolStarts = 1};
@@ -257,7 +257,7 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnAndTheThread)
         vm.reset();
         thread.latestTurn = c.latest;
         thread.agentName = c.threadAgent;
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         std::shared_ptr<StreamingSession> session = makeSession(c.sessionRoleId);
         session->adoptTurnId(sessionTurnA);
         manager->registry().storeSession(session);
@@ -294,7 +294,7 @@ TEST_F(ChatTimelineInputTest, AnAsleepMacAndAgentsSwitchedOffHere)
         vm.reset();
         thread.latestTurn = c.latest;
         switchedOffLocalAgent = c.switchedOff;
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         storedSession();
 
         const std::optional<ChatTimelineTurnInput> turn = model.liveTurnInput();
@@ -341,7 +341,7 @@ TEST_F(ChatTimelineInputTest, TheTimelineShowsTheLiveTurnElseTheBackendsFirstTur
         SCOPED_TRACE(c.name);
         vm.reset();
         manager->removeSession(sessionThread);
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         serveTimeline(c.active, c.authoritative, c.events, c.activity);
         if (c.session != Session::none) {
             std::shared_ptr<StreamingSession> session = storedSession();
@@ -389,7 +389,7 @@ TEST_F(ChatTimelineInputTest, AReplyOnScreenSettlesABackendTurnOrARelaunchedSess
         SCOPED_TRACE(c.name);
         vm.reset();
         manager->removeSession(sessionThread);
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         serveTimeline({paused}, true, {}, {});
         model.setMessages({replyOf(c.repliedTurn)});
         if (c.session != Session::none) {
@@ -407,7 +407,7 @@ TEST_F(ChatTimelineInputTest, AReplyOnScreenSettlesABackendTurnOrARelaunchedSess
 
 TEST_F(ChatTimelineInputTest, OnlyASessionThatStoppedSendingWithoutAReplyHasAnIdleTurn)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_EQ(model.idleSessionTurnId(), std::nullopt) << "no session";
 
     std::shared_ptr<StreamingSession> session = storedSession(QStringLiteral(" %1\n").arg(sessionTurnA));
@@ -423,7 +423,7 @@ TEST_F(ChatTimelineInputTest, TheBackendTurnIsNamedAndMarkedForThisMac)
     thread.agentName = QStringLiteral("Thread agent");
     thread.latestTurn = liveTurnLatest(sessionTurnB, std::nullopt, asleepOn(QStringLiteral("mac-1")));
     switchedOffLocalAgent = QStringLiteral("mac-1");
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
 
     EXPECT_EQ(model.backendTurnForDisplay(std::nullopt, std::nullopt), std::nullopt);
     EXPECT_EQ(model.backendTurnForDisplay(inputTurn(sessionTurnA), sessionTurnA), std::nullopt) << "the idle turn";
@@ -481,7 +481,7 @@ TEST_F(ChatTimelineInputTest, AReplyAmongTheMessagesSettlesItsTurn)
         {"waiting without a last fact", waitingWithoutFact,
             {inputReply(sessionTurnA, std::nullopt, tenOClock.addSecs(60))}, true, false},
     };
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_EQ(model.markingSettledTurn(std::nullopt, {inputReply(sessionTurnA, std::nullopt)}, true), std::nullopt);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,7 +526,7 @@ TEST_F(ChatTimelineInputTest, ATurnsAgentNameFallsBackInOrderSkippingBlankNames)
         thread.agentName = c.threadAgent;
         thread.agentId = c.currentRole ? std::optional<QString>(QStringLiteral("role-thread")) : std::nullopt;
         scripts.loadRoles = [roles = roles](QString) -> QCoro::Task<QList<Role>> { co_return roles; };
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         runTask(model.loadThreadAgentRole());
         serveTimeline({inputActiveTurn(sessionTurnA, c.activeRoleId)}, false, {}, {});
 
@@ -538,7 +538,7 @@ TEST_F(ChatTimelineInputTest, AnActiveTurnsPresenceComesBeforeTheLatestTurns)
 {
     thread.latestTurn = liveTurnLatest(sessionTurnA, std::nullopt, asleepOn(QStringLiteral("mac-1")));
     switchedOffLocalAgent = QStringLiteral("mac-1");
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_TRUE(model.agentsOffHere(sessionTurnA)) << "the latest turn's presence";
     EXPECT_FALSE(model.agentsOffHere(sessionTurnB)) << "no presence";
 

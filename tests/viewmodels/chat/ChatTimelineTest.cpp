@@ -186,7 +186,7 @@ protected:
     bool refresh(std::optional<QList<TurnsAPI::ActiveTurnSummary>> turns = QList<TurnsAPI::ActiveTurnSummary>{},
         bool isAuthoritative = false)
     {
-        return runTask(vm->refreshTimeline(std::move(turns), isAuthoritative));
+        return runTask(context().refreshTimeline(std::move(turns), isAuthoritative));
     }
 
     // A session of the thread that has stopped sending, its pending message "user-message-1".
@@ -223,7 +223,7 @@ TEST_F(ChatTimelineTest, EventsArePagedUntilAReplyBringsNoProgress)
         {"a first reply with cursor 0", {{0, page({"a"}, 0)}}, {}, {0}},
         {"no events at all", {}, {}, {0}},
     };
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         depCalls.clear();
@@ -245,7 +245,7 @@ TEST_F(ChatTimelineTest, EventsArePagedUntilAReplyBringsNoProgress)
 
 TEST_F(ChatTimelineTest, LoadedEventsHandTheUsersResolvedApprovalsToTheManager)
 {
-    makeViewModel();
+    makeContext();
     ThreadsAPI::ThreadEvent resolved = timelineEvent(QStringLiteral("e-1"), "approval.resolved", QStringLiteral("T1"));
     resolved.actorUserId = timelineUser;
     resolved.payload = {{QStringLiteral("subject"), AnyCodable{QStringLiteral("Deploy")}},
@@ -260,9 +260,9 @@ TEST_F(ChatTimelineTest, LoadedEventsHandTheUsersResolvedApprovalsToTheManager)
 
 TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     QList<ChatViewModel::Field> changes;
-    QObject::connect(&model, &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
+    QObject::connect(&model.facade(), &ChatViewModel::changed, [&](ChatViewModel::Field field) { changes << field; });
 
     EXPECT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("t-1"))}, false));
     EXPECT_EQ(turnIds(model.activeTimelineTurns()), QStringList{QStringLiteral("t-1")});
@@ -293,7 +293,7 @@ TEST_F(ChatTimelineTest, ActiveTurnsComeFromTheCallerOrAreLoaded)
 
 TEST_F(ChatTimelineTest, FailedEventAndActivityLoadsKeepWhatWasThere)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({timelineEvent(QStringLiteral("a"), "message.created", std::nullopt)});
     activity = {activityEvent(1, "turn.started", QStringLiteral("t-1"))};
     ASSERT_TRUE(refresh());
@@ -316,7 +316,7 @@ TEST_F(ChatTimelineTest, FailedEventAndActivityLoadsKeepWhatWasThere)
 
 TEST_F(ChatTimelineTest, ThePagesOfAFailedLoadAreDroppedAndTheFirstFailureCountsAsTried)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<EventsReply> {
         if (after > 0)
             throw std::runtime_error("offline");
@@ -331,7 +331,7 @@ TEST_F(ChatTimelineTest, ThePagesOfAFailedLoadAreDroppedAndTheFirstFailureCounts
 
 TEST_F(ChatTimelineTest, AnEmptyAuthoritativeSnapshotRecoversTheLostWorkersFailure)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({askedEvent()});
     scripts.loadTurnState = [](QString) -> QCoro::Task<TurnStateSnapshot> {
         co_return timelineTurnState("failed", "worker_lost");
@@ -368,7 +368,7 @@ TEST_F(ChatTimelineTest, AnEmptyAuthoritativeSnapshotRecoversTheLostWorkersFailu
 
 TEST_F(ChatTimelineTest, ARecoveryThatFindsNoFailureClearsTheOldNotices)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({askedEvent()});
     scripts.loadTurnState = [](QString) -> QCoro::Task<TurnStateSnapshot> {
         co_return timelineTurnState("completed", "");
@@ -385,7 +385,7 @@ TEST_F(ChatTimelineTest, ARecoveryThatFindsNoFailureClearsTheOldNotices)
 
 TEST_F(ChatTimelineTest, ARecoveryThatFailsLeavesTheEventsAndGoesOn)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({askedEvent()});
     activity = {activityEvent(1, "turn.started", QStringLiteral("t-1"))};
     scripts.loadTurnState = [](QString) -> QCoro::Task<TurnStateSnapshot> {
@@ -416,7 +416,7 @@ TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
     const auto storeSending = [this] { manager->registry().storeSession(makeSession()); };
     const auto storeIdle = [this] { storeIdleSession(); };
     const auto removeSession = [this] { manager->removeSession(sessionThread); };
-    const auto processEvent = [this] { vm->setIsProcessingWorkspaceEvent(true); };
+    const auto processEvent = [this] { context().setIsProcessingWorkspaceEvent(true); };
     const Case cases[] = {
         {"a workspace event in progress", processEvent, nothing},
         {"the session sends", storeSending, nothing},
@@ -425,7 +425,7 @@ TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         depCalls.clear();
         c.before();
         SharedCompletion<EventsReply> events = hold<EventsReply>(scripts.loadThreadEvents);
@@ -443,7 +443,7 @@ TEST_F(ChatTimelineTest, NoRecoveryWhileSomethingIsSentOrTheSessionMovedOn)
 
 TEST_F(ChatTimelineTest, WithoutAnIdleStateAfterTheTurnStateLoadsNothingMoreIsApplied)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({askedEvent()});
     SharedCompletion<TurnStateSnapshot> state = hold<TurnStateSnapshot>(scripts.loadTurnState);
     model.setMessages({lostWorkerNotice(QStringLiteral("failed-old"))});
@@ -459,7 +459,7 @@ TEST_F(ChatTimelineTest, WithoutAnIdleStateAfterTheTurnStateLoadsNothingMoreIsAp
 
 TEST_F(ChatTimelineTest, AnOvertakenRefreshAppliesNothingMore)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({timelineEvent(QStringLiteral("new"), "message.created", std::nullopt)});
     SharedCompletion<EventsReply> olderEvents = held<EventsReply>();
     bool olderAsked = false;
@@ -482,7 +482,7 @@ TEST_F(ChatTimelineTest, AnOvertakenRefreshAppliesNothingMore)
 
 TEST_F(ChatTimelineTest, ARefreshOvertakenWhileItsActivityLoadsStillReportsItsEvents)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({timelineEvent(QStringLiteral("a"), "message.created", std::nullopt)});
     SharedCompletion<ActivityReply> olderActivity = hold<ActivityReply>(scripts.loadThreadActivity);
     QCoro::Task<bool> older = model.refreshTimeline(QList<TurnsAPI::ActiveTurnSummary>{}, false);
@@ -513,7 +513,7 @@ TEST_F(ChatTimelineTest, ARefreshThatOutlivesItsAccountAppliesNothing)
         SCOPED_TRACE(c.name);
         collaborators.currentUser = timelineUser;
         cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
-        ChatViewModel &model = makeViewModel();
+        ChatContext &model = makeContext();
         SharedCompletion<QList<TurnsAPI::ActiveTurnSummary>> turns =
             hold<QList<TurnsAPI::ActiveTurnSummary>>(scripts.loadActiveTurns);
         QCoro::Task<bool> refreshing = model.refreshTimeline(std::nullopt, false);
@@ -531,7 +531,7 @@ TEST_F(ChatTimelineTest, TheLoadGateComparesGenerationAccountAndUser)
 {
     using Context = std::optional<WorkspaceAccountMutationContext>;
     const Context account = cacheContext;
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const qint64 now = model.timelineRefreshGeneration();
     EXPECT_TRUE(model.isTimelineLoadCurrent(now, account, timelineUser));
     EXPECT_FALSE(model.isTimelineLoadCurrent(now, account, std::nullopt));
@@ -544,7 +544,7 @@ TEST_F(ChatTimelineTest, TheLoadGateComparesGenerationAccountAndUser)
 
     cacheContext.reset();
     collaborators.currentUser.reset();
-    ChatViewModel &signedOut = makeViewModel();
+    ChatContext &signedOut = makeContext();
     EXPECT_TRUE(signedOut.isTimelineLoadCurrent(0, Context{}, std::nullopt));
     EXPECT_FALSE(signedOut.isTimelineLoadCurrent(0, Context{}, timelineUser));
 }
@@ -553,7 +553,7 @@ TEST_F(ChatTimelineTest, TheApplyGateWantsNothingInFlightAndTheSamePendingMessag
 {
     const std::optional<WorkspaceAccountMutationContext> account = cacheContext;
     const std::optional<QString> pending = QStringLiteral("user-message-1");
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     EXPECT_TRUE(model.canApplyTimelineRefresh(0, account, timelineUser, std::nullopt));
     EXPECT_FALSE(model.canApplyTimelineRefresh(0, account, timelineUser, pending));
     EXPECT_FALSE(model.canApplyTimelineRefresh(1, account, timelineUser, std::nullopt));
@@ -571,7 +571,7 @@ TEST_F(ChatTimelineTest, TheApplyGateWantsNothingInFlightAndTheSamePendingMessag
 
 TEST_F(ChatTimelineTest, ATurnCompletedHereTakesTheTurnsOfItsRunAlong)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     const QString run = QStringLiteral("run-R");
     serveEvents({
         timelineEvent(QStringLiteral("t1-started"), "turn.started", QStringLiteral("T1")),
@@ -605,7 +605,7 @@ TEST_F(ChatTimelineTest, ATurnCompletedHereTakesTheTurnsOfItsRunAlong)
 
 TEST_F(ChatTimelineTest, TheRunIdArgumentTakesTheTurnsOfThatRun)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     serveEvents({timelineEvent(QStringLiteral("t4-failed"), "turn.failed", QStringLiteral("T4"), QStringLiteral("run-Q"))});
     ASSERT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T4"), QStringLiteral("run-Q"))}));
 

@@ -14,6 +14,7 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingSignposter.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/chat/VoiceSubmissionRegistry.h"
 
@@ -256,6 +257,11 @@ protected:
         vm = std::make_unique<ChatViewModel>(thread, wyrle, roles, viewModelDependencies(), viewModelServices());
         return *vm;
     }
+
+    // The same, seen through the context its parts share.
+    ChatContext &makeContext(WyrleType type = WyrleType::personal) { return ChatContext::get(makeViewModel(type)); }
+    ChatContext &context() { return ChatContext::get(*vm); }
+    const ChatContext &context() const { return ChatContext::get(*vm); }
 
     Scripts scripts;
     QStringList depCalls;

@@ -8,7 +8,7 @@ using ChatViewModelContext = ChatViewModelFixture;
 
 TEST_F(ChatViewModelContext, KeepsTheAccountItOpenedFor)
 {
-    ChatViewModel &model = makeViewModel();
+    ChatContext &model = makeContext();
     firebaseUserId = QStringLiteral("uid-2");
     cacheContext.reset();
 
@@ -28,6 +28,20 @@ TEST_F(ChatViewModelContext, PublishesOnlyRealChanges)
     model.setWyrleMembers({});
 
     EXPECT_EQ(changes, QList<ChatViewModel::Field>{ChatViewModel::Field::threadHasOtherPeople});
+}
+
+// The screen hears of the live sessions through the view model, never from
+// the streaming manager itself.
+TEST_F(ChatViewModelContext, RelaysEachChangeOfTheLiveSessions)
+{
+    ChatViewModel &model = makeViewModel();
+    int relayed = 0;
+    QObject::connect(&model, &ChatViewModel::liveSessionsChanged, [&] { ++relayed; });
+
+    Q_EMIT manager->changed();
+    Q_EMIT manager->changed();
+
+    EXPECT_EQ(relayed, 2);
 }
 
 } // namespace

@@ -57,9 +57,9 @@ protected:
         scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { co_return; };
     }
 
-    ChatViewModel &makeVoiceModel(WyrleType type = WyrleType::personal, bool otherPeople = false)
+    ChatContext &makeVoiceModel(WyrleType type = WyrleType::personal, bool otherPeople = false)
     {
-        ChatViewModel &model = makeViewModel(type);
+        ChatContext &model = makeContext(type);
         model.setWyrleMembers({WyrleMember{.userId = u8("alice-id"), .name = u8("Alice")}});
         model.setThreadHasOtherPeople(otherPeople);
         return model;
@@ -89,7 +89,7 @@ protected:
         return event;
     }
 
-    void submit(ChatViewModel &model, const char *fileId = "file-1",
+    void submit(ChatContext &model, const char *fileId = "file-1",
         std::optional<QString> expectedUserId = u8("uid-1"), std::shared_ptr<StreamingSession> atStart = nullptr)
     {
         runTask(model.submitVoiceCommand(u8(fileId), std::move(expectedUserId), std::move(atStart)));
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(ChatVoiceCommandsTest, ABlankFileIdIsRefusedAndAPaddedOneGoesOutAsItIs)
 {
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     submit(model, " \n\t");
     EXPECT_EQ(model.workspaceEventError(), u8("Voice upload did not return a valid audio file."));
     EXPECT_TRUE(voiceEvents().isEmpty());
@@ -139,7 +139,7 @@ TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
     const QList<std::optional<QString>> expected = {std::nullopt, u8("uid-2")};
     for (const std::optional<QString> &userId : expected) {
         SCOPED_TRACE(userId.value_or(u8("no user")).toStdString());
-        ChatViewModel &model = makeVoiceModel();
+        ChatContext &model = makeVoiceModel();
         model.setWorkspaceEventError(u8("earlier"));
         submit(model, "file-1", userId, storedSession());
         EXPECT_EQ(model.workspaceEventError(), std::nullopt);
@@ -151,7 +151,7 @@ TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
 
     // Nobody signed in any more.
     firebaseUserId.reset();
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     submit(model);
     EXPECT_TRUE(voiceEvents().isEmpty());
     EXPECT_FALSE(model.isProcessingWorkspaceEvent());
@@ -159,7 +159,7 @@ TEST_F(ChatVoiceCommandsTest, ARecordingOfAnotherAccountOnlyClearsTheErrorLine)
 
 TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
 {
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     // A session given at the start counts, whatever the manager holds now.
     const std::shared_ptr<StreamingSession> atStart = makeSession();
     submit(model, "file-0", u8("uid-1"), atStart);
@@ -194,7 +194,7 @@ TEST_F(ChatVoiceCommandsTest, WhileATurnRunsTheRecordingWaitsInTheQueue)
 TEST_F(ChatVoiceCommandsTest, AfterACompletedUnstoppedTurnTheRecordingIsSentAtOnce)
 {
     holdEvents();
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     manager->records().setQueueFailures({{sessionThread, u8("older failure")}});
     submit(model, "file-1", u8("uid-1"), endedSession(SessionStoreEnd::completed, false));
 
@@ -224,7 +224,7 @@ TEST_F(ChatVoiceCommandsTest, AfterATurnThatDidNotEndWellTheRecordingIsRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ChatViewModel &model = makeVoiceModel();
+        ChatContext &model = makeVoiceModel();
         manager->records().setQueueFailures({});
         std::shared_ptr<StreamingSession> session = c.end ? endedSession(*c.end, c.stopped) : nullptr;
         if (!session) {
@@ -243,7 +243,7 @@ TEST_F(ChatVoiceCommandsTest, AfterATurnThatDidNotEndWellTheRecordingIsRefused)
 TEST_F(ChatVoiceCommandsTest, OneEventAtATimeShowsItsProgressAndAFailureEndsIt)
 {
     SharedCompletion<EventResponse> event = holdEvents();
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     model.setReasoningLoadingMessage(u8("Reading the files…"));
     // An idle session of the thread is no turn to wait for.
     const std::shared_ptr<StreamingSession> idle = storedSession();
@@ -288,7 +288,7 @@ TEST_F(ChatVoiceCommandsTest, AFailureTextIsRedactedAndCut)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         failEvents(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = c.message})));
-        ChatViewModel &model = makeVoiceModel();
+        ChatContext &model = makeVoiceModel();
         submit(model);
         EXPECT_EQ(model.workspaceEventError(), u8("Voice command failed: ") + c.shown);
         EXPECT_EQ(model.workspaceEventError()->size(), u8("Voice command failed: ").size() + c.shown.size());
@@ -298,7 +298,7 @@ TEST_F(ChatVoiceCommandsTest, AFailureTextIsRedactedAndCut)
 TEST_F(ChatVoiceCommandsTest, ACancelledEventEndsWithoutAWord)
 {
     failEvents(std::make_exception_ptr(Cancelled()));
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     model.setReasoningLoadingMessage(u8("Reading the files…"));
     const LogCapture log("quorell.chat");
     submit(model);
@@ -315,7 +315,7 @@ TEST_F(ChatVoiceCommandsTest, ACommandTheWorkspaceCarriedOutShowsItsConfirmation
         co_return QList<ChatMessage>{voiceMessage("confirmation")};
     };
     scripts.markThreadAsRead = [](QString, QString) -> QCoro::Task<void> { throw std::runtime_error("offline"); };
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
 
     submit(model);
     EXPECT_EQ(model.messages(), QList<ChatMessage>{voiceMessage("confirmation")});
@@ -336,7 +336,7 @@ TEST_F(ChatVoiceCommandsTest, AnAccountChangeWhileTheEventOrReloadIsOutEndsItQui
 {
     // During the event.
     SharedCompletion<EventResponse> event = holdEvents();
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     model.setReasoningLoadingMessage(u8("Reading the files…"));
     QCoro::Task<void> submitted = model.submitVoiceCommand(u8("file-1"), u8("uid-1"), nullptr);
     firebaseUserId = u8("uid-2");
@@ -370,7 +370,7 @@ TEST_F(ChatVoiceCommandsTest, AnAccountChangeWhileTheEventOrReloadIsOutEndsItQui
 TEST_F(ChatVoiceCommandsTest, ABlankTranscriptForAnAgentIsAFailure)
 {
     answerEvents(voiceAnswer(true, " \n\t\n"));
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     submit(model);
     EXPECT_EQ(model.workspaceEventError(), u8("Voice command did not produce a transcript."));
     EXPECT_FALSE(model.isProcessingWorkspaceEvent());
@@ -395,7 +395,7 @@ TEST_F(ChatVoiceCommandsTest, WithAgentsBlockedTheTranscriptGoesIntoTheComposer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ChatViewModel &model = makeVoiceModel();
+        ChatContext &model = makeVoiceModel();
         model.setMessageText(c.typed);
         submit(model);
         EXPECT_EQ(model.messageText(), c.composed);
@@ -411,7 +411,7 @@ TEST_F(ChatVoiceCommandsTest, ATranscriptForPeopleIsPostedToThem)
     scripts.postUserMessage = [](QString, QString, std::optional<QString>, QStringList) -> QCoro::Task<ChatMessage> {
         co_return voiceMessage("stored", "user");
     };
-    ChatViewModel &model = makeVoiceModel(WyrleType::shared, true);
+    ChatContext &model = makeVoiceModel(WyrleType::shared, true);
     submit(model);
     EXPECT_EQ(depCalls.filter(u8("postUserMessage")),
         QStringList{u8("postUserMessage ") + sessionThread + u8(" hello all - []")});
@@ -424,7 +424,7 @@ TEST_F(ChatVoiceCommandsTest, ATranscriptForPeopleIsPostedToThem)
 TEST_F(ChatVoiceCommandsTest, ATranscriptForAnAgentStartsATurnThatKeepsItsReasoningText)
 {
     answerEvents(voiceAnswer(true, "\n deploy it \n"));
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     model.setMessages({voiceMessage("older")});
     model.setReasoningLoadingMessage(u8("Reading the files…"));
     submit(model);
@@ -452,7 +452,7 @@ TEST_F(ChatVoiceCommandsTest, ARefusedTurnClosesItsAttemptAndRestoresTheReasonin
 {
     manager->operations.canStartAgentTurn = [] { return false; };
     answerEvents(voiceAnswer(true, "deploy it"));
-    ChatViewModel &model = makeVoiceModel();
+    ChatContext &model = makeVoiceModel();
     model.setReasoningLoadingMessage(u8("Reading the files…"));
     submit(model);
 

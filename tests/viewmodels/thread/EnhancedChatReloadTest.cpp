@@ -1,6 +1,7 @@
 #include "services/threads/ThreadNotifications.h"
 #include "tests/viewmodels/thread/EnhancedChatModelFixture.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
+#include "viewmodels/chat/ChatContext.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(EnhancedChatReloadTest, AChangedThreadReloadsItsPageTurnsAndParticipants)
     EXPECT_EQ(depCalls.count(QStringLiteral("invalidateThreadLoads ") + sessionThread), 1);
     EXPECT_TRUE(calls.contains(QStringLiteral("list active ") + sessionThread));
     EXPECT_EQ(count(QStringLiteral("participants %1 force").arg(sessionThread)), 1);
-    EXPECT_TRUE(model.viewModel()->activeTurnSnapshotIsAuthoritative());
+    EXPECT_TRUE(ChatContext::get(*model.viewModel()).activeTurnSnapshotIsAuthoritative());
 }
 
 TEST_F(EnhancedChatReloadTest, ANotFoundThreadIsClosedOncePerRun)
@@ -111,7 +112,7 @@ TEST_F(EnhancedChatReloadTest, AFailedActiveTurnListingFailsTheReloadWithAnUnaut
         throw std::runtime_error("offline");
     };
     EXPECT_EQ(runFeedReload(), RefreshOutcome::failed);
-    EXPECT_FALSE(model.viewModel()->activeTurnSnapshotIsAuthoritative());
+    EXPECT_FALSE(ChatContext::get(*model.viewModel()).activeTurnSnapshotIsAuthoritative());
     EXPECT_EQ(count(QStringLiteral("participants")), 1);
 }
 
