@@ -8,9 +8,9 @@
 #include "app/delegate/QuitCoordinator.h"
 #include "app/diagnostics/CopyQADiagnosticsAction.h"
 #include "app/MainWindow.h"
-#include "app/PendingLifecycleCollaborators.h"
-#include "app/PendingSessionCollaborators.h"
-#include "app/PendingStreamingCollaborators.h"
+#include "app/root/RootLifecycleCollaborators.h"
+#include "app/root/RootSessionCollaborators.h"
+#include "app/root/RootStreamingCollaborators.h"
 #include "localagent/dispatch/LocalAgentToolServing.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
@@ -692,7 +692,7 @@ struct AppRoot::Objects
 
     // What a remote notification refreshes: the signed-in account's threads
     // (nothing while signed out), the streaming sessions, the activity
-    // badge, and a stand-in for the asset library until it exists.
+    // badge, and the asset library, told over the bus.
     RemoteNotificationRefreshes remoteNotificationRefreshes()
     {
         return {
@@ -948,7 +948,7 @@ struct AppRoot::Objects
                     [this](QString threadId, QString firebaseUserID) {
                         return activityService.markThreadRead(std::move(threadId), std::move(firebaseUserID));
                     },
-                // Stand-in until push notifications exist: none was delivered, no badge shows.
+                // No delivered notification is kept per thread, so none is cleared.
                 .clearDeliveredNotifications = [](const QString &) {},
                 .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
             },
@@ -1153,7 +1153,8 @@ struct AppRoot::Objects
         .helper = claudeHelper,
         .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
         .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
-        // Stand-ins until the push service exists: nothing takes them.
+        // Nothing here takes them: the desktop's notification center needs no
+        // delegate, and remote notifications come in process, without a token.
         .installNotificationCenterDelegate = [] {},
         .handleAPNsToken = [](const QByteArray &) {},
         .handleRemotePushPayload = [this](const QVariantMap &userInfo) {
@@ -1271,7 +1272,7 @@ struct AppRoot::Objects
                     .reset = [this] { keyQuestions.reset(); }},
             },
     }};
-    PendingSessionCollaborators sessionCollaborators{
+    RootSessionCollaborators sessionCollaborators{
         workspace, appState, placeStore, waitingWork, activityBadges, inAppNotifications, readiness, push, localAgent,
         [this] { streaming.resetForAccountChange(); }, [this] { wyrleSendApps.reset(); }};
     AuthService auth{{
@@ -1339,7 +1340,7 @@ struct AppRoot::Objects
     ChatMessageCacheHooks chatMessageCache = ChatMessageCacheHooks::live(workspace);
     // Every composer's unsent text, and the threads that have a server draft.
     DraftSync drafts{DraftSync::liveDependencies(api, identity, *userDefaults, clock)};
-    PendingStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer, push, readiness,
+    RootStreamingCollaborators streamingCollaborators{workspace, appState, waitingWork, announcer, push, readiness,
         [this] { return backendUserId(auth); }, [this] { return accountThreads; }};
     // Every running turn of the app.
     ChatStreamingManager streaming{ChatStreamingManager::liveDependencies(
@@ -1383,7 +1384,7 @@ struct AppRoot::Objects
         AssetReconciliationCoordinator::automationDependencies(api, notifications, identity)};
     AssetReconciliationCoordinator defaultWyrleReseal{
         AssetReconciliationCoordinator::defaultWyrleResealDependencies(api, identity)};
-    PendingLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push, activityBadges,
+    RootLifecycleCollaborators lifecycleCollaborators{streaming, workspace, push, activityBadges,
         {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, localAgent};
     AppLifecycleLiveActions lifecycleActions{lifecycleCollaborators, clock};
     // The memory proposals and Slack reply drafts waiting for the user's
@@ -1497,7 +1498,7 @@ struct AppRoot::Objects
         },
         .performRequestAction = InAppNotificationStore::apiRequestAnswerer(api),
         .deviceId = [this] { return pushDeviceId(QSysInfo::machineHostName(), deepLinkEnvironment.devSlot); },
-        // Stand-in until the push service exists.
+        // No delivered notification is kept per request, so none is cleared.
         .clearDeliveredNotifications = [](QString, QString) {},
         .refreshActivityBadge = [this] { return refreshActivityBadge(activityBadges, false); },
     }};
