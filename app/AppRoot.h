@@ -62,6 +62,7 @@ class WyrleSendApps;
 namespace net {
 class HTTPTransport;
 }
+struct RootObjects;
 
 // The composition root: makes the one of each process-wide object, in
 // dependency order, and passes each to the objects that use it; nothing else
@@ -163,11 +164,8 @@ public:
     // state; either way, and with no link, the main window comes to the front.
     void openHandedOverLink(const QString &link);
 
-
 private:
-    struct Objects;
-
-    std::unique_ptr<Objects> m_objects;
+    std::unique_ptr<RootObjects> m_objects;
 };
 
 } // namespace quorell

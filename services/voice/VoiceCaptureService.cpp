@@ -1,5 +1,6 @@
 #include "services/voice/VoiceCaptureService.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "platform/files/ProtectedFiles.h"
 #include "services/voice/VoiceCaptureError.h"
@@ -118,11 +119,8 @@ void VoiceCaptureService::startTicker()
     if (m_timer)
         m_timer->cancel();
     m_timer = m_tasks.startNow([this](CancellationToken token) -> QCoro::Task<void> {
-        const QPointer<VoiceCaptureService> self(this);
         for (;;) {
-            co_await m_deps.clock.sleep(std::chrono::seconds(1), token);
-            if (!self)
-                co_return;
+            co_await guarded(this, m_deps.clock.sleep(std::chrono::seconds(1), token));
             setElapsedSeconds(m_elapsedSeconds + 1);
         }
     });

@@ -5,6 +5,8 @@
 #include "tests/fakebackend/RawClient.h"
 #include "tests/support/Async.h"
 
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -20,7 +22,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <time.h>
 
 namespace quorell::fake {
 namespace {
@@ -235,12 +236,17 @@ private:
     bool m_lowered = false;
 };
 
-std::chrono::milliseconds processCpuTime()
+// The passes the event loop made while it ran for the span: each try to
+// accept takes one, so a server that retries at once makes thousands, however
+// fast or loaded the machine.
+int loopPassesDuring(std::chrono::milliseconds span)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    int passes = 0;
+    const QMetaObject::Connection counting = QObject::connect(QCoreApplication::eventDispatcher(),
+        &QAbstractEventDispatcher::aboutToBlock, [&passes] { ++passes; });
+    runEventLoopFor(span);
+    QObject::disconnect(counting);
+    return passes;
 }
 
 TEST_F(FakeBackendLimitsTest, WaitsOutADescriptorShortageAndThenAcceptsAgain)
@@ -258,12 +264,11 @@ TEST_F(FakeBackendLimitsTest, WaitsOutADescriptorShortageAndThenAcceptsAgain)
     {
         DescriptorShortage shortage;
         ASSERT_TRUE(shortage.isLowered());
-        const auto cpuBefore = processCpuTime();
-        runEventLoopFor(300ms);
-        const auto cpuSpent = processCpuTime() - cpuBefore;
+        const int passes = loopPassesDuring(300ms);
         shortage.end();
         EXPECT_EQ(backend.openConnections(), 0);
-        EXPECT_LT(cpuSpent, 100ms) << "spent " << cpuSpent.count() << " ms of CPU retrying";
+        // Pauses from 10 ms doubling: some six tries in 300 ms.
+        EXPECT_LT(passes, 40) << "ran " << passes << " passes retrying";
     }
     QByteArray received;
     ASSERT_TRUE(pumpUntil([&] {

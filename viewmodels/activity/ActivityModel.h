@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/activity/ActivityItem.h"
 #include "models/activity/ActivityResponse.h"
 #include "models/activity/ApprovalAnswerOutcome.h"
@@ -323,10 +324,7 @@ private:
     // Drops every mark of the resend.
     void removeRetry(const QString &key);
 
-    // Setters that emit only on a real change.
-    template<typename T>
-    void publish(T &field, T value, Field which);
-
+    FieldNotifier<ActivityModel, Field> m_notifier{*this, &ActivityModel::changed};
     Dependencies m_deps;
     std::optional<ActivityResponse> m_activity;
     QList<TurnsAPI::ActiveTurnSummary> m_activeTurns;
@@ -345,15 +343,6 @@ private:
     QMap<QString, SessionPtr> m_providerRetrySessions;
     QMap<QString, RetryStartFailure> m_pendingProviderRetryStartFailures;
 };
-
-template<typename T>
-void ActivityModel::publish(T &field, T value, Field which)
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT changed(which);
-}
 
 // Approves (true) or denies the approval, with the "inline" entry point.
 QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers,

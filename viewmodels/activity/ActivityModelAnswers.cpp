@@ -32,7 +32,7 @@ QCoro::Task<ApprovalAnswerOutcome> ActivityModel::answerApproval(AlongsideApprov
     if (isAwaitingApprovalRetry(turnId)) {
         QSet<QString> failed = m_failedAnswerTurnIds;
         failed.insert(turnId);
-        publish(m_failedAnswerTurnIds, std::move(failed), Field::failedAnswerTurnIds);
+        m_notifier.assign(m_failedAnswerTurnIds, std::move(failed), Field::failedAnswerTurnIds);
         co_return ApprovalAnswerOutcome::failedRecorded;
     }
     for (const ShownTurn &card : std::as_const(m_shownTurns)) {

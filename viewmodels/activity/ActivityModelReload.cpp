@@ -108,7 +108,7 @@ QCoro::Task<void> ActivityModel::reload()
     const qint64 generation = ++m_loadGeneration;
     const std::optional<QString> userId = m_deps.currentUserID();
     if (!userId) {
-        publish(m_loadFailed, true, Field::loadFailed);
+        m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         co_return;
     }
     startStoreRefreshes();
@@ -157,13 +157,13 @@ QCoro::Task<void> ActivityModel::reload()
         co_return;
     if (failure) {
         if (isLoadCurrent(generation, *userId) && !isCancellationError(failure))
-            publish(m_loadFailed, true, Field::loadFailed);
+            m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         co_return;
     }
     refreshKeyQuestionsIfNeeded(*activity);
     if (!fetched) {
         if (isLoadCurrent(generation, *userId))
-            publish(m_loadFailed, true, Field::loadFailed);
+            m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         co_return;
     }
 
@@ -187,16 +187,16 @@ QCoro::Task<void> ActivityModel::reload()
     if (!self || !isLoadCurrent(generation, *userId))
         co_return;
 
-    publish(m_activity, std::move(activity), Field::activity);
+    m_notifier.assign(m_activity, std::move(activity), Field::activity);
     // Running turns compare by no field: every accepted load is a change.
     m_activeTurns = std::move(running);
     Q_EMIT changed(Field::activeTurns);
-    publish(m_waitingTurns, std::move(waiting), Field::waitingTurns);
+    m_notifier.assign(m_waitingTurns, std::move(waiting), Field::waitingTurns);
     rebuildShownTurns();
-    publish(m_turnThreads, std::move(threads), Field::turnThreads);
-    publish(m_openedThreadIds, QSet<QString>(), Field::openedThreadIds);
-    publish(m_providerRetryErrors, QMap<QString, QString>(), Field::providerRetryErrors);
-    publish(m_loadFailed, false, Field::loadFailed);
+    m_notifier.assign(m_turnThreads, std::move(threads), Field::turnThreads);
+    m_notifier.assign(m_openedThreadIds, QSet<QString>(), Field::openedThreadIds);
+    m_notifier.assign(m_providerRetryErrors, QMap<QString, QString>(), Field::providerRetryErrors);
+    m_notifier.assign(m_loadFailed, false, Field::loadFailed);
     m_acceptedLoadGeneration = generation;
     pruneSettledProviderRetries();
 
@@ -317,7 +317,7 @@ QCoro::Task<void> ActivityModel::runReloadAfterSettling(QPointer<ActivityModel> 
         model->removeRetry(failure.key);
         QMap<QString, QString> errors = model->m_providerRetryErrors;
         errors.insert(failure.threadId, failure.error);
-        model->publish(model->m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
+        model->m_notifier.assign(model->m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
     }
     model->m_reloadAfterSettling = false;
     if (generation != startingGeneration)

@@ -66,11 +66,11 @@ void ActivityModel::retryProviderFailure(const ActivityAgentReply &reply, const 
 
     QSet<QString> retrying = m_retryingProviderFailures;
     retrying.insert(key);
-    publish(m_retryingProviderFailures, std::move(retrying), Field::retryingProviderFailures);
+    m_notifier.assign(m_retryingProviderFailures, std::move(retrying), Field::retryingProviderFailures);
     m_providerRetryThreads.insert(key, reply.threadId);
     QMap<QString, QString> errors = m_providerRetryErrors;
     errors.remove(reply.threadId);
-    publish(m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
+    m_notifier.assign(m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
 
     auto attempt = std::make_shared<RetryAttempt>();
     attempt->identity = *identity;
@@ -188,7 +188,7 @@ QCoro::Task<void> ActivityModel::runResend(QPointer<ActivityModel> model, std::s
         co_return;
     QMap<QString, QString> errors = model->m_providerRetryErrors;
     errors.insert(identity.threadId, *text);
-    model->publish(model->m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
+    model->m_notifier.assign(model->m_providerRetryErrors, std::move(errors), Field::providerRetryErrors);
     if (ending == ResendEnding::couldNotCheck)
         model->m_deps.announcer.announce(*text, AnnouncementPriority::low);
 }

@@ -42,7 +42,7 @@ void ActivityModel::removeRetry(const QString &key)
     m_providerRetrySessions.remove(key);
     QSet<QString> retrying = m_retryingProviderFailures;
     retrying.remove(key);
-    publish(m_retryingProviderFailures, std::move(retrying), Field::retryingProviderFailures);
+    m_notifier.assign(m_retryingProviderFailures, std::move(retrying), Field::retryingProviderFailures);
 }
 
 } // namespace quorell

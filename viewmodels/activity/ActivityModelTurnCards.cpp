@@ -10,14 +10,14 @@ void ActivityModel::rebuildShownTurns()
 {
     QList<ShownTurn> cards =
         makeShownTurns(m_activeTurns, m_waitingTurns, m_deps.switchedOffLocalAgentId(), m_deps.streaming);
-    publish(m_shownTurns, std::move(cards), Field::shownTurns);
+    m_notifier.assign(m_shownTurns, std::move(cards), Field::shownTurns);
 
     QSet<QString> stillAwaiting;
     for (const QString &turnId : std::as_const(m_failedAnswerTurnIds)) {
         if (isAwaitingApprovalRetry(turnId))
             stillAwaiting.insert(turnId);
     }
-    publish(m_failedAnswerTurnIds, std::move(stillAwaiting), Field::failedAnswerTurnIds);
+    m_notifier.assign(m_failedAnswerTurnIds, std::move(stillAwaiting), Field::failedAnswerTurnIds);
 }
 
 } // namespace quorell

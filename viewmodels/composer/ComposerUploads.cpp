@@ -1,6 +1,7 @@
 #include "viewmodels/composer/ComposerUploads.h"
 
 #include "base/async/BackgroundWork.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/files/BoundedFileRead.h"
 #include "services/imaging/BoundedImageDecoding.h"
 #include "services/imaging/ImageDecodingPool.h"
@@ -143,15 +144,12 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(Items items, UploadIdentity
         co_return;
     }
     const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = std::move(identity)};
-    const QPointer<ComposerUploads> self(this);
 
     for (const QUrl &url : std::as_const(items.fileUrls)) {
         if (!stillCurrent(batch))
             co_return;
         const QString path = url.toLocalFile();
-        std::optional<QByteArray> data = co_await composerUploadsReadOrNone(m_deps.readFile, path);
-        if (!self)
-            co_return;
+        std::optional<QByteArray> data = co_await guarded(this, composerUploadsReadOrNone(m_deps.readFile, path));
         if (!data) {
             m_deps.printLine(composerUploadsFileFailed);
             continue;
@@ -166,9 +164,7 @@ QCoro::Task<void> ComposerUploads::uploadAttachments(Items items, UploadIdentity
     for (const QUrl &url : std::as_const(items.imageFiles)) {
         if (!stillCurrent(batch))
             co_return;
-        std::optional<QByteArray> png = co_await reencodedImageFile(url.toLocalFile());
-        if (!self)
-            co_return;
+        std::optional<QByteArray> png = co_await guarded(this, reencodedImageFile(url.toLocalFile()));
         if (!png)
             continue;
         const ItemResult result = co_await uploadItem(batch, std::move(*png), pastedImageFileName(QUuid::createUuid()),
@@ -203,12 +199,9 @@ QCoro::Task<void> ComposerUploads::uploadPhotos(QStringList paths, CancellationT
         co_return;
     }
     const Batch batch{.id = *batchId, .threadId = m_deps.threadId(), .identity = *identity};
-    const QPointer<ComposerUploads> self(this);
 
     for (const QString &path : paths) {
-        std::optional<QByteArray> data = co_await composerUploadsReadOrNone(m_deps.readFile, path);
-        if (!self)
-            co_return;
+        std::optional<QByteArray> data = co_await guarded(this, composerUploadsReadOrNone(m_deps.readFile, path));
         if (!data) {
             m_deps.printLine(composerUploadsPhotoFailed);
             continue;

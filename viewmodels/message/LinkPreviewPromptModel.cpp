@@ -1,5 +1,6 @@
 #include "viewmodels/message/LinkPreviewPromptModel.h"
 
+#include "base/async/GuardedAwait.h"
 #include "services/linkpreview/LinkPreviewLoader.h"
 
 #include <QtCore/QPointer>
@@ -56,8 +57,8 @@ void LinkPreviewPromptModel::restartTask()
     }
     m_task = startTaskNow([self = QPointer<LinkPreviewPromptModel>(this), url = m_url, &loader = m_loader](
                               CancellationToken token) -> QCoro::Task<void> {
-        SharedLinkPreview loaded = co_await loader.load(url, token);
-        if (!self || token.isCancelled())
+        SharedLinkPreview loaded = co_await guarded(self, loader.load(url, token));
+        if (token.isCancelled())
             co_return;
         self->finishLoad(std::move(loaded));
     });

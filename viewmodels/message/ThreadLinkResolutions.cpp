@@ -1,5 +1,6 @@
 #include "viewmodels/message/ThreadLinkResolutions.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "services/analytics/AnalyticsVocabulary.h"
@@ -89,8 +90,8 @@ void ThreadLinkResolutions::start()
             continue;
         entry.task = startTaskNow([self = QPointer<ThreadLinkResolutions>(this), id, context = m_context](
                                       CancellationToken token) -> QCoro::Task<void> {
-            std::optional<Thread> thread = co_await resolveLinkedThread(id, context, token);
-            if (!self || token.isCancelled())
+            std::optional<Thread> thread = co_await guarded(self, resolveLinkedThread(id, context, token));
+            if (token.isCancelled())
                 co_return;
             self->finish(id, std::move(thread));
         });

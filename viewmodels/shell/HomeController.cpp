@@ -1,5 +1,6 @@
 #include "viewmodels/shell/HomeController.h"
 
+#include "base/async/GuardedAwait.h"
 #include "models/workspace/Role.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsSurface.h"
@@ -85,10 +86,7 @@ void HomeController::start()
         return;
     ensureWyrleSelection(m_state->wyrles());
     m_startupTask = m_tasks.startLater([this](CancellationToken token) -> QCoro::Task<void> {
-        const QPointer<HomeController> self(this);
-        co_await loadInitialData(token);
-        if (!self)
-            co_return;
+        co_await guarded(this, loadInitialData(token));
         m_state->setDidLoadInitialData(true);
         m_routing->routePendingDeepLink();
         m_deps.analytics.trackScreenView(QStringLiteral("HomeView"), QStringLiteral("HomeView"));

@@ -1,5 +1,6 @@
 #include "viewmodels/shell/HomeLoading.h"
 
+#include "base/async/GuardedAwait.h"
 #include "viewmodels/shell/WyrleSelection.h"
 
 #include "api/client/APIError.h"
@@ -67,9 +68,7 @@ QCoro::Task<void> HomeLoading::loadInitialData(CancellationToken token)
         co_return;
     syncWyrlesFromStore();
     if (m_home.state().wyrles().isEmpty()) {
-        co_await loadWyrlesFallback(token);
-        if (!self)
-            co_return;
+        co_await guarded(self, loadWyrlesFallback(token));
     }
     co_await loadProviderAccounts(token);
 }

@@ -14,70 +14,58 @@ HomeState::HomeState(QObject *parent)
 
 HomeState::~HomeState() = default;
 
-template<typename T>
-void HomeState::assign(T &member, T value, Field field)
-{
-    // Records without a value equality count every write as a change.
-    if constexpr (std::equality_comparable<T>) {
-        if (member == value)
-            return;
-    }
-    member = std::move(value);
-    Q_EMIT changed(field);
-}
-
-void HomeState::setWyrles(QList<Wyrle> wyrles) { assign(m_wyrles, std::move(wyrles), Field::wyrles); }
-void HomeState::setWyrleThreads(QList<Thread> threads) { assign(m_wyrleThreads, std::move(threads), Field::wyrleThreads); }
+void HomeState::setWyrles(QList<Wyrle> wyrles) { m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles); }
+void HomeState::setWyrleThreads(QList<Thread> threads) { m_notifier.assign(m_wyrleThreads, std::move(threads), Field::wyrleThreads); }
 void HomeState::setLoadedThreadsWyrleId(std::optional<QString> wyrleId)
 {
-    assign(m_loadedThreadsWyrleId, std::move(wyrleId), Field::loadedThreadsWyrleId);
+    m_notifier.assign(m_loadedThreadsWyrleId, std::move(wyrleId), Field::loadedThreadsWyrleId);
 }
 void HomeState::setFailedThreadsWyrleId(std::optional<QString> wyrleId)
 {
-    assign(m_failedThreadsWyrleId, std::move(wyrleId), Field::failedThreadsWyrleId);
+    m_notifier.assign(m_failedThreadsWyrleId, std::move(wyrleId), Field::failedThreadsWyrleId);
 }
-void HomeState::setWyrlesLoadFailed(bool failed) { assign(m_wyrlesLoadFailed, failed, Field::wyrlesLoadFailed); }
-void HomeState::setDidLoadInitialData(bool loaded) { assign(m_didLoadInitialData, loaded, Field::didLoadInitialData); }
-void HomeState::setShowCreateWyrle(bool show) { assign(m_showCreateWyrle, show, Field::showCreateWyrle); }
+void HomeState::setWyrlesLoadFailed(bool failed) { m_notifier.assign(m_wyrlesLoadFailed, failed, Field::wyrlesLoadFailed); }
+void HomeState::setDidLoadInitialData(bool loaded) { m_notifier.assign(m_didLoadInitialData, loaded, Field::didLoadInitialData); }
+void HomeState::setShowCreateWyrle(bool show) { m_notifier.assign(m_showCreateWyrle, show, Field::showCreateWyrle); }
 void HomeState::setCreateWyrleEntryPoint(AnalyticsEntryPoint entryPoint)
 {
-    assign(m_createWyrleEntryPoint, entryPoint, Field::createWyrleEntryPoint);
+    m_notifier.assign(m_createWyrleEntryPoint, entryPoint, Field::createWyrleEntryPoint);
 }
 void HomeState::setProviderAccounts(std::optional<QList<ProviderAccount>> accounts)
 {
-    assign(m_providerAccounts, std::move(accounts), Field::providerAccounts);
+    m_notifier.assign(m_providerAccounts, std::move(accounts), Field::providerAccounts);
 }
 void HomeState::setAddProviderKeyRequest(std::optional<AddProviderKeyRequest> request)
 {
-    assign(m_addProviderKeyRequest, std::move(request), Field::addProviderKeyRequest);
+    m_notifier.assign(m_addProviderKeyRequest, std::move(request), Field::addProviderKeyRequest);
 }
 void HomeState::setEditProviderKeyAccount(std::optional<ProviderAccount> account)
 {
-    assign(m_editProviderKeyAccount, std::move(account), Field::editProviderKeyAccount);
+    m_notifier.assign(m_editProviderKeyAccount, std::move(account), Field::editProviderKeyAccount);
 }
-void HomeState::setRoles(QList<Role> roles) { assign(m_roles, std::move(roles), Field::roles); }
-void HomeState::setIsLoadingRoles(bool loading) { assign(m_isLoadingRoles, loading, Field::isLoadingRoles); }
-void HomeState::setShowInspector(bool show) { assign(m_showInspector, show, Field::showInspector); }
+void HomeState::setRoles(QList<Role> roles) { m_notifier.assign(m_roles, std::move(roles), Field::roles); }
+void HomeState::setIsLoadingRoles(bool loading) { m_notifier.assign(m_isLoadingRoles, loading, Field::isLoadingRoles); }
+void HomeState::setShowInspector(bool show) { m_notifier.assign(m_showInspector, show, Field::showInspector); }
 void HomeState::setInspectedTrace(std::optional<WorkTraceTarget> target)
 {
-    assign(m_inspectedTrace, std::move(target), Field::inspectedTrace);
+    m_notifier.assign(m_inspectedTrace, std::move(target), Field::inspectedTrace);
 }
 void HomeState::setColumnVisibility(SplitColumnVisibility visibility)
 {
-    assign(m_columnVisibility, visibility, Field::columnVisibility);
+    m_notifier.assign(m_columnVisibility, visibility, Field::columnVisibility);
 }
 void HomeState::setSidebarSearchRequested(bool requested)
 {
-    assign(m_sidebarSearchRequested, requested, Field::sidebarSearchRequested);
+    m_notifier.assign(m_sidebarSearchRequested, requested, Field::sidebarSearchRequested);
 }
 void HomeState::setSidebarThreadAction(std::optional<ShellThreadAction> action)
 {
-    assign(m_sidebarThreadAction, std::move(action), Field::sidebarThreadAction);
+    m_notifier.assign(m_sidebarThreadAction, std::move(action), Field::sidebarThreadAction);
 }
-void HomeState::setNewTaskRequested(bool requested) { assign(m_newTaskRequested, requested, Field::newTaskRequested); }
+void HomeState::setNewTaskRequested(bool requested) { m_notifier.assign(m_newTaskRequested, requested, Field::newTaskRequested); }
 void HomeState::setThreadActionFailureTitle(std::optional<QString> title)
 {
-    assign(m_threadActionFailureTitle, std::move(title), Field::threadActionFailureTitle);
+    m_notifier.assign(m_threadActionFailureTitle, std::move(title), Field::threadActionFailureTitle);
 }
 
 void HomeState::setPendingAsset(const QString &wyrleId, const QString &assetId, std::optional<AnalyticsEntryPoint> entryPoint)

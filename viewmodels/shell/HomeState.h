@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "models/providers/AddProviderKeyRequest.h"
 #include "models/timeline/WorkTraceTarget.h"
 #include "models/workspace/ProviderAccount.h"
@@ -120,8 +121,7 @@ Q_SIGNALS:
     void changed(HomeState::Field field);
 
 private:
-    template<typename T>
-    void assign(T &member, T value, Field field);
+    FieldNotifier<HomeState, Field> m_notifier{*this, &HomeState::changed};
 
     QList<Wyrle> m_wyrles;
     QList<Thread> m_wyrleThreads;

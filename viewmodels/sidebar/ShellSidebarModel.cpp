@@ -1,5 +1,6 @@
 #include "viewmodels/sidebar/ShellSidebarModel.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "base/time/RepeatEvery.h"
@@ -127,15 +128,6 @@ ShellSidebarModel::~ShellSidebarModel()
     m_tasks.cancelAll();
 }
 
-template<typename T>
-void ShellSidebarModel::assign(T &member, T value, Field field)
-{
-    if (member == value)
-        return;
-    member = std::move(value);
-    Q_EMIT changed(field);
-}
-
 // --- Lifecycle -------------------------------------------------------------------
 
 void ShellSidebarModel::shown()
@@ -147,7 +139,7 @@ void ShellSidebarModel::shown()
     restartWyrleTasks();
     m_tasks.startNow([this](CancellationToken token) {
         return repeatEvery(m_deps.clock, std::chrono::seconds(30), std::move(token),
-            [this] { assign(m_now, m_deps.clock.now(), Field::now); });
+            [this] { m_notifier.assign(m_now, m_deps.clock.now(), Field::now); });
     });
     m_search->takeSearchRequest();
     performThreadAction();
@@ -199,16 +191,14 @@ void ShellSidebarModel::restartWyrleTasks()
     }
     const QString id = *wyrleId;
     m_wyrleThreadsTask = m_tasks.startLater([this, id](CancellationToken token) -> QCoro::Task<void> {
-        const QPointer<ShellSidebarModel> self(this);
-        co_await loadWyrleThreads(id, token);
-        if (!self || token.isCancelled())
+        co_await guarded(this, loadWyrleThreads(id, token));
+        if (token.isCancelled())
             co_return;
         const std::optional<Wyrle> wyrle = currentWyrle();
         if (wyrle && wyrle->wyrleType == WyrleType::shared) {
             const auto refreshCards = m_deps.refreshWyrleCards;
-            co_await refreshCards(id, token);
-            if (self)
-                Q_EMIT changed(Field::rowInputs);
+            co_await guarded(this, refreshCards(id, token));
+            Q_EMIT changed(Field::rowInputs);
         }
     });
     m_archivedTask = m_tasks.startLater([this, id](CancellationToken token) { return loadArchivedThreads(id, false, token); });
@@ -234,12 +224,12 @@ void ShellSidebarModel::printLine(const QString &line) const
 
 void ShellSidebarModel::setWyrles(QList<Wyrle> wyrles)
 {
-    assign(m_wyrles, std::move(wyrles), Field::wyrles);
+    m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles);
 }
 
 void ShellSidebarModel::setArchivedThreads(QList<Thread> threads)
 {
-    assign(m_archivedThreads, std::move(threads), Field::archivedThreads);
+    m_notifier.assign(m_archivedThreads, std::move(threads), Field::archivedThreads);
 }
 
 void ShellSidebarModel::setShowsArchived(bool shows)
@@ -247,12 +237,12 @@ void ShellSidebarModel::setShowsArchived(bool shows)
     // The user cannot fold the section while a search keeps it open.
     if (m_searchFilter)
         return;
-    assign(m_showsArchived, shows, Field::showsArchived);
+    m_notifier.assign(m_showsArchived, shows, Field::showsArchived);
 }
 
 void ShellSidebarModel::setArchivedLoadEndedWyrleId(std::optional<QString> wyrleId)
 {
-    assign(m_archivedLoadEndedWyrleId, std::move(wyrleId), Field::archivedLoadEndedWyrleId);
+    m_notifier.assign(m_archivedLoadEndedWyrleId, std::move(wyrleId), Field::archivedLoadEndedWyrleId);
 }
 
 void ShellSidebarModel::setRenamingThread(std::optional<ThreadActionTarget> target)
@@ -275,7 +265,7 @@ void ShellSidebarModel::setDeletingThread(std::optional<ThreadActionTarget> targ
 
 void ShellSidebarModel::setRequestIds(QSet<QString> &set, QSet<QString> value)
 {
-    assign(set, std::move(value), Field::requestIds);
+    m_notifier.assign(set, std::move(value), Field::requestIds);
 }
 
 void ShellSidebarModel::setThreadSearchFilter(ShellSidebarThreadFilter filter)
@@ -518,10 +508,7 @@ QCoro::Task<void> ShellSidebarModel::refreshThreads(QString wyrleId, bool forceR
 
 QCoro::Task<void> ShellSidebarModel::refreshThreadsAndArchive(QString wyrleId, CancellationToken token)
 {
-    const QPointer<ShellSidebarModel> self(this);
-    co_await refreshThreads(wyrleId, false, token);
-    if (!self)
-        co_return;
+    co_await guarded(this, refreshThreads(wyrleId, false, token));
     co_await loadArchivedThreads(wyrleId, true, token);
 }
 

@@ -3,6 +3,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/navigation/ShellSidebarItem.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/User.h"
@@ -278,8 +279,6 @@ private:
     friend class ShellSidebarThreadLoading;
     friend class ShellSidebarThreadActions;
 
-    template<typename T>
-    void assign(T &member, T value, Field field);
     void selectedWyrleChanged();
     void restartWyrleTasks();
     ConversationActivity::ThreadContext threadContext() const;
@@ -298,6 +297,7 @@ private:
     void setRequestIds(QSet<QString> &set, QSet<QString> value);
     void printLine(const QString &line) const;
 
+    FieldNotifier<ShellSidebarModel, Field> m_notifier{*this, &ShellSidebarModel::changed};
     Dependencies m_deps;
     std::unique_ptr<ShellSidebarThreadLoading> m_loading;
     std::unique_ptr<ShellSidebarThreadActions> m_actions;

@@ -31,38 +31,29 @@ AuthFlowViewModel::AuthFlowViewModel(AuthFlowMode mode, AuthFlowManaging &manage
 {
 }
 
-template <typename T>
-void AuthFlowViewModel::assign(T &member, const T &value, Field field)
-{
-    if (member == value)
-        return;
-    member = value;
-    Q_EMIT changed(field);
-}
-
-void AuthFlowViewModel::setMode(AuthFlowMode mode) { assign(m_mode, mode, Field::mode); }
-void AuthFlowViewModel::setEmail(const QString &email) { assign(m_email, email, Field::email); }
-void AuthFlowViewModel::setPassword(const QString &password) { assign(m_password, password, Field::password); }
+void AuthFlowViewModel::setMode(AuthFlowMode mode) { m_notifier.assign(m_mode, mode, Field::mode); }
+void AuthFlowViewModel::setEmail(const QString &email) { m_notifier.assign(m_email, email, Field::email); }
+void AuthFlowViewModel::setPassword(const QString &password) { m_notifier.assign(m_password, password, Field::password); }
 void AuthFlowViewModel::setConfirmPassword(const QString &confirmPassword)
 {
-    assign(m_confirmPassword, confirmPassword, Field::confirmPassword);
+    m_notifier.assign(m_confirmPassword, confirmPassword, Field::confirmPassword);
 }
-void AuthFlowViewModel::setResetEmail(const QString &resetEmail) { assign(m_resetEmail, resetEmail, Field::resetEmail); }
-void AuthFlowViewModel::setShowError(bool showError) { assign(m_showError, showError, Field::showError); }
+void AuthFlowViewModel::setResetEmail(const QString &resetEmail) { m_notifier.assign(m_resetEmail, resetEmail, Field::resetEmail); }
+void AuthFlowViewModel::setShowError(bool showError) { m_notifier.assign(m_showError, showError, Field::showError); }
 void AuthFlowViewModel::setErrorMessage(const QString &errorMessage)
 {
-    assign(m_errorMessage, errorMessage, Field::errorMessage);
+    m_notifier.assign(m_errorMessage, errorMessage, Field::errorMessage);
 }
 void AuthFlowViewModel::setShowResetSuccess(bool showResetSuccess)
 {
-    assign(m_showResetSuccess, showResetSuccess, Field::showResetSuccess);
+    m_notifier.assign(m_showResetSuccess, showResetSuccess, Field::showResetSuccess);
 }
-void AuthFlowViewModel::setLoading(bool loading) { assign(m_isLoading, loading, Field::isLoading); }
+void AuthFlowViewModel::setLoading(bool loading) { m_notifier.assign(m_isLoading, loading, Field::isLoading); }
 void AuthFlowViewModel::setSocialProviderInFlight(std::optional<AuthFlowSocialProvider> provider)
 {
-    assign(m_socialProviderInFlight, provider, Field::socialProviderInFlight);
+    m_notifier.assign(m_socialProviderInFlight, provider, Field::socialProviderInFlight);
 }
-void AuthFlowViewModel::setResetLoading(bool loading) { assign(m_isResetLoading, loading, Field::isResetLoading); }
+void AuthFlowViewModel::setResetLoading(bool loading) { m_notifier.assign(m_isResetLoading, loading, Field::isResetLoading); }
 
 void AuthFlowViewModel::clearError()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -103,8 +105,6 @@ Q_SIGNALS:
     void changed(AuthFlowViewModel::Field field);
 
 private:
-    template <typename T>
-    void assign(T &member, const T &value, Field field);
     void setLoading(bool loading);
     void setSocialProviderInFlight(std::optional<AuthFlowSocialProvider> provider);
     void setResetLoading(bool loading);
@@ -113,6 +113,7 @@ private:
     AuthFlowManaging &m_manager;
     AuthFlowAnalyticsTracking &m_analytics;
 
+    FieldNotifier<AuthFlowViewModel, Field> m_notifier{*this, &AuthFlowViewModel::changed};
     AuthFlowMode m_mode;
     QString m_email;
     QString m_password;

@@ -1,6 +1,7 @@
 #include "viewmodels/thread/EnhancedChatJumpToTurn.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/timeline/ChatTimelineEntry.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
@@ -65,16 +66,11 @@ void EnhancedChatJumpToTurn::followHandoffNavigation()
 
 QCoro::Task<void> EnhancedChatJumpToTurn::runOpenTurn(QString turnId)
 {
-    const QPointer<EnhancedChatJumpToTurn> self(this);
     const std::optional<QString> userId = m_dependencies.currentUserId();
     if (!userId)
         co_return;
-    co_await m_dependencies.restoreTurn(turnId, *userId, std::nullopt, {});
-    if (!self)
-        co_return;
-    co_await refreshTimeline();
-    if (!self)
-        co_return;
+    co_await guarded(this, m_dependencies.restoreTurn(turnId, *userId, std::nullopt, {}));
+    co_await guarded(this, refreshTimeline());
     if (const std::optional<QString> entryId = locate(turnId))
         Q_EMIT scrollRequested({*entryId, ScrollAnchor::center});
 }
@@ -111,12 +107,8 @@ QCoro::Task<void> EnhancedChatJumpToTurn::openHandoffDestination(AssetHandoffNav
         }
         const std::optional<QString> agentId = agent ? agent->id : intent.roleId;
         const QList<Role> agents = agent ? QList<Role>{*agent} : QList<Role>{};
-        co_await m_dependencies.restoreTurn(intent.turnId, intent.firebaseUserID, agentId, agents);
-        if (!self)
-            co_return;
-        co_await refreshTimeline();
-        if (!self)
-            co_return;
+        co_await guarded(self, m_dependencies.restoreTurn(intent.turnId, intent.firebaseUserID, agentId, agents));
+        co_await guarded(self, refreshTimeline());
         if (const std::optional<QString> entryId = locate(intent.turnId)) {
             Q_EMIT scrollRequested({*entryId, ScrollAnchor::center});
             m_dependencies.consumePendingHandoffNavigation(m_chat.thread().id, intent.turnId);

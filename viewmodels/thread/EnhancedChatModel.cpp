@@ -74,43 +74,34 @@ void EnhancedChatModel::setInputs(Inputs inputs)
         Q_EMIT changed(Field::roles);
 }
 
-template <typename T>
-void EnhancedChatModel::publish(T &member, T value, Field field)
-{
-    if (member == value)
-        return;
-    member = std::move(value);
-    Q_EMIT changed(field);
-}
-
 void EnhancedChatModel::setThreadParticipants(QList<ThreadParticipant> participants)
 {
-    publish(m_threadParticipants, std::move(participants), Field::threadParticipants);
+    m_notifier.assign(m_threadParticipants, std::move(participants), Field::threadParticipants);
 }
 
 void EnhancedChatModel::setSheetTraceTarget(std::optional<WorkTraceTarget> target)
 {
-    publish(m_sheetTraceTarget, std::move(target), Field::sheetTraceTarget);
+    m_notifier.assign(m_sheetTraceTarget, std::move(target), Field::sheetTraceTarget);
 }
 
 void EnhancedChatModel::setPaneWidth(double width)
 {
-    publish(m_paneWidth, width, Field::paneWidth);
+    m_notifier.assign(m_paneWidth, width, Field::paneWidth);
 }
 
 void EnhancedChatModel::setBottomBarHeight(double height)
 {
-    publish(m_bottomBarHeight, height, Field::bottomBarHeight);
+    m_notifier.assign(m_bottomBarHeight, height, Field::bottomBarHeight);
 }
 
 void EnhancedChatModel::setChangeFeedRegistration(std::optional<QUuid> token)
 {
-    publish(m_changeFeedRegistration, std::move(token), Field::changeFeedRegistration);
+    m_notifier.assign(m_changeFeedRegistration, std::move(token), Field::changeFeedRegistration);
 }
 
 void EnhancedChatModel::setIsTimelineOnScreen(bool value)
 {
-    publish(m_isTimelineOnScreen, value, Field::isTimelineOnScreen);
+    m_notifier.assign(m_isTimelineOnScreen, value, Field::isTimelineOnScreen);
 }
 
 // --- lifecycle

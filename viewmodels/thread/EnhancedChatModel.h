@@ -2,6 +2,7 @@
 
 #include "base/async/TaskGroup.h"
 #include "base/async/TaskHandle.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/timeline/SystemStatusCardViewModel.h"
 #include "models/timeline/WorkTraceTarget.h"
 #include "models/workspace/Members.h"
@@ -265,8 +266,6 @@ Q_SIGNALS:
     void changed(EnhancedChatModel::Field field);
 
 private:
-    template <typename T>
-    void publish(T &member, T value, Field field);
     // timeline
     void makeTimelineParts(ChatViewModel &viewModel);
 
@@ -274,6 +273,7 @@ private:
     // wyrle's connections reloads the agent choices.
     void observeConnectionUse();
 
+    FieldNotifier<EnhancedChatModel, Field> m_notifier{*this, &EnhancedChatModel::changed};
     Inputs m_inputs;
     Dependencies m_deps;
     QPointer<ChatViewModel> m_viewModel;

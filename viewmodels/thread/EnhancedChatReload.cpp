@@ -1,5 +1,6 @@
 #include "viewmodels/thread/EnhancedChatReload.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/appstate/AppState.h"
@@ -107,21 +108,15 @@ QCoro::Task<RefreshOutcome> EnhancedChatReload::reloadAfterThreadChange(Cancella
 QCoro::Task<void> EnhancedChatReload::refreshAfterActivation()
 {
     const QPointer<EnhancedChatModel> self(&m_model);
-    co_await m_model.loadWyrleMembers(true);
-    if (!self)
-        co_return;
-    co_await reloadPageAndTimeline(m_model.viewModel());
-    if (!self)
-        co_return;
+    co_await guarded(self, m_model.loadWyrleMembers(true));
+    co_await guarded(self, reloadPageAndTimeline(m_model.viewModel()));
     co_await m_model.loadThreadParticipants(true);
 }
 
 QCoro::Task<void> EnhancedChatReload::refreshOnRequest()
 {
     const QPointer<EnhancedChatModel> self(&m_model);
-    co_await reloadPageAndTimeline(m_model.viewModel());
-    if (!self)
-        co_return;
+    co_await guarded(self, reloadPageAndTimeline(m_model.viewModel()));
     m_model.dependencies().invalidateParticipants(m_model.thread().id);
     co_await m_model.loadThreadParticipants(true);
 }

@@ -1,6 +1,7 @@
 #include "viewmodels/threadsearch/ThreadSearchModel.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Scalars.h"
 #include "base/time/Clock.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
@@ -64,9 +65,7 @@ QCoro::Task<void> ThreadSearchModel::runSearch(qint64 generation, std::optional<
     const SearchOperation search = m_deps.search;
     // A sleep cut short by a newer keystroke ends the task here; the newer
     // search has already moved the generation on.
-    co_await m_deps.clock.sleep(pause, token);
-    if (!self)
-        co_return;
+    co_await guarded(self, m_deps.clock.sleep(pause, token));
     if (m_deps.account() != account) {
         if (m_generation == generation)
             setPhase(Phase::idle());

@@ -60,28 +60,19 @@ AssetAppSendCoordinator::AssetAppSendCoordinator(Asset asset, AssetSendDestinati
 {
 }
 
-template<typename T>
-void AssetAppSendCoordinator::assign(T &member, const T &value, Field field)
-{
-    if (member == value)
-        return;
-    member = value;
-    Q_EMIT changed(field);
-}
-
 void AssetAppSendCoordinator::setMarkdown(const QString &markdown)
 {
-    assign(m_markdown, markdown, Field::markdown);
+    m_notifier.assign(m_markdown, markdown, Field::markdown);
 }
 
 void AssetAppSendCoordinator::setParentPageId(const std::optional<QString> &parentPageId)
 {
-    assign(m_parentPageId, parentPageId, Field::parentPageId);
+    m_notifier.assign(m_parentPageId, parentPageId, Field::parentPageId);
 }
 
 void AssetAppSendCoordinator::setChannelId(const std::optional<QString> &channelId)
 {
-    assign(m_channelId, channelId, Field::channelId);
+    m_notifier.assign(m_channelId, channelId, Field::channelId);
 }
 
 bool AssetAppSendCoordinator::canSend() const
@@ -129,7 +120,7 @@ void AssetAppSendCoordinator::useTitleOnly()
 {
     setMarkdown(appsend::sentTitle(m_asset.title));
     m_contentFileId.reset();
-    assign(m_postsTitleOnly, true, Field::postsTitleOnly);
+    m_notifier.assign(m_postsTitleOnly, true, Field::postsTitleOnly);
 }
 
 QCoro::Task<void> AssetAppSendCoordinator::load(CancellationToken token)
@@ -203,7 +194,7 @@ QCoro::Task<void> AssetAppSendCoordinator::loadDeckSource(QList<AssetFile> files
     }
     setMarkdown(*text);
     m_contentFileId = sourceFile.id;
-    assign(m_deckSlides, deck->slides, Field::deckSlides);
+    m_notifier.assign(m_deckSlides, deck->slides, Field::deckSlides);
     co_await finishLoading(std::move(files), loadId, token);
 }
 
@@ -298,14 +289,14 @@ void AssetAppSendCoordinator::offerChannels()
     for (const WyrleAppResources::SlackChannel &channel :
         m_binding.resourceConfig.channels.value_or(QList<WyrleAppResources::SlackChannel>()))
         channels.append(ParentPage{.id = channel.id, .title = QStringLiteral("#") + channel.name});
-    assign(m_channels, channels, Field::channels);
+    m_notifier.assign(m_channels, channels, Field::channels);
     setChannelId(appsend::chosenId(m_channelId, appSendIdsOf(m_channels)));
 }
 
 void AssetAppSendCoordinator::offerParentPages(const QList<ParentPage> &pages, bool more)
 {
-    assign(m_parentPages, pages, Field::parentPages);
-    assign(m_morePagesShared, more, Field::morePagesShared);
+    m_notifier.assign(m_parentPages, pages, Field::parentPages);
+    m_notifier.assign(m_morePagesShared, more, Field::morePagesShared);
     setParentPageId(appsend::chosenId(m_parentPageId, appSendIdsOf(m_parentPages)));
 }
 

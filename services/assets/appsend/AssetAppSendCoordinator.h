@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetAppSendRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetSendDestination.h"
 #include "models/assets/Deck.h"
@@ -165,6 +166,7 @@ Q_SIGNALS:
     void changed(AssetAppSendCoordinator::Field field);
 
 private:
+    FieldNotifier<AssetAppSendCoordinator, Field> m_notifier{*this, &AssetAppSendCoordinator::changed};
     using PreparedAppSend = appsend::PreparedSend<AssetsAPI::AppSendRequest>;
     using PreparedDraft = appsend::PreparedSend<AssetsAPI::SlackDraftRequest>;
 
@@ -193,9 +195,7 @@ private:
     void forgetDraft();
     void postAppExportsDidChange();
 
-    template<typename T>
-    void assign(T &member, const T &value, Field field);
-    void setPhase(const Phase &phase) { assign(m_phase, phase, Field::phase); }
+    void setPhase(const Phase &phase) { m_notifier.assign(m_phase, phase, Field::phase); }
 
     const Asset m_asset;
     const AssetSendDestination m_destination;

@@ -10,7 +10,7 @@ QCoro::Task<AssetCrossWyrleCancelOutcome> AssetCrossWyrleHandoffCoordinator::can
         co_return AssetCrossWyrleCancelOutcome::closed;
     const Active cancelled = *m_active;
     const AssetCrossWyrleContext context = *m_context;
-    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
     const quint64 generation = m_generation;
 
     // The run in flight stops for good: its requests are aborted, and it never

@@ -89,36 +89,36 @@ void AssetCrossWyrleHandoffCoordinator::configure(const AssetCrossWyrleContext &
     ++m_generation;
     // The old context's send stops here; its stored operation stays.
     endRun();
-    assign(m_context, std::optional<AssetCrossWyrleContext>(context), Field::context);
-    assign(m_allWyrles, QList<Wyrle>(), Field::allWyrles);
-    assign(m_wyrles, QList<Wyrle>(), Field::wyrles);
-    assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
+    m_notifier.assign(m_context, std::optional<AssetCrossWyrleContext>(context), Field::context);
+    m_notifier.assign(m_allWyrles, QList<Wyrle>(), Field::allWyrles);
+    m_notifier.assign(m_wyrles, QList<Wyrle>(), Field::wyrles);
+    m_notifier.assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
     resetDestination();
-    assign(m_instruction, QString(), Field::instruction);
-    assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
+    m_notifier.assign(m_instruction, QString(), Field::instruction);
+    m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
     setPhase(Phase::idle());
     setErrorMessage(std::nullopt);
-    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
-    assign(m_loadFailed, false, Field::loadFailed);
-    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
+    m_notifier.assign(m_loadFailed, false, Field::loadFailed);
+    m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
     m_active.reset();
 }
 
 void AssetCrossWyrleHandoffCoordinator::resetDestination()
 {
     m_destinationLoadID.reset();
-    assign(m_isLoadingDestination, false, Field::isLoadingDestination);
-    assign(m_roles, QList<Role>(), Field::roles);
-    assign(m_discussions, QList<Thread>(), Field::discussions);
-    assign(m_selectedRoleId, std::optional<QString>(), Field::selectedRoleId);
-    assign(m_selectedThreadId, std::optional<QString>(), Field::selectedThreadId);
+    m_notifier.assign(m_isLoadingDestination, false, Field::isLoadingDestination);
+    m_notifier.assign(m_roles, QList<Role>(), Field::roles);
+    m_notifier.assign(m_discussions, QList<Thread>(), Field::discussions);
+    m_notifier.assign(m_selectedRoleId, std::optional<QString>(), Field::selectedRoleId);
+    m_notifier.assign(m_selectedThreadId, std::optional<QString>(), Field::selectedThreadId);
 }
 
 void AssetCrossWyrleHandoffCoordinator::selectThread(std::optional<QString> threadId)
 {
     if (m_phase != Phase::idle() || m_active)
         return;
-    assign(m_selectedThreadId, threadId, Field::selectedThreadId);
+    m_notifier.assign(m_selectedThreadId, threadId, Field::selectedThreadId);
     setErrorMessage(std::nullopt);
 }
 
@@ -126,7 +126,7 @@ void AssetCrossWyrleHandoffCoordinator::selectRole(std::optional<QString> roleId
 {
     if (m_phase != Phase::idle() || m_active)
         return;
-    assign(m_selectedRoleId, roleId, Field::selectedRoleId);
+    m_notifier.assign(m_selectedRoleId, roleId, Field::selectedRoleId);
     setErrorMessage(std::nullopt);
 }
 
@@ -134,9 +134,9 @@ void AssetCrossWyrleHandoffCoordinator::setInstruction(const QString &text)
 {
     if (m_phase != Phase::idle())
         return;
-    assign(m_instruction, text::truncatedToGraphemes(text, crossWyrleInstructionLimit), Field::instruction);
+    m_notifier.assign(m_instruction, text::truncatedToGraphemes(text, crossWyrleInstructionLimit), Field::instruction);
     if (m_earlierSendConflicts) {
-        assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+        m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
         setErrorMessage(std::nullopt);
     }
 }
@@ -147,18 +147,18 @@ void AssetCrossWyrleHandoffCoordinator::discardEarlierSend()
         return;
     removeStoredOperation(*m_context);
     m_active.reset();
-    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
     setErrorMessage(std::nullopt);
 }
 
 void AssetCrossWyrleHandoffCoordinator::setErrorMessage(const std::optional<QString> &message)
 {
-    assign(m_errorMessage, message, Field::errorMessage);
+    m_notifier.assign(m_errorMessage, message, Field::errorMessage);
 }
 
 void AssetCrossWyrleHandoffCoordinator::setPhase(const Phase &phase)
 {
-    assign(m_phase, phase, Field::phase);
+    m_notifier.assign(m_phase, phase, Field::phase);
 }
 
 void AssetCrossWyrleHandoffCoordinator::removeStoredOperation(const AssetCrossWyrleContext &context)

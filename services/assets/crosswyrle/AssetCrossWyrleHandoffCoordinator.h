@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetTransferRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/assets/AssetHandoffNavigationResult.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
@@ -251,6 +252,7 @@ Q_SIGNALS:
     void changed(AssetCrossWyrleHandoffCoordinator::Field field);
 
 private:
+    FieldNotifier<AssetCrossWyrleHandoffCoordinator, Field> m_notifier{*this, &AssetCrossWyrleHandoffCoordinator::changed};
     // What one send captured when it started, held to its end.
     struct Run
     {
@@ -275,14 +277,6 @@ private:
     };
 
     // Stores value and emits changed(field) when it differs.
-    template<typename T>
-    void assign(T &member, const T &value, Field field)
-    {
-        if (member == value)
-            return;
-        member = value;
-        Q_EMIT changed(field);
-    }
 
     // Whether some record of records has that id.
     template<typename Record>

@@ -27,7 +27,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::loadTargetWyrles(Cancellati
     const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
     const quint64 generation = m_generation;
     const AssetCrossWyrleContext context = *m_context;
-    assign(m_isLoadingWyrles, true, Field::isLoadingWyrles);
+    m_notifier.assign(m_isLoadingWyrles, true, Field::isLoadingWyrles);
     setErrorMessage(std::nullopt);
 
     QList<Wyrle> loaded;
@@ -42,21 +42,21 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::loadTargetWyrles(Cancellati
     // A result or failure that arrives under another account, or for a
     // cancelled load, is dropped without a word.
     if (!isAccountCurrent(context) || token.isCancelled()) {
-        assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
+        m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
         co_return;
     }
     if (failed) {
-        assign(m_loadFailed, true, Field::loadFailed);
+        m_notifier.assign(m_loadFailed, true, Field::loadFailed);
         setErrorMessage(QStringLiteral("Couldn't load your wyrles."));
-        assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
+        m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
         co_return;
     }
 
-    assign(m_allWyrles, loaded, Field::allWyrles);
-    assign(m_wyrles, crossWyrleTargets(loaded, context.sourceWyrleId), Field::wyrles);
-    assign(m_loadFailed, false, Field::loadFailed);
+    m_notifier.assign(m_allWyrles, loaded, Field::allWyrles);
+    m_notifier.assign(m_wyrles, crossWyrleTargets(loaded, context.sourceWyrleId), Field::wyrles);
+    m_notifier.assign(m_loadFailed, false, Field::loadFailed);
     if (m_selectedWyrleId && !listsId(m_wyrles, *m_selectedWyrleId)) {
-        assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
+        m_notifier.assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
         resetDestination();
     }
     if (!m_active) {
@@ -65,7 +65,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::loadTargetWyrles(Cancellati
             co_return;
     }
     if (m_generation == generation)
-        assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
+        m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
 }
 
 QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::restoreUnfinishedSend(quint64 generation, CancellationToken token)
@@ -78,14 +78,14 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::restoreUnfinishedSend(quint
         co_return;
 
     const QPointer<AssetCrossWyrleHandoffCoordinator> self(this);
-    assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
+    m_notifier.assign(m_isLoadingWyrles, false, Field::isLoadingWyrles);
     co_await selectWyrle(stored->targetWyrleId, token);
     if (!self || m_generation != generation || m_selectedWyrleId != stored->targetWyrleId)
         co_return;
     if (listsId(m_discussions, stored->targetThreadId))
-        assign(m_selectedThreadId, std::optional<QString>(stored->targetThreadId), Field::selectedThreadId);
+        m_notifier.assign(m_selectedThreadId, std::optional<QString>(stored->targetThreadId), Field::selectedThreadId);
     if (listsId(m_roles, stored->roleId))
-        assign(m_selectedRoleId, std::optional<QString>(stored->roleId), Field::selectedRoleId);
+        m_notifier.assign(m_selectedRoleId, std::optional<QString>(stored->roleId), Field::selectedRoleId);
     const Selection storedSelection{
         .wyrleId = stored->targetWyrleId, .threadId = stored->targetThreadId, .roleId = stored->roleId};
     if (selection() == storedSelection)
@@ -99,7 +99,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::selectWyrle(std::optional<Q
         co_return;
     if (m_active && wyrleId != m_active->operation.targetWyrleId)
         co_return;
-    assign(m_selectedWyrleId, wyrleId, Field::selectedWyrleId);
+    m_notifier.assign(m_selectedWyrleId, wyrleId, Field::selectedWyrleId);
     resetDestination();
     setErrorMessage(std::nullopt);
     if (!wyrleId || !m_context || !isAccountCurrent(*m_context))
@@ -111,7 +111,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::selectWyrle(std::optional<Q
     const AssetCrossWyrleContext context = *m_context;
     const QString chosen = *wyrleId;
     m_destinationLoadID = loadId;
-    assign(m_isLoadingDestination, true, Field::isLoadingDestination);
+    m_notifier.assign(m_isLoadingDestination, true, Field::isLoadingDestination);
 
     // Both start now; both are awaited, the agents first, before either
     // result or failure counts.
@@ -139,7 +139,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::selectWyrle(std::optional<Q
         if (!failure && m_selectedWyrleId == chosen) {
             applyDestination(chosen, loadedRoles, loadedThreads);
         } else if (failure) {
-            assign(m_loadFailed, true, Field::loadFailed);
+            m_notifier.assign(m_loadFailed, true, Field::loadFailed);
             setErrorMessage(QStringLiteral("Couldn't load that wyrle's agents and threads."));
         }
     }
@@ -149,8 +149,8 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::selectWyrle(std::optional<Q
 void AssetCrossWyrleHandoffCoordinator::applyDestination(const QString &wyrleId, const QList<Role> &loadedRoles,
     const QList<Thread> &loadedThreads)
 {
-    assign(m_roles, offeredAgents(loadedRoles, wyrleId, m_deps.visibleRoles), Field::roles);
-    assign(m_discussions, offeredDiscussions(loadedThreads, wyrleId), Field::discussions);
+    m_notifier.assign(m_roles, offeredAgents(loadedRoles, wyrleId, m_deps.visibleRoles), Field::roles);
+    m_notifier.assign(m_discussions, offeredDiscussions(loadedThreads, wyrleId), Field::discussions);
 
     std::optional<QString> threadId;
     std::optional<QString> roleId;
@@ -162,16 +162,16 @@ void AssetCrossWyrleHandoffCoordinator::applyDestination(const QString &wyrleId,
     }
     if (!roleId && !m_roles.isEmpty())
         roleId = m_roles.first().id;
-    assign(m_selectedThreadId, threadId, Field::selectedThreadId);
-    assign(m_selectedRoleId, roleId, Field::selectedRoleId);
-    assign(m_loadFailed, false, Field::loadFailed);
+    m_notifier.assign(m_selectedThreadId, threadId, Field::selectedThreadId);
+    m_notifier.assign(m_selectedRoleId, roleId, Field::selectedRoleId);
+    m_notifier.assign(m_loadFailed, false, Field::loadFailed);
 }
 
 void AssetCrossWyrleHandoffCoordinator::finishDestinationLoad(quint64 generation, const QUuid &loadId)
 {
     // A load that lost its place leaves the flag to the one that replaced it.
     if (m_generation == generation && m_destinationLoadID == loadId)
-        assign(m_isLoadingDestination, false, Field::isLoadingDestination);
+        m_notifier.assign(m_isLoadingDestination, false, Field::isLoadingDestination);
 }
 
 QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::retry(CancellationToken token)
@@ -185,7 +185,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::retry(CancellationToken tok
     if (!m_selectedWyrleId)
         co_return;
     const QString wyrleId = *m_selectedWyrleId;
-    assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
+    m_notifier.assign(m_selectedWyrleId, std::optional<QString>(), Field::selectedWyrleId);
     co_await selectWyrle(wyrleId, std::move(token));
 }
 

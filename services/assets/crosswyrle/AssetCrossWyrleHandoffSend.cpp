@@ -41,7 +41,7 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffC
 
     Run run = startRun(context, operation, *chosen, *thread, std::move(token));
     setErrorMessage(std::nullopt);
-    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
+    m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
     m_agentStartedAfterStop.reset();
     setPhase(Phase::preparing());
     co_return co_await runTransfer(std::move(run));

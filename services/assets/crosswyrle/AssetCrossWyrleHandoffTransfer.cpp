@@ -199,7 +199,7 @@ std::optional<AssetHandoffNavigationResult> AssetCrossWyrleHandoffCoordinator::a
             .turnId = transfer.turnId->toLower(),
             .roleId = run.selection.roleId,
             .turnStatus = QStringLiteral("running")};
-        assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(result), Field::navigationResult);
+        m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(result), Field::navigationResult);
         return result;
     }
     if (const std::optional<QString> ended = endedTransferText(transfer.status)) {
@@ -216,7 +216,7 @@ QString AssetCrossWyrleHandoffCoordinator::failureMessage(const std::exception_p
 {
     const AssetCrossWyrleFailureText failure = AssetCrossWyrleFailureText::of(error);
     if (failure.earlierSendConflicts)
-        assign(m_earlierSendConflicts, true, Field::earlierSendConflicts);
+        m_notifier.assign(m_earlierSendConflicts, true, Field::earlierSendConflicts);
     return failure.text;
 }
 

@@ -27,25 +27,25 @@ void AssetFanoutCoordinator::setContext(const AssetHandoffContext &context)
     if (!m_contextSlot.adopt(context))
         return;
     Q_EMIT changed(Field::context);
-    assign(m_roles, {}, Field::roles);
-    assign(m_discussions, {}, Field::discussions);
-    assign(m_selectedRoleIds, {}, Field::selectedRoleIds);
-    assign(m_selectedThreadId, {}, Field::selectedThreadId);
-    assign(m_instruction, {}, Field::instruction);
-    assign(m_isLoading, false, Field::isLoading);
-    assign(m_isSubmitting, false, Field::isSubmitting);
-    assign(m_errorMessage, {}, Field::errorMessage);
-    assign(m_partialResult, {}, Field::partialResult);
-    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    m_notifier.assign(m_roles, {}, Field::roles);
+    m_notifier.assign(m_discussions, {}, Field::discussions);
+    m_notifier.assign(m_selectedRoleIds, {}, Field::selectedRoleIds);
+    m_notifier.assign(m_selectedThreadId, {}, Field::selectedThreadId);
+    m_notifier.assign(m_instruction, {}, Field::instruction);
+    m_notifier.assign(m_isLoading, false, Field::isLoading);
+    m_notifier.assign(m_isSubmitting, false, Field::isSubmitting);
+    m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
+    m_notifier.assign(m_partialResult, {}, Field::partialResult);
+    m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
     m_activeLoadId.reset();
 
     // The instruction is not stored, so it cannot come back.
     const std::optional<AssetFanoutPendingOperation> pending =
         m_deps.operations.load(context.accountUserID, context.sourceAssetId);
-    assign(m_hasUnfinishedEarlierSend, pending.has_value(), Field::hasUnfinishedEarlierSend);
+    m_notifier.assign(m_hasUnfinishedEarlierSend, pending.has_value(), Field::hasUnfinishedEarlierSend);
     if (pending) {
-        assign(m_selectedRoleIds, pending->roleIds, Field::selectedRoleIds);
-        assign(m_selectedThreadId, std::optional<QString>(pending->targetThreadId), Field::selectedThreadId);
+        m_notifier.assign(m_selectedRoleIds, pending->roleIds, Field::selectedRoleIds);
+        m_notifier.assign(m_selectedThreadId, std::optional<QString>(pending->targetThreadId), Field::selectedThreadId);
     }
 }
 
@@ -55,7 +55,7 @@ void AssetFanoutCoordinator::toggleRole(const QString &roleId)
     if (chosen >= 0) {
         QStringList remaining = m_selectedRoleIds;
         remaining.removeAt(chosen);
-        assign(m_selectedRoleIds, remaining, Field::selectedRoleIds);
+        m_notifier.assign(m_selectedRoleIds, remaining, Field::selectedRoleIds);
         clearOutcome();
         return;
     }
@@ -65,7 +65,7 @@ void AssetFanoutCoordinator::toggleRole(const QString &roleId)
         std::any_of(m_roles.cbegin(), m_roles.cend(), [&roleId](const Role &role) { return role.id == roleId; });
     if (!offered)
         return;
-    assign(m_selectedRoleIds, m_selectedRoleIds + QStringList{roleId}, Field::selectedRoleIds);
+    m_notifier.assign(m_selectedRoleIds, m_selectedRoleIds + QStringList{roleId}, Field::selectedRoleIds);
     clearOutcome();
 }
 
@@ -73,7 +73,7 @@ void AssetFanoutCoordinator::selectThread(const std::optional<QString> &threadId
 {
     if (m_selectedThreadId == threadId)
         return;
-    assign(m_selectedThreadId, threadId, Field::selectedThreadId);
+    m_notifier.assign(m_selectedThreadId, threadId, Field::selectedThreadId);
     clearOutcome();
 }
 
@@ -81,7 +81,7 @@ void AssetFanoutCoordinator::setInstruction(const QString &text)
 {
     if (m_instruction == text)
         return;
-    assign(m_instruction, text, Field::instruction);
+    m_notifier.assign(m_instruction, text, Field::instruction);
     clearOutcome();
 }
 
@@ -91,10 +91,10 @@ void AssetFanoutCoordinator::sendAsNewRequest()
     if (!context)
         return;
     m_deps.operations.remove(context->accountUserID, context->sourceAssetId);
-    assign(m_hasUnfinishedEarlierSend, false, Field::hasUnfinishedEarlierSend);
-    assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
-    assign(m_errorMessage, {}, Field::errorMessage);
-    assign(m_partialResult, {}, Field::partialResult);
+    m_notifier.assign(m_hasUnfinishedEarlierSend, false, Field::hasUnfinishedEarlierSend);
+    m_notifier.assign(m_earlierSendConflicts, false, Field::earlierSendConflicts);
+    m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
+    m_notifier.assign(m_partialResult, {}, Field::partialResult);
 }
 
 bool AssetFanoutCoordinator::isLoadCurrent(const Snapshot &snapshot, const std::optional<QUuid> &loadId) const
@@ -107,8 +107,8 @@ void AssetFanoutCoordinator::clearOutcome()
     // A conflict stays on screen until a new request or another context.
     if (m_earlierSendConflicts)
         return;
-    assign(m_errorMessage, {}, Field::errorMessage);
-    assign(m_partialResult, {}, Field::partialResult);
+    m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
+    m_notifier.assign(m_partialResult, {}, Field::partialResult);
 }
 
 std::optional<AssetFanoutCoordinator::Selection> AssetFanoutCoordinator::validatedSelection(
@@ -150,7 +150,7 @@ std::optional<AssetFanoutCoordinator::Selection> AssetFanoutCoordinator::validat
 void AssetFanoutCoordinator::endSubmitting(const Snapshot &snapshot)
 {
     if (m_contextSlot.isUnchangedSince(snapshot))
-        assign(m_isSubmitting, false, Field::isSubmitting);
+        m_notifier.assign(m_isSubmitting, false, Field::isSubmitting);
 }
 
 } // namespace quorell

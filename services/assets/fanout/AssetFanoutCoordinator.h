@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetFanoutRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
 #include "services/assets/fanout/AssetFanoutOperationStore.h"
@@ -141,6 +142,7 @@ Q_SIGNALS:
     void changed(AssetFanoutCoordinator::Field field);
 
 private:
+    FieldNotifier<AssetFanoutCoordinator, Field> m_notifier{*this, &AssetFanoutCoordinator::changed};
     using Snapshot = AssetHandoffSnapshot;
     // The choice as it is sent.
     struct Selection
@@ -151,14 +153,6 @@ private:
     };
 
     // Emits changed(field) only when the value moves.
-    template <typename T>
-    void assign(T &member, const T &value, Field field)
-    {
-        if (member == value)
-            return;
-        member = value;
-        Q_EMIT changed(field);
-    }
 
     bool isLoadCurrent(const Snapshot &snapshot, const std::optional<QUuid> &loadId) const;
     // Clears the outcome of the last send, unless it conflicts.

@@ -17,8 +17,8 @@ QCoro::Task<void> AssetFanoutCoordinator::load(CancellationToken token)
     const Snapshot started = *taken;
     const std::optional<QUuid> loadId = m_deps.makeUUID();
     m_activeLoadId = loadId;
-    assign(m_isLoading, true, Field::isLoading);
-    assign(m_errorMessage, {}, Field::errorMessage);
+    m_notifier.assign(m_isLoading, true, Field::isLoading);
+    m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
 
     const QPointer<AssetFanoutCoordinator> self(this);
     QCoro::Task<std::optional<AssetAgentDestinationLists>> loading = loadAgentDestinations(m_deps.loadRoles,
@@ -31,10 +31,10 @@ QCoro::Task<void> AssetFanoutCoordinator::load(CancellationToken token)
         if (loaded)
             applyLoaded(started, loaded->roles, loaded->threads);
         else
-            assign(m_errorMessage, std::optional<QString>(QStringLiteral("Couldn't load the agents and threads. Try again.")),
+            m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Couldn't load the agents and threads. Try again.")),
                 Field::errorMessage);
     }
-    assign(m_isLoading, false, Field::isLoading);
+    m_notifier.assign(m_isLoading, false, Field::isLoading);
     m_activeLoadId.reset();
 }
 
@@ -42,15 +42,15 @@ void AssetFanoutCoordinator::applyLoaded(const Snapshot &snapshot, const QList<R
     const QList<Thread> &threads)
 {
     const QString &wyrleId = snapshot.context.wyrleId;
-    assign(m_roles, offeredAgents(roles, wyrleId, m_deps.visibleRolesForCurrentUser), Field::roles);
-    assign(m_discussions, offeredDiscussions(threads, wyrleId), Field::discussions);
+    m_notifier.assign(m_roles, offeredAgents(roles, wyrleId, m_deps.visibleRolesForCurrentUser), Field::roles);
+    m_notifier.assign(m_discussions, offeredDiscussions(threads, wyrleId), Field::discussions);
 
     QStringList kept;
     for (const QString &selected : m_selectedRoleIds) {
         if (std::any_of(m_roles.cbegin(), m_roles.cend(), [&selected](const Role &role) { return role.id == selected; }))
             kept.append(selected);
     }
-    assign(m_selectedRoleIds, kept, Field::selectedRoleIds);
+    m_notifier.assign(m_selectedRoleIds, kept, Field::selectedRoleIds);
 
     const auto isDiscussion = [this](const std::optional<QString> &threadId) {
         return threadId && std::any_of(m_discussions.cbegin(), m_discussions.cend(),
@@ -69,7 +69,7 @@ void AssetFanoutCoordinator::applyLoaded(const Snapshot &snapshot, const QList<R
         preselected = source->id;
     else if (!m_discussions.isEmpty())
         preselected = m_discussions.first().id;
-    assign(m_selectedThreadId, preselected, Field::selectedThreadId);
+    m_notifier.assign(m_selectedThreadId, preselected, Field::selectedThreadId);
 }
 
 } // namespace quorell

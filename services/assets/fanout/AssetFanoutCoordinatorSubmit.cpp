@@ -109,20 +109,20 @@ QCoro::Task<std::optional<AssetFanoutResult>> AssetFanoutCoordinator::submit(Can
     if (m_isSubmitting)
         co_return std::nullopt;
     if (m_deps.agentSendsBlocked()) {
-        assign(m_errorMessage, std::optional<QString>(QStringLiteral("Connect an AI to send to an agent.")),
+        m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Connect an AI to send to an agent.")),
             Field::errorMessage);
         co_return std::nullopt;
     }
     const std::optional<Snapshot> taken = m_contextSlot.snapshot();
     if (!taken) {
-        assign(m_errorMessage, std::optional<QString>(kAccountChangedText), Field::errorMessage);
+        m_notifier.assign(m_errorMessage, std::optional<QString>(kAccountChangedText), Field::errorMessage);
         co_return std::nullopt;
     }
     const Snapshot started = *taken;
     const AssetHandoffContext &context = started.context;
     const std::optional<Selection> chosen = validatedSelection(context);
     if (!chosen) {
-        assign(m_errorMessage,
+        m_notifier.assign(m_errorMessage,
             std::optional<QString>(QStringLiteral("Choose a thread and %1 to %2 agents.")
                                        .arg(minimumAgents)
                                        .arg(maximumAgents)),
@@ -151,8 +151,8 @@ QCoro::Task<std::optional<AssetFanoutResult>> AssetFanoutCoordinator::submit(Can
     // Saved before anything goes out, so a send cut short is repeated as itself.
     m_deps.operations.save(context.accountUserID, context.sourceAssetId, operation);
 
-    assign(m_isSubmitting, true, Field::isSubmitting);
-    assign(m_errorMessage, {}, Field::errorMessage);
+    m_notifier.assign(m_isSubmitting, true, Field::isSubmitting);
+    m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
     m_agentsStartedAfterStop.reset();
 
     // The request always says what is chosen now.
@@ -196,7 +196,7 @@ std::optional<AssetFanoutResult> AssetFanoutCoordinator::applyConfirmation(const
         return std::nullopt;
     }
     if (!valid) {
-        assign(m_errorMessage,
+        m_notifier.assign(m_errorMessage,
             std::optional<QString>(QStringLiteral("Quorell returned an invalid confirmation. Refresh and try again.")),
             Field::errorMessage);
         endSubmitting(snapshot);
@@ -206,22 +206,22 @@ std::optional<AssetFanoutResult> AssetFanoutCoordinator::applyConfirmation(const
     const AssetFanoutResult result{.response = response, .wyrleId = context.wyrleId};
     if (!response.unstartedChildren().isEmpty()) {
         // Stopped: the same keys would never start the rest.
-        assign(m_earlierSendConflicts, true, Field::earlierSendConflicts);
-        assign(m_partialResult, std::optional<AssetFanoutResult>(result), Field::partialResult);
-        assign(m_errorMessage,
+        m_notifier.assign(m_earlierSendConflicts, true, Field::earlierSendConflicts);
+        m_notifier.assign(m_partialResult, std::optional<AssetFanoutResult>(result), Field::partialResult);
+        m_notifier.assign(m_errorMessage,
             std::optional<QString>(QStringLiteral("This send was stopped, so agents that hadn't started won't "
                                                   "start. Send as a new request to start them.")),
             Field::errorMessage);
     } else if (everyChildStarted(response)) {
         m_deps.operations.remove(context.accountUserID, context.sourceAssetId);
-        assign(m_hasUnfinishedEarlierSend, false, Field::hasUnfinishedEarlierSend);
-        assign(m_partialResult, {}, Field::partialResult);
+        m_notifier.assign(m_hasUnfinishedEarlierSend, false, Field::hasUnfinishedEarlierSend);
+        m_notifier.assign(m_partialResult, {}, Field::partialResult);
     } else {
         // Partial: the operation stays, so sending again starts only the missing agents.
         const auto unstarted = std::count_if(response.children.cbegin(), response.children.cend(),
             [](const AssetsAPI::FanoutChild &child) { return !child.turnId; });
-        assign(m_partialResult, std::optional<AssetFanoutResult>(result), Field::partialResult);
-        assign(m_errorMessage, std::optional<QString>(unstartedAgentsText(unstarted)), Field::errorMessage);
+        m_notifier.assign(m_partialResult, std::optional<AssetFanoutResult>(result), Field::partialResult);
+        m_notifier.assign(m_errorMessage, std::optional<QString>(unstartedAgentsText(unstarted)), Field::errorMessage);
     }
     endSubmitting(snapshot);
     return result;
@@ -237,14 +237,14 @@ void AssetFanoutCoordinator::applySendFailure(const Snapshot &snapshot, const st
     }
     const AssetFlowFailure failure = AssetFlowFailure::of(error);
     if (failure.isHttpStatus(409) && failure.hasServerMessage(kIdempotencyConflictMessage)) {
-        assign(m_earlierSendConflicts, true, Field::earlierSendConflicts);
-        assign(m_errorMessage,
+        m_notifier.assign(m_earlierSendConflicts, true, Field::earlierSendConflicts);
+        m_notifier.assign(m_errorMessage,
             std::optional<QString>(QStringLiteral(
                 "An earlier send of this asset reached Quorell with other agents, another thread, or other "
                 "instructions, and its agents may be working. Send as a new request to start these agents too.")),
             Field::errorMessage);
     } else {
-        assign(m_errorMessage, std::optional<QString>(fanoutFailureText(failure)), Field::errorMessage);
+        m_notifier.assign(m_errorMessage, std::optional<QString>(fanoutFailureText(failure)), Field::errorMessage);
     }
     endSubmitting(snapshot);
 }

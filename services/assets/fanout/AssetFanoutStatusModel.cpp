@@ -54,13 +54,13 @@ QCoro::Task<void> AssetFanoutStatusModel::refresh(CancellationToken token)
 
 QCoro::Task<void> AssetFanoutStatusModel::stopAll(CancellationToken token)
 {
-    assign(m_isWorking, true, Field::isWorking);
+    m_notifier.assign(m_isWorking, true, Field::isWorking);
     const QPointer<AssetFanoutStatusModel> self(this);
     QCoro::Task<void> running = guardedRun(m_deps.cancelAll,
         QStringLiteral("Quorell couldn't stop every agent. Try again."), true, std::move(token));
     co_await std::move(running);
     if (self)
-        assign(m_isWorking, false, Field::isWorking);
+        m_notifier.assign(m_isWorking, false, Field::isWorking);
 }
 
 QCoro::Task<void> AssetFanoutStatusModel::stopAgent(AssetsAPI::FanoutChild agent, CancellationToken token)
@@ -70,7 +70,7 @@ QCoro::Task<void> AssetFanoutStatusModel::stopAgent(AssetsAPI::FanoutChild agent
         co_return;
     if (!isAccountCurrent())
         co_return;
-    assign(m_isWorking, true, Field::isWorking);
+    m_notifier.assign(m_isWorking, true, Field::isWorking);
 
     const QPointer<AssetFanoutStatusModel> self(this);
     bool stopped = false;
@@ -91,10 +91,10 @@ QCoro::Task<void> AssetFanoutStatusModel::stopAgent(AssetsAPI::FanoutChild agent
         if (!self)
             co_return;
     } else if (isAccountCurrent()) {
-        assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell couldn't stop this agent. Try again.")),
+        m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell couldn't stop this agent. Try again.")),
             Field::errorMessage);
     }
-    assign(m_isWorking, false, Field::isWorking);
+    m_notifier.assign(m_isWorking, false, Field::isWorking);
 }
 
 bool AssetFanoutStatusModel::canStopAll() const
@@ -146,23 +146,23 @@ QCoro::Task<void> AssetFanoutStatusModel::guardedRun(FanoutCall call, QString fa
 void AssetFanoutStatusModel::applyReply(const AssetsAPI::FanoutResponse &reply)
 {
     if (!passesReplyCheck(reply)) {
-        assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell returned an invalid status. Try again.")),
+        m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell returned an invalid status. Try again.")),
             Field::errorMessage);
         return;
     }
-    assign(m_response, std::optional<AssetsAPI::FanoutResponse>(reply), Field::response);
-    assign(m_errorMessage, {}, Field::errorMessage);
+    m_notifier.assign(m_response, std::optional<AssetsAPI::FanoutResponse>(reply), Field::response);
+    m_notifier.assign(m_errorMessage, {}, Field::errorMessage);
 }
 
 void AssetFanoutStatusModel::applyFailure(const std::exception_ptr &error, const QString &failureText)
 {
     if (AssetFlowFailure::of(error).isHttpStatus(404)) {
-        assign(m_isUnavailable, true, Field::isUnavailable);
-        assign(m_errorMessage, std::optional<QString>(QStringLiteral("This send is no longer available.")),
+        m_notifier.assign(m_isUnavailable, true, Field::isUnavailable);
+        m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("This send is no longer available.")),
             Field::errorMessage);
         return;
     }
-    assign(m_errorMessage, std::optional<QString>(failureText), Field::errorMessage);
+    m_notifier.assign(m_errorMessage, std::optional<QString>(failureText), Field::errorMessage);
 }
 
 bool AssetFanoutStatusModel::passesReplyCheck(const AssetsAPI::FanoutResponse &reply) const

@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetFanoutRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -100,15 +101,8 @@ Q_SIGNALS:
     void changed(AssetFanoutStatusModel::Field field);
 
 private:
+    FieldNotifier<AssetFanoutStatusModel, Field> m_notifier{*this, &AssetFanoutStatusModel::changed};
     // Emits changed(field) only when the value moves.
-    template <typename T>
-    void assign(T &member, const T &value, Field field)
-    {
-        if (member == value)
-            return;
-        member = value;
-        Q_EMIT changed(field);
-    }
 
     bool isAccountCurrent() const;
     // A read under a ticket; forced runs show their failure even when a newer

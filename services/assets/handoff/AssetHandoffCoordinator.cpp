@@ -17,41 +17,32 @@ AssetHandoffCoordinator::AssetHandoffCoordinator(Dependencies dependencies, QObj
 
 AssetHandoffCoordinator::~AssetHandoffCoordinator() = default;
 
-template <typename T>
-void AssetHandoffCoordinator::assign(T &member, const T &value, Field field)
-{
-    if (member == value)
-        return;
-    member = value;
-    Q_EMIT changed(field);
-}
-
 void AssetHandoffCoordinator::setErrorMessage(const std::optional<QString> &message)
 {
-    assign(m_errorMessage, message, Field::errorMessage);
+    m_notifier.assign(m_errorMessage, message, Field::errorMessage);
 }
 
-void AssetHandoffCoordinator::setLoading(bool loading) { assign(m_isLoading, loading, Field::isLoading); }
+void AssetHandoffCoordinator::setLoading(bool loading) { m_notifier.assign(m_isLoading, loading, Field::isLoading); }
 
 void AssetHandoffCoordinator::setSubmitting(bool submitting)
 {
-    assign(m_isSubmitting, submitting, Field::isSubmitting);
+    m_notifier.assign(m_isSubmitting, submitting, Field::isSubmitting);
 }
 
 void AssetHandoffCoordinator::setSelectedThreadId(const std::optional<QString> &threadId)
 {
-    assign(m_selectedThreadId, threadId, Field::selectedThreadId);
+    m_notifier.assign(m_selectedThreadId, threadId, Field::selectedThreadId);
 }
 
 void AssetHandoffCoordinator::setSelectedRoleId(const std::optional<QString> &roleId)
 {
-    assign(m_selectedRoleId, roleId, Field::selectedRoleId);
+    m_notifier.assign(m_selectedRoleId, roleId, Field::selectedRoleId);
 }
 
 void AssetHandoffCoordinator::clearOutcome()
 {
     m_pendingOperation.reset();
-    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
+    m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
     setErrorMessage(std::nullopt);
 }
 
@@ -60,17 +51,17 @@ void AssetHandoffCoordinator::setContext(const std::optional<AssetHandoffContext
     if (!m_contextSlot.adopt(context))
         return;
     Q_EMIT changed(Field::context);
-    assign(m_roles, QList<Role>(), Field::roles);
-    assign(m_discussions, QList<Thread>(), Field::discussions);
+    m_notifier.assign(m_roles, QList<Role>(), Field::roles);
+    m_notifier.assign(m_discussions, QList<Thread>(), Field::discussions);
     setSelectedRoleId(std::nullopt);
     setSelectedThreadId(std::nullopt);
-    assign(m_createsNewDiscussion, false, Field::createsNewDiscussion);
-    assign(m_newDiscussionTitle, QString(), Field::newDiscussionTitle);
-    assign(m_instruction, QString(), Field::instruction);
+    m_notifier.assign(m_createsNewDiscussion, false, Field::createsNewDiscussion);
+    m_notifier.assign(m_newDiscussionTitle, QString(), Field::newDiscussionTitle);
+    m_notifier.assign(m_instruction, QString(), Field::instruction);
     setLoading(false);
     setSubmitting(false);
     setErrorMessage(std::nullopt);
-    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
+    m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
     m_activeLoadID.reset();
     m_pendingOperation.reset();
     m_lastExistingThreadId.reset();
@@ -99,7 +90,7 @@ void AssetHandoffCoordinator::selectThread(const std::optional<QString> &threadI
 {
     if (!m_createsNewDiscussion && threadId == m_selectedThreadId)
         return;
-    assign(m_createsNewDiscussion, false, Field::createsNewDiscussion);
+    m_notifier.assign(m_createsNewDiscussion, false, Field::createsNewDiscussion);
     setSelectedThreadId(threadId);
     m_lastExistingThreadId = threadId;
     clearOutcome();
@@ -111,9 +102,9 @@ void AssetHandoffCoordinator::setNewDiscussionTitle(const QString &title)
         return;
     if (!m_createsNewDiscussion)
         m_lastExistingThreadId = m_selectedThreadId;
-    assign(m_createsNewDiscussion, true, Field::createsNewDiscussion);
+    m_notifier.assign(m_createsNewDiscussion, true, Field::createsNewDiscussion);
     setSelectedThreadId(std::nullopt);
-    assign(m_newDiscussionTitle, title, Field::newDiscussionTitle);
+    m_notifier.assign(m_newDiscussionTitle, title, Field::newDiscussionTitle);
     clearOutcome();
 }
 
@@ -134,7 +125,7 @@ void AssetHandoffCoordinator::setCreatesNewDiscussion(bool createsNew)
         setNewDiscussionTitle(m_newDiscussionTitle);
         return;
     }
-    assign(m_createsNewDiscussion, false, Field::createsNewDiscussion);
+    m_notifier.assign(m_createsNewDiscussion, false, Field::createsNewDiscussion);
     const auto remembered = std::find_if(m_discussions.cbegin(), m_discussions.cend(),
         [this](const Thread &thread) { return thread.id == m_lastExistingThreadId; });
     const Thread *destination = remembered != m_discussions.cend() ? &*remembered : sourceDiscussion();
@@ -150,7 +141,7 @@ void AssetHandoffCoordinator::setInstruction(const QString &instruction)
 {
     if (instruction == m_instruction)
         return;
-    assign(m_instruction, instruction, Field::instruction);
+    m_notifier.assign(m_instruction, instruction, Field::instruction);
     clearOutcome();
 }
 

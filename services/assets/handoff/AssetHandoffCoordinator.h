@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetHandoffRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/assets/AssetHandoffNavigationResult.h"
 #include "models/workspace/Role.h"
 #include "models/workspace/Thread.h"
@@ -151,6 +152,7 @@ Q_SIGNALS:
     void changed(AssetHandoffCoordinator::Field field);
 
 private:
+    FieldNotifier<AssetHandoffCoordinator, Field> m_notifier{*this, &AssetHandoffCoordinator::changed};
     using Snapshot = AssetHandoffSnapshot;
     struct ExistingDiscussion
     {
@@ -184,8 +186,6 @@ private:
         bool creationAttempted = false;
     };
 
-    template <typename T>
-    void assign(T &member, const T &value, Field field);
     void setErrorMessage(const std::optional<QString> &message);
     void setLoading(bool loading);
     void setSubmitting(bool submitting);

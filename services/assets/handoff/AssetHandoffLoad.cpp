@@ -46,8 +46,8 @@ void AssetHandoffCoordinator::applyLoad(const QList<Role> &roles, const QList<Th
     const Snapshot &snapshot)
 {
     const QString &wyrleId = snapshot.context.wyrleId;
-    assign(m_roles, offeredAgents(roles, wyrleId, m_deps.visibleRolesForCurrentUser), Field::roles);
-    assign(m_discussions, offeredDiscussions(threads, wyrleId), Field::discussions);
+    m_notifier.assign(m_roles, offeredAgents(roles, wyrleId, m_deps.visibleRolesForCurrentUser), Field::roles);
+    m_notifier.assign(m_discussions, offeredDiscussions(threads, wyrleId), Field::discussions);
     if (!m_createsNewDiscussion)
         applyDefaultDestination();
     applyDefaultAgent();

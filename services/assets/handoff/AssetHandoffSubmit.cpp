@@ -63,7 +63,7 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetHandoffCoordinator
     adoptPendingOperation(*fingerprint);
     setSubmitting(true);
     setErrorMessage(std::nullopt);
-    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
+    m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(), Field::navigationResult);
 
     const QPointer<AssetHandoffCoordinator> self(this);
     const Snapshot snapshot = *started;
@@ -145,7 +145,7 @@ std::optional<QString> AssetHandoffCoordinator::acceptCreatedDiscussion(const Th
     if (!listed) {
         QList<Thread> discussions = m_discussions;
         discussions.append(thread);
-        assign(m_discussions, discussions, Field::discussions);
+        m_notifier.assign(m_discussions, discussions, Field::discussions);
     }
     setSelectedThreadId(thread.id);
     return threadId;
@@ -224,7 +224,7 @@ std::optional<AssetHandoffNavigationResult> AssetHandoffCoordinator::confirm(
         .turnId = *text::normalizedUUIDString(reply.turnId),
         .roleId = operation.fingerprint.roleId,
         .turnStatus = reply.turnStatus};
-    assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(result), Field::navigationResult);
+    m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(result), Field::navigationResult);
     m_pendingOperation.reset();
     return result;
 }

@@ -38,28 +38,19 @@ AssetShareCoordinator::AssetShareCoordinator(Asset asset, QString accountUserID,
 
 AssetShareCoordinator::~AssetShareCoordinator() = default;
 
-template <typename T>
-void AssetShareCoordinator::assign(T &member, const T &value, Field field)
-{
-    if (member == value)
-        return;
-    member = value;
-    Q_EMIT changed(field);
-}
-
 void AssetShareCoordinator::setPhase(const Phase &phase)
 {
-    assign(m_phase, phase, Field::phase);
+    m_notifier.assign(m_phase, phase, Field::phase);
 }
 
 void AssetShareCoordinator::setExpiry(AssetShareExpiry expiry)
 {
-    assign(m_expiry, expiry, Field::expiry);
+    m_notifier.assign(m_expiry, expiry, Field::expiry);
 }
 
 void AssetShareCoordinator::setAllowDownload(bool allowDownload)
 {
-    assign(m_allowDownload, allowDownload, Field::allowDownload);
+    m_notifier.assign(m_allowDownload, allowDownload, Field::allowDownload);
 }
 
 QCoro::Task<void> AssetShareCoordinator::load(CancellationToken token)
@@ -90,9 +81,9 @@ QCoro::Task<void> AssetShareCoordinator::load(CancellationToken token)
     QSet<QString> chosen;
     for (const AssetFile &file : std::as_const(shareable))
         chosen.insert(file.id);
-    assign(m_files, shareable, Field::files);
-    assign(m_largeFiles, large, Field::largeFiles);
-    assign(m_selectedFileIds, chosen, Field::selectedFileIds);
+    m_notifier.assign(m_files, shareable, Field::files);
+    m_notifier.assign(m_largeFiles, large, Field::largeFiles);
+    m_notifier.assign(m_selectedFileIds, chosen, Field::selectedFileIds);
     setPhase(sharephase::Ready{});
 }
 
@@ -106,7 +97,7 @@ void AssetShareCoordinator::setSelected(bool selected, const AssetFile &file)
         chosen.insert(file.id);
     else
         chosen.remove(file.id);
-    assign(m_selectedFileIds, chosen, Field::selectedFileIds);
+    m_notifier.assign(m_selectedFileIds, chosen, Field::selectedFileIds);
 }
 
 bool AssetShareCoordinator::canCreate() const

@@ -2,6 +2,7 @@
 
 #include "api/assets/ExternalShareRecords.h"
 #include "base/async/Cancellation.h"
+#include "base/notify/FieldNotifier.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetFile.h"
 #include "models/assets/AssetShareExpiry.h"
@@ -183,8 +184,7 @@ Q_SIGNALS:
     void changed(AssetShareCoordinator::Field field);
 
 private:
-    template <typename T>
-    void assign(T &member, const T &value, Field field);
+    FieldNotifier<AssetShareCoordinator, Field> m_notifier{*this, &AssetShareCoordinator::changed};
     void setPhase(const Phase &phase);
 
     Choices currentChoices() const;

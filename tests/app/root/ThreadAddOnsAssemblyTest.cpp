@@ -14,6 +14,7 @@
 #include "tests/ui/SavedGrab.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Gate.h"
 #include "ui/cards/ArtifactCard.h"
 #include "ui/cards/PullRequestChecksRow.h"
 #include "ui/composer/GrowingTextEditor.h"
@@ -30,6 +31,7 @@
 #include "viewmodels/thread/EnhancedChatModel.h"
 #include "viewmodels/thread/EnhancedChatTimeline.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -62,9 +64,6 @@ protected:
         if (root && home) {
             EXPECT_TRUE(test::signOutOfDemoHome(*root));
         }
-        // A reload the finished turn started may still be on its way from the
-        // local backend; its answer must find the root alive.
-        QTest::qWait(300);
     }
 
     // Opens the demo agent's thread: its screen once its messages loaded.
@@ -226,6 +225,21 @@ TEST_F(ThreadAddOnsAssemblyTest, AnsweringTheAgentsQuestionGivesTheFocusBackToTh
             return !session || !session->isSending;
         }, 10s));
     }
+}
+
+// A turn's load of the thread's messages may still be on its way when the
+// root goes; the answer, released after, reaches nothing of it.
+TEST_F(ThreadAddOnsAssemblyTest, TheRootGoesWhileALoadOfTheThreadsMessagesIsOnItsWay)
+{
+    const QPointer<EnhancedChatView> screen = openAgentThread();
+    ASSERT_TRUE(screen);
+    const std::shared_ptr<fake::Gate> load = backend.on("GET", "/api/v1/threads/{thread_id}/messages").hold();
+    ASSERT_TRUE(send(*screen, QStringLiteral("Hello")));
+    ASSERT_TRUE(test::pumpUntil([&] { return load->hasArrived(); }, 10s));
+    EXPECT_TRUE(test::signOutOfDemoHome(*root));
+    root.reset();
+    load->release(fake::Reply::json(QJsonArray()));
+    test::pumpEvents();
 }
 
 } // namespace

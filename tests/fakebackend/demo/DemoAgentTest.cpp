@@ -511,20 +511,17 @@ protected:
             .toString();
     }
 
-    // The turn's state once it shows `status`, looked at every few
-    // milliseconds for at most a second (the agent's pace is 20 ms).
+    // The turn's state once it shows `status` (the agent's pace is 20 ms);
+    // a turn that never gets there fails the test at the deadline.
     QJsonObject awaitStatus(const QString &turnId, const QString &status)
     {
         QJsonObject state;
-        for (int look = 0; look < 200; ++look) {
+        const bool reached = test::pumpUntil([&] {
             state = stateOf(turnId);
-            if (state[QStringLiteral("status")].toString() == status)
-                return state;
-            QEventLoop loop;
-            QTimer::singleShot(5ms, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        ADD_FAILURE() << "the turn never became " << status.toStdString();
+            return state[QStringLiteral("status")].toString() == status;
+        });
+        if (!reached)
+            ADD_FAILURE() << "the turn never became " << status.toStdString();
         return state;
     }
 };

@@ -195,10 +195,14 @@ TEST_F(LocalAgentShellToolTest, ATimeLimitACancellationAndClosingTheToolEndTheCo
     EXPECT_EQ(timedOut.value(u"error"_s), u"Command exited with code 15"_s);
     EXPECT_LT(elapsed.elapsed(), 6000);
 
+    // Cancelled once the command runs, however long it took to start.
     CancellationSource source;
-    QTimer::singleShot(200ms, [&source] { source.cancel(); });
+    QCoro::Task<QJsonObject> cancelled =
+        tool->runShellExecute(QJsonObject{{u"command"_s, u"touch running; sleep 30"_s}}, source.token());
+    ASSERT_TRUE(test::pumpUntil([this] { return QFile::exists(allowed + u"/running"_s); }));
+    source.cancel();
     elapsed.restart();
-    EXPECT_EQ(execute(QJsonObject{{u"command"_s, u"sleep 30"_s}}, source.token()).value(u"exit_code"_s), 15);
+    EXPECT_EQ(test::runTask(std::move(cancelled), 10s).value(u"exit_code"_s), 15);
     EXPECT_LT(elapsed.elapsed(), 2000);
 
     QCoro::Task<QJsonObject> running =

@@ -688,12 +688,20 @@ TEST_F(HTTPTransportTest, AStreamDecodesAsItIsReadAndStopsAtItsLimit)
 
 TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
 {
-    // A byte every 20 ms keeps a 200 ms transfer timeout from ever firing;
-    // the whole body takes 1.2 s.
-    constexpr int kBytes = 60;
+    // A byte every 20 ms keeps a 400 ms transfer timeout from ever firing,
+    // however loaded the machine; the whole body takes 120 bytes, past the
+    // default deadline of five transfer timeouts. The server counts the
+    // bytes it sent, so what ended before the body could be complete is told
+    // by the count, not by a clock.
+    constexpr int kBytes = 120;
+    int bytesSent = 0;
     Reply trickle;
+    trickle.framing = Reply::Framing::chunked;
     for (int i = 0; i < kBytes; ++i)
-        trickle.parts.append({20ms, "x"});
+        trickle.parts.append({.delay = 20ms, .produce = [&bytesSent] {
+            ++bytesSent;
+            return std::optional<QByteArray>("x");
+        }});
     backend.on("GET", "/api/v1/trickle").always(trickle);
 
     const struct
@@ -709,8 +717,9 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        bytesSent = 0;
         HTTPRequest sent = request("GET", "/api/v1/trickle");
-        sent.transferTimeout = 200ms;
+        sent.transferTimeout = 400ms;
         sent.deadline = c.deadline;
         auto exchange = [&]() -> QCoro::Task<QByteArray> {
             if (!c.streamed)
@@ -720,13 +729,11 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
             co_await drain(*stream, body);
             co_return body;
         };
-        QElapsedTimer elapsed;
-        elapsed.start();
         if (c.completes) {
             EXPECT_EQ(runTask(exchange()), QByteArray(kBytes, 'x'));
         } else {
             EXPECT_EQ(transportErrorOf(exchange()), Code::timedOut);
-            EXPECT_LT(elapsed.elapsed(), 1200); // before the body could be complete
+            EXPECT_LT(bytesSent, kBytes); // before the body could be complete
         }
     }
 }

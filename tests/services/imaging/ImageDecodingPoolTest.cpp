@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace quorell;
 
 namespace {
 
-// Every worker of the shared pool waits until this goes.
+// Every worker of the shared pool waits until this goes. The workers share
+// the semaphores with it, so one that wakes, or starts, only after it went
+// still finds them.
 class SharedWorkersHeld
 {
 public:
@@ -27,19 +31,23 @@ public:
         : m_count(QThreadPool::globalInstance()->maxThreadCount())
     {
         for (int i = 0; i < m_count; ++i) {
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_release.acquire();
+            QThreadPool::globalInstance()->start([gate = m_gate] {
+                gate->started.release();
+                gate->release.acquire();
             });
         }
-        EXPECT_TRUE(m_started.tryAcquire(m_count, 5000)) << "the shared workers did not all start";
+        EXPECT_TRUE(m_gate->started.tryAcquire(m_count, 5000)) << "the shared workers did not all start";
     }
-    ~SharedWorkersHeld() { m_release.release(m_count); }
+    ~SharedWorkersHeld() { m_gate->release.release(m_count); }
 
 private:
+    struct Gate
+    {
+        QSemaphore started;
+        QSemaphore release;
+    };
     int m_count;
-    QSemaphore m_started;
-    QSemaphore m_release;
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 
 

@@ -21,7 +21,6 @@
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QObject>
@@ -190,13 +189,10 @@ TEST_F(DemoAgentTurnTest, WaitingTurnsAreListedAsTheClientRehydratesThem)
     }
     // Both wait after their first fact, a pause after the start.
     for (const QString &turnId : turnIds) {
-        for (int look = 0; look < 100; ++look) {
-            if (test::runTask(TurnsAPI::fetchTurnState(turnId, std::nullopt, *client)).status == QLatin1String("awaiting_user"))
-                break;
-            QEventLoop loop;
-            QTimer::singleShot(5ms, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        ASSERT_TRUE(test::pumpUntil([&] {
+            return test::runTask(TurnsAPI::fetchTurnState(turnId, std::nullopt, *client)).status
+                == QLatin1String("awaiting_user");
+        })) << turnId.toStdString();
     }
 
     const TurnsAPI::ActiveTurnListResponse active = test::runTask(chat->loadActiveTurns(demoTurnThread));

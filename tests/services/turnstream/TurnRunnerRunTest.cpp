@@ -147,14 +147,14 @@ TEST_F(TurnRunnerRunTest, FinishesAtTheSecondEndThatHeldATerminalSnapshot)
 
 TEST_F(TurnRunnerRunTest, ACancelledTransferEndsTheRunWithoutWaiting)
 {
-    // The token fires while the stream is open: the transfer fails as
-    // cancelled, and the run ends without a wait.
-    events.always(fake::Reply::eventStream({{0ms, test::replayedEvent()}, {2000ms, test::replayedEvent()}}));
+    // The token fires while the stream is open (its second event is an hour
+    // away): the transfer fails as cancelled, and the run ends without a wait.
+    events.always(fake::Reply::eventStream({{0ms, test::replayedEvent()}, {1h, test::replayedEvent()}}));
     const TurnRunner runner = fixture.runner();
     TurnRunner::RunCallbacks callbacks = fixture.callbacks();
     callbacks.onStreamOpened = [this] {
         fixture.calls << QStringLiteral("opened");
-        QTimer::singleShot(10ms, [this] { source.cancel(); });
+        QTimer::singleShot(0, [this] { source.cancel(); });
     };
     test::runTask(runner.run(runTurnId, runThreadId, std::move(callbacks), source.token()));
     EXPECT_EQ(fixture.calls, test::callLines({"opened"}));

@@ -14,7 +14,7 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingClipboard.h"
 #include "ui/message/MessageBubbleServices.h"
-#include "ui/message/MessageMediaCaches.h"
+#include "ui/message/MessageMedia.h"
 
 #include <QtCore/QList>
 #include <QtCore/QUrl>
@@ -67,12 +67,14 @@ public:
     MessageLinkSource links = liveMessageLinkSource(loader);
     MessageMediaCaches mediaCaches;
     // A test of real media emplaces its own.
-    std::optional<MessageMediaServices> media = MessageMediaServices{
-        .chatFileBytes = [](QString, CancellationToken) -> QCoro::Task<QByteArray> {
-            throw std::runtime_error("No chat files in this test.");
+    std::optional<MessageMedia> media = MessageMedia{
+        .services = MessageMediaServices{
+            .chatFileBytes = [](QString, CancellationToken) -> QCoro::Task<QByteArray> {
+                throw std::runtime_error("No chat files in this test.");
+            },
+            .signInEpoch = [] { return quint64(1); },
+            .temporaryFolder = QString(),
         },
-        .signInEpoch = [] { return quint64(1); },
-        .temporaryFolder = QString(),
         .caches = mediaCaches,
     };
     ThreadLinkCardsContext threadLinks;

@@ -1,6 +1,7 @@
 #include "ui/message/ThreadLinkCards.h"
 
 #include "base/error/AreaError.h"
+#include "tests/support/Async.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "ui/design/StonePalette.h"
@@ -123,7 +124,7 @@ TEST_F(ThreadLinkCardsTest, StoredAndFetchedThreadsGetCardsAndUnknownOnesLeaveNo
     ThreadLinkCards &cards = place(text);
     EXPECT_EQ(cards.threadIds().size(), 3); // the fourth link is beyond the limit
     EXPECT_TRUE(QTest::qWaitFor([this, &cards] { return cardsIn(cards).size() == 2; }));
-    QTest::qWait(0);
+    test::pumpEvents();
     // The stored thread is not fetched; the missing one is asked for and shows nothing.
     EXPECT_EQ(asked, (QList<QString>{kThreadCardMissing, kThreadCardRemote}));
 
@@ -153,7 +154,9 @@ TEST_F(ThreadLinkCardsTest, AThreadWhoseWyrleIsUnknownShowsNoCardUntilTheWyrleAr
 {
     ThreadLinkCards &cards = place(u"quorell://threads/"_qs + kThreadCardOrphan);
     EXPECT_TRUE(QTest::qWaitFor([this] { return asked.size() == 1; }));
-    QTest::qWait(10);
+    // The fetch answered at once: the cards are as they stay once the
+    // posted layout and deletions are through.
+    test::pumpEvents();
     EXPECT_TRUE(cardsIn(cards).isEmpty());
     EXPECT_EQ(cards.height(), 0);
 

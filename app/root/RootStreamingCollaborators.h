@@ -17,23 +17,23 @@ class ThreadService;
 class WaitingWork;
 class WorkspaceStore;
 
-// The streaming manager's collaborators while most services they stand for
-// are not built yet: the queue's calls go to the send queue once it is set
-// (made after the manager), the thread on screen is the app state's, the
-// away check and the reply notification offer are the push service's, no
-// composer send time is recorded and no skill exists; agent sends are
-// blocked while the provider readiness store says so. The thread service's calls go to the signed-in account's (while
-// nobody is signed in there are no saves, and the refreshes do nothing,
-// logged at debug level). The workspace reads go to the workspace store,
-// the waiting-work refresh to the waiting work, announcements to the
-// announcer, the signed-in user is currentUserId's, and the application's
-// state is the GUI application's. Each service's own work replaces its part here.
-class PendingStreamingCollaborators final : public StreamingCollaborators
+// The root's side of the streaming manager: the queue's calls go to the
+// send queue once it is set (made after the manager), the thread on screen
+// is the app state's, the away check and the reply notification offer are
+// the push service's, agent sends are blocked while the provider readiness
+// store says so, and the thread service's calls go to the signed-in
+// account's (while nobody is signed in there are no saves, and the
+// refreshes do nothing, logged at debug level). The workspace reads go to
+// the workspace store, the waiting-work refresh to the waiting work,
+// announcements to the announcer, the signed-in user is currentUserId's,
+// and the application's state is the GUI application's. No composer send
+// time is recorded and no skill is enabled.
+class RootStreamingCollaborators final : public StreamingCollaborators
 {
 public:
     // accountThreads: the signed-in account's thread service, none while signed out.
     // appState is read only after construction.
-    PendingStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
+    RootStreamingCollaborators(const WorkspaceStore &workspace, const AppState &appState, WaitingWork &waitingWork,
         AccessibilityAnnouncer &announcer, PushNotificationService &push, const ProviderReadinessStore &readiness,
         std::function<std::optional<QString>()> currentUserId,
         std::function<ThreadService *()> accountThreads);

@@ -1,4 +1,4 @@
-#include "app/PendingStreamingCollaborators.h"
+#include "app/root/RootStreamingCollaborators.h"
 
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
@@ -25,7 +25,7 @@ void streamingStepWithoutAccount(const char *step)
 
 } // namespace
 
-PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStore &workspace,
+RootStreamingCollaborators::RootStreamingCollaborators(const WorkspaceStore &workspace,
     const AppState &appState, WaitingWork &waitingWork, AccessibilityAnnouncer &announcer,
     PushNotificationService &push, const ProviderReadinessStore &readiness,
     std::function<std::optional<QString>()> currentUserId,
@@ -41,72 +41,72 @@ PendingStreamingCollaborators::PendingStreamingCollaborators(const WorkspaceStor
 {
 }
 
-bool PendingStreamingCollaborators::agentSendsBlocked() const
+bool RootStreamingCollaborators::agentSendsBlocked() const
 {
     return m_readiness.agentSendsBlocked();
 }
 
-std::optional<QString> PendingStreamingCollaborators::visibleThreadId() const
+std::optional<QString> RootStreamingCollaborators::visibleThreadId() const
 {
     return m_appState.visibleThreadId();
 }
 
-void PendingStreamingCollaborators::setSendQueue(SendQueue &queue)
+void RootStreamingCollaborators::setSendQueue(SendQueue &queue)
 {
     m_sendQueue = &queue;
 }
 
-void PendingStreamingCollaborators::continueQueueAfterTurn(ChatStreamingManager &,
+void RootStreamingCollaborators::continueQueueAfterTurn(ChatStreamingManager &,
     const std::shared_ptr<StreamingSession> &session, const QString &threadId)
 {
     if (m_sendQueue)
         m_sendQueue->continueQueueAfterTurn(session, threadId);
 }
 
-void PendingStreamingCollaborators::releaseSessionForQueue(ChatStreamingManager &,
+void RootStreamingCollaborators::releaseSessionForQueue(ChatStreamingManager &,
     const std::shared_ptr<StreamingSession> &session)
 {
     if (m_sendQueue)
         m_sendQueue->advanceQueueWhenOffscreen(session);
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
+QCoro::Task<void> RootStreamingCollaborators::requeueRefusedStart(ChatStreamingManager &, QueuedMessage message,
     std::shared_ptr<StreamingSession> session, QString threadId)
 {
     if (m_sendQueue)
         co_await m_sendQueue->requeueRefusedStart(std::move(message), std::move(session), std::move(threadId));
 }
 
-bool PendingStreamingCollaborators::applicationIsActive() const
+bool RootStreamingCollaborators::applicationIsActive() const
 {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-bool PendingStreamingCollaborators::wasAway(const QDateTime &at) const
+bool RootStreamingCollaborators::wasAway(const QDateTime &at) const
 {
     return m_push.finishedWhileAway(at);
 }
 
-void PendingStreamingCollaborators::offerReplyNotifications(const QString &agentName)
+void RootStreamingCollaborators::offerReplyNotifications(const QString &agentName)
 {
     m_push.offerNotifications(agentName);
 }
 
 // No composer records send times yet: the server keeps the draft.
-DraftsAPI::SentStamp PendingStreamingCollaborators::takeSentStamp(const QString &)
+DraftsAPI::SentStamp RootStreamingCollaborators::takeSentStamp(const QString &)
 {
     DraftsAPI::SentStamp stamp;
     stamp.keepDraft = true;
     return stamp;
 }
 
-std::optional<TaskHandle> PendingStreamingCollaborators::pendingClaudeSave(const QString &threadId) const
+std::optional<TaskHandle> RootStreamingCollaborators::pendingClaudeSave(const QString &threadId) const
 {
     ThreadService *const threads = m_accountThreads();
     return threads ? threads->pendingClaudeSave(threadId) : std::nullopt;
 }
 
-void PendingStreamingCollaborators::invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId)
+void RootStreamingCollaborators::invalidateThreadLists(const QString &uid, const std::optional<QString> &wyrleId)
 {
     if (ThreadService *const threads = m_accountThreads())
         threads->invalidateThreadLists(wyrleId, uid);
@@ -116,7 +116,7 @@ void PendingStreamingCollaborators::invalidateThreadLists(const QString &uid, co
 
 // The thread service's refreshes return at once and run in its own tasks,
 // coalesced and as the user signed in when they begin.
-QCoro::Task<void> PendingStreamingCollaborators::refreshWyrleThreadsAfterTurn(QString, QString wyrleId)
+QCoro::Task<void> RootStreamingCollaborators::refreshWyrleThreadsAfterTurn(QString, QString wyrleId)
 {
     if (ThreadService *const threads = m_accountThreads())
         threads->requestThreadListRefresh(wyrleId, std::nullopt);
@@ -125,7 +125,7 @@ QCoro::Task<void> PendingStreamingCollaborators::refreshWyrleThreadsAfterTurn(QS
     co_return;
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::refreshThreadMetadata(QString threadId)
+QCoro::Task<void> RootStreamingCollaborators::refreshThreadMetadata(QString threadId)
 {
     if (ThreadService *const threads = m_accountThreads())
         threads->requestThreadMetadataRefresh(std::nullopt, threadId);
@@ -134,7 +134,7 @@ QCoro::Task<void> PendingStreamingCollaborators::refreshThreadMetadata(QString t
     co_return;
 }
 
-QCoro::Task<void> PendingStreamingCollaborators::requestThreadMessagesRefresh(QString threadId)
+QCoro::Task<void> RootStreamingCollaborators::requestThreadMessagesRefresh(QString threadId)
 {
     if (ThreadService *const threads = m_accountThreads())
         threads->requestMessagesRefresh(std::nullopt, threadId);
@@ -143,36 +143,36 @@ QCoro::Task<void> PendingStreamingCollaborators::requestThreadMessagesRefresh(QS
     co_return;
 }
 
-QCoro::Task<QString> PendingStreamingCollaborators::enabledSkills(std::optional<QString>)
+QCoro::Task<QString> RootStreamingCollaborators::enabledSkills(std::optional<QString>)
 {
     co_return QString();
 }
 
-void PendingStreamingCollaborators::announce(const QString &text)
+void RootStreamingCollaborators::announce(const QString &text)
 {
     m_announcer.announce(text);
 }
 
-std::optional<QString> PendingStreamingCollaborators::wyrleIdForThread(const QString &threadId) const
+std::optional<QString> RootStreamingCollaborators::wyrleIdForThread(const QString &threadId) const
 {
     const QMap<QString, QString> byThread = m_workspace.wyrleIdByThreadId();
     const auto found = byThread.constFind(threadId);
     return found == byThread.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
-std::optional<QList<Role>> PendingStreamingCollaborators::rolesOfWyrle(const QString &wyrleId) const
+std::optional<QList<Role>> RootStreamingCollaborators::rolesOfWyrle(const QString &wyrleId) const
 {
     const auto found = m_workspace.rolesByWyrleId().constFind(wyrleId);
     return found == m_workspace.rolesByWyrleId().cend() ? std::nullopt : std::optional<QList<Role>>(*found);
 }
 
-std::optional<QString> PendingStreamingCollaborators::defaultWyrleId() const
+std::optional<QString> RootStreamingCollaborators::defaultWyrleId() const
 {
     const std::optional<Wyrle> wyrle = m_workspace.defaultWyrle();
     return wyrle ? std::optional<QString>(wyrle->id) : std::nullopt;
 }
 
-std::optional<Thread> PendingStreamingCollaborators::storedThread(const QString &threadId) const
+std::optional<Thread> RootStreamingCollaborators::storedThread(const QString &threadId) const
 {
     const std::optional<QString> wyrleId = wyrleIdForThread(threadId);
     if (!wyrleId)
@@ -184,7 +184,7 @@ std::optional<Thread> PendingStreamingCollaborators::storedThread(const QString 
     return std::nullopt;
 }
 
-QCoro::Task<bool> PendingStreamingCollaborators::refreshWaitingWork()
+QCoro::Task<bool> RootStreamingCollaborators::refreshWaitingWork()
 {
     return m_waitingWork.refresh();
 }

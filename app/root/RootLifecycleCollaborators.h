@@ -11,15 +11,15 @@ class LocalAgentService;
 class PushNotificationService;
 class WorkspaceStore;
 
-// The lifecycle actions' collaborators while most services they stand for
-// are not built yet: each such step does nothing (logged at debug level).
-// The streaming step goes to the streaming manager, the activity badge's
-// steps to the badge store, the push service's
-// permission and away steps to the push service, the bootstrap refresh to
-// the workspace store, the asset steps to the two reconciliation
-// coordinators, and the local agent's sync to the local agent service.
-// Each service's own work replaces its steps here with calls into it.
-class PendingLifecycleCollaborators final : public AppLifecycleCollaborators
+// The root's side of the lifecycle actions: the streaming step goes to the
+// streaming manager, the activity badge's steps to the badge store, the
+// push service's permission and away steps to the push service, the
+// bootstrap refresh to the workspace store, the asset steps to the two
+// reconciliation coordinators, and the local agent's sync to the local
+// agent service. The provider accounts refresh, the push presence and the
+// application badge have no owner here: they do nothing (logged at debug
+// level).
+class RootLifecycleCollaborators final : public AppLifecycleCollaborators
 {
 public:
     struct AssetReconciliation
@@ -28,7 +28,7 @@ public:
         AssetReconciliationCoordinator &defaultWyrleReseal;
     };
 
-    PendingLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+    RootLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
         PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
         LocalAgentService &localAgent);
 

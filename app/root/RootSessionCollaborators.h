@@ -16,25 +16,25 @@ class PushNotificationService;
 class WaitingWork;
 class WorkspaceStore;
 
-// The session's collaborators while most services they stand for are not
-// built yet: each such step does nothing (logged at debug level). The
-// workspace steps go to the workspace store, the waiting-work reset to the
-// waiting work, the provider readiness steps to the readiness store, the
-// streaming reset to the streaming manager, the place
-// flush to the place store, the onboarding flag, the sign-in epoch and the
-// sign-out reset to the app state (the reset also clears the in-app banners),
-// the activity badge's reset to the badge store (which resets the feature
-// stores it keeps in step), the send cache's clearing to that cache; the push
-// service closes its offer on an account change and knows when a sign-out
-// takes the device off; the local agent's steps go to the local agent
-// service. Each service's own work replaces its steps here with
-// calls into it.
-class PendingSessionCollaborators final : public SessionCollaborators
+// The root's side of a session change: each step goes to the object that
+// owns it. The workspace steps go to the workspace store, the waiting-work
+// reset to the waiting work, the provider readiness steps to the readiness
+// store, the streaming reset to the streaming manager, the place flush to
+// the place store, the onboarding flag, the sign-in epoch and the sign-out
+// reset to the app state (the reset also clears the in-app banners), the
+// activity badge's reset to the badge store (which resets the feature
+// stores it keeps in step), the send cache's clearing to that cache; the
+// push service closes its offer on an account change and knows when a
+// sign-out takes the device off; the local agent's steps go to the local
+// agent service. The presence report, the push device's disabling, the
+// provider account caches and the helper app's session end have no owner
+// here: they do nothing (logged at debug level).
+class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
     // resetStreaming empties the streaming manager for another account,
     // resetSendApps the connected-app send cache.
-    PendingSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
+    RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState, PlaceStore &placeStore,
                                 WaitingWork &waitingWork, ActivityBadgeStore &activityBadges,
                                 InAppNotificationStore &inAppNotifications, ProviderReadinessStore &readiness,
                                 PushNotificationService &push, LocalAgentService &localAgent,

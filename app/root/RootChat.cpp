@@ -1,0 +1,186 @@
+#include "app/root/RootChat.h"
+
+#include "app/root/RootObjects.h"
+#include "base/cache/ContentCacheRegistry.h"
+#include "base/time/Clock.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/attention/PushDeviceId.h"
+#include "services/auth/AuthService.h"
+#include "services/providers/ProviderReadinessStore.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+RootChat::RootChat(RootObjects &objects)
+    : root(objects)
+    , platform(objects.platform)
+    , session(objects.session)
+    , chat{{
+        .api = session.api,
+        .encryption = session.encryption,
+        .clock = platform.clock,
+        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+    }}
+    , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
+    , drafts{DraftSync::liveDependencies(session.api, platform.identity, *platform.userDefaults, platform.clock)}
+    , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
+        [this] { return backendUserId(session.auth); }, [this] { return session.accountThreads; }}
+    , streaming{ChatStreamingManager::liveDependencies(
+        {
+            .chat = chat,
+            .api = session.api,
+            .clock = platform.clock,
+            .collaborators = streamingCollaborators,
+            .runner =
+                {
+                    .chat = chat,
+                    .api = session.api,
+                    .encryption = session.encryption,
+                    .sharedSession = platform.transport,
+                    .info = *platform.info,
+                    .clock = platform.clock,
+                    .journeys = platform.journeys,
+                    .currentUserID = [this] { return platform.signedInFirebaseUserID(); },
+                    .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
+                },
+            .currentSignedInUserID = [this] { return platform.signedInFirebaseUserID(); },
+        },
+        platform.analytics,
+        {
+            .clock = platform.clock,
+            .appEnvironment = [this] { return currentAppEnvironment(*platform.info); },
+            .deviceAhead = [this] { return session.serverClock.deviceAhead(); },
+            .signedInUserId = [this] { return platform.signedInFirebaseUserID(); },
+            .recordEvidenceFromMessages =
+                [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID,
+                    const QDateTime &now) {
+                    ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages, backendUserId(session.auth),
+                        firebaseUserID, now);
+                },
+            .journeys = &platform.journeys,
+        })}
+    , automationAssets{
+        AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, platform.identity)}
+    , defaultWyrleReseal{
+        AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, platform.identity)}
+    , lifecycleCollaborators{streaming, session.workspace, session.push, session.activityBadges,
+        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent}
+    , lifecycleActions{lifecycleCollaborators, platform.clock}
+    , memoryProposals{{
+        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .loader = MemoryProposalStore::apiLoader(session.api),
+        .reviewer = MemoryProposalStore::apiReviewer(session.api),
+        .threadLoader = [this](QString threadId,
+                            QString accountId) { return session.fetchAccountThread(std::move(threadId), std::move(accountId)); },
+        .listedThreads = MemoryProposalStore::listedThreadsOf(session.workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    }}
+    , slackDrafts{{
+        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .loader = SlackDraftStore::apiLoader(session.api),
+        .answerer = SlackDraftStore::apiAnswerer(session.api),
+        .listedThreads = MemoryProposalStore::listedThreadsOf(session.workspace),
+        .wyrles = MemoryProposalStore::wyrlesOf(session.workspace),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    }}
+    , alongsideAnswers{{
+        .streaming = streaming,
+        .memoryProposals = memoryProposals,
+        .slackDrafts = slackDrafts,
+        .keyQuestions = session.keyQuestions,
+        .analytics = platform.analytics,
+        .clock = platform.clock,
+    }}
+    , alongsideSlot{
+        AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, session.keyQuestions)}
+    , deepLinkEnvironment(DeepLinkEnvironment::fromDevSlotText(platform.info->value(InfoKey::devSlot)))
+    , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
+    , appState{{
+        .journeys = platform.journeys,
+        .notifications = platform.notifications,
+        .drafts =
+            {
+                .serverDraftThreadIds = [this] { return drafts.serverDraftThreadIds(); },
+                .returnedDraftThreadIds = [this] { return streaming.records().returnedDrafts().keys(); },
+                .observe =
+                    [this](const QObject *context, std::function<void()> onChange) {
+                        QObject::connect(&drafts, &DraftSync::serverDraftThreadIdsChanged, context, onChange);
+                        QObject::connect(&streaming, &ChatStreamingManager::returnedDraftsChanged, context, onChange);
+                    },
+                .resetAll = [this] { drafts.reset(); },
+            },
+        .defaults = *platform.userDefaults,
+        .keyVerificationOperation = AppState::defaultKeyVerificationOperation(session.encryption),
+        .keyVerificationSessionReset = AppState::defaultKeyVerificationSessionReset(session.encryption),
+        .links =
+            {
+                .deepLinkEnvironment = deepLinkEnvironment,
+                .stagedInviteTokens = stagedInviteTokens,
+                .fetchThread = [this](QString threadId) { return session.fetchAccountThread(std::move(threadId)); },
+                .createThread =
+                    [this](QString wyrleId, std::optional<QString> agentId) {
+                        return session.createAccountThread(std::move(wyrleId), std::move(agentId));
+                    },
+                .restoreWorkspace = [this] { return session.workspace.restoreAndRefresh(); },
+                .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(session.workspace, std::move(wyrleId)); },
+                .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+                .acceptInvite = [this](QString token) { return session.collaboration.acceptInvite(std::move(token)); },
+                .openAcceptedInvite =
+                    [this](WyrleInvite invite, AppState &state) {
+                        return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);
+                    },
+                .startFeatureAttempt =
+                    [this](FeatureAction action, AnalyticsEntryPoint entryPoint) {
+                        return platform.analytics.startFeatureAttempt(action, entryPoint, std::nullopt);
+                    },
+                .commitFeatureAttempt = [this](const FeatureAttempt &attempt) { platform.analytics.commitFeatureAttempt(attempt); },
+                .finishFeatureAttempt =
+                    [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+                        std::optional<AnalyticsFailureCategory> category) {
+                        platform.analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
+                    },
+            },
+        .signOut =
+            {
+                .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
+                .resetLastVisits = [this] { session.lastVisits.reset(); },
+                .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
+                .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
+                .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },
+                .temporaryFolder = platform.folders.temporary,
+            },
+    }}
+    , inAppNotifications{{
+        .clock = platform.clock,
+        .appState = appState,
+        .analytics = platform.analytics,
+        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .fetchThread = [this](QString threadId, QString accountId) {
+            return session.fetchAccountThread(std::move(threadId), std::move(accountId));
+        },
+        .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
+        .deviceId = [this] { return pushDeviceId(QSysInfo::machineHostName(), deepLinkEnvironment.devSlot); },
+        // No delivered notification is kept per request, so none is cleared.
+        .clearDeliveredNotifications = [](QString, QString) {},
+        .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },
+    }}
+    , qaDiagnostics{{
+        .appState = appState,
+        .info = *platform.info,
+        .clock = platform.clock,
+        .clipboard = platform.clipboard,
+        .observationLog =
+            [this](const QString &threadId) { return std::shared_ptr<const QAObservationLog>(streaming.qaLog(threadId)); },
+    }}
+{
+}
+
+
+
+} // namespace quorell

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/lifecycle/AppLifecycleLiveActions.h"
+#include "app/root/RootLifecycleCollaborators.h"
+#include "app/root/RootStreamingCollaborators.h"
+#include "models/navigation/DeepLinkTarget.h"
+#include "services/activity/AlongsideApprovalAnswers.h"
+#include "services/appstate/AppState.h"
+#include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
+#include "services/appstate/TaskOpenRequests.h"
+#include "services/assets/AssetReconciliationCoordinator.h"
+#include "services/attention/InAppNotificationStore.h"
+#include "services/chat/ChatMessageCacheHooks.h"
+#include "services/chat/ChatService.h"
+#include "services/diagnostics/QADiagnosticsCopy.h"
+#include "services/drafts/DraftSync.h"
+#include "services/memory/MemoryProposalStore.h"
+#include "services/slack/SlackDraftStore.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
+
+#include <memory>
+
+namespace quorell {
+
+struct RootObjects;
+struct RootPlatform;
+struct RootSession;
+
+// The conversations: the chat service, the drafts, the streaming manager and
+// the lifecycle actions over it, the approvals beside a conversation, the
+// app state every screen reads, the in-app notifications and the QA
+// diagnostics copy.
+struct RootChat final
+{
+    explicit RootChat(RootObjects &objects);
+    RootChat(const RootChat &) = delete;
+    RootChat &operator=(const RootChat &) = delete;
+
+    // The whole root, whose later groups are reached only once every group
+    // was made, and the groups made before this one.
+    RootObjects &root;
+    RootPlatform &platform;
+    RootSession &session;
+    // The one road to a thread's conversation, and the thread screens'
+    // message cache in the workspace store.
+    ChatService chat;
+    ChatMessageCacheHooks chatMessageCache;
+    // Every composer's unsent text, and the threads that have a server draft.
+    DraftSync drafts;
+    RootStreamingCollaborators streamingCollaborators;
+    // Every running turn of the app.
+    ChatStreamingManager streaming;
+    // What the lifecycle actions run on, and the actions themselves, whose tasks
+    // end before the objects they reach.
+    // The two reconciliation actions over the signed-in user's assets.
+    AssetReconciliationCoordinator automationAssets;
+    AssetReconciliationCoordinator defaultWyrleReseal;
+    RootLifecycleCollaborators lifecycleCollaborators;
+    AppLifecycleLiveActions lifecycleActions;
+    // The memory proposals and Slack reply drafts waiting for the user's
+    // answer; emptied for another account.
+    MemoryProposalStore memoryProposals;
+    SlackDraftStore slackDrafts;
+    // How every approval beside a conversation is answered, and what its
+    // card says of a failed answer.
+    AlongsideApprovalAnswers alongsideAnswers;
+    AlongsideApprovalsSlotModel alongsideSlot;
+    // Which schemes this build's links use; read once from the Info keys.
+    const DeepLinkEnvironment deepLinkEnvironment;
+    // An invitation link's token, kept until it is accepted or dismissed.
+    std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens;
+    // The task each wyrle's task page should open.
+    TaskOpenRequests taskOpenRequests;
+    // What every screen reads: selections, the thread on screen, pending
+    // links, drafts, the account key's state. The workspace store, the
+    // session and the streaming collaborators above reach it only later.
+    AppState appState;
+    // Requests that wait for the user while the app is in front, as banners
+    // bound to the account they were shown for.
+    InAppNotificationStore inAppNotifications;
+    // What a tester copies from the Debug menu.
+    QADiagnosticsCopy qaDiagnostics;
+};
+
+} // namespace quorell

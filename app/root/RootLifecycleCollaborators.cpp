@@ -1,0 +1,86 @@
+#include "app/root/RootLifecycleCollaborators.h"
+
+#include "localagent/service/LocalAgentService.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/activity/ActivityBadgeStore.h"
+#include "services/assets/AssetReconciliationCoordinator.h"
+#include "services/notifications/PushNotificationService.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/workspace/WorkspaceStore.h"
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcLifecycle, "lifecycle")
+
+void lifecycleStepWithoutOwner(const char *step)
+{
+    qCDebug(lcLifecycle, "%s: skipped", step);
+}
+
+} // namespace
+
+RootLifecycleCollaborators::RootLifecycleCollaborators(ChatStreamingManager &streaming, WorkspaceStore &workspace,
+    PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
+    LocalAgentService &localAgent)
+    : m_streaming(streaming)
+    , m_workspace(workspace)
+    , m_push(push)
+    , m_activityBadges(activityBadges)
+    , m_assets(assets)
+    , m_localAgent(localAgent)
+{
+}
+
+QCoro::Task<void> RootLifecycleCollaborators::refreshAllProviderAccounts(CancellationToken)
+{
+    lifecycleStepWithoutOwner("provider accounts refresh");
+    co_return;
+}
+
+void RootLifecycleCollaborators::pushRequestPermissionAndRegister(bool prompt)
+{
+    m_push.registerForPushNotifications(prompt);
+}
+
+void RootLifecycleCollaborators::pushNoteAppReturned(const QDateTime &now) { m_push.noteAppReturned(now); }
+void RootLifecycleCollaborators::pushSetForegroundPresence(bool) { lifecycleStepWithoutOwner("push presence"); }
+void RootLifecycleCollaborators::pushReportBackgroundPresence() { lifecycleStepWithoutOwner("push presence"); }
+void RootLifecycleCollaborators::pushNoteAppLeftForeground() { m_push.noteAppLeftForeground(); }
+void RootLifecycleCollaborators::activityBadgeStartPolling() { m_activityBadges.startPolling(); }
+
+QCoro::Task<void> RootLifecycleCollaborators::activityBadgePerformRefresh()
+{
+    co_await m_activityBadges.performRefresh(false);
+}
+
+void RootLifecycleCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
+void RootLifecycleCollaborators::activityBadgeStopPolling() { m_activityBadges.stopPolling(); }
+
+void RootLifecycleCollaborators::localAgentScheduleSync() { m_localAgent.scheduleSync(); }
+
+void RootLifecycleCollaborators::streamingReconcileAllSessions() { m_streaming.reconcileStreamingSessions(); }
+
+QCoro::Task<bool> RootLifecycleCollaborators::workspaceRefreshBootstrap(CancellationToken token)
+{
+    return m_workspace.refreshBootstrap(std::move(token));
+}
+
+void RootLifecycleCollaborators::clearApplicationBadge() { lifecycleStepWithoutOwner("application badge"); }
+
+void RootLifecycleCollaborators::automationAssetsReconcile(const QString &firebaseSessionID)
+{
+    m_assets.automation.reconcile(firebaseSessionID);
+}
+
+void RootLifecycleCollaborators::automationAssetsCancel() { m_assets.automation.cancel(); }
+
+void RootLifecycleCollaborators::defaultWyrleResealReconcile(const QString &firebaseSessionID)
+{
+    m_assets.defaultWyrleReseal.reconcile(firebaseSessionID);
+}
+
+void RootLifecycleCollaborators::defaultWyrleResealCancel() { m_assets.defaultWyrleReseal.cancel(); }
+
+} // namespace quorell

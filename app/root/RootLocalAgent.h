@@ -1,0 +1,56 @@
+#pragma once
+
+#include "localagent/dispatch/LocalAgentToolServing.h"
+#include "localagent/hermes/HermesLocalRunRecords.h"
+#include "localagent/openclaw/OpenClawGatewayDeviceIdentityStore.h"
+#include "localagent/runtimes/ClaudeAgentTools.h"
+#include "localagent/runtimes/HermesLocalRuns.h"
+#include "localagent/runtimes/LocalRuntimeRoutes.h"
+#include "localagent/shell/LocalAgentShellTool.h"
+#include "services/learning/CloudAwareLearningLayer.h"
+#include "services/learning/LearningPersistenceController.h"
+#include "services/skills/SkillSyncManager.h"
+
+namespace quorell {
+
+struct RootObjects;
+struct RootPlatform;
+struct RootSession;
+struct RootChat;
+
+// What this computer serves as a local agent: the shell tool, the learning
+// store and the skills, the Claude and Hermes runtimes, their routes, and the
+// tool serving every call goes to.
+struct RootLocalAgent final
+{
+    explicit RootLocalAgent(RootObjects &objects);
+    RootLocalAgent(const RootLocalAgent &) = delete;
+    RootLocalAgent &operator=(const RootLocalAgent &) = delete;
+
+    // The whole root, whose later groups are reached only once every group
+    // was made, and the groups made before this one.
+    RootObjects &root;
+    RootPlatform &platform;
+    RootSession &session;
+    RootChat &chats;
+    // What the local agent serves: the shell tool over the granted folders,
+    // the learning store with the history of the calls and the agents'
+    // skills, the runtimes, and the serving every tool call goes to.
+    LocalAgentShellTool shellTool;
+    LearningPersistenceController learningStore;
+    CloudAwareLearningLayer learning;
+    SkillSyncManager skills;
+    // Claude turns run in the helper app, whose "helper.json" lies in the
+    // app's data folder.
+    ClaudeAgentTools claudeAgents;
+    // The Hermes runs relayed from here; their endpoints are kept in the
+    // secret store so a relaunch takes them up again.
+    HermesLocalRunRecords hermesLocalRunRecords;
+    HermesLocalRuns hermesLocalRuns;
+    LocalRuntimeRoutes localAgentRoutes;
+    // This computer's device identity towards OpenClaw gateways, made on first use.
+    OpenClawGatewayDeviceIdentityStore openClawIdentities;
+    LocalAgentToolServing localAgentTools;
+};
+
+} // namespace quorell

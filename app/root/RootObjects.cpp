@@ -1,0 +1,94 @@
+#include "app/root/RootObjects.h"
+
+#include "app/AppStartUp.h"
+#include "base/async/Guarded.h"
+#include "services/voice/VoiceCaptureService.h"
+
+#include <QtWidgets/QWidget>
+
+namespace quorell {
+
+namespace {
+
+// Voice notes a previous run recorded and never uploaded: a launch must not
+// fail for a file it could not remove, so that is only logged.
+void removeVoiceNotesLeftIn(const QString &temporaryFolder)
+{
+    try {
+        VoiceCaptureService::removeLeftoverRecordings(temporaryFolder);
+    } catch (...) {
+        reportEscapedError(std::current_exception(), QStringLiteral("the removal of leftover voice notes"));
+    }
+}
+
+} // namespace
+
+std::optional<QString> backendUserId(const AuthService &auth)
+{
+    if (!auth.currentUser())
+        return std::nullopt;
+    return auth.currentUser()->id;
+}
+
+// Stand-in for the role service until it exists: the wyrle's agents as the
+// workspace store holds them.
+QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId)
+{
+    co_return workspace.rolesByWyrleId().value(wyrleId);
+}
+
+// A badge refresh for whoever waits only for its end, not for its outcome.
+QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force)
+{
+    co_await badges.refresh(force);
+}
+
+RootObjects::RootObjects(AppRoot::Platform given)
+    : platform(*this, std::move(given))
+    , session(*this)
+    , chats(*this)
+    , agents(*this)
+    , screens(*this)
+{
+    platform.activity.followApplication();
+    // A session the keyring refused is kept as soon as the keyring works again.
+    platform.keyring.setAfterWorking([this] {
+        if (platform.identity.sessionKeepingFailure())
+            platform.sessionKeepingRetries.startLater([this](CancellationToken) { return platform.identity.keepSessionAgain(); });
+    });
+    removeVoiceNotesLeftIn(platform.folders.temporary);
+    chats.streamingCollaborators.setSendQueue(screens.sendQueue);
+    platform.journeys.setVisibleThread([this] { return chats.appState.visibleThreadId(); });
+    if (screens.isTestHost) {
+        // Under a test host the window stays empty and nothing starts.
+        screens.mainWindow.setCentralWidget(new QWidget);
+    } else {
+        AppStartUp{.journeys = platform.journeys, .analyticsClient = platform.analyticsClient, .temporaryFolder = platform.folders.temporary}
+            .run();
+        screens.makeRootContent();
+        screens.makeMenusAndWindows();
+    }
+    // Whoever signs in sees their workspace: the snapshot first, then
+    // the bootstrap, else the wyrle list.
+    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &screens.mainWindow, [this] {
+        if (session.auth.firebaseSessionID())
+            screens.workspaceLoads.startLater([this](CancellationToken token) { return session.workspace.restoreAndRefresh(token); });
+    });
+    // What waits for the answer of whoever signs in, loaded once; the
+    // approvals host reloads proposals and drafts as turns finish.
+    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &screens.mainWindow, [this] {
+        if (!session.auth.firebaseSessionID())
+            return;
+        screens.workspaceLoads.startLater([this](CancellationToken) { return chats.memoryProposals.refresh(); });
+        screens.workspaceLoads.startLater([this](CancellationToken) { return chats.slackDrafts.refresh(); });
+    });
+    // The draft marks and unsent texts of one account are nobody else's.
+    QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.drafts, [this] { chats.drafts.reset(); });
+    // Nor are their memory proposals and Slack drafts.
+    QObject::connect(&session.currentAccount, &CurrentAccount::changed, &chats.memoryProposals, [this] {
+        chats.memoryProposals.reset();
+        chats.slackDrafts.reset();
+    });
+}
+
+} // namespace quorell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/AppRoot.h"
+#include "app/root/RootChat.h"
+#include "app/root/RootLocalAgent.h"
+#include "app/root/RootPlatform.h"
+#include "app/root/RootScreens.h"
+#include "app/root/RootSession.h"
+
+namespace quorell {
+
+// The root's objects in five groups, each made after the ones it uses and
+// destroyed in the reverse order; a group reaches a later one only through
+// callables that run once every group was made. The account's objects go
+// with the screens (the teardown among them signs out), before the groups
+// they use.
+struct RootObjects final
+{
+    explicit RootObjects(AppRoot::Platform given);
+    RootObjects(const RootObjects &) = delete;
+    RootObjects &operator=(const RootObjects &) = delete;
+
+    RootPlatform platform;
+    RootSession session;
+    RootChat chats;
+    RootLocalAgent agents;
+    RootScreens screens;
+};
+
+// The backend's id of the user the session adopted; none while signed out.
+std::optional<QString> backendUserId(const AuthService &auth);
+
+// Stand-in for the role service until it exists: the wyrle's agents as the
+// workspace store holds them.
+QCoro::Task<QList<Role>> storedWyrleRoles(const WorkspaceStore &workspace, QString wyrleId);
+
+// A badge refresh for whoever waits only for its end, not for its outcome.
+QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force);
+
+} // namespace quorell

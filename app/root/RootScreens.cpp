@@ -1,0 +1,601 @@
+#include "app/root/RootScreens.h"
+
+#include "api/assets/AssetsAPI.h"
+#include "api/tasks/TaskMentionsAPI.h"
+#include "app/ChatViewModelFactory.h"
+#include "app/diagnostics/CopyQADiagnosticsAction.h"
+#include "app/root/HomeView.h"
+#include "app/root/RootObjects.h"
+#include "app/root/RootView.h"
+#include "localagent/files/FileAccessManager.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/activity/ActivityBadgeStore.h"
+#include "services/activity/AlongsideApprovals.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/appstate/AppState.h"
+#include "services/assets/AssetFileLoading.h"
+#include "services/assets/AssetLibraryNotifications.h"
+#include "services/auth/AuthService.h"
+#include "services/changefeed/ChangeFeedLive.h"
+#include "services/notifications/PushNotificationService.h"
+#include "services/streaming/ChatStreamingManager.h"
+#include "services/threadexport/ThreadMarkdownExportCoordinator.h"
+#include "services/threads/ThreadService.h"
+#include "services/upload/UploadService.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "ui/attention/InAppNotificationOverlay.h"
+#include "ui/cards/AlongsideApprovalsSlot.h"
+#include "ui/design/TypographyKeyedHost.h"
+#include "ui/design/TypographyManager.h"
+#include "ui/focus/EnvironmentValues.h"
+#include "ui/message/MessageBubbleServices.h"
+#include "ui/message/NotificationAskLine.h"
+#include "ui/shell/KeyExportCommand.h"
+#include "ui/shell/KeyFileDialogs.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/signin/ForgotPasswordView.h"
+#include "ui/signin/OnboardingFlowView.h"
+#include "ui/signin/SessionKeepingNotice.h"
+#include "ui/signin/SignedOutView.h"
+#include "viewmodels/activity/ActivityModel.h"
+#include "viewmodels/approvals/AlongsideApprovalsHost.h"
+#include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
+#include "viewmodels/signin/SessionKeepingModel.h"
+
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtGui/QAction>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcRoot, "root")
+
+// A thread's participants through the signed-in account's thread service;
+// fails while nobody is signed in.
+QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(ThreadService *threads, QString threadId, bool force,
+    CancellationToken token)
+{
+    if (!threads)
+        throw std::runtime_error("nobody is signed in");
+    co_return co_await threads->listParticipants(std::move(threadId), force, std::move(token));
+}
+
+// A file uploaded through the signed-in account's upload service; refused
+// like an upload whose user is no longer signed in while nobody is.
+QCoro::Task<FileAttachmentDetail> accountUpload(UploadService *uploads, QByteArray data, QString fileName,
+    QString mimeType, QString firebaseUserId, CancellationToken token)
+{
+    if (!uploads)
+        throw APIError(apierror::NoAuthToken{});
+    co_return co_await uploads->uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
+        std::move(firebaseUserId), std::move(token));
+}
+
+} // namespace
+
+RootScreens::RootScreens(RootObjects &objects)
+    : root(objects)
+    , platform(objects.platform)
+    , session(objects.session)
+    , chats(objects.chats)
+    , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
+    , workspaceEvents{session.api}
+    , sendQueue{{
+        .manager = chats.streaming,
+        .sendVoiceEvent =
+            [this](QString threadId, QString audioFileId, QString firebaseUserID) {
+                return workspaceEvents.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
+            },
+    }}
+    , assetDownloader{{
+        .transport = platform.transport,
+        .client = session.api,
+        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .authorizedRequest =
+            [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                return session.api.authorizedRequest(spec, uid);
+            },
+        .temporaryFolder = platform.folders.temporary,
+    }}
+    , assetDownloads{session.api, assetDownloader}
+    , assetLibrary{session.api, assetDownloads}
+    , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
+    , assetSearchIndex{AssetFileLoading::live(session.api)}
+    , assetAvailability{session.encryption}
+    , wyrleSendApps{{
+        .load = WyrleSendApps::liveLoader(session.api),
+        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .wyrles = [this] { return session.workspace.wyrles(); },
+        .bus = platform.notifications,
+    }}
+    , assetCards{
+        .fetchAsset = [this](QString assetId,
+                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
+        .availability = assetAvailability,
+        .library = assetLibrary,
+        .sendApps = wyrleSendApps,
+        .analytics = platform.analytics,
+        .clipboard = platform.clipboard,
+        .bus = platform.notifications,
+        .announcer = platform.announcer,
+        .currentUserId = [this] { return backendUserId(session.auth); },
+        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .wyrles = [this] { return session.workspace.wyrles(); },
+    }
+    , pendingShellServices{session.api, [this] { return platform.signedInFirebaseUserID(); }}
+    , accountTeardown{session.currentAccount}
+    , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
+{
+}
+
+void RootScreens::makeRootContent()
+{
+    // A typography change makes the whole content anew, so every font is read again.
+    mainWindow.setCentralWidget(new TypographyKeyedHost(platform.typography, [this] { return makeRootView(); }));
+    makeRootReactions();
+}
+
+QWidget *RootScreens::makeRootView()
+{
+    return new RootView({
+        .content = {
+            .inputs = [this] { return rootRouteInputs(); },
+            .requiresAppUpdate = [this] { return session.workspace.requiresAppUpdate(); },
+            .updateNotice = platform.updateNotice,
+            .firebaseSessionID = [this] { return session.auth.firebaseSessionID(); },
+            .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
+                handleFirebaseSessionChange(sessionId);
+            },
+            .makeMainContent =
+                [this](QWidget *parent) {
+                    auto *home = new HomeView(homeDependencies(),
+                        [this](HomeController &home, QWidget *layoutParent) {
+                            return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
+                        },
+                        parent);
+                    applyAlongsideApprovalsHost(*home);
+                    return home;
+                },
+            .makeKeySync = [this](const KeyVerificationStatus &status,
+                               QWidget *parent) { return new KeySyncView(keySyncDependencies(), chooseKeyFileToOpen, status, parent); },
+            .makeSettingUpWorkspace =
+                [this](bool failed, QWidget *parent) {
+                    return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
+                },
+            .makeOnboarding = [this](QWidget *parent) { return new OnboardingFlowView(onboardingServices(), parent); },
+        },
+        .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
+        .observe = [this](const QObject *context, std::function<void()> onChange) {
+            observeRootRoute(context, onChange);
+            QObject::connect(&session.workspace, &WorkspaceStore::minimumBuildChanged, context, onChange);
+            QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+        },
+        .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
+    });
+}
+
+SignInScreenServices RootScreens::signInScreenServices()
+{
+    SignInScreenServices services{.auth = session.auth, .analytics = platform.analytics, .announcer = platform.announcer};
+    services.makeForgotPassword = [this](QWidget *parent) {
+        return new ForgotPasswordView(session.auth, platform.analytics, platform.announcer, parent);
+    };
+    return services;
+}
+
+OnboardingServices RootScreens::onboardingServices()
+{
+    return {.auth = session.auth,
+        .appState = chats.appState,
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .api = session.api,
+        .readiness = session.readiness};
+}
+
+KeySyncModel::Dependencies RootScreens::keySyncDependencies()
+{
+    return {
+        .performKeyVerification = [this](KeyVerificationAction action) {
+            return chats.appState.performKeyVerification(action);
+        },
+        .signOut = [this] { return session.auth.signOut(); },
+        .supportMailLink = platform.supportMail,
+        .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
+        .checkKeyFile = [this](QString path) { return session.keyTransfer.checkKeyFile(std::move(path), {}); },
+        .importKey = [this](QString path, QString passphrase) {
+            return session.keyTransfer.importKey(std::move(path), std::move(passphrase), {});
+        },
+    };
+}
+
+SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencies()
+{
+    return {
+        .refreshBootstrap = [this](CancellationToken token) { return session.workspace.refreshBootstrap(std::move(token)); },
+        .isWorkspaceReady = [this] { return session.workspace.isWorkspaceReady(); },
+        .bootstrapFailed = [this] { return session.workspace.bootstrapFailed(); },
+        .isRefreshing = [this] { return session.workspace.isRefreshing(); },
+        .observeRefreshing = [this](const QObject *context, std::function<void()> onChange) {
+            QObject::connect(&session.workspace, &WorkspaceStore::isRefreshingChanged, context, std::move(onChange));
+        },
+        .signOut = [this] { return session.auth.signOut(); },
+        .announcer = platform.announcer,
+    };
+}
+
+void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
+{
+    auto *host = new AlongsideApprovalsHost(AlongsideApprovalsHost::live(chats.streaming, chats.alongsideAnswers, session.workspace,
+                                                chats.memoryProposals, chats.slackDrafts, session.keyQuestions, platform.runLoop, platform.clock),
+        &home);
+    setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
+    setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home, QPointer<AlongsideApprovalsSlotModel>(&chats.alongsideSlot));
+    host->sync();
+}
+
+void RootScreens::makeRootReactions()
+{
+    rootReactions.emplace(AppRootReactions::Dependencies{
+        .firebaseSessionID = [this] { return session.auth.firebaseSessionID(); },
+        .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
+        .isWorkspaceReady = [this] { return session.workspace.isWorkspaceReady(); },
+        .isKeyVerified =
+            [this] { return chats.appState.keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr; },
+        .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
+            handleFirebaseSessionChange(sessionId);
+        },
+        .noteScenePhaseChange = [this](ScenePhase oldPhase, ScenePhase newPhase,
+                                    const QDateTime &at) { session.lastVisits.noteScenePhaseChange(oldPhase, newPhase, at); },
+        .flushDrafts = [this] { reactionTasks.startLater([this](CancellationToken) { return chats.drafts.flushAll(); }); },
+        // Stand-in until the Slack answers store exists: nothing to renew.
+        .renewSlackAnswersIfDue = [] { qCDebug(lcRoot, "Slack answers renewal: not built yet"); },
+        .installChangeFeedEligibilityMonitor = [this] { session.changeFeed.activate(); },
+        .executor = [this] { return chats.lifecycleActions.executor(); },
+        .clock = platform.clock,
+        .scenePhase = scenePhaseOf(QGuiApplication::applicationState()),
+    });
+    AppRootReactions &reactions = *rootReactions;
+    QObject::connect(&mainWindow, &MainWindow::firstShown, &mainWindow, [&reactions] { reactions.rootAppeared(); });
+    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &mainWindow,
+        [&reactions] { reactions.firebaseSessionChanged(); });
+    QObject::connect(&chats.appState, &AppState::changed, &mainWindow, [&reactions](AppState::Field field) {
+        if (field == AppState::Field::keyVerificationStatus)
+            reactions.keyVerificationChanged();
+    });
+    QObject::connect(&session.workspace, &WorkspaceStore::isWorkspaceReadyChanged, &mainWindow,
+        [&reactions] { reactions.workspaceReadinessChanged(); });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &mainWindow,
+        [&reactions](Qt::ApplicationState state) { reactions.scenePhaseChanged(scenePhaseOf(state)); });
+}
+
+HomeController::Dependencies RootScreens::homeDependencies()
+{
+    const PendingShellServices &pending = pendingShellServices;
+    return {
+        .appState = chats.appState,
+        .workspace = session.workspace,
+        .placeStore = session.placeStore,
+        .visits = session.lastVisits,
+        .clock = platform.clock,
+        .journeys = platform.journeys,
+        .analytics = platform.analytics,
+        .notifications = platform.notifications,
+        .announcer = platform.announcer,
+        .taskOpenRequests = chats.taskOpenRequests,
+        .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
+            .chat = chats.chat,
+            .clipboard = platform.clipboard,
+            .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+            .currentUser = [this] { return session.auth.currentUser(); },
+            .loadRoles = [&pending](QString wyrleId,
+                             CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
+            .loadMembers =
+                [this](QString wyrleId, CancellationToken token) {
+                    return session.collaboration.members(std::move(wyrleId), false, std::move(token));
+                },
+        }),
+        .signedInUserId = [this] { return platform.signedInFirebaseUserID(); },
+        .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
+        .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
+        .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
+        .listProviderAccounts = [&pending](CancellationToken token) { return pending.listProviderAccounts(std::move(token)); },
+        .loadRoles = [&pending](QString wyrleId,
+                         CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
+        .fetchRole = [&pending](QString roleId,
+                         CancellationToken token) { return pending.fetchRole(std::move(roleId), std::move(token)); },
+        .fetchAsset = &PendingShellServices::fetchAsset,
+        .moveOmbry = &PendingShellServices::moveOmbry,
+        .markActivityOpened = [this] { session.activityBadges.markLatestActivitySeen(); },
+        .invalidateMemoryPages = &PendingShellServices::invalidateMemoryPages,
+        .loadMemoryPages = &PendingShellServices::loadMemoryPages,
+        .openSettingsWindow = [this] { showSettingsWindow(); },
+    };
+}
+
+DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
+{
+    return {
+        .refreshThreadList = [this](const QString &wyrleId) {
+            if (ThreadService *const threads = session.accountThreads)
+                threads->requestThreadListRefresh(wyrleId, std::nullopt);
+        },
+        .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+            chats.appState.handleDeepLink(url, entryPoint);
+        },
+        .localAgent = &session.localAgent,
+        .threadScreens = threadScreenServices(),
+        .workTraces = &chats.streaming,
+        .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
+            .auth = session.auth, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+            .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
+            .accountThreads = [this] { return session.accountThreads; },
+            .firebaseUserId = [this] { return platform.signedInFirebaseUserID(); },
+            .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+            .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles; },
+            .uploadFile = accountUploadFile()},
+        .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
+            .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
+            .sharedProposals = session.sharedProposals},
+        .activity = activityPaneServices(),
+    };
+}
+
+ActivityPaneServices RootScreens::activityPaneServices()
+{
+    ActivityPageServices page;
+    page.makeModel = [this](QObject *parent) {
+        ActivityModel::LiveServices live{.streaming = chats.streaming, .waiting = session.waitingWork,
+            .memoryProposals = chats.memoryProposals, .slackDrafts = chats.slackDrafts, .sharedProposals = session.sharedProposals,
+            .keyQuestions = session.keyQuestions, .answers = chats.alongsideAnswers, .announcer = platform.announcer,
+            .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat, .auth = session.auth,
+            .readiness = session.readiness, .changeFeed = session.changeFeed,
+            .currentUserID = [this] { return platform.signedInFirebaseUserID(); },
+            .fetchThread = [this](QString threadId, QString userId) {
+                return session.fetchAccountThread(std::move(threadId), std::move(userId));
+            }};
+        return new ActivityModel(ActivityModel::liveDependencies(live), parent);
+    };
+    page.wyrles = [this] { return session.workspace.wyrles(); };
+    page.recentThreads = [this] { return session.workspace.recentThreads(); };
+    page.wyrleThreads = [this](const QString &wyrleId) { return session.workspace.threadsByWyrleId().value(wyrleId); };
+    page.observeWorkspace = [this](QObject *receiver, std::function<void()> redraw) {
+        QObject::connect(&session.workspace, &WorkspaceStore::wyrlesChanged, receiver, redraw);
+        QObject::connect(&session.workspace, &WorkspaceStore::recentThreadsChanged, receiver, redraw);
+        QObject::connect(&session.workspace, &WorkspaceStore::lastFetchedAtChanged, receiver, redraw);
+    };
+    page.analytics = &platform.analytics;
+    page.announcer = &platform.announcer;
+    page.clock = &platform.clock;
+    page.currentUserId = [this] { return platform.signedInFirebaseUserID(); };
+    page.sessionUserId = [this]() -> std::optional<QString> {
+        return session.auth.currentUser() ? std::optional<QString>(session.auth.currentUser()->id) : std::nullopt;
+    };
+    page.markShownActivitySeen = [this](const ActivityResponse &shown) {
+        session.activityBadges.markShownActivitySeen(shown);
+    };
+    page.fetchThread = [this](QString threadId, std::optional<QString> userId) {
+        return session.fetchAccountThread(std::move(threadId), std::move(userId));
+    };
+    page.markThreadRead = [this](QString threadId, QString userId) {
+        return session.activityService.markThreadRead(std::move(threadId), std::move(userId));
+    };
+    page.proposalTitle = [this](const QString &threadId) { return session.sharedProposals.proposalTitle(threadId); };
+    page.handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+        chats.appState.handleDeepLink(url, entryPoint);
+    };
+    page.deviceAhead = [this] { return session.serverClock.deviceAhead(); };
+    page.keyQuestions = &session.keyQuestions;
+    page.memoryProposals = &chats.memoryProposals;
+    page.slackDrafts = &chats.slackDrafts;
+    page.appState = &chats.appState;
+    page.collaboration = &session.collaboration;
+    page.inviteAcceptFlow = &session.inviteAcceptFlow;
+    page.providerReadiness = &session.readiness;
+    return {.page = std::move(page), .badges = &session.activityBadges};
+}
+
+ThreadScreenServices RootScreens::threadScreenServices()
+{
+    return {
+        .makeViewModel = [this](const Thread &thread, const Wyrle &wyrle, const QList<Role> &roles) {
+            ChatViewModelFactory *const factory = session.accountChatViewModels;
+            return factory ? factory->make(thread, wyrle, roles) : nullptr;
+        },
+        .registerOpenThread = [this](const QString &threadId, ChangeFeedClient::Reload reload) {
+            return session.changeFeed.registerOpenThread(threadId, std::move(reload));
+        },
+        .unregisterOpenThread = [this](const QUuid &token) { session.changeFeed.unregisterOpenThread(token); },
+        .loadMembers = [this](QString wyrleId, bool force, CancellationToken token) {
+            return session.collaboration.members(std::move(wyrleId), force, std::move(token));
+        },
+        .listParticipants = [this](QString threadId, bool force, CancellationToken token) {
+            return accountThreadParticipants(session.accountThreads, std::move(threadId), force, std::move(token));
+        },
+        .invalidateParticipants = [this](const QString &threadId) {
+            if (ThreadService *const threads = session.accountThreads)
+                threads->invalidateParticipants(threadId);
+        },
+        .handledDeletedThreadIds = session.handledDeletedThreadIds,
+        .audioCapture = session.threadAudioCapture,
+        .temporaryFolder = platform.folders.temporary,
+        .accountThreads = [this] { return session.accountThreads; },
+        .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles; },
+        .notificationAskLine = [this](QWidget *parent) -> QWidget * {
+            return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, session.push, *platform.userDefaults, platform.clock, parent);
+        },
+        .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request) {
+            return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request), session.api);
+        },
+        .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
+        .draftSync = &chats.drafts,
+        .uploadFile = accountUploadFile(),
+    };
+}
+
+ComposerUploads::UploadFile RootScreens::accountUploadFile()
+{
+    return [this](QByteArray data, QString fileName, QString mimeType, QString firebaseUserId,
+               CancellationToken token) {
+        return accountUpload(session.accountUploads, std::move(data), std::move(fileName), std::move(mimeType),
+            std::move(firebaseUserId), std::move(token));
+    };
+}
+
+void RootScreens::showSettingsWindow()
+{
+    if (!settingsWindow)
+        return;
+    settingsWindow->show();
+    settingsWindow->raise();
+    settingsWindow->activateWindow();
+}
+
+AppRootRouteInputs RootScreens::rootRouteInputs() const
+{
+    const KeyVerificationStatus &status = chats.appState.keyVerificationStatus();
+    return {
+        .isRestoringSession = session.auth.isRestoringSession(),
+        .isAuthenticated = session.auth.isAuthenticated(),
+        .keyVerificationStatus = status,
+        .isRetryingKeySync = AppRootRouteInputs::isRetryingKeySyncAfter(status, chats.appState.statusBeforeKeyCheck()),
+        .hasCompletedOnboarding = chats.appState.hasCompletedOnboarding(),
+        .isPostAuthShellSettled = session.workspace.isWorkspaceReady() || session.workspace.hasCompletedBootstrapAttempt(),
+        .workspaceSetupFailed = session.workspace.bootstrapFailed(),
+    };
+}
+
+void RootScreens::observeRootRoute(const QObject *context, const std::function<void()> &onChange)
+{
+    QObject::connect(&session.auth, &AuthService::isRestoringSessionChanged, context, onChange);
+    QObject::connect(&session.auth, &AuthService::isAuthenticatedChanged, context, onChange);
+    QObject::connect(&chats.appState, &AppState::changed, context, [onChange](AppState::Field field) {
+        if (field == AppState::Field::keyVerificationStatus || field == AppState::Field::hasCompletedOnboarding)
+            onChange();
+    });
+    QObject::connect(&session.workspace, &WorkspaceStore::isWorkspaceReadyChanged, context, onChange);
+    QObject::connect(&session.workspace, &WorkspaceStore::hasCompletedBootstrapAttemptChanged, context, onChange);
+    QObject::connect(&session.workspace, &WorkspaceStore::lastErrorChanged, context, onChange);
+}
+
+void RootScreens::handleFirebaseSessionChange(const std::optional<QString> &sessionId)
+{
+    chats.appState.handleFirebaseSessionChange(sessionId);
+}
+
+RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
+{
+    return {
+        .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+            if (ThreadService *const threads = session.accountThreads)
+                threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
+        },
+        .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
+            if (ThreadService *const threads = session.accountThreads)
+                threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
+        },
+        .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
+            if (ThreadService *const threads = session.accountThreads)
+                threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
+        },
+        .reconcileThread = [this](QString threadId) { return reconcileStreamingThread(std::move(threadId)); },
+        .refreshActivityBadges = [this] { return refreshActivityBadge(session.activityBadges, true); },
+        .postAssetLibraryShouldRefresh =
+            [this](const QString &wyrleId) { quorell::postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
+        .startTask = [this](std::function<QCoro::Task<void>()> work) {
+            reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
+        },
+    };
+}
+
+QCoro::Task<void> RootScreens::reconcileStreamingThread(QString threadId)
+{
+    co_await chats.streaming.reconcileThread(std::move(threadId));
+}
+
+void RootScreens::handleDeepLink(const QString &link)
+{ chats.appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink); }
+
+SettingsWindowRoot::Inputs RootScreens::settingsWindowInputs() const
+{
+    const bool mainContent =
+        std::holds_alternative<AppRootRoute::MainContent>(AppRootRoute::resolve(rootRouteInputs()).value);
+    return SettingsWindowRoot::inputs(
+        session.workspace.requiresAppUpdate(), mainContent, session.auth.isAuthenticated(), session.auth.firebaseSessionID());
+}
+
+void RootScreens::makeMenusAndWindows()
+{
+    settingsWindowRoot.setInputs(settingsWindowInputs());
+    const auto followInputs = [this] { settingsWindowRoot.setInputs(settingsWindowInputs()); };
+    observeRootRoute(&settingsWindowRoot, followInputs);
+    QObject::connect(&session.workspace, &WorkspaceStore::minimumBuildChanged, &settingsWindowRoot, followInputs);
+    QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, &settingsWindowRoot, followInputs);
+    SettingsWindow &settings = settingsWindow.emplace(
+        settingsWindowRoot, chats.appState, platform.analytics, *platform.userDefaults, platform.typography, platform.updateNotice);
+
+    auto *commands = new ShellCommands(*mainWindow.menuBar());
+    QMenu *file = commands->fileMenu();
+    file->addSeparator();
+    new KeyExportCommand(
+        {
+            .isAvailable = [this] {
+                return session.auth.firebaseSessionID().has_value()
+                    && chats.appState.keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+            },
+            .observe = [this](const QObject *context, std::function<void()> onChange) {
+                QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
+                QObject::connect(&chats.appState, &AppState::changed, context, [onChange](AppState::Field field) {
+                    if (field == AppState::Field::keyVerificationStatus)
+                        onChange();
+                });
+            },
+            .chooseFile = chooseKeyFileToSave,
+            .exportKey = [this](QString path, QString passphrase) {
+                return session.keyTransfer.exportKey(std::move(path), std::move(passphrase));
+            },
+        },
+        *file, mainWindow);
+    file->addSeparator();
+    QAction *openSettings = file->addAction(QObject::tr("Settings…"));
+    openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    openSettings->setMenuRole(QAction::PreferencesRole);
+    QObject::connect(openSettings, &QAction::triggered, &settings, [this] { showSettingsWindow(); });
+    QAction *quit = file->addAction(QObject::tr("Quit Quorell"));
+    // Spelled out: the standard key is empty where the desktop names no keyboard scheme.
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, &session.quitCoordinator, [this] { session.quitCoordinator.requestQuit(); });
+    if (currentAppEnvironment(*platform.info) == AppEnvironment::development) {
+        QMenu *debug = mainWindow.menuBar()->addMenu(QStringLiteral("Debug"));
+        debug->addAction(makeCopyQADiagnosticsAction(chats.qaDiagnostics, debug));
+    }
+
+    new InAppNotificationOverlay(chats.inAppNotifications, InAppNotificationOverlay::standardTransition, &mainWindow);
+    trayIcon.emplace(session.localAgentState, LocalAgentMenuBarMenu::Actions{
+        .openWindow = [this] { raiseMainWindow(); },
+        .quit = [this] { session.quitCoordinator.requestQuit(); },
+    });
+}
+
+void RootScreens::raiseMainWindow()
+{
+    mainWindow.setWindowState(mainWindow.windowState() & ~Qt::WindowMinimized);
+    mainWindow.show();
+    mainWindow.raise();
+    mainWindow.activateWindow();
+}
+
+} // namespace quorell

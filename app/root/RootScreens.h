@@ -1,0 +1,164 @@
+#pragma once
+
+#include "api/assets/AssetBinaryDownloading.h"
+#include "api/client/downloads/APIDownloader.h"
+#include "app/AppStartUp.h"
+#include "app/MainWindow.h"
+#include "app/root/ActivityPaneAssembly.h"
+#include "app/root/AppRootReactions.h"
+#include "app/root/AppRootRoute.h"
+#include "app/root/DesktopLayoutAssembly.h"
+#include "app/root/PendingShellServices.h"
+#include "app/root/RemoteNotificationRefreshes.h"
+#include "base/async/TaskGroup.h"
+#include "base/cache/ContentCacheRegistry.h"
+#include "services/account/CurrentAccount.h"
+#include "services/assets/AssetAvailabilityResolver.h"
+#include "services/assets/AssetLibraryService.h"
+#include "services/assets/WyrleSendApps.h"
+#include "services/assets/search/AssetSearchIndex.h"
+#include "services/assets/thumbnails/AssetThumbnailGenerator.h"
+#include "services/assets/thumbnails/AssetThumbnailStore.h"
+#include "services/streaming/SendQueue.h"
+#include "services/workspace/WorkspaceEventService.h"
+#include "ui/cards/AssetCardServices.h"
+#include "ui/settings/SettingsWindow.h"
+#include "ui/signin/OnboardingServices.h"
+#include "ui/signin/SignInScreenServices.h"
+#include "ui/tray/LocalAgentTrayIcon.h"
+#include "viewmodels/chat/VisibleThreadCounts.h"
+#include "viewmodels/chat/VoiceSubmissionRegistry.h"
+#include "viewmodels/settings/SettingsWindowRoot.h"
+#include "viewmodels/shell/HomeController.h"
+#include "viewmodels/signin/KeySyncModel.h"
+#include "viewmodels/signin/SettingUpWorkspaceModel.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+struct RootObjects;
+struct RootPlatform;
+struct RootSession;
+struct RootChat;
+
+// Signs out when it goes, so that the account's objects go while the root's
+// objects they use are still there.
+class AccountTeardown final
+{
+public:
+    explicit AccountTeardown(CurrentAccount &account) : m_account(account) {}
+    AccountTeardown(const AccountTeardown &) = delete;
+    AccountTeardown &operator=(const AccountTeardown &) = delete;
+    ~AccountTeardown() { m_account.signOut(); }
+
+private:
+    CurrentAccount &m_account;
+};
+
+// The windows and what they show: the Settings window's root, the send queue
+// and the voice notes, the asset cards, the shell's services, the main window
+// with its root view, menus and tray, and the task groups that end first.
+struct RootScreens final
+{
+    explicit RootScreens(RootObjects &objects);
+    RootScreens(const RootScreens &) = delete;
+    RootScreens &operator=(const RootScreens &) = delete;
+
+    // The main window's root view, and its reactions to what the app learns
+    // of: the root's appearance, sessions, the account key, workspace
+    // readiness and scene phases.
+    void makeRootContent();
+    // The root view, anew for each typography.
+    QWidget *makeRootView();
+    // What the screens before the main content reach.
+    SignInScreenServices signInScreenServices();
+    OnboardingServices onboardingServices();
+    KeySyncModel::Dependencies keySyncDependencies();
+    SettingUpWorkspaceModel::Dependencies settingUpWorkspaceDependencies();
+    // The home window's one set of approvals beside the conversation, kept
+    // by its host and read by every view inside through the environment.
+    void applyAlongsideApprovalsHost(QWidget &home);
+    void makeRootReactions();
+    // What the main content of a session works with; the services it names
+    // that are not built yet are pendingShellServices' stand-ins.
+    HomeController::Dependencies homeDependencies();
+    DesktopLayoutCollaborators desktopLayoutCollaborators();
+    // The Activity page's services: its model over the app's stores and
+    // services, the badge steps, and the signed-in account's reads.
+    ActivityPaneServices activityPaneServices();
+    ThreadScreenServices threadScreenServices();
+    // The composers' and voice messages' upload, through whichever account
+    // is signed in when it starts.
+    ComposerUploads::UploadFile accountUploadFile();
+    void showSettingsWindow();
+    AppRootRouteInputs rootRouteInputs() const;
+    void observeRootRoute(const QObject *context, const std::function<void()> &onChange);
+    // The account key's state follows the identity session.
+    void handleFirebaseSessionChange(const std::optional<QString> &sessionId);
+    // What a remote notification refreshes: the signed-in account's threads
+    // (nothing while signed out), the streaming sessions, the activity
+    // badge, and the asset library, told over the bus.
+    RemoteNotificationRefreshes remoteNotificationRefreshes();
+    QCoro::Task<void> reconcileStreamingThread(QString threadId);
+    // A link opened from outside the app.
+    void handleDeepLink(const QString &link);
+    // The Settings window's inputs: the app's build, the root route and the session.
+    SettingsWindowRoot::Inputs settingsWindowInputs() const;
+    // The menu bar's commands, the Settings window, the Debug menu of
+    // development builds, the banners over the window's content and the tray.
+    void makeMenusAndWindows();
+    void raiseMainWindow();
+
+    // The whole root, whose later groups are reached only once every group
+    // was made, and the groups made before this one.
+    RootObjects &root;
+    RootPlatform &platform;
+    RootSession &session;
+    RootChat &chats;
+    // What the Settings window shows, and whether it is open.
+    SettingsWindowRoot settingsWindowRoot;
+    // The voice notes of the send queue and of the thread screens.
+    WorkspaceEventService workspaceEvents;
+    // Messages written while a turn runs; the streaming manager reaches it
+    // through its collaborators once it is made.
+    SendQueue sendQueue;
+    // Over every thread screen: the voice notes being sent, the threads on screen.
+    VoiceSubmissionRegistry voiceSubmissions;
+    VisibleThreadCounts visibleThreads;
+    // The asset cards of every timeline: their endpoints, whether their content
+    // opens here and each wyrle's connected apps, for whoever is signed in.
+    APIDownloader assetDownloader;
+    LiveAssetBinaryDownloading assetDownloads;
+    AssetLibraryService assetLibrary;
+    // The asset tiles' thumbnails, drawn here from the downloaded file, and
+    // the library's on-device search; the sign-out reset empties both.
+    InProcessAssetThumbnailGenerator assetThumbnailGenerator;
+    AssetThumbnailStore assetThumbnails;
+    AssetSearchIndex assetSearchIndex;
+    AssetAvailabilityResolver assetAvailability;
+    WyrleSendApps wyrleSendApps;
+    const AssetCardServices assetCards;
+    // Stand-ins for the services the main content names that are not built yet.
+    const PendingShellServices pendingShellServices;
+    // The account's objects go after the window, before the root's objects.
+    AccountTeardown accountTeardown;
+    // Whether a test host runs the app: no start-up steps, no root view.
+    const bool isTestHost;
+    // The root view's reactions; none under a test host. They act only
+    // through the window's connections, so they go after it.
+    std::optional<AppRootReactions> rootReactions;
+    MainWindow mainWindow;
+    // The windows and the tray beside the main window; none under a test host.
+    std::optional<SettingsWindow> settingsWindow;
+    std::optional<LocalAgentTrayIcon> trayIcon;
+    // Destroyed first: the workspace loads begun at sign-in end with the root.
+    TaskGroup workspaceLoads;
+    // The draft flushes and feed polls the root's reactions start.
+    TaskGroup reactionTasks;
+};
+
+} // namespace quorell

@@ -1,0 +1,438 @@
+#include "app/root/RootSession.h"
+
+#include "api/client/downloads/APIDownloader.h"
+#include "api/provideraccounts/ProviderAccountsDidChange.h"
+#include "app/root/RemoteNotificationRefreshes.h"
+#include "app/root/RootObjects.h"
+#include "localagent/runtimes/ClaudeAgentTools.h"
+#include "localagent/runtimes/HermesLocalRuns.h"
+#include "platform/analytics/LogAnalyticsClient.h"
+#include "platform/audio/QtAudioCapture.h"
+#include "services/encryption/KeyItemScope.h"
+#include "services/providers/ProviderAccountsLoader.h"
+#include "services/streaming/StreamingSessionsRecord.h"
+#include "services/wyrles/WyrleAvatarFiles.h"
+
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtGui/QGuiApplication>
+
+#include <functional>
+#include <optional>
+
+namespace quorell {
+
+namespace {
+
+// The store waits for the refresh, not for its verdict.
+QCoro::Task<void> refreshWaitingTurns(WaitingWork &waitingWork, CancellationToken token)
+{
+    co_await waitingWork.refresh(std::move(token));
+}
+
+} // namespace
+
+RootSession::RootSession(RootObjects &objects)
+    : root(objects)
+    , platform(objects.platform)
+    , currentAccount{[this](AccountScope &scope) { makeAccountObjects(scope); }}
+    , handledDeletedThreadIds(std::make_shared<QSet<QString>>())
+    , threadAudioCapture(std::make_shared<QtAudioCapture>())
+    , installationId{*platform.userDefaults}
+    , api{apiDependencies([this] { return platform.signedInFirebaseUserID(); })}
+    , encryption{{
+        .secrets = platform.keyring,
+        .clock = platform.clock,
+        .currentFirebaseUserIdProvider = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .keyItemScopeProvider =
+            [this] { return keyItemScope(platform.info->value(InfoKey::identityProjectId).value_or(QString()), *platform.info); },
+        .decryptionKeyLookupOverride = {},
+        .fingerprints = EncryptionService::fingerprintCalls(api),
+    }}
+    , keyTransfer{{
+        .encryption = encryption,
+        .currentFirebaseUserId = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .serverFingerprint = EncryptionService::fingerprintCalls(api).fetch,
+    }}
+    , oauthCredentials{{
+        .identity = platform.identity,
+        .webAuthentication = platform.webAuthentication,
+        .transport = platform.transport,
+        .identityAPIOrigin = QUrl(platform.info->value(InfoKey::identityOrigin).value_or(QString())),
+        .hostedDomainSuffix = platform.info->value(InfoKey::identityHostingSuffix).value_or(QString()),
+        // The desktop's application id stands for the bundle identifier; empty when unset.
+        .bundleIdentifier = QGuiApplication::desktopFileName(),
+        .makeUuid = [] { return QUuid::createUuid(); },
+    }}
+    , placeStore{{
+        .currentAccountId = [this] { return auth.firebaseSessionID(); },
+        .backendUserId = [this] { return backendUserId(auth); },
+        .api = api,
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+    }}
+    , lastVisits{{
+        .store = placeStore,
+        .currentAccountId = [this] { return auth.firebaseSessionID(); },
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+    }}
+    , notificationCenter{*platform.userDefaults, &DesktopNotificationCenter::sessionHasNotificationServer}
+    , push{{
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+        .announcer = platform.announcer,
+        .analytics = platform.analytics,
+        .notificationCenter = notificationCenter,
+        .remotePush = remotePush,
+    }}
+    , fileAccess{*platform.userDefaults, FileAccessManager::Dependencies::live()}
+    , localAgentRuntimes{{
+        .files = fileAccess,
+        .openClawClients = [this]() -> OpenClawGatewayClients & { return root.agents.localAgentTools.openClawClients(); },
+        .claude = [this]() -> ClaudeAgentTools & { return root.agents.claudeAgents; },
+        .hermesLocalRuns = [this]() -> HermesLocalRuns & { return root.agents.hermesLocalRuns; },
+    }}
+    , localAgent{localAgentDependencies()}
+    , localAgentState{localAgent}
+    , appDelegate{{
+        .clock = platform.clock,
+        .environment = QProcessEnvironment::systemEnvironment(),
+        .push = remotePush,
+        .place = placeStore,
+        .helper = claudeHelper,
+        .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
+        .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
+        // Nothing here takes them: the desktop's notification center needs no
+        // delegate, and remote notifications come in process, without a token.
+        .installNotificationCenterDelegate = [] {},
+        .handleAPNsToken = [](const QByteArray &) {},
+        .handleRemotePushPayload = [this](const QVariantMap &userInfo) {
+            handleRemoteNotificationPayload(userInfo, root.screens.remoteNotificationRefreshes());
+        },
+    }}
+    , quitCoordinator{appDelegate, [this] {
+        if (platform.terminate)
+            platform.terminate();
+    }}
+    , readiness{{
+        .loadAccounts = providerAccountsLoader(api, platform.clock, [this] { return platform.signedInFirebaseUserID(); }),
+        .defaults = platform.userDefaults.get(),
+        .notifications = platform.notifications,
+        .clock = platform.clock,
+        .identityUserId = [this] { return platform.signedInFirebaseUserID(); },
+    }}
+    , workspace{{
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        .snapshotDirectoryOverride = std::nullopt,
+        .appDataFolder = platform.folders.appData,
+        .clock = platform.clock,
+        .api = api,
+        .info = *platform.info,
+        .appState = root.chats.appState,
+        // Called only later, once the wyrle service below was made.
+        .fetchWyrles = [this](bool force, CancellationToken token) { return wyrles.fetchWyrles(force, std::move(token)); },
+        .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
+        // Those three called only once a bootstrap is applied, after every member was made.
+        .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
+        .resumeChangeFeedIfReenabled =
+            [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
+        .refreshWaitingWork =
+            [this](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
+        .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
+    }}
+    , wyrles{{.api = api, .store = workspace, .clock = platform.clock,
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(platform.identity); }}}
+    , collaboration{{
+        .api = api,
+        .wyrles = wyrles,
+        .analytics = platform.analytics,
+        .notifications = platform.notifications,
+        .clock = platform.clock,
+        .currentFirebaseUserID = [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+    }}
+    , inviteAcceptFlow{{
+        .wyrleAfterRefresh =
+            [this](QString wyrleId, CancellationToken token) {
+                return workspace.resolveWyrle(std::move(wyrleId), {}, std::move(token));
+            },
+        .notifications = platform.notifications,
+    }}
+    , waitingWork{WaitingWork::liveDependencies(
+        api, [this] { return AuthService::currentFirebaseUserID(platform.identity); },
+        [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(root.chats.streaming))}
+    , keyQuestions{{
+        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .loader = KeyQuestionStore::apiLoader(api),
+        .answerer = KeyQuestionStore::apiAnswerer(api),
+        .afterAnswer =
+            [this] { root.screens.reactionTasks.startLater([this](CancellationToken token) { return changeFeed.pollNow(token); }); },
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+    }}
+    , sharedProposalsTransport{api}
+    , sharedProposals{{
+        .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+        .transport = sharedProposalsTransport,
+        .analytics = platform.analytics,
+    }}
+    , activityService{{
+        .clock = platform.clock,
+        .currentUserId = [this] { return platform.signedInFirebaseUserID(); },
+        .loader = ActivityService::apiLoader(api),
+        .markRead = ActivityService::apiReadMarker(api),
+        .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
+    }}
+    , activityBadges{{
+        .loadActivity = [this](bool force,
+                            CancellationToken token) { return activityService.fetchActivity(force, std::move(token)); },
+        .place = placeStore,
+        .currentAccountId = [this] { return platform.signedInFirebaseUserID(); },
+        .isAuthenticated = [this] { return auth.isAuthenticated(); },
+        // Stand-in until the push service reports presence.
+        .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
+        // The change feed and the stores below are reached only later, once made.
+        .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+        .featureStores =
+            {
+                .memoryProposals = {.refresh = [this] { return root.chats.memoryProposals.refresh(); },
+                    .reset = [this] { root.chats.memoryProposals.reset(); }},
+                .slackDrafts = {.refresh = [this] { return root.chats.slackDrafts.refresh(); },
+                    .reset = [this] { root.chats.slackDrafts.reset(); }},
+                .sharedProposals = {.refresh = [this] { return sharedProposals.refreshPending(); },
+                    .reset = [this] { sharedProposals.reset(); }},
+                .keyQuestions = {.refresh = [this] { return keyQuestions.refresh(); },
+                    .reset = [this] { keyQuestions.reset(); }},
+            },
+    }}
+    , sessionCollaborators{
+        workspace, root.chats.appState, placeStore, waitingWork, activityBadges, root.chats.inAppNotifications, readiness, push, localAgent,
+        [this] { root.chats.streaming.resetForAccountChange(); }, [this] { root.screens.wyrleSendApps.reset(); }}
+    , auth{{
+        .identity = platform.identity,
+        .api = api,
+        .analytics = platform.analytics,
+        .liveActivities = platform.liveActivities,
+        .currentAccount = currentAccount,
+        .collaborators = sessionCollaborators,
+        .clock = platform.clock,
+        .oauthCredential = [this](FederatedProvider provider) {
+            return oauthCredentials.credential(provider, federatedScopes(provider));
+        },
+    }}
+    , changeFeed{
+        ChangeFeedClient::live({
+            .api = api,
+            .workspace = workspace,
+            .waitingWork = waitingWork,
+            .place = placeStore,
+            .notifications = platform.notifications,
+            .defaults = *platform.userDefaults,
+            .info = *platform.info,
+            .clock = platform.clock,
+            .currentAccount = [this] { return platform.signedInFirebaseUserID(); },
+            .streaming = streamingSessionsRecord(root.chats.streaming),
+            // Called only later, once the stand-ins below were made.
+            .listProviderAccounts = [this](CancellationToken token) {
+                return root.screens.pendingShellServices.listProviderAccounts(std::move(token));
+            },
+            .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
+                quorell::postAccountsDidChange(platform.notifications, platform.identity, accounts, requestedAt);
+            },
+            .invalidateActivity = [this](const QString &) { activityService.invalidate(); },
+            .refreshBadges = [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
+            .raiseBadgeFeedRevision = [this] { activityBadges.raiseChangeFeedRevision(); },
+            .badgesEligible = [this] { return activityBadges.isEligible(); },
+            .setBadgesEligible = [this](bool eligible) { activityBadges.setEligible(eligible); },
+            .reapplyBadgeFeedAfterPlaceRefresh =
+                [this] {
+                    if (auth.isAuthenticated() && placeStore.hasReadForCurrentAccount() && activityBadges.latestFeed())
+                        activityBadges.updateUnreadState(*activityBadges.latestFeed());
+                },
+        }),
+        {
+            .windows = changeFeedSources.windows,
+            .session = changeFeedSources.session,
+            .networkPath = changeFeedSources.networkPath,
+            .observeAccount =
+                [this](const QObject *context, std::function<void()> onChange) {
+                    return QObject::connect(&auth, &AuthService::firebaseSessionIDChanged, context, std::move(onChange));
+                },
+        }}
+{
+}
+
+QCoro::Task<Thread> RootSession::fetchAccountThread(QString threadId, std::optional<QString> accountId)
+{
+    ThreadService *const threads = accountThreads;
+    if (!threads)
+        throw APIError(apierror::NoAuthToken{});
+    const AccountHandle account = currentAccount.handle();
+    co_return co_await threads->fetchThread(std::move(threadId), std::move(accountId), account.token());
+}
+
+QCoro::Task<Thread> RootSession::createAccountThread(QString wyrleId, std::optional<QString> agentId)
+{
+    ThreadService *const threads = accountThreads;
+    if (!threads)
+        throw APIError(apierror::NoAuthToken{});
+    const AccountHandle account = currentAccount.handle();
+    co_return co_await threads->createThread(std::nullopt, std::move(wyrleId), std::move(agentId), {},
+        std::nullopt, account.token());
+}
+
+LocalAgentService::Dependencies RootSession::localAgentDependencies()
+{
+    LocalAgentService::Dependencies deps = LocalAgentService::live(api, *platform.info, platform.identity, auth, *platform.userDefaults,
+        platform.analytics, platform.journeys, platform.clock, localAgentRuntimes);
+    // The tool serving is made later, over the service; the relay hands
+    // it a call only once it runs, after every member was made.
+    deps.handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
+        return root.agents.localAgentTools.handleToolCall(std::move(call), std::move(token));
+    };
+    deps.sealOutbound = [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
+        return root.agents.localAgentTools.sealOutbound(std::move(requestId), std::move(payload), stage);
+    };
+    return deps;
+}
+
+void RootSession::offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read)
+{
+    readiness.offerAccountRead(read.startedAt, read.accountsAreComplete,
+        [messages = ProviderReadinessStore::messagesInvokedBy(read.messages, read.userId),
+            accounts = read.accounts, isComplete = read.accountsAreComplete,
+            at = read.startedAt](ProviderReadinessStore &store) {
+            store.applyBootstrap(messages, accounts, isComplete, at);
+        });
+}
+
+std::optional<QString> RootSession::signedInAs(const QString &accountId) const
+{
+    const std::optional<QString> uid = platform.signedInFirebaseUserID();
+    return uid == accountId ? uid : std::nullopt;
+}
+
+APIClient::Dependencies RootSession::apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID)
+{
+    return {
+        .transport = platform.transport,
+        .clock = platform.clock,
+        .serverClock = serverClock,
+        .info = *platform.info,
+        .installationId = installationId,
+        .currentFirebaseUserID = std::move(currentFirebaseUserID),
+        .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
+        // Read only once a request is built, after every member was made.
+        .userKeyBase64 = [this](std::optional<QString> uid) { return encryption.defaultUserKeyBase64(std::move(uid)); },
+        .isFirebaseUserChanged = &EncryptionService::isFirebaseUserChanged,
+    };
+}
+
+void RootSession::makeAccountObjects(AccountScope &scope)
+{
+    APIClient &accountApi = scope.make<APIClient>(
+        apiDependencies([this, accountId = scope.accountId()] { return signedInAs(accountId); }));
+    ThreadService &threads = scope.make<ThreadService>(ThreadService::Dependencies{
+        .api = accountApi,
+        .store = workspace,
+        .notifications = platform.notifications,
+        .clock = platform.clock,
+        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .applyServerDraftFlags =
+            [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
+                root.chats.drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);
+            },
+        .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
+                        bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
+    });
+    scope.expose(accountThreads, threads);
+    UploadService &uploads = scope.make<UploadService>(UploadService::Dependencies{
+        .transport = platform.transport,
+        .info = *platform.info,
+        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedInAs(accountId); },
+        .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
+    });
+    scope.expose(accountUploads, uploads);
+    // Conversation files for previews, streamed to disk as they arrive.
+    APIDownloader &chatFileDownloads = scope.make<APIDownloader>(APIDownloader::Dependencies{
+        .transport = platform.transport,
+        .client = accountApi,
+        .currentFirebaseUserID = [this, accountId = scope.accountId()] { return signedInAs(accountId); },
+        .authorizedRequest =
+            [&accountApi](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                return accountApi.authorizedRequest(spec, uid);
+            },
+        .temporaryFolder = platform.folders.temporary,
+    });
+    // Made before the view models, so the timelines showing bubbles go first.
+    MessageBubbleServices &bubbles = scope.make<MessageBubbleServices>(MessageBubbleServices{
+        .links = liveMessageLinkSource(platform.linkPreviews),
+        .linkPreviews = platform.linkPreviews,
+        .openWebLink = &openWebLinkInBrowser,
+        .media = {.services = liveMessageMediaServices(accountApi, chatFileDownloads, root.chats.appState, platform.folders.temporary),
+            .caches = platform.messageMediaCaches},
+        .pullRequestChecks = {.client = accountApi, .clock = platform.clock},
+        .threadLinks = liveThreadLinkCardsContext(workspace, threads, root.chats.appState, platform.clock),
+        .clipboard = platform.clipboard,
+        .analytics = platform.analytics,
+        .bus = platform.notifications,
+        .requestThreadListRefresh =
+            [&threads](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
+            },
+        .currentUserId = [this] { return backendUserId(auth); },
+        .assetCards = &root.screens.assetCards,
+        .providerSetup = {.readiness = readiness, .clock = platform.clock},
+    });
+    scope.expose(accountBubbles, bubbles);
+    ChatViewModelFactory &chatViewModels = scope.make<ChatViewModelFactory>(
+        ChatViewModelDependencies::LiveServices{
+            .chat = root.chats.chat,
+            .api = accountApi,
+            .streamingManager = root.chats.streaming,
+            .threads = threads,
+            .store = workspace,
+            .identity = platform.identity,
+            .workspaceEvents = root.screens.workspaceEvents,
+            .markThreadRead =
+                [this](QString threadId, QString firebaseUserID) {
+                    return activityService.markThreadRead(std::move(threadId), std::move(firebaseUserID));
+                },
+            // No delivered notification is kept per thread, so none is cleared.
+            .clearDeliveredNotifications = [](const QString &) {},
+            .loadRoles = [this](QString wyrleId) { return storedWyrleRoles(workspace, std::move(wyrleId)); },
+        },
+        ChatViewModel::Services{
+            .streamingManager = root.chats.streaming,
+            .sendQueue = root.screens.sendQueue,
+            .analytics = platform.analytics,
+            .journeys = platform.journeys,
+            .defaults = *platform.userDefaults,
+            .announcer = platform.announcer,
+            .runLoop = platform.runLoop,
+            .clock = platform.clock,
+            .voiceSubmissions = root.screens.voiceSubmissions,
+            .currentUserId = [this] { return backendUserId(auth); },
+            .isAgentSendBlocked = [this] { return readiness.agentSendsBlocked(); },
+            .isOmbryMoveSettled = [this](const QDateTime &since) { return readiness.isOmbryMoveSettled(since); },
+            .recordEvidenceFromMessages =
+                [this](const QList<ChatMessage> &messages, const std::optional<QString> &firebaseUserID) {
+                    ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages,
+                        backendUserId(auth), firebaseUserID, std::nullopt);
+                },
+            .addParticipants =
+                [&threads](QString threadId, QStringList userIds) {
+                    return threads.addParticipants(std::move(threadId), std::move(userIds));
+                },
+            .requestMessagesRefresh =
+                [&threads](const QString &wyrleId, const QString &threadId) {
+                    threads.requestMessagesRefresh(wyrleId, threadId);
+                },
+        });
+    scope.expose(accountChatViewModels, chatViewModels);
+}
+
+} // namespace quorell

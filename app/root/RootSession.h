@@ -1,0 +1,184 @@
+#pragma once
+
+#include "api/client/APIClient.h"
+#include "api/client/InstallationId.h"
+#include "api/client/ServerClock.h"
+#include "app/ChatViewModelFactory.h"
+#include "app/delegate/AppDelegate.h"
+#include "app/delegate/PendingClaudeHelper.h"
+#include "app/delegate/QuitCoordinator.h"
+#include "app/root/RootSessionCollaborators.h"
+#include "base/cache/ContentCacheRegistry.h"
+#include "localagent/files/FileAccessManager.h"
+#include "localagent/runtimes/LocalRuntimes.h"
+#include "localagent/service/LocalAgentService.h"
+#include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/notifications/DesktopNotificationCenter.h"
+#include "platform/push/InProcessRemotePush.h"
+#include "platform/secrets/KeychainSecretStore.h"
+#include "platform/session/DBusSessionEvents.h"
+#include "platform/session/QtAppWindows.h"
+#include "platform/session/QtNetworkPathMonitor.h"
+#include "services/account/AccountScope.h"
+#include "services/account/CurrentAccount.h"
+#include "services/activity/ActivityBadgeStore.h"
+#include "services/activity/ActivityService.h"
+#include "services/attention/KeyQuestionStore.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/federated/OAuthCredentialFlow.h"
+#include "services/changefeed/ChangeFeedLive.h"
+#include "services/encryption/EncryptionService.h"
+#include "services/encryption/KeyTransfer.h"
+#include "services/notifications/PushNotificationService.h"
+#include "services/place/LastVisits.h"
+#include "services/place/PlaceStore.h"
+#include "services/proposals/LiveSharedProposalsTransport.h"
+#include "services/proposals/SharedProposalStore.h"
+#include "services/providers/ProviderReadinessStore.h"
+#include "services/threads/ThreadService.h"
+#include "services/upload/UploadService.h"
+#include "services/workspace/WaitingWork.h"
+#include "services/workspace/WorkspaceStore.h"
+#include "services/wyrles/WyrleCollaborationService.h"
+#include "services/wyrles/WyrleInviteAcceptFlow.h"
+#include "services/wyrles/WyrleService.h"
+#include "ui/message/MessageBubbleServices.h"
+#include "ui/tray/LocalAgentServiceState.h"
+
+#include <QtDBus/QDBusConnection>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorell {
+
+struct RootObjects;
+struct RootPlatform;
+
+// The change feed's platform sources: the app's windows, the desktop
+// session over D-Bus (a missing bus only means its events never come) and
+// the network path. Made before the client, which they outlive.
+struct ChangeFeedSources
+{
+    QtAppWindows windows;
+    DBusSessionEvents session{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
+    QtNetworkPathMonitor networkPath;
+};
+
+// Who is signed in and what follows them: the current account and the
+// slots its objects are exposed in, the root's API client and encryption,
+// places and visits, push and the application delegate, this computer as a
+// local agent, provider readiness, the workspace store and the wyrle
+// services, the waiting work and the feature stores, the session service and
+// the change feed.
+struct RootSession final
+{
+    explicit RootSession(RootObjects &objects);
+    RootSession(const RootSession &) = delete;
+    RootSession &operator=(const RootSession &) = delete;
+
+    // The signed-in account's thread, as the backend has it; with nobody
+    // signed in no request goes out. Ends when the account does.
+    QCoro::Task<Thread> fetchAccountThread(QString threadId, std::optional<QString> accountId = std::nullopt);
+    // A new thread without a title in the signed-in account's wyrle.
+    QCoro::Task<Thread> createAccountThread(QString wyrleId, std::optional<QString> agentId);
+    // The session is read only once the agent syncs, after every member was made.
+    LocalAgentService::Dependencies localAgentDependencies();
+    // A bootstrap's accounts and the setup-required replies of the turns its
+    // user started, in the order of the readiness store's reads.
+    void offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &read);
+    // The uid signed in now, as the account's objects see it: nobody once
+    // another account is signed in.
+    std::optional<QString> signedInAs(const QString &accountId) const;
+    // The root's client and the account's share everything but the signed-in user.
+    APIClient::Dependencies apiDependencies(std::function<std::optional<QString>()> currentFirebaseUserID);
+    // The signed-in account's objects, each after those it uses. Its client
+    // sends nothing once another account is signed in.
+    void makeAccountObjects(AccountScope &scope);
+
+    // The whole root, whose later groups are reached only once every group
+    // was made, and the groups made before this one.
+    RootObjects &root;
+    RootPlatform &platform;
+    CurrentAccount currentAccount;
+    // The signed-in account's thread service and thread-screen view models;
+    // none while signed out.
+    ThreadService *accountThreads = nullptr;
+    ChatViewModelFactory *accountChatViewModels = nullptr;
+    MessageBubbleServices *accountBubbles = nullptr;
+    UploadService *accountUploads = nullptr;
+    // What every thread screen of this run shares: the threads closed as
+    // deleted, and the microphone.
+    std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
+    std::shared_ptr<AudioCapture> threadAudioCapture;
+    ServerClock serverClock;
+    InstallationId installationId;
+    // Every backend request of the root's objects goes through this client.
+    // It keeps nothing of an account: each request is bound to the user it
+    // was built for.
+    APIClient api;
+    EncryptionService encryption;
+    // The account key's export to a key file and its import from one.
+    KeyTransfer keyTransfer;
+    OAuthCredentialFlow oauthCredentials;
+    // The session is read only once a change is recorded or a read starts,
+    // after every member was made.
+    PlaceStore placeStore;
+    // Arrivals in wyrles and threads, written into the place store's state;
+    // it takes the store's read callback.
+    LastVisits lastVisits;
+    // Push, the helper app and the local agent as the application delegate
+    // sees them; the helper is a stand-in until it exists.
+    InProcessRemotePush remotePush;
+    // The user's permission for notifications and the offer to turn them
+    // on after an agent finished while the user looked elsewhere.
+    DesktopNotificationCenter notificationCenter;
+    PushNotificationService push;
+    PendingClaudeHelper claudeHelper;
+    // The folders the user granted to agents' tools and Claude turns.
+    FileAccessManager fileAccess;
+    // This machine as a local agent. Not per account: it binds itself to the
+    // signed-in account, and the session's sign-out resets that binding. The
+    // runs and clients of its runtimes and the tools it serves are made
+    // below, over it.
+    LocalRuntimes localAgentRuntimes;
+    LocalAgentService localAgent;
+    LocalAgentServiceState localAgentState;
+    AppDelegate appDelegate;
+    // Every quit path goes through it: unsent place changes and the helper
+    // are waited for, each for a bounded time.
+    QuitCoordinator quitCoordinator;
+    // Whether agents can answer and sends to them must wait; its evidence
+    // follows the identity the session adopts. The provider account service
+    // is not built: reads go straight to the listing.
+    ProviderReadinessStore readiness;
+    // Not per account: it binds itself to whoever is signed in.
+    WorkspaceStore workspace;
+    WyrleService wyrles;
+    // A wyrle's members and invitations, and the wyrle an accepted one joined.
+    WyrleCollaborationService collaboration;
+    WyrleInviteAcceptFlow inviteAcceptFlow;
+    // The turns that wait for the user; each applied bootstrap refreshes it.
+    // Reads the streaming manager's sessions only once it was made.
+    WaitingWork waitingWork;
+    // The key questions pending for the signed-in account; an answer lets
+    // the change feed poll at once.
+    KeyQuestionStore keyQuestions;
+    // The shared proposal cards the screens loaded and the proposals waiting
+    // for the signed-in account; every request names that account.
+    LiveSharedProposalsTransport sharedProposalsTransport;
+    SharedProposalStore sharedProposals;
+    // The signed-in user's activity summary, and the Activity badge over it,
+    // which keeps the feature stores in step with the summary's fingerprints.
+    ActivityService activityService;
+    ActivityBadgeStore activityBadges;
+    RootSessionCollaborators sessionCollaborators;
+    AuthService auth;
+    // The change feed keeps the cached workspace fresh; the signed-in
+    // account is the identity service's, as the requests are bound to it.
+    ChangeFeedSources changeFeedSources;
+    ChangeFeedClient changeFeed;
+};
+
+} // namespace quorell

@@ -1,0 +1,128 @@
+#include "app/root/RootSessionCollaborators.h"
+
+#include "localagent/service/LocalAgentService.h"
+#include "platform/logging/LoggingCategory.h"
+#include "services/activity/ActivityBadgeStore.h"
+#include "services/appstate/AppState.h"
+#include "services/attention/InAppNotificationStore.h"
+#include "services/notifications/PushNotificationService.h"
+#include "services/place/PlaceStore.h"
+#include "services/providers/ProviderReadinessStore.h"
+#include "services/workspace/WaitingWork.h"
+#include "services/workspace/WorkspaceStore.h"
+
+namespace quorell {
+
+namespace {
+
+QUORELL_LOGGING_CATEGORY(lcSession, "session")
+
+void sessionStepWithoutOwner(const char *step)
+{
+    qCDebug(lcSession, "%s: skipped", step);
+}
+
+} // namespace
+
+RootSessionCollaborators::RootSessionCollaborators(WorkspaceStore &workspace, AppState &appState,
+                                                         PlaceStore &placeStore, WaitingWork &waitingWork,
+                                                         ActivityBadgeStore &activityBadges,
+                                                         InAppNotificationStore &inAppNotifications,
+                                                         ProviderReadinessStore &readiness,
+                                                         PushNotificationService &push,
+                                                         LocalAgentService &localAgent,
+                                                         std::function<void()> resetStreaming,
+                                                         std::function<void()> resetSendApps)
+    : m_workspace(workspace)
+    , m_appState(appState)
+    , m_placeStore(placeStore)
+    , m_waitingWork(waitingWork)
+    , m_activityBadges(activityBadges)
+    , m_inAppNotifications(inAppNotifications)
+    , m_readiness(readiness)
+    , m_push(push)
+    , m_localAgent(localAgent)
+    , m_resetStreaming(std::move(resetStreaming))
+    , m_resetSendApps(std::move(resetSendApps))
+{
+}
+
+void RootSessionCollaborators::appStateResetForSignOut()
+{
+    m_appState.resetForSignOut();
+    // A banner answers as the account it was shown for, which is gone.
+    m_inAppNotifications.reset();
+}
+
+quint64 RootSessionCollaborators::signInEpoch() const { return m_appState.signInEpoch(); }
+
+void RootSessionCollaborators::loadOnboardingCompletion(const QString &userId)
+{
+    m_appState.loadOnboardingCompletion(userId);
+}
+
+bool RootSessionCollaborators::hasCompletedOnboarding() const { return m_appState.hasCompletedOnboarding(); }
+
+void RootSessionCollaborators::setHasCompletedOnboarding(bool completed)
+{
+    m_appState.setHasCompletedOnboarding(completed);
+}
+
+void RootSessionCollaborators::pushBeginDeregistering() { m_push.setDeregistering(true); }
+void RootSessionCollaborators::pushResetForAccountChange() { m_push.resetAccountState(); }
+
+QCoro::Task<void> RootSessionCollaborators::pushReportPresence(bool, QString, CancellationToken)
+{
+    sessionStepWithoutOwner("presence report");
+    co_return;
+}
+
+QCoro::Task<void> RootSessionCollaborators::pushDisableDevice(QString)
+{
+    sessionStepWithoutOwner("push device disable");
+    co_return;
+}
+
+void RootSessionCollaborators::pushEndDeregistering() { m_push.setDeregistering(false); }
+void RootSessionCollaborators::streamingResetForAccountChange() { m_resetStreaming(); }
+void RootSessionCollaborators::workspaceStoreResetForAccountChange() { m_workspace.resetForSignOut(); }
+void RootSessionCollaborators::waitingWorkReset() { m_waitingWork.reset(); }
+void RootSessionCollaborators::loadDiskSnapshotIfNeeded() { m_workspace.restoreFromDisk(); }
+
+QCoro::Task<bool> RootSessionCollaborators::refreshBootstrap()
+{
+    return m_workspace.refreshBootstrap();
+}
+
+QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken token)
+{
+    co_await m_placeStore.flush(std::move(token));
+}
+
+void RootSessionCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
+void RootSessionCollaborators::invalidateProviderAccountCaches() { sessionStepWithoutOwner("provider account caches"); }
+void RootSessionCollaborators::providerReadinessResetForSignOut() { m_readiness.reset(); }
+void RootSessionCollaborators::providerReadinessActivate(const QString &firebaseUserID)
+{
+    m_readiness.adoptIdentity(firebaseUserID);
+}
+void RootSessionCollaborators::clearSendApps() { m_resetSendApps(); }
+void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
+{
+    m_localAgent.advanceSyncDebounceGeneration();
+}
+
+QCoro::Task<void> RootSessionCollaborators::localAgentForgetAccount() { return m_localAgent.resetAccountBinding(); }
+
+QCoro::Task<void> RootSessionCollaborators::localAgentCloseGatewayClients()
+{
+    return m_localAgent.cancelOpenClawRelayWork();
+}
+
+QCoro::Task<void> RootSessionCollaborators::endHelperAccountSession(quint64)
+{
+    sessionStepWithoutOwner("helper app session end");
+    co_return;
+}
+
+} // namespace quorell

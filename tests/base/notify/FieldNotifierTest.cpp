@@ -1,0 +1,89 @@
+#include "base/notify/FieldNotifier.h"
+
+#include "tests/base/notify/NotifiedState.h"
+#include "tests/support/Async.h"
+
+#include <QtCore/QList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorell;
+using namespace quorell::test;
+
+namespace {
+
+using Field = NotifiedState::Field;
+
+struct Told
+{
+    QList<Field> each;
+    QList<FieldSet<Field>> batches;
+};
+
+void record(NotifiedState &state, Told &told)
+{
+    QObject::connect(&state, &NotifiedState::changed, [&told](Field field) { told.each << field; });
+    QObject::connect(&state, &NotifiedState::changedFields,
+                     [&told](FieldSet<Field> fields) { told.batches << fields; });
+}
+
+} // namespace
+
+TEST(FieldNotifier, AFieldIsToldAtOnceAndOnlyWhenItsValueChanges)
+{
+    NotifiedState state;
+    Told told;
+    record(state, told);
+
+    state.setTitle(QStringLiteral("a"));
+    EXPECT_EQ(told.each, QList<Field>{Field::title});
+    state.setTitle(QStringLiteral("a"));
+    EXPECT_EQ(told.each, QList<Field>{Field::title});
+    state.setTitle(QStringLiteral("b"));
+    EXPECT_EQ(told.each, (QList<Field>{Field::title, Field::title}));
+
+    // Without a value equality every write is a change.
+    state.setOpaque({});
+    state.setOpaque({});
+    EXPECT_EQ(told.each, (QList<Field>{Field::title, Field::title, Field::noEquality, Field::noEquality}));
+    EXPECT_TRUE(told.batches.isEmpty());
+}
+
+TEST(FieldNotifier, BatchedFieldsAreToldOncePerTurnOfTheEventLoop)
+{
+    NotifiedState state;
+    Told told;
+    record(state, told);
+
+    state.setCount(1);
+    state.setCount(2);
+    state.setTitleBatched(QStringLiteral("t"));
+    state.setCount(2);
+    EXPECT_TRUE(told.batches.isEmpty()) << "a batch waits for the event loop";
+    pumpEvents();
+    ASSERT_EQ(told.batches.size(), 1);
+    EXPECT_EQ(told.batches.first(), (FieldSet<Field>{Field::count, Field::title}));
+    EXPECT_FALSE(told.batches.first().contains(Field::noEquality));
+
+    state.setCount(2);
+    pumpEvents();
+    EXPECT_EQ(told.batches.size(), 1) << "an unchanged value tells nothing";
+    state.setCount(3);
+    pumpEvents();
+    ASSERT_EQ(told.batches.size(), 2);
+    EXPECT_EQ(told.batches.last(), FieldSet<Field>{Field::count});
+    EXPECT_TRUE(told.each.isEmpty());
+}
+
+TEST(FieldNotifier, ABatchOfAnOwnerThatWentIsDropped)
+{
+    auto state = std::make_unique<NotifiedState>();
+    int batches = 0;
+    QObject::connect(state.get(), &NotifiedState::changedFields, [&batches](FieldSet<Field>) { ++batches; });
+    state->setCount(1);
+    state.reset();
+    pumpEvents();
+    EXPECT_EQ(batches, 0);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/notify/FieldNotifier.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+namespace quorell::test {
+
+// A state object of two fields, one told at once and one in batches.
+class NotifiedState : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Field { title, count, noEquality };
+    struct Opaque
+    {
+        int value = 0;
+    };
+
+    void setTitle(const QString &title) { m_each.assign(m_title, title, Field::title); }
+    void setCount(int count) { m_batched.assign(m_count, count, Field::count); }
+    void setTitleBatched(const QString &title) { m_batched.assign(m_title, title, Field::title); }
+    void setOpaque(Opaque opaque) { m_each.assign(m_opaque, opaque, Field::noEquality); }
+
+Q_SIGNALS:
+    void changed(quorell::test::NotifiedState::Field field);
+    void changedFields(quorell::FieldSet<quorell::test::NotifiedState::Field> fields);
+
+private:
+    FieldNotifier<NotifiedState, Field> m_each{*this, &NotifiedState::changed};
+    FieldNotifier<NotifiedState, Field> m_batched{*this, &NotifiedState::changedFields};
+    QString m_title;
+    int m_count = 0;
+    Opaque m_opaque;
+};
+
+} // namespace quorell::test
