@@ -34,7 +34,7 @@ struct ChatTimelineTurnInput
     bool stopUnconfirmed{false};
     // The Mac that runs the turn's local agent is asleep.
     bool macAsleep{false};
-    // Local agents are switched off on this Mac.
+    // Local agents are switched off on this computer.
     bool agentsOffHere{false};
 
     bool operator==(const ChatTimelineTurnInput &) const = default;

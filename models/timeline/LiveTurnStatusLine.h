@@ -16,7 +16,7 @@ struct TurnStatusLineViewModel;
 QString effectiveTurnStatus(const ChatTimelineTurnInput &turn);
 
 // The status line of a turn: who works, on what, and, while the turn waits
-// for this Mac, what happens next. Named by the turn's stable key.
+// for this computer, what happens next. Named by the turn's stable key.
 TurnStatusLineViewModel makeStatusLine(const ChatTimelineTurnInput &turn);
 
 // Whether the timeline shows the line of an unsettled turn. Waiting states

@@ -34,7 +34,7 @@ QList<Thread> archivedRefreshed(const QList<Thread> &archived, const QList<Threa
 
 // Presence rules: whether a turn waits on an asleep local agent.
 
-// Asleep, and the presence names this Mac (or any Mac, when it names none).
+// Asleep, and the presence names this computer (or any Mac, when it names none).
 bool isAsleepOnThisMac(const LocalAgentPresence &presence,
                        const std::optional<QString> &thisMacAgentId);
 // Asleep, and heardAt (when the turn was last heard from) is absent, or at most

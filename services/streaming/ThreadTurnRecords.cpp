@@ -42,39 +42,33 @@ ThreadTurnRecords::ThreadTurnRecords(QObject *parent)
 
 void ThreadTurnRecords::setQueuedMessages(QueuedMessages value)
 {
-    m_queuedMessages = std::move(value);
-    Q_EMIT changed();
+    write(m_queuedMessages, std::move(value));
 }
 
 void ThreadTurnRecords::setReturnedDrafts(ReturnedDrafts value)
 {
-    m_returnedDrafts = std::move(value);
-    Q_EMIT changed();
+    write(m_returnedDrafts, std::move(value));
     Q_EMIT returnedDraftsChanged();
 }
 
 void ThreadTurnRecords::setApprovalRecords(ApprovalRecords value)
 {
-    m_approvalRecords = std::move(value);
-    Q_EMIT changed();
+    write(m_approvalRecords, std::move(value));
 }
 
 void ThreadTurnRecords::setQueueFailures(QueueFailures value)
 {
-    m_queueFailures = std::move(value);
-    Q_EMIT changed();
+    write(m_queueFailures, std::move(value));
 }
 
 void ThreadTurnRecords::setStoppedTurns(StoppedTurns value)
 {
-    m_stoppedTurns = std::move(value);
-    Q_EMIT changed();
+    write(m_stoppedTurns, std::move(value));
 }
 
 void ThreadTurnRecords::setRefusedApprovalsAwaitingTurn(HeldRefusals value)
 {
-    m_refusedApprovalsAwaitingTurn = std::move(value);
-    Q_EMIT changed();
+    write(m_refusedApprovalsAwaitingTurn, std::move(value));
     Q_EMIT heldApprovalRefusalsChanged();
 }
 

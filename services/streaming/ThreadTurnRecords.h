@@ -119,6 +119,14 @@ Q_SIGNALS:
     void heldApprovalRefusalsChanged();
 
 private:
+    // Every write of a record is told, equal or not: observers re-read them.
+    template <typename Record>
+    void write(Record &record, Record value)
+    {
+        record = std::move(value);
+        Q_EMIT changed();
+    }
+
     QueuedMessages m_queuedMessages;
     ReturnedDrafts m_returnedDrafts;
     ApprovalRecords m_approvalRecords;

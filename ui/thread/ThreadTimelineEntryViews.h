@@ -26,7 +26,7 @@ struct TimelineRowWiring
     const Clock &clock;
     // The signed-in account's services of every message bubble.
     const MessageBubbleServices &bubbles;
-    // The status line's way to this Mac's local code files settings.
+    // The status line's way to this computer's local code files settings.
     std::function<void()> openLocalCodeFilesSettings;
     QSet<QString> collapsedAssetEntryIds;
     // Renders the timeline again after the current call (an expanded asset).

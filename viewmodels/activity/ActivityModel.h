@@ -244,7 +244,7 @@ public:
 
     // --- turn cards (ActivityModelTurnCards.cpp)
 
-    // Rebuilds the cards from the turns, the sessions and this Mac's agent
+    // Rebuilds the cards from the turns, the sessions and this computer's agent
     // switch, and keeps only the failed answers still awaiting a retry.
     // Assigns only what changed.
     void rebuildShownTurns();

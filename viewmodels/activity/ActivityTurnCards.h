@@ -22,7 +22,7 @@ std::shared_ptr<StreamingSession> sessionHoldingTurn(const ChatStreamingManager 
 
 // One card per running turn, then one per waiting turn, in their orders. A
 // turn a live session holds is described from the session, with its status
-// line; one without from the server's records. localAgentHint: this Mac's
+// line; one without from the server's records. localAgentHint: this computer's
 // agent id while agents are off here. Reads no clock.
 QList<ShownTurn> makeShownTurns(const QList<TurnsAPI::ActiveTurnSummary> &running,
     const QList<TurnsAPI::WaitingTurn> &waiting, const std::optional<QString> &localAgentHint,

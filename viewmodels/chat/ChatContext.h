@@ -171,7 +171,7 @@ public:
     std::optional<QString> agentDisplayName(const std::optional<QString> &turnId) const;
     std::optional<QString> sessionAgentName(const StreamingSession &session) const;
     std::optional<LocalAgentPresence> localAgentPresence(const QString &turnId) const;
-    // The turn's local agent sleeps on this Mac while its agents are switched off.
+    // The turn's local agent sleeps on this computer while its agents are switched off.
     bool agentsOffHere(const QString &turnId) const;
 
     // --- live turn prompts (ChatLivePrompts)

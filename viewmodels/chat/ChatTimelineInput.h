@@ -12,7 +12,7 @@ struct SystemStatusCardViewModel;
 // Puts the thread's timeline together on every layout: the messages, the
 // content of the thread's events and the one turn shown as a progress card,
 // taken from the live session when it has one to show, else from the
-// backend, with the agent's name and this Mac's local-agent state. Holds no
+// backend, with the agent's name and this computer's local-agent state. Holds no
 // state. The live session's turn is in ChatTimelineInputLiveTurn.cpp.
 class ChatTimelineInput final : public ChatPart
 {
@@ -23,7 +23,7 @@ public:
     // The turn of a session that has stopped sending without a reply.
     std::optional<QString> idleSessionTurnId() const;
     std::optional<ChatTimelineTurnInput> liveTurnInput() const;
-    // The backend's turn named and marked for this Mac; none when it is the
+    // The backend's turn named and marked for this computer; none when it is the
     // idle session's turn.
     std::optional<ChatTimelineTurnInput> backendTurnForDisplay(std::optional<ChatTimelineTurnInput> turn,
         const std::optional<QString> &idleTurnId) const;

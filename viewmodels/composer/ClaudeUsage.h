@@ -56,7 +56,7 @@ struct ClaudeUsage
     QList<Reading> readings{};
     QDateTime now{};
 
-    // None unless the choice is active and runs on this Mac.
+    // None unless the choice is active and runs on this computer.
     static ClaudeUsage of(const ComposerClaudeChoice &choice, const std::optional<ClaudeContext> &context,
         const QDateTime &now);
 

@@ -10,7 +10,7 @@
 
 namespace quorell {
 
-// What Claude may do in the thread's folder on this Mac.
+// What Claude may do in the thread's folder on this computer.
 enum class ClaudePermission { askFirst, editFiles, planFirst, dontAsk };
 constexpr auto rawValues(ClaudePermission)
 {

@@ -16,7 +16,7 @@ struct ModelMetadata;
 
 namespace claude {
 
-// Claude through the helper app on this Mac ("claude_agent") or an Anthropic
+// Claude through the helper app on this computer ("claude_agent") or an Anthropic
 // API key ("anthropic"); providers compare lowercased.
 bool isClaudeAccount(const ProviderAccount &account);
 bool isMacAccount(const ProviderAccount &account);

@@ -32,7 +32,7 @@ struct ConversationActivity
     Kind kind{Kind::paused};
     // moving, quiet, waiting, broken.
     QString text{};
-    // pausedForMac: the turn waits for this Mac, whose agents are off.
+    // pausedForMac: the turn waits for this computer, whose agents are off.
     bool agentsOffHere{false};
 
     static ConversationActivity moving(QString text) { return {.kind = Kind::moving, .text = std::move(text)}; }
@@ -101,7 +101,7 @@ bool supersedes(const LatestTurn &summary, const StreamingSession *session);
 bool isWaitingForUser(const StreamingSession &session);
 
 // The id passed as ThreadContext::localAgentId: none while local agents are
-// on for this user, else this Mac's local agent id.
+// on for this user, else this computer's local agent id.
 std::optional<QString> switchedOffLocalAgentId(bool isUserEnabled, bool isRelayWantedForCurrentUser,
     const QString &localAgentId);
 
