@@ -143,11 +143,11 @@ RootScreens::RootScreens(RootObjects &objects)
 void RootScreens::makeRootContent()
 {
     // A typography change makes the whole content anew, so every font is read again.
-    mainWindow.setCentralWidget(new TypographyKeyedHost(platform.typography, [this] { return makeRootView(); }));
+    mainWindow.setCentralWidget(new TypographyKeyedHost(platform.typography, [this](QWidget *parent) { return makeRootView(parent); }));
     makeRootReactions();
 }
 
-QWidget *RootScreens::makeRootView()
+QWidget *RootScreens::makeRootView(QWidget *parent)
 {
     return new RootView({
         .content = {
@@ -183,7 +183,7 @@ QWidget *RootScreens::makeRootView()
             QObject::connect(&session.auth, &AuthService::firebaseSessionIDChanged, context, onChange);
         },
         .makeNotice = [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
-    });
+    }, parent);
 }
 
 SignInScreenServices RootScreens::signInScreenServices()

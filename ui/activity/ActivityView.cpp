@@ -62,7 +62,7 @@ ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::Ope
     auto *failedRow = new QHBoxLayout;
     failedRow->setSpacing(12);
     failedRow->addStretch(1);
-    QLabel *failure = timelineRowLabel(appFootnote(), StoneColor::error, m_failed);
+    QLabel *failure = timelineRowLabel(appFootnote(this), StoneColor::error, m_failed);
     failure->setText(QStringLiteral("Couldn't load Activity."));
     failedRow->addWidget(failure, 0, Qt::AlignVCenter);
     auto *tryAgain = new SecondaryButton(QStringLiteral("Try again"), 7, m_failed);

@@ -330,7 +330,7 @@ QWidget *makeStoreFailureRow(ActivityStoreFailure failure, ActivityRowContext &c
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    QLabel *text = timelineRowLabel(appFootnote(), StoneColor::error, row);
+    QLabel *text = timelineRowLabel(appFootnote(row), StoneColor::error, row);
     text->setText(face.text);
     layout->addWidget(text, 0, Qt::AlignVCenter);
     auto *button = new SecondaryButton(QStringLiteral("Try again"), 6, row);

@@ -24,7 +24,7 @@ WorkTraceSheet::WorkTraceSheet(const WorkTraceTarget &target, ChatStreamingManag
     auto *chrome = new ToolbarChrome(this);
     auto *title = new QLabel(QStringLiteral("Details"));
     title->setObjectName(QStringLiteral("work-trace-sheet-title"));
-    title->setFont(appHeadline());
+    title->setFont(appHeadline(this));
     chrome->addItem(title, ToolbarPlacement::principal);
     auto *done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("work-trace-sheet-done"));

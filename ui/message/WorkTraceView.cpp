@@ -20,7 +20,7 @@ namespace {
 // The summary and the placeholder: one footnote line each, padded 16 by 8.
 QLabel *workTraceLine(const QString &name, QWidget *parent)
 {
-    QLabel *label = workTraceLabel(appFootnote(), name, parent);
+    QLabel *label = workTraceLabel(appFootnote(parent), name, parent);
     label->setWordWrap(true);
     label->setContentsMargins(16, 8, 16, 8);
     return label;

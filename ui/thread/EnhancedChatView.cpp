@@ -211,7 +211,7 @@ void EnhancedChatView::placeApprovalsSlot()
 {
     m_approvalsSlot->setPaneWidth(m_model.paneWidth());
     m_approvalsSlot->setBottomBarHeight(m_model.bottomBarHeight());
-    m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(width()));
+    m_approvalsSlot->setColumnWidth(ThreadTimeline::columnWidth(this, width()));
 }
 
 void EnhancedChatView::showEvent(QShowEvent *event)

@@ -133,7 +133,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     m_sentinelSpinner = new SmallSpinner;
     m_sentinelText = new QLabel(QStringLiteral("Tap to load more messages"));
     m_sentinelText->setTextFormat(Qt::PlainText);
-    m_sentinelText->setFont(appFont(TextStyle::caption2, FontWeight::regular));
+    m_sentinelText->setFont(appFont(this, TextStyle::caption2, FontWeight::regular));
     // Inside the button it would take the button's text role.
     m_sentinelText->setForegroundRole(QPalette::WindowText);
     QPalette secondary = m_sentinelText->palette();
@@ -171,9 +171,9 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
 
 ThreadTimeline::~ThreadTimeline() = default;
 
-int ThreadTimeline::columnWidth(int timelineWidth)
+int ThreadTimeline::columnWidth(const QWidget *context, int timelineWidth)
 {
-    return std::max(0, std::min(readingColumnWidth(), timelineWidth - 2 * timelineSideInset));
+    return std::max(0, std::min(readingColumnWidth(context), timelineWidth - 2 * timelineSideInset));
 }
 
 void ThreadTimeline::scheduleRender()
@@ -342,7 +342,7 @@ void ThreadTimeline::settleLayout()
 
 QSize ThreadTimeline::minimumSizeHint() const
 {
-    const int width = minimumReadingWidth() + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width()
+    const int width = minimumReadingWidth(this) + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width()
         + 2 * frameWidth();
     return {width, QScrollArea::minimumSizeHint().height()};
 }

@@ -65,7 +65,7 @@ public:
     ~ThreadTimeline() override;
 
     // The width of the reading column in a timeline of that width.
-    static int columnWidth(int timelineWidth);
+    static int columnWidth(const QWidget *context, int timelineWidth);
 
     // Renders in the next pass of the event loop (the screen's state changed).
     void scheduleRender();

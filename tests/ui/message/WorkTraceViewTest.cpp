@@ -314,10 +314,10 @@ TEST_F(WorkTraceViewTest, AStepRowShowsItsOffsetLabelAndTextAsOneSpokenElement)
     EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("step-label"))->palette().color(QPalette::WindowText),
         quietInk);
     // Only what the agent wrote is set in the footnote font.
-    EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appFootnote());
+    EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appFootnote(nullptr));
     QWidget *third = view.findChild<QWidget *>(QStringLiteral("step-3"));
-    EXPECT_EQ(third->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline());
-    EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline());
+    EXPECT_EQ(third->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline(nullptr));
+    EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("step-text"))->font(), appSubheadline(nullptr));
 
     // Without an offset the column stays, empty, at its width.
     const auto *offset = third->findChild<QLabel *>(QStringLiteral("step-offset"));
