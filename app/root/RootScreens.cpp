@@ -143,7 +143,8 @@ RootScreens::RootScreens(RootObjects &objects)
 void RootScreens::makeRootContent()
 {
     // A typography change makes the whole content anew, so every font is read again.
-    mainWindow.setCentralWidget(new TypographyKeyedHost(platform.typography, [this](QWidget *parent) { return makeRootView(parent); }));
+    mainWindow.setCentralWidget(
+        new TypographyKeyedHost(platform.typography, [this](QWidget *parent) { return makeRootView(parent); }));
     makeRootReactions();
 }
 
