@@ -27,7 +27,7 @@ RootChat::RootChat(RootObjects &objects)
     , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
     , drafts{DraftSync::liveDependencies(session.api, platform.identity, *platform.userDefaults, platform.clock)}
     , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
-        [this] { return backendUserId(session.auth); }, [this] { return session.accountThreads; }}
+        [this] { return backendUserId(session.auth); }, [this] { return session.accountThreads.pointer(); }}
     , streaming{ChatStreamingManager::liveDependencies(
         {
             .chat = chat,
@@ -60,7 +60,7 @@ RootChat::RootChat(RootObjects &objects)
                     ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages, backendUserId(session.auth),
                         firebaseUserID, now);
                 },
-            .journeys = &platform.journeys,
+            .journeys = platform.journeys,
         })}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, platform.identity)}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 #include "models/tasks/CreateTasksFromSource.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Role.h"
@@ -63,7 +64,7 @@ struct ThreadScreenServices
     // The provider readiness: agent sends wait for an AI connection.
     std::function<bool()> agentSendsBlocked = [] { return false; };
     // The composers' cross-device drafts.
-    DraftSync *draftSync = nullptr;
+    OptionalRef<DraftSync> draftSync{};
     // The signed-in account's uploads (the composer's attachments and voice
     // messages); none: nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};
