@@ -27,7 +27,7 @@ RootChat::RootChat(RootObjects &objects)
     , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
     , drafts{DraftSync::liveDependencies(session.api, platform.identity, *platform.userDefaults, platform.clock)}
     , streamingCollaborators{session.workspace, appState, session.waitingWork, platform.announcer, session.push, session.readiness,
-        [this] { return backendUserId(session.auth); }, [this] { return session.accountThreads.pointer(); }}
+        [this] { return backendUserId(session.auth); }, [this] { return session.accountThreads; }}
     , streaming{ChatStreamingManager::liveDependencies(
         {
             .chat = chat,

@@ -341,13 +341,13 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
             .auth = session.auth, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
             .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
-            .accountThreads = [this] { return session.accountThreads.pointer(); },
+            .accountThreads = [this] { return session.accountThreads; },
             .firebaseUserId = [this] { return platform.signedInFirebaseUserID(); },
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
-            .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles.pointer(); },
+            .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
             .uploadFile = accountUploadFile()},
         .sidebar = {.streaming = chats.streaming, .sendQueue = sendQueue, .auth = session.auth, .api = session.api,
-            .accountThreads = [this] { return session.accountThreads.pointer(); }, .activityBadges = session.activityBadges,
+            .accountThreads = [this] { return session.accountThreads; }, .activityBadges = session.activityBadges,
             .sharedProposals = session.sharedProposals},
         .activity = activityPaneServices(),
     };
@@ -434,8 +434,8 @@ ThreadScreenServices RootScreens::threadScreenServices()
         .handledDeletedThreadIds = session.handledDeletedThreadIds,
         .audioCapture = session.threadAudioCapture,
         .temporaryFolder = platform.folders.temporary,
-        .accountThreads = [this] { return session.accountThreads.pointer(); },
-        .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles.pointer(); },
+        .accountThreads = [this] { return session.accountThreads; },
+        .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .notificationAskLine = [this](QWidget *parent) -> QWidget * {
             return new NotificationAskLine(AnalyticsEntryPoint::inlineContent, session.push, *platform.userDefaults, platform.clock, parent);
         },

@@ -50,10 +50,10 @@ struct ThreadScreenServices
     QString temporaryFolder;
     // The signed-in account's threads (the bottom bar's people and hand-offs);
     // none while signed out.
-    std::function<ThreadService *()> accountThreads;
+    std::function<OptionalRef<ThreadService>()> accountThreads;
     // What the signed-in account's message bubbles reach; none while signed
     // out.
-    std::function<const MessageBubbleServices *()> accountBubbles;
+    std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
     // The inline offer to turn notifications on, over the app's push
     // service; none leaves the screen's placeholder.
     std::function<QWidget *(QWidget *parent)> notificationAskLine;

@@ -13,7 +13,7 @@ namespace quorell {
 QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
 {
     ChatViewModel *const vm = model.viewModel();
-    ThreadService *const threads = model.dependencies().bottom.threads();
+    const OptionalRef<ThreadService> threads = model.dependencies().bottom.threads();
     if (!vm || !model.recipients() || !threads)
         return nullptr;
     AppState &appState = model.dependencies().appState;

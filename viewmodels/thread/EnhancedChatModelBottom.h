@@ -30,7 +30,7 @@ class ThreadService;
 struct EnhancedChatBottomServices
 {
     // The signed-in account's threads; none while signed out.
-    std::function<ThreadService *()> threads = [] { return static_cast<ThreadService *>(nullptr); };
+    std::function<OptionalRef<ThreadService>()> threads = [] { return OptionalRef<ThreadService>(); };
     // PUT the thread's "/agent-handoffs"; the updated thread.
     std::function<QCoro::Task<Thread>(QString threadId, bool enabled)> saveAgentHandoffs{};
     // The shared workspace store's bootstrap generation now.
