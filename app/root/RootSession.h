@@ -54,6 +54,7 @@
 
 namespace quorell {
 
+class AudioCapture;
 struct RootObjects;
 struct RootPlatform;
 
