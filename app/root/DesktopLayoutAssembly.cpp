@@ -21,11 +21,9 @@ namespace quorell {
 namespace {
 
 // The local tools banner's close button: the agent's own dismiss.
-std::function<void()> localAgentErrorClose(LocalAgentService *agent)
+std::function<void()> localAgentErrorClose(LocalAgentService &agent)
 {
-    if (!agent)
-        return {};
-    return [agent] { agent->dismissErrorBanner(); };
+    return [agent = &agent] { agent->dismissErrorBanner(); };
 }
 
 } // namespace
@@ -108,11 +106,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         },
         std::move(factory), parent);
     model->setParent(layout);
-    if (LocalAgentService *const agent = collaborators.localAgent) {
-        layout->setLocalAgentErrorText(agent->errorBannerText());
-        QObject::connect(agent, &LocalAgentService::changed, layout,
-            [layout, agent] { layout->setLocalAgentErrorText(agent->errorBannerText()); });
-    }
+    LocalAgentService *const agent = &collaborators.localAgent;
+    layout->setLocalAgentErrorText(agent->errorBannerText());
+    QObject::connect(agent, &LocalAgentService::changed, layout,
+        [layout, agent] { layout->setLocalAgentErrorText(agent->errorBannerText()); });
     layout->setCurrentUserId(deps.signedInUserId());
     layout->setScenePhase(scenePhaseOf(QGuiApplication::applicationState()));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, layout,

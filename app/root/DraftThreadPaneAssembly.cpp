@@ -24,7 +24,7 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<Thread> draftPaneCreateThread(ThreadService *threads, QString wyrleId, QString title, QString agentId,
+QCoro::Task<Thread> draftPaneCreateThread(OptionalRef<ThreadService> threads, QString wyrleId, QString title, QString agentId,
     QStringList participantUserIds)
 {
     if (!threads)
@@ -33,7 +33,7 @@ QCoro::Task<Thread> draftPaneCreateThread(ThreadService *threads, QString wyrleI
         std::move(participantUserIds));
 }
 
-QCoro::Task<Thread> draftPaneSaveClaude(ThreadService *threads, QString threadId, ThreadClaude settings)
+QCoro::Task<Thread> draftPaneSaveClaude(OptionalRef<ThreadService> threads, QString threadId, ThreadClaude settings)
 {
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
@@ -134,8 +134,8 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .analytics = s.analytics,
             .clock = s.clock,
             .streaming = &s.streaming,
-            .draftSync = &s.drafts,
-            .journeys = &s.journeys,
+            .draftSync = s.drafts,
+            .journeys = s.journeys,
             .uploadFile = s.uploadFile,
         },
     };
@@ -157,7 +157,8 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
 {
     return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &model,
                QWidget *parent) -> QWidget * {
-        const MessageBubbleServices *const bubbles = services.accountBubbles ? services.accountBubbles() : nullptr;
+        const OptionalRef<const MessageBubbleServices> bubbles =
+            services.accountBubbles ? services.accountBubbles() : OptionalRef<const MessageBubbleServices>();
         if (!bubbles)
             return nullptr;
         // The pane's identity holds the wyrle, so a screen never changes wyrle.

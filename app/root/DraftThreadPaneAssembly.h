@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "ui/shell/ShellPaneFactory.h"
 #include "viewmodels/composer/ComposerUploads.h"
 
@@ -42,7 +43,7 @@ struct DraftThreadPaneServices
     AccessibilityAnnouncer &announcer;
     Journeys &journeys;
     // The signed-in account's thread service; none while signed out.
-    std::function<ThreadService *()> accountThreads;
+    std::function<OptionalRef<ThreadService>()> accountThreads;
     // The identity the chat's posts are bound to.
     std::function<std::optional<QString>()> firebaseUserId;
     // The provider readiness: true while no AI connection can answer agents.
@@ -50,7 +51,7 @@ struct DraftThreadPaneServices
     // What the submitted first message's bubble and wait line reach: the
     // signed-in account's bubble services (none while signed out, when no
     // screen is made); the clock and the announcer above serve it too.
-    std::function<const MessageBubbleServices *()> accountBubbles;
+    std::function<OptionalRef<const MessageBubbleServices>()> accountBubbles;
     // The signed-in account's uploads of the composer's attachments; none:
     // nothing can be attached.
     ComposerUploads::UploadFile uploadFile{};

@@ -60,7 +60,7 @@ RootChat::RootChat(RootObjects &objects)
                     ProviderReadinessStore::recordEvidenceFromMessages(platform.notifications, messages, backendUserId(session.auth),
                         firebaseUserID, now);
                 },
-            .journeys = &platform.journeys,
+            .journeys = platform.journeys,
         })}
     , automationAssets{
         AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, platform.identity)}

@@ -48,7 +48,7 @@ RootPlatform::RootPlatform(RootObjects &objects, AppRoot::Platform given)
         .currentAccount = [this] { return root.session.currentAccount.accountId(); },
         .info = *info,
         .clock = clock,
-        .activity = &activity,
+        .activity = activity,
     }}
     , metricReporter{analytics, metricSource}
     , linkPreviewCache{kLinkPreviewCacheLimits}

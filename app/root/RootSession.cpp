@@ -118,7 +118,7 @@ RootSession::RootSession(RootObjects &objects)
     }}
     , readiness{{
         .loadAccounts = providerAccountsLoader(api, platform.clock, [this] { return platform.signedInFirebaseUserID(); }),
-        .defaults = platform.userDefaults.get(),
+        .defaults = *platform.userDefaults,
         .notifications = platform.notifications,
         .clock = platform.clock,
         .identityUserId = [this] { return platform.signedInFirebaseUserID(); },
@@ -267,7 +267,7 @@ RootSession::RootSession(RootObjects &objects)
 
 QCoro::Task<Thread> RootSession::fetchAccountThread(QString threadId, std::optional<QString> accountId)
 {
-    ThreadService *const threads = accountThreads;
+    const OptionalRef<ThreadService> threads = accountThreads;
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
     const AccountHandle account = currentAccount.handle();
@@ -276,7 +276,7 @@ QCoro::Task<Thread> RootSession::fetchAccountThread(QString threadId, std::optio
 
 QCoro::Task<Thread> RootSession::createAccountThread(QString wyrleId, std::optional<QString> agentId)
 {
-    ThreadService *const threads = accountThreads;
+    const OptionalRef<ThreadService> threads = accountThreads;
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
     const AccountHandle account = currentAccount.handle();
@@ -384,7 +384,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
                 threads.requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
             },
         .currentUserId = [this] { return backendUserId(auth); },
-        .assetCards = &root.screens.assetCards,
+        .assetCards = root.screens.assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
     });
     scope.expose(accountBubbles, bubbles);

@@ -9,6 +9,7 @@
 #include "app/delegate/QuitCoordinator.h"
 #include "app/root/RootSessionCollaborators.h"
 #include "base/cache/ContentCacheRegistry.h"
+#include "base/ref/OptionalRef.h"
 #include "localagent/files/FileAccessManager.h"
 #include "localagent/runtimes/LocalRuntimes.h"
 #include "localagent/service/LocalAgentService.h"
@@ -53,6 +54,7 @@
 
 namespace quorell {
 
+class AudioCapture;
 struct RootObjects;
 struct RootPlatform;
 
@@ -104,10 +106,10 @@ struct RootSession final
     CurrentAccount currentAccount;
     // The signed-in account's thread service and thread-screen view models;
     // none while signed out.
-    ThreadService *accountThreads = nullptr;
-    ChatViewModelFactory *accountChatViewModels = nullptr;
-    MessageBubbleServices *accountBubbles = nullptr;
-    UploadService *accountUploads = nullptr;
+    OptionalRef<ThreadService> accountThreads;
+    OptionalRef<ChatViewModelFactory> accountChatViewModels;
+    OptionalRef<MessageBubbleServices> accountBubbles;
+    OptionalRef<UploadService> accountUploads;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;

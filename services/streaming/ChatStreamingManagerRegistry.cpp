@@ -24,7 +24,7 @@ bool registryTraceShowsWork(const WorkTrace &trace)
 
 // Ends the session's open send journeys and cancels the tasks that run its
 // turn; the fields keep the cancelled tasks.
-void registryStopSessionWork(StreamingSession &session, Journeys *journeys)
+void registryStopSessionWork(StreamingSession &session, OptionalRef<Journeys> journeys)
 {
     if (journeys)
         journeys->closeSession(session.sendIntervals);

@@ -72,7 +72,7 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::storeSendingSession(const
     created->queuedStart = send.queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
-    if (Journeys *const journeys = m_dependencies.session.journeys) {
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys) {
         created->sendIntervals = journeys->beginSend();
         if (previous)
             journeys->closeSession(previous->sendIntervals);
@@ -134,7 +134,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
         if (const std::optional<QueuedMessage> refused = refusedQueuedStart(failure, *session)) {
             recordSendStep(*session, QASource::requestReturned,
                 QStringLiteral("Start request refused: a turn runs on the thread"));
-            if (Journeys *const journeys = m_dependencies.session.journeys)
+            if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
                 journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
             co_await collaborators().requeueRefusedStart(*this, *refused, session, threadId);
             co_return;
@@ -146,7 +146,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
             analytics().finishTurnAttempt(*session->analyticsAttemptID, TurnAttemptOutcome::notAccepted,
                 analyticsFailureCategory(failure));
         recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request failed"));
-        if (Journeys *const journeys = m_dependencies.session.journeys)
+        if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         failStart(session, threadId);
         co_return;
@@ -154,7 +154,7 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
 
     const QString turnId = response->turnId;
     recordSendStep(*session, QASource::requestReturned, QStringLiteral("Start request returned turn ") + turnId);
-    if (Journeys *const journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
         journeys->endAccept(session->sendIntervals);
     session->queuedStart.reset();
     session->adoptTurnId(turnId);
@@ -195,7 +195,7 @@ void ChatStreamingManager::failStart(const SessionPtr &session, const QString &t
 void ChatStreamingManager::noteStartCancelled(StreamingSession &session)
 {
     session.queuedStart.reset();
-    if (Journeys *const journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
         journeys->endSend(session.sendIntervals, QStringLiteral("start cancelled"));
     if (session.cancelRequested && session.analyticsAttemptID)
         analytics().finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled, std::nullopt);

@@ -122,7 +122,7 @@ QCoro::Task<bool> ChatStreamingManager::applyStreamSnapshot(SessionPtr session, 
 {
     if (m_registry.session(threadId) != session)
         co_return false;
-    if (Journeys *const journeys = m_dependencies.session.journeys)
+    if (const OptionalRef<Journeys> journeys = m_dependencies.session.journeys)
         journeys->markFirstStreamEvent(session->sendIntervals);
     if (isTerminalTurnStatus(snapshot.status))
         co_return session->applyTerminalState(snapshot);

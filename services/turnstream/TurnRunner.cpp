@@ -81,7 +81,7 @@ TurnRunner TurnRunner::makeDefault(const LiveServices &services)
             },
         .loadTurnState = [&api](QString turnId,
                                 CancellationToken token) { return TurnsAPI::fetchTurnState(turnId, std::nullopt, api, token); },
-        .urlSession = nullptr,
+        .urlSession = std::nullopt,
         .sharedSession = services.sharedSession,
         .currentUserID = currentUserID,
         .getIDToken =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
+#include "base/ref/OptionalRef.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "models/turn/FactCursor.h"
@@ -65,10 +66,10 @@ public:
         // One message by id, opened.
         std::function<QCoro::Task<ChatMessage>(QString messageId, CancellationToken)> loadMessage;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, CancellationToken)> loadTurnState;
-        // The transport of every connection of a run; null: each run makes its
+        // The transport of every connection of a run; none: each run makes its
         // own, so long-lived streams never take the connections that ordinary
         // requests need.
-        net::HTTPTransport *urlSession{nullptr};
+        OptionalRef<net::HTTPTransport> urlSession{};
         // The process's transport, for finished-turn loading.
         net::HTTPTransport &sharedSession;
         // The signed-in user, or none.

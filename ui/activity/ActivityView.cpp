@@ -203,9 +203,9 @@ void ActivityView::refreshNow()
     }
     const ActivityPageServices &services = m_model->services();
     const std::pair<ActivityStoreFailure, bool> failures[] = {
-        {ActivityStoreFailure::memoryProposals, services.memoryProposals && services.memoryProposals->loadFailed()},
-        {ActivityStoreFailure::slackDrafts, services.slackDrafts && services.slackDrafts->loadFailed()},
-        {ActivityStoreFailure::keyQuestions, services.keyQuestions && services.keyQuestions->loadFailed()},
+        {ActivityStoreFailure::memoryProposals, services.memoryProposals.loadFailed()},
+        {ActivityStoreFailure::slackDrafts, services.slackDrafts.loadFailed()},
+        {ActivityStoreFailure::keyQuestions, services.keyQuestions.loadFailed()},
     };
     bool anyFailed = false;
     for (const auto &entry : failures) {

@@ -163,7 +163,7 @@ QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &con
     if (setup) {
         auto *card = row->findChild<ProviderSetupCard *>();
         if (!card && page.services().providerReadiness) {
-            card = new ProviderSetupCard({*page.services().providerReadiness, *page.services().clock}, row);
+            card = new ProviderSetupCard({*page.services().providerReadiness, page.services().clock}, row);
             row->column()->insertWidget(1, card);
         }
         if (card)

@@ -224,7 +224,7 @@ QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &
 {
     const ActivityPageServices &services = context.page.services();
     const WaitingApprovalRow row =
-        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), *services.keyQuestions);
+        waitingrows::keyQuestion(question, waitingKeyQuestionPlace(question, services), services.keyQuestions);
     const QPointer<ActivityAnswers> answers(&context.page.answers());
     const auto answerWith = [answers, question](const QString &choice) {
         if (answers)
@@ -295,12 +295,12 @@ QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, Q
         return makeProblemRow(*item.reply(), context, reused, parent);
     case Kind::memoryProposal: {
         const WaitingApprovalRow row =
-            waitingrows::memoryProposal(*item.as<MemoryProposal>(), *services.memoryProposals);
+            waitingrows::memoryProposal(*item.as<MemoryProposal>(), services.memoryProposals);
         return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id,
             row, waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
     case Kind::slackDraft: {
-        const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), *services.slackDrafts);
+        const WaitingApprovalRow row = waitingrows::slackDraft(*item.as<SlackDraft>(), services.slackDrafts);
         return waitingApprovalBlock(QStringLiteral("activity-slack-draft:") + item.as<SlackDraft>()->id, row,
             waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }

@@ -136,7 +136,7 @@ QWidget *SettingsWindow::makeContent(QWidget *parent)
                                           .analytics = m_analytics,
                                           .defaults = m_defaults,
                                           .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                          .windowVisit = &m_root},
+                                          .windowVisit = m_root},
                                          std::nullopt, {}, parent);
     case SettingsWindowRoot::Content::signInNote:
         break;

@@ -13,7 +13,7 @@ namespace quorell {
 QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
 {
     ChatViewModel *const vm = model.viewModel();
-    ThreadService *const threads = model.dependencies().bottom.threads();
+    const OptionalRef<ThreadService> threads = model.dependencies().bottom.threads();
     if (!vm || !model.recipients() || !threads)
         return nullptr;
     AppState &appState = model.dependencies().appState;
@@ -21,8 +21,8 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
         .viewModel = *vm,
         .appState = appState,
         .draftSync = model.dependencies().bottom.draftSync,
-        .voice = model.voice(),
-        .capture = model.voiceCaptureService(),
+        .voice = optionalRef(model.voice()),
+        .capture = optionalRef(model.voiceCaptureService()),
         .threads = *threads,
         .thread = [&model] { return model.thread(); },
         .wyrle = [&model] { return model.wyrle(); },

@@ -47,7 +47,7 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
         .clock = services.clock,
         .streaming = &services.streamingManager,
         .draftSync = m_deps.draftSync,
-        .journeys = &services.journeys,
+        .journeys = services.journeys,
         .uploadFile = m_deps.uploadFile,
     });
     setObjectName(QStringLiteral("ThreadBottomBar"));
@@ -57,9 +57,9 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
 
     connect(&m_deps.viewModel, &ChatViewModel::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.voice)
-        connect(m_deps.voice, &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
+        connect(m_deps.voice.pointer(), &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.capture)
-        connect(m_deps.capture, &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
+        connect(m_deps.capture.pointer(), &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
     refresh();
 }
 
@@ -171,7 +171,7 @@ void ThreadBottomBar::syncComposer()
     const std::optional<ChatViewModel::SteeringTarget> runTarget =
         vm.steeringTarget(vm.addressedAgentId(vm.messageText(), vm.replyingTo()));
     const QPointer<ChatViewModel> model(&vm);
-    const QPointer<EnhancedChatVoice> voice(m_deps.voice);
+    const QPointer<EnhancedChatVoice> voice(m_deps.voice.pointer());
     m_composer->setInputs({
         .messageText = vm.messageText(),
         .setMessageText = [model](const QString &text) {

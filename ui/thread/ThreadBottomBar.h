@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "models/workspace/Members.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
@@ -46,11 +47,11 @@ public:
         // The composer's drafts and key check.
         AppState &appState;
         // None: the composer's text is not synced across devices.
-        DraftSync *draftSync;
+        OptionalRef<DraftSync> draftSync;
         // The voice part and the screen's recorder; none without a microphone
         // (the composer then records nothing).
-        EnhancedChatVoice *voice;
-        VoiceCaptureService *capture;
+        OptionalRef<EnhancedChatVoice> voice;
+        OptionalRef<VoiceCaptureService> capture;
         // For the people bar's loads and adds.
         ThreadService &threads;
         // The thread and wyrle as the host last passed them.

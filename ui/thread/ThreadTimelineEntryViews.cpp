@@ -218,7 +218,7 @@ public:
         case AssetRow::discussionCard:
             // A card once shown in full stays full for the life of the screen.
             m_timeline->expandAsset(card.id);
-            if (const AssetCardServices *assets = m_wiring.bubbles.assetCards) {
+            if (const OptionalRef<const AssetCardServices> assets = m_wiring.bubbles.assetCards) {
                 wireDiscussionCard(card, *assets);
                 return;
             }

@@ -139,7 +139,7 @@ void MessageComposerModel::pullDraft()
 {
     if (!m_inputs.draftKey || !m_deps.draftSync)
         return;
-    m_tasks.startLater([drafts = QPointer<DraftSync>(m_deps.draftSync), key = *m_inputs.draftKey](CancellationToken) {
+    m_tasks.startLater([drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()), key = *m_inputs.draftKey](CancellationToken) {
         return composerPullDraft(drafts, key);
     });
 }

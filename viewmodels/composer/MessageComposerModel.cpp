@@ -80,8 +80,8 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
         Q_EMIT changed();
     });
     if (m_deps.draftSync) {
-        connect(m_deps.draftSync, &DraftSync::conflictsChanged, this, &MessageComposerModel::conflictsChanged);
-        connect(m_deps.draftSync, &DraftSync::notesChanged, this, &MessageComposerModel::changed);
+        connect(m_deps.draftSync.pointer(), &DraftSync::conflictsChanged, this, &MessageComposerModel::conflictsChanged);
+        connect(m_deps.draftSync.pointer(), &DraftSync::notesChanged, this, &MessageComposerModel::changed);
     }
 }
 
@@ -233,7 +233,7 @@ void MessageComposerModel::send()
     QList<FileAttachmentDetail> snapshot = m_attachments->attachments();
     m_isSubmittingSend = true;
     Q_EMIT changed();
-    m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync),
+    m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()),
                            onSend = m_inputs.onSend, snapshot = std::move(snapshot), text = m_inputs.messageText,
                            key = m_inputs.draftKey, ticket, threadId = m_inputs.threadId,
                            owner = attachmentsOwner(m_inputs)](CancellationToken) {
@@ -362,7 +362,7 @@ void MessageComposerModel::announceBlockerChange(const std::optional<ComposerSen
 
 void MessageComposerModel::takeLaunch()
 {
-    Journeys *journeys = m_deps.journeys;
+    const OptionalRef<Journeys> journeys = m_deps.journeys;
     if (!journeys)
         return;
     const std::optional<SignpostInterval> launch = journeys->takeLaunch();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskGroup.h"
+#include "base/ref/OptionalRef.h"
 #include "services/drafts/DraftSync.h"
 #include "viewmodels/composer/ComposerDraftBanner.h"
 #include "viewmodels/composer/ComposerUploads.h"
@@ -54,9 +55,9 @@ public:
         // does not exist yet.
         ChatStreamingManager *streaming = nullptr;
         // None: no cross-device drafts.
-        DraftSync *draftSync = nullptr;
+        OptionalRef<DraftSync> draftSync{};
         // None: the composer ends no launch interval.
-        Journeys *journeys = nullptr;
+        OptionalRef<Journeys> journeys{};
         // The signed-in account's uploads; none: nothing can be attached.
         ComposerUploads::UploadFile uploadFile{};
         // The system beep of a refused upload request.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "localagent/shell/LocalAgentShellBoundary.h"
 #include "models/navigation/SettingsPane.h"
 #include "models/workspace/WorkspaceTab.h"
@@ -46,7 +47,7 @@ public:
         // settingsWindowScope or mainWindowScope.
         QString windowScope;
         // The settings window's visit (pendingOpen, isOpen); none elsewhere.
-        SettingsWindowRoot *windowVisit = nullptr;
+        OptionalRef<SettingsWindowRoot> windowVisit{};
         // What the kernel offers the shell tool's boundary.
         LocalAgentShellHelper::ShellBoundaryStatus shellBoundary = LocalAgentShellHelper::shellBoundaryStatus();
     };

@@ -90,7 +90,7 @@ void EnhancedChatBottom::makeParts()
         .bootstrapGeneration = services.bootstrapGeneration,
         .saveAgentHandoffs = services.saveAgentHandoffs,
         .publishThreadUpdate = [threads](const Thread &thread, const QString &uid, qint64 generation) {
-            ThreadService *const service = threads();
+            const OptionalRef<ThreadService> service = threads();
             if (!service)
                 throw std::runtime_error("signed out");
             return service->publishThreadUpdate(thread, uid, generation);

@@ -102,7 +102,7 @@ TEST_F(TurnRunnerDefaultTest, BindsTheSignedInUserTheTokenAndTheBaseURL)
     EXPECT_EQ(test::runTask(bound.getIDToken(QStringLiteral("uid-2"))), std::nullopt);
     signedIn.reset();
     EXPECT_EQ(test::runTask(bound.getIDToken(std::nullopt)), std::nullopt);
-    EXPECT_EQ(bound.urlSession, nullptr);
+    EXPECT_EQ(bound.urlSession.pointer(), nullptr);
     EXPECT_EQ(bound.apiBaseURL(), backend.baseUrl().toString() + QStringLiteral("/api/v1"));
 
     // A cancelled wait ends at once, without an error.

@@ -77,9 +77,9 @@ protected:
         bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
             .viewModel = model,
             .appState = *appState,
-            .draftSync = nullptr,
-            .voice = voice.get(),
-            .capture = &recorder,
+            .draftSync = std::nullopt,
+            .voice = *voice,
+            .capture = recorder,
             .threads = *people.threads,
             .thread = [this] { return thread; },
             .wyrle = [this] { return wyrle; },

@@ -67,8 +67,8 @@ protected:
             .analytics = service(),
             .clock = clock,
             .streaming = manager.get(),
-            .draftSync = drafts.get(),
-            .journeys = &runner.journeys,
+            .draftSync = *drafts,
+            .journeys = runner.journeys,
             .uploadFile = uploadFile,
         };
     }

@@ -94,7 +94,7 @@ protected:
             .currentAccount = [this] { return signedIn; },
             .info = info,
             .clock = clock,
-            .activity = &activity,
+            .activity = activity,
             .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
         });
     }
