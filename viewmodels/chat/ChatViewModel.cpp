@@ -33,8 +33,6 @@ void ChatViewModel::setWyrleMembers(QList<WyrleMember> members) { m_context->set
 bool ChatViewModel::threadHasOtherPeople() const { return m_context->threadHasOtherPeople(); }
 void ChatViewModel::setThreadHasOtherPeople(bool value) { m_context->setThreadHasOtherPeople(value); }
 const ChatViewModelDependencies &ChatViewModel::dependencies() const { return m_context->dependencies(); }
-const ChatViewModel::Services &ChatViewModel::services() const { return m_context->services(); }
-AnalyticsService &ChatViewModel::analytics() const { return m_context->analytics(); }
 const std::optional<WorkspaceAccountMutationContext> &ChatViewModel::messageCacheContext() const
 {
     return m_context->messageCacheContext();
