@@ -7,6 +7,7 @@
 #include "ui/shell/DesktopLayout.h"
 #include "ui/message/WorkTraceView.h"
 #include "ui/shell/DesktopLayoutFactory.h"
+#include "viewmodels/message/WorkTraceModel.h"
 #include "viewmodels/shell/DesktopLayoutModel.h"
 #include "viewmodels/shell/HomeController.h"
 
@@ -14,6 +15,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace quorell {
@@ -82,11 +84,10 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         });
     DesktopLayoutFactory factory = DesktopLayoutFactory::placeholders();
     factory.panes.thread = makeThreadPane(home, collaborators.threadScreens);
-    if (ChatStreamingManager *const manager = collaborators.workTraces) {
-        factory.workTrace = [manager](const WorkTraceTarget &target, QWidget *parent) -> QWidget * {
-            return new WorkTraceView(target, *manager, parent);
-        };
-    }
+    factory.workTrace = [&manager = collaborators.workTraces](const WorkTraceTarget &target,
+                            QWidget *parent) -> QWidget * {
+        return new WorkTraceView(std::make_unique<WorkTraceModel>(target, manager), parent);
+    };
 
     factory.panes.draftThread = makeDraftThreadPane(collaborators.draftThread);
     if (collaborators.activity.page.makeModel)

@@ -30,9 +30,8 @@ struct DesktopLayoutCollaborators
     // dismisses.
     LocalAgentService &localAgent;
     ThreadScreenServices threadScreens;
-    // Whose turns the inspector column's work trace shows; none keeps its
-    // placeholder.
-    ChatStreamingManager *workTraces = nullptr;
+    // Whose turns the inspector column's work trace shows.
+    ChatStreamingManager &workTraces;
 
     DraftThreadPaneServices draftThread;
     SidebarServices sidebar;

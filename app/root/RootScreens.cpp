@@ -338,7 +338,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         },
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
-        .workTraces = &chats.streaming,
+        .workTraces = chats.streaming,
         .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
             .auth = session.auth, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
             .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,

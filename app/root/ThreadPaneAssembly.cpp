@@ -122,7 +122,7 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
             .temporaryFolder = services.temporaryFolder,
             .bottom = threadPaneBottomServices(services, store),
         });
-    auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, parent);
+    auto *view = new EnhancedChatView(*model, *bubbles, deps.clock, deps.announcer, parent);
     if (services.notificationAskLine)
         view->setNotificationAskLine(services.notificationAskLine(view));
     // The same screen follows its thread's new values.

@@ -155,10 +155,10 @@ QWidget *waitingTurnApprovalRow(const ActivityTurn &turn, ActivityRowContext &co
     const QString title = lookup.titleForThread(turn.threadId);
     const ApprovalCardViewModel card =
         ApprovalCardViewModel::make(*turn.approval, turn.turnId, page.model().approvalState(turn.turnId));
-    const ChatStreamingManager &streaming = page.model().streaming();
+    const ActivityModel &activity = page.model();
     const std::optional<WaitingApprovalRow> row = waitingrows::turnApproval(card, turn.threadId, title,
         activityWyrleName(wyrle), page.state().answers, page.state().declinedAnswers,
-        [&streaming](const AlongsideApproval &approval) { return alongsideRefusalText(streaming, approval); });
+        [&activity](const AlongsideApproval &approval) { return activity.alongsideRefusalText(approval); });
     const QString objectName = QStringLiteral("activity-approval:") + turn.turnId;
     if (!row) {
         return waitingCardButton(objectName, waitingrows::waitingCard(title, wyrle, card.title), true,

@@ -1,6 +1,5 @@
 #include "ui/thread/EnhancedChatBottomBar.h"
 
-#include "services/appstate/AppState.h"
 #include "ui/thread/ThreadBottomBar.h"
 #include "viewmodels/chat/ChatViewModel.h"
 #include "viewmodels/thread/EnhancedChatModel.h"
@@ -8,19 +7,21 @@
 
 #include <QtCore/QObject>
 
+#include <optional>
+#include <utility>
+
 namespace quorell {
 
 QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
 {
     ChatViewModel *const vm = model.viewModel();
     const OptionalRef<ThreadService> threads = model.dependencies().bottom.threads();
-    if (!vm || !model.recipients() || !threads)
+    std::optional<MessageComposerModel::Dependencies> composer = model.composerDependencies();
+    if (!vm || !composer || !model.recipients() || !threads)
         return nullptr;
-    AppState &appState = model.dependencies().appState;
     auto *bar = new ThreadBottomBar({
         .viewModel = *vm,
-        .appState = appState,
-        .draftSync = model.dependencies().bottom.draftSync,
+        .composer = std::move(*composer),
         .voice = optionalRef(model.voice()),
         .capture = optionalRef(model.voiceCaptureService()),
         .threads = *threads,
@@ -45,7 +46,6 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
         },
         .participants = [&model] { return model.threadParticipants(); },
         .setParticipants = [&model](const QList<ThreadParticipant> &list) { model.setThreadParticipants(list); },
-        .uploadFile = model.dependencies().bottom.uploadFile,
     });
     // The derived values the bar shows move with the model and the sessions.
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);

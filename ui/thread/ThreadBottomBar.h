@@ -5,7 +5,7 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "viewmodels/composer/ComposerInputs.h"
-#include "viewmodels/composer/ComposerUploads.h"
+#include "viewmodels/composer/MessageComposerModel.h"
 #include "viewmodels/thread/EnhancedChatRecipients.h"
 
 #include <QtCore/QPointer>
@@ -18,9 +18,7 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class AppState;
 class ChatViewModel;
-class DraftSync;
 class EnhancedChatVoice;
 class MessageComposer;
 class ThreadService;
@@ -44,10 +42,8 @@ public:
     struct Dependencies
     {
         ChatViewModel &viewModel;
-        // The composer's drafts and key check.
-        AppState &appState;
-        // None: the composer's text is not synced across devices.
-        OptionalRef<DraftSync> draftSync;
+        // What the message composer works with, as the screen's model gives it.
+        MessageComposerModel::Dependencies composer;
         // The voice part and the screen's recorder; none without a microphone
         // (the composer then records nothing).
         OptionalRef<EnhancedChatVoice> voice;
@@ -71,8 +67,6 @@ public:
         // The screen's participants, which the people bar reads and replaces.
         std::function<QList<ThreadParticipant>()> participants;
         std::function<void(const QList<ThreadParticipant> &)> setParticipants;
-        // The composer's attachments' upload; none: nothing can be attached.
-        ComposerUploads::UploadFile uploadFile{};
     };
 
     explicit ThreadBottomBar(Dependencies dependencies, QWidget *parent = nullptr);

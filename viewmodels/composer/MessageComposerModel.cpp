@@ -7,7 +7,7 @@
 #include "services/appstate/AppState.h"
 #include "services/encryption/KeyVerificationStatus.h"
 #include "services/journeys/Journeys.h"
-#include "services/streaming/ChatStreamingManager.h"
+#include "services/streaming/ThreadTurnRecords.h"
 #include "viewmodels/composer/ComposerAttachRules.h"
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/composer/ComposerMentions.h"
@@ -38,7 +38,7 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
     , m_deps(dependencies)
     , m_isKeyVerified(composerKeyIsVerified(m_deps.appState))
     , m_attachments(new ComposerAttachments(this))
-    , m_sendActions(new ComposerSendActions({.streamingManager = m_deps.streaming, .analytics = m_deps.analytics}, this))
+    , m_sendActions(new ComposerSendActions({.turnRecords = m_deps.turnRecords, .analytics = m_deps.analytics}, this))
     , m_mentions(new ComposerMentionController(
           {
               .text = [this] { return m_inputs.messageText; },
@@ -67,13 +67,11 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
         if (field == AppState::Field::keyVerificationStatus)
             keyVerificationChanged();
     });
-    if (m_deps.streaming) {
-        connect(m_deps.streaming, &ChatStreamingManager::changed, this, &MessageComposerModel::refreshQueueFailure);
-        connect(m_deps.streaming, &ChatStreamingManager::returnedDraftsChanged, this, [this] {
-            if (m_isShown)
-                takeReturnedDraft();
-        });
-    }
+    connect(&m_deps.turnRecords, &ThreadTurnRecords::changed, this, &MessageComposerModel::refreshQueueFailure);
+    connect(&m_deps.turnRecords, &ThreadTurnRecords::returnedDraftsChanged, this, [this] {
+        if (m_isShown)
+            takeReturnedDraft();
+    });
     connect(m_attachments, &ComposerAttachments::changed, this, [this] {
         if (!m_switchingOwner)
             saveLocalDraft();
@@ -290,8 +288,8 @@ std::optional<QString> MessageComposerModel::queueFailure() const
 void MessageComposerModel::refreshQueueFailure()
 {
     std::optional<QString> failure;
-    if (m_inputs.threadId && m_deps.streaming) {
-        const QString text = m_deps.streaming->records().queueFailures().value(*m_inputs.threadId);
+    if (m_inputs.threadId) {
+        const QString text = m_deps.turnRecords.queueFailures().value(*m_inputs.threadId);
         if (!text::isBlank(text))
             failure = text;
     }

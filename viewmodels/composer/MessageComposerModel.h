@@ -25,12 +25,12 @@ class AccessibilityAnnouncer;
 class AlongsideApprovals;
 class AnalyticsService;
 class AppState;
-class ChatStreamingManager;
 class Clock;
 class ComposerAttachments;
 class ComposerMentionController;
 class ComposerSendActions;
 class Journeys;
+class ThreadTurnRecords;
 
 // The message composer's logic, tested without painting: the owner's inputs,
 // the composer's own state (attachments, the send in flight, the key check,
@@ -51,9 +51,9 @@ public:
         AnalyticsService &analytics;
         // "now" of the draft banner and the conflict announcement.
         Clock &clock;
-        // Its queue failures and returned drafts; none for a thread that
-        // does not exist yet.
-        ChatStreamingManager *streaming = nullptr;
+        // The threads' queue failures and returned drafts (a thread that
+        // does not exist yet has none).
+        ThreadTurnRecords &turnRecords;
         // None: no cross-device drafts.
         OptionalRef<DraftSync> draftSync{};
         // None: the composer ends no launch interval.

@@ -67,7 +67,7 @@ protected:
         host = new QWidget;
         host->setAutoFillBackground(true);
         EnhancedChatModel &model = makeModel(type);
-        auto *view = new EnhancedChatView(model, bubbles, clock, host);
+        auto *view = new EnhancedChatView(model, bubbles, clock, announcer, host);
         view->setGeometry(0, 0, 720, 520);
         host->resize(720, 520);
         host->show();

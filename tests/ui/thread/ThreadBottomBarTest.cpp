@@ -76,8 +76,12 @@ protected:
         });
         bar = std::make_unique<ThreadBottomBar>(ThreadBottomBar::Dependencies{
             .viewModel = model,
-            .appState = *appState,
-            .draftSync = std::nullopt,
+            .composer = {.appState = *appState,
+                .announcer = announcer,
+                .analytics = service(),
+                .clock = clock,
+                .turnRecords = manager->records(),
+                .journeys = viewModelJourneys},
             .voice = *voice,
             .capture = recorder,
             .threads = *people.threads,

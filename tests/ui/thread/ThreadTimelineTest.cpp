@@ -91,7 +91,7 @@ protected:
                 .isTimelineVisible = [] { return true; },
                 .openLocalCodeFilesSettings = [] {},
             },
-            bubbles, clock, std::make_shared<TimelineCoverProbe>());
+            bubbles, clock, announcer, std::make_shared<TimelineCoverProbe>());
         view->setAutoFillBackground(true);
         view->resize(700, 500);
         view->show();
@@ -273,6 +273,7 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
         .timeline = *timeline,
         .jump = *jump,
         .clock = clock,
+        .announcer = announcer,
         .bubbles = bubbles,
         .openLocalCodeFilesSettings = {},
         .collapsedAssetEntryIds = {},

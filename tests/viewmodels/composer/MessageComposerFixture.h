@@ -66,7 +66,7 @@ protected:
             .announcer = announcer,
             .analytics = service(),
             .clock = clock,
-            .streaming = manager.get(),
+            .turnRecords = manager->records(),
             .draftSync = *drafts,
             .journeys = runner.journeys,
             .uploadFile = uploadFile,
