@@ -356,9 +356,7 @@ void ActivityBadgeStore::reloadChangedStores(const ActivityResponse &feed)
         // A failed reload keeps the old fingerprint, so the next summary tries again.
         m_tasks.startLater([this, fingerprint = pair.fingerprint, stored = pair.stored,
                                reload = pair.store.refresh](CancellationToken) -> QCoro::Task<void> {
-            const QPointer<ActivityBadgeStore> self(this);
-            const bool reloaded = co_await reload();
-            if (self && reloaded)
+            if (co_await guarded(this, reload()))
                 this->*stored = fingerprint;
         });
     }
