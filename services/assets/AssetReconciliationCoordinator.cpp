@@ -4,6 +4,8 @@
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/auth/AuthService.h"
@@ -127,19 +129,11 @@ QCoro::Task<void> AssetReconciliationCoordinator::run(QPointer<AssetReconciliati
     // Queued when the coordinator went: what the request calls went with it.
     if (!self)
         co_return;
-    std::optional<AssetReconciliationResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await operation(userId, token);
-    } catch (const Cancelled &) {
-        if (self)
-            self->clearIfCurrent(runId, userId);
+    const auto [result, failure] = co_await guarded(self, settled(operation(userId, token)));
+    if (isCancelled(failure)) {
+        self->clearIfCurrent(runId, userId);
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (!self)
-        co_return;
     if (result)
         self->finishRun(runId, userId, *result, token);
     else

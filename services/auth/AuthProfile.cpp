@@ -3,6 +3,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
@@ -70,8 +71,8 @@ User AuthService::adoptUser(const User &user, const QString &uid)
                                CancellationToken) -> QCoro::Task<void> {
             if (!self)
                 co_return;
-            const auto written = co_await self->writeBackName(uid, name, profile);
-            if (written && self && self->isCurrentUid(uid) && self->m_authSessionGeneration == generation)
+            const auto written = co_await guarded(self, self->writeBackName(uid, name, profile));
+            if (written && self->isCurrentUid(uid) && self->m_authSessionGeneration == generation)
                 self->setCurrentUser(written);
         });
     }

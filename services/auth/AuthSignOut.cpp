@@ -4,6 +4,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
 #include "base/async/BoundedWait.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
@@ -93,9 +94,9 @@ QCoro::Task<void> AuthService::deleteAccount()
     const qint64 generation = m_authSessionGeneration;
     const std::optional<QString> uid = currentFirebaseUserID(m_identity);
 
-    co_await m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe());
+    co_await guarded(self, m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe()));
     // The account is gone either way; a new session meanwhile is not ours to clear.
-    if (!self || m_authSessionGeneration != generation || !isCurrentUid(uid))
+    if (m_authSessionGeneration != generation || !isCurrentUid(uid))
         co_return;
 
     resetAppForSignOut();

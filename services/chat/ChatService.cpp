@@ -10,6 +10,7 @@
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
@@ -214,13 +215,11 @@ QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qin
     APIRequestSpec spec = MessagesAPI::listMessages(threadId, limit, before,
         messageReadPolicy(APIDecodeMode::resilientArray));
     std::optional<QString> expectedUser = firebaseUserId;
-    QList<ChatMessage> messages = co_await m_deps.api.requestArray<ChatMessage>(std::move(spec),
-        std::move(expectedUser), std::move(token));
-    throwIfGone(lifetime);
+    QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
+        std::move(expectedUser), std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     for (ChatMessage &message : messages) {
-        message = co_await openedOrKept(std::move(message), failureNote);
-        throwIfGone(lifetime);
+        message = co_await guarded(lifetime, openedOrKept(std::move(message), failureNote));
     }
     chatNote(QStringLiteral("✅ Loaded %1 messages").arg(messages.size()));
     co_return messages;
@@ -234,13 +233,11 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadAllMessages(QString threadId, Q
     APIRequestSpec spec = MessagesAPI::listMessages(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
         messageReadPolicy(APIDecodeMode::strictArray));
     std::optional<QString> expectedUser = firebaseUserId;
-    QList<ChatMessage> messages = co_await m_deps.api.requestArray<ChatMessage>(std::move(spec),
-        std::move(expectedUser), token);
-    throwIfGone(lifetime);
+    QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
+        std::move(expectedUser), token));
     for (ChatMessage &message : messages) {
         token.throwIfCancelled();
-        message = co_await opened(std::move(message));
-        throwIfGone(lifetime);
+        message = co_await guarded(lifetime, opened(std::move(message)));
     }
     // Signed out or switched while the messages were opened: they are not
     // this user's to hand out.
@@ -254,9 +251,9 @@ QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString exp
     chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
     APIRequestSpec spec = MessagesAPI::getMessage(messageId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    ChatMessage message = co_await m_deps.api.request<ChatMessage>(std::move(spec), std::move(options),
-        std::move(token));
-    throwIfGone(lifetime);
+    ChatMessage message = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec),
+        std::move(options),
+        std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     co_return co_await openedOrKept(std::move(message), failureNote);
 }
@@ -281,9 +278,9 @@ QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString 
     body.clearWyrleDraft = wyrleDraftClear(threadId);
     APIRequestSpec spec = MessagesAPI::createMessage(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
-    ChatMessage posted = co_await m_deps.api.request<ChatMessage>(std::move(spec), body, std::move(options),
-        std::move(token));
-    throwIfGone(lifetime);
+    ChatMessage posted = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec), body,
+        std::move(options),
+        std::move(token)));
     // Reads begun before the post would miss it.
     invalidateThreadReads(threadId);
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt posted message ");

@@ -1,5 +1,6 @@
 #include "services/streaming/ChatStreamingManager.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "models/workspace/Thread.h"
 #include "services/diagnostics/QAObservationLog.h"
@@ -173,9 +174,9 @@ void ChatStreamingManager::reconcileStreamingSessions()
 
 QCoro::Task<ActiveTurnRefreshResult> ChatStreamingManager::refreshActiveTurnsEverywhere()
 {
-    const QPointer<ChatStreamingManager> self(this);
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await fetchActiveTurns(std::nullopt);
-    if (!self || !listed)
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
+        fetchActiveTurns(std::nullopt));
+    if (!listed)
         co_return ActiveTurnRefreshResult{};
     const QList<TurnsAPI::ActiveTurnSummary> turns = listed->turns;
     co_await rehydrateActiveTurns(turns, false, std::nullopt, true);

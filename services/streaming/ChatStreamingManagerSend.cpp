@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/text/UUID.h"
 #include "base/time/Clock.h"
@@ -97,7 +98,6 @@ ChatStreamingManager::SessionPtr ChatStreamingManager::sendMessage(const TurnSen
 QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSession, TurnSend send,
     CancellationToken token)
 {
-    const QPointer<ChatStreamingManager> self(this);
     const SessionPtr session = weakSession.lock();
     if (!session)
         co_return;
@@ -116,14 +116,11 @@ QCoro::Task<void> ChatStreamingManager::startAndWatchTurn(WeakSession weakSessio
     std::optional<StartTurnResponse> response;
     std::exception_ptr failure;
     for (int attempt = 0; attempt < 2 && !response; ++attempt) {
-        try {
-            response = co_await start(threadId, send.content, send.roleId, attachmentIds, parentMessageId,
-                clientMessageId, send.fromComposer, traceId, sentStamp);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
+        Settled<StartTurnResponse> started = co_await guarded(this, settled(start(threadId, send.content,
+            send.roleId, attachmentIds, parentMessageId, clientMessageId, send.fromComposer, traceId, sentStamp)));
+        response = std::move(started.value);
+        if (started.failure)
+            failure = started.failure;
         if (!response && (isCancellationError(failure) || token.isCancelled())) {
             noteStartCancelled(*session);
             co_return;

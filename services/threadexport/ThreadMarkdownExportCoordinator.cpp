@@ -1,6 +1,7 @@
 #include "services/threadexport/ThreadMarkdownExportCoordinator.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Members.h"
@@ -10,8 +11,6 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/clipboard/Clipboard.h"
 #include "services/chat/ChatService.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <exception>
@@ -164,16 +163,8 @@ QCoro::Task<QString> ThreadMarkdownExportCoordinator::makeMarkdown(Thread thread
 QCoro::Task<void> ThreadMarkdownExportCoordinator::runExport(Thread thread, Wyrle wyrle,
     ThreadMarkdownExportIdentity identity, int generation, CancellationToken token)
 {
-    const QPointer<ThreadMarkdownExportCoordinator> self(this);
-    QString document;
-    std::exception_ptr failure;
-    try {
-        document = co_await makeMarkdown(std::move(thread), std::move(wyrle), identity, m_deps, token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
+    auto [document, failure] =
+        co_await guarded(this, settled(makeMarkdown(std::move(thread), std::move(wyrle), identity, m_deps, token)));
     if (!failure && token.isCancelled())
         failure = std::make_exception_ptr(Cancelled());
     if (failure && isCancellationError(failure)) {
@@ -188,7 +179,7 @@ QCoro::Task<void> ThreadMarkdownExportCoordinator::runExport(Thread thread, Wyrl
         finishExport(generation, std::nullopt);
         co_return;
     }
-    if (!failure && !m_deps.writeClipboard(document))
+    if (!failure && !m_deps.writeClipboard(*document))
         failure = std::make_exception_ptr(
             ThreadMarkdownExportError(ThreadMarkdownExportError::Code::clipboardWriteFailed));
     finishExport(generation,

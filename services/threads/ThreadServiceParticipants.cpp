@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
 
 #include <QtCore/QLoggingCategory>
@@ -45,10 +46,9 @@ QCoro::Task<ThreadParticipant> ThreadService::addParticipant(QString threadId, Q
 {
     const QString uid = signedInUser();
     const auto alive = lifetime();
-    const ThreadParticipant participant = co_await m_deps.api.request<ThreadParticipant>(
+    const ThreadParticipant participant = co_await guarded(alive, m_deps.api.request<ThreadParticipant>(
         ThreadsAPI::addParticipant(threadId), ThreadsAPI::AddThreadParticipantRequest{.userId = userId},
-        APIClient::RequestOptions::boundTo(uid), std::move(token));
-    throwIfGone(alive);
+        APIClient::RequestOptions::boundTo(uid), std::move(token)));
     m_participantCache.invalidate(participantKey(uid, threadId));
     co_return participant;
 }

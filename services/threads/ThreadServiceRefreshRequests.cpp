@@ -1,5 +1,6 @@
 #include "services/threads/ThreadService.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "models/workspace/Wyrle.h"
@@ -80,8 +81,7 @@ QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optiona
     const auto alive = lifetime();
     const qint64 loadGeneration = m_deps.store.beginThreadLoad(wyrleId);
     try {
-        const QList<Thread> threads = co_await listWyrleThreads(wyrleId, false, true, token);
-        throwIfGone(alive);
+        const QList<Thread> threads = co_await guarded(alive, listWyrleThreads(wyrleId, false, true, token));
         m_deps.store.applyLoadedThreads(threads, wyrleId, firebaseUserId, bootstrapGeneration, loadGeneration);
     } catch (...) {
         // A failed load is dropped: the screens reload from the store anyway.
@@ -98,8 +98,7 @@ QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wy
     const std::optional<QString> user = firebaseUserId;
     bool loaded = false;
     try {
-        const Thread thread = co_await fetchThread(threadId, user, token);
-        throwIfGone(alive);
+        const Thread thread = co_await guarded(alive, fetchThread(threadId, user, token));
         loaded = true;
         if (m_deps.store.applyThreadUpdate(thread, firebaseUserId, bootstrapGeneration))
             m_deps.notifications.post(DidUpdateThread{.thread = thread});

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "base/async/CancellationError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceBootstrapStoreError.h"
@@ -260,10 +261,7 @@ void WorkspaceStore::applyBootstrap(const WorkspaceBootstrapAPI::Response &reply
 QCoro::Task<QList<Wyrle>> WorkspaceStore::restoreAndRefresh(CancellationToken token)
 {
     restoreDiskSnapshotOnce();
-    const QPointer<WorkspaceStore> self(this);
-    const bool refreshed = co_await refreshBootstrap(token);
-    if (!self)
-        throw Cancelled();
+    const bool refreshed = co_await guarded(this, refreshBootstrap(token));
     if (refreshed)
         co_return QList<Wyrle>(m_wyrles);
     WyrleFetch theWyrleService;

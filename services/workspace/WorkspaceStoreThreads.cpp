@@ -1,12 +1,11 @@
 #include "services/workspace/WorkspaceStore.h"
 
 #include "api/client/APIError.h"
+#include "base/async/GuardedAwait.h"
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/WorkspaceCollections.h"
 #include "services/workspace/WorkspaceThreadMerging.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 
@@ -33,11 +32,8 @@ QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, Cancella
     if (m_isWorkspaceReady && !m_threadsByWyrleId.value(wyrleId).isEmpty())
         co_return QList<Thread>(m_threadsByWyrleId.value(wyrleId));
 
-    const QPointer<WorkspaceStore> self(this);
     if (!m_isWorkspaceReady) {
-        const bool refreshed = co_await refreshBootstrap(token);
-        if (!self)
-            throw Cancelled();
+        const bool refreshed = co_await guarded(this, refreshBootstrap(token));
         if (refreshed && m_threadsByWyrleId.contains(wyrleId))
             co_return QList<Thread>(m_threadsByWyrleId.value(wyrleId));
     }
@@ -45,9 +41,7 @@ QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, Cancella
     const qint64 loadGeneration = beginThreadLoad(wyrleId);
     // Held in this frame: the listing's coroutine may keep pointing into it.
     const ThreadListing listing = m_dependencies.listWyrleThreads;
-    const QList<Thread> loaded = co_await listing(wyrleId, token);
-    if (!self)
-        throw Cancelled();
+    const QList<Thread> loaded = co_await guarded(this, listing(wyrleId, token));
     applyLoadedThreads(loaded, wyrleId, *firebaseUserId, bootstrapGeneration, loadGeneration);
     co_return QList<Thread>(m_threadsByWyrleId.value(wyrleId));
 }

@@ -2,13 +2,12 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspacePruning.h"
-
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -46,10 +45,7 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
 
     // Held in this frame: the fetch's coroutine may keep pointing into it.
     const WyrleFetch fetcher = fetch ? std::move(fetch) : m_dependencies.fetchWyrles;
-    const QPointer<WorkspaceStore> self(this);
-    QList<Wyrle> fetched = co_await fetcher(force, token);
-    if (!self)
-        throw Cancelled();
+    QList<Wyrle> fetched = co_await guarded(this, fetcher(force, token));
 
     if (m_dependencies.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
         throw APIError(apierror::NoAuthToken{});
@@ -69,28 +65,21 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
 QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, WyrleFetch fetch,
                                                                CancellationToken token)
 {
-    const QPointer<WorkspaceStore> self(this);
     QList<Wyrle> listed;
     for (int attempt = 1;; ++attempt) {
-        std::exception_ptr failure;
-        try {
-            listed = co_await refreshWyrles(true, fetch, token);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!failure)
+        Settled<QList<Wyrle>> refreshed = co_await guarded(this, settled(refreshWyrles(true, fetch, token)));
+        if (!refreshed.failure) {
+            listed = std::move(*refreshed.value);
             break;
-        if (!self)
-            throw Cancelled();
+        }
+        const std::exception_ptr failure = refreshed.failure;
         const bool superseded = isSupersededRequest(failure);
         if (superseded && token.isCancelled())
             throw Cancelled();
         const bool retryable = superseded || (isCancellationError(failure) && !token.isCancelled());
         if (!retryable || attempt == kResolveWyrleAttempts)
             std::rethrow_exception(failure);
-        co_await m_dependencies.clock.sleep(kResolveWyrleRetryDelay, token);
-        if (!self)
-            throw Cancelled();
+        co_await guarded(this, m_dependencies.clock.sleep(kResolveWyrleRetryDelay, token));
     }
 
     const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const Wyrle &w) { return w.id == wyrleId; });

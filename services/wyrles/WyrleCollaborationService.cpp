@@ -4,6 +4,7 @@
 #include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrleCollaborationAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/Whitespace.h"
 #include "services/analytics/AnalyticsService.h"
@@ -90,10 +91,9 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
     APIRequestSpec spec = WyrleCollaborationAPI::createInvite(wyrleId);
     const WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
     APIClient::RequestOptions options;
-    WyrleInvite created = co_await m_deps.api.request<WyrleInvite>(std::move(spec), body, std::move(options),
-        std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    WyrleInvite created = co_await guarded(alive, m_deps.api.request<WyrleInvite>(std::move(spec), body,
+        std::move(options),
+        std::move(token)));
     m_inviteCache.invalidateAll();
     m_deps.analytics.logEvent(QStringLiteral("wyrle_invite_sent"),
         AnalyticsParameters{{QStringLiteral("invite_method"), AnalyticsValue(QStringLiteral("email"))}}, true);
@@ -105,19 +105,16 @@ QCoro::Task<void> WyrleCollaborationService::revokeInvite(QString wyrleId, QStri
     const std::weak_ptr<const bool> alive = m_lifetime;
     APIRequestSpec spec = WyrleCollaborationAPI::revokeInvite(wyrleId, inviteId);
     APIClient::RequestOptions options;
-    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
     m_inviteCache.invalidateAll();
 }
 
 QCoro::Task<WyrleInvite> WyrleCollaborationService::acceptInvite(QString inviteToken, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    WyrleInvite accepted = co_await WyrleCollaborationAPI::acceptInvite(std::move(inviteToken), m_deps.api,
-        std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    WyrleInvite accepted = co_await guarded(alive, WyrleCollaborationAPI::acceptInvite(std::move(inviteToken),
+        m_deps.api,
+        std::move(token)));
     m_deps.wyrles.invalidateCache();
     m_memberCache.invalidateAll();
     m_inviteCache.invalidateAll();

@@ -4,6 +4,7 @@
 #include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrlesAPI.h"
+#include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -65,9 +66,7 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     options.shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
         co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
-    co_await m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
-    if (alive.expired())
-        throw Cancelled();
+    co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
     m_wyrleCache.invalidateAll();
     if (!m_deps.store.removeWyrle(wyrleId, context))
         throw APIError(apierror::NoAuthToken{});
