@@ -1,4 +1,5 @@
 #include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
@@ -39,10 +40,10 @@ QCoro::Task<void> AuthService::signOut()
     collaborators.pushBeginDeregistering();
     collaborators.pushResetForAccountChange();
 
-    const qint64 generation = m_authSessionGeneration;
-    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    const qint64 generation = m_signedIn.sessionGeneration();
+    const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
     // Someone may sign in while we wait; then the new session is left alone.
-    const auto sessionUnchanged = [&] { return self && m_authSessionGeneration == generation && isCurrentUid(uid); };
+    const auto sessionUnchanged = [&] { return self && m_signedIn.sessionGeneration() == generation && isCurrentUid(uid); };
 
     bool proceed = true;
     if (uid) {
@@ -72,7 +73,7 @@ QCoro::Task<void> AuthService::signOut()
                 signOutFailure = std::current_exception();
             }
             if (self && !signOutFailure) {
-                ++m_authSessionGeneration;
+                m_signedIn.beginSession();
                 endHelperSession();
                 setFirebaseSessionID(std::nullopt);
                 m_currentAccount.signOut();
@@ -90,12 +91,12 @@ QCoro::Task<void> AuthService::signOut()
 QCoro::Task<void> AuthService::deleteAccount()
 {
     const QPointer<AuthService> self(this);
-    const qint64 generation = m_authSessionGeneration;
-    const std::optional<QString> uid = currentFirebaseUserID(m_identity);
+    const qint64 generation = m_signedIn.sessionGeneration();
+    const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
 
     co_await m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe());
     // The account is gone either way; a new session meanwhile is not ours to clear.
-    if (!self || m_authSessionGeneration != generation || !isCurrentUid(uid))
+    if (!self || m_signedIn.sessionGeneration() != generation || !isCurrentUid(uid))
         co_return;
 
     resetAppForSignOut();

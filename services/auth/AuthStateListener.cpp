@@ -1,4 +1,5 @@
 #include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include "base/async/Guarded.h"
 #include "base/time/Clock.h"
@@ -24,7 +25,7 @@ QCoro::Task<void> AuthService::handleAuthStateChange(std::optional<IdentityUser>
     if (reportedUid && !m_claudeSessionStamp)
         m_claudeSessionStamp = quint64(m_clock.monotonicNow().time_since_epoch().count());
 
-    const qint64 generation = ++m_authSessionGeneration;
+    const qint64 generation = m_signedIn.beginSession();
     setLoading(true);
 
     if (!reportedUid) {
@@ -108,7 +109,7 @@ void AuthService::adopt(const QString &uid, qint64 generation)
             co_return;
         const bool delivered = co_await self->m_collaborators.refreshBootstrap();
         // A bootstrap that failed leaves the user record to "/auth/me".
-        if (delivered || !self || self->m_authSessionGeneration != generation || !self->m_identity.currentUser())
+        if (delivered || !self || self->m_signedIn.sessionGeneration() != generation || !self->m_identity.currentUser())
             co_return;
         co_await self->loadCurrentUser(token);
     });
