@@ -22,7 +22,7 @@ RootChat::RootChat(RootObjects &objects)
         .api = session.api,
         .encryption = session.encryption,
         .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .signedIn = session.signedIn,
     }}
     , chatMessageCache(ChatMessageCacheHooks::live(session.workspace))
     , drafts{DraftSync::liveDependencies(session.api, session.signedIn, *platform.userDefaults, platform.clock)}

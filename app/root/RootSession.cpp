@@ -125,7 +125,7 @@ RootSession::RootSession(RootObjects &objects)
         .identityUserId = [this] { return signedIn.currentFirebaseUserID(); },
     }}
     , workspace{{
-        .currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
+        .signedIn = signedIn,
         .snapshotDirectoryOverride = std::nullopt,
         .appDataFolder = platform.folders.appData,
         .clock = platform.clock,
@@ -144,14 +144,14 @@ RootSession::RootSession(RootObjects &objects)
         .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     }}
     , wyrles{{.api = api, .store = workspace, .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); }}}
+        .signedIn = signedIn}}
     , collaboration{{
         .api = api,
         .wyrles = wyrles,
         .analytics = platform.analytics,
         .notifications = platform.notifications,
         .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
+        .signedIn = signedIn,
     }}
     , inviteAcceptFlow{{
         .wyrleAfterRefresh =
@@ -336,7 +336,7 @@ void RootSession::makeAccountObjects(AccountScope &scope)
         .store = workspace,
         .notifications = platform.notifications,
         .clock = platform.clock,
-        .currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
+        .signedIn = signedIn,
         .applyServerDraftFlags =
             [this](const QList<Thread> &listed, const QDateTime &startedAt, const QString &firebaseUserId) {
                 root.chats.drafts.applyServerDraftFlags(listed, startedAt, firebaseUserId);

@@ -1,5 +1,6 @@
 #include "services/auth/SignedInAccount.h"
 
+#include "api/client/APIError.h"
 #include "platform/identity/IdentityClient.h"
 
 namespace quorell {
@@ -15,6 +16,14 @@ std::optional<QString> SignedInAccount::currentFirebaseUserID() const
         return std::nullopt;
     const std::optional<IdentityUser> user = m_identity.currentUser();
     return user ? std::optional<QString>(user->uid) : std::nullopt;
+}
+
+QString SignedInAccount::requireFirebaseUserID() const
+{
+    const std::optional<QString> uid = currentFirebaseUserID();
+    if (!uid)
+        throw APIError(apierror::NoAuthToken{});
+    return *uid;
 }
 
 std::optional<QString> SignedInAccount::signedInAs(const QString &accountId) const

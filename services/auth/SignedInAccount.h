@@ -26,6 +26,9 @@ public:
 
     // Absent when the identity client is not configured or nobody is signed in.
     std::optional<QString> currentFirebaseUserID() const;
+    // The same uid for a request that needs one; fails with APIError
+    // (noAuthToken) while nobody is signed in.
+    QString requireFirebaseUserID() const;
     // The uid while accountId is signed in; absent once another account is.
     std::optional<QString> signedInAs(const QString &accountId) const;
     // The backend's id of the adopted person; absent until its record is in.

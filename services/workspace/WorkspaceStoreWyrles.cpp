@@ -5,6 +5,7 @@
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspacePruning.h"
 
@@ -37,7 +38,7 @@ bool isSupersededRequest(const std::exception_ptr &error)
 
 QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch fetch, CancellationToken token)
 {
-    const std::optional<QString> firebaseUserId = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> firebaseUserId = m_dependencies.signedIn.currentFirebaseUserID();
     if (!firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
     switchAccount(*firebaseUserId);
@@ -51,7 +52,7 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
     if (!self)
         throw Cancelled();
 
-    if (m_dependencies.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
         throw APIError(apierror::NoAuthToken{});
     if (m_wyrleReconciliationFence.mutationGeneration != reconciliationGeneration)
         throw APIError(apierror::SupersededRequest{});
@@ -97,7 +98,7 @@ QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, 
     if (found == listed.cend())
         co_return std::nullopt;
     const Wyrle wyrle = *found;
-    if (m_cachedFirebaseUserId && m_dependencies.currentFirebaseUserID() == m_cachedFirebaseUserId) {
+    if (m_cachedFirebaseUserId && m_dependencies.signedIn.currentFirebaseUserID() == m_cachedFirebaseUserId) {
         const WorkspaceAccountMutationContext context{.firebaseUserID = *m_cachedFirebaseUserId,
                                                       .sessionGeneration = m_accountMutationGeneration};
         if (insertCreatedWyrle(wyrle, context))

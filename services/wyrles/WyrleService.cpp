@@ -5,6 +5,7 @@
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrlesAPI.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -44,7 +45,7 @@ WyrleService::~WyrleService() = default;
 
 QCoro::Task<QList<Wyrle>> WyrleService::fetchWyrles(bool forceRefresh, CancellationToken token)
 {
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+    const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
     if (!uid)
         throw APIError(apierror::NoAuthToken{});
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.

@@ -1,7 +1,6 @@
 #include "viewmodels/chat/ChatViewModelDependencies.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/turns/TurnsAPI.h"
 #include "models/chat/StartTurnResponse.h"
 #include "models/chat/TurnRequests.h"
@@ -21,25 +20,16 @@ namespace quorell {
 
 namespace {
 
-// The user signed in now; noAuthToken when nobody is.
-QString chatLiveSignedInUser(const SignedInAccount &signedIn)
-{
-    const std::optional<QString> uid = signedIn.currentFirebaseUserID();
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
-}
-
 QCoro::Task<ChatMessage> chatLiveLoadMessage(ChatService &chat, const SignedInAccount &signedIn, QString messageId)
 {
-    const QString uid = chatLiveSignedInUser(signedIn);
+    const QString uid = signedIn.requireFirebaseUserID();
     co_return co_await chat.loadMessage(std::move(messageId), uid);
 }
 
 QCoro::Task<ChatMessage> chatLivePostUserMessage(ChatService &chat, const SignedInAccount &signedIn, QString threadId,
     QString content, std::optional<QString> parentMessageId, QStringList fileAttachmentIds)
 {
-    const QString uid = chatLiveSignedInUser(signedIn);
+    const QString uid = signedIn.requireFirebaseUserID();
     co_return co_await chat.postUserMessage(std::move(threadId), std::move(content), std::move(parentMessageId),
         std::move(fileAttachmentIds), uid);
 }

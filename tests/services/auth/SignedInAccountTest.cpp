@@ -1,5 +1,6 @@
 #include "services/auth/SignedInAccount.h"
 
+#include "api/client/APIError.h"
 #include "services/auth/AuthService.h"
 #include "tests/services/AuthTestFixture.h"
 
@@ -14,10 +15,12 @@ class SignedInAccountTest : public AuthServiceTest
 TEST_F(SignedInAccountTest, FollowsASignOutAndASignInToAnotherAccount)
 {
     EXPECT_FALSE(signedIn.currentFirebaseUserID());
+    EXPECT_THROW(signedIn.requireFirebaseUserID(), APIError);
     report(userA());
     service().adoptUser(User{.id = QStringLiteral("u1")}, QStringLiteral("uid-a"));
     const qint64 first = signedIn.sessionGeneration();
     EXPECT_EQ(signedIn.currentFirebaseUserID(), QStringLiteral("uid-a"));
+    EXPECT_EQ(signedIn.requireFirebaseUserID(), QStringLiteral("uid-a"));
     EXPECT_EQ(signedIn.signedInAs(QStringLiteral("uid-a")), QStringLiteral("uid-a"));
     EXPECT_EQ(signedIn.backendUserId(), QStringLiteral("u1"));
     EXPECT_TRUE(signedIn.isCurrent(first, QStringLiteral("uid-a")));
