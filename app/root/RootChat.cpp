@@ -43,7 +43,7 @@ RootChat::RootChat(RootObjects &objects)
                     .info = *platform.info,
                     .clock = platform.clock,
                     .journeys = platform.journeys,
-                    .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
+                    .signedIn = session.signedIn,
                     .idToken = [this](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
                 },
             .currentSignedInUserID = [this] { return session.signedIn.currentFirebaseUserID(); },

@@ -298,7 +298,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
             .chat = chats.chat,
             .clipboard = platform.clipboard,
-            .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
+            .signedIn = session.signedIn,
             .currentUser = [this] { return session.auth.currentUser(); },
             .loadRoles = [&pending](QString wyrleId,
                              CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },

@@ -118,7 +118,7 @@ RootSession::RootSession(RootObjects &objects)
             platform.terminate();
     }}
     , readiness{{
-        .loadAccounts = providerAccountsLoader(api, platform.clock, [this] { return signedIn.currentFirebaseUserID(); }),
+        .loadAccounts = providerAccountsLoader(api, platform.clock, signedIn),
         .defaults = platform.userDefaults.get(),
         .notifications = platform.notifications,
         .clock = platform.clock,
@@ -161,7 +161,7 @@ RootSession::RootSession(RootObjects &objects)
         .notifications = platform.notifications,
     }}
     , waitingWork{WaitingWork::liveDependencies(
-        api, [this] { return signedIn.currentFirebaseUserID(); },
+        api, signedIn,
         [this] { return workspace.bootstrapGeneration(); }, streamingSessionsRecord(root.chats.streaming))}
     , keyQuestions{{
         .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },

@@ -31,6 +31,7 @@ class Clock;
 class EncryptionService;
 class InfoDictionary;
 class Journeys;
+class SignedInAccount;
 struct ArrivedEvent;
 struct HermesApprovalRequest;
 struct TurnStreamEvent;
@@ -93,7 +94,7 @@ public:
         const InfoDictionary &info;
         Clock &clock;
         Journeys &journeys;
-        std::function<std::optional<QString>()> currentUserID;
+        const SignedInAccount &signedIn;
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
     };
 

@@ -95,7 +95,7 @@ protected:
                     .info = info,
                     .clock = clock,
                     .journeys = journeys,
-                    .currentUserID = [this] { return signedIn; },
+                    .signedIn = signedInAs.account(),
                     .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                         co_return uid == signedIn && tokens.contains(uid) ? std::optional<QString>(tokens.value(uid))
                                                                           : std::nullopt;

@@ -53,7 +53,7 @@ protected:
             .info = info,
             .clock = clock,
             .journeys = journeys,
-            .currentUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                 co_return uid == signedIn ? std::optional<QString>(tokens.value(uid)) : std::nullopt;
             },
