@@ -1,5 +1,4 @@
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
@@ -8,6 +7,7 @@
 #include "base/time/Clock.h"
 #include "platform/identity/IdentityClient.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 

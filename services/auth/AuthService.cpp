@@ -1,8 +1,8 @@
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 
 #include "platform/identity/IdentityClient.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 

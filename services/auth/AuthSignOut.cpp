@@ -1,5 +1,4 @@
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
@@ -9,6 +8,7 @@
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QPointer>
 

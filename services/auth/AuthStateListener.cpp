@@ -1,5 +1,4 @@
 #include "services/auth/AuthService.h"
-#include "services/auth/SignedInAccount.h"
 
 #include "base/async/Guarded.h"
 #include "base/time/Clock.h"
@@ -7,6 +6,7 @@
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/liveactivity/LiveActivityService.h"
 
 #include <QtCore/QPointer>
