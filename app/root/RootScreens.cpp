@@ -339,10 +339,9 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .threadScreens = threadScreenServices(),
         .workTraces = &chats.streaming,
         .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-            .auth = session.auth, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+            .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
             .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
             .accountThreads = [this] { return session.accountThreads; },
-            .firebaseUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .accountBubbles = [this]() -> const MessageBubbleServices * { return session.accountBubbles; },
             .uploadFile = accountUploadFile()},
@@ -380,9 +379,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
     page.announcer = &platform.announcer;
     page.clock = &platform.clock;
     page.currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); };
-    page.sessionUserId = [this]() -> std::optional<QString> {
-        return session.auth.currentUser() ? std::optional<QString>(session.auth.currentUser()->id) : std::nullopt;
-    };
+    page.sessionUserId = [this] { return session.signedIn.backendUserId(); };
     page.markShownActivitySeen = [this](const ActivityResponse &shown) {
         session.activityBadges.markShownActivitySeen(shown);
     };

@@ -12,8 +12,8 @@
 namespace quorell {
 
 LocalAgentService::Dependencies LocalAgentService::live(APIClient &api, const InfoDictionary &info,
-    IdentityClient &identity, const SignedInAccount &signedIn, const AuthService &auth, UserDefaults &defaults, AnalyticsService &analytics,
-    Journeys &journeys, Clock &clock, LocalAgentRuntimes &runtimes)
+    IdentityClient &identity, const SignedInAccount &signedIn, const AuthService &auth, UserDefaults &defaults,
+    AnalyticsService &analytics, Journeys &journeys, Clock &clock, LocalAgentRuntimes &runtimes)
 {
     return {
         .defaults = defaults,
