@@ -2,7 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "services/appstate/AppState.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 #include "services/drafts/DraftSync.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -61,9 +61,7 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .defaults = s.defaults,
             .analytics = s.analytics,
             .notifications = s.notifications,
-            .currentUserId = [&auth = s.auth]() -> std::optional<QString> {
-                return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
-            },
+            .currentUserId = [&signedIn = s.signedIn] { return signedIn.backendUserId(); },
             .agentSendsBlocked = s.agentSendsBlocked,
             .loadMembers = [&collaboration = s.collaboration](QString wyrleId) {
                 return collaboration.members(std::move(wyrleId), false);
@@ -76,10 +74,10 @@ DraftWyrleChatView::Services draftPaneServices(const DraftThreadPaneServices &s,
             .updateThreadClaude = [threads = s.accountThreads](QString threadId, ThreadClaude settings) {
                 return draftPaneSaveClaude(threads(), std::move(threadId), std::move(settings));
             },
-            .postUserMessage = [&chat = s.chat, userId = s.firebaseUserId](QString threadId, QString text,
+            .postUserMessage = [&chat = s.chat, &signedIn = s.signedIn](QString threadId, QString text,
                                    QStringList attachmentIds) {
-                return draftPanePostMessage(chat, userId(), std::move(threadId), std::move(text),
-                    std::move(attachmentIds));
+                return draftPanePostMessage(chat, signedIn.currentFirebaseUserID(), std::move(threadId),
+                    std::move(text), std::move(attachmentIds));
             },
             .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
                                     const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,

@@ -14,13 +14,13 @@ namespace quorell {
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
-class AuthService;
 class ChatService;
 class ChatStreamingManager;
 class Clock;
 class DraftSync;
 class Journeys;
 class NotificationBus;
+class SignedInAccount;
 struct MessageBubbleServices;
 class ThreadService;
 class UserDefaults;
@@ -33,7 +33,8 @@ struct DraftThreadPaneServices
     UserDefaults &defaults;
     AnalyticsService &analytics;
     NotificationBus &notifications;
-    AuthService &auth;
+    // Who the chat's posts and the composer's uploads are bound to.
+    const SignedInAccount &signedIn;
     WyrleCollaborationService &collaboration;
     ChatService &chat;
     ChatStreamingManager &streaming;
@@ -44,8 +45,6 @@ struct DraftThreadPaneServices
     Journeys &journeys;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;
-    // The identity the chat's posts are bound to.
-    std::function<std::optional<QString>()> firebaseUserId;
     // The provider readiness: true while no AI connection can answer agents.
     std::function<bool()> agentSendsBlocked;
     // What the submitted first message's bubble and wait line reach: the

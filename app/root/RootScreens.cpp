@@ -102,7 +102,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetDownloader{{
         .transport = platform.transport,
         .client = session.api,
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .authorizedRequest =
             [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
                 return session.api.authorizedRequest(spec, uid);
@@ -116,7 +116,7 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetAvailability{session.encryption}
     , wyrleSendApps{{
         .load = WyrleSendApps::liveLoader(session.api),
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .wyrles = [this] { return session.workspace.wyrles(); },
         .bus = platform.notifications,
     }}
@@ -130,11 +130,11 @@ RootScreens::RootScreens(RootObjects &objects)
         .clipboard = platform.clipboard,
         .bus = platform.notifications,
         .announcer = platform.announcer,
-        .currentUserId = [this] { return backendUserId(session.auth); },
-        .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+        .currentUserId = [this] { return session.signedIn.backendUserId(); },
+        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
         .wyrles = [this] { return session.workspace.wyrles(); },
     }
-    , pendingShellServices{session.api, [this] { return platform.signedInFirebaseUserID(); }}
+    , pendingShellServices{session.api, [this] { return session.signedIn.currentFirebaseUserID(); }}
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
 {
@@ -299,7 +299,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
             .chat = chats.chat,
             .clipboard = platform.clipboard,
-            .currentFirebaseUserID = [this] { return platform.signedInFirebaseUserID(); },
+            .signedIn = session.signedIn,
             .currentUser = [this] { return session.auth.currentUser(); },
             .loadRoles = [&pending](QString wyrleId,
                              CancellationToken token) { return pending.loadRoles(std::move(wyrleId), std::move(token)); },
@@ -308,7 +308,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
                     return session.collaboration.members(std::move(wyrleId), false, std::move(token));
                 },
         }),
-        .signedInUserId = [this] { return platform.signedInFirebaseUserID(); },
+        .signedInUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .discardThreadState = [this](const QString &threadId) { chats.streaming.discardThreadState(threadId); },
@@ -340,10 +340,9 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .threadScreens = threadScreenServices(),
         .workTraces = chats.streaming,
         .draftThread = {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-            .auth = session.auth, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
+            .signedIn = session.signedIn, .collaboration = session.collaboration, .chat = chats.chat, .streaming = chats.streaming, .drafts = chats.drafts,
             .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
             .accountThreads = [this] { return session.accountThreads; },
-            .firebaseUserId = [this] { return platform.signedInFirebaseUserID(); },
             .agentSendsBlocked = [this] { return session.readiness.agentSendsBlocked(); },
             .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
             .uploadFile = accountUploadFile()},
@@ -364,7 +363,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                 .answers = chats.alongsideAnswers, .announcer = platform.announcer,
                 .activity = session.activityService, .workspace = session.workspace, .chat = chats.chat,
                 .auth = session.auth, .readiness = session.readiness, .changeFeed = session.changeFeed,
-                .currentUserID = [this] { return platform.signedInFirebaseUserID(); },
+                .currentUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
                 .fetchThread = [this](QString threadId, QString userId) {
                     return session.fetchAccountThread(std::move(threadId), std::move(userId));
                 }};
@@ -381,10 +380,8 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .clock = platform.clock,
-        .currentUserId = [this] { return platform.signedInFirebaseUserID(); },
-        .sessionUserId = [this]() -> std::optional<QString> {
-            return session.auth.currentUser() ? std::optional<QString>(session.auth.currentUser()->id) : std::nullopt;
-        },
+        .currentUserId = [this] { return session.signedIn.currentFirebaseUserID(); },
+        .sessionUserId = [this] { return session.signedIn.backendUserId(); },
         .markShownActivitySeen = [this](const ActivityResponse &shown) {
             session.activityBadges.markShownActivitySeen(shown);
         },

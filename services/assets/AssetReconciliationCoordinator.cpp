@@ -8,7 +8,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "services/assets/AssetLibraryNotifications.h"
-#include "services/auth/AuthService.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <limits>
 
@@ -35,7 +35,7 @@ QString assetReconciliationFailureStatus(const std::exception_ptr &error)
 } // namespace
 
 AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::automationDependencies(APIClient &api,
-    NotificationBus &bus, const IdentityClient &identity)
+    NotificationBus &bus, const SignedInAccount &signedIn)
 {
     Dependencies dependencies;
     dependencies.operation = [&api](QString userId, CancellationToken token) {
@@ -43,13 +43,13 @@ AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::aut
     };
     dependencies.completion = [&bus](const QString &userId) { postAutomationReconciliationDidComplete(bus, userId); };
     dependencies.logger = [](const QString &) {};
-    dependencies.currentSession = currentIdentityUserID(identity);
+    dependencies.currentSession = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.maxContinuationCount = 4;
     return dependencies;
 }
 
 AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::defaultWyrleResealDependencies(
-    APIClient &api, const IdentityClient &identity)
+    APIClient &api, const SignedInAccount &signedIn)
 {
     Dependencies dependencies;
     dependencies.operation = [&api](QString userId, CancellationToken token) {
@@ -57,15 +57,9 @@ AssetReconciliationCoordinator::Dependencies AssetReconciliationCoordinator::def
     };
     dependencies.completion = [](const QString &) {};
     dependencies.logger = [](const QString &) {};
-    dependencies.currentSession = currentIdentityUserID(identity);
+    dependencies.currentSession = [&signedIn] { return signedIn.currentFirebaseUserID(); };
     dependencies.maxContinuationCount = std::numeric_limits<qint64>::max();
     return dependencies;
-}
-
-std::function<std::optional<QString>()> AssetReconciliationCoordinator::currentIdentityUserID(
-    const IdentityClient &identity)
-{
-    return [&identity] { return AuthService::currentFirebaseUserID(identity); };
 }
 
 void AssetReconciliationCoordinator::postAutomationReconciliationDidComplete(NotificationBus &bus,

@@ -7,6 +7,7 @@
 #include "services/account/CurrentAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/auth/SessionCollaborators.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/liveactivity/LiveActivityService.h"
 
 #include <QtCore/QPointer>
@@ -25,7 +26,7 @@ QCoro::Task<void> AuthService::handleAuthStateChange(std::optional<IdentityUser>
     if (reportedUid && !m_claudeSessionStamp)
         m_claudeSessionStamp = quint64(m_clock.monotonicNow().time_since_epoch().count());
 
-    const qint64 generation = ++m_authSessionGeneration;
+    const qint64 generation = m_signedIn.beginSession();
     setLoading(true);
 
     if (!reportedUid) {
@@ -104,7 +105,7 @@ void AuthService::adopt(const QString &uid, qint64 generation)
             co_return;
         const bool delivered = co_await guarded(self, self->m_collaborators.refreshBootstrap());
         // A bootstrap that failed leaves the user record to "/auth/me".
-        if (delivered || self->m_authSessionGeneration != generation || !self->m_identity.currentUser())
+        if (delivered || self->m_signedIn.sessionGeneration() != generation || !self->m_identity.currentUser())
             co_return;
         co_await self->loadCurrentUser(token);
     });

@@ -14,6 +14,7 @@
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/cache/Freshness.h"
 #include "services/encryption/EncryptionService.h"
 
@@ -74,17 +75,9 @@ ChatService::ChatService(Dependencies dependencies)
 
 ChatService::~ChatService() = default;
 
-QString ChatService::signedInUser() const
-{
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
-}
-
 void ChatService::requireSignedIn(const QString &firebaseUserId) const
 {
-    if (m_deps.currentFirebaseUserID() != firebaseUserId)
+    if (m_deps.signedIn.currentFirebaseUserID() != firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
 }
 
@@ -105,7 +98,7 @@ void ChatService::invalidateThreadReads(const QString &threadId)
 QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint64 limit,
     std::optional<QString> before, CancellationToken token)
 {
-    MessageListKey key{signedInUser(), std::move(threadId), limit, std::move(before)};
+    MessageListKey key{m_deps.signedIn.requireFirebaseUserID(), std::move(threadId), limit, std::move(before)};
     auto fetch = [this, key](CancellationToken loadToken) {
         return fetchMessages(key.threadId, key.limit, key.before, key.firebaseUserId, std::move(loadToken));
     };
@@ -117,7 +110,7 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint
 QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::loadActiveTurns(std::optional<QString> threadId,
     CancellationToken token)
 {
-    ActiveTurnReadKey key{signedInUser(), std::move(threadId)};
+    ActiveTurnReadKey key{m_deps.signedIn.requireFirebaseUserID(), std::move(threadId)};
     auto fetch = [this, key](CancellationToken loadToken) {
         return fetchActiveTurns(key.threadId, key.firebaseUserId, std::move(loadToken));
     };
@@ -130,7 +123,7 @@ QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::loadThreadEvents(Q
     qint64 afterSequence, CancellationToken token)
 {
     TimelineReadKey key;
-    key.firebaseUserId = signedInUser();
+    key.firebaseUserId = m_deps.signedIn.requireFirebaseUserID();
     key.threadId = threadId;
     key.cursor = afterSequence;
     auto fetch = [this, threadId, key](CancellationToken loadToken) {
@@ -145,7 +138,7 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivit
     qint64 afterId, CancellationToken token)
 {
     TimelineReadKey key;
-    key.firebaseUserId = signedInUser();
+    key.firebaseUserId = m_deps.signedIn.requireFirebaseUserID();
     key.threadId = threadId;
     key.cursor = afterId;
     auto fetch = [this, threadId, key](CancellationToken loadToken) {

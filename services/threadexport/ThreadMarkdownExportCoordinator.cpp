@@ -10,6 +10,7 @@
 #include "models/workspace/User.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/clipboard/Clipboard.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/chat/ChatService.h"
 
 #include <algorithm>
@@ -52,8 +53,9 @@ ThreadMarkdownExportCoordinator::Dependencies ThreadMarkdownExportCoordinator::l
         },
         .loadRoles = std::move(collaborators.loadRoles),
         .loadMembers = std::move(collaborators.loadMembers),
-        .currentIdentity = [uid = std::move(collaborators.currentFirebaseUserID),
-                               user = std::move(collaborators.currentUser)] { return exportIdentity(uid(), user()); },
+        .currentIdentity = [&signedIn = collaborators.signedIn, user = std::move(collaborators.currentUser)] {
+            return exportIdentity(signedIn.currentFirebaseUserID(), user());
+        },
         .writeClipboard = [&clipboard = collaborators.clipboard](const QString &text) {
             return clipboard.setText(text, false);
         },

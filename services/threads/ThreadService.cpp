@@ -8,6 +8,7 @@
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -48,7 +49,7 @@ ThreadService::~ThreadService() = default;
 
 QString ThreadService::signedInUser() const
 {
-    if (const std::optional<QString> uid = m_deps.currentFirebaseUserID())
+    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
         return *uid;
     throw APIError(apierror::NoAuthToken{});
 }

@@ -5,6 +5,7 @@
 #include "api/threads/ThreadsAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSet>
@@ -72,7 +73,7 @@ QCoro::Task<void> ThreadService::addParticipants(QString threadId, QStringList u
 
 void ThreadService::invalidateParticipants(const QString &threadId)
 {
-    if (const std::optional<QString> uid = m_deps.currentFirebaseUserID())
+    if (const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID())
         m_participantCache.invalidate(participantKey(*uid, threadId));
     else
         m_participantCache.invalidateAll();

@@ -4,6 +4,7 @@
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "models/workspace/Wyrle.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -62,7 +63,7 @@ void ThreadService::startGatedRefresh(RefreshNotificationGate &gate, std::functi
 {
     m_tasks.startLater([this, &gate, keyFor = std::move(keyFor), run = std::move(run)](
                            CancellationToken token) -> QCoro::Task<void> {
-        const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+        const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
         if (!uid)
             co_return;
         const qint64 generation = m_deps.store.bootstrapGeneration();
@@ -107,7 +108,7 @@ QCoro::Task<void> ThreadService::refreshThreadMetadata(std::optional<QString> wy
         token.throwIfCancelled();
     }
     // Gone from the backend, or unreachable: the list shows what is left.
-    if (!loaded && m_deps.currentFirebaseUserID() == firebaseUserId
+    if (!loaded && m_deps.signedIn.currentFirebaseUserID() == firebaseUserId
         && m_deps.store.bootstrapGeneration() == bootstrapGeneration)
         requestThreadListRefresh(wyrleId, std::nullopt);
 }

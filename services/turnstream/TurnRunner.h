@@ -32,6 +32,7 @@ class Clock;
 class EncryptionService;
 class InfoDictionary;
 class Journeys;
+class SignedInAccount;
 struct ArrivedEvent;
 struct HermesApprovalRequest;
 struct TurnStreamEvent;
@@ -94,7 +95,7 @@ public:
         const InfoDictionary &info;
         Clock &clock;
         Journeys &journeys;
-        std::function<std::optional<QString>()> currentUserID;
+        const SignedInAccount &signedIn;
         std::function<QCoro::Task<std::optional<QString>>(QString uid)> idToken;
     };
 

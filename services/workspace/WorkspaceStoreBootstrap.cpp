@@ -5,6 +5,7 @@
 #include "base/async/Cancellation.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspaceBootstrapStoreError.h"
 #include "services/workspace/WorkspaceDiskSnapshot.h"
@@ -90,7 +91,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
 {
     if (m_isRefreshing)
         co_return m_isWorkspaceReady;
-    const std::optional<QString> signedIn = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> signedIn = m_dependencies.signedIn.currentFirebaseUserID();
     if (!signedIn)
         co_return false;
     const QString firebaseUserId = *signedIn;
@@ -106,7 +107,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
 
     const QPointer<WorkspaceStore> self(this);
     const auto sameSession = [&] {
-        return m_dependencies.currentFirebaseUserID() == firebaseUserId && m_bootstrapGeneration == bootstrapGeneration
+        return m_dependencies.signedIn.currentFirebaseUserID() == firebaseUserId && m_bootstrapGeneration == bootstrapGeneration
             && m_accountMutationGeneration == accountMutationGeneration;
     };
     const auto sameWyrleList = [&] {

@@ -5,6 +5,7 @@
 #include "models/chat/ChatMessage.h"
 #include "models/workspace/Thread.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceThreadMerging.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ QMap<QString, QString> WorkspaceStore::wyrleIdByThreadId() const
 
 QCoro::Task<QList<Thread>> WorkspaceStore::loadThreads(QString wyrleId, CancellationToken token)
 {
-    const std::optional<QString> firebaseUserId = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> firebaseUserId = m_dependencies.signedIn.currentFirebaseUserID();
     if (!firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
     const qint64 bootstrapGeneration = m_bootstrapGeneration;
@@ -57,7 +58,7 @@ std::optional<QList<Thread>> WorkspaceStore::applyLoadedThreads(const QList<Thre
                                                                 qint64 loadGeneration)
 {
     if (m_wyrleCreationOverlay.deletedWyrleIds.contains(wyrleId)
-        || m_dependencies.currentFirebaseUserID() != firebaseUserId
+        || m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId
         || (bootstrapGeneration && *bootstrapGeneration != m_bootstrapGeneration)
         || !m_threadCacheGenerationFence.isCurrent(wyrleId, loadGeneration))
         return std::nullopt;
@@ -78,7 +79,7 @@ void WorkspaceStore::mergeRecentThreads(const QString &wyrleId)
 
 bool WorkspaceStore::applyThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration)
 {
-    if (m_dependencies.currentFirebaseUserID() != firebaseUserId || m_bootstrapGeneration != bootstrapGeneration
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_bootstrapGeneration != bootstrapGeneration
         || m_deletedMessageThreadIds.contains(thread.id))
         return false;
 
@@ -139,7 +140,7 @@ void WorkspaceStore::removeThread(const QString &threadId, const QString &wyrleI
 
 std::optional<QList<ChatMessage>> WorkspaceStore::cachedMessages(const QString &threadId) const
 {
-    if (!m_cachedFirebaseUserId || m_dependencies.currentFirebaseUserID() != m_cachedFirebaseUserId)
+    if (!m_cachedFirebaseUserId || m_dependencies.signedIn.currentFirebaseUserID() != m_cachedFirebaseUserId)
         return std::nullopt;
     const auto cached = m_messagesByThreadId.constFind(threadId);
     return cached == m_messagesByThreadId.cend() ? std::nullopt : std::optional(*cached);

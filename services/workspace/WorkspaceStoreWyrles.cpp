@@ -6,6 +6,7 @@
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "models/workspace/WorkspaceCollections.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAppState.h"
 #include "services/workspace/WorkspacePruning.h"
 
@@ -36,7 +37,7 @@ bool isSupersededRequest(const std::exception_ptr &error)
 
 QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch fetch, CancellationToken token)
 {
-    const std::optional<QString> firebaseUserId = m_dependencies.currentFirebaseUserID();
+    const std::optional<QString> firebaseUserId = m_dependencies.signedIn.currentFirebaseUserID();
     if (!firebaseUserId)
         throw APIError(apierror::NoAuthToken{});
     switchAccount(*firebaseUserId);
@@ -47,7 +48,7 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
     const WyrleFetch fetcher = fetch ? std::move(fetch) : m_dependencies.fetchWyrles;
     QList<Wyrle> fetched = co_await guarded(this, fetcher(force, token));
 
-    if (m_dependencies.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
         throw APIError(apierror::NoAuthToken{});
     if (m_wyrleReconciliationFence.mutationGeneration != reconciliationGeneration)
         throw APIError(apierror::SupersededRequest{});
@@ -86,7 +87,7 @@ QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, 
     if (found == listed.cend())
         co_return std::nullopt;
     const Wyrle wyrle = *found;
-    if (m_cachedFirebaseUserId && m_dependencies.currentFirebaseUserID() == m_cachedFirebaseUserId) {
+    if (m_cachedFirebaseUserId && m_dependencies.signedIn.currentFirebaseUserID() == m_cachedFirebaseUserId) {
         const WorkspaceAccountMutationContext context{.firebaseUserID = *m_cachedFirebaseUserId,
                                                       .sessionGeneration = m_accountMutationGeneration};
         if (insertCreatedWyrle(wyrle, context))

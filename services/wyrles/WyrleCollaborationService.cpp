@@ -1,13 +1,13 @@
 #include "services/wyrles/WyrleCollaborationService.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIError.h"
 #include "api/client/EmptyResponse.h"
 #include "api/wyrles/WyrleCollaborationAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "base/notify/NotificationBus.h"
 #include "base/text/Whitespace.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/wyrles/WyrleCollaborationError.h"
 #include "services/wyrles/WyrleService.h"
@@ -24,14 +24,6 @@ constexpr std::chrono::milliseconds kInviteListMaxAge = std::chrono::seconds(5);
 QString peopleCacheKey(const QString &userId, const QString &wyrleId)
 {
     return userId + QLatin1Char('|') + wyrleId;
-}
-
-QString signedInUserOrThrow(const std::function<std::optional<QString>()> &currentUser)
-{
-    const std::optional<QString> uid = currentUser();
-    if (!uid)
-        throw APIError(apierror::NoAuthToken{});
-    return *uid;
 }
 
 // Touches nothing of the service: the cache may outlive its wait.
@@ -57,7 +49,7 @@ WyrleCollaborationService::~WyrleCollaborationService() = default;
 QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrleId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
+    const QString uid = m_deps.signedIn.requireFirebaseUserID();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
         return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::members(wyrleId), uid,
@@ -71,7 +63,7 @@ QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrle
 QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrleId, bool forceRefresh,
     CancellationToken token)
 {
-    const QString uid = signedInUserOrThrow(m_deps.currentFirebaseUserID);
+    const QString uid = m_deps.signedIn.requireFirebaseUserID();
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
         return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::invites(wyrleId), uid,
             std::move(requestToken));

@@ -6,6 +6,7 @@
 #include "api/wyrles/WyrlesAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "services/workspace/WorkspaceStore.h"
 
@@ -45,7 +46,7 @@ WyrleService::~WyrleService() = default;
 
 QCoro::Task<QList<Wyrle>> WyrleService::fetchWyrles(bool forceRefresh, CancellationToken token)
 {
-    const std::optional<QString> uid = m_deps.currentFirebaseUserID();
+    const std::optional<QString> uid = m_deps.signedIn.currentFirebaseUserID();
     if (!uid)
         throw APIError(apierror::NoAuthToken{});
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.

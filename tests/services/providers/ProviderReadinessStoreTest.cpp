@@ -11,6 +11,7 @@
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/providers/ProviderReadinessNotifications.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/TempSettings.h"
 #include "tools/fakebackend/Gate.h"
 
@@ -78,7 +79,7 @@ protected:
     std::unique_ptr<ProviderReadinessStore> makeStore(OptionalRef<UserDefaults> where)
     {
         return std::make_unique<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
-            .loadAccounts = providerAccountsLoader(*client, clock, [this] { return signedIn; }),
+            .loadAccounts = providerAccountsLoader(*client, clock, signedInAs.account()),
             .defaults = where,
             .notifications = bus,
             .clock = clock,
@@ -92,6 +93,7 @@ protected:
 
     NotificationBus bus;
     std::optional<QString> identity = QStringLiteral("uid-1");
+    test::SignedInAs signedInAs{signedIn};
     std::unique_ptr<ProviderReadinessStore> store;
 };
 

@@ -9,6 +9,7 @@
 #include "services/encryption/crypto/SymmetricKey.h"
 #include "services/journeys/Journeys.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/RecordingSignposter.h"
 
@@ -42,7 +43,7 @@ protected:
             .api = *client,
             .encryption = *encryption,
             .clock = clock,
-            .currentFirebaseUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
         });
         runner = std::make_unique<TurnRunner>(TurnRunner::makeDefault(TurnRunner::LiveServices{
             .chat = *chat,
@@ -52,7 +53,7 @@ protected:
             .info = info,
             .clock = clock,
             .journeys = journeys,
-            .currentUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                 co_return uid == signedIn ? std::optional<QString>(tokens.value(uid)) : std::nullopt;
             },
@@ -71,6 +72,7 @@ protected:
     test::RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};
+    test::SignedInAs signedInAs{signedIn};
     std::unique_ptr<EncryptionService> encryption;
     std::unique_ptr<ChatService> chat;
     std::unique_ptr<TurnRunner> runner;
