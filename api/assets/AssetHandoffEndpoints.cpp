@@ -4,7 +4,7 @@
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 
 #include <QtCore/QUuid>
 
@@ -23,12 +23,12 @@ QMap<QByteArray, QByteArray> assetHandoffHeaders(const QUuid &idempotencyKey, co
 
 QString assetHandoffFanoutPath(const QString &fanoutId)
 {
-    return QStringLiteral("/asset-fanouts/") + apiUnicodePathSegment(fanoutId);
+    return QStringLiteral("/asset-fanouts/") + apiPathSegment(fanoutId);
 }
 
 QString assetHandoffTransferPath(const QString &transferId)
 {
-    return QStringLiteral("/asset-transfers/") + apiUnicodePathSegment(transferId);
+    return QStringLiteral("/asset-transfers/") + apiPathSegment(transferId);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ APIRequestSpec transferSourceFile(const QString &transferId, const QString &sour
 {
     return assetEndpointSpec(HTTPMethod::get,
         assetHandoffTransferPath(transferId) + QStringLiteral("/source-files/")
-            + apiUnicodePathSegment(sourceFileId),
+            + apiPathSegment(sourceFileId),
         AssetKeyUse::notSent, APIDecodeMode::strict);
 }
 
@@ -92,7 +92,7 @@ APIRequestSpec transferFileUpload(const QString &transferId, const QString &targ
     const QString &ciphertextDigest)
 {
     return assetEndpointSpec(HTTPMethod::post,
-        assetHandoffTransferPath(transferId) + QStringLiteral("/files/") + apiUnicodePathSegment(targetFileId),
+        assetHandoffTransferPath(transferId) + QStringLiteral("/files/") + apiPathSegment(targetFileId),
         AssetKeyUse::notSent, APIDecodeMode::strict,
         QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Ciphertext-SHA256"), ciphertextDigest.toUtf8()}});
 }

@@ -2,7 +2,7 @@
 
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 
 #include <QtCore/QUuid>
 
@@ -12,7 +12,7 @@ namespace {
 
 QString assetSharePath(const QString &shareId)
 {
-    return QStringLiteral("/external-shares/") + apiUnicodePathSegment(shareId);
+    return QStringLiteral("/external-shares/") + apiPathSegment(shareId);
 }
 
 // Activation and revocation differ only in their last path segment.
@@ -39,7 +39,7 @@ APIRequestSpec shareCreation(const QString &assetId, const QUuid &idempotencyKey
 APIRequestSpec shareFileUpload(const QString &shareId, const QString &fileSlotId)
 {
     return assetEndpointSpec(HTTPMethod::post,
-        assetSharePath(shareId) + QStringLiteral("/files/") + apiUnicodePathSegment(fileSlotId),
+        assetSharePath(shareId) + QStringLiteral("/files/") + apiPathSegment(fileSlotId),
         AssetKeyUse::notSent, APIDecodeMode::strict);
 }
 

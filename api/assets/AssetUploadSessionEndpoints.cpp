@@ -2,13 +2,13 @@
 
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 
 namespace quorell::AssetsAPI {
 
 QString uploadSessionPath(const QString &assetId, const QString &uploadSessionId)
 {
-    return assetPath(assetId) + QStringLiteral("/files/upload-sessions/") + apiUnicodePathSegment(uploadSessionId);
+    return assetPath(assetId) + QStringLiteral("/files/upload-sessions/") + apiPathSegment(uploadSessionId);
 }
 
 APIRequestSpec uploadSessionCreation(const QString &assetId, const QString &idempotencyKey)

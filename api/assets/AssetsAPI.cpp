@@ -3,7 +3,7 @@
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetFile.h"
@@ -17,7 +17,7 @@ namespace {
 
 QString assetsEndpointWyrleAssets(const QString &wyrleId)
 {
-    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/assets");
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/assets");
 }
 
 QString assetsEndpointQueryPart(const QString &text)
@@ -29,7 +29,7 @@ QString assetsEndpointQueryPart(const QString &text)
 
 QString assetPath(const QString &assetId)
 {
-    return QStringLiteral("/assets/") + apiUnicodePathSegment(assetId);
+    return QStringLiteral("/assets/") + apiPathSegment(assetId);
 }
 
 QString queryString(const QList<QPair<QString, QString>> &pairs)

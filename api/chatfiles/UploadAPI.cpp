@@ -59,11 +59,11 @@ APIRequestSpec chatUploadSpec()
 }
 
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,
-    std::optional<QString> expectedUserID, APIClient &client)
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {
     ChatUploadForm form = chatUploadForm(fileData, fileName, mimeType);
     co_return co_await client.uploadData<ChatUploadResponse>(chatUploadSpec(), std::move(form.body),
-        QString::fromLatin1(form.contentType), std::move(expectedUserID));
+        QString::fromLatin1(form.contentType), std::move(expectedUserID), std::move(token));
 }
 
 APIRequestSpec chatFileDownload(const QString &fileId)

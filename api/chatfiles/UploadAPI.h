@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -54,7 +55,7 @@ ChatUploadForm chatUploadForm(const QByteArray &fileData, const QString &fileNam
 APIRequestSpec chatUploadSpec();
 // One file as chatUploadForm.
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,
-    std::optional<QString> expectedUserID, APIClient &client);
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token = {});
 
 // GET "/chat/file/" + file id + "/download"; the account key goes along
 // when it can be had. Sent through the downloader or for its bytes.

@@ -164,11 +164,11 @@ APIRequestSpec requestAction(const QString &requestId)
 }
 
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
-    std::optional<QString> expectedUserID, APIClient &client)
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
     co_return co_await client.request<NotificationActionResponse>(requestAction(requestId), request,
-        std::move(options));
+        std::move(options), std::move(token));
 }
 
 } // namespace quorell::NotificationsAPI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/notifications/NotificationRequestAction.h"
 
 #include <QtCore/QJsonObject>
@@ -115,7 +116,7 @@ APIRequestSpec requestAction(const QString &requestId);
 // Sends the answer for the account the notification came to; another
 // signed-in account refuses it.
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
-    std::optional<QString> expectedUserID, APIClient &client);
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token = {});
 
 } // namespace NotificationsAPI
 

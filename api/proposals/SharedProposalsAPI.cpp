@@ -1,7 +1,7 @@
 #include "api/proposals/SharedProposalsAPI.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -19,12 +19,12 @@ APIRequestSpec sharedProposalSpec(QString path, HTTPMethod method, APIDecodeMode
 
 QString wyrleProposalsPath(const QString &wyrleId)
 {
-    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/proposals");
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/proposals");
 }
 
 QString assignmentPath(const QString &proposalId, const QString &assignmentId)
 {
-    return proposalPath(proposalId) + QStringLiteral("/assignments/") + apiUnicodePathSegment(assignmentId);
+    return proposalPath(proposalId) + QStringLiteral("/assignments/") + apiPathSegment(assignmentId);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ QJsonValue ProposalOrNone::toJson() const
 
 QString proposalPath(const QString &proposalId)
 {
-    return QStringLiteral("/proposals/") + apiUnicodePathSegment(proposalId);
+    return QStringLiteral("/proposals/") + apiPathSegment(proposalId);
 }
 
 APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey)
@@ -121,7 +121,7 @@ APIRequestSpec proposal(const QString &proposalId)
 APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId)
 {
     return sharedProposalSpec(
-        wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiUnicodePathSegment(threadId), HTTPMethod::get);
+        wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiPathSegment(threadId), HTTPMethod::get);
 }
 
 APIRequestSpec edit(const QString &proposalId)
@@ -183,9 +183,11 @@ RespondRequest answer(const SharedProposal &proposal, QString response, std::opt
     return request;
 }
 
-QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId));
+    co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId),
+        std::move(token));
 }
 
 } // namespace quorell::SharedProposalsAPI

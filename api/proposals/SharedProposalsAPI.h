@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/common/AnyJSONCodec.h"
 #include "models/tasks/SharedProposal.h"
 
@@ -148,7 +149,8 @@ APIRequestSpec pendingSpec();
 RespondRequest answer(const SharedProposal &proposal, QString response, std::optional<QString> comment);
 
 // The proposals waiting for expectedUserId (whoever is signed in when none).
-QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client);
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 } // namespace SharedProposalsAPI
 

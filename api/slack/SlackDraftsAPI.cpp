@@ -20,9 +20,11 @@ APIRequestSpec pendingSlackDraftsSpec()
     return {.path = QStringLiteral("/slack/drafts"), .method = HTTPMethod::get, .policy = slackDraftsPolicy(APIDecodeMode::strictArray)};
 }
 
-QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<SlackDraft>(pendingSlackDraftsSpec(), std::move(expectedUserId));
+    co_return co_await client.requestArray<SlackDraft>(pendingSlackDraftsSpec(), std::move(expectedUserId),
+        std::move(token));
 }
 
 APIRequestSpec slackDraftDecisionSpec(const QString &draftId, bool approve)

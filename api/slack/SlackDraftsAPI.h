@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -22,7 +23,8 @@ namespace SlackDraftsAPI {
 APIRequestSpec pendingSlackDraftsSpec();
 // The pending drafts in the reply's order; sent only while expectedUserId
 // (when given) is signed in.
-QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId, APIClient &client);
+QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // POST "/slack/drafts/" + encoded id + "/approve" (send) or "/decline", strict;
 // sent without a body, the reply decodes as a SlackDraftResult.
 APIRequestSpec slackDraftDecisionSpec(const QString &draftId, bool approve);

@@ -130,9 +130,11 @@ APIRequestSpec listPersonRequestsSpec()
         .policy = personRequestPolicy(APIDecodeMode::strictArray)};
 }
 
-QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<KeyQuestion>(listPersonRequestsSpec(), std::move(expectedUserId));
+    co_return co_await client.requestArray<KeyQuestion>(listPersonRequestsSpec(), std::move(expectedUserId),
+        std::move(token));
 }
 
 APIRequestSpec answerPersonRequest(const QString &requestId)

@@ -89,7 +89,8 @@ APIRequestSpec decideToolCall(const QString &toolCallId, bool approve);
 // GET "/mcp/workspace/person-requests", strict array; sent only while
 // expectedUserId (when given) is signed in.
 APIRequestSpec listPersonRequestsSpec();
-QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId, APIClient &client);
+QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 // POST "/mcp/workspace/person-requests/" + encoded id + "/answer", strict;
 // the caller sends a KeyQuestionAnswer and decodes a KeyQuestionAnswerResult.
