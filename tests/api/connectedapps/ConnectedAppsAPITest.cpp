@@ -6,6 +6,7 @@
 #include "models/connectedapps/ConnectedApp.h"
 #include "models/connectedapps/GooglePickerFile.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -39,39 +40,28 @@ static_assert(Notification<ConnectedAppsDidChange> && Notification<WyrleConnecte
 TEST(ConnectedAppsAPI, RequestBuilders)
 {
     const std::optional<QString> none;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {ConnectedAppsAPI::oauthStart(u8("figma"), none, none), u8("/connected-apps/figma/start"), HTTPMethod::post,
-            APIDecodeMode::strict},
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {ConnectedAppsAPI::oauthStart(u8("figma"), none, none), "/connected-apps/figma/start", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
         {ConnectedAppsAPI::oauthStart(u8("slack"), none, u8("a&b=c")),
-            u8("/connected-apps/slack/start?expected_account_id=a%26b%3Dc"), HTTPMethod::post, APIDecodeMode::strict},
-        {ConnectedAppsAPI::oauthStart(u8("slack"), u8("w 1"), none), u8("/connected-apps/slack/start?wyrle_id=w%201"),
-            HTTPMethod::post, APIDecodeMode::strict},
+            "/connected-apps/slack/start?expected_account_id=a%26b%3Dc", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::oauthStart(u8("slack"), u8("w 1"), none), "/connected-apps/slack/start?wyrle_id=w%201",
+            HTTPMethod::post, policy(APIDecodeMode::strict)},
         {ConnectedAppsAPI::oauthStart(u8("google_drive"), u8("w/1"), u8("acc?1")),
-            u8("/connected-apps/google_drive/start?wyrle_id=w%2F1&expected_account_id=acc%3F1"), HTTPMethod::post,
-            APIDecodeMode::strict},
+            "/connected-apps/google_drive/start?wyrle_id=w%2F1&expected_account_id=acc%3F1", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
         {ConnectedAppsAPI::oauthStart(u8("a/b"), u8("wyrle-\u00E9"), none),
-            u8("/connected-apps/a%2Fb/start?wyrle_id=wyrle-\u00E9"), HTTPMethod::post, APIDecodeMode::strict},
-        {ConnectedAppsAPI::disconnect(u8("acc/1 #")), u8("/connected-apps/acc%2F1%20%23"), HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody},
+            "/connected-apps/a%2Fb/start?wyrle_id=wyrle-\u00E9", HTTPMethod::post, policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::disconnect(u8("acc/1 #")), "/connected-apps/acc%2F1%20%23", HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
         {ConnectedAppsAPI::pickerStart(u8("acc&1"), u8("w=1")),
-            u8("/connected-apps/google_drive/picker/start?account_id=acc%261&wyrle_id=w%3D1"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {ConnectedAppsAPI::pickerResult(), u8("/connected-apps/google_drive/picker/result"), HTTPMethod::post,
-            APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+            "/connected-apps/google_drive/picker/start?account_id=acc%261&wyrle_id=w%3D1", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::pickerResult(), "/connected-apps/google_drive/picker/result", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+    });
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(ConnectedAppsAPI::disconnect(u8("..")), APIError);
     EXPECT_THROW(ConnectedAppsAPI::oauthStart(QString(), none, none), APIError);

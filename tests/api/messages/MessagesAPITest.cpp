@@ -2,6 +2,7 @@
 #include "api/messages/MessagesAPI.h"
 #include "models/chat/ChatMessage.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -20,25 +21,17 @@ TEST(MessagesAPI, RequestBuilders)
 {
     const EndpointPolicy page{.requiresAuth = true, .includeEncryptionKey = true,
         .decodeMode = APIDecodeMode::resilientArray};
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-    } lists[] = {
-        {MessagesAPI::listMessages(u8("t"), 50, std::nullopt, page), u8("/threads/t/messages?limit=50")},
-        {MessagesAPI::listMessages(u8("t"), 50, u8(""), page), u8("/threads/t/messages?limit=50")},
-        {MessagesAPI::listMessages(u8("t/1"), 50, u8("m-9"), page), u8("/threads/t%2F1/messages?limit=50&before=m-9")},
+    expectSpecCases({
+        {MessagesAPI::listMessages(u8("t"), 50, std::nullopt, page), "/threads/t/messages?limit=50", HTTPMethod::get,
+            page},
+        {MessagesAPI::listMessages(u8("t"), 50, u8(""), page), "/threads/t/messages?limit=50", HTTPMethod::get, page},
+        {MessagesAPI::listMessages(u8("t/1"), 50, u8("m-9"), page), "/threads/t%2F1/messages?limit=50&before=m-9",
+            HTTPMethod::get, page},
         {MessagesAPI::listMessages(u8("t"), 10, u8("a&limit=1=b"), page),
-            u8("/threads/t/messages?limit=10&before=a%26limit%3D1%3Db")},
+            "/threads/t/messages?limit=10&before=a%26limit%3D1%3Db", HTTPMethod::get, page},
         {MessagesAPI::listMessages(u8("t"), std::numeric_limits<qint64>::max(), std::nullopt, page),
-            u8("/threads/t/messages?limit=9223372036854775807")},
-    };
-    for (const auto &c : lists) {
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, HTTPMethod::get);
-        EXPECT_EQ(c.spec.policy, page);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+            "/threads/t/messages?limit=9223372036854775807", HTTPMethod::get, page},
+    });
 
     const APIRequestSpec get = MessagesAPI::getMessage(u8("m 1"));
     EXPECT_EQ(get.path, u8("/messages/m%201"));

@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/support/TestText.h"
 
@@ -22,13 +23,7 @@ TEST(SharedProposalsAPI, EachCallHasItsPathMethodAndPolicy)
     EndpointPolicy listed = withKey;
     listed.decodeMode = APIDecodeMode::strictArray;
     const EndpointPolicy withoutKey{.requiresAuth = true, .decodeMode = APIDecodeMode::strictArray};
-    const struct
-    {
-        APIRequestSpec spec;
-        const char *path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
+    expectSpecCases({
         {SharedProposalsAPI::list(u8("w 1/x-._~")), "/wyrles/w%201%2Fx-._~/proposals", HTTPMethod::get, listed},
         // Letters of any script stay as they are.
         {SharedProposalsAPI::list(u8("caf\u00E9")), "/wyrles/caf\u00E9/proposals", HTTPMethod::get, listed},
@@ -46,14 +41,7 @@ TEST(SharedProposalsAPI, EachCallHasItsPathMethodAndPolicy)
         {SharedProposalsAPI::startAgent(u8("p1"), u8("a/1")), "/proposals/p1/assignments/a%2F1/start-agent",
             HTTPMethod::post, withKey},
         {SharedProposalsAPI::pendingSpec(), "/proposals/pending", HTTPMethod::get, withoutKey},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(c.spec.path, u8(c.path));
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
 
     const APIRequestSpec create = SharedProposalsAPI::create(u8("w1"), u8("Key-1"));
     EXPECT_EQ(create.path, u8("/wyrles/w1/proposals"));

@@ -4,6 +4,7 @@
 #include "models/workspace/WyrleAppBinding.h"
 #include "models/workspace/WyrleMCPServer.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>
@@ -24,28 +25,17 @@ QJsonObject bindingSentBody(const fake::Request &request)
 
 TEST(WyrleAppBindingsAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-    } cases[] = {
-        {WyrleConnectedAppsAPI::bindApp(u8("w/1 ?"), u8("google_drive")), u8("/wyrles/w%2F1%20%3F/connected-apps/google_drive"),
-            HTTPMethod::put},
-        {WyrleConnectedAppsAPI::unbindApp(u8("w1"), u8("a&b=c")), u8("/wyrles/w1/connected-apps/a%26b%3Dc"),
-            HTTPMethod::delete_},
-        {WyrleConnectedAppsAPI::setMCPServerAccess(u8("w1"), u8("srv/1")), u8("/wyrles/w1/mcp-servers/srv%2F1"),
-            HTTPMethod::put},
-        {WyrleConnectedAppsAPI::turnOffMCPServer(u8("a-b._~9"), u8("s 1")), u8("/wyrles/a-b._~9/mcp-servers/s%201"),
-            HTTPMethod::delete_},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {WyrleConnectedAppsAPI::bindApp(u8("w/1 ?"), u8("google_drive")),
+            "/wyrles/w%2F1%20%3F/connected-apps/google_drive", HTTPMethod::put,
+            EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+        {WyrleConnectedAppsAPI::unbindApp(u8("w1"), u8("a&b=c")), "/wyrles/w1/connected-apps/a%26b%3Dc",
+            HTTPMethod::delete_, EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+        {WyrleConnectedAppsAPI::setMCPServerAccess(u8("w1"), u8("srv/1")), "/wyrles/w1/mcp-servers/srv%2F1",
+            HTTPMethod::put, EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+        {WyrleConnectedAppsAPI::turnOffMCPServer(u8("a-b._~9"), u8("s 1")), "/wyrles/a-b._~9/mcp-servers/s%201",
+            HTTPMethod::delete_, EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+    });
     EXPECT_EQ(WyrleConnectedAppsAPI::connectedAppsPath(u8("w/1")), u8("/wyrles/w%2F1/connected-apps"));
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(WyrleConnectedAppsAPI::bindApp(u8("w1"), u8("..")), APIError);

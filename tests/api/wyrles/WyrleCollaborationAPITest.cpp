@@ -3,6 +3,7 @@
 #include "api/client/EmptyResponse.h"
 #include "models/workspace/Members.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -26,32 +27,21 @@ using WyrleCollaborationAPIWire = APIClientFixture;
 
 TEST(WyrleCollaborationAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {WyrleCollaborationAPI::members(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F/members"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {WyrleCollaborationAPI::invites(u8("w/1")), u8("/wyrles/w%2F1/invites"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {WyrleCollaborationAPI::createInvite(u8("a-b._~9")), u8("/wyrles/a-b._~9/invites"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {WyrleCollaborationAPI::revokeInvite(u8("w/1"), u8("i#2")), u8("/wyrles/w%2F1/invites/i%232"),
-            HTTPMethod::delete_, APIDecodeMode::allowEmptyBody},
-        {WyrleCollaborationAPI::acceptInviteSpec(), u8("/wyrles/invites/accept"), HTTPMethod::post,
-            APIDecodeMode::strict},
+    const auto policy = [](APIDecodeMode mode) {
+        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy,
-            (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {WyrleCollaborationAPI::members(u8("w/1 ?")), "/wyrles/w%2F1%20%3F/members", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {WyrleCollaborationAPI::invites(u8("w/1")), "/wyrles/w%2F1/invites", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {WyrleCollaborationAPI::createInvite(u8("a-b._~9")), "/wyrles/a-b._~9/invites", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {WyrleCollaborationAPI::revokeInvite(u8("w/1"), u8("i#2")), "/wyrles/w%2F1/invites/i%232", HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
+        {WyrleCollaborationAPI::acceptInviteSpec(), "/wyrles/invites/accept", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+    });
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(WyrleCollaborationAPI::revokeInvite(u8("w1"), u8("..")), APIError);
     EXPECT_THROW(WyrleCollaborationAPI::members(QString()), APIError);

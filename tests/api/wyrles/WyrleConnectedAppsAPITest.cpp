@@ -6,6 +6,7 @@
 #include "models/workspace/ClaudeTools.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>
@@ -44,36 +45,24 @@ TEST(WyrleConnectedAppsAPI, RequestBuilders)
     EXPECT_EQ(providerAccountsPath(u8("a/b c")), u8("/wyrles/a%2Fb%20c/provider-accounts"));
     EXPECT_EQ(wyrleSubpath(u8("w?&="), u"/connected-apps"), u8("/wyrles/w%3F%26%3D/connected-apps"));
 
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-        bool includesKey;
-    } cases[] = {
-        {claudeTools(u8("w/1"), u8("x?y")), u8("/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools"), HTTPMethod::get,
-            APIDecodeMode::strict, false},
-        {changeClaudeTools(u8("w/1"), u8("x?y")), u8("/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools"),
-            HTTPMethod::put, APIDecodeMode::strict, false},
-        {claudeMacFolders(u8("w"), u8("a b")), u8("/wyrles/w/provider-accounts/a%20b/claude-tools/mac-folders"),
-            HTTPMethod::get, APIDecodeMode::strict, false},
-        {claudeDontAskThreads(u8("w"), u8("a")), u8("/wyrles/w/provider-accounts/a/claude-tools/dont-ask-threads"),
-            HTTPMethod::get, APIDecodeMode::strict, false},
-        {claudeStandingPermissions(u8("w"), u8("a")), u8("/wyrles/w/provider-accounts/a/claude-tools/always"),
-            HTTPMethod::get, APIDecodeMode::strict, true},
-        {removeClaudeStandingPermission(u8("w"), u8("a"), u8("p/1#")),
-            u8("/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%23"), HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody, false},
+    const auto policy = [](bool includesKey, APIDecodeMode mode) {
+        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = includesKey, .decodeMode = mode};
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy,
-            (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = c.includesKey, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {claudeTools(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools", HTTPMethod::get,
+            policy(false, APIDecodeMode::strict)},
+        {changeClaudeTools(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools",
+            HTTPMethod::put, policy(false, APIDecodeMode::strict)},
+        {claudeMacFolders(u8("w"), u8("a b")), "/wyrles/w/provider-accounts/a%20b/claude-tools/mac-folders",
+            HTTPMethod::get, policy(false, APIDecodeMode::strict)},
+        {claudeDontAskThreads(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/dont-ask-threads",
+            HTTPMethod::get, policy(false, APIDecodeMode::strict)},
+        {claudeStandingPermissions(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/always",
+            HTTPMethod::get, policy(true, APIDecodeMode::strict)},
+        {removeClaudeStandingPermission(u8("w"), u8("a"), u8("p/1#")),
+            "/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%23", HTTPMethod::delete_,
+            policy(false, APIDecodeMode::allowEmptyBody)},
+    });
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(removeClaudeStandingPermission(u8("w"), u8("a"), u8("..")), APIError);
     EXPECT_THROW(providerAccountsPath(QString()), APIError);

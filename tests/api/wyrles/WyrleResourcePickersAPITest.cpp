@@ -4,6 +4,7 @@
 #include "models/workspace/NotionPageList.h"
 #include "models/workspace/SlackChannelList.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -21,39 +22,27 @@ using WyrleResourcePickersAPIWire = APIClientFixture;
 TEST(WyrleResourcePickersAPI, RequestBuilders)
 {
     namespace api = WyrleConnectedAppsAPI;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {api::githubRepositories(u8("w/1")), u8("/wyrles/w%2F1/connected-apps/github/repositories"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {api::linearTeams(u8("w1"), u8("acc 1")), u8("/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201"),
-            HTTPMethod::get, APIDecodeMode::strictArray},
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {api::githubRepositories(u8("w/1")), "/wyrles/w%2F1/connected-apps/github/repositories", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {api::linearTeams(u8("w1"), u8("acc 1")), "/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201",
+            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
         {api::slackChannels(u8("w1"), u8("a&b=c")),
-            u8("/wyrles/w1/connected-apps/slack/channels?expected_account_id=a%26b%3Dc"), HTTPMethod::get,
-            APIDecodeMode::strict},
+            "/wyrles/w1/connected-apps/slack/channels?expected_account_id=a%26b%3Dc", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
         {api::notionPages(u8("w1"), u8("acc"), u8("Q3 plan")),
-            u8("/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query=Q3%20plan"), HTTPMethod::get,
-            APIDecodeMode::strict},
+            "/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query=Q3%20plan", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
         {api::notionPages(u8("w1"), u8("acc"), u8("")),
-            u8("/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query="), HTTPMethod::get,
-            APIDecodeMode::strict},
+            "/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query=", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
         {api::notionDatabases(u8("w1"), u8("?/#+"), u8("caf\u00E9 & co")),
-            u8("/wyrles/w1/connected-apps/notion/databases?expected_account_id=%3F%2F%23%2B&query=caf\u00E9%20%26%20co"),
-            HTTPMethod::get, APIDecodeMode::strictArray},
-        {api::resolveFigmaLink(u8("w 1")), u8("/wyrles/w%201/connected-apps/figma/resolve"), HTTPMethod::post,
-            APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+            "/wyrles/w1/connected-apps/notion/databases?expected_account_id=%3F%2F%23%2B&query=caf\u00E9%20%26%20co",
+            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+        {api::resolveFigmaLink(u8("w 1")), "/wyrles/w%201/connected-apps/figma/resolve", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+    });
     EXPECT_THROW(api::githubRepositories(u8("..")), APIError);
 
     EXPECT_EQ((api::FigmaLinkBody{.expectedAccountId = u8("acc"), .link = u8("")}.toJson()),

@@ -6,6 +6,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -53,30 +54,17 @@ TEST(WyrlesAPI, RequestBuilders)
     };
     EndpointPolicy keyRequired = keyed;
     keyRequired.requiresEncryptionKey = true;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {WyrlesAPI::readWyrle(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F"), HTTPMethod::get, keyRequired},
-        {WyrlesAPI::createWyrle(), u8("/wyrles"), HTTPMethod::post, keyed},
-        {WyrlesAPI::updateWyrle(u8("a-b._~9")), u8("/wyrles/a-b._~9"), HTTPMethod::put, keyed},
-        {WyrlesAPI::deleteWyrle(u8("w/1")), u8("/wyrles/w%2F1"), HTTPMethod::delete_,
+    expectSpecCases({
+        {WyrlesAPI::readWyrle(u8("w/1 ?")), "/wyrles/w%2F1%20%3F", HTTPMethod::get, keyRequired},
+        {WyrlesAPI::createWyrle(), "/wyrles", HTTPMethod::post, keyed},
+        {WyrlesAPI::updateWyrle(u8("a-b._~9")), "/wyrles/a-b._~9", HTTPMethod::put, keyed},
+        {WyrlesAPI::deleteWyrle(u8("w/1")), "/wyrles/w%2F1", HTTPMethod::delete_,
             withMode(keyed, APIDecodeMode::allowEmptyBody)},
-        {WyrlesAPI::avatar(u8("w1"), u8("a/b c")), u8("/wyrles/w1/avatar?v=a%2Fb%20c"), HTTPMethod::get,
+        {WyrlesAPI::avatar(u8("w1"), u8("a/b c")), "/wyrles/w1/avatar?v=a%2Fb%20c", HTTPMethod::get,
             EndpointPolicy{.requiresAuth = true}},
-        {WyrlesAPI::avatar(u8("w/1"), u8("v2&x=1")), u8("/wyrles/w%2F1/avatar?v=v2%26x%3D1"), HTTPMethod::get,
+        {WyrlesAPI::avatar(u8("w/1"), u8("v2&x=1")), "/wyrles/w%2F1/avatar?v=v2%26x%3D1", HTTPMethod::get,
             EndpointPolicy{.requiresAuth = true}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
     EXPECT_EQ(WyrlesAPI::wyrlePath(u8("w/1")), u8("/wyrles/w%2F1"));
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(WyrlesAPI::wyrlePath(u8("..")), APIError);
