@@ -20,7 +20,7 @@ QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
     co_return co_await client.request<ActivityResponse>(activitySpec(), std::move(options), std::move(token));
 }
 
-APIRequestSpec markThreadRead(const QString &threadId)
+APIRequestSpec markThreadReadSpec(const QString &threadId)
 {
     return {.path = QStringLiteral("/threads/") + apiPathSegment(threadId) + QStringLiteral("/read"),
         .method = HTTPMethod::post,

@@ -29,7 +29,7 @@ QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
 
 // POST "/threads/" + thread id + "/read" without the account key, strict;
 // sent without a body and decoded as MarkThreadReadResponse.
-APIRequestSpec markThreadRead(const QString &threadId);
+APIRequestSpec markThreadReadSpec(const QString &threadId);
 
 } // namespace ActivityAPI
 

@@ -33,25 +33,25 @@ QString assetHandoffTransferPath(const QString &transferId)
 
 } // namespace
 
-APIRequestSpec agentSend(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
+APIRequestSpec agentSendSpec(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/send-to-agent"),
         AssetKeyUse::required, APIDecodeMode::strict, assetHandoffHeaders(idempotencyKey, traceId));
 }
 
-APIRequestSpec fanoutStart(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
+APIRequestSpec fanoutStartSpec(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/fan-out"),
         AssetKeyUse::required, APIDecodeMode::strict, assetHandoffHeaders(idempotencyKey, traceId));
 }
 
-APIRequestSpec fanoutStatus(const QString &fanoutId)
+APIRequestSpec fanoutStatusSpec(const QString &fanoutId)
 {
     return assetEndpointSpec(HTTPMethod::get, assetHandoffFanoutPath(fanoutId), AssetKeyUse::sent,
         APIDecodeMode::strict);
 }
 
-APIRequestSpec fanoutCancellation(const QString &fanoutId)
+APIRequestSpec fanoutCancellationSpec(const QString &fanoutId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetHandoffFanoutPath(fanoutId) + QStringLiteral("/cancel"),
         AssetKeyUse::sent, APIDecodeMode::strict);
@@ -60,7 +60,7 @@ APIRequestSpec fanoutCancellation(const QString &fanoutId)
 QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = fanoutStatus(fanoutId);
+    APIRequestSpec spec = fanoutStatusSpec(fanoutId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(identityUserId));
     co_return co_await client.request<FanoutResponse>(std::move(spec), std::move(options), std::move(token));
 }
@@ -68,19 +68,19 @@ QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString>
 QCoro::Task<FanoutResponse> cancelFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = fanoutCancellation(fanoutId);
+    APIRequestSpec spec = fanoutCancellationSpec(fanoutId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(identityUserId));
     co_return co_await client.request<FanoutResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
-APIRequestSpec crossWyrleHandoff(const QString &assetId, const QUuid &idempotencyKey)
+APIRequestSpec crossWyrleHandoffSpec(const QString &assetId, const QUuid &idempotencyKey)
 {
     return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/actions/cross-wyrle-handoff"),
         AssetKeyUse::notSent, APIDecodeMode::strict,
         QMap<QByteArray, QByteArray>{{assetHandoffIdempotencyHeader, lowerCaseUuidText(idempotencyKey)}});
 }
 
-APIRequestSpec transferSourceFile(const QString &transferId, const QString &sourceFileId)
+APIRequestSpec transferSourceFileSpec(const QString &transferId, const QString &sourceFileId)
 {
     return assetEndpointSpec(HTTPMethod::get,
         assetHandoffTransferPath(transferId) + QStringLiteral("/source-files/")
@@ -88,7 +88,7 @@ APIRequestSpec transferSourceFile(const QString &transferId, const QString &sour
         AssetKeyUse::notSent, APIDecodeMode::strict);
 }
 
-APIRequestSpec transferFileUpload(const QString &transferId, const QString &targetFileId,
+APIRequestSpec transferFileUploadSpec(const QString &transferId, const QString &targetFileId,
     const QString &ciphertextDigest)
 {
     return assetEndpointSpec(HTTPMethod::post,
@@ -97,14 +97,14 @@ APIRequestSpec transferFileUpload(const QString &transferId, const QString &targ
         QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Ciphertext-SHA256"), ciphertextDigest.toUtf8()}});
 }
 
-APIRequestSpec transferFinalization(const QString &transferId, const QUuid &traceId)
+APIRequestSpec transferFinalizationSpec(const QString &transferId, const QUuid &traceId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/finalize"),
         AssetKeyUse::required, APIDecodeMode::strict,
         QMap<QByteArray, QByteArray>{{assetHandoffTraceHeader, lowerCaseUuidText(traceId)}});
 }
 
-APIRequestSpec transferCancellation(const QString &transferId)
+APIRequestSpec transferCancellationSpec(const QString &transferId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/cancel"),
         AssetKeyUse::notSent, APIDecodeMode::strict);

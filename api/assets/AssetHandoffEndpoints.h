@@ -23,13 +23,13 @@ struct FanoutResponse;
 // endpoint's own headers.
 
 // POST a SendToAgentRequest; "Idempotency-Key" and "X-Quorell-Trace-ID"; the key required.
-APIRequestSpec agentSend(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId);
+APIRequestSpec agentSendSpec(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId);
 // POST a FanoutRequest; "Idempotency-Key" and "X-Quorell-Trace-ID"; the key required.
-APIRequestSpec fanoutStart(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId);
+APIRequestSpec fanoutStartSpec(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId);
 // GET one fan-out's live status; the key sent when it can be had.
-APIRequestSpec fanoutStatus(const QString &fanoutId);
+APIRequestSpec fanoutStatusSpec(const QString &fanoutId);
 // POST a fan-out's cancel; the key sent when it can be had.
-APIRequestSpec fanoutCancellation(const QString &fanoutId);
+APIRequestSpec fanoutCancellationSpec(const QString &fanoutId);
 
 // A fan-out's live status, sent only while identityUserId (when given) is
 // signed in; the client's errors come through unchanged.
@@ -40,17 +40,17 @@ QCoro::Task<FanoutResponse> cancelFanout(QString fanoutId, std::optional<QString
     CancellationToken token = {});
 
 // POST a CrossWyrleHandoffRequest that starts a transfer; "Idempotency-Key"; no key.
-APIRequestSpec crossWyrleHandoff(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec crossWyrleHandoffSpec(const QString &assetId, const QUuid &idempotencyKey);
 // GET a source file's stored ciphertext, read as bytes; no key.
-APIRequestSpec transferSourceFile(const QString &transferId, const QString &sourceFileId);
+APIRequestSpec transferSourceFileSpec(const QString &transferId, const QString &sourceFileId);
 // POST one re-sealed file as a multipart upload ("file", "sealed.bin",
 // "application/octet-stream"); the digest text goes in
 // "X-Quorell-Ciphertext-SHA256" exactly as given; no key.
-APIRequestSpec transferFileUpload(const QString &transferId, const QString &targetFileId,
+APIRequestSpec transferFileUploadSpec(const QString &transferId, const QString &targetFileId,
     const QString &ciphertextDigest);
 // POST a TransferFinalizeRequest; "X-Quorell-Trace-ID"; the key required.
-APIRequestSpec transferFinalization(const QString &transferId, const QUuid &traceId);
+APIRequestSpec transferFinalizationSpec(const QString &transferId, const QUuid &traceId);
 // POST a transfer's cancel; no key.
-APIRequestSpec transferCancellation(const QString &transferId);
+APIRequestSpec transferCancellationSpec(const QString &transferId);
 
 } // namespace quorell::AssetsAPI

@@ -21,7 +21,7 @@ class AssetHandoffRequesting
 public:
     virtual ~AssetHandoffRequesting() = default;
 
-    // spec is AssetsAPI::agentSend's; the request goes as its JSON body, only
+    // spec is AssetsAPI::agentSendSpec's; the request goes as its JSON body, only
     // while userId is the one signed in. The client's errors come through
     // unchanged; nothing is retried.
     virtual QCoro::Task<AssetsAPI::SendToAgentResponse> sendToAgent(APIRequestSpec spec,

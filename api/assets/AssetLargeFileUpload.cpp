@@ -142,7 +142,7 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
     body.sizeBytes = opened.sizeBytes;
     body.checksum = opened.checksum;
     body.role = QStringLiteral("source");
-    APIRequestSpec createSpec = uploadSessionCreation(assetId, idempotencyKey);
+    APIRequestSpec createSpec = uploadSessionCreationSpec(assetId, idempotencyKey);
     const UploadSession session = co_await client.openUploadSession(std::move(createSpec), body, userId, token);
     if (session.file)
         co_return AssetFile(*session.file);
@@ -169,21 +169,21 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
         };
         QFuture<LargeUploadChunk> chunkFuture = runInBackground(std::move(reading));
         LargeUploadChunk chunk = co_await chunkFuture;
-        APIRequestSpec chunkSpec = uploadSessionChunk(assetId, session.id, index, chunk.sha256);
+        APIRequestSpec chunkSpec = uploadSessionChunkSpec(assetId, session.id, index, chunk.sha256);
         co_await client.uploadChunk(std::move(chunkSpec), std::move(chunk.bytes), contentType, userId, token);
         confirmed += length;
         largeUploadReport(progress, session.id, confirmed, opened.sizeBytes);
     }
 
     token.throwIfCancelled();
-    APIRequestSpec completeSpec = uploadSessionCompletion(assetId, session.id);
+    APIRequestSpec completeSpec = uploadSessionCompletionSpec(assetId, session.id);
     co_return co_await client.completeUploadSession(std::move(completeSpec), userId, token);
 }
 
 QCoro::Task<void> abortUploadSession(QString assetId, QString uploadSessionId, QString userId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = uploadSessionAbort(assetId, uploadSessionId);
+    APIRequestSpec spec = uploadSessionAbortSpec(assetId, uploadSessionId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }

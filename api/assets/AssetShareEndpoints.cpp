@@ -30,42 +30,42 @@ APIRequestSpec assetShareIdempotentPost(const QString &path, const QUuid &idempo
 
 } // namespace
 
-APIRequestSpec shareCreation(const QString &assetId, const QUuid &idempotencyKey)
+APIRequestSpec shareCreationSpec(const QString &assetId, const QUuid &idempotencyKey)
 {
     return assetShareIdempotentPost(assetPath(assetId) + QStringLiteral("/external-shares"), idempotencyKey,
         AssetKeyUse::notSent);
 }
 
-APIRequestSpec shareFileUpload(const QString &shareId, const QString &fileSlotId)
+APIRequestSpec shareFileUploadSpec(const QString &shareId, const QString &fileSlotId)
 {
     return assetEndpointSpec(HTTPMethod::post,
         assetSharePath(shareId) + QStringLiteral("/files/") + apiPathSegment(fileSlotId),
         AssetKeyUse::notSent, APIDecodeMode::strict);
 }
 
-APIRequestSpec shareActivation(const QString &shareId)
+APIRequestSpec shareActivationSpec(const QString &shareId)
 {
     return shareCommand(shareId, QStringLiteral("/activate"));
 }
 
-APIRequestSpec shareRevocation(const QString &shareId)
+APIRequestSpec shareRevocationSpec(const QString &shareId)
 {
     return shareCommand(shareId, QStringLiteral("/revoke"));
 }
 
-APIRequestSpec shareList(const QString &assetId)
+APIRequestSpec shareListSpec(const QString &assetId)
 {
     return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/external-shares"),
         AssetKeyUse::notSent, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec appSend(const QString &assetId, const QUuid &idempotencyKey)
+APIRequestSpec appSendSpec(const QString &assetId, const QUuid &idempotencyKey)
 {
     return assetShareIdempotentPost(assetPath(assetId) + QStringLiteral("/app-sends"), idempotencyKey,
         AssetKeyUse::notSent);
 }
 
-APIRequestSpec slackDraft(const QString &assetId, const QUuid &idempotencyKey)
+APIRequestSpec slackDraftSpec(const QString &assetId, const QUuid &idempotencyKey)
 {
     return assetShareIdempotentPost(assetPath(assetId) + QStringLiteral("/slack-drafts"), idempotencyKey,
         AssetKeyUse::required);

@@ -13,20 +13,20 @@ namespace quorell::AssetsAPI {
 // The UUIDs are the caller's, sent in lower case.
 
 // POST a CreateExternalShareRequest that drafts a share; "Idempotency-Key".
-APIRequestSpec shareCreation(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec shareCreationSpec(const QString &assetId, const QUuid &idempotencyKey);
 // POST one sealed file into a draft's slot as a multipart upload ("file",
 // "sealed.bin", "application/octet-stream"), with no digest header.
-APIRequestSpec shareFileUpload(const QString &shareId, const QString &fileSlotId);
+APIRequestSpec shareFileUploadSpec(const QString &shareId, const QString &fileSlotId);
 // POST ".../activate": the draft becomes a live link.
-APIRequestSpec shareActivation(const QString &shareId);
+APIRequestSpec shareActivationSpec(const QString &shareId);
 // POST ".../revoke": the link stops working.
-APIRequestSpec shareRevocation(const QString &shareId);
+APIRequestSpec shareRevocationSpec(const QString &shareId);
 // GET an asset's shares, one bad share failing the list.
-APIRequestSpec shareList(const QString &assetId);
+APIRequestSpec shareListSpec(const QString &assetId);
 
 // POST an AppSendRequest; "Idempotency-Key".
-APIRequestSpec appSend(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec appSendSpec(const QString &assetId, const QUuid &idempotencyKey);
 // POST a SlackDraftRequest; "Idempotency-Key"; the key required.
-APIRequestSpec slackDraft(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec slackDraftSpec(const QString &assetId, const QUuid &idempotencyKey);
 
 } // namespace quorell::AssetsAPI

@@ -42,25 +42,25 @@ QString queryString(const QList<QPair<QString, QString>> &pairs)
     return u'?' + items.join(u'&');
 }
 
-APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter)
+APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter)
 {
     return assetEndpointSpec(HTTPMethod::get, assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
         AssetKeyUse::sent, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec assetCreation(const QString &wyrleId)
+APIRequestSpec assetCreationSpec(const QString &wyrleId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetsEndpointWyrleAssets(wyrleId), AssetKeyUse::sent,
         APIDecodeMode::strict);
 }
 
-APIRequestSpec assetFileList(const QString &assetId)
+APIRequestSpec assetFileListSpec(const QString &assetId)
 {
     return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/files"), AssetKeyUse::sent,
         APIDecodeMode::strictArray);
 }
 
-APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId)
+APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId)
 {
     QString path = assetPath(assetId) + QStringLiteral("/download");
     if (fileId)
@@ -97,7 +97,7 @@ std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QStr
 
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetFileList(assetId);
+    APIRequestSpec spec = assetFileListSpec(assetId);
     std::optional<QString> anyUser;
     co_return co_await client.requestArray<AssetFile>(std::move(spec), std::move(anyUser), std::move(token));
 }
@@ -112,7 +112,7 @@ QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationTo
 
 QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetCreation(request.wyrleId);
+    APIRequestSpec spec = assetCreationSpec(request.wyrleId);
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
 }

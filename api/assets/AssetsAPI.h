@@ -32,13 +32,13 @@ QString assetPath(const QString &assetId);
 QString queryString(const QList<QPair<QString, QString>> &pairs);
 
 // GET a wyrle's assets, the filter's query appended (nothing for no pairs).
-APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter);
+APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter);
 // POST a CreateAssetRequest to the wyrle's assets.
-APIRequestSpec assetCreation(const QString &wyrleId);
+APIRequestSpec assetCreationSpec(const QString &wyrleId);
 // GET an asset's files, a strict array of AssetFile.
-APIRequestSpec assetFileList(const QString &assetId);
+APIRequestSpec assetFileListSpec(const QString &assetId);
 // GET one file's stored bytes ("file_id" in the query when given, even empty).
-APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId);
+APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId);
 // POST ".../actions/<verb>" for the five status transitions; none for any other action.
 std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId);
 

@@ -36,7 +36,7 @@ Response Response::fromJson(const json::Reader &r)
     };
 }
 
-APIRequestSpec changes(qint64 after, const QString &epoch, qint64 limit)
+APIRequestSpec changesSpec(qint64 after, const QString &epoch, qint64 limit)
 {
     return {.path = QStringLiteral("/changes")
             + percentEncodedQuery({{QStringLiteral("after"), QString::number(after)}, {QStringLiteral("epoch"), epoch},

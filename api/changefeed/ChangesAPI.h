@@ -56,7 +56,7 @@ struct Response
 // GET "/changes?after=&epoch=&limit=", all three always present and in this
 // order, strict, replying Response; sent without a body and without the
 // account key.
-APIRequestSpec changes(qint64 after, const QString &epoch, qint64 limit);
+APIRequestSpec changesSpec(qint64 after, const QString &epoch, qint64 limit);
 
 } // namespace ChangesAPI
 

@@ -66,7 +66,7 @@ QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString file
         QString::fromLatin1(form.contentType), std::move(expectedUserID), std::move(token));
 }
 
-APIRequestSpec chatFileDownload(const QString &fileId)
+APIRequestSpec chatFileDownloadSpec(const QString &fileId)
 {
     return {.path = QStringLiteral("/chat/file/") + apiPathSegment(fileId) + QStringLiteral("/download"),
         .method = HTTPMethod::get,

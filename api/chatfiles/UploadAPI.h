@@ -59,7 +59,7 @@ QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString file
 
 // GET "/chat/file/" + file id + "/download"; the account key goes along
 // when it can be had. Sent through the downloader or for its bytes.
-APIRequestSpec chatFileDownload(const QString &fileId);
+APIRequestSpec chatFileDownloadSpec(const QString &fileId);
 
 } // namespace UploadAPI
 

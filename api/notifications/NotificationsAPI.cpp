@@ -140,23 +140,23 @@ QJsonObject NotificationActionResponse::toJson() const
     return w.object();
 }
 
-APIRequestSpec registerDevice()
+APIRequestSpec registerDeviceSpec()
 {
     return notificationSpec(QStringLiteral("/notifications/devices"), HTTPMethod::post);
 }
 
-APIRequestSpec unregisterDevice(const QString &deviceId)
+APIRequestSpec unregisterDeviceSpec(const QString &deviceId)
 {
     return notificationSpec(QStringLiteral("/notifications/devices/") + apiPathSegment(deviceId), HTTPMethod::delete_,
         APIDecodeMode::allowEmptyBody);
 }
 
-APIRequestSpec reportPresence()
+APIRequestSpec reportPresenceSpec()
 {
     return notificationSpec(QStringLiteral("/notifications/presence"), HTTPMethod::post);
 }
 
-APIRequestSpec requestAction(const QString &requestId)
+APIRequestSpec requestActionSpec(const QString &requestId)
 {
     return notificationSpec(QStringLiteral("/notifications/requests/") + apiPathSegment(requestId)
             + QStringLiteral("/action"),
@@ -167,7 +167,7 @@ QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, 
     std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
-    co_return co_await client.request<NotificationActionResponse>(requestAction(requestId), request,
+    co_return co_await client.request<NotificationActionResponse>(requestActionSpec(requestId), request,
         std::move(options), std::move(token));
 }
 

@@ -101,30 +101,30 @@ QString proposalPath(const QString &proposalId)
     return QStringLiteral("/proposals/") + apiPathSegment(proposalId);
 }
 
-APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey)
+APIRequestSpec createSpec(const QString &wyrleId, const QString &idempotencyKey)
 {
     APIRequestSpec spec = sharedProposalSpec(wyrleProposalsPath(wyrleId), HTTPMethod::post);
     spec.headers = QMap<QByteArray, QByteArray>{{"Idempotency-Key", idempotencyKey.toUtf8()}};
     return spec;
 }
 
-APIRequestSpec list(const QString &wyrleId)
+APIRequestSpec listSpec(const QString &wyrleId)
 {
     return sharedProposalSpec(wyrleProposalsPath(wyrleId), HTTPMethod::get, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec proposal(const QString &proposalId)
+APIRequestSpec proposalSpec(const QString &proposalId)
 {
     return sharedProposalSpec(proposalPath(proposalId), HTTPMethod::get);
 }
 
-APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId)
+APIRequestSpec proposalForThreadSpec(const QString &threadId, const QString &wyrleId)
 {
     return sharedProposalSpec(
         wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiPathSegment(threadId), HTTPMethod::get);
 }
 
-APIRequestSpec edit(const QString &proposalId)
+APIRequestSpec editSpec(const QString &proposalId)
 {
     return sharedProposalSpec(proposalPath(proposalId), HTTPMethod::put);
 }
@@ -134,32 +134,32 @@ APIRequestSpec proposalActionSpec(const QString &proposalId, const QString &tail
     return sharedProposalSpec(proposalPath(proposalId) + tail, HTTPMethod::post);
 }
 
-APIRequestSpec lock(const QString &proposalId)
+APIRequestSpec lockSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/lock"));
 }
 
-APIRequestSpec withdraw(const QString &proposalId)
+APIRequestSpec withdrawSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/withdraw"));
 }
 
-APIRequestSpec respond(const QString &proposalId)
+APIRequestSpec respondSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/responses"));
 }
 
-APIRequestSpec discuss(const QString &proposalId)
+APIRequestSpec discussSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/discuss"));
 }
 
-APIRequestSpec chooseAgent(const QString &proposalId, const QString &assignmentId)
+APIRequestSpec chooseAgentSpec(const QString &proposalId, const QString &assignmentId)
 {
     return sharedProposalSpec(assignmentPath(proposalId, assignmentId) + QStringLiteral("/agent"), HTTPMethod::put);
 }
 
-APIRequestSpec startAgent(const QString &proposalId, const QString &assignmentId)
+APIRequestSpec startAgentSpec(const QString &proposalId, const QString &assignmentId)
 {
     return sharedProposalSpec(assignmentPath(proposalId, assignmentId) + QStringLiteral("/start-agent"),
         HTTPMethod::post);

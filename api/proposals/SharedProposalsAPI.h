@@ -116,31 +116,31 @@ QString proposalPath(const QString &proposalId);
 
 // POST "/wyrles/{wyrle}/proposals" with a CreateRequest and "Idempotency-Key";
 // replies the new SharedProposal.
-APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey);
+APIRequestSpec createSpec(const QString &wyrleId, const QString &idempotencyKey);
 // GET "/wyrles/{wyrle}/proposals"; strict array of SharedProposal.
-APIRequestSpec list(const QString &wyrleId);
+APIRequestSpec listSpec(const QString &wyrleId);
 // GET proposalPath; a SharedProposal.
-APIRequestSpec proposal(const QString &proposalId);
+APIRequestSpec proposalSpec(const QString &proposalId);
 // GET "/wyrles/{wyrle}/proposals/by-thread/{thread}"; a ProposalOrNone.
-APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId);
+APIRequestSpec proposalForThreadSpec(const QString &threadId, const QString &wyrleId);
 // PUT proposalPath with an EditRequest; a SharedProposal.
-APIRequestSpec edit(const QString &proposalId);
+APIRequestSpec editSpec(const QString &proposalId);
 // POST proposalPath + tail: "/lock", "/withdraw", "/responses", "/discuss".
 APIRequestSpec proposalActionSpec(const QString &proposalId, const QString &tail);
 // "/lock" with a VersionRequest; a SharedProposal.
-APIRequestSpec lock(const QString &proposalId);
+APIRequestSpec lockSpec(const QString &proposalId);
 // "/withdraw" with no body at all; a SharedProposal.
-APIRequestSpec withdraw(const QString &proposalId);
+APIRequestSpec withdrawSpec(const QString &proposalId);
 // "/responses" with a RespondRequest; a SharedProposal.
-APIRequestSpec respond(const QString &proposalId);
+APIRequestSpec respondSpec(const QString &proposalId);
 // "/discuss" with no body; a SharedProposalAgentStart.
-APIRequestSpec discuss(const QString &proposalId);
+APIRequestSpec discussSpec(const QString &proposalId);
 // PUT proposalPath + "/assignments/{assignment}/agent" with a
 // ChooseAgentRequest; a SharedProposal.
-APIRequestSpec chooseAgent(const QString &proposalId, const QString &assignmentId);
+APIRequestSpec chooseAgentSpec(const QString &proposalId, const QString &assignmentId);
 // POST proposalPath + "/assignments/{assignment}/start-agent" with no body;
 // a SharedProposalAgentStart.
-APIRequestSpec startAgent(const QString &proposalId, const QString &assignmentId);
+APIRequestSpec startAgentSpec(const QString &proposalId, const QString &assignmentId);
 // GET "/proposals/pending" without the account key; strict array.
 APIRequestSpec pendingSpec();
 

@@ -60,7 +60,7 @@ QString threadPath(const QString &threadId)
     return appendingEncodedPathSegment(QStringLiteral("/threads/"), threadId);
 }
 
-APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived)
+APIRequestSpec listThreadsSpec(const QString &wyrleId, bool includeArchived)
 {
     const QString archived = includeArchived ? QStringLiteral("true") : QStringLiteral("false");
     return {.path = wyrleThreadsPath(wyrleId) + percentEncodedQuery({{QStringLiteral("include_archived"), archived}}),
@@ -68,40 +68,40 @@ APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived)
         .policy = threadsKeySent(APIDecodeMode::strictArray)};
 }
 
-APIRequestSpec createThread(const QString &wyrleId)
+APIRequestSpec createThreadSpec(const QString &wyrleId)
 {
     return {.path = wyrleThreadsPath(wyrleId), .method = HTTPMethod::post, .policy = threadsKeySent()};
 }
 
-APIRequestSpec getThread(const QString &threadId)
+APIRequestSpec getThreadSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId), .method = HTTPMethod::get, .policy = threadsKeySent()};
 }
 
-APIRequestSpec updateThread(const QString &threadId)
+APIRequestSpec updateThreadSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId), .method = HTTPMethod::put, .policy = threadsNoKey(APIDecodeMode::strict)};
 }
 
-APIRequestSpec saveThreadClaude(const QString &threadId)
+APIRequestSpec saveThreadClaudeSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/claude"), .method = HTTPMethod::put,
         .policy = threadsKeySent()};
 }
 
-APIRequestSpec listParticipants(const QString &threadId)
+APIRequestSpec listParticipantsSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::get,
         .policy = threadsKeySent(APIDecodeMode::strictArray)};
 }
 
-APIRequestSpec addParticipant(const QString &threadId)
+APIRequestSpec addParticipantSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::post,
         .policy = threadsKeySent()};
 }
 
-APIRequestSpec searchThreads()
+APIRequestSpec searchThreadsSpec()
 {
     return {.path = QStringLiteral("/threads/search"),
         .method = HTTPMethod::post,
@@ -109,7 +109,7 @@ APIRequestSpec searchThreads()
             .decodeMode = APIDecodeMode::strict}};
 }
 
-APIRequestSpec threadEvents(const QString &threadId, qint64 afterSequence)
+APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/events")
             + percentEncodedQuery({{QStringLiteral("after_sequence"), QString::number(afterSequence)}}),

@@ -25,26 +25,26 @@ QString threadPath(const QString &threadId);
 
 // GET "/wyrles/{id}/threads?include_archived=true|false", key sent,
 // strictArray of Thread.
-APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived);
+APIRequestSpec listThreadsSpec(const QString &wyrleId, bool includeArchived);
 // POST "/wyrles/{id}/threads" with a CreateThreadRequest, key sent, Thread.
-APIRequestSpec createThread(const QString &wyrleId);
+APIRequestSpec createThreadSpec(const QString &wyrleId);
 // GET the thread path, key sent, Thread.
-APIRequestSpec getThread(const QString &threadId);
+APIRequestSpec getThreadSpec(const QString &threadId);
 // PUT the thread path with an UpdateThreadRequest, never with the key
 // (a title or a flag is no sealed content), Thread.
-APIRequestSpec updateThread(const QString &threadId);
+APIRequestSpec updateThreadSpec(const QString &threadId);
 // PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
-APIRequestSpec saveThreadClaude(const QString &threadId);
+APIRequestSpec saveThreadClaudeSpec(const QString &threadId);
 // GET thread path + "/participants", key sent, strictArray of ThreadParticipant.
-APIRequestSpec listParticipants(const QString &threadId);
+APIRequestSpec listParticipantsSpec(const QString &threadId);
 // POST thread path + "/participants" with an AddThreadParticipantRequest,
 // key sent, ThreadParticipant.
-APIRequestSpec addParticipant(const QString &threadId);
+APIRequestSpec addParticipantSpec(const QString &threadId);
 // POST "/threads/search" with a SearchThreadsRequest; never sent without the
 // key. SearchThreadsResponse.
-APIRequestSpec searchThreads();
+APIRequestSpec searchThreadsSpec();
 // GET thread path + "/events?after_sequence=N", key sent, ThreadEventListResponse.
-APIRequestSpec threadEvents(const QString &threadId, qint64 afterSequence);
+APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence);
 
 // PUT thread path + "/agent-handoffs" with {"enabled": ...}, never with the
 // key; the updated thread.

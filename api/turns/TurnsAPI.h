@@ -41,21 +41,21 @@ QMap<QByteArray, QByteArray> turnRequestHeaders(const std::optional<QString> &cl
 // POST "/chat/turns" with the turn request headers, key sent. Body
 // StartTurnRequest (send with includesDetailError) or SteeredTurnRequest;
 // reply StartTurnResponse.
-APIRequestSpec startTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId);
-APIRequestSpec startSteeredTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+APIRequestSpec startTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+APIRequestSpec startSteeredTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId);
 // GET "/turns/active[?thread_id=]", key sent, ActiveTurnListResponse.
-APIRequestSpec activeTurns(const std::optional<QString> &threadId);
+APIRequestSpec activeTurnsSpec(const std::optional<QString> &threadId);
 // GET "/turns/activity?thread_id=&after_id=", key sent, ThreadActivityListResponse.
-APIRequestSpec threadActivity(const QString &threadId, qint64 afterId);
+APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId);
 // GET "/chat/late-message?thread_id=", key sent, LateMessageResponse.
-APIRequestSpec lateMessage(const QString &threadId);
+APIRequestSpec lateMessageSpec(const QString &threadId);
 // POST "/agent-runs/{id}/steer", key sent; body steerBody, sent with
 // requestJSONObject; SteeringResponse.
-APIRequestSpec steerAgentRun(const QString &agentRunId);
+APIRequestSpec steerAgentRunSpec(const QString &agentRunId);
 QJsonObject steerBody(const QString &message, const QString &clientMessageId);
 // POST turn path + "/facts", key required; body turnFactsBody, sent with
 // requestJSONObject; PushedTurnFactsResponse.
-APIRequestSpec pushTurnFacts(const QString &turnId);
+APIRequestSpec pushTurnFactsSpec(const QString &turnId);
 QJsonObject turnFactsBody(const QJsonArray &facts);
 
 // GET turn path + "/state", for expectedUserId when given.

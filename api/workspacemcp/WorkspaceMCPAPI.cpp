@@ -115,7 +115,7 @@ QCoro::Task<QList<WorkspaceMCPToolCall>> listToolCalls(APIClient &client, Cancel
     co_return co_await client.requestArray<WorkspaceMCPToolCall>(listToolCallsSpec(), std::nullopt, std::move(token));
 }
 
-APIRequestSpec decideToolCall(const QString &toolCallId, bool approve)
+APIRequestSpec decideToolCallSpec(const QString &toolCallId, bool approve)
 {
     return {.path = appendingEncodedPathSegment(QStringLiteral("/mcp/workspace/tool-calls/"), toolCallId)
             + (approve ? QStringLiteral("/approve") : QStringLiteral("/reject")),
@@ -137,7 +137,7 @@ QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expect
         std::move(token));
 }
 
-APIRequestSpec answerPersonRequest(const QString &requestId)
+APIRequestSpec answerPersonRequestSpec(const QString &requestId)
 {
     return {.path = appendingEncodedPathSegment(QStringLiteral("/mcp/workspace/person-requests/"), requestId)
             + QStringLiteral("/answer"),

@@ -84,7 +84,7 @@ QCoro::Task<QList<WorkspaceMCPToolCall>> listToolCalls(APIClient &client, Cancel
 
 // POST "/mcp/workspace/tool-calls/" + encoded id + "/approve" or "/reject";
 // sent without a body, an empty reply is success.
-APIRequestSpec decideToolCall(const QString &toolCallId, bool approve);
+APIRequestSpec decideToolCallSpec(const QString &toolCallId, bool approve);
 
 // GET "/mcp/workspace/person-requests", strict array; sent only while
 // expectedUserId (when given) is signed in.
@@ -94,7 +94,7 @@ QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expect
 
 // POST "/mcp/workspace/person-requests/" + encoded id + "/answer", strict;
 // the caller sends a KeyQuestionAnswer and decodes a KeyQuestionAnswerResult.
-APIRequestSpec answerPersonRequest(const QString &requestId);
+APIRequestSpec answerPersonRequestSpec(const QString &requestId);
 
 } // namespace WorkspaceMCPAPI
 

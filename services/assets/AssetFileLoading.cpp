@@ -11,7 +11,7 @@ namespace {
 QCoro::Task<QByteArray> downloadedAssetFile(QString assetId, QString fileId, QString accountUserID,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
+    APIRequestSpec spec = AssetsAPI::assetDownloadSpec(assetId, fileId);
     std::optional<QString> expectedUserID = std::move(accountUserID);
     co_return co_await client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
 }

@@ -28,7 +28,7 @@ AssetLibraryService::AssetLibraryService(APIClient &client, AssetBinaryDownloadi
 QCoro::Task<QList<Asset>> AssetLibraryService::listAssets(QString wyrleId, AssetListFilter filter,
                                                           CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::wyrleAssetList(wyrleId, filter);
+    APIRequestSpec spec = AssetsAPI::wyrleAssetListSpec(wyrleId, filter);
     std::optional<QString> anyUser;
     co_return co_await m_client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
 }
@@ -61,7 +61,7 @@ QCoro::Task<QList<AssetFile>> AssetLibraryService::listFiles(QString assetId, Ca
 QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,
                                                           CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
+    APIRequestSpec spec = AssetsAPI::assetDownloadSpec(assetId, fileId);
     std::optional<QString> anyUser;
     co_return co_await m_downloads.requestBytes(std::move(spec), std::move(anyUser), std::move(token));
 }
@@ -82,7 +82,7 @@ QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString as
 QCoro::Task<QString> AssetLibraryService::downloadToPrivateFolder(QString assetId, std::optional<QString> fileId,
                                                                   CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
+    APIRequestSpec spec = AssetsAPI::assetDownloadSpec(assetId, fileId);
     // The one payload format this client reads, in place of any other header.
     spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
                                                  QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
@@ -94,7 +94,7 @@ QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExter
                                                                                         QString accountUserId,
                                                                                         CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::shareRevocation(shareId);
+    APIRequestSpec spec = AssetsAPI::shareRevocationSpec(shareId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(accountUserId);
     co_return co_await m_client.request<AssetsAPI::ExternalShareRevocation>(std::move(spec), std::move(options),
                                                                             std::move(token));

@@ -18,8 +18,8 @@ KeyQuestionStore::Loader KeyQuestionStore::apiLoader(APIClient &client)
 KeyQuestionStore::Answerer KeyQuestionStore::apiAnswerer(APIClient &client)
 {
     return [&client](QString questionId, KeyQuestionAnswer answer, QString accountId) -> QCoro::Task<KeyQuestionAnswerResult> {
-        co_return co_await client.request<KeyQuestionAnswerResult>(WorkspaceMCPAPI::answerPersonRequest(questionId), answer,
-            APIClient::RequestOptions::boundTo(std::move(accountId)));
+        co_return co_await client.request<KeyQuestionAnswerResult>(WorkspaceMCPAPI::answerPersonRequestSpec(questionId),
+            answer, APIClient::RequestOptions::boundTo(std::move(accountId)));
     };
 }
 

@@ -93,7 +93,7 @@ QCoro::Task<void> AuthService::deleteAccount()
     const qint64 generation = m_authSessionGeneration;
     const std::optional<QString> uid = currentFirebaseUserID(m_identity);
 
-    co_await m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe());
+    co_await m_api.request<EmptyResponse>(AuthProfileAPI::deleteMeSpec());
     // The account is gone either way; a new session meanwhile is not ours to clear.
     if (!self || m_authSessionGeneration != generation || !isCurrentUid(uid))
         co_return;

@@ -49,7 +49,7 @@ QCoro::Task<QList<Thread>> liveListWyrleThreads(const LiveFeedCollaborators &c, 
 {
     if (c.listWyrleThreads)
         co_return co_await c.listWyrleThreads(std::move(wyrleId), std::move(firebaseUserId), std::move(token));
-    APIRequestSpec spec = ThreadsAPI::listThreads(wyrleId, false);
+    APIRequestSpec spec = ThreadsAPI::listThreadsSpec(wyrleId, false);
     QCoro::Task<QList<Thread>> listing = c.api.requestArray<Thread>(std::move(spec), firebaseUserId, token);
     co_return co_await std::move(listing);
 }
@@ -217,7 +217,7 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
     Dependencies d;
     d.fetchChanges = [c](qint64 after, QString epoch, qint64 limit, QString account, CancellationToken token) {
         APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-        return c->api.request<ChangesAPI::Response>(ChangesAPI::changes(after, epoch, limit), std::move(options),
+        return c->api.request<ChangesAPI::Response>(ChangesAPI::changesSpec(after, epoch, limit), std::move(options),
             std::move(token));
     };
     d.bootstrap = [c](CancellationToken token) { return liveBootstrap(c, std::move(token)); };

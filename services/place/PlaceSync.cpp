@@ -213,7 +213,7 @@ QCoro::Task<PlaceState> PlaceStore::load(QString accountId, CancellationToken to
 
 QCoro::Task<PlaceState> PlaceStore::save(QString accountId, PlaceState change, CancellationToken token)
 {
-    const APIRequestSpec spec = PlaceAPI::update();
+    const APIRequestSpec spec = PlaceAPI::updateSpec();
     const PlaceAPI::Body body{std::move(change)};
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const PlaceAPI::Response reply =

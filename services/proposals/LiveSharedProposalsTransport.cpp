@@ -16,13 +16,13 @@ QCoro::Task<QList<PendingSharedProposal>> LiveSharedProposalsTransport::pending(
 
 QCoro::Task<QList<SharedProposal>> LiveSharedProposalsTransport::list(QString wyrleId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::list(wyrleId);
+    APIRequestSpec spec = SharedProposalsAPI::listSpec(wyrleId);
     co_return co_await m_client.requestArray<SharedProposal>(std::move(spec), std::move(account));
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::fetch(QString proposalId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::proposal(proposalId);
+    APIRequestSpec spec = SharedProposalsAPI::proposalSpec(proposalId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposal>(std::move(spec), std::move(options));
 }
@@ -30,7 +30,7 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::fetch(QString proposal
 QCoro::Task<std::optional<SharedProposal>> LiveSharedProposalsTransport::fetchForThread(QString threadId,
     QString wyrleId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::proposalForThread(threadId, wyrleId);
+    APIRequestSpec spec = SharedProposalsAPI::proposalForThreadSpec(threadId, wyrleId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     SharedProposalsAPI::ProposalOrNone reply =
         co_await m_client.request<SharedProposalsAPI::ProposalOrNone>(std::move(spec), std::move(options));
@@ -40,7 +40,7 @@ QCoro::Task<std::optional<SharedProposal>> LiveSharedProposalsTransport::fetchFo
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::create(QString wyrleId,
     SharedProposalsAPI::CreateRequest request, QString idempotencyKey, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::create(wyrleId, idempotencyKey);
+    APIRequestSpec spec = SharedProposalsAPI::createSpec(wyrleId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposal>(std::move(spec), request, std::move(options));
 }
@@ -48,7 +48,7 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::create(QString wyrleId
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::respond(QString proposalId,
     SharedProposalsAPI::RespondRequest request, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::respond(proposalId);
+    APIRequestSpec spec = SharedProposalsAPI::respondSpec(proposalId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposal>(std::move(spec), request, std::move(options));
 }
@@ -56,7 +56,7 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::respond(QString propos
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::edit(QString proposalId,
     SharedProposalsAPI::EditRequest request, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::edit(proposalId);
+    APIRequestSpec spec = SharedProposalsAPI::editSpec(proposalId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposal>(std::move(spec), request, std::move(options));
 }
@@ -64,7 +64,7 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::edit(QString proposalI
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::chooseAgent(QString proposalId, QString assignmentId,
     QString agentId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::chooseAgent(proposalId, assignmentId);
+    APIRequestSpec spec = SharedProposalsAPI::chooseAgentSpec(proposalId, assignmentId);
     SharedProposalsAPI::ChooseAgentRequest body;
     body.agentId = std::move(agentId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
@@ -74,7 +74,7 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::chooseAgent(QString pr
 QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::startAgent(QString proposalId,
     QString assignmentId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::startAgent(proposalId, assignmentId);
+    APIRequestSpec spec = SharedProposalsAPI::startAgentSpec(proposalId, assignmentId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposalAgentStart>(std::move(spec), std::move(options));
 }
@@ -82,7 +82,7 @@ QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::startAgent(Q
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::lock(QString proposalId, qint64 expectedVersion,
     QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::lock(proposalId);
+    APIRequestSpec spec = SharedProposalsAPI::lockSpec(proposalId);
     SharedProposalsAPI::VersionRequest body;
     body.expectedVersion = expectedVersion;
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
@@ -91,14 +91,14 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::lock(QString proposalI
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::withdraw(QString proposalId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::withdraw(proposalId);
+    APIRequestSpec spec = SharedProposalsAPI::withdrawSpec(proposalId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposal>(std::move(spec), std::move(options));
 }
 
 QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::discuss(QString proposalId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::discuss(proposalId);
+    APIRequestSpec spec = SharedProposalsAPI::discussSpec(proposalId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
     co_return co_await m_client.request<SharedProposalAgentStart>(std::move(spec), std::move(options));
 }

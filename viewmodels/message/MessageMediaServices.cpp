@@ -10,7 +10,7 @@ namespace {
 
 QCoro::Task<QByteArray> messageMediaFileBytes(APIClient &client, QString fileId, CancellationToken token)
 {
-    APIRequestSpec spec = UploadAPI::chatFileDownload(fileId);
+    APIRequestSpec spec = UploadAPI::chatFileDownloadSpec(fileId);
     co_return co_await client.requestData(std::move(spec), std::nullopt, token);
 }
 

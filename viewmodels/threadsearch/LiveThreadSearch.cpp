@@ -19,7 +19,7 @@ QCoro::Task<QList<ThreadSearchResult>> searchThreadsOnBackend(QString text, std:
     body.query = std::move(text);
     body.wyrleId = *wyrleId;
     body.includeArchived = includeArchived;
-    APIRequestSpec spec = ThreadsAPI::searchThreads();
+    APIRequestSpec spec = ThreadsAPI::searchThreadsSpec();
     APIClient::RequestOptions options;
     const ThreadsAPI::SearchThreadsResponse response = co_await client.request<ThreadsAPI::SearchThreadsResponse>(
         std::move(spec), body, std::move(options), std::move(token));

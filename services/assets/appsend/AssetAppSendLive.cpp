@@ -19,7 +19,7 @@ namespace {
 QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connectedAccountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::notionPages(wyrleId, connectedAccountId, QString());
+    APIRequestSpec spec = WyrleConnectedAppsAPI::notionPagesSpec(wyrleId, connectedAccountId, QString());
     APIClient::RequestOptions options;
     co_return co_await client.request<NotionPageList>(std::move(spec), std::move(options), std::move(token));
 }
@@ -27,7 +27,7 @@ QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connecte
 QCoro::Task<AssetsAPI::AppSendResult> appSendToApp(QString assetId, AssetsAPI::AppSendRequest request,
     QUuid idempotencyKey, QString accountUserID, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::appSend(assetId, idempotencyKey);
+    APIRequestSpec spec = AssetsAPI::appSendSpec(assetId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<AssetsAPI::AppSendResult>(std::move(spec), request, std::move(options),
         std::move(token));
@@ -36,7 +36,7 @@ QCoro::Task<AssetsAPI::AppSendResult> appSendToApp(QString assetId, AssetsAPI::A
 QCoro::Task<AssetsAPI::SlackDraftAnswer> appSendSlackDraft(QString assetId, AssetsAPI::SlackDraftRequest request,
     QUuid idempotencyKey, QString accountUserID, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::slackDraft(assetId, idempotencyKey);
+    APIRequestSpec spec = AssetsAPI::slackDraftSpec(assetId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<AssetsAPI::SlackDraftAnswer>(std::move(spec), request, std::move(options),
         std::move(token));

@@ -23,7 +23,7 @@ QCoro::Task<CrossWyrleTransfer> preparedCrossWyrleTransfer(QString sourceAssetId
     AssetsAPI::CrossWyrleHandoffRequest request, QUuid idempotencyKey, QString accountUserID, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::crossWyrleHandoff(sourceAssetId, idempotencyKey);
+    APIRequestSpec spec = AssetsAPI::crossWyrleHandoffSpec(sourceAssetId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), request, std::move(options),
         std::move(token));
@@ -32,7 +32,7 @@ QCoro::Task<CrossWyrleTransfer> preparedCrossWyrleTransfer(QString sourceAssetId
 QCoro::Task<QByteArray> crossWyrleSourceCiphertext(QString transferId, QString sourceFileId, QString accountUserID,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::transferSourceFile(transferId, sourceFileId);
+    APIRequestSpec spec = AssetsAPI::transferSourceFileSpec(transferId, sourceFileId);
     std::optional<QString> expectedUserID = std::move(accountUserID);
     co_return co_await client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
 }
@@ -47,7 +47,7 @@ QCoro::Task<void> uploadedCrossWyrleFile(QString transferId, QString targetFileI
     };
     QFuture<QString> digestFuture = runInBackground(std::move(digesting));
     const QString digest = co_await digestFuture;
-    APIRequestSpec spec = AssetsAPI::transferFileUpload(transferId, targetFileId, digest);
+    APIRequestSpec spec = AssetsAPI::transferFileUploadSpec(transferId, targetFileId, digest);
     std::optional<QString> expectedUserID = std::move(accountUserID);
     // The reply must decode; nothing in it is read.
     co_await client.uploadMultipart<AssetsAPI::TransferUpload>(std::move(spec), {}, QStringLiteral("file"),
@@ -59,7 +59,7 @@ QCoro::Task<CrossWyrleTransfer> finalizedCrossWyrleTransfer(QString transferId,
     AssetsAPI::TransferFinalizeRequest request, QUuid traceId, QString accountUserID, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::transferFinalization(transferId, traceId);
+    APIRequestSpec spec = AssetsAPI::transferFinalizationSpec(transferId, traceId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), request, std::move(options),
         std::move(token));
@@ -68,7 +68,7 @@ QCoro::Task<CrossWyrleTransfer> finalizedCrossWyrleTransfer(QString transferId,
 QCoro::Task<CrossWyrleTransfer> cancelledCrossWyrleTransfer(QString transferId, QString accountUserID,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::transferCancellation(transferId);
+    APIRequestSpec spec = AssetsAPI::transferCancellationSpec(transferId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), std::move(options), std::move(token));
 }

@@ -12,7 +12,7 @@ QCoro::Task<AssetsAPI::FanoutResponse> liveFanOut(APIClient &client, QString ass
     AssetsAPI::FanoutRequest request, QUuid idempotencyKey, QUuid traceId, QString accountUserID,
     CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::fanoutStart(assetId, idempotencyKey, traceId);
+    APIRequestSpec spec = AssetsAPI::fanoutStartSpec(assetId, idempotencyKey, traceId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<AssetsAPI::FanoutResponse>(std::move(spec), request, std::move(options),
         std::move(token));

@@ -60,7 +60,7 @@ namespace {
 QCoro::Task<QList<Thread>> wyrleDiscussionCandidates(QString wyrleId, QString accountUserID, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = ThreadsAPI::listThreads(wyrleId, false);
+    APIRequestSpec spec = ThreadsAPI::listThreadsSpec(wyrleId, false);
     std::optional<QString> expectedUserID = std::move(accountUserID);
     co_return co_await client.requestArray<Thread>(std::move(spec), std::move(expectedUserID), std::move(token));
 }

@@ -20,7 +20,7 @@ QCoro::Task<Thread> createHandoffDiscussion(QString wyrleId, std::optional<QStri
     body.wyrleId = wyrleId;
     body.title = std::move(title);
     body.agentId = std::move(roleId);
-    APIRequestSpec spec = ThreadsAPI::createThread(wyrleId);
+    APIRequestSpec spec = ThreadsAPI::createThreadSpec(wyrleId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<Thread>(std::move(spec), body, std::move(options), std::move(token));
 }
@@ -31,7 +31,7 @@ QCoro::Task<AssetsAPI::SendToAgentResponse> sendHandoff(std::shared_ptr<AssetHan
     QString assetId, AssetsAPI::SendToAgentRequest request, QUuid operationId, QUuid traceId,
     QString accountUserID, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::agentSend(assetId, operationId, traceId);
+    APIRequestSpec spec = AssetsAPI::agentSendSpec(assetId, operationId, traceId);
     co_return co_await requesting->sendToAgent(std::move(spec), std::move(request), std::move(accountUserID),
         std::move(token));
 }

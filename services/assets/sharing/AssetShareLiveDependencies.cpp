@@ -23,7 +23,7 @@ QCoro::Task<AssetsAPI::ExternalShareDraft> sentShareCreation(QString assetId,
 {
     // This copy of the grant secret goes with the call; the preparation keeps its own.
     const auto wipeSecretCopy = qScopeGuard([&request] { wipeSecret(request.grantSecret); });
-    APIRequestSpec spec = AssetsAPI::shareCreation(assetId, idempotencyKey);
+    APIRequestSpec spec = AssetsAPI::shareCreationSpec(assetId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<AssetsAPI::ExternalShareDraft>(std::move(spec), request, std::move(options),
         std::move(token));
@@ -32,7 +32,7 @@ QCoro::Task<AssetsAPI::ExternalShareDraft> sentShareCreation(QString assetId,
 QCoro::Task<void> sentSealedFile(QString shareId, QString shareFileId, QByteArray sealed, QString accountUserID,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::shareFileUpload(shareId, shareFileId);
+    APIRequestSpec spec = AssetsAPI::shareFileUploadSpec(shareId, shareFileId);
     const QMap<QString, QString> noFields;
     const QString field = QStringLiteral("file");
     const QString fileName = QStringLiteral("sealed.bin");
@@ -45,7 +45,7 @@ QCoro::Task<void> sentSealedFile(QString shareId, QString shareFileId, QByteArra
 QCoro::Task<AssetsAPI::ExternalShareActivation> sentShareActivation(QString shareId, QString accountUserID,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::shareActivation(shareId);
+    APIRequestSpec spec = AssetsAPI::shareActivationSpec(shareId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<AssetsAPI::ExternalShareActivation>(std::move(spec), std::move(options),
         std::move(token));

@@ -359,7 +359,8 @@ TEST(AssetUploadSessionEndpoints, SessionIdsAreOneSegmentKeepingLettersOfAnyScri
 {
     EXPECT_EQ(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), u8("s\u00e9/1 ?")),
         u8("/assets/a1/files/upload-sessions/s\u00e9%2F1%20%3F"));
-    EXPECT_EQ(AssetsAPI::uploadSessionChunk(QStringLiteral("a1"), QStringLiteral("s1"), 12, QStringLiteral("ab")).path,
+    EXPECT_EQ(AssetsAPI::uploadSessionChunkSpec(QStringLiteral("a1"), QStringLiteral("s1"), 12,
+        QStringLiteral("ab")).path,
         u"/assets/a1/files/upload-sessions/s1/chunks/12");
     EXPECT_THROW(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), QStringLiteral("..")), APIError);
 }

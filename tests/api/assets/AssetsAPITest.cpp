@@ -51,15 +51,16 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
         {AssetsAPI::assetPath(QStringLiteral("a/b c")), "/assets/a%2Fb%20c"},
         {AssetsAPI::assetPath(QStringLiteral("5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab")),
          "/assets/5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab"},
-        {AssetsAPI::assetDownload(QStringLiteral("a1"), std::nullopt).path, "/assets/a1/download"},
-        {AssetsAPI::assetDownload(QStringLiteral("a1"), QStringLiteral("x&y")).path, "/assets/a1/download?file_id=x%26y"},
-        {AssetsAPI::assetDownload(QStringLiteral("a1"), QString()).path, "/assets/a1/download?file_id="},
-        {AssetsAPI::wyrleAssetList(QStringLiteral("w?1"), {}).path, "/wyrles/w%3F1/assets"},
-        {AssetsAPI::wyrleAssetList(QStringLiteral("w1"), unknownStatus).path, "/wyrles/w1/assets"},
-        {AssetsAPI::wyrleAssetList(QStringLiteral("w1"), everything).path,
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), std::nullopt).path, "/assets/a1/download"},
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QStringLiteral("x&y")).path,
+            "/assets/a1/download?file_id=x%26y"},
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QString()).path, "/assets/a1/download?file_id="},
+        {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w?1"), {}).path, "/wyrles/w%3F1/assets"},
+        {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w1"), unknownStatus).path, "/wyrles/w1/assets"},
+        {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w1"), everything).path,
          "/wyrles/w1/assets?type=&status=approved&created_by_agent_id=ag%201&approved_only=true"
          "&include_archived=true&updated_after=2026-01-02T03%3A04%3A05Z"},
-        {AssetsAPI::assetCreation(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
+        {AssetsAPI::assetCreationSpec(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
         {AssetsAPI::queryString({{QStringLiteral("a:b"), QStringLiteral("+/?#=\u00e9")}}), "?a%3Ab=%2B%2F%3F%23%3D%C3%A9"},
         {AssetsAPI::queryString({}), ""},
     };
@@ -169,7 +170,7 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
     const QUuid idempotency = QUuid::createUuid();
     const QUuid trace = QUuid::createUuid();
 
-    const auto reply = runTask(handoff.sendToAgent(AssetsAPI::agentSend(QStringLiteral("a1"), idempotency, trace),
+    const auto reply = runTask(handoff.sendToAgent(AssetsAPI::agentSendSpec(QStringLiteral("a1"), idempotency, trace),
                                                    request, QStringLiteral("uid-1")));
     EXPECT_EQ(reply.briefAssetId, u"b1");
     EXPECT_EQ(reply.turnStatus, u"queued_somewhere"); // any status text reads
@@ -177,7 +178,8 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
     EXPECT_EQ(sent().header("Idempotency-Key"), idempotency.toByteArray(QUuid::WithoutBraces).toLower());
 
     // Bound to the user it was made for: nothing goes out for another one.
-    const auto error = apiErrorOf(handoff.sendToAgent(AssetsAPI::agentSend(QStringLiteral("a1"), idempotency, trace),
+    const auto error = apiErrorOf(handoff.sendToAgent(AssetsAPI::agentSendSpec(QStringLiteral("a1"), idempotency,
+        trace),
                                                       request, QStringLiteral("uid-2")));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
@@ -213,12 +215,14 @@ TEST_F(AssetsAPIWire, ShareListFailsWholeOnOneBadShare)
         .once(fake::Reply::json(QJsonDocument::fromJson("[" + good + "]").array()))
         .always(fake::Reply::json(QJsonDocument::fromJson("[" + good + "," + bad + "]").array()));
 
-    const auto shares = runTask(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    const auto shares =
+        runTask(client->requestArray<AssetExternalShare>(AssetsAPI::shareListSpec(QStringLiteral("a1"))));
     ASSERT_EQ(shares.size(), 1);
     EXPECT_EQ(shares.first().id, u"s1");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
 
-    const auto error = apiErrorOf(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    const auto error =
+        apiErrorOf(client->requestArray<AssetExternalShare>(AssetsAPI::shareListSpec(QStringLiteral("a1"))));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::DecodingError>());
 }

@@ -26,7 +26,7 @@ TEST(BudgetsAPI, RequestBuilders)
     const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
     expectSpecCases({
         {BudgetsAPI::listBudgetsSpec(), "/budgets", HTTPMethod::get, policy(APIDecodeMode::strictArray)},
-        {BudgetsAPI::saveBudget(), "/budgets", HTTPMethod::post, policy(APIDecodeMode::strict)},
+        {BudgetsAPI::saveBudgetSpec(), "/budgets", HTTPMethod::post, policy(APIDecodeMode::strict)},
     });
     EXPECT_EQ((BudgetsAPI::SaveBudgetRequest{.provider = u8("openai"), .amountUsd = 12.5}.toJson()),
         object(R"({"provider":"openai","amount_usd":12.5,"hard_cap":false})"));
@@ -58,13 +58,14 @@ TEST_F(BudgetsAPIWire, SaveSendsItsBodyAndNeedsAReply)
 {
     backend.on("POST", "/api/v1/budgets").once(fake::Reply::json(object(budgetJson))).always(fake::Reply::empty(200));
     const BudgetsAPI::SaveBudgetRequest request{.provider = u8("anthropic"), .amountUsd = 25.5};
-    const BudgetResponse saved = runTask(client->request<BudgetResponse>(BudgetsAPI::saveBudget(), request));
+    const BudgetResponse saved = runTask(client->request<BudgetResponse>(BudgetsAPI::saveBudgetSpec(), request));
     EXPECT_EQ(saved.amountUsd, 25.5);
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
         object(R"({"provider":"anthropic","amount_usd":25.5,"hard_cap":false})"));
     EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
 
-    const std::optional<APIError> empty = apiErrorOf(client->request<BudgetResponse>(BudgetsAPI::saveBudget(), request));
+    const std::optional<APIError> empty = apiErrorOf(client->request<BudgetResponse>(BudgetsAPI::saveBudgetSpec(),
+        request));
     ASSERT_TRUE(empty);
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr) << "an empty body is no saved limit";
 }

@@ -32,12 +32,13 @@ TEST(ChangesAPI, RequestBuilder)
 {
     const EndpointPolicy policy{.requiresAuth = true, .decodeMode = APIDecodeMode::strict};
     expectSpecCases({
-        {ChangesAPI::changes(42, QStringLiteral("e-1"), 200), "/changes?after=42&epoch=e-1&limit=200", HTTPMethod::get,
+        {ChangesAPI::changesSpec(42, QStringLiteral("e-1"), 200), "/changes?after=42&epoch=e-1&limit=200",
+            HTTPMethod::get,
             policy},
-        {ChangesAPI::changes(0, QString(), 50), "/changes?after=0&epoch=&limit=50", HTTPMethod::get, policy},
-        {ChangesAPI::changes(-3, QStringLiteral("a b/c+d&e=f"), -1),
+        {ChangesAPI::changesSpec(0, QString(), 50), "/changes?after=0&epoch=&limit=50", HTTPMethod::get, policy},
+        {ChangesAPI::changesSpec(-3, QStringLiteral("a b/c+d&e=f"), -1),
             "/changes?after=-3&epoch=a%20b%2Fc%2Bd%26e%3Df&limit=-1", HTTPMethod::get, policy},
-        {ChangesAPI::changes(9223372036854775807LL, u8("ép¿"), 1),
+        {ChangesAPI::changesSpec(9223372036854775807LL, u8("ép¿"), 1),
             "/changes?after=9223372036854775807&epoch=ép%C2%BF&limit=1", HTTPMethod::get, policy},
     });
 }
@@ -80,7 +81,8 @@ TEST_F(ChangesAPIWire, OnePageWithoutKeyOrBody)
 {
     backend.on("GET", "/api/v1/changes")
         .always(fake::Reply::json(object(R"({"enabled":true,"resync":false,"more":false,"changes":[],"next_cursor":5})")));
-    const auto page = runTask(client->request<ChangesAPI::Response>(ChangesAPI::changes(4, QStringLiteral("a/b"), 100)));
+    const auto page = runTask(client->request<ChangesAPI::Response>(ChangesAPI::changesSpec(4, QStringLiteral("a/b"),
+        100)));
     EXPECT_EQ(page.nextCursor, 5);
     const fake::Request &request = sent();
     EXPECT_EQ(request.target, "/api/v1/changes?after=4&epoch=a%2Fb&limit=100");

@@ -12,14 +12,14 @@ TEST(NotificationsAPI, RequestBuilders)
 {
     const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
     expectSpecCases({
-        {NotificationsAPI::registerDevice(), QStringLiteral("/notifications/devices"), HTTPMethod::post,
+        {NotificationsAPI::registerDeviceSpec(), QStringLiteral("/notifications/devices"), HTTPMethod::post,
             policy(APIDecodeMode::strict)},
-        {NotificationsAPI::unregisterDevice(QStringLiteral("d/1 x")),
+        {NotificationsAPI::unregisterDeviceSpec(QStringLiteral("d/1 x")),
             QStringLiteral("/notifications/devices/d%2F1%20x"), HTTPMethod::delete_,
             policy(APIDecodeMode::allowEmptyBody)},
-        {NotificationsAPI::reportPresence(), QStringLiteral("/notifications/presence"), HTTPMethod::post,
+        {NotificationsAPI::reportPresenceSpec(), QStringLiteral("/notifications/presence"), HTTPMethod::post,
             policy(APIDecodeMode::strict)},
-        {NotificationsAPI::requestAction(QStringLiteral("r?1")),
+        {NotificationsAPI::requestActionSpec(QStringLiteral("r?1")),
             QStringLiteral("/notifications/requests/r%3F1/action"), HTTPMethod::post, policy(APIDecodeMode::strict)},
     });
 }
@@ -72,7 +72,7 @@ TEST_F(NotificationsAPIWire, UnregisterAndAnswerThroughTheClient)
         .always(fake::Reply::json(object(R"({"request_id":"r/1","request_kind":"tool","status":"denied",
             "action":"deny","already_handled":false})")));
 
-    runTask(client->request<EmptyResponse>(NotificationsAPI::unregisterDevice(QStringLiteral("d/1"))));
+    runTask(client->request<EmptyResponse>(NotificationsAPI::unregisterDeviceSpec(QStringLiteral("d/1"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/notifications/devices/d%2F1");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
 

@@ -23,21 +23,21 @@ TEST(ThreadsAPI, RequestBuilders)
         .requiresEncryptionKey = true};
     const EndpointPolicy noKey{.requiresAuth = true};
     expectSpecCases({
-        {ThreadsAPI::listThreads(u8("w 1"), false), "/wyrles/w%201/threads?include_archived=false", HTTPMethod::get,
+        {ThreadsAPI::listThreadsSpec(u8("w 1"), false), "/wyrles/w%201/threads?include_archived=false", HTTPMethod::get,
             keySentArray},
-        {ThreadsAPI::listThreads(u8("w"), true), "/wyrles/w/threads?include_archived=true", HTTPMethod::get,
+        {ThreadsAPI::listThreadsSpec(u8("w"), true), "/wyrles/w/threads?include_archived=true", HTTPMethod::get,
             keySentArray},
-        {ThreadsAPI::createThread(u8("w/1")), "/wyrles/w%2F1/threads", HTTPMethod::post, keySent},
-        {ThreadsAPI::getThread(u8("a/b c?d")), "/threads/a%2Fb%20c%3Fd", HTTPMethod::get, keySent},
-        {ThreadsAPI::getThread(u8("0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90")),
+        {ThreadsAPI::createThreadSpec(u8("w/1")), "/wyrles/w%2F1/threads", HTTPMethod::post, keySent},
+        {ThreadsAPI::getThreadSpec(u8("a/b c?d")), "/threads/a%2Fb%20c%3Fd", HTTPMethod::get, keySent},
+        {ThreadsAPI::getThreadSpec(u8("0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90")),
             "/threads/0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90", HTTPMethod::get, keySent},
-        {ThreadsAPI::updateThread(u8("t#1")), "/threads/t%231", HTTPMethod::put, noKey},
-        {ThreadsAPI::saveThreadClaude(u8("t")), "/threads/t/claude", HTTPMethod::put, keySent},
-        {ThreadsAPI::listParticipants(u8("t")), "/threads/t/participants", HTTPMethod::get, keySentArray},
-        {ThreadsAPI::addParticipant(u8("t")), "/threads/t/participants", HTTPMethod::post, keySent},
-        {ThreadsAPI::searchThreads(), "/threads/search", HTTPMethod::post, keyRequired},
-        {ThreadsAPI::threadEvents(u8("t"), 42), "/threads/t/events?after_sequence=42", HTTPMethod::get, keySent},
-        {ThreadsAPI::threadEvents(u8("t"), -1), "/threads/t/events?after_sequence=-1", HTTPMethod::get, keySent},
+        {ThreadsAPI::updateThreadSpec(u8("t#1")), "/threads/t%231", HTTPMethod::put, noKey},
+        {ThreadsAPI::saveThreadClaudeSpec(u8("t")), "/threads/t/claude", HTTPMethod::put, keySent},
+        {ThreadsAPI::listParticipantsSpec(u8("t")), "/threads/t/participants", HTTPMethod::get, keySentArray},
+        {ThreadsAPI::addParticipantSpec(u8("t")), "/threads/t/participants", HTTPMethod::post, keySent},
+        {ThreadsAPI::searchThreadsSpec(), "/threads/search", HTTPMethod::post, keyRequired},
+        {ThreadsAPI::threadEventsSpec(u8("t"), 42), "/threads/t/events?after_sequence=42", HTTPMethod::get, keySent},
+        {ThreadsAPI::threadEventsSpec(u8("t"), -1), "/threads/t/events?after_sequence=-1", HTTPMethod::get, keySent},
         {pullRequestChecksSpec(u8("owner/name"), 17, u8("w 1")),
             "/github/pull-request-checks?repo=owner%2Fname&pull_number=17&wyrle_id=w%201", HTTPMethod::get, noKey},
     });
@@ -82,12 +82,12 @@ TEST_F(ThreadsAPIWire, ListAndEventsGoOutEncoded)
     backend.on("GET", "/api/v1/threads/{id}/events")
         .always(fake::Reply::json(object(R"({"events": [], "next_after_sequence": 9})")));
 
-    const QList<Thread> threads = runTask(client->requestArray<Thread>(ThreadsAPI::listThreads(u8("w/1"), false)));
+    const QList<Thread> threads = runTask(client->requestArray<Thread>(ThreadsAPI::listThreadsSpec(u8("w/1"), false)));
     ASSERT_EQ(threads.size(), 1);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1/threads?include_archived=false");
 
     const auto page = runTask(
-        client->request<ThreadsAPI::ThreadEventListResponse>(ThreadsAPI::threadEvents(u8("t 1?"), 3)));
+        client->request<ThreadsAPI::ThreadEventListResponse>(ThreadsAPI::threadEventsSpec(u8("t 1?"), 3)));
     EXPECT_EQ(page.nextAfterSequence, 9);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%201%3F/events?after_sequence=3");
 }

@@ -32,21 +32,23 @@ TEST(TurnsAPI, RequestBuilders)
     const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true,
         .requiresEncryptionKey = true};
     expectSpecCases({
-        {TurnsAPI::activeTurns(std::nullopt), "/turns/active", HTTPMethod::get, keySent},
-        {TurnsAPI::activeTurns(u8("")), "/turns/active", HTTPMethod::get, keySent},
-        {TurnsAPI::activeTurns(u8("t 1")), "/turns/active?thread_id=t%201", HTTPMethod::get, keySent},
-        {TurnsAPI::threadActivity(u8("t&x"), 0), "/turns/activity?thread_id=t%26x&after_id=0", HTTPMethod::get,
+        {TurnsAPI::activeTurnsSpec(std::nullopt), "/turns/active", HTTPMethod::get, keySent},
+        {TurnsAPI::activeTurnsSpec(u8("")), "/turns/active", HTTPMethod::get, keySent},
+        {TurnsAPI::activeTurnsSpec(u8("t 1")), "/turns/active?thread_id=t%201", HTTPMethod::get, keySent},
+        {TurnsAPI::threadActivitySpec(u8("t&x"), 0), "/turns/activity?thread_id=t%26x&after_id=0", HTTPMethod::get,
             keySent},
-        {TurnsAPI::threadActivity(u8("t"), 42), "/turns/activity?thread_id=t&after_id=42", HTTPMethod::get, keySent},
-        {TurnsAPI::lateMessage(u8("t/1")), "/chat/late-message?thread_id=t%2F1", HTTPMethod::get, keySent},
-        {TurnsAPI::steerAgentRun(u8("r/1")), "/agent-runs/r%2F1/steer", HTTPMethod::post, keySent},
-        {TurnsAPI::pushTurnFacts(u8("u 1")), "/turns/u%201/facts", HTTPMethod::post, keyRequired},
+        {TurnsAPI::threadActivitySpec(u8("t"), 42), "/turns/activity?thread_id=t&after_id=42", HTTPMethod::get,
+            keySent},
+        {TurnsAPI::lateMessageSpec(u8("t/1")), "/chat/late-message?thread_id=t%2F1", HTTPMethod::get, keySent},
+        {TurnsAPI::steerAgentRunSpec(u8("r/1")), "/agent-runs/r%2F1/steer", HTTPMethod::post, keySent},
+        {TurnsAPI::pushTurnFactsSpec(u8("u 1")), "/turns/u%201/facts", HTTPMethod::post, keyRequired},
     });
     EXPECT_EQ(TurnsAPI::turnPath(u8("a/b")), u8("/turns/a%2Fb"));
     EXPECT_EQ(TurnsAPI::steerBody(u8("stop"), u8("c")), object(R"({"message":"stop","client_message_id":"c"})"));
     EXPECT_EQ(TurnsAPI::turnFactsBody(QJsonArray{object(R"({"seq":1})")}), object(R"({"events":[{"seq":1}]})"));
 
-    for (const auto &start : {TurnsAPI::startTurn(u8("c"), turnsTraceId), TurnsAPI::startSteeredTurn(u8("c"), turnsTraceId)}) {
+    for (const auto &start : {TurnsAPI::startTurnSpec(u8("c"), turnsTraceId), TurnsAPI::startSteeredTurnSpec(u8("c"),
+        turnsTraceId)}) {
         EXPECT_EQ(start.path, u8("/chat/turns"));
         EXPECT_EQ(start.method, HTTPMethod::post);
         EXPECT_EQ(start.policy, keySent);
@@ -76,7 +78,7 @@ TEST_F(TurnsAPIWire, StartSendsBodyAndHeaders)
     body.requestMessageId = u8("m-9");
     APIClient::RequestOptions options;
     options.includesDetailError = true;
-    runTask(client->request<StartTurnResponse>(TurnsAPI::startTurn(u8("openclaw-late-m-9"), turnsTraceId), body,
+    runTask(client->request<StartTurnResponse>(TurnsAPI::startTurnSpec(u8("openclaw-late-m-9"), turnsTraceId), body,
         options));
     const fake::Request &post = sent();
     EXPECT_EQ(post.target, "/api/v1/chat/turns");
@@ -145,7 +147,7 @@ TEST_F(TurnsAPIWire, WaitingTurnsAndTheKeyRule)
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
     const qsizetype sentBefore = backend.requests().size();
     const auto noKey = apiErrorOf(client->requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(
-        TurnsAPI::pushTurnFacts(u8("u")), TurnsAPI::turnFactsBody({})));
+        TurnsAPI::pushTurnFactsSpec(u8("u")), TurnsAPI::turnFactsBody({})));
     ASSERT_TRUE(noKey);
     EXPECT_NE(noKey->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), sentBefore);

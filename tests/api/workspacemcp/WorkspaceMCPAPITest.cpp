@@ -38,12 +38,13 @@ TEST(WorkspaceMCPAPI, RequestBuilders)
         {WorkspaceMCPAPI::revokeTokenSpec(u8("k/1")), "/mcp/workspace/tokens/k%2F1", HTTPMethod::delete_, keyEmpty},
         {WorkspaceMCPAPI::setAccessSpec(u8("k 1")), "/mcp/workspace/tokens/k%201/access", HTTPMethod::put, keyEmpty},
         {WorkspaceMCPAPI::listToolCallsSpec(), "/mcp/workspace/tool-calls", HTTPMethod::get, keyRead},
-        {WorkspaceMCPAPI::decideToolCall(u8("c/1"), true), "/mcp/workspace/tool-calls/c%2F1/approve", HTTPMethod::post,
+        {WorkspaceMCPAPI::decideToolCallSpec(u8("c/1"), true), "/mcp/workspace/tool-calls/c%2F1/approve",
+            HTTPMethod::post,
             keyEmpty},
-        {WorkspaceMCPAPI::decideToolCall(u8("c1"), false), "/mcp/workspace/tool-calls/c1/reject", HTTPMethod::post,
+        {WorkspaceMCPAPI::decideToolCallSpec(u8("c1"), false), "/mcp/workspace/tool-calls/c1/reject", HTTPMethod::post,
             keyEmpty},
         {WorkspaceMCPAPI::listPersonRequestsSpec(), "/mcp/workspace/person-requests", HTTPMethod::get, personList},
-        {WorkspaceMCPAPI::answerPersonRequest(u8("a/b c")), "/mcp/workspace/person-requests/a%2Fb%20c/answer",
+        {WorkspaceMCPAPI::answerPersonRequestSpec(u8("a/b c")), "/mcp/workspace/person-requests/a%2Fb%20c/answer",
             HTTPMethod::post, personAnswer},
     });
     EXPECT_EQ(WorkspaceMCPAPI::tokenPath(u8("k-1")), u8("/mcp/workspace/tokens/k-1"));
@@ -108,7 +109,7 @@ TEST_F(WorkspaceMCPAPIWire, WithoutTheKeyWritesFailAndReadsGoWithoutIt)
     ASSERT_TRUE(mint);
     EXPECT_NE(mint->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     const std::optional<APIError> decide =
-        apiErrorOf(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCall(u8("c1"), true)));
+        apiErrorOf(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCallSpec(u8("c1"), true)));
     ASSERT_TRUE(decide);
     EXPECT_NE(decide->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 1) << "no write went out";
@@ -117,7 +118,7 @@ TEST_F(WorkspaceMCPAPIWire, WithoutTheKeyWritesFailAndReadsGoWithoutIt)
 TEST_F(WorkspaceMCPAPIWire, ToolCallsAreDecidedWithoutABody)
 {
     backend.on("POST", "/api/v1/mcp/workspace/tool-calls/{id}/reject").always(fake::Reply::empty(204));
-    runTask(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCall(u8("c/1"), false)));
+    runTask(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCallSpec(u8("c/1"), false)));
     EXPECT_EQ(sent().target, "/api/v1/mcp/workspace/tool-calls/c%2F1/reject");
     EXPECT_TRUE(sent().body.isEmpty());
 }
@@ -136,7 +137,7 @@ TEST_F(WorkspaceMCPAPIWire, PersonRequestsAreListedForTheirAccountAndAnsweredWit
     backend.on("POST", "/api/v1/mcp/workspace/person-requests/{id}/answer")
         .always(fake::Reply::json(object(R"({"status":"answered"})")));
     const KeyQuestionAnswerResult result = runTask(client->request<KeyQuestionAnswerResult>(
-        WorkspaceMCPAPI::answerPersonRequest(u8("q/1")), KeyQuestionAnswer{.choice = u8("Approve")},
+        WorkspaceMCPAPI::answerPersonRequestSpec(u8("q/1")), KeyQuestionAnswer{.choice = u8("Approve")},
         APIClient::RequestOptions::boundTo(u8("uid-1"))));
     EXPECT_EQ(result.status, u8("answered"));
     ASSERT_EQ(backend.requests().size(), 2);

@@ -49,22 +49,22 @@ TEST(WyrleConnectedAppsAPI, RequestBuilders)
         return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = includesKey, .decodeMode = mode};
     };
     expectSpecCases({
-        {claudeTools(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools", HTTPMethod::get,
+        {claudeToolsSpec(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools", HTTPMethod::get,
             policy(false, APIDecodeMode::strict)},
-        {changeClaudeTools(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools",
+        {changeClaudeToolsSpec(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools",
             HTTPMethod::put, policy(false, APIDecodeMode::strict)},
-        {claudeMacFolders(u8("w"), u8("a b")), "/wyrles/w/provider-accounts/a%20b/claude-tools/mac-folders",
+        {claudeMacFoldersSpec(u8("w"), u8("a b")), "/wyrles/w/provider-accounts/a%20b/claude-tools/mac-folders",
             HTTPMethod::get, policy(false, APIDecodeMode::strict)},
-        {claudeDontAskThreads(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/dont-ask-threads",
+        {claudeDontAskThreadsSpec(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/dont-ask-threads",
             HTTPMethod::get, policy(false, APIDecodeMode::strict)},
-        {claudeStandingPermissions(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/always",
+        {claudeStandingPermissionsSpec(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/always",
             HTTPMethod::get, policy(true, APIDecodeMode::strict)},
-        {removeClaudeStandingPermission(u8("w"), u8("a"), u8("p/1#")),
+        {removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("p/1#")),
             "/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%23", HTTPMethod::delete_,
             policy(false, APIDecodeMode::allowEmptyBody)},
     });
     // An id that cannot stand as one segment never goes in raw.
-    EXPECT_THROW(removeClaudeStandingPermission(u8("w"), u8("a"), u8("..")), APIError);
+    EXPECT_THROW(removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("..")), APIError);
     EXPECT_THROW(providerAccountsPath(QString()), APIError);
 }
 
@@ -119,7 +119,7 @@ TEST_F(WyrleConnectedAppsAPIWire, ClaudeToolsOnTheWire)
     backend.on("GET", "/api/v1/wyrles/{id}/provider-accounts/{account}/claude-tools/always")
         .always(fake::Reply::json(object(R"({"permissions":[]})")));
     EXPECT_TRUE(runTask(client->request<ClaudeStandingPermissions>(
-                            WyrleConnectedAppsAPI::claudeStandingPermissions(u8("w"), u8("a"))))
+                            WyrleConnectedAppsAPI::claudeStandingPermissionsSpec(u8("w"), u8("a"))))
                     .permissions.isEmpty());
     EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
     keyFailure = nullptr;
@@ -130,20 +130,21 @@ TEST_F(WyrleConnectedAppsAPIWire, ClaudeToolsOnTheWire)
         .once(fake::Reply::json(object(R"({"folders":[],"dont_ask":true})")))
         .once(fake::Reply::empty(200));
     const ClaudeToolsChange change{.dontAsk = true, .networkHosts = QStringList{u8("*.b.c")}};
-    EXPECT_EQ(runTask(client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeTools(u8("w"), u8("a")),
+    EXPECT_EQ(runTask(client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"),
+        u8("a")),
                   change))
                   .dontAsk,
         true);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w/provider-accounts/a/claude-tools");
     EXPECT_EQ(object(backend.requests().last().body), object(R"({"folders":[],"dont_ask":true,"network_hosts":["*.b.c"]})"));
     const auto empty = apiErrorOf(
-        client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeTools(u8("w"), u8("a")), change));
+        client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"), u8("a")), change));
     ASSERT_TRUE(empty);
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr);
 
     backend.on("DELETE", "/api/v1/wyrles/{id}/provider-accounts/{account}/claude-tools/always/{permission}")
         .always(fake::Reply::empty(204));
     runTask(client->request<EmptyResponse>(
-        WyrleConnectedAppsAPI::removeClaudeStandingPermission(u8("w"), u8("a"), u8("p/1"))));
+        WyrleConnectedAppsAPI::removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("p/1"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1");
 }
