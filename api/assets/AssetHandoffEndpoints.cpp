@@ -2,6 +2,7 @@
 
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetFanoutRecords.h"
+#include "api/assets/AssetHandoffRecords.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
@@ -55,6 +56,15 @@ APIRequestSpec fanoutCancellationSpec(const QString &fanoutId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetHandoffFanoutPath(fanoutId) + QStringLiteral("/cancel"),
         AssetKeyUse::sent, APIDecodeMode::strict);
+}
+
+QCoro::Task<SendToAgentResponse> sendToAgent(QString assetId, SendToAgentRequest request, QUuid idempotencyKey,
+    QUuid traceId, QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = agentSendSpec(assetId, idempotencyKey, traceId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<SendToAgentResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
 }
 
 QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,

@@ -17,6 +17,8 @@ class APIClient;
 namespace quorell::AssetsAPI {
 
 struct FanoutResponse;
+struct SendToAgentRequest;
+struct SendToAgentResponse;
 
 // Handing an asset to agents and copying it into another wyrle. The UUIDs
 // are the caller's, sent in lower case; every header map holds exactly the
@@ -24,6 +26,10 @@ struct FanoutResponse;
 
 // POST a SendToAgentRequest; "Idempotency-Key" and "X-Quorell-Trace-ID"; the key required.
 APIRequestSpec agentSendSpec(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId);
+// Sends an asset to an agent, only while userId is the one signed in; the
+// client's errors come through unchanged, nothing is retried.
+QCoro::Task<SendToAgentResponse> sendToAgent(QString assetId, SendToAgentRequest request, QUuid idempotencyKey,
+    QUuid traceId, QString userId, APIClient &client, CancellationToken token = {});
 // POST a FanoutRequest; "Idempotency-Key" and "X-Quorell-Trace-ID"; the key required.
 APIRequestSpec fanoutStartSpec(const QString &assetId, const QUuid &idempotencyKey, const QUuid &traceId);
 // GET one fan-out's live status; the key sent when it can be had.

@@ -4,6 +4,7 @@
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
+#include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetFile.h"
@@ -68,7 +69,7 @@ APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QSt
     return assetEndpointSpec(HTTPMethod::get, path, AssetKeyUse::sent, APIDecodeMode::strict);
 }
 
-std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId)
+std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const QString &assetId)
 {
     using K = AssetAction::Kind;
     QString verb;
@@ -115,6 +116,25 @@ QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, Ca
     APIRequestSpec spec = assetCreationSpec(request.wyrleId);
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
+    std::optional<QString> anyUser;
+    co_return co_await client.requestData(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,
+    CancellationToken token)
+{
+    APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
+    // The one payload format this client reads, in place of any other header.
+    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
+        QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
+    Transfer::Progress noProgress;
+    co_return co_await downloader.resumableDownload(std::move(spec), noProgress, std::move(token));
 }
 
 } // namespace quorell::AssetsAPI

@@ -27,6 +27,11 @@ QString assignmentPath(const QString &proposalId, const QString &assignmentId)
     return proposalPath(proposalId) + QStringLiteral("/assignments/") + apiPathSegment(assignmentId);
 }
 
+APIClient::RequestOptions sharedProposalsFor(QString account)
+{
+    return APIClient::RequestOptions::boundTo(std::move(account));
+}
+
 } // namespace
 
 QJsonObject AssignmentInput::toJson() const
@@ -188,6 +193,84 @@ QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expecte
 {
     co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId),
         std::move(token));
+}
+
+QCoro::Task<QList<SharedProposal>> list(QString wyrleId, QString account, APIClient &client, CancellationToken token)
+{
+    co_return co_await client.requestArray<SharedProposal>(listSpec(wyrleId), std::move(account), std::move(token));
+}
+
+QCoro::Task<SharedProposal> fetch(QString proposalId, QString account, APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(proposalSpec(proposalId), sharedProposalsFor(std::move(account)),
+        std::move(token));
+}
+
+QCoro::Task<std::optional<SharedProposal>> fetchForThread(QString threadId, QString wyrleId, QString account,
+    APIClient &client, CancellationToken token)
+{
+    ProposalOrNone reply = co_await client.request<ProposalOrNone>(proposalForThreadSpec(threadId, wyrleId),
+        sharedProposalsFor(std::move(account)), std::move(token));
+    co_return std::move(reply.proposal);
+}
+
+QCoro::Task<SharedProposal> create(QString wyrleId, CreateRequest request, QString idempotencyKey, QString account,
+    APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(createSpec(wyrleId, idempotencyKey), request,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> respond(QString proposalId, RespondRequest request, QString account, APIClient &client,
+    CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(respondSpec(proposalId), request,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> edit(QString proposalId, EditRequest request, QString account, APIClient &client,
+    CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(editSpec(proposalId), request,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> chooseAgent(QString proposalId, QString assignmentId, QString agentId, QString account,
+    APIClient &client, CancellationToken token)
+{
+    ChooseAgentRequest body;
+    body.agentId = std::move(agentId);
+    co_return co_await client.request<SharedProposal>(chooseAgentSpec(proposalId, assignmentId), body,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposalAgentStart> startAgent(QString proposalId, QString assignmentId, QString account,
+    APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposalAgentStart>(startAgentSpec(proposalId, assignmentId),
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> lock(QString proposalId, qint64 expectedVersion, QString account, APIClient &client,
+    CancellationToken token)
+{
+    VersionRequest body;
+    body.expectedVersion = expectedVersion;
+    co_return co_await client.request<SharedProposal>(lockSpec(proposalId), body,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> withdraw(QString proposalId, QString account, APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(withdrawSpec(proposalId), sharedProposalsFor(std::move(account)),
+        std::move(token));
+}
+
+QCoro::Task<SharedProposalAgentStart> discuss(QString proposalId, QString account, APIClient &client,
+    CancellationToken token)
+{
+    co_return co_await client.request<SharedProposalAgentStart>(discussSpec(proposalId),
+        sharedProposalsFor(std::move(account)), std::move(token));
 }
 
 } // namespace quorell::SharedProposalsAPI

@@ -152,6 +152,31 @@ RespondRequest answer(const SharedProposal &proposal, QString response, std::opt
 QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});
 
+// Each sent only while account is the one signed in.
+QCoro::Task<QList<SharedProposal>> list(QString wyrleId, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> fetch(QString proposalId, QString account, APIClient &client,
+    CancellationToken token = {});
+// The thread's proposal; none when it has none.
+QCoro::Task<std::optional<SharedProposal>> fetchForThread(QString threadId, QString wyrleId, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposal> create(QString wyrleId, CreateRequest request, QString idempotencyKey, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposal> respond(QString proposalId, RespondRequest request, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> edit(QString proposalId, EditRequest request, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> chooseAgent(QString proposalId, QString assignmentId, QString agentId, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposalAgentStart> startAgent(QString proposalId, QString assignmentId, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposal> lock(QString proposalId, qint64 expectedVersion, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> withdraw(QString proposalId, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposalAgentStart> discuss(QString proposalId, QString account, APIClient &client,
+    CancellationToken token = {});
+
 } // namespace SharedProposalsAPI
 
 } // namespace quorell

@@ -96,7 +96,7 @@ public:
 
     // Over the account's client and the identity client, which outlive the
     // coordinator: the shared loads, "POST /wyrles/{id}/threads" for a new
-    // discussion and LiveAssetHandoffRequesting for the send. The readiness
+    // discussion and AssetsAPI::sendToAgent for the send. The readiness
     // reading and the role visibility are the caller's.
     static Dependencies live(APIClient &client, const IdentityClient &identity,
         std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);

@@ -3,11 +3,9 @@
 // caller sends; then each row sent once, checked as the backend received it.
 
 #include "api/assetproposals/AssetProposalsAPI.h"
-#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/assets/AssetHandoffRecords.h"
-#include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetReconciliationAPI.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetLargeFileUpload.h"
@@ -102,8 +100,8 @@ QList<MatrixRow> assetLibraryRows()
         {MatrixKind::approve, "approve"}, {MatrixKind::sendBack, "reopen"}, {MatrixKind::archive, "archive"},
         {MatrixKind::unarchive, "unarchive"}};
     for (const auto &[kind, verb] : transitions) {
-        rows.append({u8("statusAction ") + QLatin1String(verb),
-            AssetsAPI::statusAction(AssetAction::of(kind), matrixId).value_or(APIRequestSpec{}), HTTPMethod::post,
+        rows.append({u8("statusActionSpec ") + QLatin1String(verb),
+            AssetsAPI::statusActionSpec(AssetAction::of(kind), matrixId).value_or(APIRequestSpec{}), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/") + QLatin1String(verb)), MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::none});
     }
@@ -298,16 +296,14 @@ QList<MatrixRow> assetOperationRows()
                 request.wyrleId = matrixId;
                 co_await AssetsAPI::createAsset(request, client);
             }},
-        {u8("LiveAssetHandoffRequesting::sendToAgent"), std::nullopt, HTTPMethod::post,
+        {u8("sendToAgent"), std::nullopt, HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,
             {{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}}, MatrixBody::json,
             [](APIClient &client) -> QCoro::Task<void> {
-                LiveAssetHandoffRequesting handoff(client);
-                APIRequestSpec spec = AssetsAPI::agentSendSpec(matrixId, matrixKeyUuid, matrixTraceUuid);
                 AssetsAPI::SendToAgentRequest request;
                 request.targetThreadId = QStringLiteral("t1");
                 const QString user = QStringLiteral("uid-1");
-                co_await handoff.sendToAgent(std::move(spec), request, user);
+                co_await AssetsAPI::sendToAgent(matrixId, request, matrixKeyUuid, matrixTraceUuid, user, client);
             }},
         {u8("fetchFanout"), std::nullopt, HTTPMethod::get, QStringLiteral("/asset-fanouts/") + matrixIdPath,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none,

@@ -7,7 +7,6 @@
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/assets/AssetHandoffRecords.h"
-#include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIError.h"
@@ -97,7 +96,7 @@ TEST(AssetsAPIEndpoints, StatusActions)
         {AssetAction::of(Kind::unarchive), "unarchive"},
     };
     for (const auto &[action, verb] : transitions) {
-        const auto spec = AssetsAPI::statusAction(action, QStringLiteral("a 1"));
+        const auto spec = AssetsAPI::statusActionSpec(action, QStringLiteral("a 1"));
         ASSERT_TRUE(spec);
         EXPECT_EQ(spec->path, QStringLiteral("/assets/a%201/actions/") + QLatin1String(verb));
         EXPECT_EQ(spec->method, HTTPMethod::post);
@@ -105,7 +104,7 @@ TEST(AssetsAPIEndpoints, StatusActions)
     }
     for (const AssetAction &none : {AssetAction::of(Kind::download), AssetAction::sendTo(AssetSendDestination::agent),
                                     AssetAction::of(Kind::deleteProposal), AssetAction::of(Kind::createHandoff)})
-        EXPECT_FALSE(AssetsAPI::statusAction(none, QStringLiteral("a1")));
+        EXPECT_FALSE(AssetsAPI::statusActionSpec(none, QStringLiteral("a1")));
 }
 
 TEST(AssetsAPIEndpoints, CreateRequestBodyAndErrors)
@@ -162,7 +161,6 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
 {
     backend.on("POST", "/api/v1/assets/{id}/actions/send-to-agent")
         .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireHandoff).object()));
-    LiveAssetHandoffRequesting handoff(*client);
     AssetsAPI::SendToAgentRequest request;
     request.targetThreadId = QStringLiteral("t1");
     request.roleId = QStringLiteral("r1");
@@ -170,17 +168,16 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
     const QUuid idempotency = QUuid::createUuid();
     const QUuid trace = QUuid::createUuid();
 
-    const auto reply = runTask(handoff.sendToAgent(AssetsAPI::agentSendSpec(QStringLiteral("a1"), idempotency, trace),
-                                                   request, QStringLiteral("uid-1")));
+    const auto reply = runTask(
+        AssetsAPI::sendToAgent(QStringLiteral("a1"), request, idempotency, trace, QStringLiteral("uid-1"), *client));
     EXPECT_EQ(reply.briefAssetId, u"b1");
     EXPECT_EQ(reply.turnStatus, u"queued_somewhere"); // any status text reads
     EXPECT_EQ(sent().json(), QJsonDocument(request.toJson()));
     EXPECT_EQ(sent().header("Idempotency-Key"), idempotency.toByteArray(QUuid::WithoutBraces).toLower());
 
     // Bound to the user it was made for: nothing goes out for another one.
-    const auto error = apiErrorOf(handoff.sendToAgent(AssetsAPI::agentSendSpec(QStringLiteral("a1"), idempotency,
-        trace),
-                                                      request, QStringLiteral("uid-2")));
+    const auto error = apiErrorOf(
+        AssetsAPI::sendToAgent(QStringLiteral("a1"), request, idempotency, trace, QStringLiteral("uid-2"), *client));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
     EXPECT_EQ(backend.requests().size(), 1);
