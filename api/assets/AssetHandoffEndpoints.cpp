@@ -3,6 +3,7 @@
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetHandoffRecords.h"
+#include "api/assets/AssetTransferRecords.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
@@ -118,6 +119,48 @@ APIRequestSpec transferCancellationSpec(const QString &transferId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetHandoffTransferPath(transferId) + QStringLiteral("/cancel"),
         AssetKeyUse::notSent, APIDecodeMode::strict);
+}
+
+QCoro::Task<AssetTransfer> startCrossWyrleHandoff(QString assetId, CrossWyrleHandoffRequest request,
+    QUuid idempotencyKey, QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = crossWyrleHandoffSpec(assetId, idempotencyKey);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<AssetTransfer>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<QByteArray> downloadTransferSourceFile(QString transferId, QString sourceFileId, QString userId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = transferSourceFileSpec(transferId, sourceFileId);
+    std::optional<QString> expectedUserID = std::move(userId);
+    co_return co_await client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
+}
+
+QCoro::Task<void> uploadTransferFile(QString transferId, QString targetFileId, QByteArray sealed,
+    QString ciphertextDigest, QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = transferFileUploadSpec(transferId, targetFileId, ciphertextDigest);
+    std::optional<QString> expectedUserID = std::move(userId);
+    co_await client.uploadMultipart<TransferUpload>(std::move(spec), {}, QStringLiteral("file"),
+        QStringLiteral("sealed.bin"), QStringLiteral("application/octet-stream"), std::move(sealed),
+        std::move(expectedUserID), std::move(token));
+}
+
+QCoro::Task<AssetTransfer> finalizeTransfer(QString transferId, TransferFinalizeRequest request, QUuid traceId,
+    QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = transferFinalizationSpec(transferId, traceId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<AssetTransfer>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<AssetTransfer> cancelTransfer(QString transferId, QString userId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = transferCancellationSpec(transferId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<AssetTransfer>(std::move(spec), std::move(options), std::move(token));
 }
 
 } // namespace quorell::AssetsAPI

@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -16,9 +17,12 @@ class APIClient;
 
 namespace quorell::AssetsAPI {
 
+struct AssetTransfer;
+struct CrossWyrleHandoffRequest;
 struct FanoutResponse;
 struct SendToAgentRequest;
 struct SendToAgentResponse;
+struct TransferFinalizeRequest;
 
 // Handing an asset to agents and copying it into another wyrle. The UUIDs
 // are the caller's, sent in lower case; every header map holds exactly the
@@ -58,5 +62,20 @@ APIRequestSpec transferFileUploadSpec(const QString &transferId, const QString &
 APIRequestSpec transferFinalizationSpec(const QString &transferId, const QUuid &traceId);
 // POST a transfer's cancel; no key.
 APIRequestSpec transferCancellationSpec(const QString &transferId);
+
+// The transfer calls, each sent only while userId is the one signed in; the
+// client's errors come through unchanged.
+QCoro::Task<AssetTransfer> startCrossWyrleHandoff(QString assetId, CrossWyrleHandoffRequest request,
+    QUuid idempotencyKey, QString userId, APIClient &client, CancellationToken token = {});
+// The source file's stored ciphertext, never read as JSON.
+QCoro::Task<QByteArray> downloadTransferSourceFile(QString transferId, QString sourceFileId, QString userId,
+    APIClient &client, CancellationToken token = {});
+// The reply must decode; nothing in it is read.
+QCoro::Task<void> uploadTransferFile(QString transferId, QString targetFileId, QByteArray sealed,
+    QString ciphertextDigest, QString userId, APIClient &client, CancellationToken token = {});
+QCoro::Task<AssetTransfer> finalizeTransfer(QString transferId, TransferFinalizeRequest request, QUuid traceId,
+    QString userId, APIClient &client, CancellationToken token = {});
+QCoro::Task<AssetTransfer> cancelTransfer(QString transferId, QString userId, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace quorell::AssetsAPI

@@ -1,12 +1,26 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
 
 class QUuid;
 
+namespace quorell {
+class APIClient;
+}
+
 namespace quorell::AssetsAPI {
+
+struct AppSendRequest;
+struct AppSendResult;
+struct ExternalShareActivation;
+struct ExternalShareRevocation;
+struct SlackDraftAnswer;
+struct SlackDraftRequest;
 
 // Taking an asset out of the workspace: external share links, sends to a
 // connected app and Slack drafts. Only the Slack draft uses the account key.
@@ -28,5 +42,18 @@ APIRequestSpec shareListSpec(const QString &assetId);
 APIRequestSpec appSendSpec(const QString &assetId, const QUuid &idempotencyKey);
 // POST a SlackDraftRequest; "Idempotency-Key"; the key required.
 APIRequestSpec slackDraftSpec(const QString &assetId, const QUuid &idempotencyKey);
+
+// Each sent only while userId is the one signed in; the client's errors come
+// through unchanged.
+QCoro::Task<void> uploadShareFile(QString shareId, QString fileSlotId, QByteArray sealed, QString userId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<ExternalShareActivation> activateShare(QString shareId, QString userId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<ExternalShareRevocation> revokeShare(QString shareId, QString userId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<AppSendResult> sendToApp(QString assetId, AppSendRequest request, QUuid idempotencyKey, QString userId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SlackDraftAnswer> createSlackDraft(QString assetId, SlackDraftRequest request, QUuid idempotencyKey,
+    QString userId, APIClient &client, CancellationToken token = {});
 
 } // namespace quorell::AssetsAPI

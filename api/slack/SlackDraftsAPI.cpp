@@ -35,4 +35,12 @@ APIRequestSpec slackDraftDecisionSpec(const QString &draftId, bool approve)
         .policy = slackDraftsPolicy(APIDecodeMode::strict)};
 }
 
+QCoro::Task<SlackDraftResult> decideSlackDraft(QString draftId, bool approve, QString expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = slackDraftDecisionSpec(draftId, approve);
+    co_return co_await client.request<SlackDraftResult>(spec,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
+}
+
 } // namespace quorell::SlackDraftsAPI

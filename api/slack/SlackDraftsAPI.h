@@ -13,6 +13,7 @@ namespace quorell {
 
 class APIClient;
 struct SlackDraft;
+struct SlackDraftResult;
 
 // Slack reply drafts waiting for the user's decision. Both calls need the ID
 // token and the account key; the draft id goes into the path as one encoded
@@ -28,6 +29,9 @@ QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expecte
 // POST "/slack/drafts/" + encoded id + "/approve" (send) or "/decline", strict;
 // sent without a body, the reply decodes as a SlackDraftResult.
 APIRequestSpec slackDraftDecisionSpec(const QString &draftId, bool approve);
+// Sends (approve) or declines the draft, only while expectedUserId is signed in.
+QCoro::Task<SlackDraftResult> decideSlackDraft(QString draftId, bool approve, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 } // namespace SlackDraftsAPI
 

@@ -87,10 +87,7 @@ QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExter
                                                                                         QString accountUserId,
                                                                                         CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::shareRevocationSpec(shareId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(accountUserId);
-    co_return co_await m_client.request<AssetsAPI::ExternalShareRevocation>(std::move(spec), std::move(options),
-                                                                            std::move(token));
+    co_return co_await AssetsAPI::revokeShare(std::move(shareId), std::move(accountUserId), m_client, std::move(token));
 }
 
 } // namespace quorell
