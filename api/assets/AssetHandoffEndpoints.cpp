@@ -68,6 +68,14 @@ QCoro::Task<SendToAgentResponse> sendToAgent(QString assetId, SendToAgentRequest
         std::move(token));
 }
 
+QCoro::Task<FanoutResponse> startFanout(QString assetId, FanoutRequest request, QUuid idempotencyKey, QUuid traceId,
+    QString userId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = fanoutStartSpec(assetId, idempotencyKey, traceId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
+    co_return co_await client.request<FanoutResponse>(std::move(spec), request, std::move(options), std::move(token));
+}
+
 QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,
     CancellationToken token)
 {

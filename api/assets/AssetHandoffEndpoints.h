@@ -19,6 +19,7 @@ namespace quorell::AssetsAPI {
 
 struct AssetTransfer;
 struct CrossWyrleHandoffRequest;
+struct FanoutRequest;
 struct FanoutResponse;
 struct SendToAgentRequest;
 struct SendToAgentResponse;
@@ -41,6 +42,9 @@ APIRequestSpec fanoutStatusSpec(const QString &fanoutId);
 // POST a fan-out's cancel; the key sent when it can be had.
 APIRequestSpec fanoutCancellationSpec(const QString &fanoutId);
 
+// Starts a fan-out, only while userId is the one signed in.
+QCoro::Task<FanoutResponse> startFanout(QString assetId, FanoutRequest request, QUuid idempotencyKey, QUuid traceId,
+    QString userId, APIClient &client, CancellationToken token = {});
 // A fan-out's live status, sent only while identityUserId (when given) is
 // signed in; the client's errors come through unchanged.
 QCoro::Task<FanoutResponse> fetchFanout(QString fanoutId, std::optional<QString> identityUserId, APIClient &client,

@@ -1,5 +1,6 @@
 #include "api/assets/AssetsAPI.h"
 
+#include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
@@ -118,12 +119,29 @@ QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, Ca
     co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
 }
 
-QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId, APIClient &client,
-    CancellationToken token)
+QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
+    co_return co_await client.requestData(std::move(spec), std::move(expectedUserId), std::move(token));
+}
+
+QCoro::Task<QList<Asset>> listWyrleAssets(QString wyrleId, AssetListFilter filter, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = wyrleAssetListSpec(wyrleId, filter);
     std::optional<QString> anyUser;
-    co_return co_await client.requestData(std::move(spec), std::move(anyUser), std::move(token));
+    co_return co_await client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client,
+    CancellationToken token)
+{
+    std::optional<APIRequestSpec> spec = statusActionSpec(action, assetId);
+    if (!spec)
+        throw AssetAPIError(assetapierror::NotAStatusTransition{action});
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Asset>(std::move(*spec), std::move(options), std::move(token));
 }
 
 QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,

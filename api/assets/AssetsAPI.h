@@ -50,8 +50,16 @@ QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client,
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
 // Creates an asset in the request's wyrle; the wyrle id goes in the path only.
 QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token = {});
-// One file's stored bytes, whole, for whoever is signed in; never read as JSON.
-QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId, APIClient &client,
+// One file's stored bytes, whole, for expectedUserId (whoever is signed in
+// when none); never read as JSON.
+QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+// A wyrle's assets by the filter, for whoever is signed in.
+QCoro::Task<QList<Asset>> listWyrleAssets(QString wyrleId, AssetListFilter filter, APIClient &client,
+    CancellationToken token = {});
+// One of the five status transitions; AssetAPIError's notAStatusTransition
+// for any other action, before anything is sent.
+QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client,
     CancellationToken token = {});
 // The same bytes asked for in the one payload format this client reads and
 // written to a file of their own, resumed across dropped connections; its

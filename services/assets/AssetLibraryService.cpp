@@ -27,19 +27,14 @@ AssetLibraryService::AssetLibraryService(APIClient &client, APIDownloader &downl
 QCoro::Task<QList<Asset>> AssetLibraryService::listAssets(QString wyrleId, AssetListFilter filter,
                                                           CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::wyrleAssetListSpec(wyrleId, filter);
-    std::optional<QString> anyUser;
-    co_return co_await m_client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
+    co_return co_await AssetsAPI::listWyrleAssets(std::move(wyrleId), std::move(filter), m_client, std::move(token));
 }
 
 QCoro::Task<Asset> AssetLibraryService::performStatusAction(QString assetId, AssetAction action,
                                                             CancellationToken token)
 {
-    std::optional<APIRequestSpec> spec = AssetsAPI::statusActionSpec(action, assetId);
-    if (!spec)
-        throw AssetAPIError(assetapierror::NotAStatusTransition{action});
-    APIClient::RequestOptions options;
-    co_return co_await m_client.request<Asset>(std::move(*spec), std::move(options), std::move(token));
+    co_return co_await AssetsAPI::performStatusAction(std::move(assetId), std::move(action), m_client,
+        std::move(token));
 }
 
 QCoro::Task<AssetUploadCapabilities> AssetLibraryService::uploadCapabilities(CancellationToken token)
@@ -60,7 +55,9 @@ QCoro::Task<QList<AssetFile>> AssetLibraryService::listFiles(QString assetId, Ca
 QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,
                                                           CancellationToken token)
 {
-    co_return co_await AssetsAPI::downloadAssetData(std::move(assetId), std::move(fileId), m_client, std::move(token));
+    std::optional<QString> anyUser;
+    co_return co_await AssetsAPI::downloadAssetData(std::move(assetId), std::move(fileId), std::move(anyUser), m_client,
+        std::move(token));
 }
 
 QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId,

@@ -86,7 +86,7 @@ public:
         VisibleRolesForCurrentUser visibleRolesForCurrentUser;
 
         // The shared loads and UUIDs, the fan-out through the account's
-        // client (AssetsAPI::fanoutStartSpec, bound to the account), the pending
+        // client (AssetsAPI::startFanout, bound to the account), the pending
         // operations in the user defaults and the identity client's user.
         static Dependencies live(APIClient &client, const IdentityClient &identity, UserDefaults &defaults,
             std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
