@@ -1,5 +1,6 @@
 #include "api/changefeed/ChangesAPI.h"
 
+#include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "base/json/Reader.h"
 
@@ -43,6 +44,14 @@ APIRequestSpec changesSpec(qint64 after, const QString &epoch, qint64 limit)
                 {QStringLiteral("limit"), QString::number(limit)}}),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<Response> fetchChanges(qint64 after, QString epoch, qint64 limit, QString account, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = changesSpec(after, epoch, limit);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
+    co_return co_await client.request<Response>(std::move(spec), std::move(options), std::move(token));
 }
 
 } // namespace quorell::ChangesAPI

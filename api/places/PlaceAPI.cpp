@@ -159,4 +159,13 @@ QCoro::Task<PlaceState> fetchPlace(QString accountId, APIClient &client, Cancell
     co_return PlaceState(reply.state);
 }
 
+QCoro::Task<PlaceState> savePlace(QString accountId, PlaceState change, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = updateSpec();
+    const Body body{std::move(change)};
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
+    const Response reply = co_await client.request<Response>(spec, body, std::move(options), std::move(token));
+    co_return PlaceState(reply.state);
+}
+
 } // namespace quorell::PlaceAPI

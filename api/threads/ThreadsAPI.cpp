@@ -134,4 +134,11 @@ QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> expected
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
+QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = listThreadsSpec(wyrleId, includeArchived);
+    co_return co_await client.requestArray<Thread>(std::move(spec), std::move(expectedUserId), std::move(token));
+}
+
 } // namespace quorell::ThreadsAPI

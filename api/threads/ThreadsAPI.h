@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -26,6 +27,9 @@ QString threadPath(const QString &threadId);
 // GET "/wyrles/{id}/threads?include_archived=true|false", key sent,
 // strictArray of Thread.
 APIRequestSpec listThreadsSpec(const QString &wyrleId, bool includeArchived);
+// Sent only while expectedUserId (when given) is signed in.
+QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // POST "/wyrles/{id}/threads" with a CreateThreadRequest, key sent, Thread.
 APIRequestSpec createThreadSpec(const QString &wyrleId);
 // GET the thread path, key sent, Thread.

@@ -157,4 +157,13 @@ QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUser
     co_return reply.turns;
 }
 
+QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray facts, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = pushTurnFactsSpec(turnId);
+    QJsonValue body = turnFactsBody(facts);
+    co_return co_await client.requestJSONObject<PushedTurnFactsResponse>(std::move(spec), std::move(body),
+        std::move(token));
+}
+
 } // namespace quorell::TurnsAPI

@@ -22,12 +22,12 @@ struct TurnStateSnapshot;
 
 // The backend's turn endpoints. Every request requires auth and is decoded
 // strictly; "key sent": the account key goes along when it can be had, and a
-// write fails without it. The builders are pure: callers send them with
-// APIClient::request (bodies and replies in models/chat/TurnRequests.h and
-// TurnReplies.h).
+// write fails without it. The builders are pure (bodies and replies in
+// models/chat/TurnRequests.h and TurnReplies.h).
 namespace TurnsAPI {
 
 struct HermesApprovalResolutionResponse;
+struct PushedTurnFactsResponse;
 struct TurnApprovalRequest;
 struct WaitingTurn;
 
@@ -57,6 +57,8 @@ QJsonObject steerBody(const QString &message, const QString &clientMessageId);
 // requestJSONObject; PushedTurnFactsResponse.
 APIRequestSpec pushTurnFactsSpec(const QString &turnId);
 QJsonObject turnFactsBody(const QJsonArray &facts);
+QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray facts, APIClient &client,
+    CancellationToken token = {});
 
 // GET turn path + "/state", for expectedUserId when given.
 QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,
