@@ -73,4 +73,10 @@ APIRequestSpec chatFileDownloadSpec(const QString &fileId)
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
+QCoro::Task<QByteArray> downloadChatFile(QString fileId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = chatFileDownloadSpec(fileId);
+    co_return co_await client.requestData(std::move(spec), std::nullopt, std::move(token));
+}
+
 } // namespace quorell::UploadAPI

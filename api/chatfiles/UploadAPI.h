@@ -60,6 +60,8 @@ QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString file
 // GET "/chat/file/" + file id + "/download"; the account key goes along
 // when it can be had. Sent through the downloader or for its bytes.
 APIRequestSpec chatFileDownloadSpec(const QString &fileId);
+// The file's bytes whole, for whoever is signed in; never read as JSON.
+QCoro::Task<QByteArray> downloadChatFile(QString fileId, APIClient &client, CancellationToken token = {});
 
 } // namespace UploadAPI
 

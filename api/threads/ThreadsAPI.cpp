@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
+#include "api/threads/ThreadRequests.h"
 #include "base/json/Writer.h"
 #include "models/workspace/Thread.h"
 
@@ -139,6 +140,23 @@ QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, st
 {
     APIRequestSpec spec = listThreadsSpec(wyrleId, includeArchived);
     co_return co_await client.requestArray<Thread>(std::move(spec), std::move(expectedUserId), std::move(token));
+}
+
+QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = updateThreadSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Thread>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = searchThreadsSpec();
+    APIClient::RequestOptions options;
+    co_return co_await client.request<SearchThreadsResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
 }
 
 } // namespace quorell::ThreadsAPI

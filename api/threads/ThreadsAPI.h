@@ -16,10 +16,13 @@ struct Thread;
 
 // The backend's thread endpoints. Every request requires auth and adds no
 // headers; ids go into paths as one encoded segment each (an id that cannot
-// throws invalidPathSegment). The builders are pure: callers send them with
-// APIClient::request or requestArray. "Key sent" below: the account key goes
-// along when it can be had, and a write fails without it.
+// throws invalidPathSegment). The builders are pure. "Key sent" below: the
+// account key goes along when it can be had, and a write fails without it.
 namespace ThreadsAPI {
+
+struct SearchThreadsRequest;
+struct SearchThreadsResponse;
+struct UpdateThreadRequest;
 
 // "/threads/" and the encoded thread id.
 QString threadPath(const QString &threadId);
@@ -37,6 +40,9 @@ APIRequestSpec getThreadSpec(const QString &threadId);
 // PUT the thread path with an UpdateThreadRequest, never with the key
 // (a title or a flag is no sealed content), Thread.
 APIRequestSpec updateThreadSpec(const QString &threadId);
+// Sent only while expectedUserId (when given) is signed in.
+QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
 APIRequestSpec saveThreadClaudeSpec(const QString &threadId);
 // GET thread path + "/participants", key sent, strictArray of ThreadParticipant.
@@ -47,6 +53,9 @@ APIRequestSpec addParticipantSpec(const QString &threadId);
 // POST "/threads/search" with a SearchThreadsRequest; never sent without the
 // key. SearchThreadsResponse.
 APIRequestSpec searchThreadsSpec();
+// For whoever is signed in.
+QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, APIClient &client,
+    CancellationToken token = {});
 // GET thread path + "/events?after_sequence=N", key sent, ThreadEventListResponse.
 APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence);
 

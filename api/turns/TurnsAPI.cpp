@@ -166,4 +166,20 @@ QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray fa
         std::move(token));
 }
 
+QCoro::Task<LateMessageResponse> fetchLateMessage(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = lateMessageSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<LateMessageResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<SteeringResponse> steerAgentRun(QString agentRunId, QString message, QString clientMessageId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = steerAgentRunSpec(agentRunId);
+    QJsonValue body = steerBody(message, clientMessageId);
+    co_return co_await client.requestJSONObject<SteeringResponse>(std::move(spec), std::move(body), std::move(token));
+}
+
 } // namespace quorell::TurnsAPI

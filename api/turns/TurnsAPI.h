@@ -27,7 +27,9 @@ struct TurnStateSnapshot;
 namespace TurnsAPI {
 
 struct HermesApprovalResolutionResponse;
+struct LateMessageResponse;
 struct PushedTurnFactsResponse;
+struct SteeringResponse;
 struct TurnApprovalRequest;
 struct WaitingTurn;
 
@@ -49,10 +51,15 @@ APIRequestSpec activeTurnsSpec(const std::optional<QString> &threadId);
 APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId);
 // GET "/chat/late-message?thread_id=", key sent, LateMessageResponse.
 APIRequestSpec lateMessageSpec(const QString &threadId);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<LateMessageResponse> fetchLateMessage(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // POST "/agent-runs/{id}/steer", key sent; body steerBody, sent with
 // requestJSONObject; SteeringResponse.
 APIRequestSpec steerAgentRunSpec(const QString &agentRunId);
 QJsonObject steerBody(const QString &message, const QString &clientMessageId);
+QCoro::Task<SteeringResponse> steerAgentRun(QString agentRunId, QString message, QString clientMessageId,
+    APIClient &client, CancellationToken token = {});
 // POST turn path + "/facts", key required; body turnFactsBody, sent with
 // requestJSONObject; PushedTurnFactsResponse.
 APIRequestSpec pushTurnFactsSpec(const QString &turnId);
