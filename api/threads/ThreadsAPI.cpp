@@ -159,4 +159,12 @@ QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, A
         std::move(token));
 }
 
+QCoro::Task<Thread> createThread(CreateThreadRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = createThreadSpec(request.wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Thread>(std::move(spec), request, std::move(options), std::move(token));
+}
+
 } // namespace quorell::ThreadsAPI

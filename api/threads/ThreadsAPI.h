@@ -20,6 +20,7 @@ struct Thread;
 // account key goes along when it can be had, and a write fails without it.
 namespace ThreadsAPI {
 
+struct CreateThreadRequest;
 struct SearchThreadsRequest;
 struct SearchThreadsResponse;
 struct UpdateThreadRequest;
@@ -35,6 +36,9 @@ QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, st
     APIClient &client, CancellationToken token = {});
 // POST "/wyrles/{id}/threads" with a CreateThreadRequest, key sent, Thread.
 APIRequestSpec createThreadSpec(const QString &wyrleId);
+// The request's wyrle goes in the path; sent only while expectedUserId is signed in.
+QCoro::Task<Thread> createThread(CreateThreadRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // GET the thread path, key sent, Thread.
 APIRequestSpec getThreadSpec(const QString &threadId);
 // PUT the thread path with an UpdateThreadRequest, never with the key

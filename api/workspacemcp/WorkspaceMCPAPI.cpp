@@ -145,4 +145,13 @@ APIRequestSpec answerPersonRequestSpec(const QString &requestId)
         .policy = personRequestPolicy(APIDecodeMode::strict)};
 }
 
+QCoro::Task<KeyQuestionAnswerResult> answerPersonRequest(QString requestId, KeyQuestionAnswer answer,
+    QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = answerPersonRequestSpec(requestId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<KeyQuestionAnswerResult>(std::move(spec), answer, std::move(options),
+        std::move(token));
+}
+
 } // namespace quorell::WorkspaceMCPAPI

@@ -15,6 +15,8 @@ namespace quorell {
 
 class APIClient;
 struct KeyQuestion;
+struct KeyQuestionAnswer;
+struct KeyQuestionAnswerResult;
 struct MintWorkspaceMCPTokenResponse;
 struct WorkspaceMCPTokenMetadata;
 struct WorkspaceMCPToolCall;
@@ -95,6 +97,9 @@ QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expect
 // POST "/mcp/workspace/person-requests/" + encoded id + "/answer", strict;
 // the caller sends a KeyQuestionAnswer and decodes a KeyQuestionAnswerResult.
 APIRequestSpec answerPersonRequestSpec(const QString &requestId);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<KeyQuestionAnswerResult> answerPersonRequest(QString requestId, KeyQuestionAnswer answer,
+    QString expectedUserId, APIClient &client, CancellationToken token = {});
 
 } // namespace WorkspaceMCPAPI
 

@@ -18,9 +18,7 @@ QCoro::Task<Thread> createHandoffDiscussion(QString wyrleId, std::optional<QStri
     body.wyrleId = wyrleId;
     body.title = std::move(title);
     body.agentId = std::move(roleId);
-    APIRequestSpec spec = ThreadsAPI::createThreadSpec(wyrleId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<Thread>(std::move(spec), body, std::move(options), std::move(token));
+    co_return co_await ThreadsAPI::createThread(std::move(body), std::move(accountUserID), client, std::move(token));
 }
 
 } // namespace
