@@ -76,7 +76,7 @@ void APIRequest_client(benchmark::State &state)
     if (!route.listening)
         return state.SkipWithError("the backend could not listen");
     bench::SignedInClient signedIn(route.backend.baseUrl());
-    const APIRequestSpec spec = ProviderAccountsAPI::initializationStatus(kProviderAccountId);
+    const APIRequestSpec spec = ProviderAccountsAPI::initializationStatusSpec(kProviderAccountId);
     try {
         bench::runTask(signedIn.client.request<ProviderInitializationStatus>(spec));
         for (auto _ : state)

@@ -1,5 +1,4 @@
 #include "api/assets/AssetLargeFileUpload.h"
-#include "api/assets/AssetLargeFileUploading.h"
 #include "bench/BenchClient.h"
 #include "bench/RunTask.h"
 #include "models/assets/AssetFile.h"
@@ -169,14 +168,13 @@ void AssetUpload_client(benchmark::State &state)
     if (!server.listening)
         return state.SkipWithError("the backend could not listen");
     bench::SignedInClient signedIn(server.backend.baseUrl());
-    LiveAssetLargeFileUploading uploads(signedIn.client);
     const AssetUploadBenchPeak peak;
     try {
         for (auto _ : state) {
             // A fresh key each time: a new session, every chunk sent.
             const AssetFile file = bench::runTask(AssetsAPI::uploadLargeFile(QStringLiteral("asset-bench"), path,
                 QStringLiteral("upload.bin"), QStringLiteral("application/octet-stream"),
-                QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("uid-bench"), uploads, {}));
+                QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("uid-bench"), {}, signedIn.client));
             if (file.sizeBytes != state.range(0) * kMiB)
                 return state.SkipWithError("the upload completed with another size");
         }

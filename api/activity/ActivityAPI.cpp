@@ -13,13 +13,14 @@ APIRequestSpec activitySpec()
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
-QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId, APIClient &client)
+QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
+    APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
-    co_return co_await client.request<ActivityResponse>(activitySpec(), std::move(options));
+    co_return co_await client.request<ActivityResponse>(activitySpec(), std::move(options), std::move(token));
 }
 
-APIRequestSpec markThreadRead(const QString &threadId)
+APIRequestSpec markThreadReadSpec(const QString &threadId)
 {
     return {.path = QStringLiteral("/threads/") + apiPathSegment(threadId) + QStringLiteral("/read"),
         .method = HTTPMethod::post,

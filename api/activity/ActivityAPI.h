@@ -2,6 +2,7 @@
 
 #include "api/client/APIRequestSpec.h"
 #include "api/client/EmptyResponse.h"
+#include "base/async/Cancellation.h"
 
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
@@ -23,11 +24,12 @@ using MarkThreadReadResponse = EmptyResponse;
 // GET "/activity", strict; the account key goes along when it can be had.
 APIRequestSpec activitySpec();
 // Sent for accountId only: another signed-in account refuses it.
-QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId, APIClient &client);
+QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
+    APIClient &client, CancellationToken token = {});
 
 // POST "/threads/" + thread id + "/read" without the account key, strict;
 // sent without a body and decoded as MarkThreadReadResponse.
-APIRequestSpec markThreadRead(const QString &threadId);
+APIRequestSpec markThreadReadSpec(const QString &threadId);
 
 } // namespace ActivityAPI
 

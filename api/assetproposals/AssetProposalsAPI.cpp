@@ -1,7 +1,7 @@
 #include "api/assetproposals/AssetProposalsAPI.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
 #include "base/json/Writer.h"
 #include "models/assets/AssetProposal.h"
@@ -18,7 +18,7 @@ APIRequestSpec assetProposalSpec(QString path, HTTPMethod method, APIDecodeMode 
 
 QString wyrleAssetProposalPath(const QString &wyrleId, QLatin1StringView tail)
 {
-    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + tail;
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + tail;
 }
 
 } // namespace
@@ -47,7 +47,7 @@ QJsonObject ApproveBody::toJson() const
 
 QString proposalPath(const QString &proposalId)
 {
-    return QStringLiteral("/asset-proposals/") + apiUnicodePathSegment(proposalId);
+    return QStringLiteral("/asset-proposals/") + apiPathSegment(proposalId);
 }
 
 APIRequestSpec fetchProposalSpec(const QString &proposalId)
@@ -69,7 +69,7 @@ APIRequestSpec listProposalThreadsSpec(const QString &wyrleId)
 
 APIRequestSpec proposeInThreadSpec(const QString &assetId, const QString &idempotencyKey)
 {
-    APIRequestSpec spec = assetProposalSpec(QStringLiteral("/assets/") + apiUnicodePathSegment(assetId)
+    APIRequestSpec spec = assetProposalSpec(QStringLiteral("/assets/") + apiPathSegment(assetId)
             + QStringLiteral("/actions/propose-in-thread"),
         HTTPMethod::post);
     spec.headers = QMap<QByteArray, QByteArray>{{"Idempotency-Key", idempotencyKey.toUtf8()}};
@@ -96,67 +96,69 @@ APIRequestSpec deleteProposalSpec(const QString &proposalId)
     return assetProposalSpec(proposalPath(proposalId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
 
-QCoro::Task<AssetProposal> fetchProposal(QString proposalId, APIClient &client)
+QCoro::Task<AssetProposal> fetchProposal(QString proposalId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = fetchProposalSpec(proposalId);
-    co_return co_await client.request<AssetProposal>(spec);
+    co_return co_await client.request<AssetProposal>(spec, {}, std::move(token));
 }
 
-QCoro::Task<QList<AssetProposal>> listProposals(QString wyrleId, APIClient &client)
+QCoro::Task<QList<AssetProposal>> listProposals(QString wyrleId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = listProposalsSpec(wyrleId);
-    co_return co_await client.requestArray<AssetProposal>(spec);
+    co_return co_await client.requestArray<AssetProposal>(spec, std::nullopt, std::move(token));
 }
 
-QCoro::Task<QList<AssetProposalThread>> listProposalThreads(QString wyrleId, APIClient &client)
+QCoro::Task<QList<AssetProposalThread>> listProposalThreads(QString wyrleId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = listProposalThreadsSpec(wyrleId);
-    co_return co_await client.requestArray<AssetProposalThread>(spec);
+    co_return co_await client.requestArray<AssetProposalThread>(spec, std::nullopt, std::move(token));
 }
 
 QCoro::Task<AssetProposal> proposeInThread(QString assetId, QString threadId, QString idempotencyKey,
-    std::optional<QString> expectedUserId, APIClient &client)
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = proposeInThreadSpec(assetId, idempotencyKey);
     ProposeBody body;
     body.threadId = std::move(threadId);
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<AssetProposal>(spec, body, options);
+    co_return co_await client.request<AssetProposal>(spec, body, options, std::move(token));
 }
 
 QCoro::Task<AssetProposal> approve(QString proposalId, qint64 version, std::optional<QString> expectedUserId,
-    APIClient &client)
+    APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = approveSpec(proposalId);
     ApproveBody body;
     body.version = version;
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<AssetProposal>(spec, body, options);
+    co_return co_await client.request<AssetProposal>(spec, body, options, std::move(token));
 }
 
 QCoro::Task<AssetProposal> addVersion(QString proposalId, QString assetId, qint64 expectedVersion,
-    std::optional<QString> expectedUserId, APIClient &client)
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = addVersionSpec(proposalId);
     VersionBody body;
     body.assetId = std::move(assetId);
     body.expectedVersion = expectedVersion;
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<AssetProposal>(spec, body, options);
+    co_return co_await client.request<AssetProposal>(spec, body, options, std::move(token));
 }
 
-QCoro::Task<AssetProposal> withdraw(QString proposalId, std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<AssetProposal> withdraw(QString proposalId, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = withdrawSpec(proposalId);
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<AssetProposal>(spec, options);
+    co_return co_await client.request<AssetProposal>(spec, options, std::move(token));
 }
 
-QCoro::Task<void> deleteProposal(QString proposalId, std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<void> deleteProposal(QString proposalId, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = deleteProposalSpec(proposalId);
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_await client.request<EmptyResponse>(spec, options);
+    co_await client.request<EmptyResponse>(spec, options, std::move(token));
 }
 
 } // namespace quorell::AssetProposalsAPI

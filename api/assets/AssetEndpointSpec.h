@@ -17,7 +17,7 @@ namespace quorell::AssetsAPI {
 enum class AssetKeyUse { notSent, sent, required };
 
 // Every asset endpoint requires auth; the key, decoding and extra headers
-// are its own. Ids go into its path through apiUnicodePathSegment.
+// are its own. Ids go into its path through apiPathSegment.
 APIRequestSpec assetEndpointSpec(HTTPMethod method, QString path, AssetKeyUse key, APIDecodeMode decodeMode,
     std::optional<QMap<QByteArray, QByteArray>> headers = std::nullopt);
 

@@ -1,9 +1,9 @@
 #include "api/assets/AssetLargeFileUpload.h"
 
-#include "api/assets/AssetLargeFileUploading.h"
 #include "api/assets/AssetUploadChunkLayout.h"
 #include "api/assets/AssetUploadError.h"
 #include "api/assets/AssetUploadSessionEndpoints.h"
+#include "api/assets/AssetUploadSessionRecords.h"
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
 #include "base/async/BackgroundWork.h"
@@ -122,7 +122,7 @@ QString fileChecksum(QFileDevice &file, const std::atomic<bool> &cancelled)
 }
 
 QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, QString fileName, QString mimeType,
-    QString idempotencyKey, QString userId, AssetLargeFileUploading &client, AssetUploadProgressHandler progress,
+    QString idempotencyKey, QString userId, AssetUploadProgressHandler progress, APIClient &client,
     CancellationToken token)
 {
     const auto source = std::make_shared<LargeUploadSource>(localFilePath);
@@ -142,8 +142,9 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
     body.sizeBytes = opened.sizeBytes;
     body.checksum = opened.checksum;
     body.role = QStringLiteral("source");
-    APIRequestSpec createSpec = uploadSessionCreation(assetId, idempotencyKey);
-    const UploadSession session = co_await client.openUploadSession(std::move(createSpec), body, userId, token);
+    APIRequestSpec createSpec = uploadSessionCreationSpec(assetId, idempotencyKey);
+    const UploadSession session = co_await client.request<UploadSession>(std::move(createSpec), body,
+        APIClient::RequestOptions::boundTo(userId), token);
     if (session.file)
         co_return AssetFile(*session.file);
 
@@ -169,21 +170,23 @@ QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, Q
         };
         QFuture<LargeUploadChunk> chunkFuture = runInBackground(std::move(reading));
         LargeUploadChunk chunk = co_await chunkFuture;
-        APIRequestSpec chunkSpec = uploadSessionChunk(assetId, session.id, index, chunk.sha256);
-        co_await client.uploadChunk(std::move(chunkSpec), std::move(chunk.bytes), contentType, userId, token);
+        APIRequestSpec chunkSpec = uploadSessionChunkSpec(assetId, session.id, index, chunk.sha256);
+        co_await client.uploadData<UploadedChunk>(std::move(chunkSpec), std::move(chunk.bytes), contentType, userId,
+            token);
         confirmed += length;
         largeUploadReport(progress, session.id, confirmed, opened.sizeBytes);
     }
 
     token.throwIfCancelled();
-    APIRequestSpec completeSpec = uploadSessionCompletion(assetId, session.id);
-    co_return co_await client.completeUploadSession(std::move(completeSpec), userId, token);
+    APIRequestSpec completeSpec = uploadSessionCompletionSpec(assetId, session.id);
+    co_return co_await client.request<AssetFile>(std::move(completeSpec), APIClient::RequestOptions::boundTo(userId),
+        token);
 }
 
 QCoro::Task<void> abortUploadSession(QString assetId, QString uploadSessionId, QString userId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = uploadSessionAbort(assetId, uploadSessionId);
+    APIRequestSpec spec = uploadSessionAbortSpec(assetId, uploadSessionId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
 }

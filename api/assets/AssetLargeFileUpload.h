@@ -14,7 +14,6 @@ class QFileDevice;
 namespace quorell {
 
 class APIClient;
-class AssetLargeFileUploading;
 struct AssetFile;
 
 // One progress report of a chunked upload.
@@ -51,7 +50,7 @@ QString fileChecksum(QFileDevice &file, const std::atomic<bool> &cancelled);
 // file), the file's read error, the client's error unchanged, or Cancelled;
 // a failed session is left as it is, for the caller to abort or run again.
 QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, QString fileName, QString mimeType,
-    QString idempotencyKey, QString userId, AssetLargeFileUploading &client, AssetUploadProgressHandler progress,
+    QString idempotencyKey, QString userId, AssetUploadProgressHandler progress, APIClient &client,
     CancellationToken token = {});
 
 // Ends a session that will not be completed; an empty reply is fine.

@@ -1,32 +1,59 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QCoro/QCoroTask>
 
 class QUuid;
 
+namespace quorell {
+class APIClient;
+}
+
 namespace quorell::AssetsAPI {
+
+struct AppSendRequest;
+struct AppSendResult;
+struct ExternalShareActivation;
+struct ExternalShareRevocation;
+struct SlackDraftAnswer;
+struct SlackDraftRequest;
 
 // Taking an asset out of the workspace: external share links, sends to a
 // connected app and Slack drafts. Only the Slack draft uses the account key.
 // The UUIDs are the caller's, sent in lower case.
 
 // POST a CreateExternalShareRequest that drafts a share; "Idempotency-Key".
-APIRequestSpec shareCreation(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec shareCreationSpec(const QString &assetId, const QUuid &idempotencyKey);
 // POST one sealed file into a draft's slot as a multipart upload ("file",
 // "sealed.bin", "application/octet-stream"), with no digest header.
-APIRequestSpec shareFileUpload(const QString &shareId, const QString &fileSlotId);
+APIRequestSpec shareFileUploadSpec(const QString &shareId, const QString &fileSlotId);
 // POST ".../activate": the draft becomes a live link.
-APIRequestSpec shareActivation(const QString &shareId);
+APIRequestSpec shareActivationSpec(const QString &shareId);
 // POST ".../revoke": the link stops working.
-APIRequestSpec shareRevocation(const QString &shareId);
+APIRequestSpec shareRevocationSpec(const QString &shareId);
 // GET an asset's shares, one bad share failing the list.
-APIRequestSpec shareList(const QString &assetId);
+APIRequestSpec shareListSpec(const QString &assetId);
 
 // POST an AppSendRequest; "Idempotency-Key".
-APIRequestSpec appSend(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec appSendSpec(const QString &assetId, const QUuid &idempotencyKey);
 // POST a SlackDraftRequest; "Idempotency-Key"; the key required.
-APIRequestSpec slackDraft(const QString &assetId, const QUuid &idempotencyKey);
+APIRequestSpec slackDraftSpec(const QString &assetId, const QUuid &idempotencyKey);
+
+// Each sent only while userId is the one signed in; the client's errors come
+// through unchanged.
+QCoro::Task<void> uploadShareFile(QString shareId, QString fileSlotId, QByteArray sealed, QString userId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<ExternalShareActivation> activateShare(QString shareId, QString userId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<ExternalShareRevocation> revokeShare(QString shareId, QString userId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<AppSendResult> sendToApp(QString assetId, AppSendRequest request, QUuid idempotencyKey, QString userId,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SlackDraftAnswer> createSlackDraft(QString assetId, SlackDraftRequest request, QUuid idempotencyKey,
+    QString userId, APIClient &client, CancellationToken token = {});
 
 } // namespace quorell::AssetsAPI

@@ -2,16 +2,16 @@
 
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetsAPI.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 
 namespace quorell::AssetsAPI {
 
 QString uploadSessionPath(const QString &assetId, const QString &uploadSessionId)
 {
-    return assetPath(assetId) + QStringLiteral("/files/upload-sessions/") + apiUnicodePathSegment(uploadSessionId);
+    return assetPath(assetId) + QStringLiteral("/files/upload-sessions/") + apiPathSegment(uploadSessionId);
 }
 
-APIRequestSpec uploadSessionCreation(const QString &assetId, const QString &idempotencyKey)
+APIRequestSpec uploadSessionCreationSpec(const QString &assetId, const QString &idempotencyKey)
 {
     // The caller's key goes as it was given: it is not a UUID of ours.
     return assetEndpointSpec(HTTPMethod::post, assetPath(assetId) + QStringLiteral("/files/upload-sessions"),
@@ -19,7 +19,7 @@ APIRequestSpec uploadSessionCreation(const QString &assetId, const QString &idem
         QMap<QByteArray, QByteArray>{{QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toUtf8()}});
 }
 
-APIRequestSpec uploadSessionChunk(const QString &assetId, const QString &uploadSessionId, qint64 chunkIndex,
+APIRequestSpec uploadSessionChunkSpec(const QString &assetId, const QString &uploadSessionId, qint64 chunkIndex,
     const QString &chunkSha256)
 {
     return assetEndpointSpec(HTTPMethod::put,
@@ -28,13 +28,13 @@ APIRequestSpec uploadSessionChunk(const QString &assetId, const QString &uploadS
         QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Chunk-SHA256"), chunkSha256.toLatin1()}});
 }
 
-APIRequestSpec uploadSessionCompletion(const QString &assetId, const QString &uploadSessionId)
+APIRequestSpec uploadSessionCompletionSpec(const QString &assetId, const QString &uploadSessionId)
 {
     return assetEndpointSpec(HTTPMethod::post, uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/complete"),
         AssetKeyUse::required, APIDecodeMode::strict);
 }
 
-APIRequestSpec uploadSessionAbort(const QString &assetId, const QString &uploadSessionId)
+APIRequestSpec uploadSessionAbortSpec(const QString &assetId, const QString &uploadSessionId)
 {
     return assetEndpointSpec(HTTPMethod::post, uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/abort"),
         AssetKeyUse::sent, APIDecodeMode::allowEmptyBody);

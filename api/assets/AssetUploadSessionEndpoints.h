@@ -14,14 +14,14 @@ QString uploadSessionPath(const QString &assetId, const QString &uploadSessionId
 
 // POST a CreateUploadSessionRequest; "Idempotency-Key" carries the caller's
 // key unchanged, so a second open of the same upload finds its session.
-APIRequestSpec uploadSessionCreation(const QString &assetId, const QString &idempotencyKey);
+APIRequestSpec uploadSessionCreationSpec(const QString &assetId, const QString &idempotencyKey);
 // PUT one chunk's raw bytes to ".../chunks/<index>", with their SHA-256 as
 // lower-case hex in "X-Chunk-SHA256".
-APIRequestSpec uploadSessionChunk(const QString &assetId, const QString &uploadSessionId, qint64 chunkIndex,
+APIRequestSpec uploadSessionChunkSpec(const QString &assetId, const QString &uploadSessionId, qint64 chunkIndex,
     const QString &chunkSha256);
 // POST ".../complete": the session becomes the asset's new file.
-APIRequestSpec uploadSessionCompletion(const QString &assetId, const QString &uploadSessionId);
+APIRequestSpec uploadSessionCompletionSpec(const QString &assetId, const QString &uploadSessionId);
 // POST ".../abort"; the reply may be empty.
-APIRequestSpec uploadSessionAbort(const QString &assetId, const QString &uploadSessionId);
+APIRequestSpec uploadSessionAbortSpec(const QString &assetId, const QString &uploadSessionId);
 
 } // namespace quorell::AssetsAPI

@@ -1,9 +1,11 @@
 #include "api/assets/AssetsAPI.h"
 
+#include "api/assets/AssetAPIError.h"
 #include "api/assets/AssetEndpointSpec.h"
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIClient.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
+#include "api/client/downloads/APIDownloader.h"
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetFile.h"
@@ -17,7 +19,7 @@ namespace {
 
 QString assetsEndpointWyrleAssets(const QString &wyrleId)
 {
-    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/assets");
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/assets");
 }
 
 QString assetsEndpointQueryPart(const QString &text)
@@ -29,7 +31,7 @@ QString assetsEndpointQueryPart(const QString &text)
 
 QString assetPath(const QString &assetId)
 {
-    return QStringLiteral("/assets/") + apiUnicodePathSegment(assetId);
+    return QStringLiteral("/assets/") + apiPathSegment(assetId);
 }
 
 QString queryString(const QList<QPair<QString, QString>> &pairs)
@@ -42,25 +44,25 @@ QString queryString(const QList<QPair<QString, QString>> &pairs)
     return u'?' + items.join(u'&');
 }
 
-APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter)
+APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter)
 {
     return assetEndpointSpec(HTTPMethod::get, assetsEndpointWyrleAssets(wyrleId) + queryString(filter.queryItems()),
         AssetKeyUse::sent, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec assetCreation(const QString &wyrleId)
+APIRequestSpec assetCreationSpec(const QString &wyrleId)
 {
     return assetEndpointSpec(HTTPMethod::post, assetsEndpointWyrleAssets(wyrleId), AssetKeyUse::sent,
         APIDecodeMode::strict);
 }
 
-APIRequestSpec assetFileList(const QString &assetId)
+APIRequestSpec assetFileListSpec(const QString &assetId)
 {
     return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/files"), AssetKeyUse::sent,
         APIDecodeMode::strictArray);
 }
 
-APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId)
+APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId)
 {
     QString path = assetPath(assetId) + QStringLiteral("/download");
     if (fileId)
@@ -68,7 +70,7 @@ APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString
     return assetEndpointSpec(HTTPMethod::get, path, AssetKeyUse::sent, APIDecodeMode::strict);
 }
 
-std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId)
+std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const QString &assetId)
 {
     using K = AssetAction::Kind;
     QString verb;
@@ -97,7 +99,7 @@ std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QStr
 
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetFileList(assetId);
+    APIRequestSpec spec = assetFileListSpec(assetId);
     std::optional<QString> anyUser;
     co_return co_await client.requestArray<AssetFile>(std::move(spec), std::move(anyUser), std::move(token));
 }
@@ -112,9 +114,45 @@ QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationTo
 
 QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetCreation(request.wyrleId);
+    APIRequestSpec spec = assetCreationSpec(request.wyrleId);
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
+    co_return co_await client.requestData(std::move(spec), std::move(expectedUserId), std::move(token));
+}
+
+QCoro::Task<QList<Asset>> listWyrleAssets(QString wyrleId, AssetListFilter filter, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = wyrleAssetListSpec(wyrleId, filter);
+    std::optional<QString> anyUser;
+    co_return co_await client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
+}
+
+QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client,
+    CancellationToken token)
+{
+    std::optional<APIRequestSpec> spec = statusActionSpec(action, assetId);
+    if (!spec)
+        throw AssetAPIError(assetapierror::NotAStatusTransition{action});
+    APIClient::RequestOptions options;
+    co_return co_await client.request<Asset>(std::move(*spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,
+    CancellationToken token)
+{
+    APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
+    // The one payload format this client reads, in place of any other header.
+    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
+        QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
+    Transfer::Progress noProgress;
+    co_return co_await downloader.resumableDownload(std::move(spec), noProgress, std::move(token));
 }
 
 } // namespace quorell::AssetsAPI

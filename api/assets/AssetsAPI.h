@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QPair>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -15,6 +16,7 @@
 namespace quorell {
 
 class APIClient;
+class APIDownloader;
 struct Asset;
 struct AssetAction;
 struct AssetFile;
@@ -32,15 +34,15 @@ QString assetPath(const QString &assetId);
 QString queryString(const QList<QPair<QString, QString>> &pairs);
 
 // GET a wyrle's assets, the filter's query appended (nothing for no pairs).
-APIRequestSpec wyrleAssetList(const QString &wyrleId, const AssetListFilter &filter);
+APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter);
 // POST a CreateAssetRequest to the wyrle's assets.
-APIRequestSpec assetCreation(const QString &wyrleId);
+APIRequestSpec assetCreationSpec(const QString &wyrleId);
 // GET an asset's files, a strict array of AssetFile.
-APIRequestSpec assetFileList(const QString &assetId);
+APIRequestSpec assetFileListSpec(const QString &assetId);
 // GET one file's stored bytes ("file_id" in the query when given, even empty).
-APIRequestSpec assetDownload(const QString &assetId, const std::optional<QString> &fileId);
+APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId);
 // POST ".../actions/<verb>" for the five status transitions; none for any other action.
-std::optional<APIRequestSpec> statusAction(const AssetAction &action, const QString &assetId);
+std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const QString &assetId);
 
 // An asset's files, for whoever is signed in; one that does not read fails the list.
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token = {});
@@ -48,6 +50,22 @@ QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client,
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
 // Creates an asset in the request's wyrle; the wyrle id goes in the path only.
 QCoro::Task<Asset> createAsset(CreateAssetRequest request, APIClient &client, CancellationToken token = {});
+// One file's stored bytes, whole, for expectedUserId (whoever is signed in
+// when none); never read as JSON.
+QCoro::Task<QByteArray> downloadAssetData(QString assetId, std::optional<QString> fileId,
+    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+// A wyrle's assets by the filter, for whoever is signed in.
+QCoro::Task<QList<Asset>> listWyrleAssets(QString wyrleId, AssetListFilter filter, APIClient &client,
+    CancellationToken token = {});
+// One of the five status transitions; AssetAPIError's notAStatusTransition
+// for any other action, before anything is sent.
+QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client,
+    CancellationToken token = {});
+// The same bytes asked for in the one payload format this client reads and
+// written to a file of their own, resumed across dropped connections; its
+// path, which the caller then owns.
+QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,
+    CancellationToken token = {});
 
 } // namespace AssetsAPI
 

@@ -88,21 +88,21 @@ QJsonObject KeyFingerprintResponse::toJson() const
     return w.object();
 }
 
-APIRequestSpec updateMe()
+APIRequestSpec updateMeSpec()
 {
     return {.path = QStringLiteral("/auth/me"),
         .method = HTTPMethod::put,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
 }
 
-APIRequestSpec getMe()
+APIRequestSpec getMeSpec()
 {
     return {.path = QStringLiteral("/auth/me"),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
-APIRequestSpec deleteMe()
+APIRequestSpec deleteMeSpec()
 {
     return {.path = QStringLiteral("/auth/me"),
         .method = HTTPMethod::delete_,
@@ -119,7 +119,7 @@ QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, 
     co_return co_await client.request<KeyFingerprintResponse>(spec, std::move(options), std::move(token));
 }
 
-APIRequestSpec registerKeyFingerprint(const QString &keyBase64)
+APIRequestSpec registerKeyFingerprintSpec(const QString &keyBase64)
 {
     return {.path = keyFingerprintPath,
         .method = HTTPMethod::post,

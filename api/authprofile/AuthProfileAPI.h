@@ -88,12 +88,12 @@ struct KeyFingerprintResponse
 
 // "PUT" "/auth/me", strict, replying the changed User: the request every
 // "/auth/me" change sends with its own body.
-APIRequestSpec updateMe();
+APIRequestSpec updateMeSpec();
 // "GET" "/auth/me", strict, replying the User; the account key goes along
 // when it can be had.
-APIRequestSpec getMe();
+APIRequestSpec getMeSpec();
 // "DELETE" "/auth/me": deletes the account; an empty reply is an EmptyResponse.
-APIRequestSpec deleteMe();
+APIRequestSpec deleteMeSpec();
 
 // GET "/auth/key-fingerprint" bound to firebaseUserId, without the key header.
 QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, APIClient &client,
@@ -101,7 +101,7 @@ QCoro::Task<KeyFingerprintResponse> fetchKeyFingerprint(QString firebaseUserId, 
 
 // POST "/auth/key-fingerprint" carrying keyBase64 in "X-Wyrle-Key"; its
 // caller sends a RegisterKeyFingerprintRequest and reads a KeyFingerprintResponse.
-APIRequestSpec registerKeyFingerprint(const QString &keyBase64);
+APIRequestSpec registerKeyFingerprintSpec(const QString &keyBase64);
 
 } // namespace AuthProfileAPI
 

@@ -27,7 +27,7 @@ QCoro::Task<QList<BudgetResponse>> listBudgets(APIClient &client, CancellationTo
     co_return co_await client.requestArray<BudgetResponse>(listBudgetsSpec(), std::nullopt, std::move(token));
 }
 
-APIRequestSpec saveBudget()
+APIRequestSpec saveBudgetSpec()
 {
     return {.path = QStringLiteral("/budgets"),
         .method = HTTPMethod::post,

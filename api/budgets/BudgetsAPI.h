@@ -37,7 +37,7 @@ QCoro::Task<QList<BudgetResponse>> listBudgets(APIClient &client, CancellationTo
 
 // POST "/budgets", strict: its caller sends a SaveBudgetRequest and reads
 // the saved BudgetResponse.
-APIRequestSpec saveBudget();
+APIRequestSpec saveBudgetSpec();
 
 } // namespace BudgetsAPI
 

@@ -1,5 +1,6 @@
 #include "api/changefeed/ChangesAPI.h"
 
+#include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "base/json/Reader.h"
 
@@ -36,13 +37,21 @@ Response Response::fromJson(const json::Reader &r)
     };
 }
 
-APIRequestSpec changes(qint64 after, const QString &epoch, qint64 limit)
+APIRequestSpec changesSpec(qint64 after, const QString &epoch, qint64 limit)
 {
     return {.path = QStringLiteral("/changes")
             + percentEncodedQuery({{QStringLiteral("after"), QString::number(after)}, {QStringLiteral("epoch"), epoch},
                 {QStringLiteral("limit"), QString::number(limit)}}),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<Response> fetchChanges(qint64 after, QString epoch, qint64 limit, QString account, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = changesSpec(after, epoch, limit);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
+    co_return co_await client.request<Response>(std::move(spec), std::move(options), std::move(token));
 }
 
 } // namespace quorell::ChangesAPI

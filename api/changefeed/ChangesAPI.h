@@ -1,10 +1,12 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -13,6 +15,8 @@ class Reader;
 }
 
 namespace quorell {
+
+class APIClient;
 
 // The account's change feed: one page request and its reply. Polling, the
 // stored cursor and what each change kind refreshes are the feed client's.
@@ -56,7 +60,10 @@ struct Response
 // GET "/changes?after=&epoch=&limit=", all three always present and in this
 // order, strict, replying Response; sent without a body and without the
 // account key.
-APIRequestSpec changes(qint64 after, const QString &epoch, qint64 limit);
+APIRequestSpec changesSpec(qint64 after, const QString &epoch, qint64 limit);
+// One page, sent only while account is the one signed in.
+QCoro::Task<Response> fetchChanges(qint64 after, QString epoch, qint64 limit, QString account, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace ChangesAPI
 

@@ -59,18 +59,24 @@ APIRequestSpec chatUploadSpec()
 }
 
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,
-    std::optional<QString> expectedUserID, APIClient &client)
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {
     ChatUploadForm form = chatUploadForm(fileData, fileName, mimeType);
     co_return co_await client.uploadData<ChatUploadResponse>(chatUploadSpec(), std::move(form.body),
-        QString::fromLatin1(form.contentType), std::move(expectedUserID));
+        QString::fromLatin1(form.contentType), std::move(expectedUserID), std::move(token));
 }
 
-APIRequestSpec chatFileDownload(const QString &fileId)
+APIRequestSpec chatFileDownloadSpec(const QString &fileId)
 {
     return {.path = QStringLiteral("/chat/file/") + apiPathSegment(fileId) + QStringLiteral("/download"),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
+}
+
+QCoro::Task<QByteArray> downloadChatFile(QString fileId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = chatFileDownloadSpec(fileId);
+    co_return co_await client.requestData(std::move(spec), std::nullopt, std::move(token));
 }
 
 } // namespace quorell::UploadAPI

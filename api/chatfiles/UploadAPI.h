@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -54,11 +55,13 @@ ChatUploadForm chatUploadForm(const QByteArray &fileData, const QString &fileNam
 APIRequestSpec chatUploadSpec();
 // One file as chatUploadForm.
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,
-    std::optional<QString> expectedUserID, APIClient &client);
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token = {});
 
 // GET "/chat/file/" + file id + "/download"; the account key goes along
 // when it can be had. Sent through the downloader or for its bytes.
-APIRequestSpec chatFileDownload(const QString &fileId);
+APIRequestSpec chatFileDownloadSpec(const QString &fileId);
+// The file's bytes whole, for whoever is signed in; never read as JSON.
+QCoro::Task<QByteArray> downloadChatFile(QString fileId, APIClient &client, CancellationToken token = {});
 
 } // namespace UploadAPI
 

@@ -2,7 +2,6 @@
 
 #include "api/client/APIError.h"
 #include "api/client/APIQueryValue.h"
-#include "platform/net/URLPath.h"
 
 #include <QtCore/QStringList>
 
@@ -24,16 +23,12 @@ bool isValidUtf16(const QString &text)
 
 } // namespace
 
-void requireFitPathSegment(const QString &text)
+QString apiPathSegment(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..") || !isValidUtf16(text))
         throw APIError(apierror::InvalidPathSegment{text});
-}
-
-QString apiPathSegment(const QString &text)
-{
-    requireFitPathSegment(text);
-    return QString::fromLatin1(net::encodePathSegment(text));
+    // A query value keeps exactly the characters a segment may keep.
+    return apiQueryValue(text);
 }
 
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment)

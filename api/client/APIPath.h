@@ -8,17 +8,15 @@
 
 namespace quorell {
 
-// text as one percent-encoded path segment of an APIRequestSpec path (every
-// byte but ASCII letters, digits and "-._~" encoded, "/" included). Text
-// that cannot stand as one segment throws APIError's invalidPathSegment
-// rather than going in raw: empty, "." or ".." (which would address another
-// resource) and text that is not valid UTF-16.
+// text as one percent-encoded path segment of an APIRequestSpec path:
+// letters, marks and digits of any script and "-._~" as they are ("é"
+// stays "é"), every other character as its UTF-8 bytes ("/" as "%2F", " "
+// as "%20"); the wire carries the kept letters as UTF-8 bytes in any case.
+// Text that cannot stand as one segment throws APIError's
+// invalidPathSegment rather than going in raw: empty, "." or ".." (which
+// would address another resource) and text that is not valid UTF-16 (a lone
+// surrogate could only go as a stand-in character, naming another resource).
 QString apiPathSegment(const QString &text);
-
-// Throws APIError's invalidPathSegment for text that cannot stand as one
-// segment: empty, "." or "..", or not valid UTF-16 (a lone surrogate could
-// only go as a stand-in character, naming another resource).
-void requireFitPathSegment(const QString &text);
 
 // prefix followed by segment as one encoded segment (apiPathSegment).
 QString appendingEncodedPathSegment(const QString &prefix, const QString &segment);

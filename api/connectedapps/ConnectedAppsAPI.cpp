@@ -109,7 +109,7 @@ QCoro::Task<QList<ConnectedApp>> listAccounts(APIClient &client, CancellationTok
     co_return co_await client.requestArray<ConnectedApp>(std::move(spec), std::nullopt, std::move(token));
 }
 
-APIRequestSpec oauthStart(const QString &app, const std::optional<QString> &wyrleId,
+APIRequestSpec oauthStartSpec(const QString &app, const std::optional<QString> &wyrleId,
     const std::optional<QString> &expectedAccountId)
 {
     QList<QPair<QString, QString>> query;
@@ -121,7 +121,7 @@ APIRequestSpec oauthStart(const QString &app, const std::optional<QString> &wyrl
         HTTPMethod::post, APIDecodeMode::strict);
 }
 
-APIRequestSpec disconnect(const QString &accountId)
+APIRequestSpec disconnectSpec(const QString &accountId)
 {
     return connectedAppsSpec(itemPath(accountId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
@@ -149,14 +149,14 @@ QCoro::Task<bool> setSlackTaskReminders(QString accountId, bool on, APIClient &c
     co_return reply.on;
 }
 
-APIRequestSpec pickerStart(const QString &accountId, const QString &wyrleId)
+APIRequestSpec pickerStartSpec(const QString &accountId, const QString &wyrleId)
 {
     return connectedAppsSpec(QStringLiteral("/connected-apps/google_drive/picker/start")
             + percentEncodedQuery({{QStringLiteral("account_id"), accountId}, {QStringLiteral("wyrle_id"), wyrleId}}),
         HTTPMethod::post, APIDecodeMode::strict);
 }
 
-APIRequestSpec pickerResult()
+APIRequestSpec pickerResultSpec()
 {
     return connectedAppsSpec(QStringLiteral("/connected-apps/google_drive/picker/result"), HTTPMethod::post,
         APIDecodeMode::strict);

@@ -75,11 +75,11 @@ QCoro::Task<QList<ConnectedApp>> listAccounts(APIClient &client, CancellationTok
 // POST "/connected-apps/" app "/start", with "?wyrle_id=" and then
 // "expected_account_id=" (the account a sign-in renews) for those given;
 // strict OAuthStartResponse, sent without a body.
-APIRequestSpec oauthStart(const QString &app, const std::optional<QString> &wyrleId,
+APIRequestSpec oauthStartSpec(const QString &app, const std::optional<QString> &wyrleId,
     const std::optional<QString> &expectedAccountId);
 
 // DELETE "/connected-apps/" account; an empty reply is success.
-APIRequestSpec disconnect(const QString &accountId);
+APIRequestSpec disconnectSpec(const QString &accountId);
 
 // Sends a Figma personal access token in place of a sign-in, for a wyrle
 // and to replace an existing account's token when given; the account it
@@ -93,11 +93,11 @@ QCoro::Task<bool> setSlackTaskReminders(QString accountId, bool on, APIClient &c
 
 // POST "/connected-apps/google_drive/picker/start?account_id=" account
 // "&wyrle_id=" wyrle; strict PickerStartResponse, sent without a body.
-APIRequestSpec pickerStart(const QString &accountId, const QString &wyrleId);
+APIRequestSpec pickerStartSpec(const QString &accountId, const QString &wyrleId);
 
 // POST "/connected-apps/google_drive/picker/result" with a
 // PickerResultRequest; strict PickerResultResponse.
-APIRequestSpec pickerResult();
+APIRequestSpec pickerResultSpec();
 
 } // namespace ConnectedAppsAPI
 

@@ -73,7 +73,7 @@ QString draftPath(const DraftTarget &target)
     return appendingEncodedPathSegment(prefix, target.id()) + QStringLiteral("/draft");
 }
 
-APIRequestSpec removeRequest(const DraftTarget &target, const QDateTime &typedAt, const Clock &clock)
+APIRequestSpec removeRequestSpec(const DraftTarget &target, const QDateTime &typedAt, const Clock &clock)
 {
     const QString query = percentEncodedQuery({{QStringLiteral("typed_at"), draftTimeText(typedAt)},
         {QStringLiteral("client_now"), draftTimeText(clock.now())}});
@@ -112,7 +112,7 @@ QCoro::Task<WriteResult> save(DraftTarget target, QString text, QDateTime typedA
 QCoro::Task<WriteResult> remove(DraftTarget target, QDateTime typedAt, QString accountId, const Clock &clock,
     APIClient &client, CancellationToken token)
 {
-    const APIRequestSpec spec = removeRequest(target, typedAt, clock);
+    const APIRequestSpec spec = removeRequestSpec(target, typedAt, clock);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const WriteWire reply = co_await client.request<WriteWire>(spec, std::move(options), std::move(token));
     co_return WriteResult(reply.result);

@@ -76,7 +76,7 @@ QString installationId(UserDefaults &defaults);
 QString draftPath(const DraftTarget &target);
 // "DELETE" of the target's draft, with the typing time and the device
 // clock now as "typed_at" and "client_now".
-APIRequestSpec removeRequest(const DraftTarget &target, const QDateTime &typedAt, const Clock &clock);
+APIRequestSpec removeRequestSpec(const DraftTarget &target, const QDateTime &typedAt, const Clock &clock);
 
 // The draft the server holds for target, or nothing when it answers 404.
 // Sent only while accountId is signed in.

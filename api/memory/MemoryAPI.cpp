@@ -153,28 +153,32 @@ APIRequestSpec memoryProposalReviewSpec(const QString &proposalId)
         .policy = memoryPolicy(APIDecodeMode::strict, true)};
 }
 
-QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client)
+QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client, CancellationToken token)
 {
-    co_return co_await client.request<Memory>(createMemorySpec(), request);
+    co_return co_await client.request<Memory>(createMemorySpec(), request, {}, std::move(token));
 }
 
-QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client)
+QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = deleteMemorySpec(memoryId);
-    co_await client.request<EmptyResponse>(spec);
+    co_await client.request<EmptyResponse>(spec, {}, std::move(token));
 }
 
-QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<MemoryProposal>(pendingProposalsSpec(), std::move(expectedUserId));
+    co_return co_await client.requestArray<MemoryProposal>(pendingProposalsSpec(), std::move(expectedUserId),
+        std::move(token));
 }
 
 QCoro::Task<MemoryProposal> reviewProposal(QString proposalId, bool approve, std::optional<QString> expectedUserId,
-    APIClient &client)
+    APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = memoryProposalReviewSpec(proposalId);
     const MemoryProposalReviewRequest body = MemoryProposalReviewRequest::decision(approve);
-    co_return co_await client.request<MemoryProposal>(spec, body, APIClient::RequestOptions::boundTo(std::move(expectedUserId)));
+    co_return co_await client.request<MemoryProposal>(spec, body,
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)),
+        std::move(token));
 }
 
 } // namespace quorell::MemoryAPI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/memory/Memory.h"
 
 #include <QtCore/QJsonObject>
@@ -110,12 +111,13 @@ APIRequestSpec pendingProposalsSpec();
 APIRequestSpec memoryProposalReviewSpec(const QString &proposalId);
 
 // Creates an entry for whoever is signed in.
-QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client);
-QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client);
+QCoro::Task<Memory> sendCreateMemory(CreateMemoryRequest request, APIClient &client, CancellationToken token = {});
+QCoro::Task<void> sendDeleteMemory(QString memoryId, APIClient &client, CancellationToken token = {});
 // Sent only while expectedUserId (when given) is signed in.
-QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId, APIClient &client);
+QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 QCoro::Task<MemoryProposal> reviewProposal(QString proposalId, bool approve, std::optional<QString> expectedUserId,
-    APIClient &client);
+    APIClient &client, CancellationToken token = {});
 
 } // namespace MemoryAPI
 

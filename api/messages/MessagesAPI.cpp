@@ -4,7 +4,7 @@
 
 namespace quorell::MessagesAPI {
 
-APIRequestSpec listMessages(const QString &threadId, qint64 limit, const std::optional<QString> &before,
+APIRequestSpec listMessagesSpec(const QString &threadId, qint64 limit, const std::optional<QString> &before,
     const EndpointPolicy &policy)
 {
     QList<QPair<QString, QString>> query{{QStringLiteral("limit"), QString::number(limit)}};
@@ -16,14 +16,14 @@ APIRequestSpec listMessages(const QString &threadId, qint64 limit, const std::op
         .policy = policy};
 }
 
-APIRequestSpec getMessage(const QString &messageId)
+APIRequestSpec getMessageSpec(const QString &messageId)
 {
     return {.path = appendingEncodedPathSegment(QStringLiteral("/messages/"), messageId),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
-APIRequestSpec createMessage(const QString &threadId)
+APIRequestSpec createMessageSpec(const QString &threadId)
 {
     return encodedSegmentPostSpec(QStringLiteral("/threads/"), threadId, QStringLiteral("/messages"));
 }

@@ -15,13 +15,13 @@ namespace MessagesAPI {
 // GET "/threads/{id}/messages?limit=N[&before=cursor]" under the caller's
 // policy, unchanged (the whole thread reads strictly, a page resiliently);
 // "before" only for a non-empty cursor. A list of ChatMessage.
-APIRequestSpec listMessages(const QString &threadId, qint64 limit, const std::optional<QString> &before,
+APIRequestSpec listMessagesSpec(const QString &threadId, qint64 limit, const std::optional<QString> &before,
     const EndpointPolicy &policy);
 // GET "/messages/{id}", the key when it can be had, ChatMessage.
-APIRequestSpec getMessage(const QString &messageId);
+APIRequestSpec getMessageSpec(const QString &messageId);
 // POST "/threads/{id}/messages" with a CreateMessageRequest; fails without
 // the key. ChatMessage.
-APIRequestSpec createMessage(const QString &threadId);
+APIRequestSpec createMessageSpec(const QString &threadId);
 
 } // namespace MessagesAPI
 

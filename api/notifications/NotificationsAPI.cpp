@@ -140,23 +140,23 @@ QJsonObject NotificationActionResponse::toJson() const
     return w.object();
 }
 
-APIRequestSpec registerDevice()
+APIRequestSpec registerDeviceSpec()
 {
     return notificationSpec(QStringLiteral("/notifications/devices"), HTTPMethod::post);
 }
 
-APIRequestSpec unregisterDevice(const QString &deviceId)
+APIRequestSpec unregisterDeviceSpec(const QString &deviceId)
 {
     return notificationSpec(QStringLiteral("/notifications/devices/") + apiPathSegment(deviceId), HTTPMethod::delete_,
         APIDecodeMode::allowEmptyBody);
 }
 
-APIRequestSpec reportPresence()
+APIRequestSpec reportPresenceSpec()
 {
     return notificationSpec(QStringLiteral("/notifications/presence"), HTTPMethod::post);
 }
 
-APIRequestSpec requestAction(const QString &requestId)
+APIRequestSpec requestActionSpec(const QString &requestId)
 {
     return notificationSpec(QStringLiteral("/notifications/requests/") + apiPathSegment(requestId)
             + QStringLiteral("/action"),
@@ -164,11 +164,11 @@ APIRequestSpec requestAction(const QString &requestId)
 }
 
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
-    std::optional<QString> expectedUserID, APIClient &client)
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
-    co_return co_await client.request<NotificationActionResponse>(requestAction(requestId), request,
-        std::move(options));
+    co_return co_await client.request<NotificationActionResponse>(requestActionSpec(requestId), request,
+        std::move(options), std::move(token));
 }
 
 } // namespace quorell::NotificationsAPI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/notifications/NotificationRequestAction.h"
 
 #include <QtCore/QJsonObject>
@@ -102,20 +103,20 @@ struct NotificationActionResponse
 
 // POST "/notifications/devices" with a RegisterDeviceRequest, strict,
 // replying DeviceRegistrationResponse.
-APIRequestSpec registerDevice();
+APIRequestSpec registerDeviceSpec();
 // DELETE "/notifications/devices/" + device id; an empty reply is an
 // EmptyResponse. The caller names the account it sends it for.
-APIRequestSpec unregisterDevice(const QString &deviceId);
+APIRequestSpec unregisterDeviceSpec(const QString &deviceId);
 // POST "/notifications/presence" with a PushPresenceRequest, strict,
 // replying PushPresenceResponse.
-APIRequestSpec reportPresence();
+APIRequestSpec reportPresenceSpec();
 // POST "/notifications/requests/" + request id + "/action", strict.
-APIRequestSpec requestAction(const QString &requestId);
+APIRequestSpec requestActionSpec(const QString &requestId);
 
 // Sends the answer for the account the notification came to; another
 // signed-in account refuses it.
 QCoro::Task<NotificationActionResponse> performRequestAction(QString requestId, NotificationActionRequest request,
-    std::optional<QString> expectedUserID, APIClient &client);
+    std::optional<QString> expectedUserID, APIClient &client, CancellationToken token = {});
 
 } // namespace NotificationsAPI
 

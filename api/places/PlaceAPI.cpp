@@ -141,21 +141,30 @@ Response Response::fromJson(const json::Reader &r)
     return {std::move(state)};
 }
 
-APIRequestSpec read()
+APIRequestSpec readSpec()
 {
     return placeSpec(HTTPMethod::get);
 }
 
-APIRequestSpec update()
+APIRequestSpec updateSpec()
 {
     return placeSpec(HTTPMethod::put);
 }
 
 QCoro::Task<PlaceState> fetchPlace(QString accountId, APIClient &client, CancellationToken token)
 {
-    const APIRequestSpec spec = read();
+    const APIRequestSpec spec = readSpec();
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     const Response reply = co_await client.request<Response>(spec, std::move(options), std::move(token));
+    co_return PlaceState(reply.state);
+}
+
+QCoro::Task<PlaceState> savePlace(QString accountId, PlaceState change, APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = updateSpec();
+    const Body body{std::move(change)};
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
+    const Response reply = co_await client.request<Response>(spec, body, std::move(options), std::move(token));
     co_return PlaceState(reply.state);
 }
 

@@ -36,12 +36,15 @@ struct Response
 };
 
 // "GET" "/me/place", strict, replying a Response.
-APIRequestSpec read();
+APIRequestSpec readSpec();
 // "PUT" "/me/place" with a Body, strict, replying a Response.
-APIRequestSpec update();
+APIRequestSpec updateSpec();
 
 // The place of accountId; sent only while that account is signed in.
 QCoro::Task<PlaceState> fetchPlace(QString accountId, APIClient &client, CancellationToken token = {});
+// Saves change for accountId; the place as the server keeps it.
+QCoro::Task<PlaceState> savePlace(QString accountId, PlaceState change, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace PlaceAPI
 

@@ -1,7 +1,7 @@
 #include "api/proposals/SharedProposalsAPI.h"
 
 #include "api/client/APIClient.h"
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 
@@ -19,12 +19,17 @@ APIRequestSpec sharedProposalSpec(QString path, HTTPMethod method, APIDecodeMode
 
 QString wyrleProposalsPath(const QString &wyrleId)
 {
-    return QStringLiteral("/wyrles/") + apiUnicodePathSegment(wyrleId) + QStringLiteral("/proposals");
+    return QStringLiteral("/wyrles/") + apiPathSegment(wyrleId) + QStringLiteral("/proposals");
 }
 
 QString assignmentPath(const QString &proposalId, const QString &assignmentId)
 {
-    return proposalPath(proposalId) + QStringLiteral("/assignments/") + apiUnicodePathSegment(assignmentId);
+    return proposalPath(proposalId) + QStringLiteral("/assignments/") + apiPathSegment(assignmentId);
+}
+
+APIClient::RequestOptions sharedProposalsFor(QString account)
+{
+    return APIClient::RequestOptions::boundTo(std::move(account));
 }
 
 } // namespace
@@ -98,33 +103,33 @@ QJsonValue ProposalOrNone::toJson() const
 
 QString proposalPath(const QString &proposalId)
 {
-    return QStringLiteral("/proposals/") + apiUnicodePathSegment(proposalId);
+    return QStringLiteral("/proposals/") + apiPathSegment(proposalId);
 }
 
-APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey)
+APIRequestSpec createSpec(const QString &wyrleId, const QString &idempotencyKey)
 {
     APIRequestSpec spec = sharedProposalSpec(wyrleProposalsPath(wyrleId), HTTPMethod::post);
     spec.headers = QMap<QByteArray, QByteArray>{{"Idempotency-Key", idempotencyKey.toUtf8()}};
     return spec;
 }
 
-APIRequestSpec list(const QString &wyrleId)
+APIRequestSpec listSpec(const QString &wyrleId)
 {
     return sharedProposalSpec(wyrleProposalsPath(wyrleId), HTTPMethod::get, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec proposal(const QString &proposalId)
+APIRequestSpec proposalSpec(const QString &proposalId)
 {
     return sharedProposalSpec(proposalPath(proposalId), HTTPMethod::get);
 }
 
-APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId)
+APIRequestSpec proposalForThreadSpec(const QString &threadId, const QString &wyrleId)
 {
     return sharedProposalSpec(
-        wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiUnicodePathSegment(threadId), HTTPMethod::get);
+        wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiPathSegment(threadId), HTTPMethod::get);
 }
 
-APIRequestSpec edit(const QString &proposalId)
+APIRequestSpec editSpec(const QString &proposalId)
 {
     return sharedProposalSpec(proposalPath(proposalId), HTTPMethod::put);
 }
@@ -134,32 +139,32 @@ APIRequestSpec proposalActionSpec(const QString &proposalId, const QString &tail
     return sharedProposalSpec(proposalPath(proposalId) + tail, HTTPMethod::post);
 }
 
-APIRequestSpec lock(const QString &proposalId)
+APIRequestSpec lockSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/lock"));
 }
 
-APIRequestSpec withdraw(const QString &proposalId)
+APIRequestSpec withdrawSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/withdraw"));
 }
 
-APIRequestSpec respond(const QString &proposalId)
+APIRequestSpec respondSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/responses"));
 }
 
-APIRequestSpec discuss(const QString &proposalId)
+APIRequestSpec discussSpec(const QString &proposalId)
 {
     return proposalActionSpec(proposalId, QStringLiteral("/discuss"));
 }
 
-APIRequestSpec chooseAgent(const QString &proposalId, const QString &assignmentId)
+APIRequestSpec chooseAgentSpec(const QString &proposalId, const QString &assignmentId)
 {
     return sharedProposalSpec(assignmentPath(proposalId, assignmentId) + QStringLiteral("/agent"), HTTPMethod::put);
 }
 
-APIRequestSpec startAgent(const QString &proposalId, const QString &assignmentId)
+APIRequestSpec startAgentSpec(const QString &proposalId, const QString &assignmentId)
 {
     return sharedProposalSpec(assignmentPath(proposalId, assignmentId) + QStringLiteral("/start-agent"),
         HTTPMethod::post);
@@ -183,9 +188,89 @@ RespondRequest answer(const SharedProposal &proposal, QString response, std::opt
     return request;
 }
 
-QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId));
+    co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId),
+        std::move(token));
+}
+
+QCoro::Task<QList<SharedProposal>> list(QString wyrleId, QString account, APIClient &client, CancellationToken token)
+{
+    co_return co_await client.requestArray<SharedProposal>(listSpec(wyrleId), std::move(account), std::move(token));
+}
+
+QCoro::Task<SharedProposal> fetch(QString proposalId, QString account, APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(proposalSpec(proposalId), sharedProposalsFor(std::move(account)),
+        std::move(token));
+}
+
+QCoro::Task<std::optional<SharedProposal>> fetchForThread(QString threadId, QString wyrleId, QString account,
+    APIClient &client, CancellationToken token)
+{
+    ProposalOrNone reply = co_await client.request<ProposalOrNone>(proposalForThreadSpec(threadId, wyrleId),
+        sharedProposalsFor(std::move(account)), std::move(token));
+    co_return std::move(reply.proposal);
+}
+
+QCoro::Task<SharedProposal> create(QString wyrleId, CreateRequest request, QString idempotencyKey, QString account,
+    APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(createSpec(wyrleId, idempotencyKey), request,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> respond(QString proposalId, RespondRequest request, QString account, APIClient &client,
+    CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(respondSpec(proposalId), request,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> edit(QString proposalId, EditRequest request, QString account, APIClient &client,
+    CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(editSpec(proposalId), request,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> chooseAgent(QString proposalId, QString assignmentId, QString agentId, QString account,
+    APIClient &client, CancellationToken token)
+{
+    ChooseAgentRequest body;
+    body.agentId = std::move(agentId);
+    co_return co_await client.request<SharedProposal>(chooseAgentSpec(proposalId, assignmentId), body,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposalAgentStart> startAgent(QString proposalId, QString assignmentId, QString account,
+    APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposalAgentStart>(startAgentSpec(proposalId, assignmentId),
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> lock(QString proposalId, qint64 expectedVersion, QString account, APIClient &client,
+    CancellationToken token)
+{
+    VersionRequest body;
+    body.expectedVersion = expectedVersion;
+    co_return co_await client.request<SharedProposal>(lockSpec(proposalId), body,
+        sharedProposalsFor(std::move(account)), std::move(token));
+}
+
+QCoro::Task<SharedProposal> withdraw(QString proposalId, QString account, APIClient &client, CancellationToken token)
+{
+    co_return co_await client.request<SharedProposal>(withdrawSpec(proposalId), sharedProposalsFor(std::move(account)),
+        std::move(token));
+}
+
+QCoro::Task<SharedProposalAgentStart> discuss(QString proposalId, QString account, APIClient &client,
+    CancellationToken token)
+{
+    co_return co_await client.request<SharedProposalAgentStart>(discussSpec(proposalId),
+        sharedProposalsFor(std::move(account)), std::move(token));
 }
 
 } // namespace quorell::SharedProposalsAPI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/common/AnyJSONCodec.h"
 #include "models/tasks/SharedProposal.h"
 
@@ -115,31 +116,31 @@ QString proposalPath(const QString &proposalId);
 
 // POST "/wyrles/{wyrle}/proposals" with a CreateRequest and "Idempotency-Key";
 // replies the new SharedProposal.
-APIRequestSpec create(const QString &wyrleId, const QString &idempotencyKey);
+APIRequestSpec createSpec(const QString &wyrleId, const QString &idempotencyKey);
 // GET "/wyrles/{wyrle}/proposals"; strict array of SharedProposal.
-APIRequestSpec list(const QString &wyrleId);
+APIRequestSpec listSpec(const QString &wyrleId);
 // GET proposalPath; a SharedProposal.
-APIRequestSpec proposal(const QString &proposalId);
+APIRequestSpec proposalSpec(const QString &proposalId);
 // GET "/wyrles/{wyrle}/proposals/by-thread/{thread}"; a ProposalOrNone.
-APIRequestSpec proposalForThread(const QString &threadId, const QString &wyrleId);
+APIRequestSpec proposalForThreadSpec(const QString &threadId, const QString &wyrleId);
 // PUT proposalPath with an EditRequest; a SharedProposal.
-APIRequestSpec edit(const QString &proposalId);
+APIRequestSpec editSpec(const QString &proposalId);
 // POST proposalPath + tail: "/lock", "/withdraw", "/responses", "/discuss".
 APIRequestSpec proposalActionSpec(const QString &proposalId, const QString &tail);
 // "/lock" with a VersionRequest; a SharedProposal.
-APIRequestSpec lock(const QString &proposalId);
+APIRequestSpec lockSpec(const QString &proposalId);
 // "/withdraw" with no body at all; a SharedProposal.
-APIRequestSpec withdraw(const QString &proposalId);
+APIRequestSpec withdrawSpec(const QString &proposalId);
 // "/responses" with a RespondRequest; a SharedProposal.
-APIRequestSpec respond(const QString &proposalId);
+APIRequestSpec respondSpec(const QString &proposalId);
 // "/discuss" with no body; a SharedProposalAgentStart.
-APIRequestSpec discuss(const QString &proposalId);
+APIRequestSpec discussSpec(const QString &proposalId);
 // PUT proposalPath + "/assignments/{assignment}/agent" with a
 // ChooseAgentRequest; a SharedProposal.
-APIRequestSpec chooseAgent(const QString &proposalId, const QString &assignmentId);
+APIRequestSpec chooseAgentSpec(const QString &proposalId, const QString &assignmentId);
 // POST proposalPath + "/assignments/{assignment}/start-agent" with no body;
 // a SharedProposalAgentStart.
-APIRequestSpec startAgent(const QString &proposalId, const QString &assignmentId);
+APIRequestSpec startAgentSpec(const QString &proposalId, const QString &assignmentId);
 // GET "/proposals/pending" without the account key; strict array.
 APIRequestSpec pendingSpec();
 
@@ -148,7 +149,33 @@ APIRequestSpec pendingSpec();
 RespondRequest answer(const SharedProposal &proposal, QString response, std::optional<QString> comment);
 
 // The proposals waiting for expectedUserId (whoever is signed in when none).
-QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client);
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
+
+// Each sent only while account is the one signed in.
+QCoro::Task<QList<SharedProposal>> list(QString wyrleId, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> fetch(QString proposalId, QString account, APIClient &client,
+    CancellationToken token = {});
+// The thread's proposal; none when it has none.
+QCoro::Task<std::optional<SharedProposal>> fetchForThread(QString threadId, QString wyrleId, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposal> create(QString wyrleId, CreateRequest request, QString idempotencyKey, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposal> respond(QString proposalId, RespondRequest request, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> edit(QString proposalId, EditRequest request, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> chooseAgent(QString proposalId, QString assignmentId, QString agentId, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposalAgentStart> startAgent(QString proposalId, QString assignmentId, QString account,
+    APIClient &client, CancellationToken token = {});
+QCoro::Task<SharedProposal> lock(QString proposalId, qint64 expectedVersion, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposal> withdraw(QString proposalId, QString account, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<SharedProposalAgentStart> discuss(QString proposalId, QString account, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace SharedProposalsAPI
 

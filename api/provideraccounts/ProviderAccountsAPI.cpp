@@ -118,7 +118,7 @@ QCoro::Task<KeyProbeResponse> testKey(KeyProbeRequest request, APIClient &client
         std::move(token));
 }
 
-APIRequestSpec initializationStatus(const QString &accountId)
+APIRequestSpec initializationStatusSpec(const QString &accountId)
 {
     return accountsSpec(accountPath(accountId) + QStringLiteral("/initialization"), HTTPMethod::get,
         AccountKey::none, APIDecodeMode::strict);
@@ -153,7 +153,7 @@ QCoro::Task<HealthCheckResult> healthCheck(QString accountId, QString expectedUs
     co_return co_await client.request<HealthCheckResult>(std::move(spec), std::move(boundUser), std::move(token));
 }
 
-APIRequestSpec switchServerType(const QString &accountId)
+APIRequestSpec switchServerTypeSpec(const QString &accountId)
 {
     return accountsSpec(accountPath(accountId) + QStringLiteral("/switch-server-type"), HTTPMethod::post,
         AccountKey::none, APIDecodeMode::strict);

@@ -63,7 +63,7 @@ QCoro::Task<KeyProbeResponse> testKey(KeyProbeRequest request, APIClient &client
 
 // GET account path + "/initialization", strict, replying
 // ProviderInitializationStatus; its callers send it without a body.
-APIRequestSpec initializationStatus(const QString &accountId);
+APIRequestSpec initializationStatusSpec(const QString &accountId);
 
 // POST account path + "/initialize" with no body; the account key goes along
 // when it can be had.
@@ -79,7 +79,7 @@ QCoro::Task<HealthCheckResult> healthCheck(QString accountId, QString expectedUs
 
 // POST account path + "/switch-server-type"; its caller sends a
 // SwitchServerTypeRequest and reads a ServerTypeSwitch.
-APIRequestSpec switchServerType(const QString &accountId);
+APIRequestSpec switchServerTypeSpec(const QString &accountId);
 
 // POST account path + "/refresh" with no body, the key when it can be had;
 // the reply must carry its "status", but only the models come back.

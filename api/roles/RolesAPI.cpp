@@ -145,4 +145,19 @@ QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, APIClient &cli
     co_return co_await client.request<Role>(std::move(spec), update, std::move(options), std::move(token));
 }
 
+QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = readRoleSpec(roleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Role>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<Role> fetchPersonalOmbry(APIClient &client, CancellationToken token)
+{
+    const APIRequestSpec spec = readPersonalOmbrySpec();
+    const APIClient::RequestOptions options;
+    co_return co_await client.request<Role>(spec, options, std::move(token));
+}
+
 } // namespace quorell::RolesAPI

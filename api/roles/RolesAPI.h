@@ -104,6 +104,11 @@ QCoro::Task<QList<Role>> listRoles(QString wyrleId, std::optional<QString> expec
     CancellationToken token = {});
 QCoro::Task<void> deleteRole(QString roleId, APIClient &client, CancellationToken token = {});
 QCoro::Task<Role> updatePersonalOmbry(PersonalOmbryUpdate update, APIClient &client, CancellationToken token = {});
+// One agent, bound to expectedUserId when given.
+QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+// The personal assistant of whoever is signed in.
+QCoro::Task<Role> fetchPersonalOmbry(APIClient &client, CancellationToken token = {});
 
 } // namespace RolesAPI
 

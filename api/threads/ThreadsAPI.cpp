@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
+#include "api/threads/ThreadRequests.h"
 #include "base/json/Writer.h"
 #include "models/workspace/Thread.h"
 
@@ -60,7 +61,7 @@ QString threadPath(const QString &threadId)
     return appendingEncodedPathSegment(QStringLiteral("/threads/"), threadId);
 }
 
-APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived)
+APIRequestSpec listThreadsSpec(const QString &wyrleId, bool includeArchived)
 {
     const QString archived = includeArchived ? QStringLiteral("true") : QStringLiteral("false");
     return {.path = wyrleThreadsPath(wyrleId) + percentEncodedQuery({{QStringLiteral("include_archived"), archived}}),
@@ -68,40 +69,40 @@ APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived)
         .policy = threadsKeySent(APIDecodeMode::strictArray)};
 }
 
-APIRequestSpec createThread(const QString &wyrleId)
+APIRequestSpec createThreadSpec(const QString &wyrleId)
 {
     return {.path = wyrleThreadsPath(wyrleId), .method = HTTPMethod::post, .policy = threadsKeySent()};
 }
 
-APIRequestSpec getThread(const QString &threadId)
+APIRequestSpec getThreadSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId), .method = HTTPMethod::get, .policy = threadsKeySent()};
 }
 
-APIRequestSpec updateThread(const QString &threadId)
+APIRequestSpec updateThreadSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId), .method = HTTPMethod::put, .policy = threadsNoKey(APIDecodeMode::strict)};
 }
 
-APIRequestSpec saveThreadClaude(const QString &threadId)
+APIRequestSpec saveThreadClaudeSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/claude"), .method = HTTPMethod::put,
         .policy = threadsKeySent()};
 }
 
-APIRequestSpec listParticipants(const QString &threadId)
+APIRequestSpec listParticipantsSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::get,
         .policy = threadsKeySent(APIDecodeMode::strictArray)};
 }
 
-APIRequestSpec addParticipant(const QString &threadId)
+APIRequestSpec addParticipantSpec(const QString &threadId)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::post,
         .policy = threadsKeySent()};
 }
 
-APIRequestSpec searchThreads()
+APIRequestSpec searchThreadsSpec()
 {
     return {.path = QStringLiteral("/threads/search"),
         .method = HTTPMethod::post,
@@ -109,7 +110,7 @@ APIRequestSpec searchThreads()
             .decodeMode = APIDecodeMode::strict}};
 }
 
-APIRequestSpec threadEvents(const QString &threadId, qint64 afterSequence)
+APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence)
 {
     return {.path = threadPath(threadId) + QStringLiteral("/events")
             + percentEncodedQuery({{QStringLiteral("after_sequence"), QString::number(afterSequence)}}),
@@ -132,6 +133,38 @@ QCoro::Task<void> deleteThread(QString threadId, std::optional<QString> expected
     APIRequestSpec spec = deleteThreadSpec(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = listThreadsSpec(wyrleId, includeArchived);
+    co_return co_await client.requestArray<Thread>(std::move(spec), std::move(expectedUserId), std::move(token));
+}
+
+QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = updateThreadSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Thread>(std::move(spec), request, std::move(options), std::move(token));
+}
+
+QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = searchThreadsSpec();
+    APIClient::RequestOptions options;
+    co_return co_await client.request<SearchThreadsResponse>(std::move(spec), request, std::move(options),
+        std::move(token));
+}
+
+QCoro::Task<Thread> createThread(CreateThreadRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = createThreadSpec(request.wyrleId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<Thread>(std::move(spec), request, std::move(options), std::move(token));
 }
 
 } // namespace quorell::ThreadsAPI

@@ -3,6 +3,7 @@
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QCoro/QCoroTask>
 
@@ -15,36 +16,52 @@ struct Thread;
 
 // The backend's thread endpoints. Every request requires auth and adds no
 // headers; ids go into paths as one encoded segment each (an id that cannot
-// throws invalidPathSegment). The builders are pure: callers send them with
-// APIClient::request or requestArray. "Key sent" below: the account key goes
-// along when it can be had, and a write fails without it.
+// throws invalidPathSegment). The builders are pure. "Key sent" below: the
+// account key goes along when it can be had, and a write fails without it.
 namespace ThreadsAPI {
+
+struct CreateThreadRequest;
+struct SearchThreadsRequest;
+struct SearchThreadsResponse;
+struct UpdateThreadRequest;
 
 // "/threads/" and the encoded thread id.
 QString threadPath(const QString &threadId);
 
 // GET "/wyrles/{id}/threads?include_archived=true|false", key sent,
 // strictArray of Thread.
-APIRequestSpec listThreads(const QString &wyrleId, bool includeArchived);
+APIRequestSpec listThreadsSpec(const QString &wyrleId, bool includeArchived);
+// Sent only while expectedUserId (when given) is signed in.
+QCoro::Task<QList<Thread>> listThreads(QString wyrleId, bool includeArchived, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // POST "/wyrles/{id}/threads" with a CreateThreadRequest, key sent, Thread.
-APIRequestSpec createThread(const QString &wyrleId);
+APIRequestSpec createThreadSpec(const QString &wyrleId);
+// The request's wyrle goes in the path; sent only while expectedUserId is signed in.
+QCoro::Task<Thread> createThread(CreateThreadRequest request, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // GET the thread path, key sent, Thread.
-APIRequestSpec getThread(const QString &threadId);
+APIRequestSpec getThreadSpec(const QString &threadId);
 // PUT the thread path with an UpdateThreadRequest, never with the key
 // (a title or a flag is no sealed content), Thread.
-APIRequestSpec updateThread(const QString &threadId);
+APIRequestSpec updateThreadSpec(const QString &threadId);
+// Sent only while expectedUserId (when given) is signed in.
+QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
-APIRequestSpec saveThreadClaude(const QString &threadId);
+APIRequestSpec saveThreadClaudeSpec(const QString &threadId);
 // GET thread path + "/participants", key sent, strictArray of ThreadParticipant.
-APIRequestSpec listParticipants(const QString &threadId);
+APIRequestSpec listParticipantsSpec(const QString &threadId);
 // POST thread path + "/participants" with an AddThreadParticipantRequest,
 // key sent, ThreadParticipant.
-APIRequestSpec addParticipant(const QString &threadId);
+APIRequestSpec addParticipantSpec(const QString &threadId);
 // POST "/threads/search" with a SearchThreadsRequest; never sent without the
 // key. SearchThreadsResponse.
-APIRequestSpec searchThreads();
+APIRequestSpec searchThreadsSpec();
+// For whoever is signed in.
+QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, APIClient &client,
+    CancellationToken token = {});
 // GET thread path + "/events?after_sequence=N", key sent, ThreadEventListResponse.
-APIRequestSpec threadEvents(const QString &threadId, qint64 afterSequence);
+APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence);
 
 // PUT thread path + "/agent-handoffs" with {"enabled": ...}, never with the
 // key; the updated thread.

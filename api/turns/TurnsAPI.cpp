@@ -52,17 +52,17 @@ QMap<QByteArray, QByteArray> turnRequestHeaders(const std::optional<QString> &cl
     return headers;
 }
 
-APIRequestSpec startTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId)
+APIRequestSpec startTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId)
 {
     return startSpec(clientMessageId, traceId);
 }
 
-APIRequestSpec startSteeredTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId)
+APIRequestSpec startSteeredTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId)
 {
     return startSpec(clientMessageId, traceId);
 }
 
-APIRequestSpec activeTurns(const std::optional<QString> &threadId)
+APIRequestSpec activeTurnsSpec(const std::optional<QString> &threadId)
 {
     QList<QPair<QString, QString>> query;
     if (threadId && !threadId->isEmpty())
@@ -70,19 +70,19 @@ APIRequestSpec activeTurns(const std::optional<QString> &threadId)
     return turnsGet(QStringLiteral("/turns/active") + percentEncodedQuery(query));
 }
 
-APIRequestSpec threadActivity(const QString &threadId, qint64 afterId)
+APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId)
 {
     return turnsGet(QStringLiteral("/turns/activity")
         + percentEncodedQuery({{QStringLiteral("thread_id"), threadId},
             {QStringLiteral("after_id"), QString::number(afterId)}}));
 }
 
-APIRequestSpec lateMessage(const QString &threadId)
+APIRequestSpec lateMessageSpec(const QString &threadId)
 {
     return turnsGet(QStringLiteral("/chat/late-message") + percentEncodedQuery({{QStringLiteral("thread_id"), threadId}}));
 }
 
-APIRequestSpec steerAgentRun(const QString &agentRunId)
+APIRequestSpec steerAgentRunSpec(const QString &agentRunId)
 {
     return encodedSegmentPostSpec(QStringLiteral("/agent-runs/"), agentRunId, QStringLiteral("/steer"));
 }
@@ -92,7 +92,7 @@ QJsonObject steerBody(const QString &message, const QString &clientMessageId)
     return QJsonObject{{QStringLiteral("message"), message}, {QStringLiteral("client_message_id"), clientMessageId}};
 }
 
-APIRequestSpec pushTurnFacts(const QString &turnId)
+APIRequestSpec pushTurnFactsSpec(const QString &turnId)
 {
     APIRequestSpec spec = turnPost(turnId, QStringLiteral("/facts"));
     spec.policy.requiresEncryptionKey = true;
@@ -155,6 +155,31 @@ QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUser
     const WaitingTurnListResponse reply = co_await client.request<WaitingTurnListResponse>(std::move(spec),
         std::move(options), std::move(token));
     co_return reply.turns;
+}
+
+QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray facts, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = pushTurnFactsSpec(turnId);
+    QJsonValue body = turnFactsBody(facts);
+    co_return co_await client.requestJSONObject<PushedTurnFactsResponse>(std::move(spec), std::move(body),
+        std::move(token));
+}
+
+QCoro::Task<LateMessageResponse> fetchLateMessage(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
+{
+    APIRequestSpec spec = lateMessageSpec(threadId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<LateMessageResponse>(std::move(spec), std::move(options), std::move(token));
+}
+
+QCoro::Task<SteeringResponse> steerAgentRun(QString agentRunId, QString message, QString clientMessageId,
+    APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = steerAgentRunSpec(agentRunId);
+    QJsonValue body = steerBody(message, clientMessageId);
+    co_return co_await client.requestJSONObject<SteeringResponse>(std::move(spec), std::move(body), std::move(token));
 }
 
 } // namespace quorell::TurnsAPI

@@ -22,12 +22,14 @@ struct TurnStateSnapshot;
 
 // The backend's turn endpoints. Every request requires auth and is decoded
 // strictly; "key sent": the account key goes along when it can be had, and a
-// write fails without it. The builders are pure: callers send them with
-// APIClient::request (bodies and replies in models/chat/TurnRequests.h and
-// TurnReplies.h).
+// write fails without it. The builders are pure (bodies and replies in
+// models/chat/TurnRequests.h and TurnReplies.h).
 namespace TurnsAPI {
 
 struct HermesApprovalResolutionResponse;
+struct LateMessageResponse;
+struct PushedTurnFactsResponse;
+struct SteeringResponse;
 struct TurnApprovalRequest;
 struct WaitingTurn;
 
@@ -41,22 +43,29 @@ QMap<QByteArray, QByteArray> turnRequestHeaders(const std::optional<QString> &cl
 // POST "/chat/turns" with the turn request headers, key sent. Body
 // StartTurnRequest (send with includesDetailError) or SteeredTurnRequest;
 // reply StartTurnResponse.
-APIRequestSpec startTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId);
-APIRequestSpec startSteeredTurn(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+APIRequestSpec startTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId);
+APIRequestSpec startSteeredTurnSpec(const std::optional<QString> &clientMessageId, const QUuid &traceId);
 // GET "/turns/active[?thread_id=]", key sent, ActiveTurnListResponse.
-APIRequestSpec activeTurns(const std::optional<QString> &threadId);
+APIRequestSpec activeTurnsSpec(const std::optional<QString> &threadId);
 // GET "/turns/activity?thread_id=&after_id=", key sent, ThreadActivityListResponse.
-APIRequestSpec threadActivity(const QString &threadId, qint64 afterId);
+APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId);
 // GET "/chat/late-message?thread_id=", key sent, LateMessageResponse.
-APIRequestSpec lateMessage(const QString &threadId);
+APIRequestSpec lateMessageSpec(const QString &threadId);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<LateMessageResponse> fetchLateMessage(QString threadId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // POST "/agent-runs/{id}/steer", key sent; body steerBody, sent with
 // requestJSONObject; SteeringResponse.
-APIRequestSpec steerAgentRun(const QString &agentRunId);
+APIRequestSpec steerAgentRunSpec(const QString &agentRunId);
 QJsonObject steerBody(const QString &message, const QString &clientMessageId);
+QCoro::Task<SteeringResponse> steerAgentRun(QString agentRunId, QString message, QString clientMessageId,
+    APIClient &client, CancellationToken token = {});
 // POST turn path + "/facts", key required; body turnFactsBody, sent with
 // requestJSONObject; PushedTurnFactsResponse.
-APIRequestSpec pushTurnFacts(const QString &turnId);
+APIRequestSpec pushTurnFactsSpec(const QString &turnId);
 QJsonObject turnFactsBody(const QJsonArray &facts);
+QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray facts, APIClient &client,
+    CancellationToken token = {});
 
 // GET turn path + "/state", for expectedUserId when given.
 QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,

@@ -61,10 +61,11 @@ APIRequestSpec sendEventSpec()
 }
 
 QCoro::Task<WorkspaceEventResponse> sendEvent(WorkspaceEventRequest request, std::optional<QString> expectedUserID,
-    APIClient &client)
+    APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserID));
-    co_return co_await client.request<WorkspaceEventResponse>(sendEventSpec(), request, std::move(options));
+    co_return co_await client.request<WorkspaceEventResponse>(sendEventSpec(), request, std::move(options),
+        std::move(token));
 }
 
 } // namespace quorell::WorkspaceEventsAPI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/client/APIRequestSpec.h"
+#include "base/async/Cancellation.h"
 #include "models/common/AnyCodable.h"
 
 #include <QtCore/QJsonObject>
@@ -81,7 +82,7 @@ struct WorkspaceEventResponse
 // account key.
 APIRequestSpec sendEventSpec();
 QCoro::Task<WorkspaceEventResponse> sendEvent(WorkspaceEventRequest request, std::optional<QString> expectedUserID,
-    APIClient &client);
+    APIClient &client, CancellationToken token = {});
 
 } // namespace WorkspaceEventsAPI
 

@@ -115,7 +115,7 @@ QCoro::Task<QList<WorkspaceMCPToolCall>> listToolCalls(APIClient &client, Cancel
     co_return co_await client.requestArray<WorkspaceMCPToolCall>(listToolCallsSpec(), std::nullopt, std::move(token));
 }
 
-APIRequestSpec decideToolCall(const QString &toolCallId, bool approve)
+APIRequestSpec decideToolCallSpec(const QString &toolCallId, bool approve)
 {
     return {.path = appendingEncodedPathSegment(QStringLiteral("/mcp/workspace/tool-calls/"), toolCallId)
             + (approve ? QStringLiteral("/approve") : QStringLiteral("/reject")),
@@ -130,17 +130,28 @@ APIRequestSpec listPersonRequestsSpec()
         .policy = personRequestPolicy(APIDecodeMode::strictArray)};
 }
 
-QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId, APIClient &client)
+QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<KeyQuestion>(listPersonRequestsSpec(), std::move(expectedUserId));
+    co_return co_await client.requestArray<KeyQuestion>(listPersonRequestsSpec(), std::move(expectedUserId),
+        std::move(token));
 }
 
-APIRequestSpec answerPersonRequest(const QString &requestId)
+APIRequestSpec answerPersonRequestSpec(const QString &requestId)
 {
     return {.path = appendingEncodedPathSegment(QStringLiteral("/mcp/workspace/person-requests/"), requestId)
             + QStringLiteral("/answer"),
         .method = HTTPMethod::post,
         .policy = personRequestPolicy(APIDecodeMode::strict)};
+}
+
+QCoro::Task<KeyQuestionAnswerResult> answerPersonRequest(QString requestId, KeyQuestionAnswer answer,
+    QString expectedUserId, APIClient &client, CancellationToken token)
+{
+    APIRequestSpec spec = answerPersonRequestSpec(requestId);
+    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
+    co_return co_await client.request<KeyQuestionAnswerResult>(std::move(spec), answer, std::move(options),
+        std::move(token));
 }
 
 } // namespace quorell::WorkspaceMCPAPI

@@ -15,6 +15,8 @@ namespace quorell {
 
 class APIClient;
 struct KeyQuestion;
+struct KeyQuestionAnswer;
+struct KeyQuestionAnswerResult;
 struct MintWorkspaceMCPTokenResponse;
 struct WorkspaceMCPTokenMetadata;
 struct WorkspaceMCPToolCall;
@@ -84,16 +86,20 @@ QCoro::Task<QList<WorkspaceMCPToolCall>> listToolCalls(APIClient &client, Cancel
 
 // POST "/mcp/workspace/tool-calls/" + encoded id + "/approve" or "/reject";
 // sent without a body, an empty reply is success.
-APIRequestSpec decideToolCall(const QString &toolCallId, bool approve);
+APIRequestSpec decideToolCallSpec(const QString &toolCallId, bool approve);
 
 // GET "/mcp/workspace/person-requests", strict array; sent only while
 // expectedUserId (when given) is signed in.
 APIRequestSpec listPersonRequestsSpec();
-QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId, APIClient &client);
+QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 // POST "/mcp/workspace/person-requests/" + encoded id + "/answer", strict;
 // the caller sends a KeyQuestionAnswer and decodes a KeyQuestionAnswerResult.
-APIRequestSpec answerPersonRequest(const QString &requestId);
+APIRequestSpec answerPersonRequestSpec(const QString &requestId);
+// Sent only while expectedUserId is signed in.
+QCoro::Task<KeyQuestionAnswerResult> answerPersonRequest(QString requestId, KeyQuestionAnswer answer,
+    QString expectedUserId, APIClient &client, CancellationToken token = {});
 
 } // namespace WorkspaceMCPAPI
 

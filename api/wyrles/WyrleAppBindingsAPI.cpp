@@ -38,22 +38,22 @@ QString connectedAppsPath(const QString &wyrleId)
     return wyrleSubpath(wyrleId, u"/connected-apps");
 }
 
-APIRequestSpec bindApp(const QString &wyrleId, const QString &provider)
+APIRequestSpec bindAppSpec(const QString &wyrleId, const QString &provider)
 {
     return wyrleBindingSpec(boundAppPath(wyrleId, provider), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
 }
 
-APIRequestSpec unbindApp(const QString &wyrleId, const QString &provider)
+APIRequestSpec unbindAppSpec(const QString &wyrleId, const QString &provider)
 {
     return wyrleBindingSpec(boundAppPath(wyrleId, provider), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
 
-APIRequestSpec setMCPServerAccess(const QString &wyrleId, const QString &serverId)
+APIRequestSpec setMCPServerAccessSpec(const QString &wyrleId, const QString &serverId)
 {
     return wyrleBindingSpec(wyrleServerPath(wyrleId, serverId), HTTPMethod::put, APIDecodeMode::allowEmptyBody);
 }
 
-APIRequestSpec turnOffMCPServer(const QString &wyrleId, const QString &serverId)
+APIRequestSpec turnOffMCPServerSpec(const QString &wyrleId, const QString &serverId)
 {
     return wyrleBindingSpec(wyrleServerPath(wyrleId, serverId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
@@ -75,7 +75,7 @@ QCoro::Task<WyrleMCPServers> fetchMCPServers(QString wyrleId, APIClient &client,
 
 QCoro::Task<void> turnOnMCPServer(QString wyrleId, QString serverId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = setMCPServerAccess(wyrleId, serverId);
+    APIRequestSpec spec = setMCPServerAccessSpec(wyrleId, serverId);
     const WyrleMCPServerAccess readOnly{.accessMode = WyrleAppAccessMode::readOnly};
     APIClient::RequestOptions anyUser;
     co_await client.request<EmptyResponse>(std::move(spec), readOnly, std::move(anyUser), std::move(token));

@@ -27,14 +27,14 @@ QString connectedAppsPath(const QString &wyrleId);
 // PUT ".../connected-apps/" + encoded provider with a WyrleAppChoice; binds
 // the app the first time, and changes the account, access mode or resources
 // of a binding after. An empty reply is success.
-APIRequestSpec bindApp(const QString &wyrleId, const QString &provider);
+APIRequestSpec bindAppSpec(const QString &wyrleId, const QString &provider);
 // DELETE on the same path; an empty reply is success.
-APIRequestSpec unbindApp(const QString &wyrleId, const QString &provider);
+APIRequestSpec unbindAppSpec(const QString &wyrleId, const QString &provider);
 // PUT ".../mcp-servers/" + encoded server id with a WyrleMCPServerAccess; an
 // empty reply is success.
-APIRequestSpec setMCPServerAccess(const QString &wyrleId, const QString &serverId);
+APIRequestSpec setMCPServerAccessSpec(const QString &wyrleId, const QString &serverId);
 // DELETE on the same path; an empty reply is success.
-APIRequestSpec turnOffMCPServer(const QString &wyrleId, const QString &serverId);
+APIRequestSpec turnOffMCPServerSpec(const QString &wyrleId, const QString &serverId);
 
 // The wyrle's bindings and the accounts they may use.
 QCoro::Task<WyrleConnectedApps> fetchConnectedApps(QString wyrleId, APIClient &client, CancellationToken token = {});

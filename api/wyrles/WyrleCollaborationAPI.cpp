@@ -38,23 +38,23 @@ QJsonObject AcceptInviteRequest::toJson() const
     return w.object();
 }
 
-APIRequestSpec members(const QString &wyrleId)
+APIRequestSpec membersSpec(const QString &wyrleId)
 {
     return peopleSpec(WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/members"), HTTPMethod::get,
         APIDecodeMode::strictArray);
 }
 
-APIRequestSpec invites(const QString &wyrleId)
+APIRequestSpec invitesSpec(const QString &wyrleId)
 {
     return peopleSpec(invitesPath(wyrleId), HTTPMethod::get, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec createInvite(const QString &wyrleId)
+APIRequestSpec createInviteSpec(const QString &wyrleId)
 {
     return peopleSpec(invitesPath(wyrleId), HTTPMethod::post, APIDecodeMode::strict);
 }
 
-APIRequestSpec revokeInvite(const QString &wyrleId, const QString &inviteId)
+APIRequestSpec revokeInviteSpec(const QString &wyrleId, const QString &inviteId)
 {
     return peopleSpec(appendingEncodedPathSegment(invitesPath(wyrleId) + QLatin1Char('/'), inviteId),
         HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);

@@ -37,13 +37,13 @@ struct AcceptInviteRequest
 };
 
 // GET ".../members", strict array of WyrleMember.
-APIRequestSpec members(const QString &wyrleId);
+APIRequestSpec membersSpec(const QString &wyrleId);
 // GET ".../invites", strict array of WyrleInvite.
-APIRequestSpec invites(const QString &wyrleId);
+APIRequestSpec invitesSpec(const QString &wyrleId);
 // POST ".../invites" with a CreateInviteRequest; one WyrleInvite.
-APIRequestSpec createInvite(const QString &wyrleId);
+APIRequestSpec createInviteSpec(const QString &wyrleId);
 // DELETE ".../invites/" + encoded invitation id; an empty reply is success.
-APIRequestSpec revokeInvite(const QString &wyrleId, const QString &inviteId);
+APIRequestSpec revokeInviteSpec(const QString &wyrleId, const QString &inviteId);
 // POST "/wyrles/invites/accept"; one WyrleInvite.
 APIRequestSpec acceptInviteSpec();
 

@@ -73,28 +73,28 @@ QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, AICo
         std::move(followUp), client, std::move(token));
 }
 
-APIRequestSpec claudeTools(const QString &wyrleId, const QString &accountId)
+APIRequestSpec claudeToolsSpec(const QString &wyrleId, const QString &accountId)
 {
     return connectionSpec(claudeToolsPath(wyrleId, accountId), HTTPMethod::get, APIDecodeMode::strict);
 }
 
-APIRequestSpec changeClaudeTools(const QString &wyrleId, const QString &accountId)
+APIRequestSpec changeClaudeToolsSpec(const QString &wyrleId, const QString &accountId)
 {
     return connectionSpec(claudeToolsPath(wyrleId, accountId), HTTPMethod::put, APIDecodeMode::strict);
 }
 
-APIRequestSpec claudeMacFolders(const QString &wyrleId, const QString &accountId)
+APIRequestSpec claudeMacFoldersSpec(const QString &wyrleId, const QString &accountId)
 {
     return connectionSpec(claudeToolsPath(wyrleId, accountId, u"/mac-folders"), HTTPMethod::get, APIDecodeMode::strict);
 }
 
-APIRequestSpec claudeDontAskThreads(const QString &wyrleId, const QString &accountId)
+APIRequestSpec claudeDontAskThreadsSpec(const QString &wyrleId, const QString &accountId)
 {
     return connectionSpec(claudeToolsPath(wyrleId, accountId, u"/dont-ask-threads"), HTTPMethod::get,
         APIDecodeMode::strict);
 }
 
-APIRequestSpec claudeStandingPermissions(const QString &wyrleId, const QString &accountId)
+APIRequestSpec claudeStandingPermissionsSpec(const QString &wyrleId, const QString &accountId)
 {
     APIRequestSpec spec =
         connectionSpec(claudeToolsPath(wyrleId, accountId, u"/always"), HTTPMethod::get, APIDecodeMode::strict);
@@ -102,7 +102,7 @@ APIRequestSpec claudeStandingPermissions(const QString &wyrleId, const QString &
     return spec;
 }
 
-APIRequestSpec removeClaudeStandingPermission(const QString &wyrleId, const QString &accountId,
+APIRequestSpec removeClaudeStandingPermissionSpec(const QString &wyrleId, const QString &accountId,
     const QString &permissionId)
 {
     return connectionSpec(appendingEncodedPathSegment(claudeToolsPath(wyrleId, accountId, u"/always/"), permissionId),

@@ -51,18 +51,18 @@ QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, AICo
 // but the removal. Callers that read the allowance use
 // ClaudeToolsAllowance::none() in place of a 404.
 // GET, replying ClaudeToolsAllowance.
-APIRequestSpec claudeTools(const QString &wyrleId, const QString &accountId);
+APIRequestSpec claudeToolsSpec(const QString &wyrleId, const QString &accountId);
 // PUT with a ClaudeToolsChange, replying ClaudeToolsAllowance.
-APIRequestSpec changeClaudeTools(const QString &wyrleId, const QString &accountId);
+APIRequestSpec changeClaudeToolsSpec(const QString &wyrleId, const QString &accountId);
 // GET ".../mac-folders", replying ClaudeMacFolders.
-APIRequestSpec claudeMacFolders(const QString &wyrleId, const QString &accountId);
+APIRequestSpec claudeMacFoldersSpec(const QString &wyrleId, const QString &accountId);
 // GET ".../dont-ask-threads", replying ClaudeDontAskThreads.
-APIRequestSpec claudeDontAskThreads(const QString &wyrleId, const QString &accountId);
+APIRequestSpec claudeDontAskThreadsSpec(const QString &wyrleId, const QString &accountId);
 // GET ".../always", replying ClaudeStandingPermissions; the account key goes
 // along when it can be had.
-APIRequestSpec claudeStandingPermissions(const QString &wyrleId, const QString &accountId);
+APIRequestSpec claudeStandingPermissionsSpec(const QString &wyrleId, const QString &accountId);
 // DELETE ".../always/" + encoded permission id; an empty reply is success.
-APIRequestSpec removeClaudeStandingPermission(const QString &wyrleId, const QString &accountId,
+APIRequestSpec removeClaudeStandingPermissionSpec(const QString &wyrleId, const QString &accountId,
     const QString &permissionId);
 
 } // namespace WyrleConnectedAppsAPI

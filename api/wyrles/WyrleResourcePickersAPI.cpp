@@ -48,35 +48,35 @@ FigmaLinkChoice FigmaLinkChoice::fromJson(const json::Reader &r)
     };
 }
 
-APIRequestSpec githubRepositories(const QString &wyrleId)
+APIRequestSpec githubRepositoriesSpec(const QString &wyrleId)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/github/repositories"), {}, HTTPMethod::get,
         APIDecodeMode::strictArray);
 }
 
-APIRequestSpec linearTeams(const QString &wyrleId, const QString &expectedAccountId)
+APIRequestSpec linearTeamsSpec(const QString &wyrleId, const QString &expectedAccountId)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/linear/teams"), accountQuery(expectedAccountId),
         HTTPMethod::get, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec slackChannels(const QString &wyrleId, const QString &expectedAccountId)
+APIRequestSpec slackChannelsSpec(const QString &wyrleId, const QString &expectedAccountId)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/slack/channels"), accountQuery(expectedAccountId));
 }
 
-APIRequestSpec notionPages(const QString &wyrleId, const QString &expectedAccountId, const QString &query)
+APIRequestSpec notionPagesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/notion/pages"), searchQuery(expectedAccountId, query));
 }
 
-APIRequestSpec notionDatabases(const QString &wyrleId, const QString &expectedAccountId, const QString &query)
+APIRequestSpec notionDatabasesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/notion/databases"), searchQuery(expectedAccountId, query),
         HTTPMethod::get, APIDecodeMode::strictArray);
 }
 
-APIRequestSpec resolveFigmaLink(const QString &wyrleId)
+APIRequestSpec resolveFigmaLinkSpec(const QString &wyrleId)
 {
     return resourcePickerSpec(wyrleId, QLatin1StringView("/figma/resolve"), {}, HTTPMethod::post);
 }

@@ -43,21 +43,21 @@ struct FigmaLinkChoice
 WyrleAppResources addingFigmaLinkChoice(WyrleAppResources resources, const FigmaLinkChoice &choice);
 
 // ".../github/repositories": strict array of repository names.
-APIRequestSpec githubRepositories(const QString &wyrleId);
+APIRequestSpec githubRepositoriesSpec(const QString &wyrleId);
 // ".../linear/teams?expected_account_id=": strict array of Linear teams.
-APIRequestSpec linearTeams(const QString &wyrleId, const QString &expectedAccountId);
+APIRequestSpec linearTeamsSpec(const QString &wyrleId, const QString &expectedAccountId);
 // ".../slack/channels?expected_account_id=": strict SlackChannelList.
-APIRequestSpec slackChannels(const QString &wyrleId, const QString &expectedAccountId);
+APIRequestSpec slackChannelsSpec(const QString &wyrleId, const QString &expectedAccountId);
 // ".../notion/pages?expected_account_id=&query=": strict NotionPageList.
-APIRequestSpec notionPages(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
+APIRequestSpec notionPagesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
 // ".../notion/databases?expected_account_id=&query=": strict array of
 // NotionDatabaseChoice.
-APIRequestSpec notionDatabases(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
+APIRequestSpec notionDatabasesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
 // POST ".../figma/resolve" with a FigmaLinkBody: strict FigmaLinkChoice.
 // A 404 means the account cannot open the link, a 422 that it is no Figma
 // link, a 409 that a project needs a personal access token, that Figma
 // refused the token, or that the binding moved to another account.
-APIRequestSpec resolveFigmaLink(const QString &wyrleId);
+APIRequestSpec resolveFigmaLinkSpec(const QString &wyrleId);
 
 } // namespace WyrleConnectedAppsAPI
 

@@ -62,27 +62,27 @@ QString wyrlePath(const QString &wyrleId)
     return appendingEncodedPathSegment(QStringLiteral("/wyrles/"), wyrleId);
 }
 
-APIRequestSpec readWyrle(const QString &wyrleId)
+APIRequestSpec readWyrleSpec(const QString &wyrleId)
 {
     return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::get, APIDecodeMode::strict, true);
 }
 
-APIRequestSpec createWyrle()
+APIRequestSpec createWyrleSpec()
 {
     return wyrleSpec(QStringLiteral("/wyrles"), HTTPMethod::post, APIDecodeMode::strict);
 }
 
-APIRequestSpec updateWyrle(const QString &wyrleId)
+APIRequestSpec updateWyrleSpec(const QString &wyrleId)
 {
     return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::put, APIDecodeMode::strict);
 }
 
-APIRequestSpec deleteWyrle(const QString &wyrleId)
+APIRequestSpec deleteWyrleSpec(const QString &wyrleId)
 {
     return wyrleSpec(wyrlePath(wyrleId), HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
 
-APIRequestSpec avatar(const QString &wyrleId, const QString &version)
+APIRequestSpec avatarSpec(const QString &wyrleId, const QString &version)
 {
     return {.path = wyrlePath(wyrleId) + QStringLiteral("/avatar?v=") + apiQueryValue(version),
         .method = HTTPMethod::get,

@@ -67,17 +67,17 @@ struct LegacyWyrleListResponse
 QString wyrlePath(const QString &wyrleId);
 
 // GET the wyrle path, strict Wyrle; the key is required.
-APIRequestSpec readWyrle(const QString &wyrleId);
+APIRequestSpec readWyrleSpec(const QString &wyrleId);
 // POST "/wyrles" with a CreateWyrleRequest; the created Wyrle.
-APIRequestSpec createWyrle();
+APIRequestSpec createWyrleSpec();
 // PUT the wyrle path with an UpdateWyrleRequest; the Wyrle after the change.
-APIRequestSpec updateWyrle(const QString &wyrleId);
+APIRequestSpec updateWyrleSpec(const QString &wyrleId);
 // DELETE the wyrle path; an empty reply body is success.
-APIRequestSpec deleteWyrle(const QString &wyrleId);
+APIRequestSpec deleteWyrleSpec(const QString &wyrleId);
 // GET the wyrle's avatar image as raw bytes (APIClient::requestData). The
 // version (the wyrle's `avatar`) is the query "v", so a new avatar has a new
 // address. Auth only, no key.
-APIRequestSpec avatar(const QString &wyrleId, const QString &version);
+APIRequestSpec avatarSpec(const QString &wyrleId, const QString &version);
 
 // GET "/wyrles", bound to expectedUserId when given: a strict array of Wyrle
 // or, when that does not decode, the legacy wrapped form asked for once more.

@@ -30,9 +30,7 @@ QCoro::Task<QList<Role>> PendingShellServices::loadRoles(QString wyrleId, Cancel
 
 QCoro::Task<Role> PendingShellServices::fetchRole(QString roleId, CancellationToken token) const
 {
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(signedInUserId());
-    APIRequestSpec spec = RolesAPI::readRoleSpec(roleId);
-    co_return co_await api.request<Role>(std::move(spec), std::move(options), std::move(token));
+    co_return co_await RolesAPI::fetchRole(std::move(roleId), signedInUserId(), api, std::move(token));
 }
 
 QCoro::Task<std::optional<QString>> PendingShellServices::fetchAsset(QString, CancellationToken)

@@ -109,8 +109,7 @@ RootScreens::RootScreens(RootObjects &objects)
             },
         .temporaryFolder = platform.folders.temporary,
     }}
-    , assetDownloads{session.api, assetDownloader}
-    , assetLibrary{session.api, assetDownloads}
+    , assetLibrary{session.api, assetDownloader}
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
     , assetSearchIndex{AssetFileLoading::live(session.api)}
     , assetAvailability{session.encryption}

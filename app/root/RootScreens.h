@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/assets/AssetBinaryDownloading.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "app/AppStartUp.h"
 #include "app/MainWindow.h"
@@ -132,7 +131,6 @@ struct RootScreens final
     // The asset cards of every timeline: their endpoints, whether their content
     // opens here and each wyrle's connected apps, for whoever is signed in.
     APIDownloader assetDownloader;
-    LiveAssetBinaryDownloading assetDownloads;
     AssetLibraryService assetLibrary;
     // The asset tiles' thumbnails, drawn here from the downloaded file, and
     // the library's on-device search; the sign-out reset empties both.

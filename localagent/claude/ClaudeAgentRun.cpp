@@ -22,10 +22,8 @@ ClaudeAgentRun::~ClaudeAgentRun() = default;
 ClaudeAgentRun::PushFacts ClaudeAgentRun::Dependencies::livePushFacts(APIClient &api)
 {
     return [&api](QString turnId, QJsonArray events, CancellationToken token) -> QCoro::Task<QString> {
-        APIRequestSpec spec = TurnsAPI::pushTurnFacts(turnId);
-        const QJsonObject body = TurnsAPI::turnFactsBody(events);
         const TurnsAPI::PushedTurnFactsResponse reply =
-            co_await api.requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(std::move(spec), body, std::move(token));
+            co_await TurnsAPI::pushTurnFacts(std::move(turnId), std::move(events), api, std::move(token));
         co_return reply.status;
     };
 }

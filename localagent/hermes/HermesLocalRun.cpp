@@ -18,10 +18,7 @@ namespace {
 QCoro::Task<TurnsAPI::PushedTurnFactsResponse> pushFactsOfTurn(APIClient &api, QString turnId, QJsonArray facts,
     CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::pushTurnFacts(turnId);
-    QJsonValue body = TurnsAPI::turnFactsBody(facts);
-    co_return co_await api.requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(std::move(spec), std::move(body),
-        std::move(token));
+    co_return co_await TurnsAPI::pushTurnFacts(std::move(turnId), std::move(facts), api, std::move(token));
 }
 
 } // namespace

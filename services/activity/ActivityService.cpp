@@ -19,7 +19,7 @@ ActivityService::ReadMarker ActivityService::apiReadMarker(APIClient &client)
 {
     return [&client](QString threadId, QString userId, CancellationToken token) -> QCoro::Task<void> {
         APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
-        co_await client.request<ActivityAPI::MarkThreadReadResponse>(ActivityAPI::markThreadRead(threadId),
+        co_await client.request<ActivityAPI::MarkThreadReadResponse>(ActivityAPI::markThreadReadSpec(threadId),
             std::move(options), std::move(token));
     };
 }

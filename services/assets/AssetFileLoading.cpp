@@ -11,9 +11,9 @@ namespace {
 QCoro::Task<QByteArray> downloadedAssetFile(QString assetId, QString fileId, QString accountUserID,
     APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
     std::optional<QString> expectedUserID = std::move(accountUserID);
-    co_return co_await client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
+    co_return co_await AssetsAPI::downloadAssetData(std::move(assetId), std::move(fileId), std::move(expectedUserID),
+        client, std::move(token));
 }
 
 } // namespace

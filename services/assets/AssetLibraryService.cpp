@@ -1,7 +1,6 @@
 #include "services/assets/AssetLibraryService.h"
 
 #include "api/assets/AssetAPIError.h"
-#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/assets/AssetsAPI.h"
@@ -19,28 +18,23 @@
 
 namespace quorell {
 
-AssetLibraryService::AssetLibraryService(APIClient &client, AssetBinaryDownloading &downloads)
+AssetLibraryService::AssetLibraryService(APIClient &client, APIDownloader &downloader)
     : m_client(client)
-    , m_downloads(downloads)
+    , m_downloader(downloader)
 {
 }
 
 QCoro::Task<QList<Asset>> AssetLibraryService::listAssets(QString wyrleId, AssetListFilter filter,
                                                           CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::wyrleAssetList(wyrleId, filter);
-    std::optional<QString> anyUser;
-    co_return co_await m_client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
+    co_return co_await AssetsAPI::listWyrleAssets(std::move(wyrleId), std::move(filter), m_client, std::move(token));
 }
 
 QCoro::Task<Asset> AssetLibraryService::performStatusAction(QString assetId, AssetAction action,
                                                             CancellationToken token)
 {
-    std::optional<APIRequestSpec> spec = AssetsAPI::statusAction(action, assetId);
-    if (!spec)
-        throw AssetAPIError(assetapierror::NotAStatusTransition{action});
-    APIClient::RequestOptions options;
-    co_return co_await m_client.request<Asset>(std::move(*spec), std::move(options), std::move(token));
+    co_return co_await AssetsAPI::performStatusAction(std::move(assetId), std::move(action), m_client,
+        std::move(token));
 }
 
 QCoro::Task<AssetUploadCapabilities> AssetLibraryService::uploadCapabilities(CancellationToken token)
@@ -61,9 +55,9 @@ QCoro::Task<QList<AssetFile>> AssetLibraryService::listFiles(QString assetId, Ca
 QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,
                                                           CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
     std::optional<QString> anyUser;
-    co_return co_await m_downloads.requestBytes(std::move(spec), std::move(anyUser), std::move(token));
+    co_return co_await AssetsAPI::downloadAssetData(std::move(assetId), std::move(fileId), std::move(anyUser), m_client,
+        std::move(token));
 }
 
 QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId,
@@ -82,22 +76,15 @@ QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString as
 QCoro::Task<QString> AssetLibraryService::downloadToPrivateFolder(QString assetId, std::optional<QString> fileId,
                                                                   CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::assetDownload(assetId, fileId);
-    // The one payload format this client reads, in place of any other header.
-    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
-                                                 QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
-    Transfer::Progress noProgress;
-    co_return co_await m_downloads.resumableDownload(std::move(spec), noProgress, std::move(token));
+    co_return co_await AssetsAPI::downloadAssetFile(std::move(assetId), std::move(fileId), m_downloader,
+        std::move(token));
 }
 
 QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExternalShare(QString shareId,
                                                                                         QString accountUserId,
                                                                                         CancellationToken token)
 {
-    APIRequestSpec spec = AssetsAPI::shareRevocation(shareId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(accountUserId);
-    co_return co_await m_client.request<AssetsAPI::ExternalShareRevocation>(std::move(spec), std::move(options),
-                                                                            std::move(token));
+    co_return co_await AssetsAPI::revokeShare(std::move(shareId), std::move(accountUserId), m_client, std::move(token));
 }
 
 } // namespace quorell

@@ -12,7 +12,7 @@
 namespace quorell {
 
 class APIClient;
-class AssetBinaryDownloading;
+class APIDownloader;
 struct Asset;
 struct AssetAction;
 struct AssetFile;
@@ -58,7 +58,7 @@ public:
 class AssetLibraryService final : public AssetLibraryLoading
 {
 public:
-    AssetLibraryService(APIClient &client, AssetBinaryDownloading &downloads);
+    AssetLibraryService(APIClient &client, APIDownloader &downloader);
 
     QCoro::Task<QList<Asset>> listAssets(QString wyrleId, AssetListFilter filter,
                                          CancellationToken token = {}) override;
@@ -77,7 +77,7 @@ public:
 
 private:
     APIClient &m_client;
-    AssetBinaryDownloading &m_downloads;
+    APIDownloader &m_downloader;
 };
 
 } // namespace quorell

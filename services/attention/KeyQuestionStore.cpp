@@ -18,9 +18,9 @@ KeyQuestionStore::Loader KeyQuestionStore::apiLoader(APIClient &client)
 
 KeyQuestionStore::Answerer KeyQuestionStore::apiAnswerer(APIClient &client)
 {
-    return [&client](QString questionId, KeyQuestionAnswer answer, QString accountId) -> QCoro::Task<KeyQuestionAnswerResult> {
-        co_return co_await client.request<KeyQuestionAnswerResult>(WorkspaceMCPAPI::answerPersonRequest(questionId), answer,
-            APIClient::RequestOptions::boundTo(std::move(accountId)));
+    return [&client](QString questionId, KeyQuestionAnswer answer, QString accountId) {
+        return WorkspaceMCPAPI::answerPersonRequest(std::move(questionId), std::move(answer), std::move(accountId),
+            client);
     };
 }
 

@@ -52,7 +52,7 @@ QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString
     body.profile = std::move(profile);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(uid));
     try {
-        co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
+        co_return co_await m_api.request<User>(AuthProfileAPI::updateMeSpec(), body, std::move(options));
     } catch (...) {
         // A name the backend did not take is filled in again next time.
         co_return std::nullopt;
@@ -94,7 +94,7 @@ QCoro::Task<void> AuthService::loadCurrentUser(CancellationToken token)
         std::exception_ptr failure;
         try {
             APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(*uid);
-            record = co_await m_api.request<User>(AuthProfileAPI::getMe(), std::move(options), token);
+            record = co_await m_api.request<User>(AuthProfileAPI::getMeSpec(), std::move(options), token);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -160,7 +160,7 @@ QCoro::Task<bool> AuthService::completeOnboarding(std::function<QCoro::Task<User
                 throw APIError(apierror::NoAuthToken{});
             const AuthProfileAPI::UpdateUserSettingsRequest body{std::move(toSave)};
             APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(*uid);
-            co_return co_await m_api.request<User>(AuthProfileAPI::updateMe(), body, std::move(options));
+            co_return co_await m_api.request<User>(AuthProfileAPI::updateMeSpec(), body, std::move(options));
         };
     }
 

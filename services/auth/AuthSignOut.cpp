@@ -95,7 +95,7 @@ QCoro::Task<void> AuthService::deleteAccount()
     const qint64 generation = m_signedIn.sessionGeneration();
     const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
 
-    co_await guarded(self, m_api.request<EmptyResponse>(AuthProfileAPI::deleteMe()));
+    co_await guarded(self, m_api.request<EmptyResponse>(AuthProfileAPI::deleteMeSpec()));
     // The account is gone either way; a new session meanwhile is not ours to clear.
     if (m_signedIn.sessionGeneration() != generation || !isCurrentUid(uid))
         co_return;

@@ -49,8 +49,8 @@ QCoro::Task<QList<Thread>> liveListWyrleThreads(const LiveFeedCollaborators &c, 
 {
     if (c.listWyrleThreads)
         co_return co_await c.listWyrleThreads(std::move(wyrleId), std::move(firebaseUserId), std::move(token));
-    APIRequestSpec spec = ThreadsAPI::listThreads(wyrleId, false);
-    QCoro::Task<QList<Thread>> listing = c.api.requestArray<Thread>(std::move(spec), firebaseUserId, token);
+    QCoro::Task<QList<Thread>> listing =
+        ThreadsAPI::listThreads(std::move(wyrleId), false, firebaseUserId, c.api, token);
     co_return co_await std::move(listing);
 }
 
@@ -216,9 +216,7 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
     const auto c = std::make_shared<const LiveCollaborators>(collaborators);
     Dependencies d;
     d.fetchChanges = [c](qint64 after, QString epoch, qint64 limit, QString account, CancellationToken token) {
-        APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-        return c->api.request<ChangesAPI::Response>(ChangesAPI::changes(after, epoch, limit), std::move(options),
-            std::move(token));
+        return ChangesAPI::fetchChanges(after, std::move(epoch), limit, std::move(account), c->api, std::move(token));
     };
     d.bootstrap = [c](CancellationToken token) { return liveBootstrap(c, std::move(token)); };
     d.latestBootstrapFeed = [c] { return c->workspace.latestChangeFeed(); };

@@ -152,7 +152,7 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivit
 QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::fetchActiveTurns(std::optional<QString> threadId,
     QString firebaseUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::activeTurns(threadId);
+    APIRequestSpec spec = TurnsAPI::activeTurnsSpec(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
     co_return co_await m_deps.api.request<TurnsAPI::ActiveTurnListResponse>(std::move(spec), std::move(options),
         std::move(token));
@@ -161,7 +161,7 @@ QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::fetchActiveTurns(std:
 QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(QString threadId,
     qint64 afterSequence, QString firebaseUserId, CancellationToken token)
 {
-    APIRequestSpec spec = ThreadsAPI::threadEvents(threadId, afterSequence);
+    APIRequestSpec spec = ThreadsAPI::threadEventsSpec(threadId, afterSequence);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
     co_return co_await m_deps.api.request<ThreadsAPI::ThreadEventListResponse>(std::move(spec), std::move(options),
         std::move(token));
@@ -170,7 +170,7 @@ QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(
 QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::fetchThreadActivity(QString threadId, qint64 afterId,
     QString firebaseUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::threadActivity(threadId, afterId);
+    APIRequestSpec spec = TurnsAPI::threadActivitySpec(threadId, afterId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserId);
     co_return co_await m_deps.api.request<TurnsAPI::ThreadActivityListResponse>(std::move(spec), std::move(options),
         std::move(token));
@@ -179,7 +179,7 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::fetchThreadActivi
 QCoro::Task<StartTurnResponse> ChatService::startTurn(TurnsAPI::StartTurnRequest request,
     std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::startTurn(idempotencyKey, traceId);
+    APIRequestSpec spec = TurnsAPI::startTurnSpec(idempotencyKey, traceId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     options.includesDetailError = true;
     co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
@@ -189,7 +189,7 @@ QCoro::Task<StartTurnResponse> ChatService::startTurn(TurnsAPI::StartTurnRequest
 QCoro::Task<StartTurnResponse> ChatService::startSteeredTurn(TurnsAPI::SteeredTurnRequest request,
     std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token)
 {
-    APIRequestSpec spec = TurnsAPI::startSteeredTurn(idempotencyKey, traceId);
+    APIRequestSpec spec = TurnsAPI::startSteeredTurnSpec(idempotencyKey, traceId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     co_return co_await m_deps.api.request<StartTurnResponse>(std::move(spec), request, std::move(options),
         std::move(token));
@@ -205,7 +205,7 @@ QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qin
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading messages for thread: ") + threadId);
-    APIRequestSpec spec = MessagesAPI::listMessages(threadId, limit, before,
+    APIRequestSpec spec = MessagesAPI::listMessagesSpec(threadId, limit, before,
         messageReadPolicy(APIDecodeMode::resilientArray));
     std::optional<QString> expectedUser = firebaseUserId;
     QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
@@ -223,7 +223,7 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadAllMessages(QString threadId, Q
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     requireSignedIn(firebaseUserId);
-    APIRequestSpec spec = MessagesAPI::listMessages(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
+    APIRequestSpec spec = MessagesAPI::listMessagesSpec(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
         messageReadPolicy(APIDecodeMode::strictArray));
     std::optional<QString> expectedUser = firebaseUserId;
     QList<ChatMessage> messages = co_await guarded(lifetime, m_deps.api.requestArray<ChatMessage>(std::move(spec),
@@ -242,7 +242,7 @@ QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString exp
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
-    APIRequestSpec spec = MessagesAPI::getMessage(messageId);
+    APIRequestSpec spec = MessagesAPI::getMessageSpec(messageId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     ChatMessage message = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec),
         std::move(options),
@@ -269,7 +269,7 @@ QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString 
     MessagesAPI::CreateMessageRequest body =
         MessagesAPI::CreateMessageRequest::userMessage(content, parentMessageId, fileAttachmentIds);
     body.clearWyrleDraft = wyrleDraftClear(threadId);
-    APIRequestSpec spec = MessagesAPI::createMessage(threadId);
+    APIRequestSpec spec = MessagesAPI::createMessageSpec(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(expectedUserId);
     ChatMessage posted = co_await guarded(lifetime, m_deps.api.request<ChatMessage>(std::move(spec), body,
         std::move(options),

@@ -66,8 +66,8 @@ QCoro::Task<void> sentKeyFingerprint(APIClient &client, QString keyBase64, QStri
     const AuthProfileAPI::RegisterKeyFingerprintRequest body{.fingerprint = std::move(fingerprint)};
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(uid));
     // The reply must decode, but nothing in it is read.
-    co_await client.request<AuthProfileAPI::KeyFingerprintResponse>(AuthProfileAPI::registerKeyFingerprint(keyBase64),
-        body, std::move(options), std::move(token));
+    co_await client.request<AuthProfileAPI::KeyFingerprintResponse>(
+        AuthProfileAPI::registerKeyFingerprintSpec(keyBase64), body, std::move(options), std::move(token));
 }
 
 } // namespace

@@ -204,12 +204,7 @@ QCoro::Task<PlaceState> PlaceStore::load(QString accountId, CancellationToken to
 
 QCoro::Task<PlaceState> PlaceStore::save(QString accountId, PlaceState change, CancellationToken token)
 {
-    const APIRequestSpec spec = PlaceAPI::update();
-    const PlaceAPI::Body body{std::move(change)};
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
-    const PlaceAPI::Response reply =
-        co_await m_deps.api.request<PlaceAPI::Response>(spec, body, std::move(options), std::move(token));
-    co_return PlaceState(reply.state);
+    return PlaceAPI::savePlace(std::move(accountId), std::move(change), m_deps.api, std::move(token));
 }
 
 } // namespace quorell

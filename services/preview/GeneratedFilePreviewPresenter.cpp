@@ -133,7 +133,7 @@ QCoro::Task<void> GeneratedFilePreviewPresenter::open(QString fileId, QString fi
     const Download download = m_deps.download;
     std::optional<QString> staged;
     try {
-        APIRequestSpec spec = UploadAPI::chatFileDownload(fileId);
+        APIRequestSpec spec = UploadAPI::chatFileDownloadSpec(fileId);
         const QString downloaded = co_await download(std::move(spec), token);
         if (!self) {
             previewRemoveQuietly(downloaded);

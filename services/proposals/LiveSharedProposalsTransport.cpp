@@ -16,91 +16,70 @@ QCoro::Task<QList<PendingSharedProposal>> LiveSharedProposalsTransport::pending(
 
 QCoro::Task<QList<SharedProposal>> LiveSharedProposalsTransport::list(QString wyrleId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::list(wyrleId);
-    co_return co_await m_client.requestArray<SharedProposal>(std::move(spec), std::move(account));
+    co_return co_await SharedProposalsAPI::list(std::move(wyrleId), std::move(account), m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::fetch(QString proposalId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::proposal(proposalId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), std::move(options));
+    co_return co_await SharedProposalsAPI::fetch(std::move(proposalId), std::move(account), m_client);
 }
 
 QCoro::Task<std::optional<SharedProposal>> LiveSharedProposalsTransport::fetchForThread(QString threadId,
     QString wyrleId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::proposalForThread(threadId, wyrleId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    SharedProposalsAPI::ProposalOrNone reply =
-        co_await m_client.request<SharedProposalsAPI::ProposalOrNone>(std::move(spec), std::move(options));
-    co_return std::move(reply.proposal);
+    co_return co_await SharedProposalsAPI::fetchForThread(std::move(threadId), std::move(wyrleId), std::move(account),
+        m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::create(QString wyrleId,
     SharedProposalsAPI::CreateRequest request, QString idempotencyKey, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::create(wyrleId, idempotencyKey);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), request, std::move(options));
+    co_return co_await SharedProposalsAPI::create(std::move(wyrleId), std::move(request), std::move(idempotencyKey),
+        std::move(account), m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::respond(QString proposalId,
     SharedProposalsAPI::RespondRequest request, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::respond(proposalId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), request, std::move(options));
+    co_return co_await SharedProposalsAPI::respond(std::move(proposalId), std::move(request), std::move(account),
+        m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::edit(QString proposalId,
     SharedProposalsAPI::EditRequest request, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::edit(proposalId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), request, std::move(options));
+    co_return co_await SharedProposalsAPI::edit(std::move(proposalId), std::move(request), std::move(account),
+        m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::chooseAgent(QString proposalId, QString assignmentId,
     QString agentId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::chooseAgent(proposalId, assignmentId);
-    SharedProposalsAPI::ChooseAgentRequest body;
-    body.agentId = std::move(agentId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), body, std::move(options));
+    co_return co_await SharedProposalsAPI::chooseAgent(std::move(proposalId), std::move(assignmentId),
+        std::move(agentId), std::move(account), m_client);
 }
 
 QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::startAgent(QString proposalId,
     QString assignmentId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::startAgent(proposalId, assignmentId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposalAgentStart>(std::move(spec), std::move(options));
+    co_return co_await SharedProposalsAPI::startAgent(std::move(proposalId), std::move(assignmentId),
+        std::move(account), m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::lock(QString proposalId, qint64 expectedVersion,
     QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::lock(proposalId);
-    SharedProposalsAPI::VersionRequest body;
-    body.expectedVersion = expectedVersion;
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), body, std::move(options));
+    co_return co_await SharedProposalsAPI::lock(std::move(proposalId), expectedVersion, std::move(account), m_client);
 }
 
 QCoro::Task<SharedProposal> LiveSharedProposalsTransport::withdraw(QString proposalId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::withdraw(proposalId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposal>(std::move(spec), std::move(options));
+    co_return co_await SharedProposalsAPI::withdraw(std::move(proposalId), std::move(account), m_client);
 }
 
 QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::discuss(QString proposalId, QString account)
 {
-    APIRequestSpec spec = SharedProposalsAPI::discuss(proposalId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(account));
-    co_return co_await m_client.request<SharedProposalAgentStart>(std::move(spec), std::move(options));
+    co_return co_await SharedProposalsAPI::discuss(std::move(proposalId), std::move(account), m_client);
 }
 
 } // namespace quorell

@@ -21,9 +21,8 @@ SlackDraftStore::Loader SlackDraftStore::apiLoader(APIClient &client)
 
 SlackDraftStore::Answerer SlackDraftStore::apiAnswerer(APIClient &client)
 {
-    return [&client](QString draftId, bool approve, QString accountId) -> QCoro::Task<SlackDraftResult> {
-        const APIRequestSpec spec = SlackDraftsAPI::slackDraftDecisionSpec(draftId, approve);
-        co_return co_await client.request<SlackDraftResult>(spec, APIClient::RequestOptions::boundTo(std::move(accountId)));
+    return [&client](QString draftId, bool approve, QString accountId) {
+        return SlackDraftsAPI::decideSlackDraft(std::move(draftId), approve, std::move(accountId), client);
     };
 }
 

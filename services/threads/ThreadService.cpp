@@ -29,7 +29,7 @@ ThreadService::ThreadListLoader threadListOverAPI(APIClient &api)
 {
     return [&api](QString wyrleId, bool includeArchived, QString firebaseUserId,
                CancellationToken token) -> QCoro::Task<QList<Thread>> {
-        co_return co_await api.requestArray<Thread>(ThreadsAPI::listThreads(wyrleId, includeArchived),
+        co_return co_await api.requestArray<Thread>(ThreadsAPI::listThreadsSpec(wyrleId, includeArchived),
             std::optional<QString>(std::move(firebaseUserId)), std::move(token));
     };
 }
@@ -102,7 +102,7 @@ QCoro::Task<Thread> ThreadService::createThread(std::optional<QString> title, QS
         .participantUserIds = participantUserIds.isEmpty() ? std::nullopt
                                                            : std::optional<QStringList>(participantUserIds)};
     const auto alive = lifetime();
-    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::createThread(wyrleId), body,
+    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::createThreadSpec(wyrleId), body,
         APIClient::RequestOptions::boundTo(uid), std::move(token)));
     invalidateThreadLists(wyrleId, uid);
     qCInfo(lcThreadService).noquote() << QStringLiteral("Created wyrle thread threadId=%1").arg(thread.id);
@@ -115,7 +115,7 @@ QCoro::Task<Thread> ThreadService::fetchThread(QString threadId, std::optional<Q
     CancellationToken token)
 {
     const QString uid = firebaseUserId ? *firebaseUserId : signedInUser();
-    co_return co_await m_deps.api.request<Thread>(ThreadsAPI::getThread(threadId),
+    co_return co_await m_deps.api.request<Thread>(ThreadsAPI::getThreadSpec(threadId),
         APIClient::RequestOptions::boundTo(uid), std::move(token));
 }
 
@@ -125,7 +125,7 @@ QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadCl
     const QString uid = signedInUser();
     const qint64 generation = m_deps.store.bootstrapGeneration();
     const auto alive = lifetime();
-    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::saveThreadClaude(threadId),
+    const Thread thread = co_await guarded(alive, m_deps.api.request<Thread>(ThreadsAPI::saveThreadClaudeSpec(threadId),
         settings,
         APIClient::RequestOptions::boundTo(uid), std::move(token)));
     publishThreadUpdate(thread, uid, generation);

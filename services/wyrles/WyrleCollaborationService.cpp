@@ -52,7 +52,7 @@ QCoro::Task<QList<WyrleMember>> WyrleCollaborationService::members(QString wyrle
     const QString uid = m_deps.signedIn.requireFirebaseUserID();
     // Named before the co_await: GCC 12 destroys a capturing lambda made inside it twice.
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
-        return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::members(wyrleId), uid,
+        return loadPeopleList<WyrleMember>(api, WyrleCollaborationAPI::membersSpec(wyrleId), uid,
             std::move(requestToken));
     };
     const auto fetched = co_await m_memberCache.value(peopleCacheKey(uid, wyrleId),
@@ -65,7 +65,7 @@ QCoro::Task<QList<WyrleInvite>> WyrleCollaborationService::invites(QString wyrle
 {
     const QString uid = m_deps.signedIn.requireFirebaseUserID();
     auto load = [&api = m_deps.api, uid, wyrleId](CancellationToken requestToken) {
-        return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::invites(wyrleId), uid,
+        return loadPeopleList<WyrleInvite>(api, WyrleCollaborationAPI::invitesSpec(wyrleId), uid,
             std::move(requestToken));
     };
     const auto fetched = co_await m_inviteCache.value(peopleCacheKey(uid, wyrleId),
@@ -80,7 +80,7 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
     if (address.isEmpty())
         throw WyrleCollaborationError(WyrleCollaborationError::Code::emptyEmailAddress);
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleCollaborationAPI::createInvite(wyrleId);
+    APIRequestSpec spec = WyrleCollaborationAPI::createInviteSpec(wyrleId);
     const WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
     APIClient::RequestOptions options;
     WyrleInvite created = co_await guarded(alive, m_deps.api.request<WyrleInvite>(std::move(spec), body,
@@ -95,7 +95,7 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
 QCoro::Task<void> WyrleCollaborationService::revokeInvite(QString wyrleId, QString inviteId, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleCollaborationAPI::revokeInvite(wyrleId, inviteId);
+    APIRequestSpec spec = WyrleCollaborationAPI::revokeInviteSpec(wyrleId, inviteId);
     APIClient::RequestOptions options;
     co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token)));
     m_inviteCache.invalidateAll();

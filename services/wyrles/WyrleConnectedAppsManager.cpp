@@ -20,7 +20,7 @@ QCoro::Task<void> WyrleConnectedAppsManager::saveApp(QString wyrleId, QString pr
     CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleConnectedAppsAPI::bindApp(wyrleId, provider);
+    APIRequestSpec spec = WyrleConnectedAppsAPI::bindAppSpec(wyrleId, provider);
     APIClient::RequestOptions anyUser;
     co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), choice, std::move(anyUser),
         std::move(token)));
@@ -30,7 +30,7 @@ QCoro::Task<void> WyrleConnectedAppsManager::saveApp(QString wyrleId, QString pr
 QCoro::Task<void> WyrleConnectedAppsManager::removeApp(QString wyrleId, QString provider, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrleConnectedAppsAPI::unbindApp(wyrleId, provider);
+    APIRequestSpec spec = WyrleConnectedAppsAPI::unbindAppSpec(wyrleId, provider);
     APIClient::RequestOptions anyUser;
     co_await guarded(alive, m_deps.api.request<EmptyResponse>(std::move(spec), std::move(anyUser), std::move(token)));
     m_deps.notifications.post(WyrleConnectedAppsDidChange{.wyrleId = wyrleId});

@@ -62,7 +62,7 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
     CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    APIRequestSpec spec = WyrlesAPI::deleteWyrle(wyrleId);
+    APIRequestSpec spec = WyrlesAPI::deleteWyrleSpec(wyrleId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(context.firebaseUserID);
     options.shouldProceed = [this, alive, context]() -> QCoro::Task<bool> {
         co_return !alive.expired() && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);

@@ -320,7 +320,7 @@ TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
     // An endpoint that takes the key when it can be had carries the verified one.
     APIClient::RequestOptions boundToUser;
     boundToUser.expectedUserID = uid;
-    const User me = test::runTask(root->api().request<User>(AuthProfileAPI::getMe(), boundToUser));
+    const User me = test::runTask(root->api().request<User>(AuthProfileAPI::getMeSpec(), boundToUser));
     EXPECT_EQ(me.id, fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
     const fake::Request sent = backend.requests("GET", "/api/v1/auth/me").last();
     EXPECT_EQ(sent.header("Authorization"), "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());

@@ -64,17 +64,14 @@ QCoro::Task<std::optional<QString>> chatLiveThreadSummary(ThreadService &threads
 QCoro::Task<TurnsAPI::SteeringResponse> chatLiveSteerRun(APIClient &api, QString agentRunId, QString message,
     QString clientMessageId)
 {
-    APIRequestSpec spec = TurnsAPI::steerAgentRun(agentRunId);
-    const QJsonObject body = TurnsAPI::steerBody(message, clientMessageId);
-    co_return co_await api.requestJSONObject<TurnsAPI::SteeringResponse>(std::move(spec), body);
+    co_return co_await TurnsAPI::steerAgentRun(std::move(agentRunId), std::move(message), std::move(clientMessageId),
+        api);
 }
 
 QCoro::Task<TurnsAPI::LateMessageResponse> chatLiveLateMessage(APIClient &api, QString threadId,
     QString firebaseUserID)
 {
-    APIRequestSpec spec = TurnsAPI::lateMessage(threadId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
-    co_return co_await api.request<TurnsAPI::LateMessageResponse>(std::move(spec), std::move(options));
+    co_return co_await TurnsAPI::fetchLateMessage(std::move(threadId), std::move(firebaseUserID), api);
 }
 
 // A turn for a message the server holds: no text of its own, and an
@@ -89,7 +86,7 @@ QCoro::Task<void> chatLiveStartLateMessage(APIClient &api, ChatStreamingManager 
     request.requestMessageId = requestMessageId;
     std::optional<QString> clientMessageId;
     clientMessageId = QStringLiteral("openclaw-late-") + requestMessageId;
-    APIRequestSpec spec = TurnsAPI::startTurn(clientMessageId, QUuid::createUuid());
+    APIRequestSpec spec = TurnsAPI::startTurnSpec(clientMessageId, QUuid::createUuid());
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(firebaseUserID);
     const StartTurnResponse started =
         co_await api.request<StartTurnResponse>(std::move(spec), request, std::move(options));

@@ -10,8 +10,7 @@ namespace {
 
 QCoro::Task<QByteArray> messageMediaFileBytes(APIClient &client, QString fileId, CancellationToken token)
 {
-    APIRequestSpec spec = UploadAPI::chatFileDownload(fileId);
-    co_return co_await client.requestData(std::move(spec), std::nullopt, token);
+    co_return co_await UploadAPI::downloadChatFile(std::move(fileId), client, token);
 }
 
 } // namespace

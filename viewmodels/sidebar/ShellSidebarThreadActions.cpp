@@ -166,9 +166,7 @@ QCoro::Task<Thread> ShellSidebarThreadActions::sendUpdate(Start start, std::opti
     ThreadsAPI::UpdateThreadRequest body;
     body.title = std::move(title);
     body.isArchived = archived;
-    APIRequestSpec spec = ThreadsAPI::updateThread(start.thread.id);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(userId);
-    const Thread updated = co_await api.request<Thread>(std::move(spec), body, std::move(options), token);
+    const Thread updated = co_await ThreadsAPI::updateThread(start.thread.id, std::move(body), userId, api, token);
     // The request ends with the sidebar (its task's token), so the service is still there.
     threads.publishThreadUpdate(updated, *userId, generation);
     co_return updated;

@@ -86,9 +86,7 @@ QCoro::Task<void> FirstConnectionReadyModel::checkConnection(bool refresh, Cance
     }
     State result = State::checkFailed();
     try {
-        const APIRequestSpec spec = RolesAPI::readPersonalOmbrySpec();
-        const APIClient::RequestOptions options;
-        const Role ombry = co_await api.request<Role>(spec, options, token);
+        const Role ombry = co_await RolesAPI::fetchPersonalOmbry(api, token);
         result = stateFor(ombry);
     } catch (...) {
         // Any failure, our own cancellation included, is a failed check.

@@ -19,10 +19,8 @@ QCoro::Task<QList<ThreadSearchResult>> searchThreadsOnBackend(QString text, std:
     body.query = std::move(text);
     body.wyrleId = *wyrleId;
     body.includeArchived = includeArchived;
-    APIRequestSpec spec = ThreadsAPI::searchThreads();
-    APIClient::RequestOptions options;
-    const ThreadsAPI::SearchThreadsResponse response = co_await client.request<ThreadsAPI::SearchThreadsResponse>(
-        std::move(spec), body, std::move(options), std::move(token));
+    const ThreadsAPI::SearchThreadsResponse response =
+        co_await ThreadsAPI::searchThreads(std::move(body), client, std::move(token));
     co_return QList<ThreadSearchResult>(response.results);
 }
 

@@ -19,35 +19,9 @@ namespace {
 QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connectedAccountId, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = WyrleConnectedAppsAPI::notionPages(wyrleId, connectedAccountId, QString());
+    APIRequestSpec spec = WyrleConnectedAppsAPI::notionPagesSpec(wyrleId, connectedAccountId, QString());
     APIClient::RequestOptions options;
     co_return co_await client.request<NotionPageList>(std::move(spec), std::move(options), std::move(token));
-}
-
-QCoro::Task<AssetsAPI::AppSendResult> appSendToApp(QString assetId, AssetsAPI::AppSendRequest request,
-    QUuid idempotencyKey, QString accountUserID, APIClient &client, CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::appSend(assetId, idempotencyKey);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<AssetsAPI::AppSendResult>(std::move(spec), request, std::move(options),
-        std::move(token));
-}
-
-QCoro::Task<AssetsAPI::SlackDraftAnswer> appSendSlackDraft(QString assetId, AssetsAPI::SlackDraftRequest request,
-    QUuid idempotencyKey, QString accountUserID, APIClient &client, CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::slackDraft(assetId, idempotencyKey);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<AssetsAPI::SlackDraftAnswer>(std::move(spec), request, std::move(options),
-        std::move(token));
-}
-
-QCoro::Task<SlackDraftResult> appSendSlackApproval(QString draftId, QString accountUserID, APIClient &client,
-    CancellationToken token)
-{
-    APIRequestSpec spec = SlackDraftsAPI::slackDraftDecisionSpec(draftId, true);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<SlackDraftResult>(std::move(spec), std::move(options), std::move(token));
 }
 
 } // namespace
@@ -67,18 +41,19 @@ AssetAppSendCoordinator::Dependencies AssetAppSendCoordinator::live(APIClient &c
         .send =
             [&client](QString assetId, AssetsAPI::AppSendRequest request, QUuid key, QString accountUserID,
                 CancellationToken token) {
-                return appSendToApp(std::move(assetId), std::move(request), key, std::move(accountUserID), client,
-                    std::move(token));
+                return AssetsAPI::sendToApp(std::move(assetId), std::move(request), key, std::move(accountUserID),
+                    client, std::move(token));
             },
         .createSlackDraft =
             [&client](QString assetId, AssetsAPI::SlackDraftRequest request, QUuid key, QString accountUserID,
                 CancellationToken token) {
-                return appSendSlackDraft(std::move(assetId), std::move(request), key, std::move(accountUserID),
-                    client, std::move(token));
+                return AssetsAPI::createSlackDraft(std::move(assetId), std::move(request), key,
+                    std::move(accountUserID), client, std::move(token));
             },
         .approveSlackDraft =
             [&client](QString draftId, QString accountUserID, CancellationToken token) {
-                return appSendSlackApproval(std::move(draftId), std::move(accountUserID), client, std::move(token));
+                return SlackDraftsAPI::decideSlackDraft(std::move(draftId), true, std::move(accountUserID), client,
+                    std::move(token));
             },
         .notifications = notifications,
     };

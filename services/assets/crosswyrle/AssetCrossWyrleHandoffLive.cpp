@@ -17,26 +17,6 @@ namespace quorell {
 
 namespace {
 
-using CrossWyrleTransfer = AssetsAPI::AssetTransfer;
-
-QCoro::Task<CrossWyrleTransfer> preparedCrossWyrleTransfer(QString sourceAssetId,
-    AssetsAPI::CrossWyrleHandoffRequest request, QUuid idempotencyKey, QString accountUserID, APIClient &client,
-    CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::crossWyrleHandoff(sourceAssetId, idempotencyKey);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), request, std::move(options),
-        std::move(token));
-}
-
-QCoro::Task<QByteArray> crossWyrleSourceCiphertext(QString transferId, QString sourceFileId, QString accountUserID,
-    APIClient &client, CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::transferSourceFile(transferId, sourceFileId);
-    std::optional<QString> expectedUserID = std::move(accountUserID);
-    co_return co_await client.requestData(std::move(spec), std::move(expectedUserID), std::move(token));
-}
-
 QCoro::Task<void> uploadedCrossWyrleFile(QString transferId, QString targetFileId, QByteArray sealed,
     QString accountUserID, APIClient &client, CancellationToken token)
 {
@@ -47,30 +27,8 @@ QCoro::Task<void> uploadedCrossWyrleFile(QString transferId, QString targetFileI
     };
     QFuture<QString> digestFuture = runInBackground(std::move(digesting));
     const QString digest = co_await digestFuture;
-    APIRequestSpec spec = AssetsAPI::transferFileUpload(transferId, targetFileId, digest);
-    std::optional<QString> expectedUserID = std::move(accountUserID);
-    // The reply must decode; nothing in it is read.
-    co_await client.uploadMultipart<AssetsAPI::TransferUpload>(std::move(spec), {}, QStringLiteral("file"),
-        QStringLiteral("sealed.bin"), QStringLiteral("application/octet-stream"), std::move(sealed),
-        std::move(expectedUserID), std::move(token));
-}
-
-QCoro::Task<CrossWyrleTransfer> finalizedCrossWyrleTransfer(QString transferId,
-    AssetsAPI::TransferFinalizeRequest request, QUuid traceId, QString accountUserID, APIClient &client,
-    CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::transferFinalization(transferId, traceId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), request, std::move(options),
-        std::move(token));
-}
-
-QCoro::Task<CrossWyrleTransfer> cancelledCrossWyrleTransfer(QString transferId, QString accountUserID,
-    APIClient &client, CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::transferCancellation(transferId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<CrossWyrleTransfer>(std::move(spec), std::move(options), std::move(token));
+    co_await AssetsAPI::uploadTransferFile(std::move(transferId), std::move(targetFileId), std::move(sealed), digest,
+        std::move(accountUserID), client, std::move(token));
 }
 
 // The account key of accountUserID, checked against the backend's
@@ -108,13 +66,13 @@ AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinato
     dependencies.loadThreads = std::move(destinations.loadThreads);
     dependencies.prepare = [&client](QString sourceAssetId, AssetsAPI::CrossWyrleHandoffRequest request,
                                QUuid idempotencyKey, QString accountUserID, CancellationToken token) {
-        return preparedCrossWyrleTransfer(std::move(sourceAssetId), std::move(request), idempotencyKey,
+        return AssetsAPI::startCrossWyrleHandoff(std::move(sourceAssetId), std::move(request), idempotencyKey,
             std::move(accountUserID), client, std::move(token));
     };
     dependencies.downloadSourceFile = [&client](QString transferId, QString sourceFileId, QString accountUserID,
                                           CancellationToken token) {
-        return crossWyrleSourceCiphertext(std::move(transferId), std::move(sourceFileId), std::move(accountUserID),
-            client, std::move(token));
+        return AssetsAPI::downloadTransferSourceFile(std::move(transferId), std::move(sourceFileId),
+            std::move(accountUserID), client, std::move(token));
     };
     dependencies.upload = [&client](QString transferId, QString targetFileId, QByteArray sealed,
                               QString accountUserID, CancellationToken token) {
@@ -123,12 +81,11 @@ AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinato
     };
     dependencies.finalize = [&client](QString transferId, AssetsAPI::TransferFinalizeRequest request, QUuid traceId,
                                 QString accountUserID, CancellationToken token) {
-        return finalizedCrossWyrleTransfer(std::move(transferId), std::move(request), traceId,
+        return AssetsAPI::finalizeTransfer(std::move(transferId), std::move(request), traceId,
             std::move(accountUserID), client, std::move(token));
     };
     dependencies.cancel = [&client](QString transferId, QString accountUserID, CancellationToken token) {
-        return cancelledCrossWyrleTransfer(std::move(transferId), std::move(accountUserID), client,
-            std::move(token));
+        return AssetsAPI::cancelTransfer(std::move(transferId), std::move(accountUserID), client, std::move(token));
     };
     dependencies.userKey = [&encryption](QString accountUserID, CancellationToken token) {
         return crossWyrleAccountKey(std::move(accountUserID), encryption, std::move(token));

@@ -86,7 +86,7 @@ public:
         VisibleRolesForCurrentUser visibleRolesForCurrentUser;
 
         // The shared loads and UUIDs, the fan-out through the account's
-        // client (AssetsAPI::fanoutStart, bound to the account), the pending
+        // client (AssetsAPI::startFanout, bound to the account), the pending
         // operations in the user defaults and the signed-in account.
         static Dependencies live(APIClient &client, const SignedInAccount &signedIn, UserDefaults &defaults,
             std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);

@@ -60,9 +60,9 @@ namespace {
 QCoro::Task<QList<Thread>> wyrleDiscussionCandidates(QString wyrleId, QString accountUserID, APIClient &client,
     CancellationToken token)
 {
-    APIRequestSpec spec = ThreadsAPI::listThreads(wyrleId, false);
     std::optional<QString> expectedUserID = std::move(accountUserID);
-    co_return co_await client.requestArray<Thread>(std::move(spec), std::move(expectedUserID), std::move(token));
+    co_return co_await ThreadsAPI::listThreads(std::move(wyrleId), false, std::move(expectedUserID), client,
+        std::move(token));
 }
 
 } // namespace

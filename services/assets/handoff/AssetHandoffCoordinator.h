@@ -96,7 +96,7 @@ public:
 
     // Over the account's client and the signed-in account, which outlive the
     // coordinator: the shared loads, "POST /wyrles/{id}/threads" for a new
-    // discussion and LiveAssetHandoffRequesting for the send. The readiness
+    // discussion and AssetsAPI::sendToAgent for the send. The readiness
     // reading and the role visibility are the caller's.
     static Dependencies live(APIClient &client, const SignedInAccount &signedIn,
         std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);

@@ -2,7 +2,6 @@
 
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIClient.h"
-#include "api/client/EmptyResponse.h"
 #include "base/notify/NotificationBus.h"
 #include "base/time/Clock.h"
 #include "services/assets/sharing/AssetExternalSharesDidChange.h"
@@ -10,7 +9,6 @@
 #include "services/auth/SignedInAccount.h"
 #include "services/encryption/crypto/SecretWipe.h"
 
-#include <QtCore/QMap>
 #include <QtCore/QScopeGuard>
 
 namespace quorell {
@@ -23,31 +21,9 @@ QCoro::Task<AssetsAPI::ExternalShareDraft> sentShareCreation(QString assetId,
 {
     // This copy of the grant secret goes with the call; the preparation keeps its own.
     const auto wipeSecretCopy = qScopeGuard([&request] { wipeSecret(request.grantSecret); });
-    APIRequestSpec spec = AssetsAPI::shareCreation(assetId, idempotencyKey);
+    APIRequestSpec spec = AssetsAPI::shareCreationSpec(assetId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
     co_return co_await client.request<AssetsAPI::ExternalShareDraft>(std::move(spec), request, std::move(options),
-        std::move(token));
-}
-
-QCoro::Task<void> sentSealedFile(QString shareId, QString shareFileId, QByteArray sealed, QString accountUserID,
-    APIClient &client, CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::shareFileUpload(shareId, shareFileId);
-    const QMap<QString, QString> noFields;
-    const QString field = QStringLiteral("file");
-    const QString fileName = QStringLiteral("sealed.bin");
-    const QString mimeType = QStringLiteral("application/octet-stream");
-    std::optional<QString> expectedUserID = std::move(accountUserID);
-    co_await client.uploadMultipart<EmptyResponse>(std::move(spec), noFields, field, fileName, mimeType,
-        std::move(sealed), std::move(expectedUserID), std::move(token));
-}
-
-QCoro::Task<AssetsAPI::ExternalShareActivation> sentShareActivation(QString shareId, QString accountUserID,
-    APIClient &client, CancellationToken token)
-{
-    APIRequestSpec spec = AssetsAPI::shareActivation(shareId);
-    APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountUserID));
-    co_return co_await client.request<AssetsAPI::ExternalShareActivation>(std::move(spec), std::move(options),
         std::move(token));
 }
 
@@ -70,12 +46,12 @@ AssetShareCoordinator::Dependencies AssetShareCoordinator::live(APIClient &clien
         .upload =
             [&client](QString shareId, QString shareFileId, QByteArray sealed, QString accountUserID,
                 CancellationToken token) {
-                return sentSealedFile(std::move(shareId), std::move(shareFileId), std::move(sealed),
+                return AssetsAPI::uploadShareFile(std::move(shareId), std::move(shareFileId), std::move(sealed),
                     std::move(accountUserID), client, std::move(token));
             },
         .activate =
             [&client](QString shareId, QString accountUserID, CancellationToken token) {
-                return sentShareActivation(std::move(shareId), std::move(accountUserID), client, std::move(token));
+                return AssetsAPI::activateShare(std::move(shareId), std::move(accountUserID), client, std::move(token));
             },
         .now = [&clock] { return clock.now(); },
         .sharesDidChange = [&bus](const QString &assetId) { bus.post(AssetExternalSharesDidChange{.assetId = assetId}); },

@@ -14,7 +14,7 @@ TEST(ActivityAPI, RequestBuilders)
     EXPECT_EQ(activity.policy, (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}));
     EXPECT_FALSE(activity.headers.has_value());
 
-    const APIRequestSpec read = ActivityAPI::markThreadRead(QStringLiteral("t/1"));
+    const APIRequestSpec read = ActivityAPI::markThreadReadSpec(QStringLiteral("t/1"));
     EXPECT_EQ(read.path, QStringLiteral("/threads/t%2F1/read"));
     EXPECT_EQ(read.method, HTTPMethod::post);
     EXPECT_EQ(read.policy, (EndpointPolicy{.requiresAuth = true}));
@@ -38,7 +38,8 @@ TEST_F(ActivityAPIWire, FetchesTheSummaryForItsAccountOnly)
 TEST_F(ActivityAPIWire, MarkThreadReadTakesAnyJSONButNotAnEmptyBody)
 {
     const auto markRead = [this] {
-        return client->request<ActivityAPI::MarkThreadReadResponse>(ActivityAPI::markThreadRead(QStringLiteral("t/1")));
+        return client->request<ActivityAPI::MarkThreadReadResponse>(
+            ActivityAPI::markThreadReadSpec(QStringLiteral("t/1")));
     };
     backend.on("POST", "/api/v1/threads/{id}/read")
         .once(fake::Reply::json(QJsonObject()))

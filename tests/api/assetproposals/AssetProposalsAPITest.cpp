@@ -7,6 +7,7 @@
 #include "api/client/APIError.h"
 #include "models/assets/AssetProposal.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -37,41 +38,28 @@ using AssetProposalsAPIWire = APIClientFixture;
 TEST(AssetProposalsAPI, EachCallHasItsPathMethodAndPolicy)
 {
     const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
-    const struct
-    {
-        APIRequestSpec spec;
-        const char *path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
+    expectSpecCases({
         {AssetProposalsAPI::fetchProposalSpec(u8("0f8e2c1a-4b6d-4e3f-9a7b-1c2d3e4f5a6b")),
-            "/asset-proposals/0f8e2c1a-4b6d-4e3f-9a7b-1c2d3e4f5a6b", HTTPMethod::get, APIDecodeMode::strict},
+            "/asset-proposals/0f8e2c1a-4b6d-4e3f-9a7b-1c2d3e4f5a6b", HTTPMethod::get, policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::fetchProposalSpec(u8("a/b?c#d e%f")), "/asset-proposals/a%2Fb%3Fc%23d%20e%25f",
-            HTTPMethod::get, APIDecodeMode::strict},
+            HTTPMethod::get, policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::fetchProposalSpec(u8("x-._~y")), "/asset-proposals/x-._~y", HTTPMethod::get,
-            APIDecodeMode::strict},
+            policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::fetchProposalSpec(u8("caf\u00E9")), "/asset-proposals/caf\u00E9", HTTPMethod::get,
-            APIDecodeMode::strict},
+            policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::listProposalsSpec(u8("w 1")), "/wyrles/w%201/asset-proposals", HTTPMethod::get,
-            APIDecodeMode::strictArray},
+            policy(APIDecodeMode::strictArray)},
         {AssetProposalsAPI::listProposalThreadsSpec(u8("w/1")), "/wyrles/w%2F1/asset-proposal-threads",
-            HTTPMethod::get, APIDecodeMode::strictArray},
+            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
         {AssetProposalsAPI::approveSpec(u8("p 1")), "/asset-proposals/p%201/approve", HTTPMethod::post,
-            APIDecodeMode::strict},
+            policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::addVersionSpec(u8("p1")), "/asset-proposals/p1/versions", HTTPMethod::post,
-            APIDecodeMode::strict},
+            policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::withdrawSpec(u8("p1")), "/asset-proposals/p1/withdraw", HTTPMethod::post,
-            APIDecodeMode::strict},
+            policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::deleteProposalSpec(u8("p1")), "/asset-proposals/p1", HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(c.spec.path, u8(c.path));
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, policy(c.mode)) << "ID token, never the account key";
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+            policy(APIDecodeMode::allowEmptyBody)},
+    });
 
     const APIRequestSpec propose = AssetProposalsAPI::proposeInThreadSpec(u8("a 1"), u8("9F0C-Key"));
     EXPECT_EQ(propose.path, u8("/assets/a%201/actions/propose-in-thread"));
@@ -168,4 +156,21 @@ TEST_F(AssetProposalsAPIWire, OnlyTheDeleteTakesAnEmptyReply)
     ASSERT_TRUE(missing);
     ASSERT_NE(missing->caseAs<apierror::HTTPError>(), nullptr);
     EXPECT_EQ(missing->caseAs<apierror::HTTPError>()->statusCode, 404);
+}
+
+TEST_F(AssetProposalsAPIWire, ACancelledCallEndsBeforeAnythingIsSent)
+{
+    CancellationSource cancel;
+    cancel.cancel();
+    const std::optional<QString> uid = u8("uid-1");
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::fetchProposal(u8("p1"), *client, cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::listProposals(u8("w1"), *client, cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::listProposalThreads(u8("w1"), *client, cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::proposeInThread(u8("a1"), u8("t1"), u8("k"), uid, *client,
+        cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::approve(u8("p1"), 2, uid, *client, cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::addVersion(u8("p1"), u8("a2"), 2, uid, *client, cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::withdraw(u8("p1"), uid, *client, cancel.token())));
+    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::deleteProposal(u8("p1"), uid, *client, cancel.token())));
+    EXPECT_TRUE(backend.requests().isEmpty());
 }

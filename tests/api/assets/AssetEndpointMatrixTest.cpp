@@ -3,11 +3,9 @@
 // caller sends; then each row sent once, checked as the backend received it.
 
 #include "api/assetproposals/AssetProposalsAPI.h"
-#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/assets/AssetHandoffRecords.h"
-#include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetReconciliationAPI.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetLargeFileUpload.h"
@@ -80,21 +78,21 @@ QList<MatrixRow> assetLibraryRows()
     AssetListFilter approved;
     approved.status = AssetStatus::approved;
     QList<MatrixRow> rows{
-        {u8("wyrleAssetList"), AssetsAPI::wyrleAssetList(matrixId, approved), HTTPMethod::get,
+        {u8("wyrleAssetList"), AssetsAPI::wyrleAssetListSpec(matrixId, approved), HTTPMethod::get,
             QStringLiteral("/wyrles/") + matrixIdPath + QStringLiteral("/assets?status=approved"), MatrixKey::sent,
             APIDecodeMode::strictArray, {}, MatrixBody::none},
-        {u8("wyrleAssetList, no pairs"), AssetsAPI::wyrleAssetList(matrixId, {}), HTTPMethod::get,
+        {u8("wyrleAssetList, no pairs"), AssetsAPI::wyrleAssetListSpec(matrixId, {}), HTTPMethod::get,
             QStringLiteral("/wyrles/") + matrixIdPath + QStringLiteral("/assets"), MatrixKey::sent,
             APIDecodeMode::strictArray, {}, MatrixBody::none},
-        {u8("assetCreation"), AssetsAPI::assetCreation(matrixId), HTTPMethod::post,
+        {u8("assetCreation"), AssetsAPI::assetCreationSpec(matrixId), HTTPMethod::post,
             QStringLiteral("/wyrles/") + matrixIdPath + QStringLiteral("/assets"), MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::json},
-        {u8("assetFileList"), AssetsAPI::assetFileList(matrixId), HTTPMethod::get,
+        {u8("assetFileList"), AssetsAPI::assetFileListSpec(matrixId), HTTPMethod::get,
             matrixAssetPath(QStringLiteral("/files")), MatrixKey::sent, APIDecodeMode::strictArray, {},
             MatrixBody::none},
-        {u8("assetDownload"), AssetsAPI::assetDownload(matrixId, std::nullopt), HTTPMethod::get,
+        {u8("assetDownload"), AssetsAPI::assetDownloadSpec(matrixId, std::nullopt), HTTPMethod::get,
             matrixAssetPath(QStringLiteral("/download")), MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("assetDownload, a file"), AssetsAPI::assetDownload(matrixId, QStringLiteral("f&1")), HTTPMethod::get,
+        {u8("assetDownload, a file"), AssetsAPI::assetDownloadSpec(matrixId, QStringLiteral("f&1")), HTTPMethod::get,
             matrixAssetPath(QStringLiteral("/download?file_id=f%261")), MatrixKey::sent, APIDecodeMode::strict, {},
             MatrixBody::none},
     };
@@ -102,8 +100,8 @@ QList<MatrixRow> assetLibraryRows()
         {MatrixKind::approve, "approve"}, {MatrixKind::sendBack, "reopen"}, {MatrixKind::archive, "archive"},
         {MatrixKind::unarchive, "unarchive"}};
     for (const auto &[kind, verb] : transitions) {
-        rows.append({u8("statusAction ") + QLatin1String(verb),
-            AssetsAPI::statusAction(AssetAction::of(kind), matrixId).value_or(APIRequestSpec{}), HTTPMethod::post,
+        rows.append({u8("statusActionSpec ") + QLatin1String(verb),
+            AssetsAPI::statusActionSpec(AssetAction::of(kind), matrixId).value_or(APIRequestSpec{}), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/") + QLatin1String(verb)), MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::none});
     }
@@ -116,16 +114,17 @@ QList<MatrixRow> assetUploadSessionRows()
     const QByteArray chunkDigest = "00ff" + QByteArray(60, 'a');
     return {
         // The caller's key text goes unchanged, unlike the UUID keys.
-        {u8("uploadSessionCreation"), AssetsAPI::uploadSessionCreation(matrixId, QStringLiteral("Key-Upper-1")),
+        {u8("uploadSessionCreation"), AssetsAPI::uploadSessionCreationSpec(matrixId, QStringLiteral("Key-Upper-1")),
             HTTPMethod::post, matrixAssetPath(QStringLiteral("/files/upload-sessions")), MatrixKey::required,
             APIDecodeMode::strict, {{"Idempotency-Key", "Key-Upper-1"}}, MatrixBody::json},
         {u8("uploadSessionChunk"),
-            AssetsAPI::uploadSessionChunk(matrixId, matrixOtherId, 12, QString::fromLatin1(chunkDigest)),
+            AssetsAPI::uploadSessionChunkSpec(matrixId, matrixOtherId, 12, QString::fromLatin1(chunkDigest)),
             HTTPMethod::put, session + QStringLiteral("/chunks/12"), MatrixKey::required, APIDecodeMode::strict,
             {{"X-Chunk-SHA256", chunkDigest}}, MatrixBody::octetStream},
-        {u8("uploadSessionCompletion"), AssetsAPI::uploadSessionCompletion(matrixId, matrixOtherId), HTTPMethod::post,
+        {u8("uploadSessionCompletion"), AssetsAPI::uploadSessionCompletionSpec(matrixId, matrixOtherId),
+            HTTPMethod::post,
             session + QStringLiteral("/complete"), MatrixKey::required, APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("uploadSessionAbort"), AssetsAPI::uploadSessionAbort(matrixId, matrixOtherId), HTTPMethod::post,
+        {u8("uploadSessionAbort"), AssetsAPI::uploadSessionAbortSpec(matrixId, matrixOtherId), HTTPMethod::post,
             session + QStringLiteral("/abort"), MatrixKey::sent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none},
         {u8("abortUploadSession"), std::nullopt, HTTPMethod::post, session + QStringLiteral("/abort"),
             MatrixKey::sent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none,
@@ -141,33 +140,33 @@ QList<MatrixRow> assetHandoffRows()
     const MatrixHeaders both{{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}};
     const QString transfer = QStringLiteral("/asset-transfers/") + matrixIdPath;
     return {
-        {u8("agentSend"), AssetsAPI::agentSend(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
+        {u8("agentSend"), AssetsAPI::agentSendSpec(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,
             both, MatrixBody::json},
-        {u8("fanoutStart"), AssetsAPI::fanoutStart(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
+        {u8("fanoutStart"), AssetsAPI::fanoutStartSpec(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/fan-out")), MatrixKey::required, APIDecodeMode::strict, both,
             MatrixBody::json},
-        {u8("fanoutStatus"), AssetsAPI::fanoutStatus(matrixId), HTTPMethod::get,
+        {u8("fanoutStatus"), AssetsAPI::fanoutStatusSpec(matrixId), HTTPMethod::get,
             QStringLiteral("/asset-fanouts/") + matrixIdPath, MatrixKey::sent, APIDecodeMode::strict, {},
             MatrixBody::none},
-        {u8("fanoutCancellation"), AssetsAPI::fanoutCancellation(matrixId), HTTPMethod::post,
+        {u8("fanoutCancellation"), AssetsAPI::fanoutCancellationSpec(matrixId), HTTPMethod::post,
             QStringLiteral("/asset-fanouts/") + matrixIdPath + QStringLiteral("/cancel"), MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("crossWyrleHandoff"), AssetsAPI::crossWyrleHandoff(matrixId, matrixKeyUuid), HTTPMethod::post,
+        {u8("crossWyrleHandoff"), AssetsAPI::crossWyrleHandoffSpec(matrixId, matrixKeyUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/cross-wyrle-handoff")), MatrixKey::notSent,
             APIDecodeMode::strict, {{"Idempotency-Key", matrixKeyText}}, MatrixBody::json},
-        {u8("transferSourceFile"), AssetsAPI::transferSourceFile(matrixId, matrixOtherId), HTTPMethod::get,
+        {u8("transferSourceFile"), AssetsAPI::transferSourceFileSpec(matrixId, matrixOtherId), HTTPMethod::get,
             transfer + QStringLiteral("/source-files/") + matrixOtherIdPath, MatrixKey::notSent,
             APIDecodeMode::strict, {}, MatrixBody::none},
         // The digest goes exactly as given, upper-case letters too.
         {u8("transferFileUpload"),
-            AssetsAPI::transferFileUpload(matrixId, matrixOtherId, QString::fromLatin1(matrixDigest)),
+            AssetsAPI::transferFileUploadSpec(matrixId, matrixOtherId, QString::fromLatin1(matrixDigest)),
             HTTPMethod::post, transfer + QStringLiteral("/files/") + matrixOtherIdPath, MatrixKey::notSent,
             APIDecodeMode::strict, {{"X-Quorell-Ciphertext-SHA256", matrixDigest}}, MatrixBody::multipart},
-        {u8("transferFinalization"), AssetsAPI::transferFinalization(matrixId, matrixTraceUuid), HTTPMethod::post,
+        {u8("transferFinalization"), AssetsAPI::transferFinalizationSpec(matrixId, matrixTraceUuid), HTTPMethod::post,
             transfer + QStringLiteral("/finalize"), MatrixKey::required, APIDecodeMode::strict,
             {{"X-Quorell-Trace-ID", matrixTraceText}}, MatrixBody::json},
-        {u8("transferCancellation"), AssetsAPI::transferCancellation(matrixId), HTTPMethod::post,
+        {u8("transferCancellation"), AssetsAPI::transferCancellationSpec(matrixId), HTTPMethod::post,
             transfer + QStringLiteral("/cancel"), MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::none},
     };
 }
@@ -177,23 +176,23 @@ QList<MatrixRow> assetShareRows()
     const QString share = QStringLiteral("/external-shares/") + matrixIdPath;
     const MatrixHeaders idempotent{{"Idempotency-Key", matrixKeyText}};
     return {
-        {u8("shareCreation"), AssetsAPI::shareCreation(matrixId, matrixKeyUuid), HTTPMethod::post,
+        {u8("shareCreation"), AssetsAPI::shareCreationSpec(matrixId, matrixKeyUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/external-shares")), MatrixKey::notSent, APIDecodeMode::strict,
             idempotent, MatrixBody::json},
-        {u8("shareFileUpload"), AssetsAPI::shareFileUpload(matrixId, matrixOtherId), HTTPMethod::post,
+        {u8("shareFileUpload"), AssetsAPI::shareFileUploadSpec(matrixId, matrixOtherId), HTTPMethod::post,
             share + QStringLiteral("/files/") + matrixOtherIdPath, MatrixKey::notSent, APIDecodeMode::strict, {},
             MatrixBody::multipart},
-        {u8("shareActivation"), AssetsAPI::shareActivation(matrixId), HTTPMethod::post,
+        {u8("shareActivation"), AssetsAPI::shareActivationSpec(matrixId), HTTPMethod::post,
             share + QStringLiteral("/activate"), MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("shareRevocation"), AssetsAPI::shareRevocation(matrixId), HTTPMethod::post,
+        {u8("shareRevocation"), AssetsAPI::shareRevocationSpec(matrixId), HTTPMethod::post,
             share + QStringLiteral("/revoke"), MatrixKey::notSent, APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("shareList"), AssetsAPI::shareList(matrixId), HTTPMethod::get,
+        {u8("shareList"), AssetsAPI::shareListSpec(matrixId), HTTPMethod::get,
             matrixAssetPath(QStringLiteral("/external-shares")), MatrixKey::notSent, APIDecodeMode::strictArray, {},
             MatrixBody::none},
-        {u8("appSend"), AssetsAPI::appSend(matrixId, matrixKeyUuid), HTTPMethod::post,
+        {u8("appSend"), AssetsAPI::appSendSpec(matrixId, matrixKeyUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/app-sends")), MatrixKey::notSent, APIDecodeMode::strict, idempotent,
             MatrixBody::json},
-        {u8("slackDraft"), AssetsAPI::slackDraft(matrixId, matrixKeyUuid), HTTPMethod::post,
+        {u8("slackDraft"), AssetsAPI::slackDraftSpec(matrixId, matrixKeyUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/slack-drafts")), MatrixKey::required, APIDecodeMode::strict, idempotent,
             MatrixBody::json},
     };
@@ -206,31 +205,32 @@ QList<MatrixRow> sharedProposalRows()
     const QString wyrleProposals = QStringLiteral("/wyrles/") + matrixIdPath + QStringLiteral("/proposals");
     return {
         // The caller's key text goes unchanged.
-        {u8("SharedProposalsAPI::create"), SharedProposalsAPI::create(matrixId, QStringLiteral("Key-A")),
+        {u8("SharedProposalsAPI::createSpec"), SharedProposalsAPI::createSpec(matrixId, QStringLiteral("Key-A")),
             HTTPMethod::post, wyrleProposals, MatrixKey::sent, APIDecodeMode::strict, {{"Idempotency-Key", "Key-A"}},
             MatrixBody::json},
-        {u8("SharedProposalsAPI::list"), SharedProposalsAPI::list(matrixId), HTTPMethod::get, wyrleProposals,
+        {u8("SharedProposalsAPI::listSpec"), SharedProposalsAPI::listSpec(matrixId), HTTPMethod::get, wyrleProposals,
             MatrixKey::sent, APIDecodeMode::strictArray, {}, MatrixBody::none},
-        {u8("SharedProposalsAPI::proposal"), SharedProposalsAPI::proposal(matrixId), HTTPMethod::get, proposal,
+        {u8("SharedProposalsAPI::proposalSpec"), SharedProposalsAPI::proposalSpec(matrixId), HTTPMethod::get, proposal,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none},
         // The wyrle first in the path, though it is the second argument.
-        {u8("SharedProposalsAPI::proposalForThread"), SharedProposalsAPI::proposalForThread(matrixOtherId, matrixId),
+        {u8("SharedProposalsAPI::proposalForThreadSpec"), SharedProposalsAPI::proposalForThreadSpec(matrixOtherId,
+            matrixId),
             HTTPMethod::get, wyrleProposals + QStringLiteral("/by-thread/") + matrixOtherIdPath, MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("SharedProposalsAPI::edit"), SharedProposalsAPI::edit(matrixId), HTTPMethod::put, proposal,
+        {u8("SharedProposalsAPI::editSpec"), SharedProposalsAPI::editSpec(matrixId), HTTPMethod::put, proposal,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::json},
-        {u8("SharedProposalsAPI::lock"), SharedProposalsAPI::lock(matrixId), HTTPMethod::post,
+        {u8("SharedProposalsAPI::lockSpec"), SharedProposalsAPI::lockSpec(matrixId), HTTPMethod::post,
             proposal + QStringLiteral("/lock"), MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::json},
-        {u8("SharedProposalsAPI::withdraw"), SharedProposalsAPI::withdraw(matrixId), HTTPMethod::post,
+        {u8("SharedProposalsAPI::withdrawSpec"), SharedProposalsAPI::withdrawSpec(matrixId), HTTPMethod::post,
             proposal + QStringLiteral("/withdraw"), MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("SharedProposalsAPI::respond"), SharedProposalsAPI::respond(matrixId), HTTPMethod::post,
+        {u8("SharedProposalsAPI::respondSpec"), SharedProposalsAPI::respondSpec(matrixId), HTTPMethod::post,
             proposal + QStringLiteral("/responses"), MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::json},
-        {u8("SharedProposalsAPI::discuss"), SharedProposalsAPI::discuss(matrixId), HTTPMethod::post,
+        {u8("SharedProposalsAPI::discussSpec"), SharedProposalsAPI::discussSpec(matrixId), HTTPMethod::post,
             proposal + QStringLiteral("/discuss"), MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none},
-        {u8("SharedProposalsAPI::chooseAgent"), SharedProposalsAPI::chooseAgent(matrixId, matrixOtherId),
+        {u8("SharedProposalsAPI::chooseAgentSpec"), SharedProposalsAPI::chooseAgentSpec(matrixId, matrixOtherId),
             HTTPMethod::put, assignment + QStringLiteral("/agent"), MatrixKey::sent, APIDecodeMode::strict, {},
             MatrixBody::json},
-        {u8("SharedProposalsAPI::startAgent"), SharedProposalsAPI::startAgent(matrixId, matrixOtherId),
+        {u8("SharedProposalsAPI::startAgentSpec"), SharedProposalsAPI::startAgentSpec(matrixId, matrixOtherId),
             HTTPMethod::post, assignment + QStringLiteral("/start-agent"), MatrixKey::sent, APIDecodeMode::strict, {},
             MatrixBody::none},
         {u8("SharedProposalsAPI::pendingSpec"), SharedProposalsAPI::pendingSpec(), HTTPMethod::get,
@@ -296,16 +296,14 @@ QList<MatrixRow> assetOperationRows()
                 request.wyrleId = matrixId;
                 co_await AssetsAPI::createAsset(request, client);
             }},
-        {u8("LiveAssetHandoffRequesting::sendToAgent"), std::nullopt, HTTPMethod::post,
+        {u8("sendToAgent"), std::nullopt, HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,
             {{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}}, MatrixBody::json,
             [](APIClient &client) -> QCoro::Task<void> {
-                LiveAssetHandoffRequesting handoff(client);
-                APIRequestSpec spec = AssetsAPI::agentSend(matrixId, matrixKeyUuid, matrixTraceUuid);
                 AssetsAPI::SendToAgentRequest request;
                 request.targetThreadId = QStringLiteral("t1");
                 const QString user = QStringLiteral("uid-1");
-                co_await handoff.sendToAgent(std::move(spec), request, user);
+                co_await AssetsAPI::sendToAgent(matrixId, request, matrixKeyUuid, matrixTraceUuid, user, client);
             }},
         {u8("fetchFanout"), std::nullopt, HTTPMethod::get, QStringLiteral("/asset-fanouts/") + matrixIdPath,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none,

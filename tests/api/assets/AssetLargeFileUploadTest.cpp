@@ -5,7 +5,6 @@
 
 #include "api/assets/AssetLargeFileUpload.h"
 
-#include "api/assets/AssetLargeFileUploading.h"
 #include "api/assets/AssetUploadChunkLayout.h"
 #include "api/assets/AssetUploadError.h"
 #include "api/assets/AssetUploadSessionEndpoints.h"
@@ -52,7 +51,6 @@ protected:
     {
         APIClientFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
-        uploads = std::make_unique<LiveAssetLargeFileUploading>(*client);
     }
 
     // contents written to a file of the temporary folder; its path.
@@ -74,7 +72,7 @@ protected:
         };
         return AssetsAPI::uploadLargeFile(largeUploadAssetId, path, QStringLiteral("Plan.key"),
             QStringLiteral("application/x-iwork-keynote-sffkey"), QStringLiteral("key-1"), largeUploadUser,
-            *uploads, std::move(progress), std::move(token));
+            std::move(progress), *client, std::move(token));
     }
 
     // The chunk indexes sent, in order, as the request targets end.
@@ -114,7 +112,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<LiveAssetLargeFileUploading> uploads;
     std::unique_ptr<fake::UploadSessionRoutes> routes;
     QList<AssetUploadProgress> reports;
     std::function<void(const AssetUploadProgress &)> onProgress;
@@ -336,7 +333,8 @@ TEST_F(AssetLargeFileUploadTest, AbortEndsTheSession)
     // A write: without the account key it does not go out.
     backend.clearRequests();
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    const auto keyless = apiErrorOf(uploads->abortUploadSession(largeUploadAssetId, sessionId, largeUploadUser, {}));
+    const auto keyless =
+        apiErrorOf(AssetsAPI::abortUploadSession(largeUploadAssetId, sessionId, largeUploadUser, *client));
     ASSERT_TRUE(keyless && keyless->caseAs<apierror::EncryptionKeyUnavailable>());
     signedIn = QStringLiteral("uid-2");
     keyFailure = nullptr;
@@ -347,7 +345,7 @@ TEST_F(AssetLargeFileUploadTest, AbortEndsTheSession)
 
     // An empty reply ends it.
     signedIn = largeUploadUser;
-    runTask(uploads->abortUploadSession(largeUploadAssetId, sessionId, largeUploadUser, {}));
+    runTask(AssetsAPI::abortUploadSession(largeUploadAssetId, sessionId, largeUploadUser, *client));
     EXPECT_EQ(sent().method, "POST");
     EXPECT_EQ(sent().target, "/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/abort");
     EXPECT_EQ(sent().bodySize, 0);
@@ -359,7 +357,8 @@ TEST(AssetUploadSessionEndpoints, SessionIdsAreOneSegmentKeepingLettersOfAnyScri
 {
     EXPECT_EQ(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), u8("s\u00e9/1 ?")),
         u8("/assets/a1/files/upload-sessions/s\u00e9%2F1%20%3F"));
-    EXPECT_EQ(AssetsAPI::uploadSessionChunk(QStringLiteral("a1"), QStringLiteral("s1"), 12, QStringLiteral("ab")).path,
+    EXPECT_EQ(AssetsAPI::uploadSessionChunkSpec(QStringLiteral("a1"), QStringLiteral("s1"), 12,
+        QStringLiteral("ab")).path,
         u"/assets/a1/files/upload-sessions/s1/chunks/12");
     EXPECT_THROW(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), QStringLiteral("..")), APIError);
 }

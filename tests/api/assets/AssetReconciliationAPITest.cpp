@@ -6,6 +6,7 @@
 #include "api/assets/AssetRequests.h"
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 using namespace quorell;
@@ -20,20 +21,10 @@ using AssetReconciliationAPIWire = APIClientFixture;
 TEST(AssetReconciliationAPI, BothActionsArePostsWithTheKeyWhenItCanBeHad)
 {
     const EndpointPolicy policy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict};
-    const struct
-    {
-        APIRequestSpec spec;
-        const char *path;
-    } cases[] = {
-        {AssetsAPI::resealDefaultWyrleAssetsSpec(), "/assets/actions/reseal-default-wyrle"},
-        {AssetsAPI::reconcileAutomationAssetsSpec(), "/assets/actions/reconcile-automation"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.spec.path, u8(c.path));
-        EXPECT_EQ(c.spec.method, HTTPMethod::post);
-        EXPECT_EQ(c.spec.policy, policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {AssetsAPI::resealDefaultWyrleAssetsSpec(), "/assets/actions/reseal-default-wyrle", HTTPMethod::post, policy},
+        {AssetsAPI::reconcileAutomationAssetsSpec(), "/assets/actions/reconcile-automation", HTTPMethod::post, policy},
+    });
 }
 
 TEST_F(AssetReconciliationAPIWire, ARunIsSentWithoutABodyForItsUserOnly)

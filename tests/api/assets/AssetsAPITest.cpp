@@ -7,7 +7,6 @@
 #include "api/assets/AssetFanoutRecords.h"
 #include "api/assets/AssetHandoffEndpoints.h"
 #include "api/assets/AssetHandoffRecords.h"
-#include "api/assets/AssetHandoffRequesting.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetShareEndpoints.h"
 #include "api/client/APIError.h"
@@ -51,15 +50,16 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
         {AssetsAPI::assetPath(QStringLiteral("a/b c")), "/assets/a%2Fb%20c"},
         {AssetsAPI::assetPath(QStringLiteral("5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab")),
          "/assets/5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab"},
-        {AssetsAPI::assetDownload(QStringLiteral("a1"), std::nullopt).path, "/assets/a1/download"},
-        {AssetsAPI::assetDownload(QStringLiteral("a1"), QStringLiteral("x&y")).path, "/assets/a1/download?file_id=x%26y"},
-        {AssetsAPI::assetDownload(QStringLiteral("a1"), QString()).path, "/assets/a1/download?file_id="},
-        {AssetsAPI::wyrleAssetList(QStringLiteral("w?1"), {}).path, "/wyrles/w%3F1/assets"},
-        {AssetsAPI::wyrleAssetList(QStringLiteral("w1"), unknownStatus).path, "/wyrles/w1/assets"},
-        {AssetsAPI::wyrleAssetList(QStringLiteral("w1"), everything).path,
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), std::nullopt).path, "/assets/a1/download"},
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QStringLiteral("x&y")).path,
+            "/assets/a1/download?file_id=x%26y"},
+        {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QString()).path, "/assets/a1/download?file_id="},
+        {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w?1"), {}).path, "/wyrles/w%3F1/assets"},
+        {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w1"), unknownStatus).path, "/wyrles/w1/assets"},
+        {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w1"), everything).path,
          "/wyrles/w1/assets?type=&status=approved&created_by_agent_id=ag%201&approved_only=true"
          "&include_archived=true&updated_after=2026-01-02T03%3A04%3A05Z"},
-        {AssetsAPI::assetCreation(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
+        {AssetsAPI::assetCreationSpec(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
         {AssetsAPI::queryString({{QStringLiteral("a:b"), QStringLiteral("+/?#=\u00e9")}}), "?a%3Ab=%2B%2F%3F%23%3D%C3%A9"},
         {AssetsAPI::queryString({}), ""},
     };
@@ -96,7 +96,7 @@ TEST(AssetsAPIEndpoints, StatusActions)
         {AssetAction::of(Kind::unarchive), "unarchive"},
     };
     for (const auto &[action, verb] : transitions) {
-        const auto spec = AssetsAPI::statusAction(action, QStringLiteral("a 1"));
+        const auto spec = AssetsAPI::statusActionSpec(action, QStringLiteral("a 1"));
         ASSERT_TRUE(spec);
         EXPECT_EQ(spec->path, QStringLiteral("/assets/a%201/actions/") + QLatin1String(verb));
         EXPECT_EQ(spec->method, HTTPMethod::post);
@@ -104,7 +104,7 @@ TEST(AssetsAPIEndpoints, StatusActions)
     }
     for (const AssetAction &none : {AssetAction::of(Kind::download), AssetAction::sendTo(AssetSendDestination::agent),
                                     AssetAction::of(Kind::deleteProposal), AssetAction::of(Kind::createHandoff)})
-        EXPECT_FALSE(AssetsAPI::statusAction(none, QStringLiteral("a1")));
+        EXPECT_FALSE(AssetsAPI::statusActionSpec(none, QStringLiteral("a1")));
 }
 
 TEST(AssetsAPIEndpoints, CreateRequestBodyAndErrors)
@@ -161,7 +161,6 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
 {
     backend.on("POST", "/api/v1/assets/{id}/actions/send-to-agent")
         .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireHandoff).object()));
-    LiveAssetHandoffRequesting handoff(*client);
     AssetsAPI::SendToAgentRequest request;
     request.targetThreadId = QStringLiteral("t1");
     request.roleId = QStringLiteral("r1");
@@ -169,16 +168,16 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
     const QUuid idempotency = QUuid::createUuid();
     const QUuid trace = QUuid::createUuid();
 
-    const auto reply = runTask(handoff.sendToAgent(AssetsAPI::agentSend(QStringLiteral("a1"), idempotency, trace),
-                                                   request, QStringLiteral("uid-1")));
+    const auto reply = runTask(
+        AssetsAPI::sendToAgent(QStringLiteral("a1"), request, idempotency, trace, QStringLiteral("uid-1"), *client));
     EXPECT_EQ(reply.briefAssetId, u"b1");
     EXPECT_EQ(reply.turnStatus, u"queued_somewhere"); // any status text reads
     EXPECT_EQ(sent().json(), QJsonDocument(request.toJson()));
     EXPECT_EQ(sent().header("Idempotency-Key"), idempotency.toByteArray(QUuid::WithoutBraces).toLower());
 
     // Bound to the user it was made for: nothing goes out for another one.
-    const auto error = apiErrorOf(handoff.sendToAgent(AssetsAPI::agentSend(QStringLiteral("a1"), idempotency, trace),
-                                                      request, QStringLiteral("uid-2")));
+    const auto error = apiErrorOf(
+        AssetsAPI::sendToAgent(QStringLiteral("a1"), request, idempotency, trace, QStringLiteral("uid-2"), *client));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::NoAuthToken>());
     EXPECT_EQ(backend.requests().size(), 1);
@@ -213,12 +212,14 @@ TEST_F(AssetsAPIWire, ShareListFailsWholeOnOneBadShare)
         .once(fake::Reply::json(QJsonDocument::fromJson("[" + good + "]").array()))
         .always(fake::Reply::json(QJsonDocument::fromJson("[" + good + "," + bad + "]").array()));
 
-    const auto shares = runTask(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    const auto shares =
+        runTask(client->requestArray<AssetExternalShare>(AssetsAPI::shareListSpec(QStringLiteral("a1"))));
     ASSERT_EQ(shares.size(), 1);
     EXPECT_EQ(shares.first().id, u"s1");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
 
-    const auto error = apiErrorOf(client->requestArray<AssetExternalShare>(AssetsAPI::shareList(QStringLiteral("a1"))));
+    const auto error =
+        apiErrorOf(client->requestArray<AssetExternalShare>(AssetsAPI::shareListSpec(QStringLiteral("a1"))));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->caseAs<apierror::DecodingError>());
 }

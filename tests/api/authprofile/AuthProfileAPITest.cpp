@@ -53,13 +53,13 @@ TEST(AuthProfileAPI, FingerprintReplyReadsEveryMemberAndNothingIsRequired)
 
 TEST(AuthProfileAPI, SpecBuilders)
 {
-    const APIRequestSpec me = AuthProfileAPI::updateMe();
+    const APIRequestSpec me = AuthProfileAPI::updateMeSpec();
     EXPECT_EQ(me.path, QStringLiteral("/auth/me"));
     EXPECT_EQ(me.method, HTTPMethod::put);
     EXPECT_EQ(me.policy, (EndpointPolicy{.requiresAuth = true}));
     EXPECT_FALSE(me.headers.has_value());
 
-    const APIRequestSpec reg = AuthProfileAPI::registerKeyFingerprint(QStringLiteral("a2V5+/=="));
+    const APIRequestSpec reg = AuthProfileAPI::registerKeyFingerprintSpec(QStringLiteral("a2V5+/=="));
     EXPECT_EQ(reg.path, QStringLiteral("/auth/key-fingerprint"));
     EXPECT_EQ(reg.method, HTTPMethod::post);
     EXPECT_EQ(reg.policy, (EndpointPolicy{.requiresAuth = true}));
@@ -89,7 +89,7 @@ TEST_F(AuthProfileAPIWire, RegistrationCarriesTheKeyItRegistersAndNotTheStoredOn
 {
     backend.on("POST", "/api/v1/auth/key-fingerprint").always(fake::Reply::json(QJsonObject{}));
     runTask(client->request<AuthProfileAPI::KeyFingerprintResponse>(
-        AuthProfileAPI::registerKeyFingerprint(QStringLiteral("bmV3LWtleQ==")),
+        AuthProfileAPI::registerKeyFingerprintSpec(QStringLiteral("bmV3LWtleQ==")),
         AuthProfileAPI::RegisterKeyFingerprintRequest{.fingerprint = QStringLiteral("fp")},
         {.expectedUserID = QStringLiteral("uid-1")}));
     EXPECT_EQ(sent().header("X-Wyrle-Key"), "bmV3LWtleQ==");
@@ -101,7 +101,7 @@ TEST_F(AuthProfileAPIWire, ChangesOfThePersonReturnTheUserAndAnEmptyFingerprintR
 {
     backend.on("PUT", "/api/v1/auth/me")
         .always(fake::Reply::json(object(R"({"id":"uid-1","email":"a@b.c","name":"Ada"})")));
-    const User user = runTask(client->request<User>(AuthProfileAPI::updateMe(),
+    const User user = runTask(client->request<User>(AuthProfileAPI::updateMeSpec(),
         AuthProfileAPI::UpdateProfileRequest{.profile = {.organization = QStringLiteral("Lab"), .role = QStringLiteral("")}}));
     EXPECT_EQ(user.name, QStringLiteral("Ada"));
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), object(R"({"profile":{"organization":"Lab","role":""}})"));

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "models/workspace/Usage.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -22,21 +23,11 @@ using BudgetsAPIWire = APIClientFixture;
 
 TEST(BudgetsAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {BudgetsAPI::listBudgetsSpec(), HTTPMethod::get, APIDecodeMode::strictArray},
-        {BudgetsAPI::saveBudget(), HTTPMethod::post, APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.spec.path, u8("/budgets"));
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {BudgetsAPI::listBudgetsSpec(), "/budgets", HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+        {BudgetsAPI::saveBudgetSpec(), "/budgets", HTTPMethod::post, policy(APIDecodeMode::strict)},
+    });
     EXPECT_EQ((BudgetsAPI::SaveBudgetRequest{.provider = u8("openai"), .amountUsd = 12.5}.toJson()),
         object(R"({"provider":"openai","amount_usd":12.5,"hard_cap":false})"));
 }
@@ -67,13 +58,14 @@ TEST_F(BudgetsAPIWire, SaveSendsItsBodyAndNeedsAReply)
 {
     backend.on("POST", "/api/v1/budgets").once(fake::Reply::json(object(budgetJson))).always(fake::Reply::empty(200));
     const BudgetsAPI::SaveBudgetRequest request{.provider = u8("anthropic"), .amountUsd = 25.5};
-    const BudgetResponse saved = runTask(client->request<BudgetResponse>(BudgetsAPI::saveBudget(), request));
+    const BudgetResponse saved = runTask(client->request<BudgetResponse>(BudgetsAPI::saveBudgetSpec(), request));
     EXPECT_EQ(saved.amountUsd, 25.5);
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
         object(R"({"provider":"anthropic","amount_usd":25.5,"hard_cap":false})"));
     EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
 
-    const std::optional<APIError> empty = apiErrorOf(client->request<BudgetResponse>(BudgetsAPI::saveBudget(), request));
+    const std::optional<APIError> empty = apiErrorOf(client->request<BudgetResponse>(BudgetsAPI::saveBudgetSpec(),
+        request));
     ASSERT_TRUE(empty);
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr) << "an empty body is no saved limit";
 }

@@ -1,6 +1,7 @@
 #include "api/changefeed/ChangesAPI.h"
 #include "api/client/APIQueryValue.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 using namespace quorell;
@@ -29,24 +30,17 @@ TEST(APIQueryValue, KeepsLettersMarksDigitsAndEncodesTheRestAsUTF8)
 
 TEST(ChangesAPI, RequestBuilder)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-    } cases[] = {
-        {ChangesAPI::changes(42, QStringLiteral("e-1"), 200), QStringLiteral("/changes?after=42&epoch=e-1&limit=200")},
-        {ChangesAPI::changes(0, QString(), 50), QStringLiteral("/changes?after=0&epoch=&limit=50")},
-        {ChangesAPI::changes(-3, QStringLiteral("a b/c+d&e=f"), -1),
-            QStringLiteral("/changes?after=-3&epoch=a%20b%2Fc%2Bd%26e%3Df&limit=-1")},
-        {ChangesAPI::changes(9223372036854775807LL, u8("ép¿"), 1),
-            u8("/changes?after=9223372036854775807&epoch=ép%C2%BF&limit=1")},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, HTTPMethod::get);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::strict}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    const EndpointPolicy policy{.requiresAuth = true, .decodeMode = APIDecodeMode::strict};
+    expectSpecCases({
+        {ChangesAPI::changesSpec(42, QStringLiteral("e-1"), 200), "/changes?after=42&epoch=e-1&limit=200",
+            HTTPMethod::get,
+            policy},
+        {ChangesAPI::changesSpec(0, QString(), 50), "/changes?after=0&epoch=&limit=50", HTTPMethod::get, policy},
+        {ChangesAPI::changesSpec(-3, QStringLiteral("a b/c+d&e=f"), -1),
+            "/changes?after=-3&epoch=a%20b%2Fc%2Bd%26e%3Df&limit=-1", HTTPMethod::get, policy},
+        {ChangesAPI::changesSpec(9223372036854775807LL, u8("ép¿"), 1),
+            "/changes?after=9223372036854775807&epoch=ép%C2%BF&limit=1", HTTPMethod::get, policy},
+    });
 }
 
 TEST(ChangesAPI, DecodesPagesStrictly)
@@ -87,7 +81,8 @@ TEST_F(ChangesAPIWire, OnePageWithoutKeyOrBody)
 {
     backend.on("GET", "/api/v1/changes")
         .always(fake::Reply::json(object(R"({"enabled":true,"resync":false,"more":false,"changes":[],"next_cursor":5})")));
-    const auto page = runTask(client->request<ChangesAPI::Response>(ChangesAPI::changes(4, QStringLiteral("a/b"), 100)));
+    const auto page = runTask(client->request<ChangesAPI::Response>(ChangesAPI::changesSpec(4, QStringLiteral("a/b"),
+        100)));
     EXPECT_EQ(page.nextCursor, 5);
     const fake::Request &request = sent();
     EXPECT_EQ(request.target, "/api/v1/changes?after=4&epoch=a%2Fb&limit=100");

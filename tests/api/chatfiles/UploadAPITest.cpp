@@ -37,7 +37,7 @@ TEST(UploadAPI, MultipartBodyByteForByte)
 
 TEST(UploadAPI, SpecsAndReply)
 {
-    const APIRequestSpec download = UploadAPI::chatFileDownload(QStringLiteral("f 1/2"));
+    const APIRequestSpec download = UploadAPI::chatFileDownloadSpec(QStringLiteral("f 1/2"));
     EXPECT_EQ(download.path, QStringLiteral("/chat/file/f%201%2F2/download"));
     EXPECT_EQ(download.method, HTTPMethod::get);
     EXPECT_EQ(download.policy, (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}));
@@ -85,10 +85,10 @@ TEST_F(UploadAPIWire, UploadsOneFileAndDownloadsById)
     EXPECT_FALSE(post.hasHeader("X-Wyrle-Key"));
 
     // The key goes along with a download when it can be had, and its absence does not stop it.
-    EXPECT_EQ(runTask(client->requestData(UploadAPI::chatFileDownload(QStringLiteral("f/1")))), "bytes");
+    EXPECT_EQ(runTask(client->requestData(UploadAPI::chatFileDownloadSpec(QStringLiteral("f/1")))), "bytes");
     EXPECT_EQ(backend.requests().last().target, "/api/v1/chat/file/f%2F1/download");
     EXPECT_EQ(backend.requests().last().header("X-Wyrle-Key"), key.toLatin1());
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    EXPECT_EQ(runTask(client->requestData(UploadAPI::chatFileDownload(QStringLiteral("f/1")))), "bytes");
+    EXPECT_EQ(runTask(client->requestData(UploadAPI::chatFileDownloadSpec(QStringLiteral("f/1")))), "bytes");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
 }

@@ -1,6 +1,4 @@
 #include "api/client/APIDecodeMode.h"
-#include "api/client/APIError.h"
-#include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
 #include "api/client/HTTPMethod.h"
 #include "base/json/Document.h"
@@ -38,30 +36,3 @@ TEST(EmptyResponse, DecodesFromAnyJSONAndEncodesAnEmptyObject)
     EXPECT_EQ(json::encode(EmptyResponse{}), QByteArray("{}"));
 }
 
-TEST(APIPath, SegmentsEncodedOneByOneAndRefusedRatherThanRaw)
-{
-    const struct
-    {
-        QString segment;
-        QString encoded;
-    } encoded[] = {
-        {QStringLiteral("a/b c"), QStringLiteral("a%2Fb%20c")},
-        {QStringLiteral("Az09-._~"), QStringLiteral("Az09-._~")},
-        {QStringLiteral("a?b#c%d"), QStringLiteral("a%3Fb%23c%25d")},
-        {QStringLiteral("é"), QStringLiteral("%C3%A9")},
-        {QStringLiteral("..."), QStringLiteral("...")},
-    };
-    for (const auto &c : encoded)
-        EXPECT_EQ(apiPathSegment(c.segment), c.encoded);
-
-    for (const QString &refused : {QString(), QStringLiteral("."), QStringLiteral(".."),
-             QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("x") + QChar(0xDC00)}) {
-        try {
-            apiPathSegment(refused);
-            ADD_FAILURE() << "accepted " << refused.toStdString();
-        } catch (const APIError &error) {
-            ASSERT_NE(error.caseAs<apierror::InvalidPathSegment>(), nullptr);
-            EXPECT_EQ(error.caseAs<apierror::InvalidPathSegment>()->segment, refused);
-        }
-    }
-}

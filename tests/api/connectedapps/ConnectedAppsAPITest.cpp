@@ -6,6 +6,7 @@
 #include "models/connectedapps/ConnectedApp.h"
 #include "models/connectedapps/GooglePickerFile.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -39,42 +40,31 @@ static_assert(Notification<ConnectedAppsDidChange> && Notification<WyrleConnecte
 TEST(ConnectedAppsAPI, RequestBuilders)
 {
     const std::optional<QString> none;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {ConnectedAppsAPI::oauthStart(u8("figma"), none, none), u8("/connected-apps/figma/start"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {ConnectedAppsAPI::oauthStart(u8("slack"), none, u8("a&b=c")),
-            u8("/connected-apps/slack/start?expected_account_id=a%26b%3Dc"), HTTPMethod::post, APIDecodeMode::strict},
-        {ConnectedAppsAPI::oauthStart(u8("slack"), u8("w 1"), none), u8("/connected-apps/slack/start?wyrle_id=w%201"),
-            HTTPMethod::post, APIDecodeMode::strict},
-        {ConnectedAppsAPI::oauthStart(u8("google_drive"), u8("w/1"), u8("acc?1")),
-            u8("/connected-apps/google_drive/start?wyrle_id=w%2F1&expected_account_id=acc%3F1"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {ConnectedAppsAPI::oauthStart(u8("a/b"), u8("wyrle-\u00E9"), none),
-            u8("/connected-apps/a%2Fb/start?wyrle_id=wyrle-\u00E9"), HTTPMethod::post, APIDecodeMode::strict},
-        {ConnectedAppsAPI::disconnect(u8("acc/1 #")), u8("/connected-apps/acc%2F1%20%23"), HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody},
-        {ConnectedAppsAPI::pickerStart(u8("acc&1"), u8("w=1")),
-            u8("/connected-apps/google_drive/picker/start?account_id=acc%261&wyrle_id=w%3D1"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {ConnectedAppsAPI::pickerResult(), u8("/connected-apps/google_drive/picker/result"), HTTPMethod::post,
-            APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {ConnectedAppsAPI::oauthStartSpec(u8("figma"), none, none), "/connected-apps/figma/start", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::oauthStartSpec(u8("slack"), none, u8("a&b=c")),
+            "/connected-apps/slack/start?expected_account_id=a%26b%3Dc", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::oauthStartSpec(u8("slack"), u8("w 1"), none), "/connected-apps/slack/start?wyrle_id=w%201",
+            HTTPMethod::post, policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::oauthStartSpec(u8("google_drive"), u8("w/1"), u8("acc?1")),
+            "/connected-apps/google_drive/start?wyrle_id=w%2F1&expected_account_id=acc%3F1", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::oauthStartSpec(u8("a/b"), u8("wyrle-\u00E9"), none),
+            "/connected-apps/a%2Fb/start?wyrle_id=wyrle-\u00E9", HTTPMethod::post, policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::disconnectSpec(u8("acc/1 #")), "/connected-apps/acc%2F1%20%23", HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
+        {ConnectedAppsAPI::pickerStartSpec(u8("acc&1"), u8("w=1")),
+            "/connected-apps/google_drive/picker/start?account_id=acc%261&wyrle_id=w%3D1", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {ConnectedAppsAPI::pickerResultSpec(), "/connected-apps/google_drive/picker/result", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+    });
     // An id that cannot stand as one segment never goes in raw.
-    EXPECT_THROW(ConnectedAppsAPI::disconnect(u8("..")), APIError);
-    EXPECT_THROW(ConnectedAppsAPI::oauthStart(QString(), none, none), APIError);
+    EXPECT_THROW(ConnectedAppsAPI::disconnectSpec(u8("..")), APIError);
+    EXPECT_THROW(ConnectedAppsAPI::oauthStartSpec(QString(), none, none), APIError);
 
     EXPECT_EQ((ConnectedAppsAPI::PickerResultRequest{.accountId = u8("a"), .state = u8(""), .resultState = u8("r")}
                       .toJson()),
@@ -163,13 +153,13 @@ TEST_F(ConnectedAppsAPIWire, WritesCarryTheirBodiesAndNoKey)
     EXPECT_TRUE(isDecodingError(apiErrorOf(ConnectedAppsAPI::setSlackTaskReminders(u8("acc"), true, *client))));
 
     backend.on("DELETE", "/api/v1/connected-apps/{id}").always(fake::Reply::empty(204));
-    runTask(client->request<EmptyResponse>(ConnectedAppsAPI::disconnect(u8("acc-\u00E9"))));
+    runTask(client->request<EmptyResponse>(ConnectedAppsAPI::disconnectSpec(u8("acc-\u00E9"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/connected-apps/acc-%C3%A9");
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 
     backend.on("POST", "/api/v1/connected-apps/{app}/start").always(fake::Reply::empty(200));
     EXPECT_TRUE(isDecodingError(apiErrorOf(client->request<ConnectedAppsAPI::OAuthStartResponse>(
-        ConnectedAppsAPI::oauthStart(u8("slack"), std::nullopt, std::nullopt)))))
+        ConnectedAppsAPI::oauthStartSpec(u8("slack"), std::nullopt, std::nullopt)))))
         << "only the disconnect takes an empty body";
 }
 
@@ -178,10 +168,10 @@ TEST_F(ConnectedAppsAPIWire, PickerCallsAreBoundToTheirUser)
     backend.on("POST", "/api/v1/connected-apps/google_drive/picker/start")
         .always(fake::Reply::json(object(R"({"authorization_url":"https://accounts.google.com/x","state":"s1"})")));
     EXPECT_TRUE(apiErrorOf(client->request<ConnectedAppsAPI::PickerStartResponse>(
-        ConnectedAppsAPI::pickerStart(u8("acc-1"), u8("w1")), APIClient::RequestOptions::boundTo(u8("uid-2")))));
+        ConnectedAppsAPI::pickerStartSpec(u8("acc-1"), u8("w1")), APIClient::RequestOptions::boundTo(u8("uid-2")))));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const auto started = runTask(client->request<ConnectedAppsAPI::PickerStartResponse>(
-        ConnectedAppsAPI::pickerStart(u8("acc 1"), u8("w1")), APIClient::RequestOptions::boundTo(u8("uid-1"))));
+        ConnectedAppsAPI::pickerStartSpec(u8("acc 1"), u8("w1")), APIClient::RequestOptions::boundTo(u8("uid-1"))));
     EXPECT_EQ(started.state, u8("s1"));
     EXPECT_EQ(sent().target, "/api/v1/connected-apps/google_drive/picker/start?account_id=acc%201&wyrle_id=w1");
     EXPECT_TRUE(sent().body.isEmpty());
@@ -191,12 +181,12 @@ TEST_F(ConnectedAppsAPIWire, PickerCallsAreBoundToTheirUser)
     backend.on("POST", "/api/v1/connected-apps/google_drive/picker/result")
         .always(fake::Reply::json(object(R"({"account_id":"acc-1","files":[{"id":"f1","name":"Plan","mimeType":"m"}]})")));
     const auto result = runTask(client->request<ConnectedAppsAPI::PickerResultResponse>(
-        ConnectedAppsAPI::pickerResult(), request, APIClient::RequestOptions::boundTo(u8("uid-1"))));
+        ConnectedAppsAPI::pickerResultSpec(), request, APIClient::RequestOptions::boundTo(u8("uid-1"))));
     EXPECT_EQ(result.files, (QList<GooglePickerFile>{{.id = u8("f1"), .name = u8("Plan"), .mimeType = u8("m")}}));
     EXPECT_EQ(sentBody(backend), object(R"({"account_id":"acc-1","state":"s1","result_state":"r1"})"));
 
     backend.on("POST", "/api/v1/connected-apps/google_drive/picker/result")
         .always(fake::Reply::json(object(R"({"account_id":"acc-1","files":[{"id":"f1","name":"Plan"}]})")));
     EXPECT_TRUE(isDecodingError(apiErrorOf(client->request<ConnectedAppsAPI::PickerResultResponse>(
-        ConnectedAppsAPI::pickerResult(), request, APIClient::RequestOptions::boundTo(u8("uid-1"))))));
+        ConnectedAppsAPI::pickerResultSpec(), request, APIClient::RequestOptions::boundTo(u8("uid-1"))))));
 }

@@ -79,45 +79,45 @@ protected:
 
 TEST_F(DemoWorkspaceRoutesTest, TheUserIsReadAndAChangeKeepsWhatItDoesNotName)
 {
-    const User seeded = get<User>(AuthProfileAPI::getMe());
+    const User seeded = get<User>(AuthProfileAPI::getMeSpec());
     EXPECT_EQ(seeded.name, u8("Demo User"));
     ASSERT_TRUE(seeded.settings.has_value());
 
-    const User changed = send<User>(AuthProfileAPI::updateMe(),
+    const User changed = send<User>(AuthProfileAPI::updateMeSpec(),
         AuthProfileAPI::UpdateProfileRequest{.profile = {.organization = u8("Studio"), .role = u8("Editor")}});
     ASSERT_TRUE(changed.profile.has_value());
     EXPECT_EQ(changed.profile->organization, u8("Studio"));
     EXPECT_EQ(changed.name, u8("Demo User"));
     ASSERT_TRUE(changed.settings.has_value());
     EXPECT_EQ(changed.settings->hasCompletedOnboarding, seeded.settings->hasCompletedOnboarding);
-    const User reread = get<User>(AuthProfileAPI::getMe());
+    const User reread = get<User>(AuthProfileAPI::getMeSpec());
     ASSERT_TRUE(reread.profile.has_value());
     EXPECT_EQ(reread.profile->toJson(), changed.profile->toJson());
 }
 
 TEST_F(DemoWorkspaceRoutesTest, WyrlesAreReadCreatedAndChanged)
 {
-    const Wyrle studio = get<Wyrle>(WyrlesAPI::readWyrle(demoStudioWyrle));
+    const Wyrle studio = get<Wyrle>(WyrlesAPI::readWyrleSpec(demoStudioWyrle));
     EXPECT_EQ(studio.name, u8("Studio"));
     EXPECT_EQ(studio.wyrleType, WyrleType::shared);
-    EXPECT_EQ(failedStatus<Wyrle>(WyrlesAPI::readWyrle(u8("no-such-wyrle"))), 404);
+    EXPECT_EQ(failedStatus<Wyrle>(WyrlesAPI::readWyrleSpec(u8("no-such-wyrle"))), 404);
 
-    const Wyrle created = send<Wyrle>(WyrlesAPI::createWyrle(),
+    const Wyrle created = send<Wyrle>(WyrlesAPI::createWyrleSpec(),
         WyrlesAPI::CreateWyrleRequest{.name = u8("Garden"), .wyrleType = u8("shared"), .iconSymbol = u8("leaf")});
     EXPECT_EQ(created.name, u8("Garden"));
     EXPECT_EQ(created.wyrleType, WyrleType::shared);
     EXPECT_EQ(created.iconSymbol, u8("leaf"));
     EXPECT_FALSE(created.isDefault);
-    EXPECT_EQ(statusOf(apiErrorOf(client->request<Wyrle>(WyrlesAPI::createWyrle(),
+    EXPECT_EQ(statusOf(apiErrorOf(client->request<Wyrle>(WyrlesAPI::createWyrleSpec(),
                   WyrlesAPI::CreateWyrleRequest{.name = u8("Odd"), .wyrleType = u8("team")}))),
         422);
 
     // A change keeps what it does not name, and later reads see it.
-    const Wyrle renamed = send<Wyrle>(WyrlesAPI::updateWyrle(created.id),
+    const Wyrle renamed = send<Wyrle>(WyrlesAPI::updateWyrleSpec(created.id),
         WyrlesAPI::UpdateWyrleRequest{.name = u8("Orchard")});
     EXPECT_EQ(renamed.name, u8("Orchard"));
     EXPECT_EQ(renamed.iconSymbol, u8("leaf"));
-    EXPECT_EQ(get<Wyrle>(WyrlesAPI::readWyrle(created.id)).name, u8("Orchard"));
+    EXPECT_EQ(get<Wyrle>(WyrlesAPI::readWyrleSpec(created.id)).name, u8("Orchard"));
     const QList<Wyrle> all = runTask(WyrlesAPI::listWyrles(u8("uid-1"), *client));
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.last().id, created.id);
@@ -162,26 +162,26 @@ TEST_F(DemoWorkspaceRoutesTest, RolesAndThePersonalAssistant)
 
 TEST_F(DemoWorkspaceRoutesTest, MembersAndInvitations)
 {
-    const QList<WyrleMember> members = list<WyrleMember>(WyrleCollaborationAPI::members(demoStudioWyrle));
+    const QList<WyrleMember> members = list<WyrleMember>(WyrleCollaborationAPI::membersSpec(demoStudioWyrle));
     ASSERT_EQ(members.size(), 1);
     EXPECT_EQ(members.first().role, u8("owner"));
-    EXPECT_EQ(failedListStatus<WyrleMember>(WyrleCollaborationAPI::members(u8("no-such-wyrle"))), 404);
-    EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invites(demoStudioWyrle)).isEmpty());
+    EXPECT_EQ(failedListStatus<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("no-such-wyrle"))), 404);
+    EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(demoStudioWyrle)).isEmpty());
 
-    const WyrleInvite invite = send<WyrleInvite>(WyrleCollaborationAPI::createInvite(demoStudioWyrle),
+    const WyrleInvite invite = send<WyrleInvite>(WyrleCollaborationAPI::createInviteSpec(demoStudioWyrle),
         WyrleCollaborationAPI::CreateInviteRequest{.inviteeEmail = u8("friend@example.com"), .role = u8("member")});
     EXPECT_EQ(invite.wyrleId, demoStudioWyrle);
     EXPECT_EQ(invite.inviteeEmail, u8("friend@example.com"));
     EXPECT_FALSE(invite.acceptedAt.has_value());
-    const QList<WyrleInvite> pending = list<WyrleInvite>(WyrleCollaborationAPI::invites(demoStudioWyrle));
+    const QList<WyrleInvite> pending = list<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(demoStudioWyrle));
     ASSERT_EQ(pending.size(), 1);
     EXPECT_EQ(pending.first().id, invite.id);
-    EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invites(demoPersonalWyrle)).isEmpty());
+    EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(demoPersonalWyrle)).isEmpty());
 
     // Revoking through another wyrle's path finds nothing.
-    EXPECT_EQ(failedStatus<EmptyResponse>(WyrleCollaborationAPI::revokeInvite(demoPersonalWyrle, invite.id)), 404);
-    get<EmptyResponse>(WyrleCollaborationAPI::revokeInvite(demoStudioWyrle, invite.id));
-    EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invites(demoStudioWyrle)).isEmpty());
+    EXPECT_EQ(failedStatus<EmptyResponse>(WyrleCollaborationAPI::revokeInviteSpec(demoPersonalWyrle, invite.id)), 404);
+    get<EmptyResponse>(WyrleCollaborationAPI::revokeInviteSpec(demoStudioWyrle, invite.id));
+    EXPECT_TRUE(list<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(demoStudioWyrle)).isEmpty());
 }
 
 TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
@@ -233,6 +233,6 @@ TEST_F(DemoWorkspaceRoutesTest, TheBootstrapCarriesWhatTheRoutesServe)
         ASSERT_EQ(bootstrap.rolesByWyrleId.value(wyrleId).size(), roles.size());
         EXPECT_EQ(bootstrap.rolesByWyrleId.value(wyrleId).first().id, roles.first().id);
         EXPECT_EQ(bootstrap.membersByWyrleId.value(wyrleId).size(),
-            list<WyrleMember>(WyrleCollaborationAPI::members(wyrleId)).size());
+            list<WyrleMember>(WyrleCollaborationAPI::membersSpec(wyrleId)).size());
     }
 }

@@ -86,7 +86,7 @@ TEST(DraftsAPI, PathsEncodeTheIdAsOneSegmentAndRefuseAnEmptyOne)
 TEST(DraftsAPI, RemoveRequestCarriesBothTimesEncodedInTheQuery)
 {
     FakeClock clock(QDateTime(QDate(2025, 3, 1), QTime(9, 31, 0, 7), Qt::UTC));
-    EXPECT_EQ(DraftsAPI::removeRequest(DraftTarget::thread(QStringLiteral("t 1")), draftsTypedAt(), clock),
+    EXPECT_EQ(DraftsAPI::removeRequestSpec(DraftTarget::thread(QStringLiteral("t 1")), draftsTypedAt(), clock),
         (APIRequestSpec{.path = QStringLiteral("/threads/t%201/draft?typed_at=2025-03-01T09%3A30%3A05.250Z"
                                                "&client_now=2025-03-01T09%3A31%3A00.007Z"),
             .method = HTTPMethod::delete_,

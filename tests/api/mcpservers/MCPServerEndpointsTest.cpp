@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "models/workspace/MCPServer.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -19,24 +20,12 @@ using MCPServerEndpointsWire = APIClientFixture;
 
 TEST(MCPServerEndpoints, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {listMCPServersSpec(), u8("/mcp-servers"), HTTPMethod::get, APIDecodeMode::strictArray},
-        {deleteMCPServerSpec(u8("a b/c")), u8("/mcp-servers/a%20b%2Fc"), HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {listMCPServersSpec(), "/mcp-servers", HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+        {deleteMCPServerSpec(u8("a b/c")), "/mcp-servers/a%20b%2Fc", HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
+    });
     EXPECT_EQ(mcpServerPath(u8("s-1._~")), u8("/mcp-servers/s-1._~"));
     // An empty id would address the whole collection: it never goes in raw.
     EXPECT_THROW(mcpServerPath(QString()), APIError);

@@ -4,6 +4,7 @@
 #include "base/json/Document.h"
 #include "models/memory/MemoryProposal.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -28,35 +29,23 @@ TEST(MemoryAPI, RequestBuilders)
         return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,
             .decodeMode = mode};
     };
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {MemoryAPI::memorySearchSpec(std::nullopt, 100, 0), u8("/memory/search?limit=100&offset=0"), HTTPMethod::get,
+    expectSpecCases({
+        {MemoryAPI::memorySearchSpec(std::nullopt, 100, 0), "/memory/search?limit=100&offset=0", HTTPMethod::get,
             policy(APIDecodeMode::strict, false)},
-        {MemoryAPI::memorySearchSpec(u8("w 1"), 20, 40), u8("/wyrles/w%201/memory/search?limit=20&offset=40"),
+        {MemoryAPI::memorySearchSpec(u8("w 1"), 20, 40), "/wyrles/w%201/memory/search?limit=20&offset=40",
             HTTPMethod::get, policy(APIDecodeMode::strict, false)},
-        {MemoryAPI::createMemorySpec(), u8("/memory"), HTTPMethod::post, policy(APIDecodeMode::strict, false)},
-        {MemoryAPI::updateMemorySpec(u8("m/1")), u8("/memory/m%2F1"), HTTPMethod::patch, policy(APIDecodeMode::strict, false)},
-        {MemoryAPI::deleteMemorySpec(u8("m/1")), u8("/memory/m%2F1"), HTTPMethod::delete_,
+        {MemoryAPI::createMemorySpec(), "/memory", HTTPMethod::post, policy(APIDecodeMode::strict, false)},
+        {MemoryAPI::updateMemorySpec(u8("m/1")), "/memory/m%2F1", HTTPMethod::patch,
+            policy(APIDecodeMode::strict, false)},
+        {MemoryAPI::deleteMemorySpec(u8("m/1")), "/memory/m%2F1", HTTPMethod::delete_,
             policy(APIDecodeMode::allowEmptyBody, false)},
-        {MemoryAPI::documentEditSpec(u8("m/1")), u8("/memory/m%2F1/document-edit"), HTTPMethod::post,
+        {MemoryAPI::documentEditSpec(u8("m/1")), "/memory/m%2F1/document-edit", HTTPMethod::post,
             policy(APIDecodeMode::strict, true)},
-        {MemoryAPI::pendingProposalsSpec(), u8("/memory/proposals?status_filter=pending"), HTTPMethod::get,
+        {MemoryAPI::pendingProposalsSpec(), "/memory/proposals?status_filter=pending", HTTPMethod::get,
             policy(APIDecodeMode::strictArray, true)},
-        {MemoryAPI::memoryProposalReviewSpec(u8("p/1")), u8("/memory/proposals/p%2F1/review"), HTTPMethod::post,
+        {MemoryAPI::memoryProposalReviewSpec(u8("p/1")), "/memory/proposals/p%2F1/review", HTTPMethod::post,
             policy(APIDecodeMode::strict, true)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
     EXPECT_THROW(MemoryAPI::memoryPath(u8("..")), APIError) << "an id never addresses another resource";
 }
 

@@ -2,6 +2,7 @@
 #include "api/messages/MessagesAPI.h"
 #include "models/chat/ChatMessage.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -20,32 +21,26 @@ TEST(MessagesAPI, RequestBuilders)
 {
     const EndpointPolicy page{.requiresAuth = true, .includeEncryptionKey = true,
         .decodeMode = APIDecodeMode::resilientArray};
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-    } lists[] = {
-        {MessagesAPI::listMessages(u8("t"), 50, std::nullopt, page), u8("/threads/t/messages?limit=50")},
-        {MessagesAPI::listMessages(u8("t"), 50, u8(""), page), u8("/threads/t/messages?limit=50")},
-        {MessagesAPI::listMessages(u8("t/1"), 50, u8("m-9"), page), u8("/threads/t%2F1/messages?limit=50&before=m-9")},
-        {MessagesAPI::listMessages(u8("t"), 10, u8("a&limit=1=b"), page),
-            u8("/threads/t/messages?limit=10&before=a%26limit%3D1%3Db")},
-        {MessagesAPI::listMessages(u8("t"), std::numeric_limits<qint64>::max(), std::nullopt, page),
-            u8("/threads/t/messages?limit=9223372036854775807")},
-    };
-    for (const auto &c : lists) {
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, HTTPMethod::get);
-        EXPECT_EQ(c.spec.policy, page);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {MessagesAPI::listMessagesSpec(u8("t"), 50, std::nullopt, page), "/threads/t/messages?limit=50",
+            HTTPMethod::get,
+            page},
+        {MessagesAPI::listMessagesSpec(u8("t"), 50, u8(""), page), "/threads/t/messages?limit=50", HTTPMethod::get,
+            page},
+        {MessagesAPI::listMessagesSpec(u8("t/1"), 50, u8("m-9"), page), "/threads/t%2F1/messages?limit=50&before=m-9",
+            HTTPMethod::get, page},
+        {MessagesAPI::listMessagesSpec(u8("t"), 10, u8("a&limit=1=b"), page),
+            "/threads/t/messages?limit=10&before=a%26limit%3D1%3Db", HTTPMethod::get, page},
+        {MessagesAPI::listMessagesSpec(u8("t"), std::numeric_limits<qint64>::max(), std::nullopt, page),
+            "/threads/t/messages?limit=9223372036854775807", HTTPMethod::get, page},
+    });
 
-    const APIRequestSpec get = MessagesAPI::getMessage(u8("m 1"));
+    const APIRequestSpec get = MessagesAPI::getMessageSpec(u8("m 1"));
     EXPECT_EQ(get.path, u8("/messages/m%201"));
     EXPECT_EQ(get.method, HTTPMethod::get);
     EXPECT_EQ(get.policy, messagesKeySent);
 
-    const APIRequestSpec create = MessagesAPI::createMessage(u8("t?1"));
+    const APIRequestSpec create = MessagesAPI::createMessageSpec(u8("t?1"));
     EXPECT_EQ(create.path, u8("/threads/t%3F1/messages"));
     EXPECT_EQ(create.method, HTTPMethod::post);
     EXPECT_EQ(create.policy, messagesKeySent);
@@ -71,7 +66,7 @@ TEST_F(MessagesAPIWire, CreateSendsTheBodyWithTheKey)
     MessagesAPI::CreateMessageRequest body = MessagesAPI::CreateMessageRequest::userMessage(u8("hi"), std::nullopt, {});
     body.clearWyrleDraft = DraftsAPI::SentStamp::Fields::Clear{
         .wyrleId = u8("w"), .typedAt = u8("2025-03-01T09:30:05.250Z"), .clientNow = u8("2025-03-01T09:31:00.000Z")};
-    const ChatMessage message = runTask(client->request<ChatMessage>(MessagesAPI::createMessage(u8("t/1")), body));
+    const ChatMessage message = runTask(client->request<ChatMessage>(MessagesAPI::createMessageSpec(u8("t/1")), body));
     EXPECT_EQ(message.id, u8("m1"));
     const fake::Request &post = sent();
     EXPECT_EQ(post.target, "/api/v1/threads/t%2F1/messages");
@@ -80,7 +75,7 @@ TEST_F(MessagesAPIWire, CreateSendsTheBodyWithTheKey)
 
     // A write with the key "sent" fails when the key cannot be had.
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    const auto refused = apiErrorOf(client->request<ChatMessage>(MessagesAPI::createMessage(u8("t")), body));
+    const auto refused = apiErrorOf(client->request<ChatMessage>(MessagesAPI::createMessageSpec(u8("t")), body));
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 1);
@@ -92,6 +87,6 @@ TEST_F(MessagesAPIWire, PageCursorCannotAddParameters)
     const EndpointPolicy page{.requiresAuth = true, .includeEncryptionKey = true,
         .decodeMode = APIDecodeMode::resilientArray};
 
-    runTask(client->requestArray<ChatMessage>(MessagesAPI::listMessages(u8("t"), 20, u8("x&y=z"), page)));
+    runTask(client->requestArray<ChatMessage>(MessagesAPI::listMessagesSpec(u8("t"), 20, u8("x&y=z"), page)));
     EXPECT_EQ(sent().target, "/api/v1/threads/t/messages?limit=20&before=x%26y%3Dz");
 }

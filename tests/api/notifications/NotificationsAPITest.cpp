@@ -2,6 +2,7 @@
 #include "api/notifications/NotificationsAPI.h"
 #include "base/json/Document.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 using namespace quorell;
@@ -9,28 +10,18 @@ using namespace quorell::test;
 
 TEST(NotificationsAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {NotificationsAPI::registerDevice(), QStringLiteral("/notifications/devices"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {NotificationsAPI::unregisterDevice(QStringLiteral("d/1 x")), QStringLiteral("/notifications/devices/d%2F1%20x"),
-            HTTPMethod::delete_, APIDecodeMode::allowEmptyBody},
-        {NotificationsAPI::reportPresence(), QStringLiteral("/notifications/presence"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {NotificationsAPI::requestAction(QStringLiteral("r?1")), QStringLiteral("/notifications/requests/r%3F1/action"),
-            HTTPMethod::post, APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {NotificationsAPI::registerDeviceSpec(), QStringLiteral("/notifications/devices"), HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {NotificationsAPI::unregisterDeviceSpec(QStringLiteral("d/1 x")),
+            QStringLiteral("/notifications/devices/d%2F1%20x"), HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
+        {NotificationsAPI::reportPresenceSpec(), QStringLiteral("/notifications/presence"), HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {NotificationsAPI::requestActionSpec(QStringLiteral("r?1")),
+            QStringLiteral("/notifications/requests/r%3F1/action"), HTTPMethod::post, policy(APIDecodeMode::strict)},
+    });
 }
 
 TEST(NotificationsAPI, RecordsCodeBothWays)
@@ -81,7 +72,7 @@ TEST_F(NotificationsAPIWire, UnregisterAndAnswerThroughTheClient)
         .always(fake::Reply::json(object(R"({"request_id":"r/1","request_kind":"tool","status":"denied",
             "action":"deny","already_handled":false})")));
 
-    runTask(client->request<EmptyResponse>(NotificationsAPI::unregisterDevice(QStringLiteral("d/1"))));
+    runTask(client->request<EmptyResponse>(NotificationsAPI::unregisterDeviceSpec(QStringLiteral("d/1"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/notifications/devices/d%2F1");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
 

@@ -104,8 +104,8 @@ TEST(PlaceAPI, ReplyReadsEveryMemberAndTheOrderOnlyWithItsStamp)
 TEST(PlaceAPI, BothRequestsAreTheSamePathWithoutTheKey)
 {
     const EndpointPolicy policy{.requiresAuth = true, .decodeMode = APIDecodeMode::strict};
-    EXPECT_EQ(PlaceAPI::read(), (APIRequestSpec{.path = QStringLiteral("/me/place"), .policy = policy}));
-    EXPECT_EQ(PlaceAPI::update(),
+    EXPECT_EQ(PlaceAPI::readSpec(), (APIRequestSpec{.path = QStringLiteral("/me/place"), .policy = policy}));
+    EXPECT_EQ(PlaceAPI::updateSpec(),
         (APIRequestSpec{.path = QStringLiteral("/me/place"), .method = HTTPMethod::put, .policy = policy}));
 }
 
@@ -134,13 +134,15 @@ TEST_F(PlaceAPIWire, UpdateSendsTheBodyAndAMissingListFailsToDecode)
     change.activitySeen = PlaceState::Stamped<QString>{QStringLiteral("s"), placeWireTime(0)};
     APIClient::RequestOptions options;
     options.expectedUserID = QStringLiteral("uid-1");
-    const auto reply = runTask(client->request<PlaceAPI::Response>(PlaceAPI::update(), PlaceAPI::Body{change}, options));
+    const auto reply = runTask(client->request<PlaceAPI::Response>(PlaceAPI::updateSpec(), PlaceAPI::Body{change},
+        options));
     EXPECT_EQ(reply.state, fullPlace());
     EXPECT_EQ(sent().method, "PUT");
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), PlaceAPI::Body{change}.toJson());
     EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
 
-    const auto missing = apiErrorOf(client->request<PlaceAPI::Response>(PlaceAPI::update(), PlaceAPI::Body{change}, options));
+    const auto missing = apiErrorOf(client->request<PlaceAPI::Response>(PlaceAPI::updateSpec(), PlaceAPI::Body{change},
+        options));
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->caseAs<apierror::DecodingError>(), nullptr);
 }

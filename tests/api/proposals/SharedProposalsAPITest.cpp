@@ -5,6 +5,7 @@
 
 #include "api/client/APIError.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/models/tasks/SharedProposalSamples.h"
 #include "tests/support/TestText.h"
 
@@ -22,46 +23,33 @@ TEST(SharedProposalsAPI, EachCallHasItsPathMethodAndPolicy)
     EndpointPolicy listed = withKey;
     listed.decodeMode = APIDecodeMode::strictArray;
     const EndpointPolicy withoutKey{.requiresAuth = true, .decodeMode = APIDecodeMode::strictArray};
-    const struct
-    {
-        APIRequestSpec spec;
-        const char *path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {SharedProposalsAPI::list(u8("w 1/x-._~")), "/wyrles/w%201%2Fx-._~/proposals", HTTPMethod::get, listed},
+    expectSpecCases({
+        {SharedProposalsAPI::listSpec(u8("w 1/x-._~")), "/wyrles/w%201%2Fx-._~/proposals", HTTPMethod::get, listed},
         // Letters of any script stay as they are.
-        {SharedProposalsAPI::list(u8("caf\u00E9")), "/wyrles/caf\u00E9/proposals", HTTPMethod::get, listed},
-        {SharedProposalsAPI::proposal(u8("p/1")), "/proposals/p%2F1", HTTPMethod::get, withKey},
+        {SharedProposalsAPI::listSpec(u8("caf\u00E9")), "/wyrles/caf\u00E9/proposals", HTTPMethod::get, listed},
+        {SharedProposalsAPI::proposalSpec(u8("p/1")), "/proposals/p%2F1", HTTPMethod::get, withKey},
         // The wyrle comes first in the path, though it is the second argument.
-        {SharedProposalsAPI::proposalForThread(u8("t 1"), u8("w1")), "/wyrles/w1/proposals/by-thread/t%201",
+        {SharedProposalsAPI::proposalForThreadSpec(u8("t 1"), u8("w1")), "/wyrles/w1/proposals/by-thread/t%201",
             HTTPMethod::get, withKey},
-        {SharedProposalsAPI::edit(u8("p/1")), "/proposals/p%2F1", HTTPMethod::put, withKey},
-        {SharedProposalsAPI::lock(u8("p1")), "/proposals/p1/lock", HTTPMethod::post, withKey},
-        {SharedProposalsAPI::withdraw(u8("p1")), "/proposals/p1/withdraw", HTTPMethod::post, withKey},
-        {SharedProposalsAPI::respond(u8("p1")), "/proposals/p1/responses", HTTPMethod::post, withKey},
-        {SharedProposalsAPI::discuss(u8("p1")), "/proposals/p1/discuss", HTTPMethod::post, withKey},
-        {SharedProposalsAPI::chooseAgent(u8("p1"), u8("a/1")), "/proposals/p1/assignments/a%2F1/agent",
+        {SharedProposalsAPI::editSpec(u8("p/1")), "/proposals/p%2F1", HTTPMethod::put, withKey},
+        {SharedProposalsAPI::lockSpec(u8("p1")), "/proposals/p1/lock", HTTPMethod::post, withKey},
+        {SharedProposalsAPI::withdrawSpec(u8("p1")), "/proposals/p1/withdraw", HTTPMethod::post, withKey},
+        {SharedProposalsAPI::respondSpec(u8("p1")), "/proposals/p1/responses", HTTPMethod::post, withKey},
+        {SharedProposalsAPI::discussSpec(u8("p1")), "/proposals/p1/discuss", HTTPMethod::post, withKey},
+        {SharedProposalsAPI::chooseAgentSpec(u8("p1"), u8("a/1")), "/proposals/p1/assignments/a%2F1/agent",
             HTTPMethod::put, withKey},
-        {SharedProposalsAPI::startAgent(u8("p1"), u8("a/1")), "/proposals/p1/assignments/a%2F1/start-agent",
+        {SharedProposalsAPI::startAgentSpec(u8("p1"), u8("a/1")), "/proposals/p1/assignments/a%2F1/start-agent",
             HTTPMethod::post, withKey},
         {SharedProposalsAPI::pendingSpec(), "/proposals/pending", HTTPMethod::get, withoutKey},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(c.spec.path, u8(c.path));
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
 
-    const APIRequestSpec create = SharedProposalsAPI::create(u8("w1"), u8("Key-1"));
+    const APIRequestSpec create = SharedProposalsAPI::createSpec(u8("w1"), u8("Key-1"));
     EXPECT_EQ(create.path, u8("/wyrles/w1/proposals"));
     EXPECT_EQ(create.method, HTTPMethod::post);
     EXPECT_EQ(create.policy, withKey);
     EXPECT_EQ(create.headers, (QMap<QByteArray, QByteArray>{{"Idempotency-Key", "Key-1"}}));
 
-    EXPECT_THROW(SharedProposalsAPI::proposal(u8("..")), APIError) << "an id never addresses another resource";
+    EXPECT_THROW(SharedProposalsAPI::proposalSpec(u8("..")), APIError) << "an id never addresses another resource";
 }
 
 TEST(SharedProposalsAPI, BodiesWriteTheirKeysAndLeaveOutWhatIsAbsent)
@@ -128,7 +116,7 @@ TEST_F(SharedProposalsAPIWire, ThePendingListAloneGoesWithoutTheAccountKey)
     EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
 
     backend.on("GET", "/api/v1/wyrles/{id}/proposals").always(fake::Reply::json(QJsonArray{}));
-    runTask(client->requestArray<SharedProposal>(SharedProposalsAPI::list(u8("caf\u00E9"))));
+    runTask(client->requestArray<SharedProposal>(SharedProposalsAPI::listSpec(u8("caf\u00E9"))));
     EXPECT_EQ(backend.requests().last().path(), "/api/v1/wyrles/caf%C3%A9/proposals");
     EXPECT_EQ(backend.requests().last().header("X-Wyrle-Key"), key.toLatin1());
 

@@ -3,6 +3,7 @@
 #include "api/provideraccounts/ProviderAccountRecords.h"
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -40,43 +41,30 @@ TEST(ProviderAccountsAPI, RequestBuilders)
         return policy;
     };
     const QString odd = u8("a/b c");
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {ProviderAccountsAPI::listAccountsSpec(), u8("/provider-accounts"), HTTPMethod::get,
+    expectSpecCases({
+        {ProviderAccountsAPI::listAccountsSpec(), "/provider-accounts", HTTPMethod::get,
             with(authOnly, APIDecodeMode::strictArray)},
-        {ProviderAccountsAPI::createAccountSpec(), u8("/provider-accounts"), HTTPMethod::post,
+        {ProviderAccountsAPI::createAccountSpec(), "/provider-accounts", HTTPMethod::post,
             with(keyRequired, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::updateAccountSpec(odd), u8("/provider-accounts/a%2Fb%20c"), HTTPMethod::patch,
+        {ProviderAccountsAPI::updateAccountSpec(odd), "/provider-accounts/a%2Fb%20c", HTTPMethod::patch,
             with(keyRequired, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::deleteAccountSpec(odd), u8("/provider-accounts/a%2Fb%20c"), HTTPMethod::delete_,
+        {ProviderAccountsAPI::deleteAccountSpec(odd), "/provider-accounts/a%2Fb%20c", HTTPMethod::delete_,
             with(authOnly, APIDecodeMode::allowEmptyBody)},
-        {ProviderAccountsAPI::testKeySpec(), u8("/provider-accounts/test-key"), HTTPMethod::post,
+        {ProviderAccountsAPI::testKeySpec(), "/provider-accounts/test-key", HTTPMethod::post,
             with(authOnly, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::initializationStatus(odd), u8("/provider-accounts/a%2Fb%20c/initialization"),
+        {ProviderAccountsAPI::initializationStatusSpec(odd), "/provider-accounts/a%2Fb%20c/initialization",
             HTTPMethod::get, with(authOnly, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::initializationStatus(u8("Az09-._~")), u8("/provider-accounts/Az09-._~/initialization"),
+        {ProviderAccountsAPI::initializationStatusSpec(u8("Az09-._~")), "/provider-accounts/Az09-._~/initialization",
             HTTPMethod::get, with(authOnly, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::initializeAccountSpec(u8("a?b")), u8("/provider-accounts/a%3Fb/initialize"),
+        {ProviderAccountsAPI::initializeAccountSpec(u8("a?b")), "/provider-accounts/a%3Fb/initialize",
             HTTPMethod::post, with(keyWhenAvailable, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::healthCheckSpec(odd), u8("/provider-accounts/a%2Fb%20c/healthcheck"), HTTPMethod::post,
+        {ProviderAccountsAPI::healthCheckSpec(odd), "/provider-accounts/a%2Fb%20c/healthcheck", HTTPMethod::post,
             with(keyWhenAvailable, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::switchServerType(odd), u8("/provider-accounts/a%2Fb%20c/switch-server-type"),
+        {ProviderAccountsAPI::switchServerTypeSpec(odd), "/provider-accounts/a%2Fb%20c/switch-server-type",
             HTTPMethod::post, with(authOnly, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::refreshModelsSpec(odd), u8("/provider-accounts/a%2Fb%20c/refresh"), HTTPMethod::post,
+        {ProviderAccountsAPI::refreshModelsSpec(odd), "/provider-accounts/a%2Fb%20c/refresh", HTTPMethod::post,
             with(keyWhenAvailable, APIDecodeMode::strict)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
     EXPECT_EQ(ProviderAccountsAPI::accountPath(u8("x y")), u8("/provider-accounts/x%20y"));
     EXPECT_THROW(ProviderAccountsAPI::accountPath(u8("..")), APIError);
 }
@@ -202,7 +190,7 @@ TEST_F(ProviderAccountsAPIWire, InitializationStatusThroughTheClient)
         {u8("models"), QJsonArray{QJsonObject{{u8("id"), u8("m1")}}}}};
     backend.on("GET", "/api/v1/provider-accounts/{id}/initialization").always(fake::Reply::json(status));
     const ProviderInitializationStatus read = runTask(client->request<ProviderInitializationStatus>(
-        ProviderAccountsAPI::initializationStatus(u8("a/b"))));
+        ProviderAccountsAPI::initializationStatusSpec(u8("a/b"))));
     EXPECT_EQ(read.providerAccountId, u8("a/b"));
     EXPECT_EQ(read.modelMetadata.size(), 1);
     EXPECT_EQ(sent().target, "/api/v1/provider-accounts/a%2Fb/initialization");

@@ -2,6 +2,7 @@
 
 #include "api/provideraccounts/ProviderSignInRecords.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -29,36 +30,25 @@ TEST(ProviderSignInAPI, RequestBuilders)
         policy.decodeMode = mode;
         return policy;
     };
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        EndpointPolicy policy;
-    } cases[] = {
-        {ProviderAccountsAPI::startCodexDeviceCodeSpec(), u8("/provider-accounts/codex/device-code"), authOnly},
-        {ProviderAccountsAPI::pollCodexDeviceCodeSpec(), u8("/provider-accounts/codex/poll"), authOnly},
-        {ProviderAccountsAPI::startAzureEntraDeviceCodeSpec(), u8("/provider-accounts/azure/entra/device-code"),
+    expectSpecCases({
+        {ProviderAccountsAPI::startCodexDeviceCodeSpec(), "/provider-accounts/codex/device-code", HTTPMethod::post,
             authOnly},
-        {ProviderAccountsAPI::pollAzureEntraSpec(), u8("/provider-accounts/azure/entra/poll"),
+        {ProviderAccountsAPI::pollCodexDeviceCodeSpec(), "/provider-accounts/codex/poll", HTTPMethod::post, authOnly},
+        {ProviderAccountsAPI::startAzureEntraDeviceCodeSpec(), "/provider-accounts/azure/entra/device-code",
+            HTTPMethod::post, authOnly},
+        {ProviderAccountsAPI::pollAzureEntraSpec(), "/provider-accounts/azure/entra/poll", HTTPMethod::post,
             {.requiresAuth = true, .includeEncryptionKey = true, .keyOptionalForWrite = true}},
-        {ProviderAccountsAPI::cancelAzureEntraSpec(), u8("/provider-accounts/azure/entra/cancel"),
+        {ProviderAccountsAPI::cancelAzureEntraSpec(), "/provider-accounts/azure/entra/cancel", HTTPMethod::post,
             with(authOnly, APIDecodeMode::allowEmptyBody)},
-        {ProviderAccountsAPI::azureSubscriptionsSpec(), u8("/provider-accounts/azure/entra/subscriptions"),
+        {ProviderAccountsAPI::azureSubscriptionsSpec(), "/provider-accounts/azure/entra/subscriptions",
+            HTTPMethod::post, with(authOnly, APIDecodeMode::strictArray)},
+        {ProviderAccountsAPI::azureResourcesSpec(), "/provider-accounts/azure/entra/resources", HTTPMethod::post,
             with(authOnly, APIDecodeMode::strictArray)},
-        {ProviderAccountsAPI::azureResourcesSpec(), u8("/provider-accounts/azure/entra/resources"),
+        {ProviderAccountsAPI::azureDeploymentsSpec(), "/provider-accounts/azure/entra/deployments", HTTPMethod::post,
             with(authOnly, APIDecodeMode::strictArray)},
-        {ProviderAccountsAPI::azureDeploymentsSpec(), u8("/provider-accounts/azure/entra/deployments"),
-            with(authOnly, APIDecodeMode::strictArray)},
-        {ProviderAccountsAPI::exchangeOpenRouterCodeSpec(), u8("/provider-accounts/openrouter/oauth/exchange"),
-            {.requiresAuth = true, .includeEncryptionKey = true}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, HTTPMethod::post);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+        {ProviderAccountsAPI::exchangeOpenRouterCodeSpec(), "/provider-accounts/openrouter/oauth/exchange",
+            HTTPMethod::post, {.requiresAuth = true, .includeEncryptionKey = true}},
+    });
 }
 
 TEST_F(ProviderSignInAPIWire, CodexStartSendsAnEmptyObjectAndPollsWithoutTheKey)

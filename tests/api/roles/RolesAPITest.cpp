@@ -2,6 +2,7 @@
 
 #include "models/workspace/Role.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -25,31 +26,19 @@ using RolesAPIWire = APIClientFixture;
 
 TEST(RolesAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {RolesAPI::listRolesSpec(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F/roles"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {RolesAPI::readRoleSpec(u8("r/1")), u8("/roles/r%2F1"), HTTPMethod::get, APIDecodeMode::strict},
-        {RolesAPI::createRoleSpec(u8("a-b._~9")), u8("/wyrles/a-b._~9/roles"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {RolesAPI::updateRoleSpec(u8("r 1")), u8("/roles/r%201"), HTTPMethod::put, APIDecodeMode::strict},
-        {RolesAPI::deleteRoleSpec(u8("r/1")), u8("/roles/r%2F1"), HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody},
-        {RolesAPI::readPersonalOmbrySpec(), u8("/roles/personal-ombry"), HTTPMethod::get, APIDecodeMode::strict},
-        {RolesAPI::updatePersonalOmbrySpec(), u8("/roles/personal-ombry"), HTTPMethod::put, APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {RolesAPI::listRolesSpec(u8("w/1 ?")), "/wyrles/w%2F1%20%3F/roles", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {RolesAPI::readRoleSpec(u8("r/1")), "/roles/r%2F1", HTTPMethod::get, policy(APIDecodeMode::strict)},
+        {RolesAPI::createRoleSpec(u8("a-b._~9")), "/wyrles/a-b._~9/roles", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {RolesAPI::updateRoleSpec(u8("r 1")), "/roles/r%201", HTTPMethod::put, policy(APIDecodeMode::strict)},
+        {RolesAPI::deleteRoleSpec(u8("r/1")), "/roles/r%2F1", HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
+        {RolesAPI::readPersonalOmbrySpec(), "/roles/personal-ombry", HTTPMethod::get, policy(APIDecodeMode::strict)},
+        {RolesAPI::updatePersonalOmbrySpec(), "/roles/personal-ombry", HTTPMethod::put, policy(APIDecodeMode::strict)},
+    });
     EXPECT_EQ(RolesAPI::wyrleRolesPath(u8("w/1")), u8("/wyrles/w%2F1/roles"));
     EXPECT_EQ(RolesAPI::rolePath(u8("r?1")), u8("/roles/r%3F1"));
     // An id that cannot stand as one segment never goes in raw.

@@ -5,6 +5,7 @@
 #include "models/chat/PullRequestChecksSummary.h"
 #include "models/workspace/Thread.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -21,37 +22,25 @@ TEST(ThreadsAPI, RequestBuilders)
     const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true,
         .requiresEncryptionKey = true};
     const EndpointPolicy noKey{.requiresAuth = true};
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {ThreadsAPI::listThreads(u8("w 1"), false), u8("/wyrles/w%201/threads?include_archived=false"),
-            HTTPMethod::get, keySentArray},
-        {ThreadsAPI::listThreads(u8("w"), true), u8("/wyrles/w/threads?include_archived=true"), HTTPMethod::get,
+    expectSpecCases({
+        {ThreadsAPI::listThreadsSpec(u8("w 1"), false), "/wyrles/w%201/threads?include_archived=false", HTTPMethod::get,
             keySentArray},
-        {ThreadsAPI::createThread(u8("w/1")), u8("/wyrles/w%2F1/threads"), HTTPMethod::post, keySent},
-        {ThreadsAPI::getThread(u8("a/b c?d")), u8("/threads/a%2Fb%20c%3Fd"), HTTPMethod::get, keySent},
-        {ThreadsAPI::getThread(u8("0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90")),
-            u8("/threads/0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90"), HTTPMethod::get, keySent},
-        {ThreadsAPI::updateThread(u8("t#1")), u8("/threads/t%231"), HTTPMethod::put, noKey},
-        {ThreadsAPI::saveThreadClaude(u8("t")), u8("/threads/t/claude"), HTTPMethod::put, keySent},
-        {ThreadsAPI::listParticipants(u8("t")), u8("/threads/t/participants"), HTTPMethod::get, keySentArray},
-        {ThreadsAPI::addParticipant(u8("t")), u8("/threads/t/participants"), HTTPMethod::post, keySent},
-        {ThreadsAPI::searchThreads(), u8("/threads/search"), HTTPMethod::post, keyRequired},
-        {ThreadsAPI::threadEvents(u8("t"), 42), u8("/threads/t/events?after_sequence=42"), HTTPMethod::get, keySent},
-        {ThreadsAPI::threadEvents(u8("t"), -1), u8("/threads/t/events?after_sequence=-1"), HTTPMethod::get, keySent},
+        {ThreadsAPI::listThreadsSpec(u8("w"), true), "/wyrles/w/threads?include_archived=true", HTTPMethod::get,
+            keySentArray},
+        {ThreadsAPI::createThreadSpec(u8("w/1")), "/wyrles/w%2F1/threads", HTTPMethod::post, keySent},
+        {ThreadsAPI::getThreadSpec(u8("a/b c?d")), "/threads/a%2Fb%20c%3Fd", HTTPMethod::get, keySent},
+        {ThreadsAPI::getThreadSpec(u8("0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90")),
+            "/threads/0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90", HTTPMethod::get, keySent},
+        {ThreadsAPI::updateThreadSpec(u8("t#1")), "/threads/t%231", HTTPMethod::put, noKey},
+        {ThreadsAPI::saveThreadClaudeSpec(u8("t")), "/threads/t/claude", HTTPMethod::put, keySent},
+        {ThreadsAPI::listParticipantsSpec(u8("t")), "/threads/t/participants", HTTPMethod::get, keySentArray},
+        {ThreadsAPI::addParticipantSpec(u8("t")), "/threads/t/participants", HTTPMethod::post, keySent},
+        {ThreadsAPI::searchThreadsSpec(), "/threads/search", HTTPMethod::post, keyRequired},
+        {ThreadsAPI::threadEventsSpec(u8("t"), 42), "/threads/t/events?after_sequence=42", HTTPMethod::get, keySent},
+        {ThreadsAPI::threadEventsSpec(u8("t"), -1), "/threads/t/events?after_sequence=-1", HTTPMethod::get, keySent},
         {pullRequestChecksSpec(u8("owner/name"), 17, u8("w 1")),
-            u8("/github/pull-request-checks?repo=owner%2Fname&pull_number=17&wyrle_id=w%201"), HTTPMethod::get, noKey},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method) << c.path.toStdString();
-        EXPECT_EQ(c.spec.policy, c.policy) << c.path.toStdString();
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+            "/github/pull-request-checks?repo=owner%2Fname&pull_number=17&wyrle_id=w%201", HTTPMethod::get, noKey},
+    });
     EXPECT_EQ(ThreadsAPI::threadPath(u8("x y")), u8("/threads/x%20y"));
     EXPECT_THROW(ThreadsAPI::threadPath(u8("..")), APIError);
 }
@@ -63,8 +52,8 @@ TEST(ThreadsAPI, QueryAndSegmentEncoding)
         u8("?a%20b=x%26y%3Dz%2B%2F%23%3F%25&k="));
     // Text that is not valid UTF-16 is still encoded, never sent raw.
     EXPECT_EQ(percentEncodedQuery({{u8("k"), QString(QChar(0xD800))}}).indexOf(QChar(0xD800)), -1);
-    // Non-ASCII text goes as its UTF-8 bytes, which is what the wire carries in any case.
-    EXPECT_EQ(appendingEncodedPathSegment(u8("/t/"), u8("é€")), u8("/t/%C3%A9%E2%82%AC"));
+    // Letters of any script stay; a symbol goes as its UTF-8 bytes.
+    EXPECT_EQ(appendingEncodedPathSegment(u8("/t/"), u8("é€")), u8("/t/é%E2%82%AC"));
 
     const APIRequestSpec post = encodedSegmentPostSpec(u8("/threads/"), u8("a/b"), u8("/messages"));
     EXPECT_EQ(post.path, u8("/threads/a%2Fb/messages"));
@@ -93,12 +82,12 @@ TEST_F(ThreadsAPIWire, ListAndEventsGoOutEncoded)
     backend.on("GET", "/api/v1/threads/{id}/events")
         .always(fake::Reply::json(object(R"({"events": [], "next_after_sequence": 9})")));
 
-    const QList<Thread> threads = runTask(client->requestArray<Thread>(ThreadsAPI::listThreads(u8("w/1"), false)));
+    const QList<Thread> threads = runTask(client->requestArray<Thread>(ThreadsAPI::listThreadsSpec(u8("w/1"), false)));
     ASSERT_EQ(threads.size(), 1);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1/threads?include_archived=false");
 
     const auto page = runTask(
-        client->request<ThreadsAPI::ThreadEventListResponse>(ThreadsAPI::threadEvents(u8("t 1?"), 3)));
+        client->request<ThreadsAPI::ThreadEventListResponse>(ThreadsAPI::threadEventsSpec(u8("t 1?"), 3)));
     EXPECT_EQ(page.nextAfterSequence, 9);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%201%3F/events?after_sequence=3");
 }

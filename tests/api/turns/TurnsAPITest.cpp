@@ -6,6 +6,7 @@
 #include "models/chat/TurnRequests.h"
 #include "models/chat/TurnStateSnapshot.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -30,35 +31,24 @@ TEST(TurnsAPI, RequestBuilders)
     const EndpointPolicy keySent{.requiresAuth = true, .includeEncryptionKey = true};
     const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true,
         .requiresEncryptionKey = true};
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {TurnsAPI::activeTurns(std::nullopt), u8("/turns/active"), HTTPMethod::get, keySent},
-        {TurnsAPI::activeTurns(u8("")), u8("/turns/active"), HTTPMethod::get, keySent},
-        {TurnsAPI::activeTurns(u8("t 1")), u8("/turns/active?thread_id=t%201"), HTTPMethod::get, keySent},
-        {TurnsAPI::threadActivity(u8("t&x"), 0), u8("/turns/activity?thread_id=t%26x&after_id=0"), HTTPMethod::get,
+    expectSpecCases({
+        {TurnsAPI::activeTurnsSpec(std::nullopt), "/turns/active", HTTPMethod::get, keySent},
+        {TurnsAPI::activeTurnsSpec(u8("")), "/turns/active", HTTPMethod::get, keySent},
+        {TurnsAPI::activeTurnsSpec(u8("t 1")), "/turns/active?thread_id=t%201", HTTPMethod::get, keySent},
+        {TurnsAPI::threadActivitySpec(u8("t&x"), 0), "/turns/activity?thread_id=t%26x&after_id=0", HTTPMethod::get,
             keySent},
-        {TurnsAPI::threadActivity(u8("t"), 42), u8("/turns/activity?thread_id=t&after_id=42"), HTTPMethod::get,
+        {TurnsAPI::threadActivitySpec(u8("t"), 42), "/turns/activity?thread_id=t&after_id=42", HTTPMethod::get,
             keySent},
-        {TurnsAPI::lateMessage(u8("t/1")), u8("/chat/late-message?thread_id=t%2F1"), HTTPMethod::get, keySent},
-        {TurnsAPI::steerAgentRun(u8("r/1")), u8("/agent-runs/r%2F1/steer"), HTTPMethod::post, keySent},
-        {TurnsAPI::pushTurnFacts(u8("u 1")), u8("/turns/u%201/facts"), HTTPMethod::post, keyRequired},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method) << c.path.toStdString();
-        EXPECT_EQ(c.spec.policy, c.policy) << c.path.toStdString();
-        EXPECT_FALSE(c.spec.headers.has_value()) << c.path.toStdString();
-    }
+        {TurnsAPI::lateMessageSpec(u8("t/1")), "/chat/late-message?thread_id=t%2F1", HTTPMethod::get, keySent},
+        {TurnsAPI::steerAgentRunSpec(u8("r/1")), "/agent-runs/r%2F1/steer", HTTPMethod::post, keySent},
+        {TurnsAPI::pushTurnFactsSpec(u8("u 1")), "/turns/u%201/facts", HTTPMethod::post, keyRequired},
+    });
     EXPECT_EQ(TurnsAPI::turnPath(u8("a/b")), u8("/turns/a%2Fb"));
     EXPECT_EQ(TurnsAPI::steerBody(u8("stop"), u8("c")), object(R"({"message":"stop","client_message_id":"c"})"));
     EXPECT_EQ(TurnsAPI::turnFactsBody(QJsonArray{object(R"({"seq":1})")}), object(R"({"events":[{"seq":1}]})"));
 
-    for (const auto &start : {TurnsAPI::startTurn(u8("c"), turnsTraceId), TurnsAPI::startSteeredTurn(u8("c"), turnsTraceId)}) {
+    for (const auto &start : {TurnsAPI::startTurnSpec(u8("c"), turnsTraceId), TurnsAPI::startSteeredTurnSpec(u8("c"),
+        turnsTraceId)}) {
         EXPECT_EQ(start.path, u8("/chat/turns"));
         EXPECT_EQ(start.method, HTTPMethod::post);
         EXPECT_EQ(start.policy, keySent);
@@ -88,7 +78,7 @@ TEST_F(TurnsAPIWire, StartSendsBodyAndHeaders)
     body.requestMessageId = u8("m-9");
     APIClient::RequestOptions options;
     options.includesDetailError = true;
-    runTask(client->request<StartTurnResponse>(TurnsAPI::startTurn(u8("openclaw-late-m-9"), turnsTraceId), body,
+    runTask(client->request<StartTurnResponse>(TurnsAPI::startTurnSpec(u8("openclaw-late-m-9"), turnsTraceId), body,
         options));
     const fake::Request &post = sent();
     EXPECT_EQ(post.target, "/api/v1/chat/turns");
@@ -157,7 +147,7 @@ TEST_F(TurnsAPIWire, WaitingTurnsAndTheKeyRule)
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
     const qsizetype sentBefore = backend.requests().size();
     const auto noKey = apiErrorOf(client->requestJSONObject<TurnsAPI::PushedTurnFactsResponse>(
-        TurnsAPI::pushTurnFacts(u8("u")), TurnsAPI::turnFactsBody({})));
+        TurnsAPI::pushTurnFactsSpec(u8("u")), TurnsAPI::turnFactsBody({})));
     ASSERT_TRUE(noKey);
     EXPECT_NE(noKey->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), sentBefore);

@@ -3,6 +3,7 @@
 #include "api/client/APIError.h"
 #include "models/workspace/Usage.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QDateTime>
@@ -24,29 +25,23 @@ using UsageEndpointsWire = APIClientFixture;
 TEST(UsageEndpoints, RequestBuilders)
 {
     const QDateTime halfPastOneInStJohns(QDate(2026, 11, 30), QTime(20, 30, 0, 250), QTimeZone("America/St_Johns"));
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        APIDecodeMode mode;
-    } cases[] = {
-        {usageSummarySpec(std::nullopt, std::nullopt, std::nullopt), u8("/usage/summary"), APIDecodeMode::strict},
-        {usageSummarySpec(std::nullopt, decemberFirst, u8("")), u8("/usage/summary?end_date=2026-12-01T00%3A00%3A00.000Z"),
-            APIDecodeMode::strict},
-        {usageSummarySpec(decemberFirst, halfPastOneInStJohns, u8("w 1&x=y")),
-            u8("/usage/summary?start_date=2026-12-01T00%3A00%3A00.000Z&end_date=2026-12-01T00%3A00%3A00.250Z"
-               "&wyrle_id=w%201%26x%3Dy"),
-            APIDecodeMode::strict},
-        {usageEntriesSpec(50, 0), u8("/usage/entries?limit=50&offset=0"), APIDecodeMode::strictArray},
-        {usageEntriesSpec(-1, 20), u8("/usage/entries?limit=-1&offset=20"), APIDecodeMode::strictArray},
+    const auto policy = [](APIDecodeMode mode) {
+        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, HTTPMethod::get);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {usageSummarySpec(std::nullopt, std::nullopt, std::nullopt), "/usage/summary", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
+        {usageSummarySpec(std::nullopt, decemberFirst, u8("")), "/usage/summary?end_date=2026-12-01T00%3A00%3A00.000Z",
+            HTTPMethod::get, policy(APIDecodeMode::strict)},
+        {usageSummarySpec(decemberFirst, halfPastOneInStJohns, u8("w 1&x=y")),
+            "/usage/summary?start_date=2026-12-01T00%3A00%3A00.000Z&end_date=2026-12-01T00%3A00%3A00.250Z"
+               "&wyrle_id=w%201%26x%3Dy",
+            HTTPMethod::get, policy(APIDecodeMode::strict)},
+        {usageEntriesSpec(50, 0), "/usage/entries?limit=50&offset=0", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {usageEntriesSpec(-1, 20), "/usage/entries?limit=-1&offset=20", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+    });
 }
 
 TEST_F(UsageEndpointsWire, SendsTheKeyWhenItCanBeHadAndGoesWithoutItOtherwise)

@@ -6,6 +6,7 @@
 #include "models/workspace/KeyQuestion.h"
 #include "models/workspace/WorkspaceMCPTokenMetadata.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -31,33 +32,21 @@ TEST(WorkspaceMCPAPI, RequestBuilders)
     personList.requiresEncryptionKey = true;
     EndpointPolicy personAnswer = keyWrite;
     personAnswer.requiresEncryptionKey = true;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {WorkspaceMCPAPI::listTokensSpec(), u8("/mcp/workspace/tokens"), HTTPMethod::get, keyRead},
-        {WorkspaceMCPAPI::mintTokenSpec(), u8("/mcp/workspace/tokens"), HTTPMethod::post, keyWrite},
-        {WorkspaceMCPAPI::revokeTokenSpec(u8("k/1")), u8("/mcp/workspace/tokens/k%2F1"), HTTPMethod::delete_, keyEmpty},
-        {WorkspaceMCPAPI::setAccessSpec(u8("k 1")), u8("/mcp/workspace/tokens/k%201/access"), HTTPMethod::put, keyEmpty},
-        {WorkspaceMCPAPI::listToolCallsSpec(), u8("/mcp/workspace/tool-calls"), HTTPMethod::get, keyRead},
-        {WorkspaceMCPAPI::decideToolCall(u8("c/1"), true), u8("/mcp/workspace/tool-calls/c%2F1/approve"),
-            HTTPMethod::post, keyEmpty},
-        {WorkspaceMCPAPI::decideToolCall(u8("c1"), false), u8("/mcp/workspace/tool-calls/c1/reject"), HTTPMethod::post,
+    expectSpecCases({
+        {WorkspaceMCPAPI::listTokensSpec(), "/mcp/workspace/tokens", HTTPMethod::get, keyRead},
+        {WorkspaceMCPAPI::mintTokenSpec(), "/mcp/workspace/tokens", HTTPMethod::post, keyWrite},
+        {WorkspaceMCPAPI::revokeTokenSpec(u8("k/1")), "/mcp/workspace/tokens/k%2F1", HTTPMethod::delete_, keyEmpty},
+        {WorkspaceMCPAPI::setAccessSpec(u8("k 1")), "/mcp/workspace/tokens/k%201/access", HTTPMethod::put, keyEmpty},
+        {WorkspaceMCPAPI::listToolCallsSpec(), "/mcp/workspace/tool-calls", HTTPMethod::get, keyRead},
+        {WorkspaceMCPAPI::decideToolCallSpec(u8("c/1"), true), "/mcp/workspace/tool-calls/c%2F1/approve",
+            HTTPMethod::post,
             keyEmpty},
-        {WorkspaceMCPAPI::listPersonRequestsSpec(), u8("/mcp/workspace/person-requests"), HTTPMethod::get, personList},
-        {WorkspaceMCPAPI::answerPersonRequest(u8("a/b c")), u8("/mcp/workspace/person-requests/a%2Fb%20c/answer"),
+        {WorkspaceMCPAPI::decideToolCallSpec(u8("c1"), false), "/mcp/workspace/tool-calls/c1/reject", HTTPMethod::post,
+            keyEmpty},
+        {WorkspaceMCPAPI::listPersonRequestsSpec(), "/mcp/workspace/person-requests", HTTPMethod::get, personList},
+        {WorkspaceMCPAPI::answerPersonRequestSpec(u8("a/b c")), "/mcp/workspace/person-requests/a%2Fb%20c/answer",
             HTTPMethod::post, personAnswer},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
     EXPECT_EQ(WorkspaceMCPAPI::tokenPath(u8("k-1")), u8("/mcp/workspace/tokens/k-1"));
     EXPECT_THROW(WorkspaceMCPAPI::tokenPath(QString()), APIError);
 }
@@ -120,7 +109,7 @@ TEST_F(WorkspaceMCPAPIWire, WithoutTheKeyWritesFailAndReadsGoWithoutIt)
     ASSERT_TRUE(mint);
     EXPECT_NE(mint->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     const std::optional<APIError> decide =
-        apiErrorOf(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCall(u8("c1"), true)));
+        apiErrorOf(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCallSpec(u8("c1"), true)));
     ASSERT_TRUE(decide);
     EXPECT_NE(decide->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 1) << "no write went out";
@@ -129,7 +118,7 @@ TEST_F(WorkspaceMCPAPIWire, WithoutTheKeyWritesFailAndReadsGoWithoutIt)
 TEST_F(WorkspaceMCPAPIWire, ToolCallsAreDecidedWithoutABody)
 {
     backend.on("POST", "/api/v1/mcp/workspace/tool-calls/{id}/reject").always(fake::Reply::empty(204));
-    runTask(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCall(u8("c/1"), false)));
+    runTask(client->request<EmptyResponse>(WorkspaceMCPAPI::decideToolCallSpec(u8("c/1"), false)));
     EXPECT_EQ(sent().target, "/api/v1/mcp/workspace/tool-calls/c%2F1/reject");
     EXPECT_TRUE(sent().body.isEmpty());
 }
@@ -148,7 +137,7 @@ TEST_F(WorkspaceMCPAPIWire, PersonRequestsAreListedForTheirAccountAndAnsweredWit
     backend.on("POST", "/api/v1/mcp/workspace/person-requests/{id}/answer")
         .always(fake::Reply::json(object(R"({"status":"answered"})")));
     const KeyQuestionAnswerResult result = runTask(client->request<KeyQuestionAnswerResult>(
-        WorkspaceMCPAPI::answerPersonRequest(u8("q/1")), KeyQuestionAnswer{.choice = u8("Approve")},
+        WorkspaceMCPAPI::answerPersonRequestSpec(u8("q/1")), KeyQuestionAnswer{.choice = u8("Approve")},
         APIClient::RequestOptions::boundTo(u8("uid-1"))));
     EXPECT_EQ(result.status, u8("answered"));
     ASSERT_EQ(backend.requests().size(), 2);

@@ -4,6 +4,7 @@
 #include "models/workspace/WyrleAppBinding.h"
 #include "models/workspace/WyrleMCPServer.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>
@@ -24,32 +25,21 @@ QJsonObject bindingSentBody(const fake::Request &request)
 
 TEST(WyrleAppBindingsAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-    } cases[] = {
-        {WyrleConnectedAppsAPI::bindApp(u8("w/1 ?"), u8("google_drive")), u8("/wyrles/w%2F1%20%3F/connected-apps/google_drive"),
-            HTTPMethod::put},
-        {WyrleConnectedAppsAPI::unbindApp(u8("w1"), u8("a&b=c")), u8("/wyrles/w1/connected-apps/a%26b%3Dc"),
-            HTTPMethod::delete_},
-        {WyrleConnectedAppsAPI::setMCPServerAccess(u8("w1"), u8("srv/1")), u8("/wyrles/w1/mcp-servers/srv%2F1"),
-            HTTPMethod::put},
-        {WyrleConnectedAppsAPI::turnOffMCPServer(u8("a-b._~9"), u8("s 1")), u8("/wyrles/a-b._~9/mcp-servers/s%201"),
-            HTTPMethod::delete_},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {WyrleConnectedAppsAPI::bindAppSpec(u8("w/1 ?"), u8("google_drive")),
+            "/wyrles/w%2F1%20%3F/connected-apps/google_drive", HTTPMethod::put,
+            EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+        {WyrleConnectedAppsAPI::unbindAppSpec(u8("w1"), u8("a&b=c")), "/wyrles/w1/connected-apps/a%26b%3Dc",
+            HTTPMethod::delete_, EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+        {WyrleConnectedAppsAPI::setMCPServerAccessSpec(u8("w1"), u8("srv/1")), "/wyrles/w1/mcp-servers/srv%2F1",
+            HTTPMethod::put, EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+        {WyrleConnectedAppsAPI::turnOffMCPServerSpec(u8("a-b._~9"), u8("s 1")), "/wyrles/a-b._~9/mcp-servers/s%201",
+            HTTPMethod::delete_, EndpointPolicy{.requiresAuth = true, .decodeMode = APIDecodeMode::allowEmptyBody}},
+    });
     EXPECT_EQ(WyrleConnectedAppsAPI::connectedAppsPath(u8("w/1")), u8("/wyrles/w%2F1/connected-apps"));
     // An id that cannot stand as one segment never goes in raw.
-    EXPECT_THROW(WyrleConnectedAppsAPI::bindApp(u8("w1"), u8("..")), APIError);
-    EXPECT_THROW(WyrleConnectedAppsAPI::turnOffMCPServer(u8("w1"), QString()), APIError);
+    EXPECT_THROW(WyrleConnectedAppsAPI::bindAppSpec(u8("w1"), u8("..")), APIError);
+    EXPECT_THROW(WyrleConnectedAppsAPI::turnOffMCPServerSpec(u8("w1"), QString()), APIError);
 }
 
 TEST_F(WyrleAppBindingsAPIWire, ReadsAreStrictGetsWithoutTheAccountKey)
@@ -87,7 +77,7 @@ TEST_F(WyrleAppBindingsAPIWire, WritesSendTheirBodiesAndTakeAnEmptyReply)
     const WyrleAppChoice choice{.connectedAccountId = u8("a2"), .expectedConnectedAccountId = u8("a1"),
         .accessMode = WyrleAppAccessMode::readWrite,
         .resourceConfig = {.channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("c1"), .name = u8("general")}}}};
-    runTask(client->request<EmptyResponse>(WyrleConnectedAppsAPI::bindApp(u8("w1"), u8("slack")), choice));
+    runTask(client->request<EmptyResponse>(WyrleConnectedAppsAPI::bindAppSpec(u8("w1"), u8("slack")), choice));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/slack");
     EXPECT_EQ(bindingSentBody(sent()), choice.toJson());
     EXPECT_FALSE(sent().header("X-Installation-Id").isEmpty());
@@ -102,7 +92,7 @@ TEST_F(WyrleAppBindingsAPIWire, WritesSendTheirBodiesAndTakeAnEmptyReply)
         << "turning a server on never grants writes";
 
     backend.on("DELETE", "/api/v1/wyrles/{id}/mcp-servers/{server}").always(fake::Reply::empty(204));
-    runTask(client->request<EmptyResponse>(WyrleConnectedAppsAPI::turnOffMCPServer(u8("w1"), u8("srv/1"))));
+    runTask(client->request<EmptyResponse>(WyrleConnectedAppsAPI::turnOffMCPServerSpec(u8("w1"), u8("srv/1"))));
     EXPECT_EQ(backend.requests().last().method, "DELETE");
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 

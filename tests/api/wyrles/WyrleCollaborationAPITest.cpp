@@ -3,6 +3,7 @@
 #include "api/client/EmptyResponse.h"
 #include "models/workspace/Members.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -26,35 +27,25 @@ using WyrleCollaborationAPIWire = APIClientFixture;
 
 TEST(WyrleCollaborationAPI, RequestBuilders)
 {
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {WyrleCollaborationAPI::members(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F/members"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {WyrleCollaborationAPI::invites(u8("w/1")), u8("/wyrles/w%2F1/invites"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {WyrleCollaborationAPI::createInvite(u8("a-b._~9")), u8("/wyrles/a-b._~9/invites"), HTTPMethod::post,
-            APIDecodeMode::strict},
-        {WyrleCollaborationAPI::revokeInvite(u8("w/1"), u8("i#2")), u8("/wyrles/w%2F1/invites/i%232"),
-            HTTPMethod::delete_, APIDecodeMode::allowEmptyBody},
-        {WyrleCollaborationAPI::acceptInviteSpec(), u8("/wyrles/invites/accept"), HTTPMethod::post,
-            APIDecodeMode::strict},
+    const auto policy = [](APIDecodeMode mode) {
+        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode};
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy,
-            (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {WyrleCollaborationAPI::membersSpec(u8("w/1 ?")), "/wyrles/w%2F1%20%3F/members", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {WyrleCollaborationAPI::invitesSpec(u8("w/1")), "/wyrles/w%2F1/invites", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {WyrleCollaborationAPI::createInviteSpec(u8("a-b._~9")), "/wyrles/a-b._~9/invites", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+        {WyrleCollaborationAPI::revokeInviteSpec(u8("w/1"), u8("i#2")), "/wyrles/w%2F1/invites/i%232",
+            HTTPMethod::delete_,
+            policy(APIDecodeMode::allowEmptyBody)},
+        {WyrleCollaborationAPI::acceptInviteSpec(), "/wyrles/invites/accept", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+    });
     // An id that cannot stand as one segment never goes in raw.
-    EXPECT_THROW(WyrleCollaborationAPI::revokeInvite(u8("w1"), u8("..")), APIError);
-    EXPECT_THROW(WyrleCollaborationAPI::members(QString()), APIError);
+    EXPECT_THROW(WyrleCollaborationAPI::revokeInviteSpec(u8("w1"), u8("..")), APIError);
+    EXPECT_THROW(WyrleCollaborationAPI::membersSpec(QString()), APIError);
 
     EXPECT_EQ((WyrleCollaborationAPI::CreateInviteRequest{.inviteeEmail = u8("a@b.c"), .role = u8("Admin")}.toJson()),
         object(R"({"invitee_email":"a@b.c","role":"Admin"})"));
@@ -65,24 +56,25 @@ TEST_F(WyrleCollaborationAPIWire, ReadsAreBoundToTheirUserAndWritesCarryTheirBod
 {
     backend.on("GET", "/api/v1/wyrles/{id}/members")
         .always(fake::Reply::json(QJsonDocument::fromJson(R"([{"user_id":"u2","role":"member","joined_at":"j"}])").array()));
-    EXPECT_TRUE(apiErrorOf(client->requestArray<WyrleMember>(WyrleCollaborationAPI::members(u8("w1")), u8("uid-2"))));
+    EXPECT_TRUE(apiErrorOf(client->requestArray<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("w1")),
+        u8("uid-2"))));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const QList<WyrleMember> members =
-        runTask(client->requestArray<WyrleMember>(WyrleCollaborationAPI::members(u8("w/1")), u8("uid-1")));
+        runTask(client->requestArray<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("w/1")), u8("uid-1")));
     ASSERT_EQ(members.size(), 1);
     EXPECT_EQ(members.constFirst().userId, u8("u2"));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1/members");
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
 
     backend.on("POST", "/api/v1/wyrles/{id}/invites").always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w1"))));
-    const WyrleInvite created = runTask(client->request<WyrleInvite>(WyrleCollaborationAPI::createInvite(u8("w1")),
+    const WyrleInvite created = runTask(client->request<WyrleInvite>(WyrleCollaborationAPI::createInviteSpec(u8("w1")),
         WyrleCollaborationAPI::CreateInviteRequest{.inviteeEmail = u8("a@b.c"), .role = u8("member")}));
     EXPECT_EQ(created.id, u8("i1"));
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"invitee_email":"a@b.c","role":"member"})"));
     EXPECT_TRUE(backend.requests().last().header("Idempotency-Key").isEmpty());
 
     backend.on("DELETE", "/api/v1/wyrles/{id}/invites/{invite}").always(fake::Reply::empty(204));
-    runTask(client->request<EmptyResponse>(WyrleCollaborationAPI::revokeInvite(u8("w1"), u8("i/1"))));
+    runTask(client->request<EmptyResponse>(WyrleCollaborationAPI::revokeInviteSpec(u8("w1"), u8("i/1"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/invites/i%2F1");
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 
@@ -98,7 +90,8 @@ TEST_F(WyrleCollaborationAPIWire, WithoutTheKeyListsGoOutBareAndWritesAreRefused
 {
     keyFailure = std::make_exception_ptr(KeyNotFound());
     backend.on("GET", "/api/v1/wyrles/{id}/invites").always(fake::Reply::json(QJsonArray()));
-    EXPECT_TRUE(runTask(client->requestArray<WyrleInvite>(WyrleCollaborationAPI::invites(u8("w1")), u8("uid-1"))).isEmpty());
+    EXPECT_TRUE(runTask(client->requestArray<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(u8("w1")),
+        u8("uid-1"))).isEmpty());
     EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
 
     backend.on("POST", "/api/v1/wyrles/invites/accept").always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w9"))));

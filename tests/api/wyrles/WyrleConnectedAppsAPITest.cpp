@@ -6,6 +6,7 @@
 #include "models/workspace/ClaudeTools.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonDocument>
@@ -44,38 +45,26 @@ TEST(WyrleConnectedAppsAPI, RequestBuilders)
     EXPECT_EQ(providerAccountsPath(u8("a/b c")), u8("/wyrles/a%2Fb%20c/provider-accounts"));
     EXPECT_EQ(wyrleSubpath(u8("w?&="), u"/connected-apps"), u8("/wyrles/w%3F%26%3D/connected-apps"));
 
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-        bool includesKey;
-    } cases[] = {
-        {claudeTools(u8("w/1"), u8("x?y")), u8("/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools"), HTTPMethod::get,
-            APIDecodeMode::strict, false},
-        {changeClaudeTools(u8("w/1"), u8("x?y")), u8("/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools"),
-            HTTPMethod::put, APIDecodeMode::strict, false},
-        {claudeMacFolders(u8("w"), u8("a b")), u8("/wyrles/w/provider-accounts/a%20b/claude-tools/mac-folders"),
-            HTTPMethod::get, APIDecodeMode::strict, false},
-        {claudeDontAskThreads(u8("w"), u8("a")), u8("/wyrles/w/provider-accounts/a/claude-tools/dont-ask-threads"),
-            HTTPMethod::get, APIDecodeMode::strict, false},
-        {claudeStandingPermissions(u8("w"), u8("a")), u8("/wyrles/w/provider-accounts/a/claude-tools/always"),
-            HTTPMethod::get, APIDecodeMode::strict, true},
-        {removeClaudeStandingPermission(u8("w"), u8("a"), u8("p/1#")),
-            u8("/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%23"), HTTPMethod::delete_,
-            APIDecodeMode::allowEmptyBody, false},
+    const auto policy = [](bool includesKey, APIDecodeMode mode) {
+        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = includesKey, .decodeMode = mode};
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy,
-            (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = c.includesKey, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    expectSpecCases({
+        {claudeToolsSpec(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools", HTTPMethod::get,
+            policy(false, APIDecodeMode::strict)},
+        {changeClaudeToolsSpec(u8("w/1"), u8("x?y")), "/wyrles/w%2F1/provider-accounts/x%3Fy/claude-tools",
+            HTTPMethod::put, policy(false, APIDecodeMode::strict)},
+        {claudeMacFoldersSpec(u8("w"), u8("a b")), "/wyrles/w/provider-accounts/a%20b/claude-tools/mac-folders",
+            HTTPMethod::get, policy(false, APIDecodeMode::strict)},
+        {claudeDontAskThreadsSpec(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/dont-ask-threads",
+            HTTPMethod::get, policy(false, APIDecodeMode::strict)},
+        {claudeStandingPermissionsSpec(u8("w"), u8("a")), "/wyrles/w/provider-accounts/a/claude-tools/always",
+            HTTPMethod::get, policy(true, APIDecodeMode::strict)},
+        {removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("p/1#")),
+            "/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1%23", HTTPMethod::delete_,
+            policy(false, APIDecodeMode::allowEmptyBody)},
+    });
     // An id that cannot stand as one segment never goes in raw.
-    EXPECT_THROW(removeClaudeStandingPermission(u8("w"), u8("a"), u8("..")), APIError);
+    EXPECT_THROW(removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("..")), APIError);
     EXPECT_THROW(providerAccountsPath(QString()), APIError);
 }
 
@@ -130,7 +119,7 @@ TEST_F(WyrleConnectedAppsAPIWire, ClaudeToolsOnTheWire)
     backend.on("GET", "/api/v1/wyrles/{id}/provider-accounts/{account}/claude-tools/always")
         .always(fake::Reply::json(object(R"({"permissions":[]})")));
     EXPECT_TRUE(runTask(client->request<ClaudeStandingPermissions>(
-                            WyrleConnectedAppsAPI::claudeStandingPermissions(u8("w"), u8("a"))))
+                            WyrleConnectedAppsAPI::claudeStandingPermissionsSpec(u8("w"), u8("a"))))
                     .permissions.isEmpty());
     EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
     keyFailure = nullptr;
@@ -141,20 +130,21 @@ TEST_F(WyrleConnectedAppsAPIWire, ClaudeToolsOnTheWire)
         .once(fake::Reply::json(object(R"({"folders":[],"dont_ask":true})")))
         .once(fake::Reply::empty(200));
     const ClaudeToolsChange change{.dontAsk = true, .networkHosts = QStringList{u8("*.b.c")}};
-    EXPECT_EQ(runTask(client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeTools(u8("w"), u8("a")),
+    EXPECT_EQ(runTask(client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"),
+        u8("a")),
                   change))
                   .dontAsk,
         true);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w/provider-accounts/a/claude-tools");
     EXPECT_EQ(object(backend.requests().last().body), object(R"({"folders":[],"dont_ask":true,"network_hosts":["*.b.c"]})"));
     const auto empty = apiErrorOf(
-        client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeTools(u8("w"), u8("a")), change));
+        client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"), u8("a")), change));
     ASSERT_TRUE(empty);
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr);
 
     backend.on("DELETE", "/api/v1/wyrles/{id}/provider-accounts/{account}/claude-tools/always/{permission}")
         .always(fake::Reply::empty(204));
     runTask(client->request<EmptyResponse>(
-        WyrleConnectedAppsAPI::removeClaudeStandingPermission(u8("w"), u8("a"), u8("p/1"))));
+        WyrleConnectedAppsAPI::removeClaudeStandingPermissionSpec(u8("w"), u8("a"), u8("p/1"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w/provider-accounts/a/claude-tools/always/p%2F1");
 }

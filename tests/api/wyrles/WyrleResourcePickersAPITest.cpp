@@ -4,6 +4,7 @@
 #include "models/workspace/NotionPageList.h"
 #include "models/workspace/SlackChannelList.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 
 #include <QtCore/QJsonArray>
@@ -21,40 +22,29 @@ using WyrleResourcePickersAPIWire = APIClientFixture;
 TEST(WyrleResourcePickersAPI, RequestBuilders)
 {
     namespace api = WyrleConnectedAppsAPI;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        APIDecodeMode mode;
-    } cases[] = {
-        {api::githubRepositories(u8("w/1")), u8("/wyrles/w%2F1/connected-apps/github/repositories"), HTTPMethod::get,
-            APIDecodeMode::strictArray},
-        {api::linearTeams(u8("w1"), u8("acc 1")), u8("/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201"),
-            HTTPMethod::get, APIDecodeMode::strictArray},
-        {api::slackChannels(u8("w1"), u8("a&b=c")),
-            u8("/wyrles/w1/connected-apps/slack/channels?expected_account_id=a%26b%3Dc"), HTTPMethod::get,
-            APIDecodeMode::strict},
-        {api::notionPages(u8("w1"), u8("acc"), u8("Q3 plan")),
-            u8("/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query=Q3%20plan"), HTTPMethod::get,
-            APIDecodeMode::strict},
-        {api::notionPages(u8("w1"), u8("acc"), u8("")),
-            u8("/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query="), HTTPMethod::get,
-            APIDecodeMode::strict},
-        {api::notionDatabases(u8("w1"), u8("?/#+"), u8("caf\u00E9 & co")),
-            u8("/wyrles/w1/connected-apps/notion/databases?expected_account_id=%3F%2F%23%2B&query=caf\u00E9%20%26%20co"),
-            HTTPMethod::get, APIDecodeMode::strictArray},
-        {api::resolveFigmaLink(u8("w 1")), u8("/wyrles/w%201/connected-apps/figma/resolve"), HTTPMethod::post,
-            APIDecodeMode::strict},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, (EndpointPolicy{.requiresAuth = true, .decodeMode = c.mode}));
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
-    EXPECT_THROW(api::githubRepositories(u8("..")), APIError);
+    const auto policy = [](APIDecodeMode mode) { return EndpointPolicy{.requiresAuth = true, .decodeMode = mode}; };
+    expectSpecCases({
+        {api::githubRepositoriesSpec(u8("w/1")), "/wyrles/w%2F1/connected-apps/github/repositories", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
+        {api::linearTeamsSpec(u8("w1"), u8("acc 1")),
+            "/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201",
+            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+        {api::slackChannelsSpec(u8("w1"), u8("a&b=c")),
+            "/wyrles/w1/connected-apps/slack/channels?expected_account_id=a%26b%3Dc", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
+        {api::notionPagesSpec(u8("w1"), u8("acc"), u8("Q3 plan")),
+            "/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query=Q3%20plan", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
+        {api::notionPagesSpec(u8("w1"), u8("acc"), u8("")),
+            "/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc&query=", HTTPMethod::get,
+            policy(APIDecodeMode::strict)},
+        {api::notionDatabasesSpec(u8("w1"), u8("?/#+"), u8("caf\u00E9 & co")),
+            "/wyrles/w1/connected-apps/notion/databases?expected_account_id=%3F%2F%23%2B&query=caf\u00E9%20%26%20co",
+            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+        {api::resolveFigmaLinkSpec(u8("w 1")), "/wyrles/w%201/connected-apps/figma/resolve", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
+    });
+    EXPECT_THROW(api::githubRepositoriesSpec(u8("..")), APIError);
 
     EXPECT_EQ((api::FigmaLinkBody{.expectedAccountId = u8("acc"), .link = u8("")}.toJson()),
         object(R"({"expected_account_id":"acc","link":""})"));
@@ -86,32 +76,32 @@ TEST_F(WyrleResourcePickersAPIWire, ListsDecodeWholeOrFail)
     namespace api = WyrleConnectedAppsAPI;
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/github/repositories")
         .always(fake::Reply::json(QJsonArray{u8("acme/web"), u8("acme/api")}));
-    EXPECT_EQ(runTask(client->requestArray<QString>(api::githubRepositories(u8("w1")))),
+    EXPECT_EQ(runTask(client->requestArray<QString>(api::githubRepositoriesSpec(u8("w1")))),
         (QList<QString>{u8("acme/web"), u8("acme/api")}));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/github/repositories");
     EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/github/repositories")
         .always(fake::Reply::json(QJsonArray{u8("acme/web"), 7}));
-    const auto badRepo = apiErrorOf(client->requestArray<QString>(api::githubRepositories(u8("w1"))));
+    const auto badRepo = apiErrorOf(client->requestArray<QString>(api::githubRepositoriesSpec(u8("w1"))));
     EXPECT_TRUE(badRepo && badRepo->caseAs<apierror::DecodingError>()) << "one bad element fails the list";
 
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/notion/databases")
         .always(fake::Reply::json(object(R"({"databases":[]})")));
     const auto notArray =
-        apiErrorOf(client->requestArray<NotionDatabaseChoice>(api::notionDatabases(u8("w1"), u8("a"), u8("q"))));
+        apiErrorOf(client->requestArray<NotionDatabaseChoice>(api::notionDatabasesSpec(u8("w1"), u8("a"), u8("q"))));
     EXPECT_TRUE(notArray && notArray->caseAs<apierror::DecodingError>());
 
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/notion/pages")
         .always(fake::Reply::json(object(R"({"pages":[{"id":"p1","title":"Roadmap"}],"more":true})")));
     const NotionPageList pages =
-        runTask(client->request<NotionPageList>(api::notionPages(u8("w1"), u8("acc/1"), u8("a=b"))));
+        runTask(client->request<NotionPageList>(api::notionPagesSpec(u8("w1"), u8("acc/1"), u8("a=b"))));
     EXPECT_TRUE(pages.more);
     EXPECT_EQ(backend.requests().last().target,
         "/api/v1/wyrles/w1/connected-apps/notion/pages?expected_account_id=acc%2F1&query=a%3Db");
 
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/slack/channels")
         .always(fake::Reply::json(object(R"({"channels":[]})")));
-    const auto noMore = apiErrorOf(client->request<SlackChannelList>(api::slackChannels(u8("w1"), u8("acc"))));
+    const auto noMore = apiErrorOf(client->request<SlackChannelList>(api::slackChannelsSpec(u8("w1"), u8("acc"))));
     EXPECT_TRUE(noMore && noMore->caseAs<apierror::DecodingError>());
 }
 
@@ -121,13 +111,14 @@ TEST_F(WyrleResourcePickersAPIWire, FigmaLinkIsPostedAndItsRefusalsReachTheCalle
     const api::FigmaLinkBody body{.expectedAccountId = u8("acc-1"), .link = u8("https://figma.com/file/K/x")};
     backend.on("POST", "/api/v1/wyrles/{id}/connected-apps/figma/resolve")
         .always(fake::Reply::json(object(R"({"kind":"file","id":"K","name":"x"})")));
-    const api::FigmaLinkChoice choice = runTask(client->request<api::FigmaLinkChoice>(api::resolveFigmaLink(u8("w1")), body));
+    const api::FigmaLinkChoice choice =
+        runTask(client->request<api::FigmaLinkChoice>(api::resolveFigmaLinkSpec(u8("w1")), body));
     EXPECT_EQ(choice.kind, u8("file"));
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), body.toJson());
 
     backend.on("POST", "/api/v1/wyrles/{id}/connected-apps/figma/resolve")
         .always(fake::Reply::json(object(R"({"detail":"Projects need a personal access token"})"), 409));
-    const auto refused = apiErrorOf(client->request<api::FigmaLinkChoice>(api::resolveFigmaLink(u8("w1")), body));
+    const auto refused = apiErrorOf(client->request<api::FigmaLinkChoice>(api::resolveFigmaLinkSpec(u8("w1")), body));
     ASSERT_TRUE(refused);
     const auto *http = refused->caseAs<apierror::HTTPError>();
     ASSERT_NE(http, nullptr);

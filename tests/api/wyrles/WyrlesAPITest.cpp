@@ -6,6 +6,7 @@
 #include "models/workspace/Wyrle.h"
 #include "platform/net/HTTPTransport.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/api/client/SpecCases.h"
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/Fixtures.h"
@@ -53,34 +54,21 @@ TEST(WyrlesAPI, RequestBuilders)
     };
     EndpointPolicy keyRequired = keyed;
     keyRequired.requiresEncryptionKey = true;
-    const struct
-    {
-        APIRequestSpec spec;
-        QString path;
-        HTTPMethod method;
-        EndpointPolicy policy;
-    } cases[] = {
-        {WyrlesAPI::readWyrle(u8("w/1 ?")), u8("/wyrles/w%2F1%20%3F"), HTTPMethod::get, keyRequired},
-        {WyrlesAPI::createWyrle(), u8("/wyrles"), HTTPMethod::post, keyed},
-        {WyrlesAPI::updateWyrle(u8("a-b._~9")), u8("/wyrles/a-b._~9"), HTTPMethod::put, keyed},
-        {WyrlesAPI::deleteWyrle(u8("w/1")), u8("/wyrles/w%2F1"), HTTPMethod::delete_,
+    expectSpecCases({
+        {WyrlesAPI::readWyrleSpec(u8("w/1 ?")), "/wyrles/w%2F1%20%3F", HTTPMethod::get, keyRequired},
+        {WyrlesAPI::createWyrleSpec(), "/wyrles", HTTPMethod::post, keyed},
+        {WyrlesAPI::updateWyrleSpec(u8("a-b._~9")), "/wyrles/a-b._~9", HTTPMethod::put, keyed},
+        {WyrlesAPI::deleteWyrleSpec(u8("w/1")), "/wyrles/w%2F1", HTTPMethod::delete_,
             withMode(keyed, APIDecodeMode::allowEmptyBody)},
-        {WyrlesAPI::avatar(u8("w1"), u8("a/b c")), u8("/wyrles/w1/avatar?v=a%2Fb%20c"), HTTPMethod::get,
+        {WyrlesAPI::avatarSpec(u8("w1"), u8("a/b c")), "/wyrles/w1/avatar?v=a%2Fb%20c", HTTPMethod::get,
             EndpointPolicy{.requiresAuth = true}},
-        {WyrlesAPI::avatar(u8("w/1"), u8("v2&x=1")), u8("/wyrles/w%2F1/avatar?v=v2%26x%3D1"), HTTPMethod::get,
+        {WyrlesAPI::avatarSpec(u8("w/1"), u8("v2&x=1")), "/wyrles/w%2F1/avatar?v=v2%26x%3D1", HTTPMethod::get,
             EndpointPolicy{.requiresAuth = true}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(c.spec.path, c.path);
-        EXPECT_EQ(c.spec.method, c.method);
-        EXPECT_EQ(c.spec.policy, c.policy);
-        EXPECT_FALSE(c.spec.headers.has_value());
-    }
+    });
     EXPECT_EQ(WyrlesAPI::wyrlePath(u8("w/1")), u8("/wyrles/w%2F1"));
     // An id that cannot stand as one segment never goes in raw.
     EXPECT_THROW(WyrlesAPI::wyrlePath(u8("..")), APIError);
-    EXPECT_THROW(WyrlesAPI::avatar(QString(), u8("v")), APIError);
+    EXPECT_THROW(WyrlesAPI::avatarSpec(QString(), u8("v")), APIError);
 }
 
 TEST(WyrlesAPI, RequestBodiesCarryOnlyWhatIsSet)
@@ -178,29 +166,29 @@ TEST_F(WyrlesAPITest, SpecsOnTheWire)
     backend.on("DELETE", "/api/v1/wyrles/{id}").always(fake::Reply::empty(204));
     backend.on("GET", "/api/v1/wyrles/{id}/avatar").always(fake::Reply::text("JPEG", "image/jpeg"));
 
-    EXPECT_EQ(runTask(client->request<Wyrle>(WyrlesAPI::readWyrle(u8("w/1")), APIClient::RequestOptions::boundTo(
+    EXPECT_EQ(runTask(client->request<Wyrle>(WyrlesAPI::readWyrleSpec(u8("w/1")), APIClient::RequestOptions::boundTo(
                                                                                   u8("uid-1")))).id,
         u8("w/1"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1");
-    const Wyrle renamed = runTask(client->request<Wyrle>(WyrlesAPI::updateWyrle(u8("w/1")),
+    const Wyrle renamed = runTask(client->request<Wyrle>(WyrlesAPI::updateWyrleSpec(u8("w/1")),
         WyrlesAPI::UpdateWyrleRequest{.name = u8("New")}));
     EXPECT_EQ(renamed.id, u8("w/1"));
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"name":"New"})"));
     EXPECT_EQ(backend.requests().last().header("X-Wyrle-Key"), key.toLatin1());
-    runTask(client->request<EmptyResponse>(WyrlesAPI::deleteWyrle(u8("w/1"))));
+    runTask(client->request<EmptyResponse>(WyrlesAPI::deleteWyrleSpec(u8("w/1"))));
     EXPECT_EQ(backend.requests().last().method, "DELETE");
 
     // The avatar: raw bytes, and never the key.
-    EXPECT_EQ(runTask(client->requestData(WyrlesAPI::avatar(u8("w/1"), u8("a/b c")), u8("uid-1"))), "JPEG");
+    EXPECT_EQ(runTask(client->requestData(WyrlesAPI::avatarSpec(u8("w/1"), u8("a/b c")), u8("uid-1"))), "JPEG");
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1/avatar?v=a%2Fb%20c");
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
     EXPECT_EQ(backend.requests().size(), 4);
 
     // Without the key a read and every write stop before sending; the list goes without it.
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::readWyrle(u8("w1"))))
+    EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::readWyrleSpec(u8("w1"))))
                     ->caseAs<apierror::EncryptionKeyUnavailable>());
-    EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::createWyrle(),
+    EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::createWyrleSpec(),
                     WyrlesAPI::CreateWyrleRequest{.name = u8("n"), .wyrleType = u8("shared")}))
                     ->caseAs<apierror::EncryptionKeyUnavailable>());
     EXPECT_EQ(backend.requests().size(), 4);

@@ -4,7 +4,6 @@
 #include "services/assets/AssetLibraryService.h"
 
 #include "api/assets/AssetAPIError.h"
-#include "api/assets/AssetBinaryDownloading.h"
 #include "api/assets/AssetRequests.h"
 #include "api/assets/AssetsAPI.h"
 #include "api/assets/ExternalShareRecords.h"
@@ -46,13 +45,11 @@ protected:
         APIClientFixture::SetUp();
         ASSERT_TRUE(temporary.isValid());
         downloader = downloaderInto(temporary.path());
-        downloads = std::make_unique<LiveAssetBinaryDownloading>(*client, *downloader);
-        service = std::make_unique<AssetLibraryService>(*client, *downloads);
+        service = std::make_unique<AssetLibraryService>(*client, *downloader);
     }
 
     QTemporaryDir temporary;
     std::unique_ptr<APIDownloader> downloader;
-    std::unique_ptr<LiveAssetBinaryDownloading> downloads;
     std::unique_ptr<AssetLibraryService> service;
 };
 

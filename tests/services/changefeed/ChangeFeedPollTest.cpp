@@ -73,7 +73,7 @@ protected:
         savedCursors.insert(QStringLiteral("uid-1"), pollStart);
         onFetch = [this](qint64 after, QString epoch, qint64 limit, QString account,
                       CancellationToken token) -> QCoro::Task<ChangesAPI::Response> {
-            APIRequestSpec spec = ChangesAPI::changes(after, epoch, limit);
+            APIRequestSpec spec = ChangesAPI::changesSpec(after, epoch, limit);
             APIClient::RequestOptions options;
             options.expectedUserID = account;
             QCoro::Task<ChangesAPI::Response> sending =

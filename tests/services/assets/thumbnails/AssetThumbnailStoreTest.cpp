@@ -6,7 +6,6 @@
 
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 
-#include "api/assets/AssetBinaryDownloading.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "base/async/SharedCompletion.h"
 #include "models/assets/Asset.h"
@@ -470,8 +469,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folders.cache));
         ASSERT_TRUE(QDir().mkpath(folders.temporary));
         downloader = downloaderInto(folders.temporary);
-        downloads = std::make_unique<LiveAssetBinaryDownloading>(*client, *downloader);
-        library = std::make_unique<AssetLibraryService>(*client, *downloads);
+        library = std::make_unique<AssetLibraryService>(*client, *downloader);
         store = std::make_unique<AssetThumbnailStore>(AssetThumbnailStore::live(*library, generator, folders));
     }
 
@@ -479,7 +477,6 @@ protected:
     AppFolders folders;
     InProcessAssetThumbnailGenerator generator;
     std::unique_ptr<APIDownloader> downloader;
-    std::unique_ptr<LiveAssetBinaryDownloading> downloads;
     std::unique_ptr<AssetLibraryService> library;
     std::unique_ptr<AssetThumbnailStore> store;
 };

@@ -1,7 +1,7 @@
 // A path segment that keeps letters of any script: what is kept, what is
 // encoded, and the ids refused rather than sent.
 
-#include "api/client/APIUnicodePathSegment.h"
+#include "api/client/APIPath.h"
 
 #include "api/client/APIError.h"
 #include "tests/support/TestText.h"
@@ -11,7 +11,7 @@
 using namespace quorell;
 using namespace quorell::test;
 
-TEST(APIUnicodePathSegment, KeepsLettersMarksAndDigitsOfAnyScript)
+TEST(APIPath, SegmentsKeepLettersMarksAndDigitsOfAnyScriptAndAreRefusedRatherThanRaw)
 {
     const struct
     {
@@ -22,6 +22,8 @@ TEST(APIUnicodePathSegment, KeepsLettersMarksAndDigitsOfAnyScript)
         {u8("a/b c"), "a%2Fb%20c"},
         {u8("?#%&+="), "%3F%23%25%26%2B%3D"},
         {u8("-._~"), "-._~"},
+        {u8("Az09-._~"), "Az09-._~"},
+        {u8("a?b#c%d"), "a%3Fb%23c%25d"},
         {u8("caf\u00E9"), "caf\u00E9"},
         {u8("e\u0301"), "e\u0301"},
         {u8("\u65E5\u672C\u0663"), "\u65E5\u672C\u0663"},
@@ -29,15 +31,17 @@ TEST(APIUnicodePathSegment, KeepsLettersMarksAndDigitsOfAnyScript)
         {u8("..."), "..."},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(apiUnicodePathSegment(c.text), u8(c.encoded)) << qPrintable(c.text);
+        EXPECT_EQ(apiPathSegment(c.text), u8(c.encoded)) << qPrintable(c.text);
 
-    const QString loneSurrogate = QString(QChar(0xD800)) + u8("x");
-    for (const QString &refused : {u8(""), u8("."), u8(".."), loneSurrogate}) {
+    const QString loneHighSurrogate = QString(QChar(0xD800)) + u8("x");
+    const QString loneLowSurrogate = u8("x") + QChar(0xDC00);
+    for (const QString &refused : {QString(), u8("."), u8(".."), loneHighSurrogate, loneLowSurrogate}) {
         try {
-            apiUnicodePathSegment(refused);
+            apiPathSegment(refused);
             ADD_FAILURE() << "accepted " << qPrintable(refused);
         } catch (const APIError &error) {
-            EXPECT_NE(error.caseAs<apierror::InvalidPathSegment>(), nullptr);
+            ASSERT_NE(error.caseAs<apierror::InvalidPathSegment>(), nullptr);
+            EXPECT_EQ(error.caseAs<apierror::InvalidPathSegment>()->segment, refused);
         }
     }
 }
