@@ -32,7 +32,7 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     , m_backend(std::make_unique<fake::FakeBackend>())
 {
     QDir(m_shotsFolder).removeRecursively();
-    fake::serveDemo(*m_backend, agentPause, [clock = m_agentClock] { return clock->now(); });
+    fake::serveDemo(*m_backend, agentPause);
     if (!m_backend->listen())
         ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
     // The app's settings and folders live under its own names, as in the program.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/e2e/AgentClock.h"
 #include "tests/e2e/Person.h"
 
 #include <QtCore/QSize>
@@ -23,7 +22,7 @@ namespace quorell::e2e {
 // backend on loopback: the program's own launch over the user's settings,
 // keyring and folders (the session the test runs in gives it a fresh home
 // and a throwaway keyring), its main window at one size. The demo agent
-// answers at the pace given, on a clock the road may stop.
+// answers at the pace given.
 class AppUnderTest
 {
 public:
@@ -33,7 +32,6 @@ public:
     ~AppUnderTest();
 
     fake::FakeBackend &backend() { return *m_backend; }
-    AgentClock &agentClock() { return *m_agentClock; }
 
     // Starts the app as the program's entry does, its window at the size
     // and in front; false when it did not come up. Again after an end, over
@@ -51,8 +49,6 @@ public:
 private:
     QSize m_windowSize;
     QString m_shotsFolder;
-    // Shared with the backend's routes, which read it.
-    std::shared_ptr<AgentClock> m_agentClock = std::make_shared<AgentClock>();
     std::unique_ptr<fake::FakeBackend> m_backend;
     std::unique_ptr<LaunchedApp> m_app;
     std::unique_ptr<Person> m_person;

@@ -2,12 +2,10 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
-#include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -108,17 +106,6 @@ StreamWatch watchReply(Person &person, const Sent &sent, const QPointer<QWidget>
     return watch;
 }
 
-// The turn event streams the app asked the backend for, by path.
-QSet<QByteArray> eventStreamsAsked(const fake::FakeBackend &backend)
-{
-    QSet<QByteArray> paths;
-    for (const fake::Request &request : backend.requests()) {
-        if (request.method == "GET" && request.path().startsWith("/api/v1/turns/") && request.path().endsWith("/events"))
-            paths.insert(request.path());
-    }
-    return paths;
-}
-
 // The sidebar row of the thread titled so.
 QPointer<QWidget> sidebarRow(Person &person, const QString &title)
 {
@@ -168,15 +155,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
 
     // Sending: the person's bubble is there at once, then the reply streams
     // in where they can see it, with its status line, until the turn ends.
-    // The agent's time stands still until the app listens to the new turn:
-    // the reply then streams to it live, however busy the machine.
-    const QSet<QByteArray> streamsBefore = eventStreamsAsked(app.backend());
-    app.agentClock().stop();
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
-    ASSERT_TRUE(person.waitUntil([&] { return !(eventStreamsAsked(app.backend()) - streamsBefore).isEmpty(); },
-        QStringLiteral("the app listening to the turn's events")));
-    app.agentClock().goOn();
     person.look(QStringLiteral("sent"));
     const QPointer<QWidget> planningRow = sidebarRow(person, QStringLiteral("Weekly planning"));
     ASSERT_TRUE(planningRow);

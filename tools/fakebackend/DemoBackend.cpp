@@ -28,8 +28,7 @@
 
 namespace quorell::fake {
 
-void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
-    std::function<std::chrono::steady_clock::time_point()> agentClock)
+void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause)
 {
     const auto store = std::make_shared<demo::DemoStore>(demo::DemoStore::seeded());
     // The identity service lives inside the store: its tokens open the others.
@@ -47,7 +46,7 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveChatUploadRoutes(backend, store);
-    demo::serveTurnRoutes(backend, store, agentPause, std::move(agentClock));
+    demo::serveTurnRoutes(backend, store, agentPause);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveLinkPreviewPages(backend);
     demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 
 namespace quorell::fake {
 
@@ -16,9 +15,7 @@ class FakeBackend;
 // for an approval or an answer when the message asks for one. The
 // routes of each area (demo/*Routes) share one demo::DemoStore. The backend's
 // routes take only an ID token its identity service issued; others get 401.
-// Only for local runs of the app. agentClock, when given, is the agent's
-// time in place of the steady clock's.
-void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause = std::chrono::milliseconds(150),
-    std::function<std::chrono::steady_clock::time_point()> agentClock = {});
+// Only for local runs of the app.
+void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause = std::chrono::milliseconds(150));
 
 } // namespace quorell::fake

@@ -213,11 +213,9 @@ Reply withAgentTurn(const DemoAgent &agent, const Request &request,
 } // namespace
 
 void serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
-    std::chrono::milliseconds agentPause, std::function<std::chrono::steady_clock::time_point()> agentClock)
+    std::chrono::milliseconds agentPause)
 {
-    if (!agentClock)
-        agentClock = &std::chrono::steady_clock::now;
-    const auto agent = std::make_shared<DemoAgent>(store, agentPause, std::move(agentClock));
+    const auto agent = std::make_shared<DemoAgent>(store, agentPause);
     backend.on("POST", "/api/v1/chat/turns").always(signedIn(store, [&backend, store, agent](const Request &request) {
         return startAgentTurn(backend, *store, agent, request);
     }));
