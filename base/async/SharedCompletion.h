@@ -25,6 +25,8 @@ public:
 
     bool isFinished() const { return m_finished; }
     const std::exception_ptr &error() const { return m_error; }
+    // Waits begun and not ended yet, cancelled ones no longer.
+    int waiterCount() const { return static_cast<int>(m_waiters.size()); }
     // The first call wins. Resumes the waiters inside this call, in the order
     // they began to wait, like the end of an awaited task does.
     void finish(std::exception_ptr error);
@@ -75,6 +77,8 @@ public:
     SharedCompletion() : m_state(std::make_shared<State>()) {}
 
     bool isFinished() const { return m_state->isFinished(); }
+    // Coroutines waiting now: how a test sees that a wait has begun.
+    int waiters() const { return m_state->waiterCount(); }
 
     // The first finish() or fail() wins; later ones are ignored.
     template <typename U = T>

@@ -70,6 +70,11 @@ QCoro::Task<void> TaskHandle::finished(CancellationToken token) const
     return nothingRunning.wait(std::move(token));
 }
 
+int TaskHandle::waiters() const
+{
+    return m_state ? m_state->done.waiters() : 0;
+}
+
 size_t qHash(const TaskHandle &handle, size_t seed) noexcept
 {
     return ::qHash(handle.id(), seed);

@@ -58,6 +58,9 @@ public:
     // Completes once the task has ended, however it ended. A cancelled token
     // ends only this wait (with Cancelled).
     QCoro::Task<void> finished(CancellationToken token = {}) const;
+    // Coroutines waiting in finished() now: how a test sees that a wait has
+    // begun.
+    int waiters() const;
 
     friend bool operator==(const TaskHandle &, const TaskHandle &) = default;
 

@@ -703,15 +703,17 @@ TEST(AppRoot, ATurnWaitsForTheThreadsClaudeSaveInTheAccountsThreadService)
     settings.permissions = QStringLiteral("ask_first");
     auto saving = root->threads()->saveThreadClaude(demoAgentThread, settings);
     ASSERT_TRUE(test::pumpUntil([&] { return save->hasArrived(); }));
+    const std::optional<TaskHandle> pendingSave = root->threads()->pendingClaudeSave(demoAgentThread);
+    ASSERT_TRUE(pendingSave);
+    const int waitingBefore = pendingSave->waiters();
 
     ChatStreamingManager &streaming = root->streaming();
     const ChatStreamingManager::SessionPtr session = streaming.sendMessage(
         {.threadId = demoAgentThread, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
     ASSERT_TRUE(session);
     const auto started = [&] { return !backend.requests("POST", "/api/v1/chat/turns").isEmpty(); };
-    QEventLoop meanwhile;
-    QTimer::singleShot(200, &meanwhile, &QEventLoop::quit);
-    meanwhile.exec();
+    // The send waits on the held save; nothing of the turn can have gone out.
+    ASSERT_TRUE(test::pumpUntil([&] { return pendingSave->waiters() > waitingBefore; }));
     EXPECT_FALSE(started());
 
     QJsonObject saved;

@@ -193,8 +193,12 @@ TEST_F(FakeBackendLimitsTest, ClosesConnectionsThatStayIdleButNotOnesBeingAnswer
     EXPECT_GE(clock.elapsed(), 90); // a coarse timer may fire 5% early
 
     // Held past several time-outs, the reply still goes out; idle after it,
-    // the connection closes.
-    runEventLoopFor(300ms);
+    // the connection closes. Each connection opened afterwards is closed
+    // one time-out after it came, so by then the held one has waited longer.
+    for (int timeout = 0; timeout < 3; ++timeout) {
+        RawClient later(backend.port());
+        EXPECT_TRUE(later.waitForClose());
+    }
     EXPECT_TRUE(waiting.isOpen());
     gate->release(Reply::text("late"));
     EXPECT_TRUE(waiting.waitForClose());

@@ -126,6 +126,7 @@ ShellSidebarModel::~ShellSidebarModel()
     m_renameAttempts.disappear();
     m_deleteAttempts.disappear();
     m_tasks.cancelAll();
+    m_clockTick.cancelAll();
 }
 
 // --- Lifecycle -------------------------------------------------------------------
@@ -137,7 +138,7 @@ void ShellSidebarModel::shown()
     m_shown = true;
     m_seenWyrleId = m_deps.navigator.selectedWyrleId();
     restartWyrleTasks();
-    m_tasks.startNow([this](CancellationToken token) {
+    m_clockTick.startNow([this](CancellationToken token) {
         return repeatEvery(m_deps.clock, std::chrono::seconds(30), std::move(token),
             [this] { m_notifier.assign(m_now, m_deps.clock.now(), Field::now); });
     });

@@ -167,6 +167,10 @@ public:
     void applicationBecameActive();
     // The streaming sessions, the activity badge or the signed-in user changed.
     void rowInputsChanged();
+    // Loads, refreshes and thread actions that have not ended yet, cancelled
+    // ones included; the clock's tick is not one. Zero once all work started
+    // so far is over.
+    int runningTasks() const { return m_tasks.runningCount(); }
 
     // --- Parts the views drive -------------------------------------------------------
 
@@ -324,6 +328,8 @@ private:
     TaskHandle m_archivedTask;
     TaskHandle m_backgroundRefresh;
     TaskGroup m_tasks;
+    // Apart from m_tasks, which then tells the work alone.
+    TaskGroup m_clockTick;
 
     std::unique_ptr<ShellSidebarSearch> m_search;
     std::unique_ptr<WyrleSwitcher> m_switcher;

@@ -82,6 +82,34 @@ TEST(TaskHandle, CancelEndsASleepingTaskAndEveryWaiterSeesTheEnd)
     EXPECT_NO_THROW(runTask(handle.finished()));
 }
 
+TEST(TaskHandle, CountsTheWaitsUnderWayUntilTheyEnd)
+{
+    SharedCompletion<void> gate;
+    const TaskHandle handle = startTaskNow([&](CancellationToken token) -> QCoro::Task<void> {
+        co_await gate.wait(token);
+    });
+    EXPECT_EQ(handle.waiters(), 0);
+    const auto waiter = [](TaskHandle h, CancellationToken token) -> QCoro::Task<void> {
+        try {
+            co_await h.finished(std::move(token));
+        } catch (const Cancelled &) {
+        }
+    };
+    CancellationSource leaving;
+    waiter(handle, {});
+    waiter(handle, leaving.token());
+    EXPECT_EQ(handle.waiters(), 2);
+    EXPECT_EQ(gate.waiters(), 1);
+
+    leaving.cancel();
+    EXPECT_EQ(handle.waiters(), 1);
+    gate.finish();
+    EXPECT_EQ(handle.waiters(), 0);
+    EXPECT_EQ(gate.waiters(), 0);
+    pumpEvents();
+    EXPECT_EQ(TaskHandle().waiters(), 0);
+}
+
 TEST(TaskHandle, HandlesCompareByIdentity)
 {
     const auto noop = [](CancellationToken) -> QCoro::Task<void> { co_return; };

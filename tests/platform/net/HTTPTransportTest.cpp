@@ -10,7 +10,6 @@
 #include "tests/support/LogCapture.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -48,14 +47,6 @@ QCoro::Task<void> drain(HTTPStream &stream, QByteArray &into)
 {
     while (const std::optional<QByteArray> chunk = co_await stream.next())
         into += *chunk;
-}
-
-// Time for a resend to arrive, were one made.
-void runLoopFor(std::chrono::milliseconds duration)
-{
-    QEventLoop loop;
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // body in zlib's gzip (windowBits 31) or zlib (15) wrapper.
@@ -730,7 +721,9 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
             co_return body;
         };
         if (c.completes) {
-            EXPECT_EQ(runTask(exchange()), QByteArray(kBytes, 'x'));
+            // A loaded machine only stretches the trickle: the task's deadline
+            // leaves it room.
+            EXPECT_EQ(runTask(exchange(), 60s), QByteArray(kBytes, 'x'));
         } else {
             EXPECT_EQ(transportErrorOf(exchange()), Code::timedOut);
             EXPECT_LT(bytesSent, kBytes); // before the body could be complete
@@ -753,7 +746,8 @@ TEST_F(HTTPTransportTest, ARequestDroppedUnansweredIsSentOnce)
         if (method != "GET" && method != "DELETE")
             sent.body = R"({"title":"Plan"})";
         EXPECT_EQ(transportErrorOf(transport.send(sent)), Code::networkConnectionLost);
-        runLoopFor(100ms);
+        // The count is final once the call has failed: Qt resends before it
+        // gives up, and the peer counts a request before it drops it.
         EXPECT_EQ(peer.requests(), 1);
         EXPECT_EQ(peer.connections(), 1);
     }
@@ -790,7 +784,7 @@ TEST_F(HTTPTransportTest, ARequestDroppedOnAKeptConnection)
             EXPECT_EQ(transportErrorOf(transport.send(sent)), c.error);
         else
             EXPECT_EQ(runTask(transport.send(sent)).body, "ok");
-        runLoopFor(100ms);
+        // Final once the call has ended, as above.
         EXPECT_EQ(peer.requests(), c.requests);
     }
 }

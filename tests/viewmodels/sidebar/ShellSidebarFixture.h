@@ -22,11 +22,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QEventLoop>
-#include <QtCore/QTimer>
 #include <QtCore/QTemporaryDir>
 
-#include <chrono>
 #include <memory>
 
 namespace quorell::test {
@@ -257,13 +254,12 @@ protected:
         return analytics->startFeatureAttempt(action, AnalyticsEntryPoint::sidebar, std::nullopt);
     }
 
-    // Lets the loop run, loopback replies included, for a short real time:
-    // only to show that nothing was sent.
-    static void runLoopFor(std::chrono::milliseconds duration)
+    // Runs the loop until the model's work started so far has ended: a
+    // request that work sent has reached the backend by then, and an answer
+    // it got has been applied.
+    bool settled() const
     {
-        QEventLoop loop;
-        QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-        loop.exec();
+        return pumpUntil([this] { return model->runningTasks() == 0; });
     }
 
     static bool arrived(const std::shared_ptr<fake::Gate> &gate)

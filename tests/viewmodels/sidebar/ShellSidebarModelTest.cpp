@@ -156,7 +156,7 @@ TEST_F(ShellSidebarModelTest, SwitchingWyrlesMidLoadDropsTheEarlierWyrlesAnswers
     ASSERT_TRUE(test::pumpUntil([&] { return home.loadedThreadsWyrleId() == navW2; }));
     for (const std::shared_ptr<fake::Gate> &gate : {first, second})
         gate->release(listReply({sidebarThread(QStringLiteral("old"), navW1, 1, {}, true)}));
-    runLoopFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(settled());
     EXPECT_EQ(home.loadedThreadsWyrleId(), navW2);
     EXPECT_TRUE(home.wyrleThreads().isEmpty());
     EXPECT_TRUE(sidebar.archivedThreads().isEmpty());
@@ -171,7 +171,7 @@ TEST_F(ShellSidebarModelTest, NoticesForTheSelectedWyrleRefreshItsLists)
     makeModel();
     notifications.post(ThreadListShouldRefresh{.wyrleId = navW2});
     notifications.post(ArchivedThreadsShouldRefresh{.wyrleId = navW2});
-    runLoopFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(listRequests().isEmpty());
 
     notifications.post(ThreadListShouldRefresh{.wyrleId = navW1});

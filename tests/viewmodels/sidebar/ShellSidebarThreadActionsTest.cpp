@@ -70,7 +70,7 @@ TEST_F(ShellSidebarThreadActionsTest, ARenameShowsAtOnceAndSendsOnlyTheTrimmedTi
 
 TEST_F(ShellSidebarThreadActionsTest, ARefusedStartSendsNothingAndEndsItsAttemptAsNotReady)
 {
-    updates().hold();
+    const std::shared_ptr<fake::Gate> held = updates().hold();
     const FeatureAttempt blank = attempt(FeatureAction::threadRename);
     model->commitRename(ThreadActionTarget{thread, blank}, QStringLiteral(" \n\t"));
     const FeatureAttempt first = attempt(FeatureAction::threadArchive);
@@ -87,7 +87,9 @@ TEST_F(ShellSidebarThreadActionsTest, ARefusedStartSendsNothingAndEndsItsAttempt
     EXPECT_EQ(resultsOf(second), test::lines({"failure not_ready"}));
     EXPECT_EQ(resultsOf(nowhere), test::lines({"failure not_ready"}));
     EXPECT_TRUE(resultsOf(first).isEmpty());
-    runLoopFor(std::chrono::milliseconds(100));
+    // The first archive alone is still out, held by the backend.
+    ASSERT_TRUE(arrived(held));
+    ASSERT_TRUE(test::pumpUntil([this] { return model->runningTasks() == 1; }));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/threads/").size(), 1);
     EXPECT_EQ(home.wyrleThreads().first().title, QStringLiteral("Old"));
 }

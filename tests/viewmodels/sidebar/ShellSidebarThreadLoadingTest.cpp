@@ -62,7 +62,7 @@ TEST_F(ShellSidebarThreadLoadingTest, NoWyrleSelectedEmptiesTheListAndLoadsNothi
     ShellSidebarModel &sidebar = makeModel();
     sidebar.shown();
     sidebar.applicationBecameActive();
-    runLoopFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(home.wyrleThreads().isEmpty());
     EXPECT_TRUE(listRequests().isEmpty());
 }
@@ -155,7 +155,7 @@ TEST_F(ShellSidebarThreadLoadingTest, NewThreadsInTheStoreStartOneQuietRefresh)
     home.setLoadedThreadsWyrleId(navW1);
 
     sidebar.refreshIfStoreHasNewThreads();
-    runLoopFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(listRequests().isEmpty());
 
     readyWorkspace({{navW1, {t2, t1}}});
