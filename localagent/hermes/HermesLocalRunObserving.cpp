@@ -1,5 +1,6 @@
 #include "localagent/hermes/HermesLocalRun.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/UTF8.h"
 #include "base/text/Whitespace.h"
 #include "localagent/hermes/HermesEventNormalization.h"
@@ -27,14 +28,6 @@ namespace mapping = HermesRunEventMapping;
 constexpr qsizetype maximumStreamLineBytes = 1'048'576;
 constexpr std::chrono::seconds pauseAfterStream{2};
 constexpr int longestPollPauseSeconds = 30;
-
-// After every wait: the run is still there and its loop still wanted.
-void checkRunStillWanted(const QPointer<HermesLocalRun> &self, const CancellationToken &token)
-{
-    if (!self)
-        throw Cancelled();
-    token.throwIfCancelled();
-}
 
 // The session's answer when it has one that goes on from what was shown,
 // checked against the whole answer, not its cut; else nothing.
@@ -72,25 +65,25 @@ QCoro::Task<void> HermesLocalRun::observe(bool resuming, CancellationToken token
         bool polls = resuming;
         for (;;) {
             if (polls) {
-                const PollOutcome outcome = co_await pollRunState(token);
-                checkRunStillWanted(self, token);
+                const PollOutcome outcome = co_await guarded(self, pollRunState(token));
+                token.throwIfCancelled();
                 if (outcome == PollOutcome::finished)
                     break;
                 if (outcome == PollOutcome::retry) {
                     ++attempt;
                     const std::chrono::seconds pause(std::min(2 * attempt, longestPollPauseSeconds));
-                    co_await clock.sleep(pause, token);
-                    checkRunStillWanted(self, token);
+                    co_await guarded(self, clock.sleep(pause, token));
+                    token.throwIfCancelled();
                     continue;
                 }
             }
             attempt = 0;
-            const bool ended = co_await streamEvents(token);
-            checkRunStillWanted(self, token);
+            const bool ended = co_await guarded(self, streamEvents(token));
+            token.throwIfCancelled();
             if (ended)
                 break;
-            co_await clock.sleep(pauseAfterStream, token);
-            checkRunStillWanted(self, token);
+            co_await guarded(self, clock.sleep(pauseAfterStream, token));
+            token.throwIfCancelled();
             polls = true;
         }
     } catch (const Cancelled &) {
@@ -117,13 +110,13 @@ QCoro::Task<HermesLocalRun::PollOutcome> HermesLocalRun::pollRunState(Cancellati
     net::HTTPTransport &transport = m_deps.transport;
     net::HTTPResponse response;
     try {
-        response = co_await transport.send(std::move(*request), token);
+        response = co_await guarded(self, transport.send(std::move(*request), token));
     } catch (const Cancelled &) {
         throw;
     } catch (...) {
         co_return PollOutcome::retry;
     }
-    checkRunStillWanted(self, token);
+    token.throwIfCancelled();
     if (response.status == 404)
         co_return PollOutcome::finished;
     if (!RuntimeRequestFrame::isSuccessStatus(response.status))
@@ -136,13 +129,13 @@ QCoro::Task<HermesLocalRun::PollOutcome> HermesLocalRun::pollRunState(Cancellati
     std::optional<QString> answer;
     if (mapping::wantsSessionAnswer(snapshot)) {
         try {
-            answer = co_await fetchSessionAnswer(token);
+            answer = co_await guarded(self, fetchSessionAnswer(token));
         } catch (const Cancelled &) {
             throw;
         } catch (...) {
             co_return PollOutcome::retry;
         }
-        checkRunStillWanted(self, token);
+        token.throwIfCancelled();
     }
     const mapping::RunStateEvents result = mapping::runStateEvents(snapshot, m_endpoint.runId, m_pendingApproval,
         isApprovalDetailDeadlinePassed(), answer);
@@ -164,13 +157,13 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
     const QString runId = m_endpoint.runId;
     std::unique_ptr<net::HTTPStream> stream;
     try {
-        stream = co_await transport.open(std::move(*request), token);
+        stream = co_await guarded(self, transport.open(std::move(*request), token));
     } catch (const Cancelled &) {
         throw;
     } catch (...) {
         co_return false;
     }
-    checkRunStillWanted(self, token);
+    token.throwIfCancelled();
     if (!RuntimeRequestFrame::isSuccessStatus(stream->status()))
         co_return false;
 
@@ -178,13 +171,13 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
     for (;;) {
         std::optional<QByteArray> bytes;
         try {
-            bytes = co_await stream->next();
+            bytes = co_await guarded(self, stream->next());
         } catch (const Cancelled &) {
             throw;
         } catch (...) {
             co_return false;
         }
-        checkRunStillWanted(self, token);
+        token.throwIfCancelled();
         QList<QByteArray> lines;
         if (bytes) {
             lines = splitter.feed(*bytes);
@@ -198,8 +191,8 @@ QCoro::Task<bool> HermesLocalRun::streamEvents(CancellationToken token)
             std::optional<QJsonObject> event = mapping::normalizedStreamEvent(*raw, runId);
             if (!event)
                 continue;
-            const StreamEventOutcome outcome = co_await handleStreamEvent(std::move(*event), token);
-            checkRunStillWanted(self, token);
+            const StreamEventOutcome outcome = co_await guarded(self, handleStreamEvent(std::move(*event), token));
+            token.throwIfCancelled();
             if (outcome == StreamEventOutcome::finished)
                 co_return true;
             if (outcome == StreamEventOutcome::stopStream)
@@ -242,13 +235,13 @@ QCoro::Task<HermesLocalRun::StreamEventOutcome> HermesLocalRun::handleStreamEven
         const QPointer<HermesLocalRun> self(this);
         std::optional<QString> answer;
         try {
-            answer = co_await fetchSessionAnswer(token);
+            answer = co_await guarded(self, fetchSessionAnswer(token));
         } catch (const Cancelled &) {
             throw;
         } catch (...) {
             co_return StreamEventOutcome::stopStream;
         }
-        checkRunStillWanted(self, token);
+        token.throwIfCancelled();
         enqueue(answer ? mapping::sessionAnswerEvent(*answer, m_endpoint.runId) : std::move(event));
         co_return StreamEventOutcome::finished;
     } else if (kind == QLatin1StringView("run.failed") || kind == QLatin1StringView("run.cancelled")) {
@@ -269,8 +262,8 @@ QCoro::Task<std::optional<QString>> HermesLocalRun::fetchSessionAnswer(Cancellat
         co_return std::nullopt;
     request->transferTimeout = m_deps.requestTimeout;
     const QPointer<HermesLocalRun> self(this);
-    const HermesSessionRecovery::SessionResult session = co_await read(std::move(*request), token);
-    checkRunStillWanted(self, token);
+    const HermesSessionRecovery::SessionResult session = co_await guarded(self, read(std::move(*request), token));
+    token.throwIfCancelled();
     if (session.result.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("error")))
         throw net::TransportError(net::TransportError::Code::cannotConnectToHost);
     co_return recoveredAnswer(session, m_emittedText);

@@ -166,15 +166,14 @@ QCoro::Task<void> OpenClawGatewayRPCClient::handleResponse(OpenClawGatewayFrame 
         m_inboundFrameLimit = std::min(hello->maxPayload, defaultInboundFrameLimit);
         if (m_connectedEndpoint && hello->deviceToken && !hello->deviceToken->isEmpty()) {
             // The waiter stays registered meanwhile, so a close fails it.
-            const QPointer<OpenClawGatewayRPCClient> self(this);
             const OpenClawGatewayDeviceTokenStore tokens = m_deps.deviceTokens;
             OpenClawGatewayDeviceToken issued;
             issued.token = *hello->deviceToken;
             issued.scopes = hello->scopes;
             const QUrl endpoint = *m_connectedEndpoint;
             const QString tokenRole(role);
-            co_await guarded(self, tokens.save(std::move(issued), endpoint, tokenRole));
-            if (self->m_generation != generation || !self->m_pending.contains(key))
+            co_await guarded(this, tokens.save(std::move(issued), endpoint, tokenRole));
+            if (m_generation != generation || !m_pending.contains(key))
                 co_return;
         }
     }

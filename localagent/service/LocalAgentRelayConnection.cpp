@@ -206,10 +206,9 @@ QCoro::Task<LocalAgentStatusDTO> LocalAgentRelayConnection::registerAgent(QStrin
 
 QCoro::Task<void> LocalAgentRelayConnection::openRelaySocket(QString uid, CancellationToken token)
 {
-    const QPointer<LocalAgentRelayConnection> self(this);
     const LocalAgentService::Dependencies &deps = m_service.m_deps;
     const std::optional<QString> expected = uid;
-    const std::optional<QString> idToken = co_await guarded(self, deps.idToken(expected));
+    const std::optional<QString> idToken = co_await guarded(this, deps.idToken(expected));
     if (!idToken)
         throw APIError(apierror::NoAuthToken{});
     QNetworkRequest request(localAgentWebSocketURL(deps.backendHost(), m_service.localAgentId()));
@@ -225,8 +224,8 @@ QCoro::Task<void> LocalAgentRelayConnection::openRelaySocket(QString uid, Cancel
     const TaskHandle timer = startOpeningTimer(m_tasks, deps.clock, deadline, openingTimeout);
     LocalAgentRelayMessage first;
     try {
-        co_await socket->open(request, deadline->source.token());
-        first = co_await socket->receive(deadline->source.token());
+        co_await guarded(this, socket->open(request, deadline->source.token()));
+        first = co_await guarded(this, socket->receive(deadline->source.token()));
     } catch (const Cancelled &) {
         timer.cancel();
         if (deadline->timedOut)
@@ -237,8 +236,6 @@ QCoro::Task<void> LocalAgentRelayConnection::openRelaySocket(QString uid, Cancel
         throw;
     }
     timer.cancel();
-    if (!self)
-        throw Cancelled();
     co_await handleFirstMessage(socket, std::move(first));
 }
 

@@ -44,8 +44,6 @@ public:
     qint64 generation() const { return m_generation; }
     qint64 session() const { return m_session; }
     std::optional<QString> currentAccount() const { return m_currentAccount(); }
-    // Ends with the store: checked after every await.
-    std::weak_ptr<const bool> alive() const { return m_lifetime; }
 
     // Whether work begun in session for accountId still counts.
     bool isCurrent(qint64 session, const QString &accountId) const

@@ -77,7 +77,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     const FeatureAttempt attempt = analytics.startFeatureAttempt(FeatureAction::questionsAnswer, entryPoint, std::nullopt);
     m_list.answerStarted(questionId);
 
-    const std::weak_ptr<const bool> alive = m_list.alive();
+    const QPointer<KeyQuestionStore> self(this);
     std::exception_ptr failure;
     try {
         // Named before the await: a braced temporary inside it is destroyed twice.
@@ -93,7 +93,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     else
         analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
             analyticsFailureCategory(failure));
-    if (alive.expired() || !m_list.isCurrent(session, *account))
+    if (!self || !m_list.isCurrent(session, *account))
         co_return false;
 
     if (!failure) {
@@ -111,7 +111,7 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     }
 
     m_list.answerFailed(questionId);
-    co_await guarded(alive, refresh());
+    co_await guarded(self, refresh());
     if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(questionId);

@@ -3,6 +3,7 @@
 #include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIClient.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/crypto/SymmetricKey.h"
@@ -21,35 +22,6 @@ template <typename Case>
 {
     throw EncryptionError(Case{});
 }
-
-// What a step checks when it resumes after a wait. A check in flight
-// outlives its callers, so the service may be gone: that ends the step as a
-// cancellation before anything of the service is touched.
-class VerificationResumeCheck
-{
-public:
-    VerificationResumeCheck(const EncryptionService &service, std::weak_ptr<const bool> lifetime, QString uid)
-        : m_service(service), m_lifetime(std::move(lifetime)), m_uid(std::move(uid))
-    {
-    }
-
-    void alive() const
-    {
-        if (m_lifetime.expired())
-            throw Cancelled();
-    }
-    // alive, then the user guard: firebaseUserChanged unless uid is signed in.
-    void guard() const
-    {
-        alive();
-        m_service.requireCurrentFirebaseUser(m_uid);
-    }
-
-private:
-    const EncryptionService &m_service;
-    std::weak_ptr<const bool> m_lifetime;
-    QString m_uid;
-};
 
 QCoro::Task<std::optional<QString>> fetchedKeyFingerprint(APIClient &client, QString uid, CancellationToken token)
 {
@@ -112,40 +84,38 @@ void EncryptionService::recordServerFingerprint(const QString &serverFingerprint
 
 QCoro::Task<bool> EncryptionService::verifyKey(QString firebaseUserId, CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
-    check.guard();
+    requireCurrentFirebaseUser(firebaseUserId);
     if (m_verification.fingerprintVerifiedFirebaseUserId == firebaseUserId)
         co_return true;
-    bool verified = false;
-    std::exception_ptr failure;
-    try {
-        // Joins the check in flight for this uid; the table drops its entry
-        // only while it still holds that check.
-        // Named: GCC 12 destroys twice a lambda made inside a co_await.
-        auto verification = [this, firebaseUserId](CancellationToken flightToken) {
-            return performKeyVerification(firebaseUserId, flightToken);
-        };
-        verified = co_await m_verifications.run(firebaseUserId, std::move(verification), std::move(token));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    check.guard(); // a changed user wins over the check's own failure
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return verified;
+    // A check in flight outlives its callers, so the service may be gone
+    // when it ends.
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    // Joins the check in flight for this uid; the table drops its entry
+    // only while it still holds that check.
+    // Named: GCC 12 destroys twice a lambda made inside a co_await.
+    auto verification = [this, firebaseUserId](CancellationToken flightToken) {
+        return performKeyVerification(firebaseUserId, flightToken);
+    };
+    QCoro::Task<Settled<bool>> joining = settled([&] {
+        return m_verifications.run(firebaseUserId, std::move(verification), std::move(token));
+    });
+    const Settled<bool> verified = co_await guarded(lifetime, std::move(joining));
+    requireCurrentFirebaseUser(firebaseUserId); // a changed user wins over the check's own failure
+    if (verified.failure)
+        std::rethrow_exception(verified.failure);
+    co_return *verified.value;
 }
 
 QCoro::Task<bool> EncryptionService::performKeyVerification(QString firebaseUserId, CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
-    check.guard();
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireCurrentFirebaseUser(firebaseUserId);
     if (m_verification.fingerprintVerifiedFirebaseUserId == firebaseUserId)
         co_return true;
     const QString account = keychainAccount(firebaseUserId);
-    const bool hadKey = co_await hasStoredKey(account);
-    check.alive();
-    const std::optional<QString> server = co_await fetchServerFingerprint(account, firebaseUserId, token);
-    check.alive();
+    const bool hadKey = co_await guarded(lifetime, hasStoredKey(account));
+    const std::optional<QString> server =
+        co_await guarded(lifetime, fetchServerFingerprint(account, firebaseUserId, token));
     if (server == reservedKeyFingerprint)
         failVerification<encryptionerror::SyncPending>();
     if (server)
@@ -156,21 +126,16 @@ QCoro::Task<bool> EncryptionService::performKeyVerification(QString firebaseUser
 QCoro::Task<std::optional<QString>> EncryptionService::fetchServerFingerprint(QString account,
     QString firebaseUserId, CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
-    std::optional<QString> fingerprint;
-    std::exception_ptr failure;
-    try {
-        check.guard();
-        fingerprint = co_await m_dependencies.fingerprints.fetch(firebaseUserId, token);
-        check.guard();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return fingerprint;
-    check.guard();
-    if (isCancelled(failure))
-        std::rethrow_exception(failure);
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireCurrentFirebaseUser(firebaseUserId);
+    QCoro::Task<Settled<std::optional<QString>>> fetching =
+        settled([&] { return m_dependencies.fingerprints.fetch(firebaseUserId, token); });
+    const Settled<std::optional<QString>> fetched = co_await guarded(lifetime, std::move(fetching));
+    requireCurrentFirebaseUser(firebaseUserId);
+    if (!fetched.failure)
+        co_return *fetched.value;
+    if (isCancelled(fetched.failure))
+        std::rethrow_exception(fetched.failure);
     // Whether this device holds a key decides what a failed fetch means.
     if (co_await hasStoredKey(account))
         failVerification<encryptionerror::FingerprintFetchFailed>();
@@ -180,10 +145,10 @@ QCoro::Task<std::optional<QString>> EncryptionService::fetchServerFingerprint(QS
 QCoro::Task<bool> EncryptionService::verifyAgainstServerFingerprint(QString account, QString serverFingerprint,
     bool hadKey, QString firebaseUserId)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
     if (hadKey) {
-        const QString local = co_await localKeyFingerprint(account);
-        check.guard();
+        const QString local = co_await guarded(lifetime, localKeyFingerprint(account));
+        requireCurrentFirebaseUser(firebaseUserId);
         if (local == serverFingerprint) {
             qCInfo(lcEncryption).noquote() << "✅ Encryption key verified with server";
             markVerified(firebaseUserId);
@@ -194,12 +159,10 @@ QCoro::Task<bool> EncryptionService::verifyAgainstServerFingerprint(QString acco
         recordServerFingerprint(serverFingerprint, firebaseUserId);
         throw EncryptionError(encryptionerror::KeyMismatch{serverFingerprint, local});
     }
-    check.guard();
-    const bool appeared = co_await hasStoredKey(account);
-    check.alive();
+    requireCurrentFirebaseUser(firebaseUserId);
+    const bool appeared = co_await guarded(lifetime, hasStoredKey(account));
     if (!appeared) {
-        const bool copied = co_await migrateMatchingLegacyKey(account, serverFingerprint);
-        check.alive();
+        const bool copied = co_await guarded(lifetime, migrateMatchingLegacyKey(account, serverFingerprint));
         if (copied) {
             markVerified(firebaseUserId);
             co_return true;
@@ -216,20 +179,17 @@ QCoro::Task<bool> EncryptionService::verifyAgainstServerFingerprint(QString acco
 QCoro::Task<bool> EncryptionService::verifyWithoutServerFingerprint(QString account, bool hadKey,
     QString firebaseUserId, CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
     bool generated = false;
     if (!hadKey) {
-        const bool appeared = co_await hasStoredKey(account);
-        check.alive();
+        const bool appeared = co_await guarded(lifetime, hasStoredKey(account));
         if (!appeared) {
             // Not kept: what follows reads the key back from the store.
-            co_await generateAndStoreKey(account);
-            check.alive();
+            co_await guarded(lifetime, generateAndStoreKey(account));
             generated = true;
         }
     }
-    const bool hasKey = co_await hasStoredKey(account);
-    check.alive();
+    const bool hasKey = co_await guarded(lifetime, hasStoredKey(account));
     if (!hasKey) {
         // A key just made that cannot be read back verifies nothing.
         if (generated)
@@ -237,10 +197,10 @@ QCoro::Task<bool> EncryptionService::verifyWithoutServerFingerprint(QString acco
         markVerified(firebaseUserId);
         co_return true;
     }
-    const QString local = co_await localKeyFingerprint(account);
-    check.guard();
-    co_await registerKeyFingerprint(local, firebaseUserId, token);
-    check.guard();
+    const QString local = co_await guarded(lifetime, localKeyFingerprint(account));
+    requireCurrentFirebaseUser(firebaseUserId);
+    co_await guarded(lifetime, registerKeyFingerprint(local, firebaseUserId, token));
+    requireCurrentFirebaseUser(firebaseUserId);
     markVerified(firebaseUserId);
     co_return true;
 }
@@ -248,37 +208,34 @@ QCoro::Task<bool> EncryptionService::verifyWithoutServerFingerprint(QString acco
 QCoro::Task<void> EncryptionService::registerKeyFingerprint(QString fingerprint, QString firebaseUserId,
     CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
-    check.guard();
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireCurrentFirebaseUser(firebaseUserId);
     if (fingerprint == reservedKeyFingerprint)
         failVerification<encryptionerror::SyncPending>();
-    QString account;
-    QString key;
-    std::exception_ptr failure;
-    try {
-        account = keychainAccount(firebaseUserId);
-        key = keyBase64(co_await loadKey(account));
-        check.guard();
-        co_await m_dependencies.fingerprints.registration(key, fingerprint, firebaseUserId, token);
-        check.guard();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        check.guard(); // a changed user wins over the step's own failure
-        std::rethrow_exception(failure);
-    }
+    // A changed user wins over a step's own failure.
+    QCoro::Task<Settled<SymmetricKey>> loading = settled([&] { return loadKey(keychainAccount(firebaseUserId)); });
+    const Settled<SymmetricKey> loaded = co_await guarded(lifetime, std::move(loading));
+    requireCurrentFirebaseUser(firebaseUserId);
+    if (loaded.failure)
+        std::rethrow_exception(loaded.failure);
+    const QString key = keyBase64(*loaded.value);
+    QCoro::Task<Settled<void>> registering =
+        settled([&] { return m_dependencies.fingerprints.registration(key, fingerprint, firebaseUserId, token); });
+    const Settled<void> registered = co_await guarded(lifetime, std::move(registering));
+    requireCurrentFirebaseUser(firebaseUserId);
+    if (registered.failure)
+        std::rethrow_exception(registered.failure);
     qCInfo(lcEncryption).noquote() << "📝 Registered key fingerprint with server";
 }
 
 QCoro::Task<void> EncryptionService::acceptNewKey(QString firebaseUserId, CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
-    check.guard();
-    const QString local = co_await localKeyFingerprint(keychainAccount(firebaseUserId));
-    check.guard();
-    co_await registerKeyFingerprint(local, firebaseUserId, token);
-    check.guard();
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireCurrentFirebaseUser(firebaseUserId);
+    const QString local = co_await guarded(lifetime, localKeyFingerprint(keychainAccount(firebaseUserId)));
+    requireCurrentFirebaseUser(firebaseUserId);
+    co_await guarded(lifetime, registerKeyFingerprint(local, firebaseUserId, token));
+    requireCurrentFirebaseUser(firebaseUserId);
     markVerified(firebaseUserId);
     qCInfo(lcEncryption).noquote() << "⚠️ Accepted new encryption key. Previous encrypted data may be unreadable.";
 }
@@ -286,8 +243,8 @@ QCoro::Task<void> EncryptionService::acceptNewKey(QString firebaseUserId, Cancel
 QCoro::Task<bool> EncryptionService::waitForKeySync(QString firebaseUserId, int maxAttempts,
     std::chrono::milliseconds interval, CancellationToken token)
 {
-    const VerificationResumeCheck check(*this, m_lifetime, firebaseUserId);
-    check.guard();
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireCurrentFirebaseUser(firebaseUserId);
     const QString account = keychainAccount(firebaseUserId);
     qCInfo(lcEncryption).noquote() << "⏳ Waiting for the key to be imported into the desktop keyring...";
     const auto recordedServerFingerprint = [this, &firebaseUserId]() -> std::optional<QString> {
@@ -298,26 +255,21 @@ QCoro::Task<bool> EncryptionService::waitForKeySync(QString firebaseUserId, int 
     CancellationSource wait(token);
     const CancellationRegistration ending = m_ending.token().onCancel([&wait] { wait.cancel(); });
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-        co_await m_dependencies.clock.sleep(interval, wait.token());
-        check.guard();
-        const bool hasKey = co_await hasStoredKey(account);
-        check.alive();
-        if (const std::optional<QString> server = recordedServerFingerprint(); !hasKey && server) {
-            co_await migrateMatchingLegacyKey(account, *server);
-            check.alive();
-        }
+        co_await guarded(lifetime, m_dependencies.clock.sleep(interval, wait.token()));
+        requireCurrentFirebaseUser(firebaseUserId);
+        const bool hasKey = co_await guarded(lifetime, hasStoredKey(account));
+        if (const std::optional<QString> server = recordedServerFingerprint(); !hasKey && server)
+            co_await guarded(lifetime, migrateMatchingLegacyKey(account, *server));
         // Only the synchronised item ends the wait; a failed read is no key yet.
         std::optional<SymmetricKey> synced;
         try {
-            synced = co_await readStoredKey(account, true);
+            synced = co_await guarded(lifetime, readStoredKey(account, true));
         } catch (const EncryptionError &) {
         }
-        check.alive();
         if (synced) {
-            const QString local = co_await localKeyFingerprint(account);
-            check.alive();
+            const QString local = co_await guarded(lifetime, localKeyFingerprint(account));
             if (recordedServerFingerprint() == local) {
-                check.guard();
+                requireCurrentFirebaseUser(firebaseUserId);
                 qCInfo(lcEncryption).noquote()
                     << QStringLiteral("✅ Imported key found! Key verified on attempt %1").arg(attempt);
                 markVerified(firebaseUserId);
@@ -341,13 +293,13 @@ QCoro::Task<QString> EncryptionService::defaultUserKeyBase64(std::optional<QStri
             failVerification<encryptionerror::KeyNotFound>();
         co_return keyBase64(co_await loadKey(keychainAccount(*uid)));
     }
-    const VerificationResumeCheck check(*this, m_lifetime, *expectedUid);
-    check.guard();
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    requireCurrentFirebaseUser(*expectedUid);
     const CancellationToken noCancellation;
-    co_await verifyKey(*expectedUid, noCancellation);
-    check.guard();
-    const QString key = keyBase64(co_await loadKey(keychainAccount(*expectedUid)));
-    check.guard();
+    co_await guarded(lifetime, verifyKey(*expectedUid, noCancellation));
+    requireCurrentFirebaseUser(*expectedUid);
+    const QString key = keyBase64(co_await guarded(lifetime, loadKey(keychainAccount(*expectedUid))));
+    requireCurrentFirebaseUser(*expectedUid);
     co_return key;
 }
 

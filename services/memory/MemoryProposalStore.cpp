@@ -87,7 +87,6 @@ SourceLabels MemoryProposalStore::sourceLabels(const MemoryProposal &proposal) c
 
 QCoro::Task<bool> MemoryProposalStore::refresh()
 {
-    const std::weak_ptr<const bool> alive = m_list.alive();
     // A load is applied only while it is the newest for the signed-in account.
     QString account;
     qint64 generation = 0;
@@ -100,7 +99,7 @@ QCoro::Task<bool> MemoryProposalStore::refresh()
     if (!co_await std::move(loading))
         co_return false;
 
-    co_await guarded(alive, fetchMissingThreads(account));
+    co_await guarded(this, fetchMissingThreads(account));
     co_return m_list.generation() == generation && m_list.currentAccount() == account;
 }
 
@@ -118,11 +117,10 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads(QString accountId)
     QStringList ordered(missing.cbegin(), missing.cend());
     ordered.sort();
 
-    const std::weak_ptr<const bool> alive = m_list.alive();
     for (const QString &threadId : std::as_const(ordered)) {
         // A thread that fails to load is skipped; asked for again after the next applied load.
         std::optional<Thread> thread =
-            (co_await guarded(alive, settled([&] { return m_deps.threadLoader(threadId, accountId); }))).value;
+            (co_await guarded(this, settled([&] { return m_deps.threadLoader(threadId, accountId); }))).value;
         if (!thread)
             continue;
         if (!m_list.isCurrent(session, accountId))
@@ -148,9 +146,8 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     const qint64 session = m_list.session();
     m_list.answerStarted(proposalId);
 
-    const std::weak_ptr<const bool> alive = m_list.alive();
     // A failed review is settled below by reloading: the proposal may be gone or stale.
-    std::optional<MemoryProposal> reviewed = (co_await guarded(alive, settled(m_deps.reviewer(proposalId, approve,
+    std::optional<MemoryProposal> reviewed = (co_await guarded(this, settled(m_deps.reviewer(proposalId, approve,
         *account)))).value;
     if (!m_list.isCurrent(session, *account))
         co_return false;
@@ -168,7 +165,7 @@ QCoro::Task<bool> MemoryProposalStore::review(QString proposalId, bool approve, 
     }
 
     m_list.answerFailed(proposalId);
-    co_await guarded(alive, refresh());
+    co_await guarded(this, refresh());
     if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(proposalId);

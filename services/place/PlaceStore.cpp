@@ -4,8 +4,6 @@
 #include "base/time/Clock.h"
 #include "services/place/WyrleOrder.h"
 
-#include <QtCore/QPointer>
-
 #include <utility>
 
 namespace quorell {
@@ -162,9 +160,8 @@ QStringList PlaceStore::replayHeldMoves(QStringList ids) const
 void PlaceStore::restartDebounce()
 {
     cancelDebounce();
-    const QPointer<PlaceStore> self(this);
-    m_flushTask = m_tasks.startNow([this, self](CancellationToken token) -> QCoro::Task<void> {
-        co_await guarded(self, m_deps.clock.sleep(flushDelay, token));
+    m_flushTask = m_tasks.startNow([this](CancellationToken token) -> QCoro::Task<void> {
+        co_await guarded(this, m_deps.clock.sleep(flushDelay, token));
         if (token.isCancelled())
             co_return;
         // Once due, the send goes on even when a later change cancels this task.

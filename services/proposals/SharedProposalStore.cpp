@@ -86,11 +86,10 @@ QCoro::Task<bool> SharedProposalStore::refreshPending(CancellationToken token)
         co_return false;
     const qint64 generation = ++m_pendingGeneration;
     const Noted noted = noteNow(*account);
-    const std::weak_ptr<const bool> alive = m_lifetime;
 
     QCoro::Task<QList<PendingSharedProposal>> loading = m_deps.transport.pending(*account);
     // A failure is marked below while still current; the old list stays.
-    std::optional<QList<PendingSharedProposal>> reply = (co_await guarded(alive, settled(std::move(loading)))).value;
+    std::optional<QList<PendingSharedProposal>> reply = (co_await guarded(this, settled(std::move(loading)))).value;
     if (!isCurrent(noted, token) || m_pendingGeneration != generation)
         co_return false;
     if (!reply) {
@@ -180,11 +179,10 @@ QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::loadCard(QString
     const Noted noted = noteNow(*account);
     const qint64 generation = ++m_generation;
     m_threadGenerations.insert(threadId, generation);
-    const std::weak_ptr<const bool> alive = m_lifetime;
 
     QCoro::Task<std::optional<SharedProposal>> loading =
         m_deps.transport.fetchForThread(threadId, wyrleId, *account);
-    Settled<std::optional<SharedProposal>> loaded = co_await guarded(alive, settled(std::move(loading)));
+    Settled<std::optional<SharedProposal>> loaded = co_await guarded(this, settled(std::move(loading)));
     const std::optional<SharedProposal> reply = loaded.value.value_or(std::nullopt);
     const std::exception_ptr error = loaded.failure;
     if (!error) {
@@ -212,10 +210,9 @@ QCoro::Task<bool> SharedProposalStore::refreshWyrleCards(QString wyrleId, Cancel
         co_return false;
     const Noted noted = noteNow(*account);
     const qint64 generation = ++m_generation;
-    const std::weak_ptr<const bool> alive = m_lifetime;
 
     QCoro::Task<QList<SharedProposal>> loading = m_deps.transport.list(wyrleId, *account);
-    const auto [reply, failure] = co_await guarded(alive, settled(std::move(loading)));
+    const auto [reply, failure] = co_await guarded(this, settled(std::move(loading)));
     if (failure || !isCurrent(noted, token))
         co_return false;
     for (const SharedProposal &offered : std::as_const(*reply))
@@ -231,10 +228,9 @@ QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QStr
         co_return std::nullopt;
     const qint64 generation = nextGeneration(proposalId);
     const Noted noted = noteNow(*account);
-    const std::weak_ptr<const bool> alive = m_lifetime;
 
     QCoro::Task<SharedProposal> loading = m_deps.transport.fetch(proposalId, *account);
-    auto [fetched, error] = co_await guarded(alive, settled(std::move(loading)));
+    auto [fetched, error] = co_await guarded(this, settled(std::move(loading)));
     if (!isCurrent(noted, token))
         co_return std::nullopt;
     const bool newest = m_generations.value(proposalId) == generation;
@@ -261,11 +257,10 @@ QCoro::Task<SharedProposalStore::CreateOutcome> SharedProposalStore::create(QStr
         co_return proposalcreate::Discarded{};
     const Noted noted = noteNow(*account);
     const qint64 generation = ++m_generation;
-    const std::weak_ptr<const bool> alive = m_lifetime;
 
     QCoro::Task<SharedProposal> sending =
         m_deps.transport.create(wyrleId, std::move(request), idempotencyKey, *account);
-    auto [created, error] = co_await guarded(alive, settled(std::move(sending)));
+    auto [created, error] = co_await guarded(this, settled(std::move(sending)));
     if (!isCurrent(noted, token))
         co_return proposalcreate::Discarded{};
     if (!created) {
@@ -307,10 +302,9 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAc
         co_return refused;
     }
 
-    const std::weak_ptr<const bool> alive = m_lifetime;
     QCoro::Task<ActionReply> sending = sendAction(action, card, *account);
     // The store's end goes with the root's, analytics included.
-    auto [reply, error] = co_await guarded(alive, settled(std::move(sending)));
+    auto [reply, error] = co_await guarded(this, settled(std::move(sending)));
     if (attempt) {
         if (reply)
             analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success, std::nullopt);
@@ -383,9 +377,8 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleAction(const Share
     proposaloutcome::Opened opened;
     opened.threadId = std::get<SharedProposalAgentStart>(reply).threadId;
     if (std::holds_alternative<proposalaction::StartAgent>(action)) {
-        const std::weak_ptr<const bool> alive = m_lifetime;
         QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
-        co_await guarded(alive, std::move(reloading));
+        co_await guarded(this, std::move(reloading));
         if (!isCurrent(noted, token))
             co_return proposaloutcome::Discarded{};
     }
@@ -399,9 +392,8 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(cons
     const int status = http ? http->statusCode : 0;
     const bool agentGone = status == 404 && std::holds_alternative<proposalaction::ChooseAgent>(action);
     if (status == 409 || agentGone) {
-        const std::weak_ptr<const bool> alive = m_lifetime;
         QCoro::Task<std::optional<SharedProposal>> reloading = refreshCard(card.id);
-        std::optional<SharedProposal> reloaded = co_await guarded(alive, std::move(reloading));
+        std::optional<SharedProposal> reloaded = co_await guarded(this, std::move(reloading));
         if (!isCurrent(noted, token))
             co_return proposaloutcome::Discarded{};
         proposaloutcome::Refreshed refreshed;

@@ -152,7 +152,6 @@ private:
     qint64 m_generation = 0;
     qint64 m_pendingGeneration = 0;
     qint64 m_session = 0;
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
     TaskGroup m_tasks;
 };
 

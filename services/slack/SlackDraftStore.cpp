@@ -162,8 +162,7 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
         *std::find_if(drafts.cbegin(), drafts.cend(), [&](const SlackDraft &draft) { return draft.id == draftId; });
     m_list.answerStarted(draftId);
 
-    const std::weak_ptr<const bool> alive = m_list.alive();
-    const auto [result, failure] = co_await guarded(alive, settled(m_deps.answerer(draftId, approve, *account)));
+    const auto [result, failure] = co_await guarded(this, settled(m_deps.answerer(draftId, approve, *account)));
 
     if (result) {
         // An unconfirmed send ends with no outcome, even when it no longer
@@ -201,7 +200,7 @@ QCoro::Task<bool> SlackDraftStore::answer(QString draftId, bool approve, std::op
     }
 
     m_list.answerFailed(draftId);
-    const bool reloaded = co_await guarded(alive, refresh());
+    const bool reloaded = co_await guarded(this, refresh());
     if (!m_list.isCurrent(session, *account))
         co_return false;
     m_list.answerEnded(draftId);
