@@ -49,7 +49,7 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
         .draftSync = m_deps.draftSync,
         .journeys = &services.journeys,
         .uploadFile = m_deps.uploadFile,
-    });
+    }, this);
     setObjectName(QStringLiteral("ThreadBottomBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
