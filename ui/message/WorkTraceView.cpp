@@ -44,7 +44,7 @@ WorkTraceView::WorkTraceView(WorkTraceTarget target, ChatStreamingManager &strea
 {
     setObjectName(QStringLiteral("WorkTraceView"));
 
-    auto *list = new QWidget;
+    auto *list = new QWidget(this);
     list->setObjectName(QStringLiteral("work-trace-list"));
     m_placeholder = workTraceLine(QStringLiteral("work-trace-placeholder"), list);
     m_steps = new WorkTraceSection(QStringLiteral("Steps"), list);
