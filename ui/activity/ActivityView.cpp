@@ -85,11 +85,11 @@ ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::Ope
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight, content);
     m_columns->setContentsMargins(24, 24, 24, 24);
     m_columns->setSpacing(24);
-    m_waiting = new ActivitySectionView(QStringLiteral("Waiting for you"), QStringLiteral("Nothing is waiting for you."));
+    m_waiting = new ActivitySectionView(QStringLiteral("Waiting for you"), QStringLiteral("Nothing is waiting for you."), this);
     m_waiting->setObjectName(QStringLiteral("activity-waiting"));
-    m_moving = new ActivitySectionView(QStringLiteral("Moving"), QStringLiteral("Nothing is moving."));
+    m_moving = new ActivitySectionView(QStringLiteral("Moving"), QStringLiteral("Nothing is moving."), this);
     m_moving->setObjectName(QStringLiteral("activity-moving"));
-    m_finished = new ActivitySectionView(QStringLiteral("Finished"), QStringLiteral("Nothing new has finished."));
+    m_finished = new ActivitySectionView(QStringLiteral("Finished"), QStringLiteral("Nothing new has finished."), this);
     m_finished->setObjectName(QStringLiteral("activity-finished"));
     m_sideColumn = new QWidget;
     auto *side = new QVBoxLayout(m_sideColumn);

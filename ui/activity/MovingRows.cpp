@@ -49,7 +49,7 @@ QWidget *makeMovingRow(const ActivityTurn &turn, ActivityRowContext &context, QW
     if (!parts.row) {
         parts.row = new ActivityRowButton(true, parent);
         parts.ring = new StatusRing(page.services().clock);
-        parts.card = new ActivityCard(parts.ring, contents);
+        parts.card = new ActivityCard(parts.ring, contents, parts.row);
         parts.row->addContent(parts.card);
         parts.stop = new SecondaryButton(QStringLiteral("Stop"), 7, parts.row);
         parts.row->rowLayout()->addWidget(parts.stop, 0, Qt::AlignTop);

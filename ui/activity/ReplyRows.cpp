@@ -78,7 +78,7 @@ ActivityRowButton *replyRowCardButton(ActivityReplyRow &row, const QString &name
     if (!card) {
         button = new ActivityRowButton(false, &row);
         button->setObjectName(name);
-        card = new ActivityCard(nullptr, contents);
+        card = new ActivityCard(nullptr, contents, button);
         button->addContent(card);
         row.column()->insertWidget(index, button);
     }

@@ -94,7 +94,7 @@ QWidget *waitingCardButton(const QString &objectName, const ActivityCardContents
         card->setContents(contents);
     } else {
         button = new ActivityRowButton(false, parent);
-        card = new ActivityCard(new WaitingMark, contents);
+        card = new ActivityCard(new WaitingMark, contents, button);
         button->addContent(card);
     }
     button->setObjectName(objectName);

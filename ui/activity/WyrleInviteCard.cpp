@@ -109,7 +109,7 @@ WyrleInviteCard::WyrleInviteCard(ActivityWyrleInvite invite, bool isAccepting, s
     , m_onAccept(std::move(onAccept))
 {
     setObjectName(QStringLiteral("WyrleInviteCard"));
-    auto *content = new QWidget;
+    auto *content = new QWidget(this);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);

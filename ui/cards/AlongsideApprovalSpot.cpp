@@ -118,7 +118,7 @@ void AlongsideApprovalSpot::makeCard(const AlongsideApprovalsShowing &showing)
     ApprovalBlockInputs inputs;
     inputs.approval = showing.approval;
     inputs.phase = showing.phase;
-    auto *card = new ApprovalBlock(std::move(inputs), std::move(actions), isSpotSlackDraft(showing.approval));
+    auto *card = new ApprovalBlock(std::move(inputs), std::move(actions), isSpotSlackDraft(showing.approval), this);
     card->setCompact(m_compact);
     card->setAccessibilityTextSize(m_accessibilityTextSize);
     m_card = card;

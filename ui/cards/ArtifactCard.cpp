@@ -153,7 +153,7 @@ ArtifactCard::ArtifactCard(ArtifactCardViewModel viewModel, QString wyrleId, Ser
     if (m_viewModel.accessibilityHint)
         setAccessibleDescription(*m_viewModel.accessibilityHint);
 
-    auto *content = new QWidget;
+    auto *content = new QWidget(this);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
@@ -213,7 +213,7 @@ QString ArtifactCard::iconName() const
 
 QWidget *ArtifactCard::makeHeader()
 {
-    auto *header = new QWidget;
+    auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -231,7 +231,7 @@ QWidget *ArtifactCard::makeHeader()
 
 QWidget *ArtifactCard::makeChips()
 {
-    auto *chips = new QWidget;
+    auto *chips = new QWidget(this);
     chips->setObjectName(QStringLiteral("artifactChips"));
     auto *row = new QHBoxLayout(chips);
     row->setContentsMargins(0, 0, 0, 0);
@@ -281,7 +281,7 @@ QToolButton *ArtifactCard::actionButton(const QString &objectName, const QString
 
 QWidget *ArtifactCard::makeActions()
 {
-    auto *actions = new QWidget;
+    auto *actions = new QWidget(this);
     actions->setObjectName(QStringLiteral("artifactActions"));
     m_actionsLayout = new QBoxLayout(QBoxLayout::LeftToRight, actions);
     m_actionsLayout->setContentsMargins(0, 0, 0, 0);

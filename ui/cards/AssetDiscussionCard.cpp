@@ -132,7 +132,7 @@ AssetDiscussionCard::AssetDiscussionCard(Inputs inputs, const AssetCardViews &vi
     setObjectName(QStringLiteral("AssetDiscussionCard"));
     setAccessibleName(accessibilityLabel(m_inputs.asset, m_inputs.displayState));
 
-    auto *content = new QWidget;
+    auto *content = new QWidget(this);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -152,7 +152,7 @@ AssetDiscussionCard::AssetDiscussionCard(Inputs inputs, const AssetCardViews &vi
 
 QWidget *AssetDiscussionCard::makeHeader(const AssetCardViews &views)
 {
-    auto *header = new QWidget;
+    auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -184,7 +184,7 @@ QWidget *AssetDiscussionCard::makeHeader(const AssetCardViews &views)
 
 QWidget *AssetDiscussionCard::makeActions(const AssetCardViews &views)
 {
-    auto *block = new QWidget;
+    auto *block = new QWidget(this);
     auto *stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);

@@ -395,7 +395,7 @@ void AssetDiscussionTimelineCard::render()
 
 QWidget *AssetDiscussionTimelineCard::makePlaceholder()
 {
-    auto *inner = new QWidget;
+    auto *inner = new QWidget(this);
     auto *stack = new QVBoxLayout(inner);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);

@@ -35,7 +35,7 @@ DraftSubmittedMessageView::DraftSubmittedMessageView(Services services,
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
 
-    auto *stack = new QWidget;
+    auto *stack = new QWidget(this);
     stack->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,7 +53,7 @@ DraftSubmittedMessageView::DraftSubmittedMessageView(Services services,
     QWidget *column = readingColumn(stack);
     column->setAutoFillBackground(false);
     // Short content sits at the bottom, as a timeline's end does.
-    auto *content = new QWidget;
+    auto *content = new QWidget(this);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addStretch(1);

@@ -68,7 +68,7 @@ void RecipientPicker::showForm()
     if (asMenu && !m_menuChip) {
         recipientPickerRetireForm(m_plainLabel);
         m_plainLabel = nullptr;
-        m_menuChip = new ComposerMenuChip(new RecipientChipLabel(m_iconSize), this);
+        m_menuChip = new ComposerMenuChip(new RecipientChipLabel(m_iconSize, this), this);
         layout()->addWidget(m_menuChip);
     } else if (!asMenu && !m_plainLabel) {
         recipientPickerRetireForm(m_menuChip);

@@ -89,9 +89,11 @@ private:
     std::unique_ptr<QLayoutItem> m_item;
 };
 
+// The host takes the content's place among its parent's children, so the
+// content keeps reading the typography it was built in.
 QWidget *measuredHost(QWidget *content, const ReadingMeasure &measure)
 {
-    auto *host = new QWidget;
+    auto *host = new QWidget(content->parentWidget());
     auto *layout = new ReadingWidthLayout(measure);
     host->setLayout(layout);
     layout->addWidget(content);

@@ -21,8 +21,15 @@ QString TypographySelection::key() const
 
 TypographySelection typographyOf(const QWidget *widget)
 {
+    const QWidget *window = nullptr;
     for (; widget; widget = widget->parentWidget()) {
         if (const auto *host = qobject_cast<const TypographyKeyedHost *>(widget))
+            return host->selection();
+        window = widget;
+    }
+    // A sheet or the chrome of a window reads the host the window holds.
+    if (window) {
+        if (const auto *host = window->findChild<TypographyKeyedHost *>(QString(), Qt::FindDirectChildrenOnly))
             return host->selection();
     }
     return appTypography();

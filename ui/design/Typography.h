@@ -24,8 +24,10 @@ struct TypographySelection
 // TypographyKeyedHost among the widget and the widgets it sits in (a sheet
 // or a popup sits in the widget it opened from). Each root holds its
 // windows' content in hosts over its own TypographyManager, so two roots set
-// their text each in its own typography. Outside any host, and for no widget:
-// the selection installed for the process.
+// their text each in its own typography. Outside any host: the host the
+// widget's window holds as its direct child (a sheet opened on the window,
+// the window's chrome); else, and for no widget, the selection installed
+// for the process.
 TypographySelection typographyOf(const QWidget *widget);
 
 // The selection installed for the process, as typographyOf reads it outside

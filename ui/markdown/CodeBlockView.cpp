@@ -107,7 +107,7 @@ CodeBlockView::CodeBlockView(CodeBlockViewModel viewModel, QWidget *parent)
     headerLayout->addWidget(copy);
     layout->addWidget(m_header);
 
-    auto *codeArea = new QWidget;
+    auto *codeArea = new QWidget(this);
     auto *codeLayout = new QVBoxLayout(codeArea);
     // With the scroll area's inset, 10 points around the code; the inset keeps
     // the scroll bar inside the rounded corners and off the border.

@@ -130,7 +130,7 @@ MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>
     setObjectName(QStringLiteral("MarkdownTableView"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget;
+    auto *content = new QWidget(this);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(new MarkdownTableGrid(m_layout, content), 0, Qt::AlignLeading | Qt::AlignTop);

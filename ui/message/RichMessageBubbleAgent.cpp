@@ -38,7 +38,8 @@ constexpr int kReceiptSpacing = 4;
 class RetryButton final : public QAbstractButton
 {
 public:
-    RetryButton()
+    explicit RetryButton(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("reply-retry"));
         setText(QStringLiteral("Retry"));
@@ -78,8 +79,9 @@ private:
 class ReplySurface final : public QWidget
 {
 public:
-    ReplySurface()
-        : m_text(new BubbleMessageText)
+    explicit ReplySurface(QWidget *parent)
+        : QWidget(parent)
+        , m_text(new BubbleMessageText(this))
         , m_column(new QVBoxLayout(this))
     {
         setObjectName(QStringLiteral("reply-surface"));
@@ -119,14 +121,14 @@ class AgentReplyForm final : public MessageBubbleFormBase
 public:
     explicit AgentReplyForm(RichMessageBubble &bubble)
         : MessageBubbleFormBase(Qt::AlignLeft, bubble)
-        , m_name(bubbleFootnoteLabel(StoneColor::textTertiary))
-        , m_receipt(new QWidget)
-        , m_receiptButton(new TextLinkButton(QString()))
-        , m_preview(new ReplyPreview)
-        , m_surface(new ReplySurface)
-        , m_stopLine(new StopLine)
-        , m_retry(new RetryButton)
-        , m_threadCards(new ThreadLinkCards(QString(), bubble.environment().services.threadLinks))
+        , m_name(bubbleFootnoteLabel(StoneColor::textTertiary, this))
+        , m_receipt(new QWidget(this))
+        , m_receiptButton(new TextLinkButton(QString(), m_receipt))
+        , m_preview(new ReplyPreview(this))
+        , m_surface(new ReplySurface(this))
+        , m_stopLine(new StopLine(this))
+        , m_retry(new RetryButton(this))
+        , m_threadCards(new ThreadLinkCards(QString(), bubble.environment().services.threadLinks, this))
     {
         setObjectName(QStringLiteral("AgentReplyForm"));
         stack().setObjectName(QStringLiteral("agent-reply-stack"));
@@ -140,7 +142,7 @@ public:
         m_receiptButton->setFont(appFootnote(this));
         m_receiptButton->setAccessibleDescription(QStringLiteral("Shows the steps behind this answer"));
         receipt->addWidget(m_receiptButton, 0, Qt::AlignVCenter);
-        receipt->addWidget(symbolLabel(u"chevron.right", TextStyle::caption2, StoneColor::textTertiary), 0,
+        receipt->addWidget(symbolLabel(u"chevron.right", TextStyle::caption2, StoneColor::textTertiary, m_receipt), 0,
             Qt::AlignVCenter);
         receipt->addStretch(1);
         connect(m_receiptButton, &QAbstractButton::clicked, this, [this] {

@@ -91,10 +91,10 @@ void MessageLinkSlot::setState(const MessageLinkState &state)
     delete m_shown;
     m_shown = nullptr;
     if (state.preview)
-        m_shown = new LinkPreviewCard(state.preview, m_openURL);
+        m_shown = new LinkPreviewCard(state.preview, m_openURL, this);
     else if (state.promptURL)
         // Its URL is its identity: a new link starts a new prompt.
-        m_shown = new LinkPreviewPrompt(*state.promptURL, m_loader, m_openURL);
+        m_shown = new LinkPreviewPrompt(*state.promptURL, m_loader, m_openURL, this);
     if (m_shown)
         m_layout->addWidget(m_shown, 0, Qt::AlignLeft);
     setVisible(m_shown != nullptr);

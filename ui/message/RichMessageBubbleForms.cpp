@@ -28,8 +28,9 @@ constexpr int kBubbleStackSpacing = 6;
 class ProviderSetupForm final : public RichMessageBubbleForm
 {
 public:
-    explicit ProviderSetupForm(const RichMessageBubble &bubble)
-        : m_card(bubblechildren::makeProviderSetupCard(bubble.environment().services.providerSetup))
+    explicit ProviderSetupForm(RichMessageBubble &bubble)
+        : RichMessageBubbleForm(&bubble)
+        , m_card(bubblechildren::makeProviderSetupCard(bubble.environment().services.providerSetup))
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -53,8 +54,9 @@ private:
 class StopLineForm final : public RichMessageBubbleForm
 {
 public:
-    StopLineForm()
-        : m_line(new StopLine)
+    explicit StopLineForm(QWidget *parent)
+        : RichMessageBubbleForm(parent)
+        , m_line(new StopLine(this))
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -83,8 +85,8 @@ QLabel *bubbleFootnoteLabel(StoneColor ink, QWidget *parent)
 
 BubbleMessageText::BubbleMessageText(QWidget *parent)
     : QWidget(parent)
-    , m_empty(timelineRowLabel(appTitle3(this), StoneColor::textSecondary))
-    , m_markdown(new MarkdownView)
+    , m_empty(timelineRowLabel(appTitle3(this), StoneColor::textSecondary, this))
+    , m_markdown(new MarkdownView(this))
 {
     setObjectName(QStringLiteral("BubbleMessageText"));
     setFont(appTitle3(this));
@@ -112,7 +114,8 @@ bool BubbleMessageText::showsEmpty() const
 }
 
 MessageBubbleFormBase::MessageBubbleFormBase(Qt::AlignmentFlag side, RichMessageBubble &bubble)
-    : m_stack(new QWidget)
+    : RichMessageBubbleForm(&bubble)
+    , m_stack(new QWidget(this))
     , m_column(new RichMessageBubbleColumn(side, kBubbleStackSpacing))
     , m_attachments(new MessageAttachmentsSlot(side, bubble.environment().services.media))
     , m_link(new MessageLinkSlot(bubble.environment().services.linkPreviews, bubble.environment().services.openWebLink))
@@ -178,7 +181,7 @@ RichMessageBubbleForm *makeRichMessageBubbleForm(RichMessageBubble::Form form, R
     case RichMessageBubble::Form::providerSetup:
         return new ProviderSetupForm(bubble);
     case RichMessageBubble::Form::stopLine:
-        return new StopLineForm;
+        return new StopLineForm(&bubble);
     case RichMessageBubble::Form::person:
         return makePersonMessageForm(bubble);
     case RichMessageBubble::Form::agent:

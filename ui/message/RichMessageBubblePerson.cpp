@@ -25,8 +25,9 @@ constexpr int kPersonHoverGap = 8;
 class PersonBubbleSurface final : public QWidget
 {
 public:
-    PersonBubbleSurface()
-        : m_text(new BubbleMessageText)
+    explicit PersonBubbleSurface(QWidget *parent)
+        : QWidget(parent)
+        , m_text(new BubbleMessageText(this))
     {
         setObjectName(QStringLiteral("person-bubble"));
         auto *column = new QVBoxLayout(this);
@@ -53,11 +54,11 @@ class PersonMessageForm final : public MessageBubbleFormBase
 public:
     explicit PersonMessageForm(RichMessageBubble &bubble)
         : MessageBubbleFormBase(Qt::AlignRight, bubble)
-        , m_sender(bubbleFootnoteLabel(StoneColor::textTertiary))
-        , m_slack(bubbleFootnoteLabel(StoneColor::textTertiary))
-        , m_preview(new ReplyPreview)
-        , m_surface(new PersonBubbleSurface)
-        , m_sentIntoRun(bubbleFootnoteLabel(StoneColor::textTertiary))
+        , m_sender(bubbleFootnoteLabel(StoneColor::textTertiary, this))
+        , m_slack(bubbleFootnoteLabel(StoneColor::textTertiary, this))
+        , m_preview(new ReplyPreview(this))
+        , m_surface(new PersonBubbleSurface(this))
+        , m_sentIntoRun(bubbleFootnoteLabel(StoneColor::textTertiary, this))
     {
         setObjectName(QStringLiteral("PersonMessageForm"));
         stack().setObjectName(QStringLiteral("person-message-stack"));

@@ -61,7 +61,7 @@ void StopLine::setInputs(const QString &text, std::function<void()> onDetails)
     const QString symbol = symbolName(text);
     if (symbol != m_symbolName || !m_symbol) {
         delete m_symbol;
-        m_symbol = symbolLabel(symbol, TextStyle::footnote, StoneColor::textTertiary);
+        m_symbol = symbolLabel(symbol, TextStyle::footnote, StoneColor::textTertiary, this);
         hideFromAccessibility(*m_symbol);
         m_label->insertWidget(0, m_symbol, 0, Qt::AlignTop);
         m_symbolName = symbol;

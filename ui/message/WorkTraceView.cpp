@@ -43,7 +43,7 @@ WorkTraceView::WorkTraceView(std::unique_ptr<WorkTraceModel> model, QWidget *par
 {
     setObjectName(QStringLiteral("WorkTraceView"));
 
-    auto *list = new QWidget;
+    auto *list = new QWidget(this);
     list->setObjectName(QStringLiteral("work-trace-list"));
     m_placeholder = workTraceLine(QStringLiteral("work-trace-placeholder"), list);
     m_steps = new WorkTraceSection(QStringLiteral("Steps"), list);

@@ -116,7 +116,7 @@ ShellSidebarThreadList::ShellSidebarThreadList(Dependencies dependencies, QWidge
 {
     setObjectName(QStringLiteral("ShellSidebarThreadList"));
 
-    auto *content = new QWidget;
+    auto *content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("threadListContent"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(threadListSideMargin, 0, threadListSideMargin, 8);

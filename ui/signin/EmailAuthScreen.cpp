@@ -90,7 +90,7 @@ void EmailAuthScreen::setCompact(bool compact)
 
 AuthField *EmailAuthScreen::makeField(Field field, const QString &placeholder, bool isSecure)
 {
-    auto *input = new AuthField(placeholder, isSecure);
+    auto *input = new AuthField(placeholder, isSecure, this);
     switch (field) {
     case Field::email:
         input->setObjectName(QStringLiteral("signin-email-field"));
@@ -147,7 +147,7 @@ QWidget *EmailAuthScreen::makeSignInContent()
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { setShowForgotPassword(true); });
     stack->addWidget(emailAuthRow(m_forgot, Qt::AlignRight));
 
-    m_primary = new AuthPrimaryButton(QStringLiteral("Sign In"), m_viewModel.isLoading(), m_services.announcer);
+    m_primary = new AuthPrimaryButton(QStringLiteral("Sign In"), m_viewModel.isLoading(), m_services.announcer, this);
     stack->addWidget(m_primary);
     stack->addWidget(makeModeSwitch(QStringLiteral("Create Account")));
     return content;
@@ -179,10 +179,11 @@ QWidget *EmailAuthScreen::makeSignUpContent()
     m_errorSlot->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_errorSlot);
 
-    m_primary = new AuthPrimaryButton(QStringLiteral("Create Account"), m_viewModel.isLoading(), m_services.announcer);
+    m_primary = new AuthPrimaryButton(QStringLiteral("Create Account"), m_viewModel.isLoading(), m_services.announcer,
+        this);
     stack->addWidget(m_primary);
     stack->addWidget(makeModeSwitch(QStringLiteral("Sign In")));
-    stack->addWidget(new TermsFinePrint(m_services.makeLegalPage));
+    stack->addWidget(new TermsFinePrint(m_services.makeLegalPage, this));
     return content;
 }
 
@@ -238,7 +239,7 @@ void EmailAuthScreen::refreshError()
         return;
     }
     if (!m_errorLine) {
-        m_errorLine = new AuthErrorLine(m_viewModel.errorMessage(), m_services.announcer);
+        m_errorLine = new AuthErrorLine(m_viewModel.errorMessage(), m_services.announcer, this);
         m_errorLine->setObjectName(QStringLiteral("signin-error"));
         m_errorSlot->addWidget(m_errorLine);
     } else {

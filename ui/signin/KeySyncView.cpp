@@ -152,7 +152,7 @@ KeySyncView::KeySyncView(KeySyncModel::Dependencies dependencies, KeyFileChooser
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
+    auto *content = new QWidget(this);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(32, 32, 32, 32);
     m_column->setSpacing(32);
@@ -272,14 +272,14 @@ QWidget *KeySyncView::makeBlock(const KeySyncContent &content)
     case KeySyncContent::Block::none:
         break;
     }
-    auto *empty = new QWidget;
+    auto *empty = new QWidget(this);
     empty->setObjectName(QStringLiteral("keySyncBlock:none"));
     return empty;
 }
 
 QWidget *KeySyncView::makeMismatchBlock(const KeySyncContent &content)
 {
-    auto *block = new QWidget;
+    auto *block = new QWidget(this);
     block->setObjectName(QStringLiteral("keySyncBlock:mismatch"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
@@ -312,7 +312,7 @@ QWidget *KeySyncView::makeMismatchBlock(const KeySyncContent &content)
 
 QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
 {
-    auto *block = new QWidget;
+    auto *block = new QWidget(this);
     block->setObjectName(QStringLiteral("keySyncBlock:syncPending"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
@@ -393,7 +393,7 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
 
 QWidget *KeySyncView::makeRetryBlock(const KeySyncContent &content)
 {
-    auto *block = new QWidget;
+    auto *block = new QWidget(this);
     block->setObjectName(QStringLiteral("keySyncBlock:retry"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
@@ -413,7 +413,7 @@ QWidget *KeySyncView::makeRetryBlock(const KeySyncContent &content)
 
 QWidget *KeySyncView::makeCheckingBlock(const KeySyncContent &content)
 {
-    auto *block = new QWidget;
+    auto *block = new QWidget(this);
     block->setObjectName(QStringLiteral("keySyncBlock:checking"));
     QVBoxLayout *column = keySyncColumn(*block, 24);
     column->setContentsMargins(0, 48, 0, 0);

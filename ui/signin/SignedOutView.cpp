@@ -110,7 +110,7 @@ MethodButton *SignedOutView::makeProviderButton(AuthFlowSocialProvider provider)
     const bool google = provider == AuthFlowSocialProvider::google;
     const QString logo = google ? QStringLiteral("app_google_workspace") : QStringLiteral("app_github");
     auto *button = new MethodButton(google ? QStringLiteral("Continue with Google") : QStringLiteral("Continue with GitHub"),
-        signedOutProviderLogo(logo), m_services.announcer);
+        signedOutProviderLogo(logo), m_services.announcer, this);
     button->setObjectName(google ? QStringLiteral("signin-google") : QStringLiteral("signin-github"));
     connect(button, &QAbstractButton::clicked, this, [this, provider] { m_viewModel->startSignIn(provider); });
     return button;
@@ -125,19 +125,20 @@ QWidget *SignedOutView::makeMethods()
     m_google = makeProviderButton(AuthFlowSocialProvider::google);
     m_github = makeProviderButton(AuthFlowSocialProvider::github);
     m_email = new MethodButton(QStringLiteral("Continue with Email"),
-        new AuthSymbol(AuthSymbol::Kind::symbol, QStringLiteral("envelope"), StoneColor::textTertiary), m_services.announcer);
+        new AuthSymbol(AuthSymbol::Kind::symbol, QStringLiteral("envelope"), StoneColor::textTertiary), m_services.announcer,
+        this);
     m_email->setObjectName(QStringLiteral("signin-email"));
     connect(m_email, &QAbstractButton::clicked, this, [this] { setShowEmail(true); });
     stack->addWidget(m_google);
     stack->addWidget(m_github);
     stack->addWidget(m_email);
 
-    m_errorLine = new AuthErrorLine(QString(), m_services.announcer);
+    m_errorLine = new AuthErrorLine(QString(), m_services.announcer, this);
     m_errorLine->setObjectName(QStringLiteral("signin-error"));
     m_errorLine->hide();
     stack->addWidget(m_errorLine);
 
-    auto *finePrint = new TermsFinePrint(m_services.makeLegalPage);
+    auto *finePrint = new TermsFinePrint(m_services.makeLegalPage, this);
     finePrint->setContentsMargins(0, 8, 0, 0);
     stack->addWidget(finePrint);
     return methods;
@@ -207,7 +208,7 @@ QWidget *SignedOutView::makeEmailPage()
     barRow->addStretch(1);
     stack->addWidget(bar);
 
-    m_emailScreen = new EmailAuthScreen(*m_viewModel, m_services);
+    m_emailScreen = new EmailAuthScreen(*m_viewModel, m_services, this);
     m_emailScreen->setCompact(m_isCompact);
     stack->addWidget(m_emailScreen, 1);
     refreshBackControl();

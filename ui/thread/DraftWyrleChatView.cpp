@@ -27,15 +27,15 @@ DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbac
     // The empty timeline's room, taken by the submitted message once shown.
     m_layout->addStretch(1);
 
-    m_submittedHost = new QWidget;
+    m_submittedHost = new QWidget(this);
     auto *inset = new QVBoxLayout(m_submittedHost);
     inset->setContentsMargins(24, 0, 24, 0);
-    m_submitted = new DraftSubmittedMessageView(std::move(services.submitted), {});
+    m_submitted = new DraftSubmittedMessageView(std::move(services.submitted), {}, m_submittedHost);
     inset->addWidget(m_submitted);
     m_layout->addWidget(m_submittedHost);
     m_layout->addSpacing(32);
     m_layout->addWidget(new GradientDivider(24));
-    m_composerView = new NewThreadComposerView(*m_composer, services.editor, true);
+    m_composerView = new NewThreadComposerView(*m_composer, services.editor, true, this);
     m_layout->addWidget(m_composerView);
 
     connect(m_submission, &DraftThreadSubmission::changed, this, [this] { refreshSubmitted(); });

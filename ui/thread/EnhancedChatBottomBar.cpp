@@ -12,7 +12,7 @@
 
 namespace quorell {
 
-QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
+QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model, QWidget *parent)
 {
     ChatViewModel *const vm = model.viewModel();
     const OptionalRef<ThreadService> threads = model.dependencies().bottom.threads();
@@ -46,7 +46,7 @@ QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
         },
         .participants = [&model] { return model.threadParticipants(); },
         .setParticipants = [&model](const QList<ThreadParticipant> &list) { model.setThreadParticipants(list); },
-    });
+    }, parent);
     // The derived values the bar shows move with the model and the sessions.
     QObject::connect(&model, &EnhancedChatModel::changed, bar, &ThreadBottomBar::refresh);
     QObject::connect(vm, &ChatViewModel::liveSessionsChanged, bar, &ThreadBottomBar::refresh);

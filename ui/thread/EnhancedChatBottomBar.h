@@ -10,6 +10,6 @@ class EnhancedChatModel;
 // the model's parts and derived values, refreshed when they or the
 // streaming sessions move, and deleted with the view model it reads. None
 // while the model has no view model or no thread service (signed out).
-QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model);
+QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model, QWidget *parent);
 
 } // namespace quorell

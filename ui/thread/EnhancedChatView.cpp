@@ -105,7 +105,7 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
 
     placeTimeline(bubbles);
     // bottom bar: the placeholder only while signed out
-    QWidget *bottomBar = makeEnhancedChatBottomBar(model);
+    QWidget *bottomBar = makeEnhancedChatBottomBar(model, this);
     setBottomBar(bottomBar ? bottomBar : makeBottomBarPlaceholder(model));
 
     connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {

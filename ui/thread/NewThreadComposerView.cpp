@@ -50,7 +50,7 @@ NewThreadComposerView::NewThreadComposerView(NewThreadComposer &model,
     errorColumn->setContentsMargins(16, 0, 16, 8);
     layout->addWidget(errorColumn);
 
-    m_editor = new MessageComposer(editorDependencies);
+    m_editor = new MessageComposer(editorDependencies, this);
     QWidget *editorColumn = readingColumn(m_editor);
     editorColumn->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(editorColumn);

@@ -37,7 +37,7 @@ QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bott
 ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this))
 {
-    m_composer = new MessageComposer(m_deps.composer);
+    m_composer = new MessageComposer(m_deps.composer, this);
     setObjectName(QStringLiteral("ThreadBottomBar"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

@@ -27,12 +27,12 @@ ThreadParticipantsBar::ThreadParticipantsBar(ThreadParticipantsBarModel::Depende
     row->setSpacing(compact ? 8 : 12);
     row->setContentsMargins(compact ? QMargins() : QMargins(16, 8, 16, 8));
 
-    QLabel *people = symbolLabel(u"person.2.fill", TextStyle::caption, StoneColor::textTertiary);
+    QLabel *people = symbolLabel(u"person.2.fill", TextStyle::caption, StoneColor::textTertiary, this);
     people->setObjectName(QStringLiteral("thread-participants-symbol"));
     people->setAccessibleName(QStringLiteral("People in this thread"));
     row->addWidget(people, 0, Qt::AlignVCenter);
     if (!compact) {
-        QLabel *caption = captionLabel(QStringLiteral("In this thread"), StoneColor::textTertiary);
+        QLabel *caption = captionLabel(QStringLiteral("In this thread"), StoneColor::textTertiary, this);
         caption->setObjectName(QStringLiteral("thread-participants-caption"));
         row->addWidget(caption, 0, Qt::AlignVCenter);
     }

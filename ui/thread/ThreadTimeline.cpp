@@ -100,7 +100,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     , m_announcer(announcer)
     , m_probe(std::move(probe))
     , m_rows(std::make_unique<Rows>())
-    , m_content(new QWidget)
+    , m_content(new QWidget(this))
 {
     setObjectName(QStringLiteral("ThreadTimeline"));
     setFrameShape(QFrame::NoFrame);
@@ -117,7 +117,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     m_content->setObjectName(QStringLiteral("timeline-bottom"));
     auto *insets = new QVBoxLayout(m_content);
     insets->setContentsMargins(timelineSideInset, timelineTopInset, timelineSideInset, timelineBottomInset);
-    auto *column = new QWidget;
+    auto *column = new QWidget(m_content);
     column->setObjectName(QStringLiteral("TimelineStack"));
     m_stack = new QVBoxLayout(column);
     m_stack->setContentsMargins(0, 0, 0, 0);

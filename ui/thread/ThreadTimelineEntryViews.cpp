@@ -42,7 +42,7 @@ TimelinePlaceholder &entryPlaceholder(ThreadTimelineRow &row, const QString &vie
 {
     if (auto *existing = qobject_cast<TimelinePlaceholder *>(row.view()); existing && existing->objectName() == viewName)
         return *existing;
-    auto *view = new TimelinePlaceholder(viewName);
+    auto *view = new TimelinePlaceholder(viewName, &row);
     row.setView(view, leading);
     return *view;
 }
@@ -89,7 +89,7 @@ public:
             existing->setDate(separator.date);
             return;
         }
-        auto *view = dateSeparatorInset(new DateSeparator(separator.date, m_wiring.clock));
+        auto *view = dateSeparatorInset(new DateSeparator(separator.date, m_wiring.clock, &m_row), &m_row);
         view->setObjectName(QStringLiteral("DateSeparatorRow"));
         m_row.setView(view, false);
     }
@@ -134,7 +134,8 @@ public:
                                       timeline->openDeepLink(url);
                               },
                               .services = m_wiring.bubbles,
-                          }),
+                          },
+                          &m_row),
             false);
     }
 
@@ -144,7 +145,7 @@ public:
         if (!view) {
             const QPointer<ChatViewModel> chat(&m_wiring.chat);
             view = new TurnStatusLineView(m_wiring.clock, m_wiring.announcer,
-                [chat] { return chat ? chat->deviceAhead() : 0.0; });
+                [chat] { return chat ? chat->deviceAhead() : 0.0; }, &m_row);
             m_row.setView(view, false);
         }
         const QPointer<EnhancedChatTimeline> timeline = m_timeline;
@@ -171,7 +172,7 @@ public:
     {
         if (rowShows<ApprovalRecordLine>(m_row, record))
             return;
-        m_row.setView(new ApprovalRecordLine(record), false);
+        m_row.setView(new ApprovalRecordLine(record, &m_row), false);
     }
 
     void operator()(const ArtifactCardViewModel &artifact)
@@ -184,7 +185,8 @@ public:
                 .media = m_wiring.bubbles.media,
                 .checks = m_wiring.bubbles.pullRequestChecks,
                 .clipboard = m_wiring.bubbles.clipboard,
-            });
+            },
+            {}, {}, &m_row);
         card->setProperty("wyrleId", wyrleId);
         // The card stretches to the reading column's width.
         m_row.setView(card, false);
@@ -197,7 +199,7 @@ public:
         switch (kind) {
         case AssetRow::deleted:
             if (!rowShows<AssetProposalDeletedTimelineRow>(m_row, card))
-                m_row.setView(new AssetProposalDeletedTimelineRow(card), true);
+                m_row.setView(new AssetProposalDeletedTimelineRow(card, &m_row), true);
             return;
         case AssetRow::collapsed:
             if (!rowShows<AssetCollapsedTimelineRow>(m_row, card))
@@ -209,7 +211,7 @@ public:
                                       if (renderAgain)
                                           renderAgain();
                                   },
-                                  m_wiring.announcer),
+                                  m_wiring.announcer, &m_row),
                     true);
             return;
         case AssetRow::proposalCard:
@@ -248,7 +250,7 @@ public:
                               if (jump)
                                   jump->openTurn(turnId);
                           },
-                          openAssetsPage(), openDeepLink()),
+                          openAssetsPage(), openDeepLink(), &m_row),
             true);
     }
 
@@ -269,7 +271,7 @@ public:
     {
         auto *view = qobject_cast<SystemStatusRow *>(m_row.view());
         if (!view) {
-            view = new SystemStatusRow;
+            view = new SystemStatusRow(&m_row);
             m_row.setView(view, false);
         }
         std::optional<std::function<void()>> onDismiss;
@@ -303,7 +305,7 @@ private:
             existing->setInputs(std::move(inputs));
             return;
         }
-        m_row.setView(new AssetDiscussionTimelineCard(std::move(inputs), assets, openDeepLink()), true);
+        m_row.setView(new AssetDiscussionTimelineCard(std::move(inputs), assets, openDeepLink(), &m_row), true);
     }
 
     // Our own links go to the app's deep-link handling, never to the system.
@@ -380,7 +382,7 @@ void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool i
         existing->setInputs(std::move(inputs));
         return;
     }
-    row.setView(new QueuedMessageBubble(std::move(inputs)), false);
+    row.setView(new QueuedMessageBubble(std::move(inputs), &row), false);
 }
 
 } // namespace quorell

@@ -15,9 +15,9 @@ constexpr int separatorInset = 12;
 
 } // namespace
 
-QWidget *dateSeparatorInset(QWidget *separator)
+QWidget *dateSeparatorInset(QWidget *separator, QWidget *parent)
 {
-    auto *host = new QWidget;
+    auto *host = new QWidget(parent);
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, separatorInset, 0, separatorInset);
     layout->addWidget(separator);
@@ -39,8 +39,8 @@ ThreadTimelineRow::ThreadTimelineRow(QString id, const Clock &clock, QWidget *pa
 void ThreadTimelineRow::setDaySeparator(const std::optional<QDateTime> &date)
 {
     if (date && !m_separator) {
-        m_separator = new DateSeparator(*date, m_clock);
-        m_separatorHost = dateSeparatorInset(m_separator);
+        m_separator = new DateSeparator(*date, m_clock, this);
+        m_separatorHost = dateSeparatorInset(m_separator, this);
         m_layout->insertWidget(0, m_separatorHost);
     }
     m_separatorShown = date.has_value();
@@ -54,7 +54,7 @@ void ThreadTimelineRow::setView(QWidget *view, bool leading)
 {
     delete m_viewHost;
     m_view = view;
-    m_viewHost = new QWidget;
+    m_viewHost = new QWidget(this);
     auto *line = new QHBoxLayout(m_viewHost);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(view, leading ? 0 : 1, Qt::AlignTop);

@@ -47,6 +47,6 @@ private:
 };
 
 // A widget with date separator insets (12 above and below) around it.
-QWidget *dateSeparatorInset(QWidget *separator);
+QWidget *dateSeparatorInset(QWidget *separator, QWidget *parent);
 
 } // namespace quorell

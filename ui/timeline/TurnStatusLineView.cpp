@@ -19,8 +19,8 @@ TurnStatusLineView::TurnStatusLineView(Clock &clock, AccessibilityAnnouncer &ann
     , m_clock(clock)
     , m_announcer(announcer)
     , m_deviceAhead(std::move(deviceAhead))
-    , m_live(new TurnStatusLineLive(clock))
-    , m_warning(new TurnStatusLineWarning)
+    , m_live(new TurnStatusLineLive(clock, this))
+    , m_warning(new TurnStatusLineWarning(this))
 {
     setObjectName(QStringLiteral("TurnStatusLineView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

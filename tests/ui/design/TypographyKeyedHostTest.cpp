@@ -113,5 +113,25 @@ TEST_F(TypographyKeyedHostTest, twoHostsOverTwoManagersSetTheirContentEachInItsO
     EXPECT_NE(appBody(&sheet), appBody(first.content()));
 }
 
+// A sheet opened on a window, beside the host the window holds rather than
+// in it, and the window's own chrome read that host; a widget in no window
+// with a host does not.
+TEST_F(TypographyKeyedHostTest, aSheetOnTheWindowReadsTheHostTheWindowHolds)
+{
+    typography.setVariant(TypographyVariant::readingSerif);
+    QWidget window;
+    auto *host = new TypographyKeyedHost(typography, [this](QWidget *parent) { return makeContent(parent); }, &window);
+    auto *chrome = new QWidget(&window);
+    QWidget sheet(&window, Qt::Sheet);
+    auto *field = new QLabel(&sheet);
+    EXPECT_EQ(typographyOf(chrome), host->selection());
+    EXPECT_EQ(typographyOf(field), host->selection());
+    EXPECT_EQ(appBody(field), appBody(host->content()));
+
+    QWidget elsewhere;
+    QWidget nested(&elsewhere);
+    EXPECT_NE(typographyOf(&nested), host->selection());
+}
+
 } // namespace
 } // namespace quorell
