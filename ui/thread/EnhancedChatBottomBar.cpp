@@ -15,7 +15,7 @@ namespace quorell {
 QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model)
 {
     ChatViewModel *const vm = model.viewModel();
-    ThreadService *const threads = model.dependencies().bottom.threads();
+    ThreadService *const threads = model.threadService();
     std::optional<MessageComposerModel::Dependencies> composer = model.composerDependencies();
     if (!vm || !composer || !model.recipients() || !threads)
         return nullptr;
