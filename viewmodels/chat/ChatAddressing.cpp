@@ -37,7 +37,7 @@ std::optional<QString> assistantWriterOf(const ChatMessage &message)
 
 void ChatAddressing::setChosenRoleId(std::optional<QString> roleId)
 {
-    publish(m_chosenRoleId, std::move(roleId), ChatViewModel::Field::chosenRoleId);
+    m_notifier.assign(m_chosenRoleId, std::move(roleId), ChatViewModel::Field::chosenRoleId);
 }
 
 bool ChatAddressing::isAddressedToPeopleOnly(const QString &text) const
@@ -108,7 +108,8 @@ QCoro::Task<void> ChatAddressing::loadThreadAgentRole()
     if (!self)
         co_return;
     const Role *role = addressingRoleWithId(loaded, *agentId);
-    publish(m_currentRole, role ? std::optional<Role>(*role) : std::nullopt, ChatViewModel::Field::currentRole);
+    m_notifier.assign(
+        m_currentRole, role ? std::optional<Role>(*role) : std::nullopt, ChatViewModel::Field::currentRole);
 }
 
 std::optional<QString> ChatAddressing::knownRoleId(const std::optional<QString> &roleId) const

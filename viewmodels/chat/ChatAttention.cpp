@@ -11,7 +11,7 @@ namespace quorell {
 
 void ChatAttention::setLastHere(std::optional<ChatViewModel::LastHereLine> line)
 {
-    publish(m_lastHere, std::move(line), ChatViewModel::Field::lastHere);
+    m_notifier.assign(m_lastHere, std::move(line), ChatViewModel::Field::lastHere);
 }
 
 QCoro::Task<void> ChatAttention::refreshLastHere(QDateTime lastVisit)

@@ -40,7 +40,7 @@ void ChatClaude::chooseClaude(const ThreadClaude &settings)
 {
     const int pick = ++m_claudePicks;
     ++m_claudeSaving;
-    publish(m_claude, std::optional<ThreadClaude>(settings), ChatViewModel::Field::claude);
+    m_notifier.assign(m_claude, std::optional<ThreadClaude>(settings), ChatViewModel::Field::claude);
     m_chat.tasks().startLater([this, settings, pick](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
         const bool reload = co_await saveClaudePick(settings, pick);
@@ -71,14 +71,14 @@ QCoro::Task<bool> ChatClaude::saveClaudePick(ThreadClaude settings, int pick)
     if (result && result->kind == ClaudeSaveResult::Kind::saved) {
         m_savedClaude = result->claude ? result->claude : std::optional<ThreadClaude>(std::move(settings));
         if (isCurrent)
-            publish(m_claude, m_savedClaude, ChatViewModel::Field::claude);
+            m_notifier.assign(m_claude, m_savedClaude, ChatViewModel::Field::claude);
         co_return false;
     }
     if (failure && isClaudeRejection(failure))
-        publish(m_claudeRejections, m_claudeRejections + 1, ChatViewModel::Field::claudeRejections);
+        m_notifier.assign(m_claudeRejections, m_claudeRejections + 1, ChatViewModel::Field::claudeRejections);
     if (!isCurrent)
         co_return false;
-    publish(m_claude, m_savedClaude, ChatViewModel::Field::claude);
+    m_notifier.assign(m_claude, m_savedClaude, ChatViewModel::Field::claude);
     // A wait cut short was superseded, not refused: it reloads like a
     // skipped save and shows nothing.
     if (failure && !isCancellationError(failure))
@@ -110,7 +110,7 @@ void ChatClaude::adoptClaude(const std::optional<ThreadClaude> &claude, const st
     m_savedClaude = claude;
     // A save in flight publishes its own outcome.
     if (m_claudeSaving == 0)
-        publish(m_claude, claude, ChatViewModel::Field::claude);
+        m_notifier.assign(m_claude, claude, ChatViewModel::Field::claude);
 }
 
 void ChatClaude::adoptClaudeContext(const std::optional<ClaudeContext> &context, const std::optional<QDateTime> &asOf)
@@ -119,7 +119,7 @@ void ChatClaude::adoptClaudeContext(const std::optional<ClaudeContext> &context,
         return;
     if (asOf)
         m_claudeContextAsOf = asOf;
-    publish(m_claudeContext, context, ChatViewModel::Field::claudeContext);
+    m_notifier.assign(m_claudeContext, context, ChatViewModel::Field::claudeContext);
 }
 
 } // namespace quorell

@@ -20,27 +20,27 @@ namespace quorell {
 
 void ChatComposer::setMessageText(QString text)
 {
-    publish(m_messageText, std::move(text), ChatViewModel::Field::messageText);
+    m_notifier.assign(m_messageText, std::move(text), ChatViewModel::Field::messageText);
 }
 
 void ChatComposer::setReplyingTo(std::optional<ChatMessage> message)
 {
-    publish(m_replyingTo, std::move(message), ChatViewModel::Field::replyingTo);
+    m_notifier.assign(m_replyingTo, std::move(message), ChatViewModel::Field::replyingTo);
 }
 
 void ChatComposer::setWorkspaceEventError(std::optional<QString> text)
 {
-    publish(m_workspaceEventError, std::move(text), ChatViewModel::Field::workspaceEventError);
+    m_notifier.assign(m_workspaceEventError, std::move(text), ChatViewModel::Field::workspaceEventError);
 }
 
 void ChatComposer::setShowSteerPrompt(bool value)
 {
-    publish(m_showSteerPrompt, value, ChatViewModel::Field::showSteerPrompt);
+    m_notifier.assign(m_showSteerPrompt, value, ChatViewModel::Field::showSteerPrompt);
 }
 
 void ChatComposer::setPendingSteeredFromTurnId(std::optional<QString> turnId)
 {
-    publish(m_pendingSteeredFromTurnId, std::move(turnId), ChatViewModel::Field::pendingSteeredFromTurnId);
+    m_notifier.assign(m_pendingSteeredFromTurnId, std::move(turnId), ChatViewModel::Field::pendingSteeredFromTurnId);
 }
 
 QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachments)

@@ -39,7 +39,7 @@ QString flagText(bool value)
 
 void ChatPages::setOldestMessageId(std::optional<QString> id)
 {
-    publish(m_oldestMessageId, std::move(id), Field::oldestMessageId);
+    m_notifier.assign(m_oldestMessageId, std::move(id), Field::oldestMessageId);
 }
 
 bool ChatPages::isHTTPError(const std::exception_ptr &error, int status)
@@ -78,7 +78,7 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
     const qint64 generation = ++m_messageLoadGeneration;
     const qint64 count = ++m_initialLoadCount;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
-    publish(m_isInitialLoading, true, Field::isInitialLoading);
+    m_notifier.assign(m_isInitialLoading, true, Field::isInitialLoading);
     if (m_chat.messageList().showCachedMessages())
         journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
 
@@ -98,14 +98,14 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
         endOpeningAfterFailedPage(journeys, opening, isCurrent, error);
         if (isCurrent) {
             qCInfo(lcChat).noquote() << "Initial message page load failed.";
-            publish(m_hasMoreMessages, false, Field::hasMoreMessages);
+            m_notifier.assign(m_hasMoreMessages, false, Field::hasMoreMessages);
         }
     }
 
     // Only the latest first-page load ends the first-load state.
     if (count == m_initialLoadCount) {
-        publish(m_isInitialLoading, false, Field::isInitialLoading);
-        publish(m_didLoadInitialMessages, true, Field::didLoadInitialMessages);
+        m_notifier.assign(m_isInitialLoading, false, Field::isInitialLoading);
+        m_notifier.assign(m_didLoadInitialMessages, true, Field::didLoadInitialMessages);
     }
 }
 
@@ -165,7 +165,7 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
     if (const auto &context = m_chat.messageCacheContext())
         m_chat.dependencies().storeMessages(threadId, m_chat.messageList().messages(), *context);
     setOldestMessageId(page.isEmpty() ? std::nullopt : std::optional<QString>(page.first().id));
-    publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
+    m_notifier.assign(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
     persistReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, m_chat.messageList().messages());
     if (load.isReload)
         m_chat.messageList().setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending,
@@ -201,7 +201,7 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
             || dependencies.currentFirebaseUserID() != userId;
     };
 
-    publish(m_isLoadingMore, true, Field::isLoadingMore);
+    m_notifier.assign(m_isLoadingMore, true, Field::isLoadingMore);
     QList<ChatMessage> page;
     try {
         page = co_await loadMessages(m_chat.thread().id, ChatViewModel::pageSize, m_oldestMessageId);
@@ -209,7 +209,7 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
         if (!self)
             co_return std::nullopt;
         qCInfo(lcChat).noquote() << "Older message page load failed.";
-        publish(m_isLoadingMore, false, Field::isLoadingMore);
+        m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
         co_return std::nullopt;
     }
     if (!self)
@@ -217,27 +217,27 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     const bool stale = isStale();
     if (stale || page.isEmpty()) {
         if (!stale)
-            publish(m_hasMoreMessages, false, Field::hasMoreMessages);
-        publish(m_isLoadingMore, false, Field::isLoadingMore);
+            m_notifier.assign(m_hasMoreMessages, false, Field::hasMoreMessages);
+        m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
         co_return std::nullopt;
     }
 
     std::optional<QString> anchor;
     if (!m_chat.messageList().messages().isEmpty()) {
         anchor = m_chat.messageList().messages().first().id;
-        publish(m_isPrependingMessages, true, Field::isPrependingMessages);
-        publish(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
+        m_notifier.assign(m_isPrependingMessages, true, Field::isPrependingMessages);
+        m_notifier.assign(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
     }
     m_chat.messageList().setMessages(page + m_chat.messageList().messages());
     m_chat.messagesDidChange();
     const QList<ChatMessage> &messages = m_chat.messageList().messages();
     setOldestMessageId(messages.isEmpty() ? std::nullopt : std::optional<QString>(messages.first().id));
-    publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
+    m_notifier.assign(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
 
     co_await loadMissingReplyParentPreviews();
     if (!self)
         co_return std::nullopt;
-    publish(m_isLoadingMore, false, Field::isLoadingMore);
+    m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
     co_return anchor;
 }
 
@@ -276,8 +276,8 @@ QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
 
 void ChatPages::clearPendingScrollAnchor()
 {
-    publish(m_isPrependingMessages, false, Field::isPrependingMessages);
-    publish(m_pendingScrollAnchorId, std::optional<QString>(), Field::pendingScrollAnchorId);
+    m_notifier.assign(m_isPrependingMessages, false, Field::isPrependingMessages);
+    m_notifier.assign(m_pendingScrollAnchorId, std::optional<QString>(), Field::pendingScrollAnchorId);
 }
 
 } // namespace quorell

@@ -303,7 +303,7 @@ void ChatRetry::endRetry(const Attempt &attempt, AnalyticsFailureCategory catego
 
 void ChatRetry::setResolving(bool value)
 {
-    publish(m_isResolvingFailureRetry, value, ChatViewModel::Field::isResolvingFailureRetry);
+    m_notifier.assign(m_isResolvingFailureRetry, value, ChatViewModel::Field::isResolvingFailureRetry);
 }
 
 } // namespace quorell

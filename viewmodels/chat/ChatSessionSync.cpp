@@ -104,10 +104,12 @@ void ChatSessionSync::syncStreamingSession()
         return;
     }
 
-    publish(m_isSending, session->isSending, ChatViewModel::Field::isSending);
-    publish(m_streamingTasks, session->turnSessionStore().rendererState().tasks, ChatViewModel::Field::streamingTasks);
-    publish(m_reasoningLoadingMessage, session->reasoningMessage, ChatViewModel::Field::reasoningLoadingMessage);
-    publish(m_streamSessionError, session->error(), ChatViewModel::Field::streamSessionError);
+    m_notifier.assign(m_isSending, session->isSending, ChatViewModel::Field::isSending);
+    m_notifier.assign(
+        m_streamingTasks, session->turnSessionStore().rendererState().tasks, ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(
+        m_reasoningLoadingMessage, session->reasoningMessage, ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_streamSessionError, session->error(), ChatViewModel::Field::streamSessionError);
 
     const std::optional<ChatMessage> completed = session->completedMessage();
     if (!completed)
@@ -124,9 +126,9 @@ void ChatSessionSync::syncStreamingSession()
     manager.removeSession(threadId);
     m_chat.timeline().markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
     // The session's error stays shown.
-    publish(m_isSending, false, ChatViewModel::Field::isSending);
-    publish(m_streamingTasks, {}, ChatViewModel::Field::streamingTasks);
-    publish(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_isSending, false, ChatViewModel::Field::isSending);
+    m_notifier.assign(m_streamingTasks, QList<AgentTask>(), ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
     startAfterTurnTask(m_chat.accountFirebaseUserID(), session->pendingUserMessage, session->turnId());
 }
 
@@ -174,20 +176,20 @@ std::optional<QString> ChatSessionSync::agentDisplayName(const StreamingSession 
 
 void ChatSessionSync::setReasoningLoadingMessage(QString text)
 {
-    publish(m_reasoningLoadingMessage, std::move(text), ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_reasoningLoadingMessage, std::move(text), ChatViewModel::Field::reasoningLoadingMessage);
 }
 
 void ChatSessionSync::setStreamSessionError(std::optional<QString> text)
 {
-    publish(m_streamSessionError, std::move(text), ChatViewModel::Field::streamSessionError);
+    m_notifier.assign(m_streamSessionError, std::move(text), ChatViewModel::Field::streamSessionError);
 }
 
 void ChatSessionSync::resetStreamingDisplay()
 {
-    publish(m_isSending, false, ChatViewModel::Field::isSending);
-    publish(m_streamingTasks, {}, ChatViewModel::Field::streamingTasks);
-    publish(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
-    publish(m_streamSessionError, std::optional<QString>(), ChatViewModel::Field::streamSessionError);
+    m_notifier.assign(m_isSending, false, ChatViewModel::Field::isSending);
+    m_notifier.assign(m_streamingTasks, QList<AgentTask>(), ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_streamSessionError, std::optional<QString>(), ChatViewModel::Field::streamSessionError);
 }
 
 QString ChatSessionSync::idleReasoningText()
@@ -202,7 +204,7 @@ void ChatSessionSync::countSucceededTurn(const StreamingSession &session)
         || m_lastSucceededTurnId == terminal->turnId)
         return;
     m_lastSucceededTurnId = terminal->turnId;
-    publish(m_succeededTurns, m_succeededTurns + 1, ChatViewModel::Field::succeededTurns);
+    m_notifier.assign(m_succeededTurns, m_succeededTurns + 1, ChatViewModel::Field::succeededTurns);
 }
 
 bool ChatSessionSync::appendMissingMessage(const ChatMessage &message)

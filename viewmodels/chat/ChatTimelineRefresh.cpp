@@ -92,7 +92,8 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         }
     } else {
         m_hasTriedThreadEvents = true;
-        publish(m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
+        m_notifier.assign(
+            m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
         m_chat.stopLines().reconcileMessages();
         m_chat.streamingManager().recordResolvedApprovals(events, threadId, capture.userId);
         if (authoritativeEmpty
@@ -113,7 +114,7 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
     if (!stillCurrent() || isSupersededTimelineWait(activityError))
         co_return eventsLoaded;
     if (activity) {
-        publish(m_threadTimelineActivityEvents, withoutCompletedTurns(activity->events),
+        m_notifier.assign(m_threadTimelineActivityEvents, withoutCompletedTurns(activity->events),
             ChatViewModel::Field::threadTimelineActivityEvents);
     } else {
         qCInfo(lcChat) << "⚠️ Failed to load thread activity for timeline";

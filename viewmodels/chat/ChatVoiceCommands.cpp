@@ -40,7 +40,7 @@ bool turnEndedWell(const StreamingSession &session)
 
 void ChatVoiceCommands::setIsProcessingWorkspaceEvent(bool value)
 {
-    publish(m_isProcessingWorkspaceEvent, value, ChatViewModel::Field::isProcessingWorkspaceEvent);
+    m_notifier.assign(m_isProcessingWorkspaceEvent, value, ChatViewModel::Field::isProcessingWorkspaceEvent);
 }
 
 QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId,
