@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "viewmodels/chat/ChatComposer.h"
 
@@ -43,9 +44,7 @@ void ChatClaude::chooseClaude(const ThreadClaude &settings)
     m_notifier.assign(m_claude, std::optional<ThreadClaude>(settings), ChatViewModel::Field::claude);
     m_chat.tasks().startLater([this, settings, pick](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
-        const bool reload = co_await saveClaudePick(settings, pick);
-        if (!self)
-            co_return;
+        const bool reload = co_await guarded(self, saveClaudePick(settings, pick));
         // Lowered before the reload, so that the record it reads may show.
         --m_claudeSaving;
         if (reload)
@@ -91,13 +90,12 @@ QCoro::Task<void> ChatClaude::reloadClaudeAfterSaves()
     const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<Thread> thread;
     try {
-        thread = co_await m_chat.dependencies().loadThreadAfterClaudeSaves(m_chat.thread().id);
+        thread = co_await guarded(self, m_chat.dependencies().loadThreadAfterClaudeSaves(m_chat.thread().id));
     } catch (...) {
-        // The next thread record that reaches the screen brings the settings.
+        // The next thread record that reaches the screen brings the settings
+        // (and a screen that went has nothing left to do).
         co_return;
     }
-    if (!self)
-        co_return;
     adoptClaude(thread->claude, thread->updatedAt);
 }
 

@@ -73,8 +73,9 @@ public:
     std::shared_ptr<StreamingSession> currentSession() const;
     // Tells the facade's changed(field) at once after each real change.
     ChatNotifier &notifier();
-    // The view model's tasks: cancelled when it goes. A task re-checks the
-    // view model (QPointer) after every wait.
+    // The view model's tasks: cancelled when it goes. A task awaits through
+    // guarded(QPointer to the facade, work), which ends it once the facade
+    // has gone.
     TaskGroup &tasks();
 
     // reconcileMessages, then syncSessionSettledState: the steps after any

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "viewmodels/chat/ChatLog.h"
 #include "viewmodels/chat/ChatMessageList.h"
@@ -82,18 +83,14 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
     if (m_chat.messageList().showCachedMessages())
         journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
 
-    NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
+    NewestPageAnswer answer = co_await guarded(self, requestNewestPage(loadMessages, threadId));
     std::optional<QList<ChatMessage>> &page = answer.page;
     const std::exception_ptr error = answer.error;
-    if (!self)
-        co_return;
 
     const bool isCurrent = generation == m_messageLoadGeneration;
     if (page && isCurrent) {
         NewestPageLoad load{.generation = generation, .opening = opening};
-        co_await applyNewestPage(std::move(*page), std::move(load));
-        if (!self)
-            co_return;
+        co_await guarded(self, applyNewestPage(std::move(*page), std::move(load)));
     } else if (error) {
         endOpeningAfterFailedPage(journeys, opening, isCurrent, error);
         if (isCurrent) {
@@ -234,9 +231,7 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     setOldestMessageId(messages.isEmpty() ? std::nullopt : std::optional<QString>(messages.first().id));
     m_notifier.assign(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
 
-    co_await loadMissingReplyParentPreviews();
-    if (!self)
-        co_return std::nullopt;
+    co_await guarded(self, loadMissingReplyParentPreviews());
     m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
     co_return anchor;
 }

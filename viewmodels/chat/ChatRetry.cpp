@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -145,17 +146,13 @@ QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
     if (attempt.userId != identity.invokerUserId)
         throwInvalidRetryRequest();
 
-    const QString sourceId = co_await findSourceRequestId(attempt);
-    if (!self)
-        throw Cancelled();
+    const QString sourceId = co_await guarded(self, findSourceRequestId(attempt));
 
     std::optional<ChatMessage> source = retryMessageWithId(messages, sourceId);
     if (!source) {
         if (!isAccountCurrent(attempt))
             throw Cancelled();
-        source = co_await m_chat.dependencies().loadMessage(sourceId);
-        if (!self)
-            throw Cancelled();
+        source = co_await guarded(self, m_chat.dependencies().loadMessage(sourceId));
     }
     if (!isUsersReadableRetryRequest(*source, sourceId, identity.threadId, attempt.userId))
         throwInvalidRetryRequest();
@@ -174,10 +171,7 @@ QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
     const std::function<bool()> isCurrent = [self, this, attempt] { return self && isAccountCurrent(attempt); };
     const ThreadEventPageLoader loadThreadEvents = m_chat.dependencies().loadThreadEvents;
     QCoro::Task<QString> search = findRetrySourceRequestId(identity, attempt.userId, loadThreadEvents, isCurrent);
-    const QString id = co_await std::move(search);
-    if (!self)
-        throw Cancelled();
-    co_return id;
+    co_return co_await guarded(self, std::move(search));
 }
 
 QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
@@ -185,10 +179,7 @@ QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
     const QPointer<ChatViewModel> self(&m_chat.facade());
     QCoro::Task<bool> check = isNewestThreadMessage(m_chat.dependencies().loadMessages, attempt.identity.threadId,
         attempt.identity.failureMessageId);
-    const bool isNewest = co_await std::move(check);
-    if (!self)
-        throw Cancelled();
-    co_return isNewest;
+    co_return co_await guarded(self, std::move(check));
 }
 
 bool ChatRetry::isScreenSending() const

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatSessionSync.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/CancelledTurnSuppression.h"
@@ -232,20 +233,13 @@ void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMess
                                 CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
         if (userId) {
-            co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId));
-            if (!self)
-                co_return;
+            co_await guarded(
+                self, sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));
             m_chat.dependencies().clearThreadNotifications(threadId, *userId);
         }
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId));
-        if (!self)
-            co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.pages().reloadLatestMessages(pending));
-        if (!self)
-            co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false));
-        if (!self)
-            co_return;
+        co_await guarded(self, sessionSyncAwaitIgnoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId)));
+        co_await guarded(self, sessionSyncAwaitIgnoringFailure(m_chat.pages().reloadLatestMessages(pending)));
+        co_await guarded(self, sessionSyncAwaitIgnoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false)));
         m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         // The lists reloaded meanwhile may name further turns of the same run.
         m_chat.timeline().markTimelineTurnCompletedLocally(turnId, std::nullopt);
@@ -256,9 +250,8 @@ void ChatSessionSync::startMarkingRead(const QString &userId)
 {
     m_chat.tasks().startLater([this, userId, threadId = m_chat.thread().id](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
-        if (!self)
-            co_return;
+        co_await guarded(
+            self, sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId)));
         m_chat.dependencies().clearThreadNotifications(threadId, userId);
     });
 }

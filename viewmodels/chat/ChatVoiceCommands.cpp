@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatVoiceCommands.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/error/Error.h"
 #include "base/text/UUID.h"
@@ -149,9 +150,7 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString threadId = m_chat.thread().id;
-    co_await m_chat.pages().reloadLatestMessages(std::nullopt);
-    if (!self)
-        co_return;
+    co_await guarded(self, m_chat.pages().reloadLatestMessages(std::nullopt));
     if (!isSameUser(expectedUserId)) {
         finishWorkspaceEvent(savedReasoning);
         co_return;
@@ -183,9 +182,7 @@ QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString 
     } else if (m_chat.addressing().isAddressedToPeopleOnly(text)) {
         const std::optional<QString> noParent;
         const QStringList noAttachments;
-        co_await m_chat.composer().postPeopleMessage(text, noParent, noAttachments);
-        if (!self)
-            co_return;
+        co_await guarded(self, m_chat.composer().postPeopleMessage(text, noParent, noAttachments));
     } else if (m_chat.isAgentSendBlocked()) {
         // The composer keeps it, before anything typed meanwhile, until an AI is connected.
         m_chat.composer().restoreComposer(text, std::nullopt);
