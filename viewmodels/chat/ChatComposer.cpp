@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatComposer.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/QueuedMessage.h"
@@ -78,14 +79,10 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
     setReplyingTo(std::nullopt);
 
     if (m_chat.wyrle().wyrleType == WyrleType::shared) {
-        co_await addMentionedParticipants(text);
-        if (!self)
-            co_return false;
+        co_await guarded(self, addMentionedParticipants(text));
     }
     if (peopleOnly) {
-        const bool posted = co_await postPeopleMessage(text, parentMessageId, attachmentIds);
-        if (!self)
-            co_return false;
+        const bool posted = co_await guarded(self, postPeopleMessage(text, parentMessageId, attachmentIds));
         if (!posted)
             restoreComposer(text, replyTarget);
         m_isSubmittingMessage = false;
@@ -154,9 +151,8 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
     } else {
         setMessageText(QString());
         setReplyingTo(std::nullopt);
-        const bool steered = co_await m_chat.steering().steerRunningTurn(text, target->runId, target->route);
-        if (!self)
-            co_return false;
+        const bool steered =
+            co_await guarded(self, m_chat.steering().steerRunningTurn(text, target->runId, target->route));
         if (steered)
             co_return true;
         // Another account signed in meanwhile: the message is not its to send.
@@ -172,9 +168,7 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
             queue.continueQueueAfterTurn(current, threadId);
     }
     if (m_chat.wyrle().wyrleType == WyrleType::shared) {
-        co_await addMentionedParticipants(text);
-        if (!self)
-            co_return false;
+        co_await guarded(self, addMentionedParticipants(text));
     }
     co_return true;
 }

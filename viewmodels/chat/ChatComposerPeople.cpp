@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
@@ -71,14 +72,13 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
 
     ChatMessage stored;
     try {
-        stored = co_await m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds);
+        stored = co_await guarded(
+            self, m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds));
     } catch (...) {
         if (self)
             takeBackPeopleMessage(localId, send, std::current_exception());
         co_return false;
     }
-    if (!self)
-        co_return false;
 
     m_chat.messageList().reportPersistedMessages({stored});
     messages = m_chat.messageList().messages();

@@ -201,7 +201,7 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
     m_notifier.assign(m_isLoadingMore, true, Field::isLoadingMore);
     QList<ChatMessage> page;
     try {
-        page = co_await loadMessages(m_chat.thread().id, ChatViewModel::pageSize, m_oldestMessageId);
+        page = co_await guarded(self, loadMessages(m_chat.thread().id, ChatViewModel::pageSize, m_oldestMessageId));
     } catch (...) {
         if (!self)
             co_return std::nullopt;
@@ -209,8 +209,6 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
         m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
         co_return std::nullopt;
     }
-    if (!self)
-        co_return std::nullopt;
     const bool stale = isStale();
     if (stale || page.isEmpty()) {
         if (!stale)

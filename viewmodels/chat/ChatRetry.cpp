@@ -96,15 +96,13 @@ QCoro::Task<void> ChatRetry::runRetry(Attempt attempt)
 
     std::optional<ChatMessage> source;
     try {
-        source = co_await loadSourceRequest(attempt);
+        source = co_await guarded(self, loadSourceRequest(attempt));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self)
             failRetry(attempt, failure);
         co_return;
     }
-    if (!self)
-        co_return;
 
     if (attempt.movedAt) {
         if (!isAccountCurrent(attempt)) {
