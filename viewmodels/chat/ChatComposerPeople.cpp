@@ -96,12 +96,7 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
     if (!userId)
         co_return true;
     // Marking read is a courtesy: the message is stored whatever it answers.
-    try {
-        co_await m_chat.dependencies().markThreadAsRead(threadId, *userId);
-    } catch (...) {
-    }
-    if (!self)
-        co_return true;
+    co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));
     m_chat.tasks().startLater([self, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
         if (self)
             ChatContext::get(*self).dependencies().clearThreadNotifications(threadId, uid);
@@ -139,13 +134,8 @@ QCoro::Task<void> ChatComposer::addMentionedParticipants(QString text)
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString threadId = m_chat.thread().id;
     const QString wyrleId = m_chat.wyrle().id;
-    try {
-        co_await m_chat.services().addParticipants(threadId, memberIds);
-    } catch (...) {
-        // Adding skips its own failures; a cancelled add leaves the message to go out.
-    }
-    if (!self)
-        co_return;
+    // Adding skips its own failures; a cancelled add leaves the message to go out.
+    co_await guarded(self, ignoringFailure(m_chat.services().addParticipants(threadId, memberIds)));
     m_chat.tasks().startLater([self, wyrleId, threadId](CancellationToken) -> QCoro::Task<void> {
         if (self)
             ChatContext::get(*self).services().requestMessagesRefresh(wyrleId, threadId);

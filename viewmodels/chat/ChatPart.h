@@ -2,7 +2,22 @@
 
 #include "viewmodels/chat/ChatContext.h"
 
+#include <QCoro/QCoroTask>
+
+#include <utility>
+
 namespace quorell {
+
+// Awaits work whose failure changes nothing (a courtesy call, a pause cut
+// short); guarded(self, ignoringFailure(work)) still ends with the screen.
+template <typename T>
+QCoro::Task<void> ignoringFailure(QCoro::Task<T> work)
+{
+    try {
+        co_await std::move(work);
+    } catch (...) {
+    }
+}
 
 // What every part of the chat view model shares: the context it belongs to,
 // through which it reads the others' state and runs their operations, and

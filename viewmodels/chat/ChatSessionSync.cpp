@@ -26,15 +26,6 @@ namespace {
 
 // Awaits work whose failure its callee reports itself; the steps after it
 // run all the same.
-template <typename T>
-QCoro::Task<void> sessionSyncAwaitIgnoringFailure(QCoro::Task<T> work)
-{
-    try {
-        co_await std::move(work);
-    } catch (...) {
-    }
-}
-
 bool sessionSyncShowsMessage(const QList<ChatMessage> &messages, const QString &id)
 {
     return std::any_of(messages.cbegin(), messages.cend(), [&](const ChatMessage &m) { return m.id == id; });
@@ -146,7 +137,7 @@ void ChatSessionSync::adoptCompletedStreamMessage()
         if (const std::optional<QString> &userId = m_chat.accountFirebaseUserID()) {
             const QString threadId = m_chat.thread().id;
             m_chat.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
-                co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
+                co_await ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
             });
             m_chat.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
                 m_chat.dependencies().clearThreadNotifications(threadId, userId);
@@ -233,13 +224,12 @@ void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMess
                                 CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
         if (userId) {
-            co_await guarded(
-                self, sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));
+            co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));
             m_chat.dependencies().clearThreadNotifications(threadId, *userId);
         }
-        co_await guarded(self, sessionSyncAwaitIgnoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId)));
-        co_await guarded(self, sessionSyncAwaitIgnoringFailure(m_chat.pages().reloadLatestMessages(pending)));
-        co_await guarded(self, sessionSyncAwaitIgnoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false)));
+        co_await guarded(self, ignoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId)));
+        co_await guarded(self, ignoringFailure(m_chat.pages().reloadLatestMessages(pending)));
+        co_await guarded(self, ignoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false)));
         m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         // The lists reloaded meanwhile may name further turns of the same run.
         m_chat.timeline().markTimelineTurnCompletedLocally(turnId, std::nullopt);
@@ -250,8 +240,7 @@ void ChatSessionSync::startMarkingRead(const QString &userId)
 {
     m_chat.tasks().startLater([this, userId, threadId = m_chat.thread().id](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
-        co_await guarded(
-            self, sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId)));
+        co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId)));
         m_chat.dependencies().clearThreadNotifications(threadId, userId);
     });
 }

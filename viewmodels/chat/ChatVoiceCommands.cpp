@@ -156,12 +156,7 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
         co_return;
     }
     // Marking read is a courtesy: the notifications go either way.
-    try {
-        co_await m_chat.dependencies().markThreadAsRead(threadId, expectedUserId);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
+    co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, expectedUserId)));
     // Named before the call: this compiler destroys a lambda made in a call
     // inside a coroutine twice.
     auto clearNotifications = [self, threadId, expectedUserId](CancellationToken) -> QCoro::Task<void> {
