@@ -16,6 +16,7 @@
 #include "tools/fakebackend/Fixtures.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
+#include "viewmodels/chat/ChatContext.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -107,7 +108,7 @@ TEST_F(ChatViewModelFactoryTest, AViewModelIsTheSignedInAccountsOverTheLiveServi
     EXPECT_EQ(vm->accountFirebaseUserID(), uid);
     ASSERT_TRUE(vm->messageCacheContext().has_value());
     EXPECT_EQ(vm->messageCacheContext()->firebaseUserID, uid);
-    const ChatViewModelDependencies &live = vm->dependencies();
+    const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
     EXPECT_EQ(live.currentFirebaseUserID(), uid);
 
     // Messages come from the backend and go into the workspace's cache.
@@ -138,7 +139,8 @@ TEST_F(ChatViewModelFactoryTest, SteeringPutsTheRunIdInAsOneEncodedSegmentAndRef
     backend.on("POST", "/api/v1/agent-runs/{run_id}/steer")
         .always(fake::Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("accepted")},
             {QStringLiteral("message_id"), QStringLiteral("m-7")}}));
-    const ChatViewModelDependencies &live = openDemoThread(*root, test::demoAgentThread)->dependencies();
+    ChatViewModel *const vm = openDemoThread(*root, test::demoAgentThread);
+    const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
 
     const TurnsAPI::SteeringResponse accepted =
         test::runTask(live.steerRun(QStringLiteral("run/1 x"), QStringLiteral("Shorter, please"), QStringLiteral("c-1")));
@@ -161,7 +163,8 @@ TEST_F(ChatViewModelFactoryTest, SteeringPutsTheRunIdInAsOneEncodedSegmentAndRef
 
 TEST_F(ChatViewModelFactoryTest, ALateMessageIsAskedForAndStartedAsTheAccountAndShowsLive)
 {
-    const ChatViewModelDependencies &live = openDemoThread(*root, test::demoAgentThread)->dependencies();
+    ChatViewModel *const vm = openDemoThread(*root, test::demoAgentThread);
+    const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
     const TurnsAPI::LateMessageResponse none = test::runTask(live.loadLateMessage(test::demoAgentThread, uid));
     EXPECT_EQ(none, TurnsAPI::LateMessageResponse());
     const QList<fake::Request> asked = sentTo(backend, "/api/v1/chat/late-message");
@@ -189,7 +192,8 @@ TEST_F(ChatViewModelFactoryTest, ALateMessageIsAskedForAndStartedAsTheAccountAnd
 TEST_F(ChatViewModelFactoryTest, TheThreadAfterClaudeSavesLoadsOnlyOnceEveryQueuedSaveEnded)
 {
     fake::Route &saves = backend.on("PUT", "/api/v1/threads/{id}/claude");
-    const ChatViewModelDependencies &live = openDemoThread(*root, test::demoAgentThread)->dependencies();
+    ChatViewModel *const vm = openDemoThread(*root, test::demoAgentThread);
+    const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
     ThreadClaude settings;
     settings.providerAccountId = QStringLiteral("pa1");
     settings.permissions = QStringLiteral("ask_first");
@@ -229,7 +233,8 @@ TEST_F(ChatViewModelFactoryTest, InvalidatingAThreadsLoadsEndsItsPageReadInFligh
 {
     const std::shared_ptr<fake::Gate> held =
         backend.on("GET", "/api/v1/threads/{thread_id}/messages").hold();
-    const ChatViewModelDependencies &live = openDemoThread(*root, seededThread)->dependencies();
+    ChatViewModel *const vm = openDemoThread(*root, seededThread);
+    const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
     test::TaskOutcome<QList<ChatMessage>> read;
     auto reading = test::collect(live.loadMessages(seededThread, 20, std::nullopt), read);
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));

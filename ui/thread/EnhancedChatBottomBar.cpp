@@ -15,7 +15,7 @@ namespace quorell {
 QWidget *makeEnhancedChatBottomBar(EnhancedChatModel &model, QWidget *parent)
 {
     ChatViewModel *const vm = model.viewModel();
-    const OptionalRef<ThreadService> threads = model.dependencies().bottom.threads();
+    const OptionalRef<ThreadService> threads = model.threadService();
     std::optional<MessageComposerModel::Dependencies> composer = model.composerDependencies();
     if (!vm || !composer || !model.recipients() || !threads)
         return nullptr;

@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatAddressing.h"
 
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "models/workspace/MentionResolution.h"
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatClaude.h"
@@ -37,7 +38,7 @@ std::optional<QString> assistantWriterOf(const ChatMessage &message)
 
 void ChatAddressing::setChosenRoleId(std::optional<QString> roleId)
 {
-    publish(m_chosenRoleId, std::move(roleId), ChatViewModel::Field::chosenRoleId);
+    m_notifier.assign(m_chosenRoleId, std::move(roleId), ChatViewModel::Field::chosenRoleId);
 }
 
 bool ChatAddressing::isAddressedToPeopleOnly(const QString &text) const
@@ -97,18 +98,16 @@ QCoro::Task<void> ChatAddressing::loadThreadAgentRole()
     const QPointer<ChatViewModel> self(&m_chat.facade());
     QList<Role> loaded;
     try {
-        loaded = co_await m_chat.dependencies().loadRoles(m_chat.wyrle().id);
+        loaded = co_await guarded(self, m_chat.dependencies().loadRoles(m_chat.wyrle().id));
     } catch (const Cancelled &) {
         co_return;
     } catch (...) {
-        if (self)
-            qCInfo(lcChat, "Role metadata load failed.");
+        qCInfo(lcChat, "Role metadata load failed.");
         co_return;
     }
-    if (!self)
-        co_return;
     const Role *role = addressingRoleWithId(loaded, *agentId);
-    publish(m_currentRole, role ? std::optional<Role>(*role) : std::nullopt, ChatViewModel::Field::currentRole);
+    m_notifier.assign(
+        m_currentRole, role ? std::optional<Role>(*role) : std::nullopt, ChatViewModel::Field::currentRole);
 }
 
 std::optional<QString> ChatAddressing::knownRoleId(const std::optional<QString> &roleId) const

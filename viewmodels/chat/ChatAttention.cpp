@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatAttention.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "services/analytics/AnalyticsService.h"
 #include "viewmodels/chat/ChatLog.h"
 #include "viewmodels/chat/ChatMessageList.h"
@@ -11,7 +12,7 @@ namespace quorell {
 
 void ChatAttention::setLastHere(std::optional<ChatViewModel::LastHereLine> line)
 {
-    publish(m_lastHere, std::move(line), ChatViewModel::Field::lastHere);
+    m_notifier.assign(m_lastHere, std::move(line), ChatViewModel::Field::lastHere);
 }
 
 QCoro::Task<void> ChatAttention::refreshLastHere(QDateTime lastVisit)
@@ -21,13 +22,13 @@ QCoro::Task<void> ChatAttention::refreshLastHere(QDateTime lastVisit)
 
     std::optional<QString> summary;
     try {
-        summary = co_await m_chat.dependencies().loadThreadSummary(m_chat.thread().id);
+        summary = co_await guarded(self, m_chat.dependencies().loadThreadSummary(m_chat.thread().id));
     } catch (...) {
         if (!isCancellationError(std::current_exception()))
             qCInfo(lcChat).noquote() << QStringLiteral("⚠️ Thread summary unavailable for the last-here line");
         co_return;
     }
-    if (!self || !m_lastHere)
+    if (!m_lastHere)
         co_return;
     ChatViewModel::LastHereLine line = *m_lastHere;
     line.whereItStands = std::move(summary);

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "viewmodels/chat/ChatComposer.h"
 
@@ -40,12 +41,10 @@ void ChatClaude::chooseClaude(const ThreadClaude &settings)
 {
     const int pick = ++m_claudePicks;
     ++m_claudeSaving;
-    publish(m_claude, std::optional<ThreadClaude>(settings), ChatViewModel::Field::claude);
+    m_notifier.assign(m_claude, std::optional<ThreadClaude>(settings), ChatViewModel::Field::claude);
     m_chat.tasks().startLater([this, settings, pick](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
-        const bool reload = co_await saveClaudePick(settings, pick);
-        if (!self)
-            co_return;
+        const bool reload = co_await guarded(self, saveClaudePick(settings, pick));
         // Lowered before the reload, so that the record it reads may show.
         --m_claudeSaving;
         if (reload)
@@ -71,14 +70,14 @@ QCoro::Task<bool> ChatClaude::saveClaudePick(ThreadClaude settings, int pick)
     if (result && result->kind == ClaudeSaveResult::Kind::saved) {
         m_savedClaude = result->claude ? result->claude : std::optional<ThreadClaude>(std::move(settings));
         if (isCurrent)
-            publish(m_claude, m_savedClaude, ChatViewModel::Field::claude);
+            m_notifier.assign(m_claude, m_savedClaude, ChatViewModel::Field::claude);
         co_return false;
     }
     if (failure && isClaudeRejection(failure))
-        publish(m_claudeRejections, m_claudeRejections + 1, ChatViewModel::Field::claudeRejections);
+        m_notifier.assign(m_claudeRejections, m_claudeRejections + 1, ChatViewModel::Field::claudeRejections);
     if (!isCurrent)
         co_return false;
-    publish(m_claude, m_savedClaude, ChatViewModel::Field::claude);
+    m_notifier.assign(m_claude, m_savedClaude, ChatViewModel::Field::claude);
     // A wait cut short was superseded, not refused: it reloads like a
     // skipped save and shows nothing.
     if (failure && !isCancellationError(failure))
@@ -91,13 +90,12 @@ QCoro::Task<void> ChatClaude::reloadClaudeAfterSaves()
     const QPointer<ChatViewModel> self(&m_chat.facade());
     std::optional<Thread> thread;
     try {
-        thread = co_await m_chat.dependencies().loadThreadAfterClaudeSaves(m_chat.thread().id);
+        thread = co_await guarded(self, m_chat.dependencies().loadThreadAfterClaudeSaves(m_chat.thread().id));
     } catch (...) {
-        // The next thread record that reaches the screen brings the settings.
+        // The next thread record that reaches the screen brings the settings
+        // (and a screen that went has nothing left to do).
         co_return;
     }
-    if (!self)
-        co_return;
     adoptClaude(thread->claude, thread->updatedAt);
 }
 
@@ -110,7 +108,7 @@ void ChatClaude::adoptClaude(const std::optional<ThreadClaude> &claude, const st
     m_savedClaude = claude;
     // A save in flight publishes its own outcome.
     if (m_claudeSaving == 0)
-        publish(m_claude, claude, ChatViewModel::Field::claude);
+        m_notifier.assign(m_claude, claude, ChatViewModel::Field::claude);
 }
 
 void ChatClaude::adoptClaudeContext(const std::optional<ClaudeContext> &context, const std::optional<QDateTime> &asOf)
@@ -119,7 +117,7 @@ void ChatClaude::adoptClaudeContext(const std::optional<ClaudeContext> &context,
         return;
     if (asOf)
         m_claudeContextAsOf = asOf;
-    publish(m_claudeContext, context, ChatViewModel::Field::claudeContext);
+    m_notifier.assign(m_claudeContext, context, ChatViewModel::Field::claudeContext);
 }
 
 } // namespace quorell

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatComposer.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/QueuedMessage.h"
@@ -20,27 +21,27 @@ namespace quorell {
 
 void ChatComposer::setMessageText(QString text)
 {
-    publish(m_messageText, std::move(text), ChatViewModel::Field::messageText);
+    m_notifier.assign(m_messageText, std::move(text), ChatViewModel::Field::messageText);
 }
 
 void ChatComposer::setReplyingTo(std::optional<ChatMessage> message)
 {
-    publish(m_replyingTo, std::move(message), ChatViewModel::Field::replyingTo);
+    m_notifier.assign(m_replyingTo, std::move(message), ChatViewModel::Field::replyingTo);
 }
 
 void ChatComposer::setWorkspaceEventError(std::optional<QString> text)
 {
-    publish(m_workspaceEventError, std::move(text), ChatViewModel::Field::workspaceEventError);
+    m_notifier.assign(m_workspaceEventError, std::move(text), ChatViewModel::Field::workspaceEventError);
 }
 
 void ChatComposer::setShowSteerPrompt(bool value)
 {
-    publish(m_showSteerPrompt, value, ChatViewModel::Field::showSteerPrompt);
+    m_notifier.assign(m_showSteerPrompt, value, ChatViewModel::Field::showSteerPrompt);
 }
 
 void ChatComposer::setPendingSteeredFromTurnId(std::optional<QString> turnId)
 {
-    publish(m_pendingSteeredFromTurnId, std::move(turnId), ChatViewModel::Field::pendingSteeredFromTurnId);
+    m_notifier.assign(m_pendingSteeredFromTurnId, std::move(turnId), ChatViewModel::Field::pendingSteeredFromTurnId);
 }
 
 QCoro::Task<bool> ChatComposer::sendMessage(QList<FileAttachmentDetail> attachments)
@@ -78,14 +79,10 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
     setReplyingTo(std::nullopt);
 
     if (m_chat.wyrle().wyrleType == WyrleType::shared) {
-        co_await addMentionedParticipants(text);
-        if (!self)
-            co_return false;
+        co_await guarded(self, addMentionedParticipants(text));
     }
     if (peopleOnly) {
-        const bool posted = co_await postPeopleMessage(text, parentMessageId, attachmentIds);
-        if (!self)
-            co_return false;
+        const bool posted = co_await guarded(self, postPeopleMessage(text, parentMessageId, attachmentIds));
         if (!posted)
             restoreComposer(text, replyTarget);
         m_isSubmittingMessage = false;
@@ -154,9 +151,8 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
     } else {
         setMessageText(QString());
         setReplyingTo(std::nullopt);
-        const bool steered = co_await m_chat.steering().steerRunningTurn(text, target->runId, target->route);
-        if (!self)
-            co_return false;
+        const bool steered =
+            co_await guarded(self, m_chat.steering().steerRunningTurn(text, target->runId, target->route));
         if (steered)
             co_return true;
         // Another account signed in meanwhile: the message is not its to send.
@@ -172,9 +168,7 @@ QCoro::Task<bool> ChatComposer::sendWhileTurnRuns(QString text, QList<FileAttach
             queue.continueQueueAfterTurn(current, threadId);
     }
     if (m_chat.wyrle().wyrleType == WyrleType::shared) {
-        co_await addMentionedParticipants(text);
-        if (!self)
-            co_return false;
+        co_await guarded(self, addMentionedParticipants(text));
     }
     co_return true;
 }

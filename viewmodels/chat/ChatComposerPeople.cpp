@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancellation.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
@@ -71,14 +72,13 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
 
     ChatMessage stored;
     try {
-        stored = co_await m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds);
+        stored = co_await guarded(
+            self, m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds));
     } catch (...) {
         if (self)
             takeBackPeopleMessage(localId, send, std::current_exception());
         co_return false;
     }
-    if (!self)
-        co_return false;
 
     m_chat.messageList().reportPersistedMessages({stored});
     messages = m_chat.messageList().messages();
@@ -96,12 +96,7 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
     if (!userId)
         co_return true;
     // Marking read is a courtesy: the message is stored whatever it answers.
-    try {
-        co_await m_chat.dependencies().markThreadAsRead(threadId, *userId);
-    } catch (...) {
-    }
-    if (!self)
-        co_return true;
+    co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));
     m_chat.tasks().startLater([self, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
         if (self)
             ChatContext::get(*self).dependencies().clearThreadNotifications(threadId, uid);
@@ -139,13 +134,8 @@ QCoro::Task<void> ChatComposer::addMentionedParticipants(QString text)
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString threadId = m_chat.thread().id;
     const QString wyrleId = m_chat.wyrle().id;
-    try {
-        co_await m_chat.services().addParticipants(threadId, memberIds);
-    } catch (...) {
-        // Adding skips its own failures; a cancelled add leaves the message to go out.
-    }
-    if (!self)
-        co_return;
+    // Adding skips its own failures; a cancelled add leaves the message to go out.
+    co_await guarded(self, ignoringFailure(m_chat.services().addParticipants(threadId, memberIds)));
     m_chat.tasks().startLater([self, wyrleId, threadId](CancellationToken) -> QCoro::Task<void> {
         if (self)
             ChatContext::get(*self).services().requestMessagesRefresh(wyrleId, threadId);

@@ -50,7 +50,8 @@ struct ChatContext::Parts
 
 ChatContext::ChatContext(ChatViewModel &facade, Thread thread, Wyrle wyrle, QList<Role> roles,
     ChatViewModelDependencies dependencies, ChatViewModel::Services services)
-    : m_facade(facade), m_thread(std::move(thread)), m_wyrle(std::move(wyrle)), m_roles(std::move(roles)),
+    : m_facade(facade), m_notifier(facade, &ChatViewModel::changed), m_thread(std::move(thread)),
+      m_wyrle(std::move(wyrle)), m_roles(std::move(roles)),
       m_dependencies(std::move(dependencies)), m_services(std::move(services)),
       m_messageCacheContext(m_dependencies.messageCacheContext()),
       m_accountFirebaseUserID(m_dependencies.currentFirebaseUserID()),
@@ -76,20 +77,14 @@ const QList<WyrleMember> &ChatContext::wyrleMembers() const { return m_wyrleMemb
 
 void ChatContext::setWyrleMembers(QList<WyrleMember> members)
 {
-    if (m_wyrleMembers == members)
-        return;
-    m_wyrleMembers = std::move(members);
-    notify(ChatViewModel::Field::wyrleMembers);
+    m_notifier.assign(m_wyrleMembers, std::move(members), ChatViewModel::Field::wyrleMembers);
 }
 
 bool ChatContext::threadHasOtherPeople() const { return m_threadHasOtherPeople; }
 
 void ChatContext::setThreadHasOtherPeople(bool value)
 {
-    if (m_threadHasOtherPeople == value)
-        return;
-    m_threadHasOtherPeople = value;
-    notify(ChatViewModel::Field::threadHasOtherPeople);
+    m_notifier.assign(m_threadHasOtherPeople, value, ChatViewModel::Field::threadHasOtherPeople);
 }
 
 const ChatViewModelDependencies &ChatContext::dependencies() const { return m_dependencies; }
@@ -122,7 +117,7 @@ std::shared_ptr<StreamingSession> ChatContext::currentSession() const
     return m_services.streamingManager.session(m_thread.id);
 }
 
-void ChatContext::notify(ChatViewModel::Field field) { Q_EMIT m_facade.changed(field); }
+ChatNotifier &ChatContext::notifier() { return m_notifier; }
 TaskGroup &ChatContext::tasks() { return m_parts->tasks; }
 
 void ChatContext::messagesDidChange()

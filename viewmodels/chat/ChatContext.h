@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/notify/FieldNotifier.h"
 #include "viewmodels/chat/ChatViewModel.h"
 
 namespace quorell {
@@ -20,9 +21,12 @@ class ChatTimeline;
 class ChatTimelineInput;
 class ChatVoiceCommands;
 
+// The one notifier of the facade's changed(field), which the parts share.
+using ChatNotifier = FieldNotifier<ChatViewModel, ChatViewModel::Field>;
+
 // What the parts of a ChatViewModel share, behind its view-facing interface:
-// the thread's context, the services, the parts themselves, and the one way
-// to announce a change. The facade owns it; a part reaches the others only
+// the thread's context, the services, the parts themselves, and the notifier
+// through which each announces its changes. The facade owns it; a part reaches the others only
 // through it (context.messageList().holdPendingMessageForPage(...)), so each
 // operation is declared once, in its part. Tests of the parts reach it with
 // get(). Main thread only.
@@ -67,10 +71,11 @@ public:
     bool isAgentSendBlocked() const;
     // The streaming manager's session of this thread, if any.
     std::shared_ptr<StreamingSession> currentSession() const;
-    // Emits the facade's changed(field); the parts call it after each real change.
-    void notify(ChatViewModel::Field field);
-    // The view model's tasks: cancelled when it goes. A task re-checks the
-    // view model (QPointer) after every wait.
+    // Tells the facade's changed(field) at once after each real change.
+    ChatNotifier &notifier();
+    // The view model's tasks: cancelled when it goes. A task awaits through
+    // guarded(QPointer to the facade, work), which ends it once the facade
+    // has gone.
     TaskGroup &tasks();
 
     // reconcileMessages, then syncSessionSettledState: the steps after any
@@ -113,6 +118,7 @@ private:
     struct Parts;
 
     ChatViewModel &m_facade;
+    ChatNotifier m_notifier;
 
     Thread m_thread;
     Wyrle m_wyrle;

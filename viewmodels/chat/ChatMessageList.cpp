@@ -31,12 +31,12 @@ bool pageRepresents(const QList<ChatMessage> &page, const ChatMessage &sent)
 
 void ChatMessageList::setMessages(QList<ChatMessage> messages)
 {
-    publish(m_messages, std::move(messages), ChatViewModel::Field::messages);
+    m_notifier.assign(m_messages, std::move(messages), ChatViewModel::Field::messages);
 }
 
 void ChatMessageList::setReplyParentPreviews(QHash<QString, QString> previews)
 {
-    publish(m_replyParentPreviews, std::move(previews), ChatViewModel::Field::replyParentPreviews);
+    m_notifier.assign(m_replyParentPreviews, std::move(previews), ChatViewModel::Field::replyParentPreviews);
 }
 
 void ChatMessageList::setCompletedMessageAwaitingPage(std::optional<ChatMessage> message)

@@ -2,6 +2,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/error/Error.h"
 #include "viewmodels/chat/ChatLog.h"
 #include "viewmodels/chat/ChatMessageList.h"
@@ -39,7 +40,7 @@ QString flagText(bool value)
 
 void ChatPages::setOldestMessageId(std::optional<QString> id)
 {
-    publish(m_oldestMessageId, std::move(id), Field::oldestMessageId);
+    m_notifier.assign(m_oldestMessageId, std::move(id), Field::oldestMessageId);
 }
 
 bool ChatPages::isHTTPError(const std::exception_ptr &error, int status)
@@ -78,34 +79,30 @@ QCoro::Task<void> ChatPages::loadInitialMessages()
     const qint64 generation = ++m_messageLoadGeneration;
     const qint64 count = ++m_initialLoadCount;
     const std::optional<Journeys::ConversationInterval> opening = m_openingConversation;
-    publish(m_isInitialLoading, true, Field::isInitialLoading);
+    m_notifier.assign(m_isInitialLoading, true, Field::isInitialLoading);
     if (m_chat.messageList().showCachedMessages())
         journeys.endOpenConversation(opening, Outcome::messagesOnDevice);
 
-    NewestPageAnswer answer = co_await requestNewestPage(loadMessages, threadId);
+    NewestPageAnswer answer = co_await guarded(self, requestNewestPage(loadMessages, threadId));
     std::optional<QList<ChatMessage>> &page = answer.page;
     const std::exception_ptr error = answer.error;
-    if (!self)
-        co_return;
 
     const bool isCurrent = generation == m_messageLoadGeneration;
     if (page && isCurrent) {
         NewestPageLoad load{.generation = generation, .opening = opening};
-        co_await applyNewestPage(std::move(*page), std::move(load));
-        if (!self)
-            co_return;
+        co_await guarded(self, applyNewestPage(std::move(*page), std::move(load)));
     } else if (error) {
         endOpeningAfterFailedPage(journeys, opening, isCurrent, error);
         if (isCurrent) {
             qCInfo(lcChat).noquote() << "Initial message page load failed.";
-            publish(m_hasMoreMessages, false, Field::hasMoreMessages);
+            m_notifier.assign(m_hasMoreMessages, false, Field::hasMoreMessages);
         }
     }
 
     // Only the latest first-page load ends the first-load state.
     if (count == m_initialLoadCount) {
-        publish(m_isInitialLoading, false, Field::isInitialLoading);
-        publish(m_didLoadInitialMessages, true, Field::didLoadInitialMessages);
+        m_notifier.assign(m_isInitialLoading, false, Field::isInitialLoading);
+        m_notifier.assign(m_didLoadInitialMessages, true, Field::didLoadInitialMessages);
     }
 }
 
@@ -165,7 +162,7 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
     if (const auto &context = m_chat.messageCacheContext())
         m_chat.dependencies().storeMessages(threadId, m_chat.messageList().messages(), *context);
     setOldestMessageId(page.isEmpty() ? std::nullopt : std::optional<QString>(page.first().id));
-    publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
+    m_notifier.assign(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
     persistReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, m_chat.messageList().messages());
     if (load.isReload)
         m_chat.messageList().setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending,
@@ -201,43 +198,39 @@ QCoro::Task<std::optional<QString>> ChatPages::loadMoreMessagesIfNeeded()
             || dependencies.currentFirebaseUserID() != userId;
     };
 
-    publish(m_isLoadingMore, true, Field::isLoadingMore);
+    m_notifier.assign(m_isLoadingMore, true, Field::isLoadingMore);
     QList<ChatMessage> page;
     try {
-        page = co_await loadMessages(m_chat.thread().id, ChatViewModel::pageSize, m_oldestMessageId);
+        page = co_await guarded(self, loadMessages(m_chat.thread().id, ChatViewModel::pageSize, m_oldestMessageId));
     } catch (...) {
         if (!self)
             co_return std::nullopt;
         qCInfo(lcChat).noquote() << "Older message page load failed.";
-        publish(m_isLoadingMore, false, Field::isLoadingMore);
+        m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
         co_return std::nullopt;
     }
-    if (!self)
-        co_return std::nullopt;
     const bool stale = isStale();
     if (stale || page.isEmpty()) {
         if (!stale)
-            publish(m_hasMoreMessages, false, Field::hasMoreMessages);
-        publish(m_isLoadingMore, false, Field::isLoadingMore);
+            m_notifier.assign(m_hasMoreMessages, false, Field::hasMoreMessages);
+        m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
         co_return std::nullopt;
     }
 
     std::optional<QString> anchor;
     if (!m_chat.messageList().messages().isEmpty()) {
         anchor = m_chat.messageList().messages().first().id;
-        publish(m_isPrependingMessages, true, Field::isPrependingMessages);
-        publish(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
+        m_notifier.assign(m_isPrependingMessages, true, Field::isPrependingMessages);
+        m_notifier.assign(m_pendingScrollAnchorId, anchor, Field::pendingScrollAnchorId);
     }
     m_chat.messageList().setMessages(page + m_chat.messageList().messages());
     m_chat.messagesDidChange();
     const QList<ChatMessage> &messages = m_chat.messageList().messages();
     setOldestMessageId(messages.isEmpty() ? std::nullopt : std::optional<QString>(messages.first().id));
-    publish(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
+    m_notifier.assign(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
 
-    co_await loadMissingReplyParentPreviews();
-    if (!self)
-        co_return std::nullopt;
-    publish(m_isLoadingMore, false, Field::isLoadingMore);
+    co_await guarded(self, loadMissingReplyParentPreviews());
+    m_notifier.assign(m_isLoadingMore, false, Field::isLoadingMore);
     co_return anchor;
 }
 
@@ -276,8 +269,8 @@ QCoro::Task<void> ChatPages::loadMissingReplyParentPreviews()
 
 void ChatPages::clearPendingScrollAnchor()
 {
-    publish(m_isPrependingMessages, false, Field::isPrependingMessages);
-    publish(m_pendingScrollAnchorId, std::optional<QString>(), Field::pendingScrollAnchorId);
+    m_notifier.assign(m_isPrependingMessages, false, Field::isPrependingMessages);
+    m_notifier.assign(m_pendingScrollAnchorId, std::optional<QString>(), Field::pendingScrollAnchorId);
 }
 
 } // namespace quorell

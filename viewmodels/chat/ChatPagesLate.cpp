@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatPages.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "services/streaming/SendQueue.h"
 #include "services/streaming/StreamingSession.h"
@@ -84,9 +85,7 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
         // Only the signed-in person's own message starts a turn from here:
         // the backend does not say who wrote it, and starting a turn in
         // someone else's name is not this screen's to do.
-        const std::optional<ChatMessage> message = co_await lateMessageToStart(*late->messageId);
-        if (!self)
-            co_return;
+        const std::optional<ChatMessage> message = co_await guarded(self, lateMessageToStart(*late->messageId));
         mayStart = message && userIsUnchanged();
     }
     if (mayStart) {
@@ -108,9 +107,7 @@ QCoro::Task<void> ChatPages::runLateMessage(QString expectedUserId)
                 m_lateMessageRefusedHere = messageId;
             m_lateMessageStarting = false;
             if (userIsUnchanged()) {
-                co_await invalidateThreadLoads(threadId);
-                if (!self)
-                    co_return;
+                co_await guarded(self, invalidateThreadLoads(threadId));
                 co_await reloadLatestMessages(std::nullopt);
             }
             co_return;

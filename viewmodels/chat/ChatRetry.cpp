@@ -2,6 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -95,15 +96,13 @@ QCoro::Task<void> ChatRetry::runRetry(Attempt attempt)
 
     std::optional<ChatMessage> source;
     try {
-        source = co_await loadSourceRequest(attempt);
+        source = co_await guarded(self, loadSourceRequest(attempt));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self)
             failRetry(attempt, failure);
         co_return;
     }
-    if (!self)
-        co_return;
 
     if (attempt.movedAt) {
         if (!isAccountCurrent(attempt)) {
@@ -145,17 +144,13 @@ QCoro::Task<ChatMessage> ChatRetry::loadSourceRequest(const Attempt &attempt)
     if (attempt.userId != identity.invokerUserId)
         throwInvalidRetryRequest();
 
-    const QString sourceId = co_await findSourceRequestId(attempt);
-    if (!self)
-        throw Cancelled();
+    const QString sourceId = co_await guarded(self, findSourceRequestId(attempt));
 
     std::optional<ChatMessage> source = retryMessageWithId(messages, sourceId);
     if (!source) {
         if (!isAccountCurrent(attempt))
             throw Cancelled();
-        source = co_await m_chat.dependencies().loadMessage(sourceId);
-        if (!self)
-            throw Cancelled();
+        source = co_await guarded(self, m_chat.dependencies().loadMessage(sourceId));
     }
     if (!isUsersReadableRetryRequest(*source, sourceId, identity.threadId, attempt.userId))
         throwInvalidRetryRequest();
@@ -174,10 +169,7 @@ QCoro::Task<QString> ChatRetry::findSourceRequestId(const Attempt &attempt)
     const std::function<bool()> isCurrent = [self, this, attempt] { return self && isAccountCurrent(attempt); };
     const ThreadEventPageLoader loadThreadEvents = m_chat.dependencies().loadThreadEvents;
     QCoro::Task<QString> search = findRetrySourceRequestId(identity, attempt.userId, loadThreadEvents, isCurrent);
-    const QString id = co_await std::move(search);
-    if (!self)
-        throw Cancelled();
-    co_return id;
+    co_return co_await guarded(self, std::move(search));
 }
 
 QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
@@ -185,10 +177,7 @@ QCoro::Task<bool> ChatRetry::isFailureStillNewest(const Attempt &attempt)
     const QPointer<ChatViewModel> self(&m_chat.facade());
     QCoro::Task<bool> check = isNewestThreadMessage(m_chat.dependencies().loadMessages, attempt.identity.threadId,
         attempt.identity.failureMessageId);
-    const bool isNewest = co_await std::move(check);
-    if (!self)
-        throw Cancelled();
-    co_return isNewest;
+    co_return co_await guarded(self, std::move(check));
 }
 
 bool ChatRetry::isScreenSending() const
@@ -303,7 +292,7 @@ void ChatRetry::endRetry(const Attempt &attempt, AnalyticsFailureCategory catego
 
 void ChatRetry::setResolving(bool value)
 {
-    publish(m_isResolvingFailureRetry, value, ChatViewModel::Field::isResolvingFailureRetry);
+    m_notifier.assign(m_isResolvingFailureRetry, value, ChatViewModel::Field::isResolvingFailureRetry);
 }
 
 } // namespace quorell

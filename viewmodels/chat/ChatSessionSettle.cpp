@@ -3,6 +3,7 @@
 // came, or a finished turn whose message no page took in yet.
 #include "viewmodels/chat/ChatSessionSync.h"
 
+#include "base/async/GuardedAwait.h"
 #include "models/turn/TurnSessionStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
@@ -34,17 +35,17 @@ QCoro::Task<void> ChatSessionSync::settleStreamingSession()
     m_chat.messageList().holdPendingMessageForPage(std::nullopt);
 
     if (session->approvalFailureEvidenceVersion) {
-        co_await m_chat.streamingManager().reconcileThread(threadId);
+        co_await guarded(self, m_chat.streamingManager().reconcileThread(threadId));
         // Across the wait the session may have gone or been replaced.
-        if (!self || m_chat.currentSession() != session)
+        if (m_chat.currentSession() != session)
             co_return;
         syncStreamingSession();
     }
 
     if (settleCompletedWithoutMessage(*session)) {
         const std::optional<QString> turnId = session->turnId();
-        const bool reconciled = co_await m_chat.streamingManager().reconcileThread(threadId);
-        if (!self || m_chat.currentSession() != session || session->turnId() != turnId)
+        const bool reconciled = co_await guarded(self, m_chat.streamingManager().reconcileThread(threadId));
+        if (m_chat.currentSession() != session || session->turnId() != turnId)
             co_return;
         if (!reconciled)
             m_chat.streamingManager().recoverCompletedMessage(threadId);
@@ -54,12 +55,8 @@ QCoro::Task<void> ChatSessionSync::settleStreamingSession()
 
     if (!session->isSending && session->completedMessage()) {
         adoptCompletedStreamMessage();
-        co_await m_chat.dependencies().invalidateThreadLoads(threadId);
-        if (!self)
-            co_return;
-        co_await m_chat.pages().reloadLatestMessages(std::nullopt);
-        if (!self)
-            co_return;
+        co_await guarded(self, m_chat.dependencies().invalidateThreadLoads(threadId));
+        co_await guarded(self, m_chat.pages().reloadLatestMessages(std::nullopt));
         m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         co_return;
     }

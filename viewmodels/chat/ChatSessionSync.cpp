@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatSessionSync.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/CancelledTurnSuppression.h"
@@ -25,15 +26,6 @@ namespace {
 
 // Awaits work whose failure its callee reports itself; the steps after it
 // run all the same.
-template <typename T>
-QCoro::Task<void> sessionSyncAwaitIgnoringFailure(QCoro::Task<T> work)
-{
-    try {
-        co_await std::move(work);
-    } catch (...) {
-    }
-}
-
 bool sessionSyncShowsMessage(const QList<ChatMessage> &messages, const QString &id)
 {
     return std::any_of(messages.cbegin(), messages.cend(), [&](const ChatMessage &m) { return m.id == id; });
@@ -104,10 +96,12 @@ void ChatSessionSync::syncStreamingSession()
         return;
     }
 
-    publish(m_isSending, session->isSending, ChatViewModel::Field::isSending);
-    publish(m_streamingTasks, session->turnSessionStore().rendererState().tasks, ChatViewModel::Field::streamingTasks);
-    publish(m_reasoningLoadingMessage, session->reasoningMessage, ChatViewModel::Field::reasoningLoadingMessage);
-    publish(m_streamSessionError, session->error(), ChatViewModel::Field::streamSessionError);
+    m_notifier.assign(m_isSending, session->isSending, ChatViewModel::Field::isSending);
+    m_notifier.assign(
+        m_streamingTasks, session->turnSessionStore().rendererState().tasks, ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(
+        m_reasoningLoadingMessage, session->reasoningMessage, ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_streamSessionError, session->error(), ChatViewModel::Field::streamSessionError);
 
     const std::optional<ChatMessage> completed = session->completedMessage();
     if (!completed)
@@ -124,9 +118,9 @@ void ChatSessionSync::syncStreamingSession()
     manager.removeSession(threadId);
     m_chat.timeline().markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
     // The session's error stays shown.
-    publish(m_isSending, false, ChatViewModel::Field::isSending);
-    publish(m_streamingTasks, {}, ChatViewModel::Field::streamingTasks);
-    publish(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_isSending, false, ChatViewModel::Field::isSending);
+    m_notifier.assign(m_streamingTasks, QList<AgentTask>(), ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
     startAfterTurnTask(m_chat.accountFirebaseUserID(), session->pendingUserMessage, session->turnId());
 }
 
@@ -143,7 +137,7 @@ void ChatSessionSync::adoptCompletedStreamMessage()
         if (const std::optional<QString> &userId = m_chat.accountFirebaseUserID()) {
             const QString threadId = m_chat.thread().id;
             m_chat.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
-                co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
+                co_await ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
             });
             m_chat.tasks().startLater([this, threadId, userId = *userId](CancellationToken) -> QCoro::Task<void> {
                 m_chat.dependencies().clearThreadNotifications(threadId, userId);
@@ -174,20 +168,20 @@ std::optional<QString> ChatSessionSync::agentDisplayName(const StreamingSession 
 
 void ChatSessionSync::setReasoningLoadingMessage(QString text)
 {
-    publish(m_reasoningLoadingMessage, std::move(text), ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_reasoningLoadingMessage, std::move(text), ChatViewModel::Field::reasoningLoadingMessage);
 }
 
 void ChatSessionSync::setStreamSessionError(std::optional<QString> text)
 {
-    publish(m_streamSessionError, std::move(text), ChatViewModel::Field::streamSessionError);
+    m_notifier.assign(m_streamSessionError, std::move(text), ChatViewModel::Field::streamSessionError);
 }
 
 void ChatSessionSync::resetStreamingDisplay()
 {
-    publish(m_isSending, false, ChatViewModel::Field::isSending);
-    publish(m_streamingTasks, {}, ChatViewModel::Field::streamingTasks);
-    publish(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
-    publish(m_streamSessionError, std::optional<QString>(), ChatViewModel::Field::streamSessionError);
+    m_notifier.assign(m_isSending, false, ChatViewModel::Field::isSending);
+    m_notifier.assign(m_streamingTasks, QList<AgentTask>(), ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(m_reasoningLoadingMessage, idleReasoningText(), ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_streamSessionError, std::optional<QString>(), ChatViewModel::Field::streamSessionError);
 }
 
 QString ChatSessionSync::idleReasoningText()
@@ -202,7 +196,7 @@ void ChatSessionSync::countSucceededTurn(const StreamingSession &session)
         || m_lastSucceededTurnId == terminal->turnId)
         return;
     m_lastSucceededTurnId = terminal->turnId;
-    publish(m_succeededTurns, m_succeededTurns + 1, ChatViewModel::Field::succeededTurns);
+    m_notifier.assign(m_succeededTurns, m_succeededTurns + 1, ChatViewModel::Field::succeededTurns);
 }
 
 bool ChatSessionSync::appendMissingMessage(const ChatMessage &message)
@@ -230,20 +224,12 @@ void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMess
                                 CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
         if (userId) {
-            co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId));
-            if (!self)
-                co_return;
+            co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));
             m_chat.dependencies().clearThreadNotifications(threadId, *userId);
         }
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId));
-        if (!self)
-            co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.pages().reloadLatestMessages(pending));
-        if (!self)
-            co_return;
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false));
-        if (!self)
-            co_return;
+        co_await guarded(self, ignoringFailure(m_chat.dependencies().invalidateThreadLoads(threadId)));
+        co_await guarded(self, ignoringFailure(m_chat.pages().reloadLatestMessages(pending)));
+        co_await guarded(self, ignoringFailure(m_chat.timeline().refreshTimeline(std::nullopt, false)));
         m_chat.dependencies().refreshThreadList(m_chat.wyrle().id, threadId);
         // The lists reloaded meanwhile may name further turns of the same run.
         m_chat.timeline().markTimelineTurnCompletedLocally(turnId, std::nullopt);
@@ -254,9 +240,7 @@ void ChatSessionSync::startMarkingRead(const QString &userId)
 {
     m_chat.tasks().startLater([this, userId, threadId = m_chat.thread().id](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
-        co_await sessionSyncAwaitIgnoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId));
-        if (!self)
-            co_return;
+        co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, userId)));
         m_chat.dependencies().clearThreadNotifications(threadId, userId);
     });
 }

@@ -1,5 +1,6 @@
 #include "viewmodels/chat/ChatSteering.h"
 
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/text/UUID.h"
 #include "base/text/Whitespace.h"
@@ -222,13 +223,8 @@ void ChatSteering::startReplyFollow()
         [this, followed = std::weak_ptr<StreamingSession>(session)](CancellationToken token) -> QCoro::Task<void> {
             const QPointer<ChatViewModel> self(&m_chat.facade());
             while (!token.isCancelled()) {
-                try {
-                    co_await m_chat.services().clock.sleep(kReplyFollowInterval, token);
-                } catch (...) {
-                    // Cut short or failed: the checks below decide.
-                }
-                if (!self)
-                    co_return;
+                // Cut short or failed: the checks below decide.
+                co_await guarded(self, ignoringFailure(m_chat.services().clock.sleep(kReplyFollowInterval, token)));
                 const std::shared_ptr<StreamingSession> session = followed.lock();
                 if (!session || session != m_chat.currentSession() || !session->isSending)
                     break;

@@ -90,10 +90,11 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
         [&](const TurnsAPI::ActiveTurnSummary &turn) { return belongsToTurn(turn.turnId, turn.agentRunId); });
     if (turns.size() != m_activeTimelineTurns.size())
         setActiveTimelineTurns(std::move(turns));
-    publish(m_threadTimelineEvents, timelineElementsWithout(m_threadTimelineEvents, isClosedEvent),
+    m_notifier.assign(m_threadTimelineEvents, timelineElementsWithout(m_threadTimelineEvents, isClosedEvent),
         ChatViewModel::Field::threadTimelineEvents);
     m_chat.stopLines().reconcileMessages();
-    publish(m_threadTimelineActivityEvents, timelineElementsWithout(m_threadTimelineActivityEvents, isClosedEvent),
+    m_notifier.assign(m_threadTimelineActivityEvents,
+        timelineElementsWithout(m_threadTimelineActivityEvents, isClosedEvent),
         ChatViewModel::Field::threadTimelineActivityEvents);
 }
 
@@ -143,7 +144,7 @@ QList<TurnsAPI::ThreadActivityEvent> ChatTimeline::withoutCompletedTurns(
 void ChatTimeline::setActiveTimelineTurns(QList<TurnsAPI::ActiveTurnSummary> turns)
 {
     m_activeTimelineTurns = std::move(turns);
-    m_chat.notify(ChatViewModel::Field::activeTimelineTurns);
+    m_notifier.notify(ChatViewModel::Field::activeTimelineTurns);
 }
 
 } // namespace quorell

@@ -5,6 +5,7 @@
 #include "viewmodels/chat/ChatTimeline.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/StreamingSession.h"
 #include "viewmodels/chat/ChatLog.h"
@@ -70,9 +71,8 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
     try {
         qint64 cursor = 0;
         for (;;) {
-            ThreadsAPI::ThreadEventListResponse page = co_await dependencies.loadThreadEvents(threadId, cursor);
-            if (!self)
-                co_return false;
+            ThreadsAPI::ThreadEventListResponse page =
+                co_await guarded(self, dependencies.loadThreadEvents(threadId, cursor));
             if (page.events.isEmpty() || cursor >= page.nextAfterSequence)
                 break;
             events.append(std::move(page.events));
@@ -92,13 +92,14 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         }
     } else {
         m_hasTriedThreadEvents = true;
-        publish(m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
+        m_notifier.assign(
+            m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
         m_chat.stopLines().reconcileMessages();
         m_chat.streamingManager().recordResolvedApprovals(events, threadId, capture.userId);
         if (authoritativeEmpty
             && canApplyTimelineRefresh(capture.generation, capture.context, capture.userId, capture.pendingMessageId)) {
-            const RecoveryEnd end = co_await recoverLostWorkerFailure(std::move(events), capture);
-            if (!self || end != RecoveryEnd::loadActivity)
+            const RecoveryEnd end = co_await guarded(self, recoverLostWorkerFailure(std::move(events), capture));
+            if (end != RecoveryEnd::loadActivity)
                 co_return end == RecoveryEnd::returnLoaded;
         }
     }
@@ -113,7 +114,7 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
     if (!stillCurrent() || isSupersededTimelineWait(activityError))
         co_return eventsLoaded;
     if (activity) {
-        publish(m_threadTimelineActivityEvents, withoutCompletedTurns(activity->events),
+        m_notifier.assign(m_threadTimelineActivityEvents, withoutCompletedTurns(activity->events),
             ChatViewModel::Field::threadTimelineActivityEvents);
     } else {
         qCInfo(lcChat) << "⚠️ Failed to load thread activity for timeline";
@@ -144,12 +145,13 @@ QCoro::Task<ChatTimeline::RecoveryEnd> ChatTimeline::recoverLostWorkerFailure(QL
     std::optional<ChatMessage> failure;
     std::exception_ptr error;
     try {
-        failure = co_await ChatStreamingManager::lostWorkerFailureFromEvents(m_chat.thread().id, std::move(events),
-            m_chat.dependencies().loadTurnState);
+        failure = co_await guarded(self, ChatStreamingManager::lostWorkerFailureFromEvents(m_chat.thread().id,
+            std::move(events), m_chat.dependencies().loadTurnState));
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self || isSupersededTimelineWait(error))
+    // A refresh whose screen went ends here too: the guard's Cancelled.
+    if (isSupersededTimelineWait(error))
         co_return RecoveryEnd::stop;
     if (error) {
         if (!isRefreshCurrent(capture))

@@ -45,7 +45,6 @@ const QList<WyrleMember> &ChatViewModel::wyrleMembers() const { return m_context
 void ChatViewModel::setWyrleMembers(QList<WyrleMember> members) { m_context->setWyrleMembers(std::move(members)); }
 bool ChatViewModel::threadHasOtherPeople() const { return m_context->threadHasOtherPeople(); }
 void ChatViewModel::setThreadHasOtherPeople(bool value) { m_context->setThreadHasOtherPeople(value); }
-const ChatViewModelDependencies &ChatViewModel::dependencies() const { return m_context->dependencies(); }
 const std::optional<WorkspaceAccountMutationContext> &ChatViewModel::messageCacheContext() const
 {
     return m_context->messageCacheContext();
@@ -64,7 +63,6 @@ void ChatViewModel::setOnPersistedMessages(std::function<void(const QList<ChatMe
 std::optional<QString> ChatViewModel::currentUserId() const { return m_context->currentUserId(); }
 bool ChatViewModel::isAgentSendBlocked() const { return m_context->isAgentSendBlocked(); }
 std::shared_ptr<StreamingSession> ChatViewModel::currentSession() const { return m_context->currentSession(); }
-TaskGroup &ChatViewModel::tasks() { return m_context->tasks(); }
 const QList<ChatMessage> &ChatViewModel::messages() const { return m_context->messageList().messages(); }
 
 void ChatViewModel::setMessages(QList<ChatMessage> messages)

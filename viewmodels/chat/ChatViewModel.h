@@ -43,7 +43,6 @@ class Clock;
 struct EnhancedChatMessage;
 class RunLoopObservers;
 class SendQueue;
-class TaskGroup;
 class UserDefaults;
 class VoiceSubmissionRegistry;
 struct ChatTimelineEntry;
@@ -179,7 +178,6 @@ public:
     void setWyrleMembers(QList<WyrleMember> members);
     bool threadHasOtherPeople() const;
     void setThreadHasOtherPeople(bool value);
-    const ChatViewModelDependencies &dependencies() const;
     const std::optional<WorkspaceAccountMutationContext> &messageCacheContext() const;
     const std::optional<QString> &accountFirebaseUserID() const;
     // Called with server-confirmed messages.
@@ -189,9 +187,6 @@ public:
     bool isAgentSendBlocked() const;
     // The streaming manager's session of this thread, if any.
     std::shared_ptr<StreamingSession> currentSession() const;
-    // The view model's tasks: cancelled when it goes. A task re-checks the
-    // view model (QPointer) after every wait.
-    TaskGroup &tasks();
 
     // --- messages and what awaits a page (ChatMessageList)
 

@@ -1,6 +1,7 @@
 #include "viewmodels/chat/ChatVoiceCommands.h"
 
 #include "base/async/CancellationError.h"
+#include "base/async/GuardedAwait.h"
 #include "base/async/TaskGroup.h"
 #include "base/error/Error.h"
 #include "base/text/UUID.h"
@@ -40,7 +41,7 @@ bool turnEndedWell(const StreamingSession &session)
 
 void ChatVoiceCommands::setIsProcessingWorkspaceEvent(bool value)
 {
-    publish(m_isProcessingWorkspaceEvent, value, ChatViewModel::Field::isProcessingWorkspaceEvent);
+    m_notifier.assign(m_isProcessingWorkspaceEvent, value, ChatViewModel::Field::isProcessingWorkspaceEvent);
 }
 
 QCoro::Task<void> ChatVoiceCommands::submitVoiceCommand(QString audioFileId, std::optional<QString> expectedUserId,
@@ -149,20 +150,13 @@ QCoro::Task<void> ChatVoiceCommands::showHandledCommand(QString expectedUserId, 
 {
     const QPointer<ChatViewModel> self(&m_chat.facade());
     const QString threadId = m_chat.thread().id;
-    co_await m_chat.pages().reloadLatestMessages(std::nullopt);
-    if (!self)
-        co_return;
+    co_await guarded(self, m_chat.pages().reloadLatestMessages(std::nullopt));
     if (!isSameUser(expectedUserId)) {
         finishWorkspaceEvent(savedReasoning);
         co_return;
     }
     // Marking read is a courtesy: the notifications go either way.
-    try {
-        co_await m_chat.dependencies().markThreadAsRead(threadId, expectedUserId);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
+    co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, expectedUserId)));
     // Named before the call: this compiler destroys a lambda made in a call
     // inside a coroutine twice.
     auto clearNotifications = [self, threadId, expectedUserId](CancellationToken) -> QCoro::Task<void> {
@@ -183,9 +177,7 @@ QCoro::Task<void> ChatVoiceCommands::sendTranscript(QString transcript, QString 
     } else if (m_chat.addressing().isAddressedToPeopleOnly(text)) {
         const std::optional<QString> noParent;
         const QStringList noAttachments;
-        co_await m_chat.composer().postPeopleMessage(text, noParent, noAttachments);
-        if (!self)
-            co_return;
+        co_await guarded(self, m_chat.composer().postPeopleMessage(text, noParent, noAttachments));
     } else if (m_chat.isAgentSendBlocked()) {
         // The composer keeps it, before anything typed meanwhile, until an AI is connected.
         m_chat.composer().restoreComposer(text, std::nullopt);

@@ -24,7 +24,7 @@ namespace {
 // More than a day since the previous visit brings the last-here line back.
 constexpr qint64 lifecycleLastHereAfterMs = 86'400'000;
 
-// Free coroutines with by-value parameters: a lambda's captures would die
+// A free coroutine with by-value parameters: a lambda's captures would die
 // with the lambda while the coroutine still runs.
 QCoro::Task<RefreshOutcome> lifecycleChangeFeedReload(QPointer<EnhancedChatModel> model, CancellationToken token)
 {
@@ -33,7 +33,25 @@ QCoro::Task<RefreshOutcome> lifecycleChangeFeedReload(QPointer<EnhancedChatModel
     co_return co_await model->reloadAfterThreadChange(std::move(token));
 }
 
-QCoro::Task<void> lifecycleVisitRecord(QPointer<EnhancedChatModel> model)
+} // namespace
+
+EnhancedChatLifecycle::EnhancedChatLifecycle(EnhancedChatModel &model) : m_model(model)
+{
+    if (const ChatViewModel *vm = model.viewModel()) {
+        m_previousMembersEmpty = vm->wyrleMembers().isEmpty();
+        m_previousIsSending = vm->isSending();
+    }
+    observe();
+}
+
+EnhancedChatLifecycle::~EnhancedChatLifecycle()
+{
+    for (TaskHandle &task : m_keyedTasks)
+        task.cancel();
+    unregister();
+}
+
+QCoro::Task<void> EnhancedChatLifecycle::recordVisit(QPointer<EnhancedChatModel> model)
 {
     ChatViewModel *const vm = model ? model->viewModel() : nullptr;
     if (!vm)
@@ -46,18 +64,18 @@ QCoro::Task<void> lifecycleVisitRecord(QPointer<EnhancedChatModel> model)
     co_await vm->refreshLastHere(*previous);
 }
 
-QCoro::Task<void> lifecycleOpenThreadLoad(QPointer<EnhancedChatModel> model, CancellationToken token)
+QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatModel> model, CancellationToken token)
 {
     const QPointer<ChatViewModel> vm = model ? model->viewModel() : nullptr;
     if (!vm)
         co_return;
     const QString threadId = model->thread().id;
     TaskGroup &tasks = model->tasks();
-    const std::optional<QString> userId = vm->dependencies().currentFirebaseUserID();
+    const std::optional<QString> userId = ChatContext::get(*vm).dependencies().currentFirebaseUserID();
     if (userId) {
         tasks.startLater([vm, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
             if (vm)
-                vm->dependencies().clearThreadNotifications(threadId, uid);
+                ChatContext::get(*vm).dependencies().clearThreadNotifications(threadId, uid);
             co_return;
         });
     }
@@ -73,7 +91,7 @@ QCoro::Task<void> lifecycleOpenThreadLoad(QPointer<EnhancedChatModel> model, Can
     if (!model || !vm)
         co_return;
     if (userId) {
-        const auto markRead = vm->dependencies().markThreadAsRead;
+        const auto markRead = ChatContext::get(*vm).dependencies().markThreadAsRead;
         model->tasks().startLater([markRead, threadId, uid = *userId](CancellationToken) -> QCoro::Task<void> {
             try {
                 co_await markRead(threadId, uid);
@@ -106,24 +124,6 @@ QCoro::Task<void> lifecycleOpenThreadLoad(QPointer<EnhancedChatModel> model, Can
     if (!model || !vm || token.isCancelled())
         co_return;
     vm->syncStreamingSession();
-}
-
-} // namespace
-
-EnhancedChatLifecycle::EnhancedChatLifecycle(EnhancedChatModel &model) : m_model(model)
-{
-    if (const ChatViewModel *vm = model.viewModel()) {
-        m_previousMembersEmpty = vm->wyrleMembers().isEmpty();
-        m_previousIsSending = vm->isSending();
-    }
-    observe();
-}
-
-EnhancedChatLifecycle::~EnhancedChatLifecycle()
-{
-    for (TaskHandle &task : m_keyedTasks)
-        task.cancel();
-    unregister();
 }
 
 template <typename Factory>
@@ -195,7 +195,7 @@ void EnhancedChatLifecycle::startKeyedTasks()
     const QPointer<EnhancedChatModel> self(&m_model);
     TaskGroup &tasks = m_model.tasks();
     // Thread id: the visit record, the open-thread load.
-    m_keyedTasks.push_back(tasks.startLater([self](CancellationToken) { return lifecycleVisitRecord(self); }));
+    m_keyedTasks.push_back(tasks.startLater([self](CancellationToken) { return recordVisit(self); }));
     // Wyrle id: the members, the agent choices.
     m_keyedTasks.push_back(tasks.startLater([self](CancellationToken token) -> QCoro::Task<void> {
         if (self)
@@ -206,7 +206,7 @@ void EnhancedChatLifecycle::startKeyedTasks()
             co_await self->loadAgentChoices();
     }));
     m_keyedTasks.push_back(
-        tasks.startLater([self](CancellationToken token) { return lifecycleOpenThreadLoad(self, std::move(token)); }));
+        tasks.startLater([self](CancellationToken token) { return loadOpenThread(self, std::move(token)); }));
 }
 
 QCoro::Task<void> EnhancedChatLifecycle::loadWyrleMembers(bool force, CancellationToken token)

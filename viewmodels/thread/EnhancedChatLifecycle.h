@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <optional>
@@ -46,6 +47,10 @@ private:
     void register_();
     void unregister();
     void startKeyedTasks();
+    // The keyed tasks' bodies: coroutines with by-value parameters, since a
+    // lambda's captures would die with the lambda while the coroutine runs.
+    static QCoro::Task<void> recordVisit(QPointer<EnhancedChatModel> model);
+    static QCoro::Task<void> loadOpenThread(QPointer<EnhancedChatModel> model, CancellationToken token);
     // A task of its own, run after this call; it ends with the model.
     template <typename Factory>
     void startLater(Factory factory);

@@ -40,6 +40,7 @@ class EnhancedChatRecipients;
 class EnhancedChatReload;
 class EnhancedChatVoice;
 class NotificationBus;
+class ThreadService;
 class VoiceCaptureService;
 class WorkTraceModel;
 struct ChatTimelineEntry;
@@ -162,7 +163,6 @@ public:
     // The host's new inputs: a changed agent list, Claude settings or Claude
     // context reaches the view model; the view model is never replaced.
     void setInputs(Inputs inputs);
-    const Dependencies &dependencies() const { return m_deps; }
 
     // --- objects made once
 
@@ -171,7 +171,8 @@ public:
     // None without a microphone.
     VoiceCaptureService *voiceCaptureService() const { return m_voiceCapture; }
     const QDateTime &openedAt() const { return m_openedAt; }
-    TaskGroup &tasks() { return m_tasks; }
+    // The signed-in account's threads, for the bottom bar; none while signed out.
+    OptionalRef<ThreadService> threadService() const;
 
     // --- screen state
 
@@ -274,6 +275,14 @@ Q_SIGNALS:
     void changed(EnhancedChatModel::Field field);
 
 private:
+    // The parts reach the screen's dependencies and tasks; the view does not.
+    friend class EnhancedChatBottom;
+    friend class EnhancedChatLifecycle;
+    friend class EnhancedChatReload;
+
+    const Dependencies &dependencies() const { return m_deps; }
+    TaskGroup &tasks() { return m_tasks; }
+
     // timeline
     void makeTimelineParts(ChatViewModel &viewModel);
 

@@ -79,7 +79,7 @@ void EnhancedChatBottom::makeParts()
     const EnhancedChatBottomServices &services = model.dependencies().bottom;
     AppState &appState = model.dependencies().appState;
     const QPointer<ChatViewModel> chat(vm);
-    const auto currentFirebaseUserID = vm->dependencies().currentFirebaseUserID;
+    const auto currentFirebaseUserID = ChatContext::get(*vm).dependencies().currentFirebaseUserID;
     const auto threads = services.threads;
     const ChatViewModel::Services &chatServices = ChatContext::get(*vm).services();
 
@@ -211,6 +211,8 @@ bool EnhancedChatModel::agentHandoffsError() const
     const EnhancedChatHandoffs *part = handoffs();
     return part && part->hasError();
 }
+
+OptionalRef<ThreadService> EnhancedChatModel::threadService() const { return m_deps.bottom.threads(); }
 
 std::optional<MessageComposerModel::Dependencies> EnhancedChatModel::composerDependencies() const
 {

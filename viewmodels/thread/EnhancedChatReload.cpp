@@ -29,7 +29,7 @@ std::optional<ChatMessage> reloadPendingMessage(const ChatViewModel &vm)
 // The first step of every reload: the thread's cached pages and reads go.
 QCoro::Task<void> reloadInvalidateCaches(ChatViewModel &vm)
 {
-    co_await vm.dependencies().invalidateThreadLoads(vm.thread().id);
+    co_await ChatContext::get(vm).dependencies().invalidateThreadLoads(vm.thread().id);
 }
 
 // The refreshes' reload: the page (a missing thread is left to the change
@@ -139,7 +139,7 @@ void EnhancedChatReload::handleDeletedThread()
     const ChatViewModel::Services *const services = vm ? &ChatContext::get(*vm).services() : nullptr;
     ChatStreamingManager *const manager = services ? &services->streamingManager : nullptr;
     AccessibilityAnnouncer *const announcer = services ? &services->announcer : nullptr;
-    const std::optional<QString> userId = vm ? vm->dependencies().currentFirebaseUserID() : std::nullopt;
+    const std::optional<QString> userId = vm ? ChatContext::get(*vm).dependencies().currentFirebaseUserID() : std::nullopt;
 
     if (manager)
         manager->discardThreadState(threadId);

@@ -1,6 +1,7 @@
 #include "viewmodels/thread/EnhancedChatScrolling.h"
 
 #include "base/async/TaskGroup.h"
+#include "viewmodels/chat/ChatContext.h"
 #include "viewmodels/chat/ChatViewModel.h"
 
 #include <QtCore/QPointer>
@@ -94,7 +95,7 @@ void EnhancedChatScrolling::loadOlderMessages()
     if (m_chat.isLoadingMore())
         return;
     const QPointer<ChatViewModel> chat(&m_chat);
-    m_chat.tasks().startLater([chat](CancellationToken) -> QCoro::Task<void> {
+    ChatContext::get(m_chat).tasks().startLater([chat](CancellationToken) -> QCoro::Task<void> {
         if (chat)
             co_await chat->loadMoreMessagesIfNeeded();
     });

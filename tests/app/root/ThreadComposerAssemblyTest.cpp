@@ -202,7 +202,9 @@ TEST_F(ThreadComposerAssemblyTest, ARemoveButtonBesideTheInspectorIsWhollyClicka
 // account has gone, the same upload is refused, not sent.
 TEST_F(ThreadComposerAssemblyTest, TheScreensUploadIsTheSignedInAccounts)
 {
-    const ComposerUploads::UploadFile upload = screen->model().dependencies().bottom.uploadFile;
+    const std::optional<MessageComposerModel::Dependencies> composer = screen->model().composerDependencies();
+    ASSERT_TRUE(composer);
+    const ComposerUploads::UploadFile upload = composer->uploadFile;
     ASSERT_TRUE(upload);
     const std::optional<IdentityUser> user = root->identity().currentUser();
     const QString uid = user ? user->uid : QString();
