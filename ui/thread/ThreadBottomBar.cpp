@@ -59,7 +59,10 @@ ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
     if (m_deps.voice)
         connect(m_deps.voice, &EnhancedChatVoice::changed, this, &ThreadBottomBar::refresh);
     if (m_deps.capture)
-        connect(m_deps.capture, &VoiceCaptureService::isRecordingChanged, this, &ThreadBottomBar::refresh);
+        connect(m_deps.capture, &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
+            if (field == VoiceCaptureService::Field::isRecording)
+                refresh();
+        });
     refresh();
 }
 

@@ -72,8 +72,10 @@ void EnhancedChatVoice::defaultRemoveRecording(const QString &path)
 EnhancedChatVoice::EnhancedChatVoice(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))
 {
-    connect(&m_deps.capture, &VoiceCaptureService::lastErrorMessageChanged, this,
-        &EnhancedChatVoice::takeOverRecorderError);
+    connect(&m_deps.capture, &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
+        if (field == VoiceCaptureService::Field::lastErrorMessage)
+            takeOverRecorderError();
+    });
 }
 
 EnhancedChatVoice::~EnhancedChatVoice() = default;
